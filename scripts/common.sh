@@ -1,0 +1,30 @@
+# Shared set-up of the build and test scripts: installs missing packages, configures and builds.
+set -euo pipefail
+
+KESTRELLE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+KESTRELLE_JOBS=${KESTRELLE_JOBS:-$(nproc)}
+
+kestrelle_install_packages() {
+    local missing=()
+    local pkg
+    while read -r pkg; do
+        [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done < "$KESTRELLE_ROOT/scripts/packages.txt"
+    if ((${#missing[@]})); then
+        echo "Installing missing packages: ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    fi
+}
+
+# kestrelle_build <build-dir> [cmake options...]
+kestrelle_build() {
+    local dir=$1
+    shift
+    cmake -S "$KESTRELLE_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir" -j "$KESTRELLE_JOBS"
+}
