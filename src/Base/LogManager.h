@@ -10,8 +10,8 @@ class LogManager {
 public:
     static LogManager& getInstance();
 
-    static const LogLevel DEFAULT_ERRLOGLEVEL = Error;
-    static const LogLevel DEFAULT_TRACELEVEL = Warning;
+    static constexpr LogLevel DEFAULT_ERRLOGLEVEL = Error;
+    static constexpr LogLevel DEFAULT_TRACELEVEL = Warning;
 
     // False until the manager's set-up has run to its end; never reset.
     static bool _success;
