@@ -1,0 +1,405 @@
+#include "Platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::wstring wide(const std::string& text) {
+    return std::wstring(text.begin(), text.end());
+}
+
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : m_name(name) {
+        const char* old = std::getenv(name);
+        m_hadValue = old != nullptr;
+        if (m_hadValue) {
+            m_old = old;
+        }
+        ::setenv(name, value, 1);
+        ::tzset();
+    }
+    ~ScopedVariable() {
+        if (m_hadValue) {
+            ::setenv(m_name.c_str(), m_old.c_str(), 1);
+        } else {
+            ::unsetenv(m_name.c_str());
+        }
+        ::tzset();
+    }
+
+private:
+    std::string m_name;
+    std::string m_old;
+    bool m_hadValue = false;
+};
+
+// A scratch folder, removed with everything in it afterwards.
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/platform-files-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_root = pattern;
+    }
+    void TearDown() override {
+        const std::string command = "rm -rf '" + m_root + "'";
+        ::chmod(m_root.c_str(), 0700);
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+
+    std::string path(const std::string& name) const {
+        return m_root + "/" + name;
+    }
+    std::wstring wpath(const std::string& name) const {
+        return wide(path(name));
+    }
+    void write(const std::string& name, const std::string& contents) const {
+        std::ofstream(path(name), std::ios::binary) << contents;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    void setTimes(const std::string& name, time_t modified, time_t accessed) const {
+        const timespec times[2] = {{accessed, 0}, {modified, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path(name).c_str(), times, 0), 0);
+    }
+    std::vector<std::wstring> list(const std::wstring& pattern, const std::string& folder = "") const {
+        std::vector<std::wstring> names;
+        void* handle = nullptr;
+        do {
+            names.push_back(searchDirectory(wide(folder.empty() ? m_root : folder), pattern, &handle));
+        } while (handle != nullptr && names.size() < 1000);
+        return names;
+    }
+    static bool isRoot() {
+        return ::geteuid() == 0;
+    }
+
+    std::string m_root;
+};
+
+}
+
+TEST_F(FileSystemTest, ObjectFacts) {
+    write("data.zelb", "12345");
+    ASSERT_EQ(::mkdir(path("sub").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("missing-target", path("dangling").c_str()), 0);
+    const struct {
+        std::string name;
+        bool exists, directory;
+        int64_t size;
+    } cases[] = {
+        {"data.zelb", true, false, 5},
+        {"sub", true, true, 0},
+        {"sub/", true, true, 0},
+        {"missing", false, false, 0},
+        {"DATA.ZELB", false, false, 0},  // exact names keep their case
+        {"*.ZELB", true, false, 5},      // patterns do not
+        {"d?ta.*", true, false, 5},
+        {"*.txt", false, false, 0},
+        {"dangling", true, false, 0},
+        {"missing/*", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(doesObjectExist(wpath(c.name)), c.exists) << c.name;
+        EXPECT_EQ(isObjectDirectory(wpath(c.name)), c.directory) << c.name;
+        EXPECT_EQ(getObjectSize(wpath(c.name)), c.size) << c.name;
+        EXPECT_FALSE(isObjectBusy(wpath(c.name)));
+    }
+    EXPECT_FALSE(doesObjectExist(L""));
+    EXPECT_TRUE(doesObjectExist(L"/"));
+
+    // Sizes beyond 32 bits.
+    const int fd = ::open(path("big").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    const bool sparse = ::ftruncate(fd, 5000000000LL) == 0;
+    ::close(fd);
+    if (sparse) {
+        EXPECT_EQ(getObjectSize(wpath("big")), 5000000000LL);
+    }
+}
+
+TEST_F(FileSystemTest, AbsolutePaths) {
+    const struct {
+        const wchar_t* path;
+        bool absolute;
+    } cases[] = {{L"/x", true}, {L"/", true}, {L"x/y", false}, {L"./x", false}, {L"", false}, {L"C:\\x", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(isAbsoluteObjectPath(c.path), c.absolute);
+    }
+}
+
+TEST_F(FileSystemTest, TimesAreTrueLocalTimes) {
+    write("file", "x");
+    const time_t noonUtc = 1719835200;  // 2024-07-01 12:00:00 UTC
+    setTimes("file", noonUtc, noonUtc + 3600);
+    const struct {
+        const char* zone;
+        int hour;
+    } cases[] = {{"UTC0", 12}, {"XST-1", 13}, {"YST+5", 7}, {"CET-1CEST,M3.5.0,M10.5.0/3", 14}};
+    for (const auto& c : cases) {
+        ScopedVariable zone("TZ", c.zone);
+        // The seconds do not depend on the zone: they compare with currentTime().
+        EXPECT_EQ(getObjectModificationTime2(wpath("file")), static_cast<double>(noonUtc)) << c.zone;
+        EXPECT_EQ(getObjectLastAccessTime2(wpath("file")), static_cast<double>(noonUtc + 3600)) << c.zone;
+        const tm modified = getObjectModificationTime(wpath("file"));
+        EXPECT_EQ(modified.tm_year, 124);
+        EXPECT_EQ(modified.tm_mon, 6);
+        EXPECT_EQ(modified.tm_mday, 1);
+        EXPECT_EQ(modified.tm_hour, c.hour) << c.zone;
+        EXPECT_EQ(modified.tm_min, 0);
+        EXPECT_EQ(getObjectLastAccessTime(wpath("file")).tm_hour, (c.hour + 1) % 24) << c.zone;
+    }
+    // Birth time where the file system keeps one, else the modification time; never in the future.
+    const double created = getObjectCreationTime2(wpath("file"));
+    EXPECT_GT(created, 0.0);
+    EXPECT_LE(created, static_cast<double>(::time(nullptr)));
+    EXPECT_EQ(getObjectModificationTime2(wpath("missing")), 0.0);
+    EXPECT_EQ(getObjectCreationTime(wpath("missing")).tm_year, 0);
+}
+
+TEST_F(FileSystemTest, CreatedFilesHaveTheUsersPermissions) {
+    const mode_t oldMask = ::umask(022);
+    const struct {
+        int right;
+        mode_t mode;
+    } cases[] = {{SysAllUsers, 0644}, {SysCreatorOwner, 0600}, {SysCreatorGroup, 0640},
+                 {SysPrincipalSelf, 0600}, {SysAdministrators, 0600}, {17, 0644}};
+    for (const auto& c : cases) {
+        const std::string name = "created" + std::to_string(c.right);
+        ASSERT_TRUE(createFile(wpath(name), static_cast<SysObjectAccessRight>(c.right), "data", 4));
+        struct stat info;
+        ASSERT_EQ(::stat(path(name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.mode) << c.right;
+        EXPECT_EQ(read(name), "data");
+    }
+    ::umask(oldMask);
+
+    // An existing file is replaced; no data gives an empty file.
+    ASSERT_TRUE(createFile(wpath("created0"), SysAllUsers, nullptr, 99));
+    EXPECT_EQ(read("created0"), "");
+    EXPECT_FALSE(createFile(wpath("missing/file"), SysAllUsers, "x", 1));
+    // A write that cannot complete is a failure, not a success.
+    if (::access("/dev/full", W_OK) == 0) {
+        EXPECT_FALSE(createFile(L"/dev/full", SysAllUsers, "data", 4));
+    }
+}
+
+TEST_F(FileSystemTest, DirectoryCreation) {
+    int code = -7;
+    char* message = reinterpret_cast<char*>(1);
+    EXPECT_EQ(createDirectory(wpath("new"), code, &message), SysDirectoryCreated);
+    EXPECT_EQ(message, nullptr);
+    EXPECT_EQ(code, -7);  // untouched on success
+    EXPECT_TRUE(isObjectDirectory(wpath("new")));
+
+    EXPECT_EQ(createDirectory(wpath("new"), code, &message), SysDirectoryExisted);
+    EXPECT_EQ(code, 0);
+    ASSERT_NE(message, nullptr);
+    EXPECT_STREQ(message, "Success");
+    delete[] message;
+
+    EXPECT_EQ(createDirectory(wpath("no/parent"), code, &message), SysDirectoryFailed);
+    EXPECT_EQ(code, ENOENT);
+    ASSERT_NE(message, nullptr);
+    EXPECT_STREQ(message, "No such file or directory");
+    delete[] message;
+
+    EXPECT_EQ(createDirectory(wpath("no/parent"), code, nullptr), SysDirectoryFailed);
+}
+
+TEST_F(FileSystemTest, RemoveMoveAndCopyResults) {
+    write("a", "alpha");
+    write("b", "beta");
+    setTimes("a", 1000000000, 1000000000);
+    ASSERT_EQ(::mkdir(path("dir").c_str(), 0755), 0);
+
+    EXPECT_EQ(copyObject(wpath("a"), wpath("b")), -1);  // never replaces
+    EXPECT_EQ(read("b"), "beta");
+    EXPECT_EQ(copyObject(wpath("a"), wpath("c")), 0);
+    EXPECT_EQ(read("c"), "alpha");
+    EXPECT_EQ(getObjectModificationTime2(wpath("c")), 1000000000.0);
+    EXPECT_EQ(copyObject(wpath("missing"), wpath("d")), 2);
+    EXPECT_FALSE(doesObjectExist(wpath("d")));
+    EXPECT_EQ(copyObject(wpath("dir"), wpath("d")), -1);
+    EXPECT_FALSE(doesObjectExist(wpath("d")));
+
+    EXPECT_EQ(moveObject(wpath("a"), wpath("b")), -1);  // never replaces
+    EXPECT_EQ(read("a"), "alpha");
+    EXPECT_EQ(read("b"), "beta");
+    EXPECT_EQ(moveObject(wpath("a"), wpath("dir/a")), 0);
+    EXPECT_FALSE(doesObjectExist(wpath("a")));
+    EXPECT_EQ(read("dir/a"), "alpha");
+    EXPECT_EQ(moveObject(wpath("missing"), wpath("e")), 2);
+    EXPECT_EQ(moveObject(wpath("dir"), wpath("moved")), 0);  // folders move too
+    EXPECT_TRUE(isObjectDirectory(wpath("moved")));
+
+    EXPECT_EQ(removeObject(wpath("c")), 0);
+    EXPECT_FALSE(doesObjectExist(wpath("c")));
+    EXPECT_EQ(removeObject(wpath("c")), 2);
+    EXPECT_EQ(removeObject(wpath("moved")), -1);  // folders are not removed
+
+}
+
+TEST_F(FileSystemTest, RefusedAccess) {
+    write("readable", "x");
+    write("locked", "x");
+    ASSERT_EQ(::chmod(path("locked").c_str(), 0), 0);
+    ASSERT_EQ(::mkdir(path("closed").c_str(), 0755), 0);
+    write("closed/a", "alpha");
+    ASSERT_EQ(::chmod(path("closed").c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(m_root.c_str(), 0755), 0);
+
+    EXPECT_TRUE(checkObjectAccess(wpath("readable"), SysReadAccess));
+    EXPECT_FALSE(checkObjectAccess(wpath("missing"), SysReadAccess));
+    EXPECT_FALSE(checkObjectAccess(L"", SysReadAccess));
+
+    // Every check of refused access, counted as failures; run as an ordinary user.
+    const auto refusals = [this] {
+        int failures = 0;
+        failures += removeObject(wpath("closed/a")) != 13;
+        failures += moveObject(wpath("closed/a"), wpath("closed/b")) != 13;
+        failures += copyObject(wpath("readable"), wpath("closed/g")) != 13;
+        failures += copyObject(wpath("locked"), wpath("closed/h")) != 13;
+        failures += checkObjectAccess(wpath("locked"), SysReadAccess);
+        failures += checkObjectAccess(wpath("locked"), SysWriteAccess);
+        failures += checkObjectAccess(wpath("closed"), SysWriteAccess);
+        failures += !checkObjectAccess(wpath("closed"), SysReadAccess);
+        failures += !checkObjectAccess(wpath("readable"), SysReadAccess);
+        failures += checkObjectAccess(wpath("readable"), SysWriteAccess);
+        return failures;
+    };
+    if (isRoot()) {
+        EXPECT_EXIT(
+            {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+                    std::_Exit(100);
+                }
+                std::_Exit(refusals());
+            },
+            ::testing::ExitedWithCode(0), "");
+    } else {
+        ASSERT_EQ(::chmod(path("readable").c_str(), 0444), 0);
+        EXPECT_EQ(refusals(), 0);
+    }
+    ::chmod(path("closed").c_str(), 0755);
+}
+
+TEST_F(FileSystemTest, DirectoryListing) {
+    ASSERT_EQ(::mkdir(path("empty").c_str(), 0755), 0);
+    EXPECT_EQ(list(L"", path("empty")), (std::vector<std::wstring>{L".", L"..", L"."}));
+    EXPECT_EQ(list(L"*.*", path("empty")), (std::vector<std::wstring>{L".", L"..", L"."}));
+
+    for (const char* name : {"b_0002.zelb", "A_0001.ZELB", "a_0001.zelb.bak", "noext", "c--d.Izelb", "x[1].txt"}) {
+        write(name, "");
+    }
+    const struct {
+        const wchar_t* pattern;
+        std::vector<std::wstring> names;
+    } cases[] = {
+        {L"*.zelb", {L"A_0001.ZELB", L"b_0002.zelb", L"."}},
+        {L"*_0001.zelb", {L"A_0001.ZELB", L"."}},
+        {L"*_????.zelb", {L"A_0001.ZELB", L"b_0002.zelb", L"."}},
+        {L"*--*.*zelb", {L"c--d.Izelb", L"."}},
+        {L"*.*", {L".", L"..", L"A_0001.ZELB", L"a_0001.zelb.bak", L"b_0002.zelb", L"c--d.Izelb", L"empty",
+                  L"noext", L"x[1].txt", L"."}},
+        {L"x[1]*", {L"x[1].txt", L"."}},
+        {L"NOEXT", {L"noext", L"."}},
+        {L"*.none", {L"-"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(list(c.pattern), c.names);
+    }
+    EXPECT_EQ(list(L"*", path("missing")), (std::vector<std::wstring>{L"-"}));
+    EXPECT_EQ(searchDirectory(wide(m_root), L"*", nullptr), L"-");
+}
+
+TEST_F(FileSystemTest, AdaptedNamesAreSingleFileNames) {
+    const struct {
+        const wchar_t* name;
+        const wchar_t* adapted;
+    } cases[] = {
+        {L"a:b:c", L"a_b_c"},
+        {L"../../etc/passwd", L".._.._etc_passwd"},
+        {L"<>:\"/\\|?*", L"_________"},
+        {L"..", L"__"},
+        {L".", L"_"},
+        {L"con.txt", L"con_1.txt"},
+        {L"Com1.tar.gz", L"Com1_1.tar.gz"},
+        {L"nul", L"nul_1"},
+        {L"LPT7", L"LPT7_1"},
+        {L"LPT8.txt", L"LPT8.txt"},
+        {L"console", L"console"},
+        {L"", L""},
+        {L"Sample \u00C4rger 1", L"Sample \u00C4rger 1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(adaptFileName(c.name), c.adapted);
+    }
+}
+
+TEST_F(FileSystemTest, WorkingDirectoryAndVolume) {
+    const std::wstring before = getCurrentWorkingDirectory();
+    ASSERT_TRUE(changeWorkingDirectory(wide(m_root)));
+    char* real = ::realpath(m_root.c_str(), nullptr);
+    EXPECT_EQ(getCurrentWorkingDirectory(), wide(real));
+    std::free(real);
+    EXPECT_FALSE(changeWorkingDirectory(wpath("missing")));
+    ASSERT_TRUE(changeWorkingDirectory(before));
+
+    int64_t total = -1, available = -1;
+    getFileSystemSize(wide(m_root), total, available);
+    EXPECT_GT(total, 0);
+    EXPECT_GE(total, available);
+    EXPECT_GE(available, 0);
+    getFileSystemSize(wpath("missing"), total, available);
+    EXPECT_EQ(total, 0);
+    EXPECT_EQ(available, 0);
+}
+
+TEST_F(FileSystemTest, LogFilesRefuseASecondWriter) {
+    std::wstring name = wpath("log.txt");
+    FILE* first = pwfscreate(&name[0], true);
+    ASSERT_NE(first, nullptr);
+    std::fputs("first\r\n", first);
+    std::fflush(first);
+
+    // A second writer is refused and truncates nothing.
+    EXPECT_EQ(pwfscreate(&name[0], true), nullptr);
+    EXPECT_EQ(pwfscreate(&name[0], false), nullptr);
+    EXPECT_EQ(read("log.txt"), "first\r\n");
+    std::fclose(first);
+
+    FILE* append = pwfscreate(&name[0], false);
+    ASSERT_NE(append, nullptr);
+    std::fputs("second\r\n", append);
+    std::fclose(append);
+    EXPECT_EQ(read("log.txt"), "first\r\nsecond\r\n");
+
+    FILE* truncate = pwfscreate(&name[0], true);
+    ASSERT_NE(truncate, nullptr);
+    std::fclose(truncate);
+    EXPECT_EQ(read("log.txt"), "");
+
+    std::wstring missingFolder = wpath("missing/log.txt");
+    EXPECT_EQ(pwfscreate(&missingFolder[0], true), nullptr);
+    EXPECT_EQ(pwfscreate(nullptr, true), nullptr);
+
+    pwdelfile(&name[0]);
+    EXPECT_FALSE(doesObjectExist(name));
+    pwdelfile(&name[0]);  // a missing file is no error
+    pwdelfile(nullptr);
+}
