@@ -1,0 +1,15 @@
+#ifndef BASE_UTILITIES_ROUNDING_H
+#define BASE_UTILITIES_ROUNDING_H
+
+#include <cstdint>
+
+namespace Base {
+
+// Turns an energy-derived position into a data index: floor(x + 0.5), so halves round up
+// (2.5 gives 3, -2.5 gives -2). A value that no 32-bit integer holds (NaN included) gives
+// INT32_MIN, the "integer indefinite" of a hardware conversion, and never undefined behaviour.
+int32_t roundToInt(double x);
+
+}  // namespace Base
+
+#endif
