@@ -1,0 +1,196 @@
+// Dispatch cost of the thread pool against the two obvious alternatives, and the processor
+// time an idle pool uses. Compare items_per_second of the Dispatch* rows. A pool hand-over
+// returns only once the pool thread has begun the runnable, so each one costs a wake-up of
+// the pool thread and of the requester; the minimal queue's producer never waits.
+
+#include "Base/Thread.h"
+#include "Base/ThreadPool.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int Runnables = 100000;
+
+class CountingRunnable : public Base::Runnable {
+public:
+    void run() override
+    {
+        if (m_done.fetch_add(1, std::memory_order_acq_rel) + 1 == m_target) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_condition.notify_all();
+        }
+    }
+
+    void reset(int target)
+    {
+        m_done = 0;
+        m_target = target;
+    }
+
+    void waitAll()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_condition.wait(lock, [this] { return m_done.load() >= m_target; });
+    }
+
+private:
+    std::atomic<int> m_done{0};
+    int m_target = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_condition;
+};
+
+// The practical limit: four workers taking tasks from one locked queue.
+class MinimalQueue {
+public:
+    explicit MinimalQueue(int workers)
+    {
+        for (int i = 0; i < workers; ++i) {
+            m_workers.emplace_back([this] { work(); });
+        }
+    }
+
+    ~MinimalQueue()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_condition.notify_all();
+        for (auto& worker : m_workers) {
+            worker.join();
+        }
+    }
+
+    void post(Base::Runnable* runnable)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_tasks.push_back(runnable);
+        }
+        m_condition.notify_one();
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            Base::Runnable* task = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_condition.wait(lock, [this] { return m_stop || !m_tasks.empty(); });
+                if (m_tasks.empty()) {
+                    return;
+                }
+                task = m_tasks.front();
+                m_tasks.pop_front();
+            }
+            task->run();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_condition;
+    std::deque<Base::Runnable*> m_tasks;
+    bool m_stop = false;
+    std::vector<std::thread> m_workers;
+};
+
+void DispatchMinimalQueue(benchmark::State& state)
+{
+    MinimalQueue queue(4);
+    CountingRunnable runnable;
+    for (auto _ : state) {
+        runnable.reset(Runnables);
+        for (int i = 0; i < Runnables; ++i) {
+            queue.post(&runnable);
+        }
+        runnable.waitAll();
+    }
+    state.SetItemsProcessed(state.iterations() * Runnables);
+}
+
+void dispatchThroughLane(benchmark::State& state, int lane)
+{
+    CountingRunnable runnable;
+    Base::ThreadPool& pool = Base::ThreadPool::getInstance();
+    for (auto _ : state) {
+        runnable.reset(Runnables);
+        for (int i = 0; i < Runnables; ++i) {
+            std::unique_ptr<Base::ThreadPoolThreadWrapper> wrapper(pool.getThread(lane, &runnable, true));
+        }
+        runnable.waitAll();
+    }
+    state.SetItemsProcessed(state.iterations() * Runnables);
+}
+
+void DispatchLaneZero(benchmark::State& state)
+{
+    dispatchThroughLane(state, 0);
+}
+
+void DispatchLaneOfFour(benchmark::State& state)
+{
+    Base::ThreadLanePolicies policies;
+    policies.addPolicy(Base::ThreadLaneDimensionPolicy(Base::ThreadLaneDimension(4)));
+    policies.addPolicy(Base::ThreadLaneExtensibilityPolicy(Base::ThreadLaneExtensibility(0)));
+    const int lane = Base::ThreadPool::getInstance().createThreadLane(policies);
+    dispatchThroughLane(state, lane);
+    Base::ThreadPool::getInstance().shutdownThreadLane(lane);
+}
+
+void DispatchThreadPerRunnable(benchmark::State& state)
+{
+    CountingRunnable runnable;
+    const int count = Runnables / 10;  // thread creation is slow; the rate is what counts
+    for (auto _ : state) {
+        runnable.reset(count);
+        for (int i = 0; i < count; ++i) {
+            std::thread([&] { runnable.run(); }).join();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Goal: under 1% of one core for ten parked threads.
+void IdlePoolProcessorShare(benchmark::State& state)
+{
+    Base::ThreadLanePolicies policies;
+    policies.addPolicy(Base::ThreadLaneActivationPolicy(Base::ThreadLaneActivation(0)));
+    const int lane = Base::ThreadPool::getInstance().createThreadLane(policies);
+    double share = 0.0;
+    for (auto _ : state) {
+        const double before = processorSeconds();
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        share = (processorSeconds() - before) / 5.0 * 100.0;
+    }
+    state.counters["core_percent"] = share;
+    Base::ThreadPool::getInstance().shutdownThreadLane(lane);
+}
+
+}  // namespace
+
+BENCHMARK(DispatchMinimalQueue)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DispatchLaneZero)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DispatchLaneOfFour)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DispatchThreadPerRunnable)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(IdlePoolProcessorShare)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -1,0 +1,270 @@
+#include "Base/ThreadPoolThread.h"
+
+#include "Base/FaultTranslator.h"
+#include "Base/LogManager.h"
+#include "Base/PackageName.h"
+#include "Base/Thread.h"
+#include "Base/ThreadPool.h"
+
+#include <cxxabi.h>
+
+namespace Base {
+
+namespace {
+thread_local ThreadPoolThread* t_currentPoolThread = nullptr;
+thread_local std::shared_ptr<ThreadPoolThread> t_keptAlive;
+}
+
+void ThreadPoolThread::keepCurrentAliveUntilExit(std::shared_ptr<ThreadPoolThread> thread)
+{
+    t_keptAlive = std::move(thread);
+}
+
+String createBugcheckText(const Exception* exception)
+{
+    String text(L"Thread experienced bugcheck");
+    if (exception) {
+        text += L": '" + exception->getMessage() + L"'";
+    }
+    return text;
+}
+
+ThreadPoolThread::ThreadPoolThread(Priority priority, StackSize stackSize) : RawThread(nullptr, priority, stackSize)
+{
+}
+
+ThreadPoolThread::~ThreadPoolThread() = default;
+
+ThreadPoolThread* ThreadPoolThread::getCurrent()
+{
+    return t_currentPoolThread;
+}
+
+void ThreadPoolThread::execute()
+{
+    run();
+}
+
+void ThreadPoolThread::run()
+{
+    m_threadId.store(Thread::currentThread());
+    t_currentPoolThread = this;
+    while (setReady()) {
+        m_stateLock.lock();
+        while (m_state == Ready) {
+            m_parkCondition.wait(m_stateLock);
+            m_stateLock.lock();
+        }
+        Runnable* runnable = m_runnable;
+        m_stateLock.unlock();
+        if (!setWorking()) {
+            continue;  // Exiting: setReady fails and ends the loop
+        }
+        runAttached(runnable);
+    }
+    t_currentPoolThread = nullptr;
+}
+
+void ThreadPoolThread::runAttached(Runnable* runnable)
+{
+    // Floating-point traps stay as the process set them: libraries run with the IEEE default.
+    installFaultTranslator();
+    BASE_TRACE(getPackageName(), Info, L"THREAD START: ThreadPoolThread entering m_runnable->run() ...");
+    try {
+        if (runnable) {
+            runnable->run();
+        }
+    } catch (abi::__forced_unwind&) {
+        throw;
+    } catch (Exception& exception) {
+        BASE_ERRLOG(getPackageName(), Error, createBugcheckText(&exception));
+    } catch (...) {
+        BASE_ERRLOG(getPackageName(), Error, createBugcheckText(nullptr));
+    }
+    {
+        MutexWrapper lock(m_stateLock);
+        m_runnable = nullptr;
+    }
+    BASE_TRACE(getPackageName(), Info, L"THREAD END: ThreadPoolThread returned from m_runnable->run().");
+}
+
+bool ThreadPoolThread::setReady()
+{
+    bool ready = false;
+    {
+        MutexWrapper lock(m_stateLock);
+        if (m_exitRequested && m_state != Exiting) {
+            m_state = Exiting;
+            ++m_cycleId;
+        } else if (m_state == New || m_state == Working) {
+            m_state = Ready;
+            ++m_cycleId;
+            ready = true;
+        }
+    }
+    m_endOfWork.broadcast();
+    m_readyCondition.wakeAll();
+    if (ready && m_lane) {
+        m_lane->notifyThreadFreed();
+    }
+    return ready;
+}
+
+bool ThreadPoolThread::setOccupied(Runnable* runnable, uint32_t& cycle)
+{
+    MutexWrapper lock(m_stateLock);
+    // A thread that has just been started is waited for and then taken when it became ready:
+    // whether a request is served must not depend on how fast a new thread starts.
+    while (m_state == New) {
+        m_readyCondition.wait(m_stateLock);
+        m_stateLock.lock();
+    }
+    if (m_state != Ready) {
+        return false;
+    }
+    m_state = Occupied;
+    m_runnable = runnable;
+    cycle = m_cycleId;
+    return true;
+}
+
+bool ThreadPoolThread::setWorking()
+{
+    {
+        MutexWrapper lock(m_stateLock);
+        if (m_state != Occupied) {
+            return false;
+        }
+        m_state = Working;
+    }
+    m_readyCondition.wakeAll();
+    return true;
+}
+
+bool ThreadPoolThread::setExiting()
+{
+    {
+        MutexWrapper lock(m_stateLock);
+        if (m_state == Occupied || m_state == Working || m_state == Suspended) {
+            m_exitRequested = true;
+        } else {
+            m_state = Exiting;
+        }
+    }
+    m_parkCondition.wakeAll();
+    m_readyCondition.wakeAll();
+    return true;
+}
+
+uint32_t ThreadPoolThread::getCycleId()
+{
+    MutexWrapper lock(m_stateLock);
+    return m_cycleId;
+}
+
+ThreadPoolThread::State ThreadPoolThread::getState()
+{
+    MutexWrapper lock(m_stateLock);
+    return m_state;
+}
+
+ThreadPoolThreadWrapper* ThreadPoolThread::attach(Runnable* runnable, bool start)
+{
+    uint32_t cycle = 0;
+    if (!setOccupied(runnable, cycle)) {
+        return nullptr;
+    }
+    std::unique_ptr<ThreadPoolThreadWrapper> wrapper(new ThreadPoolThreadWrapper(shared_from_this(), cycle));
+    // Also without `start` the thread is woken: an attached runnable that never runs would
+    // hold its thread until the lane ends.
+    m_parkCondition.wakeOne();
+    if (start) {
+        m_stateLock.lock();
+        while (m_state == Occupied && m_cycleId == cycle) {
+            m_readyCondition.wait(m_stateLock);
+            m_stateLock.lock();
+        }
+        m_stateLock.unlock();
+    }
+    return wrapper.release();
+}
+
+bool ThreadPoolThread::wait(unsigned int cycle)
+{
+    bool waited = false;
+    m_stateLock.lock();
+    while (m_state == Working && m_cycleId == cycle) {
+        waited = true;
+        m_endOfWork.wait(m_stateLock);
+        m_stateLock.lock();
+    }
+    m_stateLock.unlock();
+    return waited;
+}
+
+bool ThreadPoolThread::suspend(unsigned int cycle)
+{
+    MutexWrapper lock(m_stateLock);
+    if (m_state != Working || m_cycleId != cycle || !RawThread::suspend()) {
+        return false;
+    }
+    m_state = Suspended;
+    return true;
+}
+
+bool ThreadPoolThread::resume(unsigned int cycle)
+{
+    MutexWrapper lock(m_stateLock);
+    if (m_state != Suspended || m_cycleId != cycle || !RawThread::resume()) {
+        return false;
+    }
+    m_state = Working;
+    return true;
+}
+
+bool ThreadPoolThread::running(unsigned int cycle)
+{
+    MutexWrapper lock(m_stateLock);
+    return m_state == Working && m_cycleId == cycle;
+}
+
+bool ThreadPoolThread::cancel()
+{
+    return RawThread::cancel();
+}
+
+ThreadPoolThreadWrapper::ThreadPoolThreadWrapper(std::shared_ptr<ThreadPoolThread> thread, uint32_t cycle)
+    : m_thread(std::move(thread)), m_cycle(cycle)
+{
+}
+
+ThreadPoolThreadWrapper::~ThreadPoolThreadWrapper() = default;
+
+bool ThreadPoolThreadWrapper::wait()
+{
+    return m_thread ? m_thread->wait(m_cycle) : false;
+}
+
+bool ThreadPoolThreadWrapper::running()
+{
+    return m_thread ? m_thread->running(m_cycle) : false;
+}
+
+bool ThreadPoolThreadWrapper::suspend()
+{
+    return m_thread ? m_thread->suspend(m_cycle) : false;
+}
+
+bool ThreadPoolThreadWrapper::resume()
+{
+    return m_thread ? m_thread->resume(m_cycle) : false;
+}
+
+uint64_t ThreadPoolThreadWrapper::getThreadID() const
+{
+    return m_thread ? m_thread->getThreadID() : 0;
+}
+
+void ThreadPoolThreadWrapper::repairStack() {}
+
+}  // namespace Base

@@ -1,0 +1,356 @@
+#include "Base/FileException.h"
+#include "Base/Registry.h"
+#include "Base/RegistryStore.h"
+#include "Base/SimpleRegistryAccess.h"
+
+#include "CommaLocale.h"
+#include "TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using Base::Registry;
+using Base::RegistryStore;
+using Base::String;
+
+const wchar_t* const product = L"Prod";
+const wchar_t* const company = L"Co";
+const wchar_t* const userProduct = L"HKEY_CURRENT_USER\\Software\\Co\\Prod";
+const wchar_t* const machineProduct = L"HKEY_LOCAL_MACHINE\\Software\\Co\\Prod";
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegistryStore::getInstance().setHiveFile(RegistryStore::CurrentUserHive, userHive());
+        RegistryStore::getInstance().setHiveFile(RegistryStore::LocalMachineHive, machineHive());
+    }
+    void TearDown() override {
+        RegistryStore::getInstance().setHiveFile(RegistryStore::CurrentUserHive, String());
+        RegistryStore::getInstance().setHiveFile(RegistryStore::LocalMachineHive, String());
+    }
+
+    String userHive() const { return m_folder.wfile("user/CurrentUser.hive"); }
+    String machineHive() const { return m_folder.wfile("machine/LocalMachine.hive"); }
+
+    // A restart of the program: the store forgets what it holds and reads the files again.
+    void restart(bool machineReadOnly = false) {
+        RegistryStore::getInstance().setHiveFile(RegistryStore::CurrentUserHive, userHive());
+        RegistryStore::getInstance().setHiveFile(RegistryStore::LocalMachineHive, machineHive(), machineReadOnly);
+    }
+
+    // The raw data of a value, as the store keeps it.
+    std::wstring rawValue(const String& keyPath, const String& name, uint32_t& type) {
+        RegistryStore& store = RegistryStore::getInstance();
+        RegistryStore::Key key = nullptr;
+        EXPECT_EQ(store.openKey(RegistryStore::getRootKey(RegistryStore::CurrentUserHive), keyPath, false, &key), 0);
+        wchar_t data[64] = {};
+        uint32_t size = sizeof data;
+        EXPECT_EQ(store.queryValue(key, name, &type, data, &size), 0);
+        store.closeKey(key);
+        return std::wstring(data, size / sizeof(wchar_t));
+    }
+
+    TemporaryFolder m_folder;
+};
+
+TEST_F(RegistryTest, TypedValuesSurviveARestart) {
+    {
+        Registry registry(product, company);
+        registry.setRootKey(Registry::CurrentUser, true);
+        EXPECT_EQ(registry.diveIn(L"1.0\\Main", true), 2);
+        registry[L"CmdPort"] = 7781;
+        registry[L"Name"] = String(L"Alice \"quoted\" \\ back\nline");
+        registry[L"Paths"] = std::vector<String>{L"a", L"b"};
+        registry[L"Ratio"] = 0.125;
+    }
+    restart();
+    Registry registry(product, company);
+    registry.setRootKey(Registry::CurrentUser, false);
+    registry.diveIn(L"1.0\\Main", false);
+    EXPECT_EQ(registry.at(L"CmdPort").getIntValue(), 7781);
+    EXPECT_EQ(registry.at(L"Name").getStringValue(), L"Alice \"quoted\" \\ back\nline");
+    EXPECT_EQ(registry.at(L"Paths").getStringList(), (std::vector<String>{L"a", L"b"}));
+    EXPECT_DOUBLE_EQ(registry.at(L"Ratio").getDoubleValue(), 0.125);
+
+    // Values are listed in the order in which they were first written.
+    std::vector<String> names;
+    for (Base::RegistryValueIterator it = registry.begin(); it != registry.end(); ++it) {
+        names.push_back(it.getValueName());
+    }
+    EXPECT_EQ(names, (std::vector<String>{L"CmdPort", L"Name", L"Paths", L"Ratio"}));
+}
+
+TEST_F(RegistryTest, DivingAndClimbing) {
+    Registry registry(product, company);
+    EXPECT_THROW(registry.diveIn(L"A", true), Base::RegKeyNotFoundException);
+    EXPECT_EQ(registry.getSectionName(Registry::LocalSoftware), L"HKEY_LOCAL_MACHINE\\Software");
+
+    registry.setRootKey(Registry::CurrentUser, true);
+    EXPECT_EQ(registry.diveIn(L"\\\\A\\B\\\\", true), 2);
+    EXPECT_EQ(registry.diveIn(L"", false), 0);
+    EXPECT_EQ(registry.diveIn(L"\\\\", false), 0);
+    registry[L"Here"] = 1;
+
+    registry.goUp(1);
+    EXPECT_EQ(registry.diveIn(L"B", false), 1);
+    EXPECT_NE(registry.at(L"Here"), registry.end());
+
+    try {
+        registry.diveIn(L"Missing", false);
+        FAIL() << "no exception";
+    } catch (const Base::RegKeyNotFoundException& e) {
+        EXPECT_EQ(e.getMessage(), String(L"Key not found: ") + userProduct + L"\\A\\B\\Missing");
+    }
+
+    // Climbing further than entered stops at the root.
+    registry.goUp(5);
+    registry.diveIn(L"Software", false);
+    EXPECT_EQ(registry.diveIn(L"Co\\Prod\\A\\B", false), 4);
+    EXPECT_NE(registry.at(L"Here"), registry.end());
+}
+
+TEST_F(RegistryTest, ReadOnlyHiveIsReadButNeverChanged) {
+    {
+        Registry registry(product, company);
+        registry.setRootKey(Registry::LocalMachine, true);
+        registry.diveIn(L"1.0\\Main", true);
+        registry[L"InstallDirectory"] = String(L"/opt/prod");
+    }
+    const std::string before = readTextFile(String(machineHive()).getString(false));
+    restart(true);
+
+    Registry registry(product, company);
+    registry.setRootKey(Registry::LocalMachine, false);
+    EXPECT_EQ(registry.diveIn(L"1.0\\Main", false), 2);
+    EXPECT_EQ(registry.at(L"InstallDirectory").getStringValue(), L"/opt/prod");
+    try {
+        registry.at(L"InstallDirectory") = String(L"/elsewhere");
+        FAIL() << "no exception";
+    } catch (const Base::PermissionDeniedException& e) {
+        EXPECT_EQ(e.getMessage(),
+                  String(L"Access denied on registry key/value ") + machineProduct + L"\\1.0\\Main\\InstallDirectory");
+    }
+    try {
+        registry.diveIn(L"New", true);
+        FAIL() << "no exception";
+    } catch (const Base::PermissionDeniedException& e) {
+        EXPECT_EQ(e.getMessage(), String(L"Access denied on registry key/value ") + machineProduct + L"\\1.0\\Main\\New");
+    }
+    EXPECT_THROW(registry.at(L"InstallDirectory").erase(), Base::PermissionDeniedException);
+    EXPECT_EQ(readTextFile(String(machineHive()).getString(false)), before);
+
+    Base::SimpleRegistryAccess access(product, L"1.0", company);
+    EXPECT_EQ(access.getInstallationPath(), L"/opt/prod");
+}
+
+TEST_F(RegistryTest, ReadingWithTheWrongTypeOrText) {
+    Registry registry(product, company);
+    registry.setRootKey(Registry::CurrentUser, true);
+    registry[L"Text"] = String(L"7781");
+    registry[L"Half"] = String(L"2.5");
+    registry[L"Word"] = String(L"abc");
+    registry[L"Number"] = 1;
+    registry.goUp(0);
+    registry.setRootKey(Registry::CurrentUser, false);
+
+    try {
+        registry.at(L"Text").getIntValue();
+        FAIL() << "no exception";
+    } catch (const Base::InvalidRegTypeException& e) {
+        EXPECT_EQ(e.getMessage(), String(L"Invalid value type for registry value ") + userProduct +
+                                      L"\\Text: (requested: 4, actually: 1)\n");
+    }
+    EXPECT_THROW(registry.at(L"Number").getStringValue(), Base::InvalidRegTypeException);
+    EXPECT_THROW(registry.at(L"Number").getStringList(), Base::InvalidRegTypeException);
+    EXPECT_DOUBLE_EQ(registry.at(L"Half").getDoubleValue(), 2.5);
+    {
+        const CommaLocale german;
+        EXPECT_DOUBLE_EQ(registry.at(L"Half").getDoubleValue(), 2.5);
+        registry.at(L"Half") = 1234.5;
+        EXPECT_EQ(registry.at(L"Half").getStringValue(), L"1234.5");
+    }
+    try {
+        registry.at(L"Word").getDoubleValue();
+        FAIL() << "no exception";
+    } catch (const Base::RegDoubleConvertException& e) {
+        EXPECT_EQ(e.getMessage(), L"Cannot convert abc to double value");
+    }
+}
+
+TEST_F(RegistryTest, MultiStringForms) {
+    Registry registry(product, company);
+    registry.setRootKey(Registry::CurrentUser, true);
+    registry[L"List"] = std::vector<String>{L"a", L"b"};
+    registry[L"Empty"] = std::vector<String>{};
+    uint32_t type = 0;
+    EXPECT_EQ(rawValue(L"Software\\Co\\Prod", L"List", type), std::wstring(L"a\0b\0\0", 5));
+    EXPECT_EQ(type, 7u);
+    EXPECT_EQ(rawValue(L"Software\\Co\\Prod", L"Empty", type), std::wstring());
+
+    // Seeded data with an empty element and without the closing terminator.
+    RegistryStore::Key key = nullptr;
+    RegistryStore& store = RegistryStore::getInstance();
+    ASSERT_EQ(store.openKey(RegistryStore::getRootKey(RegistryStore::CurrentUserHive), L"Software\\Co\\Prod", true, &key), 0);
+    const wchar_t seeded[] = {L'a', 0, 0, L'b', L'c', 0, L'd'};
+    ASSERT_EQ(store.setValue(key, L"Seeded", 7, seeded, sizeof seeded), 0);
+    store.closeKey(key);
+    restart();
+    registry.setRootKey(Registry::CurrentUser, false);
+    EXPECT_EQ(registry.at(L"Seeded").getStringList(), (std::vector<String>{L"a", L"bc", L"d"}));
+    EXPECT_TRUE(registry.at(L"Empty").getStringList().empty());
+}
+
+TEST_F(RegistryTest, ValueListIsRefreshedOnlyByMoving) {
+    Registry registry(product, company);
+    registry.setRootKey(Registry::CurrentUser, true);
+    registry.diveIn(L"K", true);
+    registry[L"First"] = 1;
+    registry.goUp(1);
+    registry.diveIn(L"K", false);
+
+    Base::RegistryValueIterator created = registry[L"Second"];
+    EXPECT_EQ(created.getStringValue(), L"");
+    EXPECT_EQ(registry.at(L"Second"), registry.end());
+
+    Base::RegistryValueIterator first = registry.at(L"First");
+    first.erase();
+    EXPECT_EQ(first, registry.end());
+    try {
+        first.getValueName();
+        FAIL() << "no exception";
+    } catch (const Base::InvalidRegIterException& e) {
+        EXPECT_EQ(e.getMessage(), L"Invalid value handle (end iterator)");
+    }
+    // Still listed until the registry moves.
+    EXPECT_NE(registry.at(L"First"), registry.end());
+
+    registry.goUp(1);
+    registry.diveIn(L"K", false);
+    EXPECT_EQ(registry.at(L"First"), registry.end());
+    EXPECT_NE(registry.at(L"Second"), registry.end());
+    EXPECT_EQ(++registry.begin(), registry.end());
+}
+
+TEST_F(RegistryTest, LongTextsAndErasedKeys) {
+    Registry registry(product, company);
+    registry.setRootKey(Registry::CurrentUser, true);
+    registry.diveIn(L"Doomed\\Inner", true);
+    const String longText(5000, L'x');
+    registry[L"Long"] = longText;
+    registry.goUp(1);
+    registry.goUp(0);
+    registry.diveIn(L"Inner", false);
+    EXPECT_EQ(registry.at(L"Long").getStringValue(), longText);
+
+    Registry other(product, company);
+    other.setRootKey(Registry::CurrentUser, false);
+    other.erase(L"Doomed");
+    other.erase(L"");
+    EXPECT_THROW(other.erase(L"Doomed"), Base::RegistryExceptionEx);
+    // The first registry's key is gone under its feet: an error, not a crash.
+    try {
+        registry.at(L"Long").getStringValue();
+        FAIL() << "no exception";
+    } catch (const Base::RegistryExceptionEx& e) {
+        EXPECT_EQ(e.getErrNo(), 1018);
+        EXPECT_FALSE(e.getMessage().empty());
+    }
+    EXPECT_THROW(other.diveIn(L"Doomed", false), Base::RegKeyNotFoundException);
+    EXPECT_EQ(Base::RegistryExceptionEx(2).getMessage(), L"The system cannot find the file specified.");
+}
+
+TEST_F(RegistryTest, HiveFileFromOutsideIsCheckedAndChangesAreSeen) {
+    const std::string file = String(userHive()).getString(false);
+    writeTextFile(file,
+                  "KestrelleRegistry 1\n"
+                  "[Software\\Co\\Prod]\r\n"
+                  "\"Good\"=dword:42\n"
+                  "\"TooBig\"=dword:99999999999\n"
+                  "\"BadEscape\"=sz:\"a\\q\"\n"
+                  "\"Unclosed\"=sz:\"abc\n"
+                  "garbage line\n"
+                  "\"Hex\"=hex(3):0a,FF\n"
+                  "\"Text\"=sz:\"caf\xc3\xa9\"\n"
+                  "[Software\\Bad\x01Name]\n"
+                  "\"Lost\"=dword:1\n");
+    restart();
+    Registry registry(product, company);
+    registry.setRootKey(Registry::CurrentUser, false);
+    std::vector<String> names;
+    for (Base::RegistryValueIterator it = registry.begin(); it != registry.end(); ++it) {
+        names.push_back(it.getValueName());
+    }
+    EXPECT_EQ(names, (std::vector<String>{L"Good", L"Hex", L"Text"}));
+    EXPECT_EQ(registry.at(L"Good").getIntValue(), 42);
+    EXPECT_EQ(registry.at(L"Text").getStringValue(), L"caf\u00e9");
+    EXPECT_THROW(registry.at(L"Hex").getIntValue(), Base::InvalidRegTypeException);
+
+    // Another process replaces the file: the next read answers from the new content.
+    writeTextFile(file + ".new", "KestrelleRegistry 1\n[Software\\Co\\Prod]\n\"Good\"=dword:43\n");
+    std::filesystem::rename(file + ".new", file);
+    EXPECT_EQ(registry.at(L"Good").getIntValue(), 43);
+
+    // A file that is not a hive is neither read nor replaced.
+    writeTextFile(file, "something else\n");
+    restart();
+    Registry stranger(product, company);
+    EXPECT_THROW(stranger.setRootKey(Registry::CurrentUser, false), Base::RegKeyNotFoundException);
+    EXPECT_THROW(stranger.setRootKey(Registry::CurrentUser, true), Base::PermissionDeniedException);
+    EXPECT_EQ(readTextFile(file), "something else\n");
+}
+
+TEST_F(RegistryTest, SimpleAccessReadsTheMachineKey) {
+    {
+        Registry registry(product, company);
+        registry.setRootKey(Registry::LocalMachine, true);
+        registry.diveIn(L"2.0\\Main", true);
+        registry[L"InstallDirectory"] = String(L"/opt/p");
+        registry[L"Port"] = 7780;
+        registry.setRootKey(Registry::LocalSoftware, false);
+        registry.diveIn(L"Vendor\\Tool", true);
+        registry[L"Path"] = String(L"/usr/tool");
+    }
+    Base::SimpleRegistryAccess access(product, L"2.0", company);
+    EXPECT_EQ(access.getInstallationPath(), L"/opt/p");
+    EXPECT_EQ(access.getQuorvexRegistryValue(L"Main", L"Port"), L"7780");
+    EXPECT_EQ(access.getQuorvexRegistryValue(L"Main", L"InstallDirectory"), L"/opt/p");
+    EXPECT_THROW(access.getQuorvexRegistryValue(L"Main", L"Nothing"), Base::InvalidRegIterException);
+    EXPECT_EQ(access.getLocalSoftwareRegistryValue(L"Vendor\\Tool", L"Path"), L"/usr/tool");
+    EXPECT_EQ(access.getLocalSoftwareRegistryValue(L"Vendor\\Missing", L"Path"), L"");
+
+    Base::SimpleRegistryAccess otherVersion(product, L"3.0", company);
+    EXPECT_THROW(otherVersion.getInstallationPath(), Base::RegKeyNotFoundException);
+}
+
+TEST_F(RegistryTest, ThreadsShareTheStore) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t] {
+            Registry registry(product, company);
+            registry.setRootKey(Registry::CurrentUser, true);
+            registry.diveIn(L"Thread" + std::to_wstring(t), true);
+            for (int i = 0; i < 25; ++i) {
+                registry[L"Count"] = i;
+                registry[L"Text"] = String(std::to_wstring(i));
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    restart();
+    Registry registry(product, company);
+    for (int t = 0; t < 4; ++t) {
+        registry.setRootKey(Registry::CurrentUser, false);
+        registry.diveIn(L"Thread" + std::to_wstring(t), false);
+        EXPECT_EQ(registry.at(L"Count").getIntValue(), 24);
+        EXPECT_EQ(registry.at(L"Text").getStringValue(), L"24");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+#include "Base/ObservedSubject.h"
+
+#include "Latch.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <iomanip>
+#include <sstream>
+#include <stdexcept>
+#include <future>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Event {
+    int value;
+};
+
+class Listener {
+public:
+    virtual ~Listener() = default;
+    virtual void onEvent(const Event& event) = 0;
+    virtual void onOther(const Event& event) = 0;
+};
+
+class Subject : public Base::ObservedSubject<Listener, Event> {
+public:
+    void notify(int value) { notifyListeners(&Listener::onEvent, Event{value}); }
+    void notifyOther(int value) { notifyListeners(&Listener::onOther, Event{value}); }
+};
+
+// Records its calls into a shared log; an optional action runs inside the handler.
+class RecordingListener : public Listener {
+public:
+    void onEvent(const Event& event) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(*logMutex);
+            log->push_back(this);
+        }
+        lastValue = event.value;
+        if (action) {
+            action();
+        }
+    }
+
+    void onOther(const Event& event) override { otherValue = event.value; }
+
+    std::vector<RecordingListener*>* log = nullptr;
+    std::mutex* logMutex = nullptr;
+    std::function<void()> action;
+    int lastValue = 0;
+    int otherValue = 0;
+};
+
+class ObservedSubjectTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (auto& listener : listeners) {
+            listener.log = &log;
+            listener.logMutex = &logMutex;
+        }
+    }
+
+    std::vector<RecordingListener*> takeLog()
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        std::vector<RecordingListener*> result;
+        result.swap(log);
+        return result;
+    }
+
+    // Array elements: ascending addresses A < B < C < D.
+    RecordingListener listeners[4];
+    RecordingListener& a = listeners[0];
+    RecordingListener& b = listeners[1];
+    RecordingListener& c = listeners[2];
+    RecordingListener& d = listeners[3];
+    Subject subject;
+    std::vector<RecordingListener*> log;
+    std::mutex logMutex;
+};
+
+using Calls = std::vector<RecordingListener*>;
+
+TEST_F(ObservedSubjectTest, CallsEachListenerOnceInAddressOrderWithTheChosenHandler)
+{
+    subject.notify(1);
+    EXPECT_TRUE(takeLog().empty());
+
+    subject.addListener(c);
+    subject.addListener(a);
+    subject.addListener(b);
+    subject.addListener(a);
+    subject.notify(7);
+    EXPECT_EQ(takeLog(), (Calls{&a, &b, &c}));
+    EXPECT_EQ(b.lastValue, 7);
+
+    subject.notifyOther(9);
+    EXPECT_TRUE(takeLog().empty());
+    EXPECT_EQ(c.otherValue, 9);
+
+    subject.removeListener(a);  // once is enough after adding twice
+    subject.removeListener(d);  // never added: no effect
+    subject.notify(2);
+    EXPECT_EQ(takeLog(), (Calls{&b, &c}));
+}
+
+TEST_F(ObservedSubjectTest, ChangesMadeByAHandlerDuringTheNotification)
+{
+    // Listeners A, B, C are registered; B's handler makes the change. Indices into listeners.
+    struct Case {
+        const char* name;
+        std::function<void(Subject&, RecordingListener*)> actionOfB;
+        std::vector<int> thisNotification;
+        std::vector<int> nextNotification;
+    };
+    const std::vector<Case> cases = {
+        {"removes a later listener", [](Subject& s, RecordingListener* l) { s.removeListener(l[2]); }, {0, 1}, {0, 1}},
+        {"removes itself", [](Subject& s, RecordingListener* l) { s.removeListener(l[1]); }, {0, 1, 2}, {0, 2}},
+        {"adds a listener", [](Subject& s, RecordingListener* l) { s.addListener(l[3]); }, {0, 1, 2}, {0, 1, 2, 3}},
+        {"clears the list", [](Subject& s, RecordingListener*) { s.clearListeners(); }, {0, 1}, {}},
+        {"removes a later one, then a nested notification runs",
+         [](Subject& s, RecordingListener* l) {
+             s.removeListener(l[2]);
+             s.notifyOther(5);
+         },
+         {0, 1}, {0, 1}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        Subject fresh;
+        RecordingListener* l = listeners;
+        for (int i = 0; i < 3; ++i) {
+            fresh.addListener(l[i]);
+        }
+        bool acted = false;
+        b.action = [&] {
+            if (!acted) {
+                acted = true;
+                testCase.actionOfB(fresh, l);
+            }
+        };
+        auto expected = [&](const std::vector<int>& indices) {
+            Calls calls;
+            for (int i : indices) {
+                calls.push_back(&l[i]);
+            }
+            return calls;
+        };
+        fresh.notifyListeners(&Listener::onEvent, Event{1});
+        EXPECT_EQ(takeLog(), expected(testCase.thisNotification));
+        fresh.notifyListeners(&Listener::onEvent, Event{2});
+        EXPECT_EQ(takeLog(), expected(testCase.nextNotification));
+        b.action = nullptr;
+    }
+}
+
+class ThrowingListener : public RecordingListener {
+public:
+    void onEvent(const Event& event) override
+    {
+        RecordingListener::onEvent(event);
+        if (throwBase) {
+            throw Base::IOException(L"disk gone");
+        }
+        throw std::runtime_error("plain");
+    }
+    bool throwBase = true;
+};
+
+TEST_F(ObservedSubjectTest, BaseExceptionBecomesAFailureReportAndStopsTheNotification)
+{
+    ThrowingListener pair[2];  // pair[0] throws, pair[1] comes after it
+    for (auto& listener : pair) {
+        listener.log = &log;
+        listener.logMutex = &logMutex;
+        subject.addListener(listener);
+    }
+
+    try {
+        subject.notify(1);
+        FAIL() << "the failure must reach the notifier";
+    } catch (const Base::Exception& exception) {
+        EXPECT_EQ(typeid(exception), typeid(Base::Exception)) << "a new plain exception";
+        std::wostringstream address;
+        address << std::hex << std::uppercase << std::setfill(L'0') << std::setw(sizeof(void*) * 2)
+                << reinterpret_cast<uintptr_t>(static_cast<Listener*>(&pair[0]));
+        const Base::String expected = L"[disk gone]\n  Base::IOException caught by (anonymous namespace)::Subject"
+                                      L"::notifyListeners() calling (anonymous namespace)::ThrowingListener=0x" +
+                                      Base::String(address.str());
+        EXPECT_EQ(exception.getMessage(), expected);
+    }
+    EXPECT_EQ(takeLog(), (Calls{&pair[0]})) << "listeners after the failing one are not called";
+
+    pair[0].throwBase = false;
+    EXPECT_THROW(subject.notify(2), std::runtime_error);
+    EXPECT_EQ(takeLog(), (Calls{&pair[0]}));
+
+    subject.removeListener(pair[0]);
+    pair[1].throwBase = false;
+    EXPECT_THROW(subject.notify(3), std::runtime_error) << "the subject stays usable";
+    EXPECT_EQ(takeLog(), (Calls{&pair[1]}));
+    subject.clearListeners();
+}
+
+TEST_F(ObservedSubjectTest, NotificationsOfOneSubjectAreSerialised)
+{
+    Latch firstInside;
+    Latch releaseFirst;
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    a.action = [&] {
+        if (inside.fetch_add(1) != 0) {
+            overlapped = true;
+        }
+        if (a.lastValue == 1) {
+            firstInside.open();
+            releaseFirst.waitFor();
+        }
+        inside.fetch_sub(1);
+    };
+    subject.addListener(a);
+    auto first = std::async(std::launch::async, [&] { subject.notify(1); });
+    ASSERT_TRUE(firstInside.waitFor());
+    auto second = std::async(std::launch::async, [&] { subject.notify(2); });
+    EXPECT_EQ(second.wait_for(100ms), std::future_status::timeout);
+    // Adding and removing never wait for the running notification.
+    auto change = std::async(std::launch::async, [&] {
+        subject.addListener(d);
+        subject.removeListener(d);
+    });
+    EXPECT_EQ(change.wait_for(10s), std::future_status::ready);
+    releaseFirst.open();
+    first.get();
+    second.get();
+    EXPECT_FALSE(overlapped.load());
+    EXPECT_EQ(takeLog().size(), 2u);
+}
+
+TEST_F(ObservedSubjectTest, CopiesTakeTheListenersButNotTheLocks)
+{
+    subject.addListener(b);
+    subject.addListener(a);
+    Subject copy(subject);
+    Subject assigned;
+    assigned = subject;
+    subject.clearListeners();
+    copy.notify(1);
+    EXPECT_EQ(takeLog(), (Calls{&a, &b}));
+    assigned.notify(2);
+    EXPECT_EQ(takeLog(), (Calls{&a, &b}));
+}
+
+}  // namespace

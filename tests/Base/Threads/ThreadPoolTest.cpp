@@ -1,0 +1,459 @@
+#include "Base/Thread.h"
+#include "Base/ThreadPool.h"
+
+#include "Latch.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+using namespace Base;
+using namespace std::chrono_literals;
+using WrapperPtr = std::unique_ptr<ThreadPoolThreadWrapper>;
+
+constexpr auto NotYet = 100ms;
+
+// Records the thread it ran on, then blocks until released.
+class GateRunnable : public Runnable {
+public:
+    explicit GateRunnable(bool block = true) : m_block(block) {}
+
+    void run() override
+    {
+        threadId = Thread::currentThread();
+        ++runs;
+        started.open();
+        if (m_block) {
+            release.waitFor();
+        }
+    }
+
+    std::atomic<uint64_t> threadId{0};
+    std::atomic<int> runs{0};
+    Latch started;
+    Latch release;
+
+private:
+    bool m_block;
+};
+
+struct LaneSpec {
+    int dimension = 10;
+    int extensibility = 4;
+    int discharge = 1;
+    int activation = 1;
+};
+
+class ThreadPoolTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (auto& runnable : m_runnables) {
+            runnable->release.open();
+        }
+        for (int lane : m_lanes) {
+            pool().shutdownThreadLane(lane);
+        }
+    }
+
+    static ThreadPool& pool() { return ThreadPool::getInstance(); }
+
+    int createLane(const LaneSpec& spec)
+    {
+        ThreadLanePolicies policies;
+        policies.addPolicy(ThreadLaneDimensionPolicy(ThreadLaneDimension(spec.dimension)));
+        policies.addPolicy(ThreadLaneExtensibilityPolicy(ThreadLaneExtensibility(spec.extensibility)));
+        policies.addPolicy(ThreadLaneDischargePolicy(ThreadLaneDischarge(spec.discharge)));
+        policies.addPolicy(ThreadLaneActivationPolicy(ThreadLaneActivation(spec.activation)));
+        policies.addPolicy(ThreadLanePriorityPolicy(RawThread::Priority(3)));
+        const int lane = pool().createThreadLane(policies);
+        m_lanes.push_back(lane);
+        return lane;
+    }
+
+    GateRunnable& newRunnable(bool block = true)
+    {
+        m_runnables.push_back(std::make_unique<GateRunnable>(block));
+        return *m_runnables.back();
+    }
+
+    // Hands a blocking runnable to the lane and waits until it has started.
+    GateRunnable& occupy(int lane, std::vector<WrapperPtr>& wrappers)
+    {
+        GateRunnable& runnable = newRunnable();
+        WrapperPtr wrapper(pool().getThread(lane, &runnable, true));
+        EXPECT_NE(wrapper, nullptr);
+        EXPECT_TRUE(runnable.started.waitFor());
+        wrappers.push_back(std::move(wrapper));
+        return runnable;
+    }
+
+    std::vector<int> m_lanes;
+    std::vector<std::unique_ptr<GateRunnable>> m_runnables;
+};
+
+TEST_F(ThreadPoolTest, DefaultLaneStartsTenThreadsAndGrowsByOne)
+{
+    const int lane = createLane(LaneSpec());
+    std::vector<WrapperPtr> wrappers;
+    std::set<uint64_t> ids;
+    for (int i = 0; i < 11; ++i) {
+        ids.insert(occupy(lane, wrappers).threadId.load());
+    }
+    EXPECT_EQ(ids.size(), 11u) << "eleven concurrent runnables need eleven threads";
+    for (auto& wrapper : wrappers) {
+        EXPECT_TRUE(wrapper->running());
+        EXPECT_EQ(ids.count(wrapper->getThreadID()), 1u);
+    }
+}
+
+TEST_F(ThreadPoolTest, FullLaneKeepsTheRequestUntilAThreadIsFree)
+{
+    struct Case {
+        int dimension;
+        int extensibility;
+        int mostThreads;
+    };
+    for (const Case& c : {Case{4, 0, 4}, Case{1, 1, 2}, Case{2, 2, 4}, Case{1, 3, 10}}) {
+        SCOPED_TRACE(testing::Message() << "dimension " << c.dimension << ", extensibility " << c.extensibility);
+        const int lane = createLane({c.dimension, c.extensibility, 1, 1});
+        std::vector<WrapperPtr> wrappers;
+        std::vector<GateRunnable*> busy;
+        std::set<uint64_t> ids;
+        for (int i = 0; i < c.mostThreads; ++i) {
+            busy.push_back(&occupy(lane, wrappers));
+            ids.insert(busy.back()->threadId.load());
+        }
+        EXPECT_EQ(ids.size(), static_cast<size_t>(c.mostThreads));
+
+        GateRunnable& waiting = newRunnable(false);
+        auto request = std::async(std::launch::async, [&] { return WrapperPtr(pool().getThread(lane, &waiting, true)); });
+        EXPECT_EQ(request.wait_for(NotYet), std::future_status::timeout) << "the lane must not grow further";
+        busy[1 % c.mostThreads]->release.open();
+        ASSERT_EQ(request.wait_for(10s), std::future_status::ready);
+        WrapperPtr served = request.get();
+        ASSERT_NE(served, nullptr);
+        ASSERT_TRUE(waiting.started.waitFor());
+        EXPECT_EQ(waiting.threadId.load(), busy[1 % c.mostThreads]->threadId.load());
+        for (GateRunnable* runnable : busy) {
+            runnable->release.open();
+        }
+        pool().shutdownThreadLane(lane);
+    }
+}
+
+TEST_F(ThreadPoolTest, DischargeZeroNeverWaits)
+{
+    // Right after activation the threads may still be starting: they are waited for, so the
+    // first requests are served whatever the timing.
+    const int fixed = createLane({2, 0, 0, 1});
+    std::vector<WrapperPtr> wrappers;
+    occupy(fixed, wrappers);
+    occupy(fixed, wrappers);
+    GateRunnable& extra = newRunnable(false);
+    EXPECT_EQ(pool().getThread(fixed, &extra, true), nullptr);
+    EXPECT_EQ(extra.runs.load(), 0);
+
+    // A lane that may grow serves the request through the thread it adds for it.
+    const int growing = createLane({1, 1, 0, 1});
+    occupy(growing, wrappers);
+    occupy(growing, wrappers);
+    EXPECT_EQ(pool().getThread(growing, &extra, true), nullptr);
+    EXPECT_EQ(extra.runs.load(), 0);
+}
+
+TEST_F(ThreadPoolTest, ActivationPolicies)
+{
+    const int atCreation = createLane({2, 0, 1, 0});
+    EXPECT_TRUE(pool().isThreadLaneActive(atCreation));
+
+    const int onFirstUse = createLane({2, 0, 1, 1});
+    EXPECT_FALSE(pool().isThreadLaneActive(onFirstUse));
+    GateRunnable& first = newRunnable(false);
+    WrapperPtr wrapper(pool().getThread(onFirstUse, &first, true));
+    EXPECT_NE(wrapper, nullptr);
+    EXPECT_TRUE(pool().isThreadLaneActive(onFirstUse));
+
+    const int onDemand = createLane({2, 0, 1, 2});
+    GateRunnable& refused = newRunnable(false);
+    EXPECT_EQ(pool().getThread(onDemand, &refused, true), nullptr);
+    EXPECT_FALSE(pool().isThreadLaneActive(onDemand));
+    pool().activateThreadLane(onDemand);
+    EXPECT_TRUE(pool().isThreadLaneActive(onDemand));
+    GateRunnable& accepted = newRunnable(false);
+    WrapperPtr served(pool().getThread(onDemand, &accepted, true));
+    EXPECT_NE(served, nullptr);
+    EXPECT_TRUE(accepted.started.waitFor());
+}
+
+TEST_F(ThreadPoolTest, LaneNumbersAreCheckedAndNeverReused)
+{
+    GateRunnable& runnable = newRunnable(false);
+    const int lane = createLane({1, 0, 1, 1});
+    EXPECT_EQ(pool().getThread(-1, &runnable, true), nullptr);
+    EXPECT_EQ(pool().getThread(lane + 1, &runnable, true), nullptr);
+    EXPECT_FALSE(pool().isThreadLaneActive(-1));
+    EXPECT_FALSE(pool().isThreadLaneActive(lane + 1));
+
+    pool().shutdownThreadLane(lane);
+    EXPECT_EQ(pool().getThread(lane, &runnable, true), nullptr);
+    EXPECT_FALSE(pool().isThreadLaneActive(lane));
+    pool().shutdownThreadLane(lane);  // twice is harmless
+    EXPECT_EQ(createLane({1, 0, 1, 1}), lane + 1);
+    EXPECT_EQ(runnable.runs.load(), 0);
+}
+
+TEST_F(ThreadPoolTest, SequentialRequestsGoRoundRobin)
+{
+    const int lane = createLane(LaneSpec());
+    std::vector<uint64_t> ids;
+    for (int i = 0; i < 12; ++i) {
+        GateRunnable& runnable = newRunnable(false);
+        WrapperPtr wrapper(pool().getThread(lane, &runnable, true));
+        ASSERT_NE(wrapper, nullptr);
+        wrapper->wait();  // after this the thread is ready again
+        ids.push_back(runnable.threadId.load());
+        EXPECT_EQ(ids.back(), wrapper->getThreadID());
+    }
+    EXPECT_EQ(std::set<uint64_t>(ids.begin(), ids.begin() + 10).size(), 10u);
+    EXPECT_EQ(ids[10], ids[0]);
+    EXPECT_EQ(ids[11], ids[1]);
+}
+
+TEST_F(ThreadPoolTest, WrapperSeesOnlyItsOwnCycle)
+{
+    const int lane = createLane({1, 0, 1, 1});
+    GateRunnable& first = newRunnable();
+    WrapperPtr firstWrapper(pool().getThread(lane, &first, true));
+    ASSERT_NE(firstWrapper, nullptr);
+    EXPECT_TRUE(firstWrapper->running());
+
+    auto waiting = std::async(std::launch::async, [&] { return firstWrapper->wait(); });
+    EXPECT_EQ(waiting.wait_for(NotYet), std::future_status::timeout);
+    first.release.open();
+    ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready);
+    EXPECT_TRUE(waiting.get()) << "it had to wait";
+    EXPECT_FALSE(firstWrapper->running());
+    EXPECT_FALSE(firstWrapper->wait());
+
+    GateRunnable& second = newRunnable();
+    WrapperPtr secondWrapper(pool().getThread(lane, &second, true));
+    ASSERT_NE(secondWrapper, nullptr);
+    EXPECT_EQ(secondWrapper->getThreadID(), firstWrapper->getThreadID());
+    EXPECT_TRUE(secondWrapper->running());
+    EXPECT_FALSE(firstWrapper->running());
+    EXPECT_FALSE(firstWrapper->wait());
+    EXPECT_FALSE(secondWrapper->suspend());
+    EXPECT_FALSE(secondWrapper->resume());
+    second.release.open();
+    secondWrapper->wait();
+    EXPECT_FALSE(secondWrapper->running());
+}
+
+TEST_F(ThreadPoolTest, ThrowingRunnableIsAbsorbedAndItsThreadReused)
+{
+    struct Thrower : Runnable {
+        explicit Thrower(int kind) : m_kind(kind) {}
+        void run() override
+        {
+            threadId = Thread::currentThread();
+            if (m_kind == 0) {
+                throw IOException(L"disk gone");
+            }
+            throw 42;
+        }
+        std::atomic<uint64_t> threadId{0};
+        int m_kind;
+    };
+    const int lane = createLane({1, 0, 1, 1});
+    for (int kind : {0, 1}) {
+        Thrower thrower(kind);
+        WrapperPtr thrown(pool().getThread(lane, &thrower, true));
+        ASSERT_NE(thrown, nullptr);
+        thrown->wait();
+        GateRunnable& next = newRunnable(false);
+        WrapperPtr served(pool().getThread(lane, &next, true));
+        ASSERT_NE(served, nullptr);
+        ASSERT_TRUE(next.started.waitFor());
+        EXPECT_EQ(next.threadId.load(), thrower.threadId.load());
+        served->wait();
+    }
+}
+
+// A processor fault in a runnable arrives as an exception through the translator that every
+// pool thread installs, and the thread lives on. Run in a child: a fault that went wrong there
+// cannot take the test program down.
+TEST(ThreadPoolDeathTest, FaultingRunnableLeavesItsThreadUsable)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Faulting : Runnable {
+        void run() override
+        {
+            threadId = Thread::currentThread();
+            __asm__ volatile("ud2");
+        }
+        std::atomic<uint64_t> threadId{0};
+    };
+    EXPECT_EXIT(
+        {
+            ThreadLanePolicies policies;
+            policies.addPolicy(ThreadLaneDimensionPolicy(ThreadLaneDimension(1)));
+            policies.addPolicy(ThreadLaneExtensibilityPolicy(ThreadLaneExtensibility(0)));
+            const int lane = ThreadPool::getInstance().createThreadLane(policies);
+            Faulting faulting;
+            WrapperPtr(ThreadPool::getInstance().getThread(lane, &faulting, true))->wait();
+            GateRunnable next(false);
+            WrapperPtr(ThreadPool::getInstance().getThread(lane, &next, true))->wait();
+            const bool reused = next.threadId.load() == faulting.threadId.load() && next.runs.load() == 1;
+            ThreadPool::getInstance().shutdownThreadLane(lane);
+            std::fprintf(stderr, reused ? "thread reused\n" : "thread lost\n");
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "thread reused");
+}
+
+TEST(BugcheckTextTest, NamesTheMessageOfBaseExceptions)
+{
+    const IOException exception(L"disk gone");
+    EXPECT_EQ(createBugcheckText(&exception), L"Thread experienced bugcheck: 'disk gone'");
+    EXPECT_EQ(createBugcheckText(nullptr), L"Thread experienced bugcheck");
+}
+
+TEST_F(ThreadPoolTest, NamesAreCutToEighteenCharactersAndOverwritten)
+{
+    const int lane = createLane({1, 0, 1, 1});
+    GateRunnable& named = newRunnable(false);
+    WrapperPtr wrapper(pool().getThread(lane, L"ABCDEFGHIJKLMNOPQRSTUVWXY", &named, true));
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(pool().getThreadName(wrapper->getThreadID()), L"ABCDEFGHIJKLMNOPQR");
+    wrapper->wait();
+
+    GateRunnable& unnamed = newRunnable(false);
+    WrapperPtr second(pool().getThread(lane, &unnamed, true));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getThreadID(), wrapper->getThreadID());
+    EXPECT_EQ(pool().getThreadName(second->getThreadID()), L"");
+    EXPECT_EQ(pool().getThreadName(12345), L"");
+}
+
+TEST_F(ThreadPoolTest, ShutdownWaitsForWorkingRunnables)
+{
+    const int lane = createLane({2, 0, 1, 1});
+    std::vector<WrapperPtr> wrappers;
+    GateRunnable& busy = occupy(lane, wrappers);
+    auto shutdown = std::async(std::launch::async, [&] { pool().shutdownThreadLane(lane); });
+    EXPECT_EQ(shutdown.wait_for(NotYet), std::future_status::timeout);
+    EXPECT_TRUE(wrappers[0]->running()) << "still running while its lane ends";
+    busy.release.open();
+    ASSERT_EQ(shutdown.wait_for(10s), std::future_status::ready);
+    EXPECT_FALSE(wrappers[0]->running());
+    EXPECT_FALSE(wrappers[0]->wait());
+}
+
+// A runnable that asks its own lane for another thread and records what it got.
+class SelfRequester : public Runnable {
+public:
+    SelfRequester(int lane, Runnable& inner) : m_lane(lane), m_inner(inner) {}
+
+    void run() override
+    {
+        requesting.open();
+        served.reset(ThreadPool::getInstance().getThread(m_lane, &m_inner, true));
+        answered.open();
+    }
+
+    WrapperPtr served;
+    Latch requesting;
+    Latch answered;
+
+private:
+    int m_lane;
+    Runnable& m_inner;
+};
+
+TEST_F(ThreadPoolTest, RunnableAskingItsOwnFullLaneWaitsOnlyWhileAnotherThreadCanEnd)
+{
+    // Alone in its lane: no thread can ever become free, so the request is refused.
+    const int single = createLane({1, 0, 1, 1});
+    GateRunnable& never = newRunnable(false);
+    SelfRequester alone(single, never);
+    WrapperPtr aloneWrapper(pool().getThread(single, &alone, true));
+    ASSERT_NE(aloneWrapper, nullptr);
+    ASSERT_TRUE(alone.answered.waitFor());
+    EXPECT_EQ(alone.served, nullptr);
+    EXPECT_EQ(never.runs.load(), 0);
+    aloneWrapper->wait();
+    GateRunnable& after = newRunnable(false);
+    WrapperPtr laneStillWorks(pool().getThread(single, &after, true));
+    EXPECT_NE(laneStillWorks, nullptr);
+
+    // With another busy thread in the lane it waits, as any request does, until that one ends.
+    const int pair = createLane({2, 0, 1, 1});
+    std::vector<WrapperPtr> wrappers;
+    GateRunnable& other = occupy(pair, wrappers);
+    GateRunnable& inner = newRunnable(false);
+    SelfRequester requester(pair, inner);
+    WrapperPtr requesterWrapper(pool().getThread(pair, &requester, true));
+    ASSERT_NE(requesterWrapper, nullptr);
+    ASSERT_TRUE(requester.requesting.waitFor());
+    EXPECT_FALSE(requester.answered.waitFor(NotYet));
+    other.release.open();
+    ASSERT_TRUE(requester.answered.waitFor());
+    EXPECT_NE(requester.served, nullptr);
+    EXPECT_TRUE(inner.started.waitFor());
+    EXPECT_EQ(inner.threadId.load(), other.threadId.load());
+}
+
+TEST_F(ThreadPoolTest, ConcurrentRequestersAllGetServed)
+{
+    struct Counter : Runnable {
+        void run() override { ++count; }
+        std::atomic<int> count{0};
+    } counter;
+    const int lane = createLane({4, 0, 1, 1});
+    const int perThread = 200;
+    std::vector<std::thread> requesters;
+    std::atomic<int> refused{0};
+    for (int t = 0; t < 6; ++t) {
+        requesters.emplace_back([&] {
+            for (int i = 0; i < perThread; ++i) {
+                WrapperPtr wrapper(pool().getThread(lane, &counter, true));
+                if (!wrapper) {
+                    ++refused;
+                    continue;
+                }
+                if (i % 2 == 0) {
+                    wrapper->wait();
+                }
+            }
+        });
+    }
+    for (auto& requester : requesters) {
+        requester.join();
+    }
+    pool().shutdownThreadLane(lane);  // waits for the last runnables
+    EXPECT_EQ(refused.load(), 0);
+    EXPECT_EQ(counter.count.load(), 6 * perThread);
+}
+
+TEST_F(ThreadPoolTest, LaneZeroServesRequests)
+{
+    GateRunnable& runnable = newRunnable(false);
+    WrapperPtr wrapper(pool().getThread(0, L"LaneZeroTest", &runnable, true));
+    ASSERT_NE(wrapper, nullptr);
+    ASSERT_TRUE(runnable.started.waitFor());
+    EXPECT_EQ(runnable.threadId.load(), wrapper->getThreadID());
+    EXPECT_TRUE(pool().isThreadLaneActive(0));
+    wrapper->wait();
+}
+
+}  // namespace

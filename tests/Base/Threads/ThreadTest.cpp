@@ -1,0 +1,91 @@
+#include "Base/Thread.h"
+#include "Base/ThreadPoolThread.h"
+
+#include "Latch.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class GateThread : public Base::Thread {
+public:
+    void run() override
+    {
+        threadId = currentThread();
+        Base::ThreadPoolThread* poolThread = Base::ThreadPoolThread::getCurrent();
+        poolThreadId = poolThread ? poolThread->getThreadID() : 0;
+        started.open();
+        release.waitFor();
+    }
+
+    std::atomic<uint64_t> threadId{0};
+    std::atomic<uint64_t> poolThreadId{0};
+    Latch started;
+    Latch release;
+};
+
+TEST(ThreadTest, NothingRunsBeforeStart)
+{
+    GateThread thread;
+    EXPECT_FALSE(thread.wait());
+    EXPECT_FALSE(thread.running());
+}
+
+TEST(ThreadTest, RunsOnAPoolThreadAndWaitReportsWhetherItWaited)
+{
+    GateThread thread;
+    thread.start();
+    ASSERT_TRUE(thread.started.waitFor());
+    EXPECT_TRUE(thread.running());
+    EXPECT_NE(thread.threadId.load(), Base::Thread::currentThread());
+    EXPECT_EQ(thread.threadId.load(), thread.poolThreadId.load());
+
+    auto waiting = std::async(std::launch::async, [&] { return thread.wait(); });
+    EXPECT_EQ(waiting.wait_for(100ms), std::future_status::timeout);
+    thread.release.open();
+    ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready);
+    EXPECT_TRUE(waiting.get());
+    EXPECT_FALSE(thread.running());
+    EXPECT_FALSE(thread.wait());
+}
+
+TEST(ThreadTest, CurrentThreadIsStablePerThreadAndDistinctAcrossThreads)
+{
+    const uint64_t mine = Base::Thread::currentThread();
+    EXPECT_EQ(Base::Thread::currentThread(), mine);
+    EXPECT_NE(mine, 0u);
+    Latch bothRunning;
+    auto other = std::async(std::launch::async, [&] {
+        const uint64_t id = Base::Thread::currentThread();
+        bothRunning.waitFor();
+        return id;
+    });
+    bothRunning.open();
+    EXPECT_NE(other.get(), mine);
+}
+
+TEST(ThreadTest, UsleepTakesMilliseconds)
+{
+    const auto before = std::chrono::steady_clock::now();
+    Base::Thread::usleep(300);
+    EXPECT_GE(std::chrono::steady_clock::now() - before, 300ms);
+}
+
+TEST(ThreadTest, ExitIsRefused)
+{
+    GateThread thread;
+    try {
+        thread.exit();
+        FAIL() << "exit must throw";
+    } catch (const Base::Exception& exception) {
+        EXPECT_EQ(exception.getMessage(), L"Internal error: Attempt to exit a thread pool thread");
+    }
+}
+
+}  // namespace
