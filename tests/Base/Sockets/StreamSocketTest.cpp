@@ -1,0 +1,186 @@
+#include "SocketTestSupport.h"
+
+#include "Base/ClientSocket.h"
+#include "Base/ServerSocket.h"
+#include "Base/SocketCommunicationException.h"
+#include "Base/SocketStream.h"
+
+#include <gtest/gtest.h>
+
+#include <ace/SOCK_Stream.h>
+
+#include <netinet/tcp.h>
+
+#include <cerrno>
+#include <cstring>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace {
+
+using Base::SocketCommunicationException;
+
+bool isNoDelay(Base::SocketStream& stream)
+{
+    int value = 0;
+    int length = sizeof value;
+    stream.getStream().get_option(IPPROTO_TCP, TCP_NODELAY, &value, &length);
+    return value != 0;
+}
+
+// A server on a free loopback port with one client connected to it.
+class ConnectedPair {
+public:
+    explicit ConnectedPair(bool nagle = true, Base::SocketStream* outside = nullptr)
+        : port(findFreeLoopbackPort()),
+          server(outside ? std::make_unique<Base::ServerSocket>(port, outside, nagle)
+                         : std::make_unique<Base::ServerSocket>(port, nagle)),
+          client(L"localhost", port, nagle)
+    {
+        accept();
+    }
+    ~ConnectedPair()
+    {
+        if (pendingAccept.valid()) {
+            knock(port);
+            pendingAccept.wait();
+        }
+    }
+
+    void accept()
+    {
+        pendingAccept = std::async(std::launch::async, [this] { server->acceptConnection(); });
+        client.connect(5);
+        pendingAccept.get();
+    }
+
+    int port;
+    std::unique_ptr<Base::ServerSocket> server;
+    Base::ClientSocket client;
+    std::future<void> pendingAccept;
+};
+
+TEST(StreamSocketTest, ServerListensOnLoopbackOnlyAndExchangesData)
+{
+    ConnectedPair pair;
+    EXPECT_EQ(findListeningAddresses(pair.port), "0100007F ");
+    EXPECT_EQ(pair.server->getClientAddress(), L"127.0.0.1");
+
+    const char request[] = "PING 1234";
+    uint32_t moved = 99;
+    ASSERT_EQ(pair.client.getStream().send_n(request, sizeof request, nullptr, &moved), ssize_t(sizeof request));
+    EXPECT_EQ(moved, sizeof request);
+    char received[sizeof request] = {};
+    const int32_t seconds = 5;
+    ASSERT_EQ(pair.server->getStream().recv_n(received, sizeof received, 0, &seconds, &moved), ssize_t(sizeof request));
+    EXPECT_STREQ(received, request);
+
+    // The peer's close shows as 0; a transfer on a closed stream as -1, without throwing.
+    pair.client.close();
+    EXPECT_EQ(pair.server->getStream().recv(received, sizeof received, &seconds), 0);
+    const int32_t shortly = 1;
+    EXPECT_EQ(pair.client.getStream().send("x", 1, &shortly), -1);
+    pair.client.close();  // already closed: nothing to do
+}
+
+TEST(StreamSocketTest, SilentPeerEndsTheReceiveAtItsTimeOut)
+{
+    ConnectedPair pair;
+    const int32_t seconds = 1;
+    ASSERT_EQ(pair.client.getStream().send_n("abc", 3, &seconds, nullptr), 3);
+    char buffer[10];
+    uint32_t moved = 0;
+    EXPECT_EQ(pair.server->getStream().recv_n(buffer, sizeof buffer, &seconds, &moved), -1);
+    EXPECT_EQ(moved, 3u);
+    EXPECT_EQ(pair.server->getStream().recv(buffer, sizeof buffer, &seconds), -1);
+    EXPECT_EQ(errno, ETIME);
+}
+
+TEST(StreamSocketTest, OperationsOnOneStreamAreSerialised)
+{
+    ConnectedPair pair;
+    Base::SocketStream& stream = pair.server->getStream();
+    std::atomic<bool> receiveEnded{false};
+    std::promise<void> receiving;
+    auto receiver = std::async(std::launch::async, [&] {
+        char buffer[4];
+        const int32_t seconds = 1;
+        receiving.set_value();
+        const ssize_t result = stream.recv_n(buffer, sizeof buffer, &seconds, nullptr);
+        receiveEnded = true;
+        return result;
+    });
+    receiving.get_future().wait();
+    // Give the receiver time to take the stream's lock; the send must then wait for it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const int32_t seconds = 5;
+    ASSERT_EQ(stream.send_n("ok", 2, &seconds, nullptr), 2);
+    EXPECT_TRUE(receiveEnded.load());
+    EXPECT_EQ(receiver.get(), -1);
+}
+
+TEST(StreamSocketTest, ClosedConnectionClosesAgainQuietlyAndTheServerAcceptsTheNextClient)
+{
+    ConnectedPair pair;
+    pair.server->close();
+    pair.server->close();
+    pair.client.close();
+
+    Base::ClientSocket second(L"127.0.0.1", pair.port, true);
+    pair.pendingAccept = std::async(std::launch::async, [&] { pair.server->acceptConnection(); });
+    second.connect(0);
+    pair.pendingAccept.get();
+    const int32_t seconds = 5;
+    char byte = 0;
+    ASSERT_EQ(second.getStream().send("z", 1, &seconds), 1);
+    ASSERT_EQ(pair.server->getStream().recv(&byte, 1, &seconds), 1);
+    EXPECT_EQ(byte, 'z');
+    second.close();
+}
+
+TEST(StreamSocketTest, OutsideStreamReceivesTheConnectionWithNagleOff)
+{
+    Base::SocketStream outside;
+    {
+        ConnectedPair pair(false, &outside);
+        EXPECT_EQ(&pair.server->getStream(), &outside);
+        EXPECT_TRUE(isNoDelay(outside));
+        EXPECT_TRUE(isNoDelay(pair.client.getStream()));
+        outside.close();
+    }
+
+    Base::SocketStream later;  // an outside stream must outlive the server
+    Base::ServerSocket server(findFreeLoopbackPort(), true);
+    Base::SocketStream& own = server.getStream();
+    server.setStream(later);
+    EXPECT_NE(&server.getStream(), &own);
+    EXPECT_EQ(&server.getStream(), &later);
+}
+
+TEST(StreamSocketTest, FailuresCarryTheirTexts)
+{
+    const int port = findFreeLoopbackPort();
+    Base::ClientSocket nobody(L"127.0.0.1", port, true);
+    try {
+        nobody.connect();
+        ADD_FAILURE() << "connected to a port without a server";
+    } catch (const SocketCommunicationException& exception) {
+        EXPECT_EQ(exception.getMessage(), L"Connection failed: " + Base::String(std::strerror(ECONNREFUSED), false));
+    }
+
+    // The second server cannot listen on the port; it shows at its first accept.
+    Base::ServerSocket first(port, true);
+    Base::ServerSocket second(port, true);
+    try {
+        second.acceptConnection();
+        ADD_FAILURE() << "accepted on a port that another server holds";
+    } catch (const SocketCommunicationException& exception) {
+        const std::wstring expected = L"Cannot obtain local endpoint address for 127.0.0.1:" + std::to_wstring(port) +
+                                      L": " + std::wstring(Base::String(std::strerror(EBADF), false));
+        EXPECT_EQ(exception.getMessage(), expected);
+    }
+}
+
+}  // namespace

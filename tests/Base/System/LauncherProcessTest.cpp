@@ -1,0 +1,100 @@
+#include "TemporaryFolder.h"
+
+#include "Base/Exception.h"
+#include "Base/Launcher.h"
+#include "Base/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+Base::String wide(const std::string& text)
+{
+    return Base::String(text, false);
+}
+
+TEST(LauncherTest, ProgramGetsTheArgumentsWithoutAShell)
+{
+    TemporaryFolder folder;
+    const std::string out = folder.file("args.txt");
+    const std::string marker = folder.file("shell-ran");
+    // Quoted blanks stay one argument, \" is a quote, and shell syntax is passed as text.
+    Base::Launcher launcher(wide(SYSTEM_CHILD),
+                            wide("write \"" + out + "\" \"a b\" \\\"q\\\" $HOME ;touch " + marker));
+    launcher.setWindowVisibility(false);
+    launcher.launch(true);
+    EXPECT_EQ(readFile(out), "a b\n\"q\"\n$HOME\n;touch\n" + marker + "\n");
+    EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+TEST(LauncherTest, ProgramPathWithABlankIsStartedWhole)
+{
+    TemporaryFolder folder;
+    std::filesystem::create_directory(folder.file("Kestrelle Instruments"));
+    const std::string program = folder.file("Kestrelle Instruments/child");
+    std::filesystem::copy_file(SYSTEM_CHILD, program);
+    // Split at the blank, the command line would start this file instead.
+    const std::string decoy = folder.file("Kestrelle");
+    std::filesystem::copy_file(SYSTEM_CHILD, decoy);
+    const std::string out = folder.file("out.txt");
+
+    Base::Launcher launcher(wide(program), wide("write \"" + out + "\" whole"));
+    launcher.launch(true);
+    EXPECT_EQ(readFile(out), "whole\n");
+}
+
+TEST(LauncherTest, ProgramThatCannotStartGivesABaseException)
+{
+    Base::Launcher launcher(L"/nonexistent/kestrelle-no-such-program", L"x");
+    try {
+        launcher.launch(true);
+        ADD_FAILURE() << "no exception";
+    } catch (const Base::Exception& exception) {
+        EXPECT_FALSE(exception.getMessage().empty());
+    }
+}
+
+template <class Condition>
+bool waitUntil(Condition condition)
+{
+    for (int i = 0; i < 500; ++i) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST(ProcessTest, CountsRunningInstancesByNameInAnyCase)
+{
+    EXPECT_EQ(Base::Process::getProcessID(), static_cast<uint32_t>(::getpid()));
+
+    TemporaryFolder folder;
+    const std::string stop = folder.file("stop");
+    const Base::String name = L"BaseSystemCounted";
+    Base::Process process;
+    ASSERT_FALSE(process.isActiveProcess(name));
+
+    Base::Launcher first(wide(SYSTEM_COUNTED), wide("wait \"" + stop + "\""));
+    first.launch(false);
+    ASSERT_TRUE(waitUntil([&] { return process.isActiveProcess(name); }));
+    EXPECT_FALSE(process.instanceAlreadyActive(name));
+
+    Base::Launcher second(wide(SYSTEM_COUNTED), wide("wait \"" + stop + "\""));
+    second.launch(false);
+    ASSERT_TRUE(waitUntil([&] { return process.instanceAlreadyActive(name); }));
+    // The callers' Windows form of the name finds the program too.
+    EXPECT_TRUE(process.instanceAlreadyActive(L"basesystemCOUNTED"));
+    EXPECT_TRUE(process.instanceAlreadyActive(L"BaseSystemCounted.EXE"));
+    EXPECT_FALSE(process.isActiveProcess(L"BaseSystemCount"));
+
+    writeFile(stop, "");
+    EXPECT_TRUE(waitUntil([&] { return !process.isActiveProcess(name); }));
+}
+
+}  // namespace
