@@ -32,6 +32,9 @@ public:
     ParameterSet& operator=(const ParameterSet& other);
     virtual ~ParameterSet();
 
+    // The name given at construction.
+    const String& getName() const { return m_name; }
+
     // Each add operation refuses with Exception a name or index that a single parameter holds
     // already; the set is then unchanged.
     void addIntegerParameter(String name, String description, unsigned int index, int value, int minimum,
