@@ -25,6 +25,20 @@ bool isNumberChar(wchar_t c) {
     return isDigit(c) || c == L'.' || c == L'e' || c == L'E' || c == L'+' || c == L'-';
 }
 
+// The position after the leading white space and an optional sign, which sets `negative`.
+size_t skipSpaceAndSign(const wchar_t* text, size_t length, bool& negative) {
+    size_t i = 0;
+    while (i < length && isStreamSpace(text[i])) {
+        ++i;
+    }
+    negative = false;
+    if (i < length && (text[i] == L'+' || text[i] == L'-')) {
+        negative = text[i] == L'-';
+        ++i;
+    }
+    return i;
+}
+
 // For the rare texts that from_chars finds out of range: strtod tells overflow (refused) from
 // underflow (a tiny or zero value, which a stream accepts).
 bool readOutOfRange(const char* begin, const char* end, double& value) {
@@ -41,15 +55,8 @@ bool readOutOfRange(const char* begin, const char* end, double& value) {
 }  // namespace
 
 bool readLeadingInt(const wchar_t* text, size_t length, int32_t& value) {
-    size_t i = 0;
-    while (i < length && isStreamSpace(text[i])) {
-        ++i;
-    }
     bool negative = false;
-    if (i < length && (text[i] == L'+' || text[i] == L'-')) {
-        negative = text[i] == L'-';
-        ++i;
-    }
+    size_t i = skipSpaceAndSign(text, length, negative);
     if (i == length || !isDigit(text[i])) {
         return false;
     }
@@ -71,15 +78,8 @@ bool readLeadingInt(const String& text, int32_t& value) {
 }
 
 bool readLeadingDouble(const wchar_t* text, size_t length, double& value) {
-    size_t i = 0;
-    while (i < length && isStreamSpace(text[i])) {
-        ++i;
-    }
     bool negative = false;
-    if (i < length && (text[i] == L'+' || text[i] == L'-')) {
-        negative = text[i] == L'-';
-        ++i;
-    }
+    size_t i = skipSpaceAndSign(text, length, negative);
     // Only decimal notation: no "inf", "nan" or hexadecimal, as a stream reads it.
     if (i == length || !(isDigit(text[i]) || text[i] == L'.')) {
         return false;

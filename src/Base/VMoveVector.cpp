@@ -1,5 +1,6 @@
 #include "Base/VMoveVector.h"
 
+#include "Base/RecordText.h"
 #include "Base/ValueVisitor.h"
 
 namespace Base {
@@ -27,13 +28,7 @@ void VMoveVector::assign(const Value& other) {
 }
 
 void VMoveVector::setValue(const String& text) {
-    try {
-        m_record->setByString(text);
-    } catch (const ValueException&) {
-        throw;
-    } catch (const Exception& e) {
-        throw ValueException(e.getMessage());
-    }
+    setRecordByString(*m_record, text);
 }
 
 String VMoveVector::toString() const {

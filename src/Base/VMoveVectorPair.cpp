@@ -1,5 +1,6 @@
 #include "Base/VMoveVectorPair.h"
 
+#include "Base/RecordText.h"
 #include "Base/ValueVisitor.h"
 
 namespace Base {
@@ -27,13 +28,7 @@ void VMoveVectorPair::assign(const Value& other) {
 }
 
 void VMoveVectorPair::setValue(const String& text) {
-    try {
-        m_record->setByString(text);
-    } catch (const ValueException&) {
-        throw;
-    } catch (const Exception& e) {
-        throw ValueException(e.getMessage());
-    }
+    setRecordByString(*m_record, text);
 }
 
 String VMoveVectorPair::toString() const {

@@ -13,4 +13,12 @@ int32_t roundToInt(double x) {
     return static_cast<int32_t>(rounded);
 }
 
+int32_t energyToIndex(double energy, double start, double step) {
+    const double distance = energy - start;
+    if (!(std::fabs(distance) / 2147483648.0 < std::fabs(step))) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    return roundToInt(distance / step);
+}
+
 }  // namespace Base

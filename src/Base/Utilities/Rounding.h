@@ -10,6 +10,11 @@ namespace Base {
 // INT32_MIN, the "integer indefinite" of a hardware conversion, and never undefined behaviour.
 int32_t roundToInt(double x);
 
+// The data index of an energy on an axis whose sample k lies at start + k * step:
+// roundToInt((energy - start) / step). A position that no int holds (or NaN) gives INT32_MIN,
+// found without a division that could overflow.
+int32_t energyToIndex(double energy, double start, double step);
+
 }  // namespace Base
 
 #endif

@@ -3,6 +3,7 @@
 #include "Base/Math.h"
 #include "Base/Utilities/AlgorithmFailure.h"
 #include "Base/Utilities/Rounding.h"
+#include "Base/Utilities/SpectralNumerics.h"
 
 #include <cmath>
 #include <cstdint>
@@ -110,13 +111,7 @@ void SpectraPeakInfo::process() {
 }
 
 int SpectraPeakInfo::dataIndex(double energy) const {
-    const double distance = energy - m_info.startEnergy;
-    // A position that no int holds (or NaN) is the integer indefinite, as roundToInt gives it,
-    // found without a division that could overflow.
-    if (!(std::fabs(distance) / 2147483648.0 < std::fabs(m_info.energyStep))) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return roundToInt(distance / m_info.energyStep);
+    return energyToIndex(energy, m_info.startEnergy, m_info.energyStep);
 }
 
 double SpectraPeakInfo::energyFromIdx(int index) const {
@@ -171,12 +166,7 @@ int SpectraPeakInfo::findLowerIdx(double level, int first, int second) const {
 
 bool SpectraPeakInfo::linearEquationInterpolation(double x1, double y1, double x2, double y2, double x,
                                                   double& value) const {
-    if (Math::equal(x1, x2, 1e-14)) {
-        value = 0.0;
-        return false;
-    }
-    value = y2 - (x2 - x) * ((y2 - y1) / (x2 - x1));
-    return true;
+    return interpolateLinearBySlope(x1, y1, x2, y2, x, value);
 }
 
 double SpectraPeakInfo::npointMean(int centre, int pointCount) const {

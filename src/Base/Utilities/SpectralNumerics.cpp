@@ -59,6 +59,15 @@ bool interpolateLinear(double x1, double y1, double x2, double y2, double x, dou
     return true;
 }
 
+bool interpolateLinearBySlope(double x1, double y1, double x2, double y2, double x, double& value) {
+    if (Math::equal(x1, x2, 1e-14)) {
+        value = 0.0;
+        return false;
+    }
+    value = y2 - (x2 - x) * ((y2 - y1) / (x2 - x1));
+    return true;
+}
+
 int nextPowerOfTwoAbove(int n) {
     if (n < 0 || n >= (1 << 30)) {
         throw Exception(L"No power of two above the length can be represented.");

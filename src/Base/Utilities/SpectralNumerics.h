@@ -12,6 +12,9 @@ bool isAlmostEqual(double a, double b, int64_t maxUlps);
 // The value at x of the straight line through (x1, y1) and (x2, y2); false (value 0) when
 // the two positions are equal.
 bool interpolateLinear(double x1, double y1, double x2, double y2, double x, double& value);
+// The same line, with positions closer than 1e-14 counting as equal and the slope formed
+// before it is applied, as the peak and edge measurements compute it.
+bool interpolateLinearBySlope(double x1, double y1, double x2, double y2, double x, double& value);
 
 // The smallest power of two strictly greater than n (a power of two is doubled).
 int nextPowerOfTwoAbove(int n);

@@ -4,7 +4,7 @@
 #include "Base/ConfigurationKeys.h"
 #include "Base/String.h"
 
-#include "TemporaryFolder.h"
+#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "Base/FileException.h"
 
 #include "CommaLocale.h"
-#include "TemporaryFolder.h"
+#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

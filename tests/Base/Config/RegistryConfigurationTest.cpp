@@ -2,7 +2,7 @@
 #include "Base/RegistryConfiguration.h"
 #include "Base/RegistryStore.h"
 
-#include "TemporaryFolder.h"
+#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

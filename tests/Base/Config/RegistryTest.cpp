@@ -4,7 +4,7 @@
 #include "Base/SimpleRegistryAccess.h"
 
 #include "CommaLocale.h"
-#include "TemporaryFolder.h"
+#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Base/Utilities/DeadChannelHandler.h"
 
-#include "ThrownMessage.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "Base/Utilities/CurveMerger.h"
 #include "Base/Utilities/DispersionCorrector.h"
 
-#include "ThrownMessage.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "Base/Utilities/Matrix.h"
 #include "Base/Utilities/Rounding.h"
 
-#include "ThrownMessage.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 

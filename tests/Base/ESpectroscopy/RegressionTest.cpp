@@ -1,7 +1,7 @@
 #include "Base/Utilities/Regression.h"
 
 #include "Base/Utilities/AlgorithmFailure.h"
-#include "ThrownMessage.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 

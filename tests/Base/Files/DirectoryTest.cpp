@@ -1,6 +1,7 @@
 #include "Base/Directory.h"
 
-#include "TemporaryFolder.h"
+#include "FileTimes.h"
+#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

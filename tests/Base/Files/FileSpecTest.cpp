@@ -1,6 +1,7 @@
 #include "Base/FileSpec.h"
 
-#include "TemporaryFolder.h"
+#include "FileTimes.h"
+#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "Base/ParameterTriggerImpl.h"
 #include "Base/Void.h"
 
+#include "MessageOf.h"
 #include "Recorders.h"
 
 #include <gmock/gmock.h>
@@ -19,17 +20,9 @@ using Base::ParameterImpl;
 using ParameterTests::ArrayRecorder;
 using ParameterTests::ParameterRecorder;
 using ParameterTests::SharedLogRecorder;
+using ParameterTests::messageOf;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-std::wstring messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Base::Exception& exception) {
-        return exception.getMessage();
-    }
-    return L"<no exception>";
-}
 
 // Attaches a log recorder to every element once the elements have their new places, so that
 // new elements are heard too.

@@ -3,6 +3,8 @@
 #include "Base/Integer.h"
 #include "Base/ParameterEvent.h"
 
+#include "MessageOf.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,15 +14,7 @@ namespace {
 
 using Base::ParameterEvent;
 using Base::UnitType;
-
-std::wstring messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Base::Exception& exception) {
-        return exception.getMessage();
-    }
-    return L"<no exception>";
-}
+using ParameterTests::messageOf;
 
 TEST(ParameterEventTest, ConstructorsRefuseEveryOtherTypeNamingTheRequiredOne) {
     const Base::Integer value(1);

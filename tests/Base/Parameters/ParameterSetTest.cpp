@@ -8,6 +8,7 @@
 #include "Base/VString.h"
 
 #include "LockSetting.h"
+#include "MessageOf.h"
 #include "Recorders.h"
 
 #include <gmock/gmock.h>
@@ -22,17 +23,9 @@ using Base::ParameterSet;
 using Base::UnitType;
 using ParameterTests::ArrayRecorder;
 using ParameterTests::ParameterRecorder;
+using ParameterTests::messageOf;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-std::wstring messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Base::Exception& exception) {
-        return exception.getMessage();
-    }
-    return L"<no exception>";
-}
 
 class ParameterSetTest : public ::testing::Test {
 protected:

@@ -4,6 +4,8 @@
 #include "Base/RangeList.h"
 #include "Base/ValuePair.h"
 
+#include "MessageOf.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,18 +15,10 @@ namespace {
 
 using Base::Integer;
 using Base::ValuePair;
+using ParameterTests::messageOf;
 
 ValuePair range(int first, int second) {
     return ValuePair(Integer(first), Integer(second));
-}
-
-std::wstring messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Base::Exception& exception) {
-        return exception.getMessage();
-    }
-    return L"<no exception>";
 }
 
 std::vector<std::pair<int, int>> rangesOf(const Base::RangeList& list) {

@@ -1,7 +1,7 @@
 #include "Base/Utilities/MCDCalibrator.h"
 
 #include "Base/Utilities/CurveShiftFit.h"
-#include "ThrownText.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +88,7 @@ TEST(MCDCalibratorChecks, RefuseBadRecordsAndLeaveTheOutputsAlone) {
         c.change(calibration);
         const std::vector<double> outputBefore = calibration.output;
         MCDCalibrator calibrator(calibration.in);
-        EXPECT_EQ(thrownText<MCDCalibratorException>([&] { calibrator.process(); }), c.message);
+        EXPECT_EQ(thrownMessage<MCDCalibratorException>([&] { calibrator.process(); }), c.message);
         EXPECT_EQ(calibration.output, outputBefore);
         EXPECT_TRUE(calibration.match.empty());
     }

@@ -1,6 +1,6 @@
 #include "Base/Utilities/NPthSmoother.h"
 
-#include "ThrownText.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -107,9 +107,9 @@ TEST(NPtnSmoother, RefusesBadRecordsAndLeavesTheDataAlone) {
     for (const Case& c : cases) {
         std::vector<double> data = {1, 2, 3, 4, 5};
         NPtnSmoother smoother(request(c.withData ? &data : nullptr, c.points, c.start, c.end));
-        EXPECT_EQ(thrownText<Base::Exception>([&] { smoother.preProcess(); }), c.message) << c.points;
+        EXPECT_EQ(thrownMessage<Base::Exception>([&] { smoother.preProcess(); }), c.message) << c.points;
         // process() repeats the checks rather than trusting the caller to have run them.
-        EXPECT_EQ(thrownText<Base::Exception>([&] { smoother.process(); }), c.message) << c.points;
+        EXPECT_EQ(thrownMessage<Base::Exception>([&] { smoother.process(); }), c.message) << c.points;
         EXPECT_EQ(data, (std::vector<double>{1, 2, 3, 4, 5}));
     }
 }

@@ -1,6 +1,6 @@
 #include "Base/Utilities/SavitzkyGolay.h"
 
-#include "ThrownText.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -245,7 +245,7 @@ TEST(SavitzkyGolayChecks, RefuseBadRecordsInOrderWithoutWritingAnything) {
         in.smoothedData = c.series ? &smoothed : nullptr;
         in.smoothingCoefficients = &smoothingWeights;
         in.derivativeCoefficients = c.derivativeWeights ? &derivativeWeights : nullptr;
-        EXPECT_EQ(thrownText<SavitzkyGolayException>([&] { SavitzkyGolay(in).process(); }), c.message);
+        EXPECT_EQ(thrownMessage<SavitzkyGolayException>([&] { SavitzkyGolay(in).process(); }), c.message);
         EXPECT_EQ(smoothed, std::vector<double>{42.0});
         EXPECT_EQ(smoothingWeights, std::vector<double>{42.0});
         EXPECT_EQ(derivativeWeights, std::vector<double>{42.0});

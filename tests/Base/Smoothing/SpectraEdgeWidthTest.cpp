@@ -1,6 +1,6 @@
 #include "Base/Utilities/SpectraEdgeWidth.h"
 
-#include "ThrownText.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -96,8 +96,8 @@ TEST(SpectraEdgeWidth, RefusesBadRecordsNamingOnlyWhereTheyFailed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SpectraEdgeWidth edge(c.in);
-        const std::wstring early = thrownText<Base::Exception>([&] { edge.preProcess(); });
-        const std::wstring late = thrownText<Base::Exception>([&] { edge.process(); });
+        const std::wstring early = thrownMessage<Base::Exception>([&] { edge.preProcess(); });
+        const std::wstring late = thrownMessage<Base::Exception>([&] { edge.process(); });
         EXPECT_EQ(early == L"<nothing thrown>", !c.failsEarly);
         EXPECT_EQ(late.rfind(L" - line ", 0), 0u) << late;
         const std::wstring suffix = L" in SpectraEdgeWidth.cpp";

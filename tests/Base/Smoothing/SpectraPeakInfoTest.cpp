@@ -1,6 +1,6 @@
 #include "Base/Utilities/SpectraPeakInfo.h"
 
-#include "ThrownText.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -123,10 +123,10 @@ TEST(SpectraPeakInfo, RefusesBadRecords) {
         SCOPED_TRACE(c.name);
         SpectraPeakInfo::PeakInfo info = c.info;
         SpectraPeakInfo measurer(info);
-        EXPECT_EQ(thrownText<Base::Exception>([&] { measurer.preProcess(); }),
+        EXPECT_EQ(thrownMessage<Base::Exception>([&] { measurer.preProcess(); }),
                   c.failsEarly ? c.message : L"<nothing thrown>");
         // process() checks the record itself, so skipping preProcess() is safe.
-        EXPECT_EQ(thrownText<Base::Exception>([&] { measurer.process(); }), c.message);
+        EXPECT_EQ(thrownMessage<Base::Exception>([&] { measurer.process(); }), c.message);
         EXPECT_EQ(info.maxValue, 0.0);
     }
 }

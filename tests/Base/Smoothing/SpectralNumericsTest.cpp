@@ -1,7 +1,7 @@
 #include "Base/Utilities/SpectralNumerics.h"
 
 #include "Base/Utilities/SmoothingExceptions.h"
-#include "ThrownText.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -202,11 +202,11 @@ TEST(FindCorrelationLag, PassesTheSmoothingFailureOn) {
     double top = 0.0;
     double bottom = 0.0;
     // Order 0 is below the derivative order 1 of the correlation smoothing.
-    EXPECT_EQ(thrownText<Base::SavitzkyGolayException>(
+    EXPECT_EQ(thrownMessage<Base::SavitzkyGolayException>(
                   [&] { finder.findCorrelationLag(peak(16, 0), peak(16, 1), top, bottom, true, 2, 0); }),
               L"The polynomial order must be at least as high as the order of the derivative.");
     // A correlation shorter than the smoothing window.
-    EXPECT_EQ(thrownText<Base::SavitzkyGolayException>(
+    EXPECT_EQ(thrownMessage<Base::SavitzkyGolayException>(
                   [&] { finder.findCorrelationLag(peak(4, 0), peak(4, 1), top, bottom, true, 2, 2); }),
               L"Not enough input data given.");
 }

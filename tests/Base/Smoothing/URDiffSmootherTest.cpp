@@ -1,6 +1,6 @@
 #include "Base/Utilities/URDiffSmoother.h"
 
-#include "ThrownText.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -251,8 +251,8 @@ TEST(URDiffSmoother, RefusesBadRecords) {
             in.derivativeData = nullptr;  // the window output alone is not enough
         }
         URDiffSmoother smoother(in);
-        EXPECT_EQ(thrownText<Base::Exception>([&] { smoother.preProcess(); }), c.message) << c.minRange;
-        EXPECT_EQ(thrownText<Base::Exception>([&] { smoother.process(); }), c.message) << c.minRange;
+        EXPECT_EQ(thrownMessage<Base::Exception>([&] { smoother.preProcess(); }), c.message) << c.minRange;
+        EXPECT_EQ(thrownMessage<Base::Exception>([&] { smoother.process(); }), c.message) << c.minRange;
     }
 }
 

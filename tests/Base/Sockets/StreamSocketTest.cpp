@@ -15,7 +15,11 @@
 #include <cstring>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <future>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <thread>
 
 namespace {
@@ -98,23 +102,46 @@ TEST(StreamSocketTest, SilentPeerEndsTheReceiveAtItsTimeOut)
     EXPECT_EQ(errno, ETIME);
 }
 
+namespace {
+
+// True once the thread's state in /proc reads "S" (an interruptible sleep), checked for at most
+// two seconds.
+bool waitUntilSleeping(pid_t thread)
+{
+    const std::string path = "/proc/self/task/" + std::to_string(thread) + "/stat";
+    for (int attempt = 0; attempt < 2000; ++attempt) {
+        std::ifstream file(path);
+        std::string stat;
+        std::getline(file, stat);
+        const auto end = stat.rfind(')');
+        if (end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'S') {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+}  // namespace
+
 TEST(StreamSocketTest, OperationsOnOneStreamAreSerialised)
 {
     ConnectedPair pair;
     Base::SocketStream& stream = pair.server->getStream();
     std::atomic<bool> receiveEnded{false};
-    std::promise<void> receiving;
+    std::promise<pid_t> receiving;
     auto receiver = std::async(std::launch::async, [&] {
         char buffer[4];
         const int32_t seconds = 1;
-        receiving.set_value();
+        receiving.set_value(static_cast<pid_t>(::syscall(SYS_gettid)));
         const ssize_t result = stream.recv_n(buffer, sizeof buffer, &seconds, nullptr);
         receiveEnded = true;
         return result;
     });
-    receiving.get_future().wait();
-    // Give the receiver time to take the stream's lock; the send must then wait for it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Wait until the receiver sleeps inside its receive, holding the stream's lock; the send
+    // must then wait for it.
+    const pid_t receiverThread = receiving.get_future().get();
+    ASSERT_TRUE(waitUntilSleeping(receiverThread));
     const int32_t seconds = 5;
     ASSERT_EQ(stream.send_n("ok", 2, &seconds, nullptr), 2);
     EXPECT_TRUE(receiveEnded.load());

@@ -1,4 +1,4 @@
-#include "TemporaryFolder.h"
+#include "Support/TemporaryFolder.h"
 
 #include "Base/Exception.h"
 #include "Base/Launcher.h"
@@ -27,7 +27,7 @@ TEST(LauncherTest, ProgramGetsTheArgumentsWithoutAShell)
                             wide("write \"" + out + "\" \"a b\" \\\"q\\\" $HOME ;touch " + marker));
     launcher.setWindowVisibility(false);
     launcher.launch(true);
-    EXPECT_EQ(readFile(out), "a b\n\"q\"\n$HOME\n;touch\n" + marker + "\n");
+    EXPECT_EQ(readTextFile(out), "a b\n\"q\"\n$HOME\n;touch\n" + marker + "\n");
     EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
@@ -44,7 +44,7 @@ TEST(LauncherTest, ProgramPathWithABlankIsStartedWhole)
 
     Base::Launcher launcher(wide(program), wide("write \"" + out + "\" whole"));
     launcher.launch(true);
-    EXPECT_EQ(readFile(out), "whole\n");
+    EXPECT_EQ(readTextFile(out), "whole\n");
 }
 
 TEST(LauncherTest, ProgramThatCannotStartGivesABaseException)
@@ -93,7 +93,7 @@ TEST(ProcessTest, CountsRunningInstancesByNameInAnyCase)
     EXPECT_TRUE(process.instanceAlreadyActive(L"BaseSystemCounted.EXE"));
     EXPECT_FALSE(process.isActiveProcess(L"BaseSystemCount"));
 
-    writeFile(stop, "");
+    writeTextFile(stop, "");
     EXPECT_TRUE(waitUntil([&] { return !process.isActiveProcess(name); }));
 }
 

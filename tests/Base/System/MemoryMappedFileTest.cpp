@@ -1,4 +1,4 @@
-#include "TemporaryFolder.h"
+#include "Support/TemporaryFolder.h"
 
 #include "Base/Exception.h"
 #include "Base/MemoryMappedFile.h"
@@ -21,7 +21,7 @@ TEST(MemoryMappedFileTest, MapsTheWholeFileAndKeepsWritesToTheViewPrivate)
     TemporaryFolder folder;
     const std::string path = folder.file("data \u00e9.bin");
     const std::string content("\x01\x02\0\xff mapped", 11);
-    writeFile(path, content);
+    writeTextFile(path, content);
 
     Base::MemoryMappedFile file(wide(path));
     void* address = nullptr;
@@ -33,7 +33,7 @@ TEST(MemoryMappedFileTest, MapsTheWholeFileAndKeepsWritesToTheViewPrivate)
     EXPECT_EQ(std::string(static_cast<const char*>(address), length), content);
 
     static_cast<char*>(address)[0] = 'X';
-    EXPECT_EQ(readFile(path), content);
+    EXPECT_EQ(readTextFile(path), content);
 }
 
 TEST(MemoryMappedFileTest, FailureIsReportedAndAnEmptyFileMapsEmpty)
@@ -53,7 +53,7 @@ TEST(MemoryMappedFileTest, FailureIsReportedAndAnEmptyFileMapsEmpty)
         EXPECT_EQ(exception.getReason(), Base::FileAccessException::FileAccessError) << exception.getMessage();
     }
 
-    writeFile(folder.file("empty.bin"), "");
+    writeTextFile(folder.file("empty.bin"), "");
     Base::MemoryMappedFile empty(wide(folder.file("empty.bin")));
     void* address = &folder;
     uint64_t length = 1;

@@ -1,5 +1,7 @@
 #include "Platform/FileSystem.h"
 
+#include "Support/ScopedVariable.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -18,32 +20,6 @@ namespace {
 std::wstring wide(const std::string& text) {
     return std::wstring(text.begin(), text.end());
 }
-
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : m_name(name) {
-        const char* old = std::getenv(name);
-        m_hadValue = old != nullptr;
-        if (m_hadValue) {
-            m_old = old;
-        }
-        ::setenv(name, value, 1);
-        ::tzset();
-    }
-    ~ScopedVariable() {
-        if (m_hadValue) {
-            ::setenv(m_name.c_str(), m_old.c_str(), 1);
-        } else {
-            ::unsetenv(m_name.c_str());
-        }
-        ::tzset();
-    }
-
-private:
-    std::string m_name;
-    std::string m_old;
-    bool m_hadValue = false;
-};
 
 // A scratch folder, removed with everything in it afterwards.
 class FileSystemTest : public ::testing::Test {

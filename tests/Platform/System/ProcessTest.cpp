@@ -1,5 +1,7 @@
 #include "Platform/Process.h"
 
+#include "Support/ScopedVariable.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,36 +18,6 @@
 #include <vector>
 
 namespace {
-
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : m_name(name) {
-        const char* old = std::getenv(name);
-        m_hadValue = old != nullptr;
-        if (m_hadValue) {
-            m_old = old;
-        }
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-        ::tzset();
-    }
-    ~ScopedVariable() {
-        if (m_hadValue) {
-            ::setenv(m_name.c_str(), m_old.c_str(), 1);
-        } else {
-            ::unsetenv(m_name.c_str());
-        }
-        ::tzset();
-    }
-
-private:
-    std::string m_name;
-    std::string m_old;
-    bool m_hadValue = false;
-};
 
 // A scratch folder whose name holds a blank, removed with its files afterwards.
 class LaunchTest : public ::testing::Test {

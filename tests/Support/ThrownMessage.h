@@ -1,12 +1,13 @@
-#ifndef TESTS_BASE_ESPECTROSCOPY_THROWNMESSAGE_H
-#define TESTS_BASE_ESPECTROSCOPY_THROWNMESSAGE_H
+#ifndef TESTS_SUPPORT_THROWNMESSAGE_H
+#define TESTS_SUPPORT_THROWNMESSAGE_H
 
 #include "Base/Exception.h"
 
 #include <stdexcept>
 #include <string>
 
-// The message of the ExceptionType that `action` throws, or a marker when it throws nothing.
+// The message of the ExceptionType that `action` throws, or a marker when it throws nothing
+// (another exception type escapes and fails the test).
 template <class ExceptionType, class Action>
 std::wstring thrownMessage(Action&& action) {
     try {
@@ -17,6 +18,7 @@ std::wstring thrownMessage(Action&& action) {
     return L"<nothing thrown>";
 }
 
+// The what() of the std::runtime_error that `action` throws, or a marker when it throws nothing.
 template <class Action>
 std::string thrownWhat(Action&& action) {
     try {

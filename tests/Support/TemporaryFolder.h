@@ -1,7 +1,5 @@
-#ifndef TESTS_BASE_FILES_TEMPORARYFOLDER_H
-#define TESTS_BASE_FILES_TEMPORARYFOLDER_H
-
-#include <fcntl.h>
+#ifndef TESTS_SUPPORT_TEMPORARYFOLDER_H
+#define TESTS_SUPPORT_TEMPORARYFOLDER_H
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +11,7 @@
 class TemporaryFolder {
 public:
     TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrelle-files-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "kestrelle-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
@@ -45,31 +43,6 @@ inline std::string readTextFile(const std::string& path) {
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
-}
-
-#include <sys/stat.h>
-
-#include <ctime>
-
-// Sets a file's modification time to the given local calendar time or to seconds since 1970.
-inline void setModificationTime(const std::string& path, time_t seconds) {
-    struct timespec times[2];
-    times[0].tv_sec = seconds;
-    times[0].tv_nsec = 0;
-    times[1] = times[0];
-    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
-}
-
-inline time_t localSeconds(int year, int month, int day, int hour, int minute, int second) {
-    tm fields{};
-    fields.tm_year = year - 1900;
-    fields.tm_mon = month - 1;
-    fields.tm_mday = day;
-    fields.tm_hour = hour;
-    fields.tm_min = minute;
-    fields.tm_sec = second;
-    fields.tm_isdst = -1;
-    return std::mktime(&fields);
 }
 
 #endif

@@ -1,0 +1,69 @@
+#include "Base/LogFileWatchDog.h"
+
+#include "Base/Configuration.h"
+#include "Base/ConfigurationKeys.h"
+#include "Base/DefaultLogHandler.h"
+#include "Base/LogManager.h"
+#include "Base/LogPeriod.h"
+#include "Base/PackageName.h"
+#include "Base/Thread.h"
+#include "Base/ThreadPool.h"
+
+namespace Base {
+
+LogFileWatchDog::LogFileWatchDog(DefaultLogHandler& handler)
+    : m_period(Configuration::getInstance().getLongValue(ConfigurationKeys::fileRotateInterval.key,
+                                                         ConfigurationKeys::fileRotateInterval.defaultValue)),
+      m_sizeLimit(Configuration::getInstance().getLongValue(ConfigurationKeys::fileRotateSize.key,
+                                                            ConfigurationKeys::fileRotateSize.defaultValue)),
+      m_handler(handler) {
+    m_thread.reset(ThreadPool::getInstance().getThread(0, L"LogFile_Watchdog", this, true));
+    if (!m_thread) {
+        MutexWrapper lock(m_mutex);
+        m_active = false;
+    }
+}
+
+LogFileWatchDog::~LogFileWatchDog() {
+    exit();
+}
+
+void LogFileWatchDog::run() {
+    Thread::usleep(5000);
+    BASE_ERRLOG(getPackageName(), Success, L"Log file Watchdog facility starting, file " << m_handler.getFileName());
+    m_mutex.lock();
+    m_active = true;
+    while (m_running) {
+        // The wait gives the mutex back: it is taken again before the flag is tested.
+        const bool woken = m_wakeCondition.wait(m_mutex, getPeriodMilliseconds(m_period));
+        if (!woken) {
+            try {
+                if (m_handler.size() > m_sizeLimit) {
+                    BASE_ERRLOG(getPackageName(), Info, L"Rotating logfile >" << m_handler.getFileName() << L"<");
+                    m_handler.rotate();
+                    BASE_ERRLOG(getPackageName(), Info, L"Rotated logfile >" << m_handler.getFileName() << L"<");
+                }
+            } catch (const Exception& exception) {
+                BASE_ERRLOG(getPackageName(), Error, L"Cannot rotate log file: " << exception.getMessage());
+            }
+        }
+        m_mutex.lock();
+    }
+    m_active = false;
+    m_exitCondition.wakeAll();
+    m_mutex.unlock();
+}
+
+void LogFileWatchDog::exit() {
+    m_mutex.lock();
+    m_running = false;
+    m_wakeCondition.wakeAll();
+    while (m_active) {
+        m_exitCondition.wait(m_mutex);
+        m_mutex.lock();
+    }
+    m_mutex.unlock();
+    m_thread.reset();
+}
+
+}  // namespace Base

@@ -1,0 +1,290 @@
+#include "Base/DefaultLogHandler.h"
+#include "Base/LogManager.h"
+#include "Base/Runnable.h"
+#include "Base/Thread.h"
+#include "Base/ThreadPool.h"
+#include "Base/ThreadPoolThread.h"
+#include "Platform/FileSystem.h"
+
+#include "LogTestEnvironment.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <thread>
+
+namespace {
+
+using Base::DefaultLogHandler;
+using Base::LogMessage;
+using Base::String;
+
+const std::string separator(67, '=');
+// 17-Dec-2026 09:05:03 UTC
+const int64_t someSecond = 1797498303;
+
+class DefaultLogHandlerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FakeClock::now = someSecond;
+        DefaultLogHandler::setTimeSource(&FakeClock::read);
+        m_folder = LogTestEnvironment::get().createFolder("handler");
+    }
+    void TearDown() override { DefaultLogHandler::setTimeSource(nullptr); }
+
+    static void write(DefaultLogHandler& handler, const String& module, Base::LogLevel level, const String& text) {
+        LogMessage message(module, level, Base::Trace);
+        message.getStream() << text;
+        handler.handleMessage(&message);
+    }
+
+    static std::string threadIdText() {
+        char text[24];
+        std::snprintf(text, sizeof text, "0x%016llX", static_cast<unsigned long long>(Base::Thread::currentThread()));
+        return text;
+    }
+
+    std::string m_folder;
+};
+
+TEST_F(DefaultLogHandlerTest, TimeTextUsesEnglishMonthNamesWhateverTheLocale) {
+    // A user's locale must not change the file format.
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    const struct {
+        int64_t seconds;
+        const wchar_t* text;
+    } cases[] = {
+        {0, L"01-Jan-1970 00:00:00"},
+        {someSecond, L"17-Dec-2026 09:05:03"},
+        {1709164799, L"28-Feb-2024 23:59:59"},
+        {1709251200, L"01-Mar-2024 00:00:00"},
+        {1150000000, L"11-Jun-2006 04:26:40"},
+    };
+    for (const auto& c : cases) {
+        FakeClock::now = c.seconds;
+        EXPECT_EQ(DefaultLogHandler::getTimeText(), String(c.text)) << c.seconds;
+    }
+    std::setlocale(LC_ALL, "C");
+}
+
+TEST_F(DefaultLogHandlerTest, BackupPatternReplacesTheStretchOfDigits) {
+    const struct {
+        const wchar_t* fileName;
+        const wchar_t* pattern;
+    } cases[] = {
+        {L"/logs/Name_01234.log", L"Name_?????*.log"},
+        {L"/logs/default.log", L"default*.log"},
+        {L"/logs/u1x2.log", L"u???*.log"},
+        {L"/logs/7.trc", L"?*.trc"},
+        {L"relative/K2_00042.trc", L"K???????*.trc"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DefaultLogHandler::getBackupPattern(c.fileName), String(c.pattern)) << String(c.fileName).getString(false);
+    }
+}
+
+TEST_F(DefaultLogHandlerTest, WritesHeaderEventTimesAndBothLineFormsByteForByte) {
+    const std::string path = m_folder + "/plain.log";
+    {
+        DefaultLogHandler handler(String(path, false), L"B A N N E R", false, true);
+        ASSERT_TRUE(handler.isOk());
+        EXPECT_EQ(handler.getInitialDate(), String(L"17-Dec-2026 09:05:03"));
+        // Same second as the header: no event-time line.
+        write(handler, L"Base", Base::Info, L"first");
+        write(handler, L"AVeryLongPackage", Base::Error, L"two\nlines");
+        FakeClock::now = someSecond + 1;
+        write(handler, L"Base", Base::Success, L"second");
+        write(handler, L"Base", Base::Failure, L"same second");
+
+        // A thread that the pool knows by name gets its name right-aligned in 18 columns.
+        struct Writer : Base::Runnable {
+            DefaultLogHandler* handler;
+            void run() override {
+                // The pool names a thread once it has started it.
+                for (int i = 0; i < 1000 && Base::ThreadPool::getInstance()
+                                                .getThreadName(Base::Thread::currentThread())
+                                                .empty();
+                     ++i) {
+                    Base::Thread::usleep(1);
+                }
+                write(*handler, L"Store", Base::Warning, L"from a named thread");
+            }
+        } writer;
+        writer.handler = &handler;
+        FakeClock::now = someSecond + 61;
+        std::unique_ptr<Base::ThreadPoolThreadWrapper> thread(
+            Base::ThreadPool::getInstance().getThread(0, L"Heartbeat", &writer, true));
+        ASSERT_TRUE(thread);
+        thread->wait();
+        EXPECT_EQ(handler.size(), static_cast<long>(std::filesystem::file_size(path)));
+    }
+    const std::string id = threadIdText();
+    const std::string expected =
+        "\r\n" + separator + "\r\n"
+        "B A N N E R\r\n"
+        "Session started on  17-Dec-2026 09:05:03\r\n" +
+        separator + "\r\n"
+        "[Base       ][" + id + "](Info   ) first\r\n"
+        "[AVeryLongPackage][" + id + "](Error  ) two\nlines\r\n"
+        "\r\n------ Event time 17-Dec-2026 09:05:04 ---------------\r\n"
+        "[Base       ][" + id + "](Success) second\r\n"
+        "[Base       ][" + id + "](Failure) same second\r\n"
+        "\r\n------ Event time 17-Dec-2026 09:06:04 ---------------\r\n"
+        "[Store      ][         Heartbeat](Warning) from a named thread\r\n";
+    EXPECT_EQ(readFile(path), expected);
+}
+
+TEST_F(DefaultLogHandlerTest, EmptyBannerLeavesOutTheBannerLineOfBothHeaders) {
+    const std::string path = m_folder + "/nobanner.log";
+    {
+        DefaultLogHandler handler(String(path, false), L"", false, true);
+        FakeClock::now = someSecond + 3600;
+        handler.createDateEntry();
+    }
+    EXPECT_EQ(readFile(path), "\r\n" + separator + "\r\nSession started on  17-Dec-2026 09:05:03\r\n" + separator +
+                                  "\r\n\r\n" + separator +
+                                  "\r\nLogfile continued on  17-Dec-2026 10:05:03\r\n"
+                                  "Session started on  17-Dec-2026 09:05:03\r\n" +
+                                  separator + "\r\n");
+}
+
+TEST_F(DefaultLogHandlerTest, TruncatesOrAppendsAsAsked) {
+    const std::string path = m_folder + "/existing.log";
+    std::ofstream(path, std::ios::binary) << "old content\r\n";
+    { DefaultLogHandler handler(String(path, false), L"", false, false); }
+    EXPECT_EQ(readFile(path).rfind("old content\r\n\r\n=====", 0), 0u);
+    { DefaultLogHandler handler(String(path, false), L"", false, true); }
+    EXPECT_EQ(readFile(path).find("old content"), std::string::npos);
+}
+
+TEST_F(DefaultLogHandlerTest, WithoutAFileNothingIsWrittenAndSizeIsMinusOne) {
+    DefaultLogHandler handler(String(m_folder + "/missing/folder/x.log", false), L"", false, true);
+    EXPECT_FALSE(handler.isOk());
+    EXPECT_EQ(handler.size(), -1);
+    write(handler, L"Base", Base::Error, L"dropped");
+    handler.createDateEntry();
+    EXPECT_FALSE(fileExists(m_folder + "/missing"));
+}
+
+TEST_F(DefaultLogHandlerTest, RotationBacksUpEarlierFilesAndContinuesWithAHeader) {
+    // Files of earlier processes, one of them still written by a running instance.
+    std::ofstream(m_folder + "/App_00001.log", std::ios::binary) << "dead process\r\n";
+    std::ofstream(m_folder + "/app_00017.LOG", std::ios::binary) << "other case\r\n";
+    std::ofstream(m_folder + "/Other_00001.log", std::ios::binary) << "not ours\r\n";
+    const std::wstring live = String(m_folder + "/App_00003.log", false);
+    FILE* liveFile = pwfscreate(const_cast<wchar_t*>(live.c_str()), true);
+    ASSERT_NE(liveFile, nullptr);
+
+    const std::string path = m_folder + "/App_00002.log";
+    {
+        DefaultLogHandler handler(String(path, false), L"BANNER", false, true);
+        write(handler, L"Base", Base::Error, L"before");
+        FakeClock::now = someSecond + 10;
+        handler.rotate();
+        write(handler, L"Base", Base::Error, L"after, same second as the continuation");
+        FakeClock::now = someSecond + 11;
+        write(handler, L"Base", Base::Error, L"after, a second later");
+    }
+    std::fclose(liveFile);
+
+    EXPECT_THAT(listFolder(m_folder), ::testing::ElementsAre("App_00002.log", "App_00003.log", "Backup",
+                                                             "Other_00001.log"));
+    const std::vector<std::string> backups = listFolder(m_folder + "/Backup");
+    ASSERT_EQ(backups.size(), 3u);
+    std::string backedUp;
+    for (const std::string& name : backups) {
+        backedUp += readFile(m_folder + "/Backup/" + name);
+    }
+    EXPECT_NE(backedUp.find("dead process"), std::string::npos);
+    EXPECT_NE(backedUp.find("other case"), std::string::npos);
+    EXPECT_NE(backedUp.find("before"), std::string::npos);
+
+    const std::string id = threadIdText();
+    EXPECT_EQ(readFile(path), "\r\n" + separator +
+                                  "\r\nBANNER\r\n"
+                                  "Logfile continued on  17-Dec-2026 09:05:13\r\n"
+                                  "Session started on  17-Dec-2026 09:05:03\r\n" +
+                                  separator + "\r\n[Base       ][" + id +
+                                  "](Error  ) after, same second as the continuation\r\n"
+                                  "\r\n------ Event time 17-Dec-2026 09:05:14 ---------------\r\n"
+                                  "[Base       ][" + id + "](Error  ) after, a second later\r\n");
+}
+
+TEST_F(DefaultLogHandlerTest, BackupsArePurgedByCountAndKeptWithBothLimitsZero) {
+    const int savedDays = DefaultLogHandler::_keepDays;
+    const int savedCount = DefaultLogHandler::_keepCount;
+    std::filesystem::create_directories(m_folder + "/Backup");
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = m_folder + "/Backup/Log-2026010" + std::to_string(i + 1) + "_000000.log";
+        std::ofstream(name, std::ios::binary) << i;
+        const timespec times[2] = {{1767225600 + i * 86400, 0}, {1767225600 + i * 86400, 0}};
+        ::utimensat(AT_FDCWD, name.c_str(), times, 0);
+    }
+    const std::string path = m_folder + "/Log.log";
+    {
+        // The first handler of the process reads the configured limits: set them afterwards.
+        DefaultLogHandler handler(String(path, false), L"", false, true);
+        DefaultLogHandler::_keepDays = 0;
+        DefaultLogHandler::_keepCount = 0;
+        handler.rotate();
+        EXPECT_EQ(listFolder(m_folder + "/Backup").size(), 5u);
+        DefaultLogHandler::_keepCount = 2;
+        handler.rotate();
+    }
+    DefaultLogHandler::_keepDays = savedDays;
+    DefaultLogHandler::_keepCount = savedCount;
+    // The two newest remain: the newest of January and the copy of this file (both rotations
+    // ran within one second, so the second copy replaced the first).
+    const std::vector<std::string> backups = listFolder(m_folder + "/Backup");
+    ASSERT_EQ(backups.size(), 2u);
+    EXPECT_EQ(backups[0], "Log-20260104_000000.log");
+    EXPECT_EQ(backups[1].rfind("Log-", 0), 0u);
+    EXPECT_NE(backups[1], backups[0]);
+}
+
+TEST_F(DefaultLogHandlerTest, ManyThreadsLoseAndInterleaveNoLine) {
+    DefaultLogHandler::setTimeSource(nullptr);
+    const std::string path = m_folder + "/busy.log";
+    const int threads = 8;
+    const int messages = 400;
+    {
+        DefaultLogHandler handler(String(path, false), L"", false, true);
+        std::vector<std::thread> writers;
+        for (int t = 0; t < threads; ++t) {
+            writers.emplace_back([&handler, t] {
+                for (int i = 0; i < messages; ++i) {
+                    write(handler, L"Base", Base::Warning,
+                          L"writer " + std::to_wstring(t) + L" message " + std::to_wstring(i) + L" end");
+                }
+            });
+        }
+        for (std::thread& writer : writers) {
+            writer.join();
+        }
+    }
+    const std::regex line(R"(\[Base       \]\[0x[0-9A-F]{16}\]\(Warning\) writer (\d) message (\d+) end)");
+    std::vector<int> next(threads, 0);
+    int count = 0;
+    for (const std::string& text : splitLines(readFile(path))) {
+        if (text.empty() || text[0] != '[') {
+            continue;
+        }
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(text, match, line)) << text;
+        const int writer = std::stoi(match[1]);
+        // Each writer's lines appear in the order it wrote them.
+        EXPECT_EQ(std::stoi(match[2]), next[writer]++);
+        ++count;
+    }
+    EXPECT_EQ(count, threads * messages);
+}
+
+}  // namespace
