@@ -1,7 +1,9 @@
 // Dispatch cost of the thread pool against the two obvious alternatives, and the processor
 // time an idle pool uses. Compare items_per_second of the Dispatch* rows. A pool hand-over
-// returns only once the pool thread has begun the runnable, so each one costs a wake-up of
-// the pool thread and of the requester; the minimal queue's producer never waits.
+// returns only once the pool thread has begun the runnable, so each one waits for a parked
+// pool thread to wake up (the requester spins briefly rather than sleeping as well); the
+// minimal queue's producer never waits, and its busy workers take queued tasks without
+// sleeping, so it pays for no wake-ups at all.
 
 #include "Base/Thread.h"
 #include "Base/ThreadPool.h"
@@ -28,7 +30,10 @@ public:
     void run() override
     {
         if (m_done.fetch_add(1, std::memory_order_acq_rel) + 1 == m_target) {
+            // The flag is set and the waiter notified under the lock: the waiter cannot return
+            // (and the runnable go out of scope) while this call still uses the condition.
             std::lock_guard<std::mutex> lock(m_mutex);
+            m_allDone = true;
             m_condition.notify_all();
         }
     }
@@ -37,17 +42,19 @@ public:
     {
         m_done = 0;
         m_target = target;
+        m_allDone = false;
     }
 
     void waitAll()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_condition.wait(lock, [this] { return m_done.load() >= m_target; });
+        m_condition.wait(lock, [this] { return m_allDone; });
     }
 
 private:
     std::atomic<int> m_done{0};
     int m_target = 0;
+    bool m_allDone = false;  // guarded by m_mutex
     std::mutex m_mutex;
     std::condition_variable m_condition;
 };

@@ -69,7 +69,8 @@ String unescape(const String& text) {
     return plain;
 }
 
-// Finds word="…" at or after `from`; returns the attribute's text and moves `from` past it.
+// Finds word="…" at or after `from`; returns the attribute's text and moves `from` to where
+// that text begins, which is where the search for the next attribute starts.
 String readAttribute(const String& piece, const wchar_t* word, size_t& from) {
     const String key = String(word) + L"=\"";
     const size_t found = piece.find(key, from);
@@ -83,11 +84,10 @@ String readAttribute(const String& piece, const wchar_t* word, size_t& from) {
     }
     const size_t begin = found + key.size();
     const size_t end = piece.find(L'"', begin);
+    from = begin;
     if (end == String::npos) {
-        from = piece.size();
         return String(piece.substr(begin));
     }
-    from = end + 1;
     return String(piece.substr(begin, end - begin));
 }
 

@@ -26,9 +26,12 @@ int32_t getMostThreads(int32_t dimension, int32_t extensibility)
     }
 }
 
-ThreadLane::ThreadLane(ThreadLanePolicies policies) : m_policies(std::move(policies))
+ThreadLane::ThreadLane(ThreadLanePolicies policies)
+    : m_policies(std::move(policies)),
+      m_activation(readPolicy<ThreadLaneActivationPolicy>()),
+      m_discharge(readPolicy<ThreadLaneDischargePolicy>())
 {
-    if (readPolicy<ThreadLaneActivationPolicy>() == 0) {
+    if (m_activation == 0) {
         activate();
     }
 }
@@ -86,12 +89,12 @@ ThreadPoolThreadWrapper* ThreadLane::run(Runnable* runnable, bool start)
         return nullptr;
     }
     if (!m_active) {
-        if (readPolicy<ThreadLaneActivationPolicy>() != 1) {
+        if (m_activation != 1) {
             return nullptr;
         }
         activate();
     }
-    if (readPolicy<ThreadLaneDischargePolicy>() != 1) {
+    if (m_discharge != 1) {
         ThreadPoolThreadWrapper* wrapper = attachFrom(0, runnable, start);
         return wrapper ? wrapper : extendThreads(runnable, start);
     }

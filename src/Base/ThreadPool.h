@@ -54,6 +54,9 @@ private:
     }
 
     const ThreadLanePolicies m_policies;
+    // Read once: the set never changes, and looking a policy up costs more than a hand-over.
+    const int32_t m_activation;
+    const int32_t m_discharge;
     Mutex m_laneLock;  // guards everything below but the free-thread signal
     std::vector<std::shared_ptr<ThreadPoolThread>> m_threads;
     int32_t m_lastUsedIndex = -1;

@@ -1,10 +1,14 @@
 #include "Base/ThreadPoolThread.h"
 
+#include "Base/ConditionPrivate.h"
 #include "Base/FaultTranslator.h"
 #include "Base/LogManager.h"
 #include "Base/PackageName.h"
 #include "Base/Thread.h"
 #include "Base/ThreadPool.h"
+
+#include <chrono>
+#include <thread>
 
 #include <cxxabi.h>
 
@@ -13,7 +17,76 @@ namespace Base {
 namespace {
 thread_local ThreadPoolThread* t_currentPoolThread = nullptr;
 thread_local std::shared_ptr<ThreadPoolThread> t_keptAlive;
+
+// How long a requester watches for its woken thread to begin before it sleeps. Covers the
+// usual wake-up latency of a parked thread (a few microseconds on bare metal, around ten in a
+// virtual machine) and costs at most this much processor time per hand-over.
+constexpr std::chrono::microseconds StartSpin(20);
+
+// On a single processor the awaited thread cannot run while we spin.
+bool spinningHelps()
+{
+    static const bool helps = std::thread::hardware_concurrency() > 1;
+    return helps;
 }
+
+inline void relaxProcessor()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield" ::: "memory");
+#endif
+}
+
+// Spins at most `limit` while `pending()` holds and reports whether it stopped holding.
+template <class Pending>
+bool spinWhile(Pending pending, std::chrono::nanoseconds limit)
+{
+    if (!spinningHelps()) {
+        return !pending();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (unsigned int round = 1;; ++round) {
+        if (!pending()) {
+            return true;
+        }
+        relaxProcessor();
+        if (round % 16 == 0 && std::chrono::steady_clock::now() >= deadline) {
+            return !pending();
+        }
+    }
+}
+}  // namespace
+
+// Where a Ready thread sleeps. A wake-up given while the thread is not yet asleep is kept as
+// a permit, so none is lost between the thread's last look at its state and its sleep. The
+// signal is given after the lock is released: a thread woken while the waker still held the
+// lock would at once block on it again, costing a second sleep and wake-up per hand-over.
+class ThreadParker {
+public:
+    void park()
+    {
+        ACE_Guard<ACE_Thread_Mutex> guard(m_pair.lock);
+        while (!m_permit) {
+            m_pair.condition.wait();
+        }
+        m_permit = false;
+    }
+
+    void unpark()
+    {
+        {
+            ACE_Guard<ACE_Thread_Mutex> guard(m_pair.lock);
+            m_permit = true;
+        }
+        m_pair.condition.signal();
+    }
+
+private:
+    ConditionPair m_pair;
+    bool m_permit = false;
+};
 
 void ThreadPoolThread::keepCurrentAliveUntilExit(std::shared_ptr<ThreadPoolThread> thread)
 {
@@ -29,7 +102,8 @@ String createBugcheckText(const Exception* exception)
     return text;
 }
 
-ThreadPoolThread::ThreadPoolThread(Priority priority, StackSize stackSize) : RawThread(nullptr, priority, stackSize)
+ThreadPoolThread::ThreadPoolThread(Priority priority, StackSize stackSize)
+    : RawThread(nullptr, priority, stackSize), m_parker(std::make_unique<ThreadParker>())
 {
 }
 
@@ -50,11 +124,12 @@ void ThreadPoolThread::run()
     m_threadId.store(Thread::currentThread());
     t_currentPoolThread = this;
     while (setReady()) {
-        m_stateLock.lock();
-        while (m_state == Ready) {
-            m_parkCondition.wait(m_stateLock);
-            m_stateLock.lock();
+        // No spin here: with requests spread round-robin a thread is seldom asked again soon
+        // enough, and spinning idle threads would take processors from the working ones.
+        while (m_state.load(std::memory_order_acquire) == Ready) {
+            m_parker->park();
         }
+        m_stateLock.lock();
         Runnable* runnable = m_runnable;
         m_stateLock.unlock();
         if (!setWorking()) {
@@ -137,7 +212,8 @@ bool ThreadPoolThread::setWorking()
         }
         m_state = Working;
     }
-    m_readyCondition.wakeAll();
+    // Only the requester of this cycle can wait for Working: requests to a lane are serialised.
+    m_readyCondition.wakeOne();
     return true;
 }
 
@@ -151,7 +227,7 @@ bool ThreadPoolThread::setExiting()
             m_state = Exiting;
         }
     }
-    m_parkCondition.wakeAll();
+    m_parker->unpark();
     m_readyCondition.wakeAll();
     return true;
 }
@@ -174,19 +250,35 @@ ThreadPoolThreadWrapper* ThreadPoolThread::attach(Runnable* runnable, bool start
     if (!setOccupied(runnable, cycle)) {
         return nullptr;
     }
-    std::unique_ptr<ThreadPoolThreadWrapper> wrapper(new ThreadPoolThreadWrapper(shared_from_this(), cycle));
     // Also without `start` the thread is woken: an attached runnable that never runs would
-    // hold its thread until the lane ends.
-    m_parkCondition.wakeOne();
+    // hold its thread until the lane ends. Woken first, so that its wake-up overlaps with
+    // building the wrapper.
+    m_parker->unpark();
+    std::unique_ptr<ThreadPoolThreadWrapper> wrapper(new ThreadPoolThreadWrapper(shared_from_this(), cycle));
     if (start) {
-        m_stateLock.lock();
-        while (m_state == Occupied && m_cycleId == cycle) {
-            m_readyCondition.wait(m_stateLock);
-            m_stateLock.lock();
-        }
-        m_stateLock.unlock();
+        waitUntilStarted(cycle);
     }
     return wrapper.release();
+}
+
+bool ThreadPoolThread::isStillOccupied(uint32_t cycle) const
+{
+    return m_state.load(std::memory_order_acquire) == Occupied && m_cycleId.load(std::memory_order_acquire) == cycle;
+}
+
+void ThreadPoolThread::waitUntilStarted(uint32_t cycle)
+{
+    // The woken thread usually begins within microseconds; watching for that briefly spares
+    // the requester a sleep and a second wake-up. Past the limit it sleeps as usual.
+    if (spinWhile([this, cycle] { return isStillOccupied(cycle); }, StartSpin)) {
+        return;
+    }
+    m_stateLock.lock();
+    while (m_state == Occupied && m_cycleId == cycle) {
+        m_readyCondition.wait(m_stateLock);
+        m_stateLock.lock();
+    }
+    m_stateLock.unlock();
 }
 
 bool ThreadPoolThread::wait(unsigned int cycle)

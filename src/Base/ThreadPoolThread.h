@@ -13,6 +13,7 @@
 namespace Base {
 
 class ThreadLane;
+class ThreadParker;
 class ThreadPoolThreadWrapper;
 
 // A reusable thread of a lane: it parks until a runnable is attached, runs it, and parks again.
@@ -59,6 +60,10 @@ protected:
 
 private:
     void runAttached(Runnable* runnable);
+    // True while the runnable attached in `cycle` has not yet begun.
+    bool isStillOccupied(uint32_t cycle) const;
+    // Returns once the runnable attached in `cycle` has begun (or already ended).
+    void waitUntilStarted(uint32_t cycle);
     // For a lane ended by one of its own runnables: the calling thread cannot be joined, so
     // its object stays alive until its native thread has left.
     static void keepCurrentAliveUntilExit(std::shared_ptr<ThreadPoolThread> thread);
@@ -66,15 +71,17 @@ private:
     ThreadLane* m_lane = nullptr;
     std::atomic<uint64_t> m_threadId{0};
 
-    // Guards m_state, m_exitRequested, m_cycleId and m_runnable.
+    // Guards every change of m_state, m_exitRequested, m_cycleId and m_runnable. State and
+    // cycle are atomic as well, so that the short spins of the hand-over can watch them
+    // without taking the lock; every decision that changes them is still made under it.
     Mutex m_stateLock;
-    State m_state = New;
+    std::atomic<State> m_state{New};
     // Exit asked for while a runnable is attached: the runnable finishes, then the thread ends.
     bool m_exitRequested = false;
-    uint32_t m_cycleId = 0;
+    std::atomic<uint32_t> m_cycleId{0};
 
     // The thread parks here while Ready (stands in for suspending itself).
-    WaitCondition m_parkCondition;
+    std::unique_ptr<ThreadParker> m_parker;
     // Occupiers wait here for the thread to leave New or Occupied.
     WaitCondition m_readyCondition;
     SyncCondition m_endOfWork;

@@ -12,6 +12,7 @@
 #include <future>
 #include <memory>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -443,6 +444,58 @@ TEST_F(ThreadPoolTest, ConcurrentRequestersAllGetServed)
     pool().shutdownThreadLane(lane);  // waits for the last runnables
     EXPECT_EQ(refused.load(), 0);
     EXPECT_EQ(counter.count.load(), 6 * perThread);
+}
+
+// Hand-overs in quick succession: each request returns only once its runnable is working, and
+// a request that meets its thread just as it goes to sleep still wakes it. The requests run on
+// a thread of their own so that a lost wake-up fails the test instead of hanging it.
+TEST_F(ThreadPoolTest, BackToBackHandOversStartEveryRunnableBeforeReturning)
+{
+    struct Case {
+        int dimension;
+        bool waitForEnd;
+    };
+    for (const Case& c : {Case{1, false}, Case{1, true}, Case{3, false}}) {
+        SCOPED_TRACE(testing::Message() << "dimension " << c.dimension << (c.waitForEnd ? ", waiting" : ""));
+        const int lane = createLane({c.dimension, 0, 1, 1});
+        const int requests = 300;
+        std::atomic<int> notYetWorking{0};
+        std::atomic<int> refused{0};
+        Latch done;
+        std::thread requester([&] {
+            for (int i = 0; i < requests; ++i) {
+                GateRunnable& runnable = newRunnable();
+                WrapperPtr wrapper(pool().getThread(lane, &runnable, true));
+                if (!wrapper) {
+                    ++refused;
+                    continue;
+                }
+                // Blocked in run() until released, so the thread must be Working right now.
+                if (!wrapper->running()) {
+                    ++notYetWorking;
+                }
+                runnable.release.open();
+                if (c.waitForEnd) {
+                    wrapper->wait();
+                }
+            }
+            done.open();
+        });
+        if (!done.waitFor(60s)) {
+            std::fputs("back-to-back hand-overs hung: a wake-up was lost\n", stderr);
+            std::abort();
+        }
+        requester.join();
+        EXPECT_EQ(notYetWorking.load(), 0);
+        EXPECT_EQ(refused.load(), 0);
+        pool().shutdownThreadLane(lane);
+        int runs = 0;
+        for (const auto& runnable : m_runnables) {
+            runs += runnable->runs.load();
+        }
+        EXPECT_EQ(runs, requests);
+        m_runnables.clear();
+    }
 }
 
 TEST_F(ThreadPoolTest, LaneZeroServesRequests)
