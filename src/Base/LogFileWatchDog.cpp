@@ -6,8 +6,9 @@
 #include "Base/LogManager.h"
 #include "Base/LogPeriod.h"
 #include "Base/PackageName.h"
-#include "Base/Thread.h"
 #include "Base/ThreadPool.h"
+
+#include <chrono>
 
 namespace Base {
 
@@ -29,7 +30,20 @@ LogFileWatchDog::~LogFileWatchDog() {
 }
 
 void LogFileWatchDog::run() {
-    Thread::usleep(5000);
+    // The first check comes 5 seconds after the start. The delay is a wait on the wake
+    // condition rather than a plain sleep, so that exit() need not sit it out.
+    const auto startDelayEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(5000);
+    m_mutex.lock();
+    while (m_running) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(startDelayEnd -
+                                                                                std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            break;
+        }
+        m_wakeCondition.wait(m_mutex, static_cast<int>(left.count()) + 1);
+        m_mutex.lock();
+    }
+    m_mutex.unlock();
     BASE_ERRLOG(getPackageName(), Success, L"Log file Watchdog facility starting, file " << m_handler.getFileName());
     m_mutex.lock();
     m_active = true;
