@@ -27,7 +27,10 @@ public:
         const std::filesystem::path data(Base::Configuration::getInstance().getApplicationDataPath().getString(false));
         std::filesystem::create_directories(data);
         const std::string product = Base::LocalVersionInfo::getInstance().getProductName().getString(false);
-        std::ofstream(data / (product + ".cfg")) << "Debug.RaiseLockExceptions = false\n";
+        // Without the heartbeat no message of the log manager's own thread mixes with the
+        // messages that a test expects.
+        std::ofstream(data / (product + ".cfg")) << "Debug.RaiseLockExceptions = false\n"
+                                                    "Monitoring.HeartBeat.Start = false\n";
         try {
             setRaiseLockExceptions(false);
         } catch (const Base::Exception& exception) {

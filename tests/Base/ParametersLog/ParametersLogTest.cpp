@@ -1,6 +1,6 @@
 // The texts that parameters, trigger parameters, parameter arrays, parameter events and trees
 // write to the trace and the error log.
-#include "LockSetting.h"
+#include "Base/Parameters/LockSetting.h"
 #include "Support/LoggedTexts.h"
 
 #include "Base/EnumRangeList.h"
@@ -95,7 +95,7 @@ void runCases(const std::vector<Case>& cases) {
         std::unique_ptr<ParameterImpl> parameter =
             c.trigger ? std::make_unique<Base::ParameterTriggerImpl>(L"P") : std::make_unique<ParameterImpl>(L"P");
         c.prepare(*parameter);
-        ParametersLogTests::setRaiseLockExceptions(c.raise);
+        ParameterTests::setRaiseLockExceptions(c.raise);
         {
             LogCapture capture;
             capture.setLevel(Base::Trace, Base::getPackageName(), Base::Info);
@@ -104,7 +104,7 @@ void runCases(const std::vector<Case>& cases) {
             EXPECT_EQ(withoutConfiguration(traced(capture)), c.trace);
             EXPECT_EQ(withoutConfiguration(errlogged(capture)), c.errlog);
         }
-        ParametersLogTests::setRaiseLockExceptions(false);
+        ParameterTests::setRaiseLockExceptions(false);
     }
 }
 

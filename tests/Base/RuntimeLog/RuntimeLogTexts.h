@@ -1,7 +1,7 @@
 #ifndef TESTS_BASE_RUNTIMELOG_RUNTIMELOGTEXTS_H
 #define TESTS_BASE_RUNTIMELOG_RUNTIMELOGTEXTS_H
 
-#include "Support/LogCapture.h"
+#include "Support/LoggedTexts.h"
 
 #include <unistd.h>
 
@@ -11,39 +11,9 @@
 
 namespace RuntimeLog {
 
-// The messages of one category that the capture holds, in the order written, each as
-// "<Level>: <text>", so that one comparison checks the level and the text together.
-inline std::vector<std::string> levelled(const LogCapture& capture, Base::LogCategory category) {
-    static const char* const names[5] = {"Failure", "Error", "Warning", "Info", "Success"};
-    const bool trace = category == Base::Trace;
-    std::vector<std::string> ofLevel[5];
-    size_t next[5] = {};
-    for (int level = 0; level < 5; ++level) {
-        ofLevel[level] = trace ? capture.getTraceMessages(static_cast<Base::LogLevel>(level))
-                               : capture.getErrlogMessages(static_cast<Base::LogLevel>(level));
-    }
-    std::vector<std::string> result;
-    for (const std::string& message : trace ? capture.getTraceMessages() : capture.getErrlogMessages()) {
-        std::string name = "?";
-        for (int level = 0; level < 5; ++level) {
-            if (next[level] < ofLevel[level].size() && ofLevel[level][next[level]] == message) {
-                name = names[level];
-                ++next[level];
-                break;
-            }
-        }
-        result.push_back(name + ": " + message);
-    }
-    return result;
-}
-
-inline std::vector<std::string> traced(const LogCapture& capture) {
-    return levelled(capture, Base::Trace);
-}
-
-inline std::vector<std::string> errlogged(const LogCapture& capture) {
-    return levelled(capture, Base::Errlog);
-}
+using LogTexts::errlogged;
+using LogTexts::levelled;
+using LogTexts::traced;
 
 inline bool contains(const std::vector<std::string>& messages, const std::string& message) {
     return std::find(messages.begin(), messages.end(), message) != messages.end();
