@@ -169,6 +169,7 @@ TEST_F(ParameterSetTest, ForwardsBoundsAndRefusesUnknownNames) {
         {[&] { set.setMaximum(L"None", &one); }, L"Parameter >None< is unsupported -- can't set maximum value"},
         {[&] { set.setRange(L"None", &one, &two); }, L"Parameter >None< is unsupported -- can't set value range"},
         {[&] { set.getMinimum(L"None"); }, L"Parameter >None< is unsupported -- cannot obtain minimum value"},
+        {[&] { set.getMinimum(L"Bias.1"); }, L"Parameter >Bias.1< is unsupported -- cannot obtain minimum value"},
         {[&] { set.getMaximum(L"Bias.1"); }, L"Parameter >Bias.1< is unsupported -- cannot obtain maximum value"},
         {[&] { set.lock(L"None"); }, L"Parameter >None< is unsupported -- can't enable lock"},
         {[&] { set.unlock(L"None"); }, L"Parameter >None< is unsupported -- can't disable lock"},

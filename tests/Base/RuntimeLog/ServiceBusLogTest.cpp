@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -36,6 +37,18 @@ bool throwsBusException(const std::function<void()>& operation) {
         return true;
     }
     return false;
+}
+
+// The error-log messages of the capture without the heartbeat's: its thread writes its start
+// line at a moment of its own, which may fall inside any step.
+std::vector<std::string> busErrlogged(const LogCapture& capture) {
+    std::vector<std::string> messages = errlogged(capture);
+    messages.erase(std::remove_if(messages.begin(), messages.end(),
+                                  [](const std::string& message) {
+                                      return message.rfind("Info: Heartbeat ", 0) == 0;
+                                  }),
+                   messages.end());
+    return messages;
 }
 
 // Every report of the registry and the distribution is an Info line of the error log, every
@@ -121,7 +134,7 @@ TEST(ServiceBusLogTest, ReportsAndFailuresOfRegistryAndDistribution) {
     for (const auto& step : steps) {
         SCOPED_TRACE("step " + std::to_string(index++));
         EXPECT_EQ(throwsBusException(step.operation), step.fails);
-        const std::vector<std::string> all = errlogged(capture);
+        const std::vector<std::string> all = busErrlogged(capture);
         EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(std::min(before, all.size())), all.end()),
                   step.logged);
         before = all.size();
@@ -151,12 +164,12 @@ TEST(ServiceBusLogTest, QueuedDistributionAndItsFailure) {
     outbox.registerType(L"RL.Queue.Ping");
     CountingInbox inbox(L"RL.Queue.In");
     inbox.subscribe(L"RL.Queue.Ping");
-    const size_t start = errlogged(capture).size();
+    const size_t start = busErrlogged(capture).size();
 
     outbox.enqueueMessage(L"RL.Queue.Ping");
     ASSERT_TRUE(RuntimeLog::waitFor(
-        [&] { return contains(errlogged(capture), "Info: Message type >RL.Queue.Ping< distribution done"); }));
-    std::vector<std::string> all = errlogged(capture);
+        [&] { return contains(busErrlogged(capture), "Info: Message type >RL.Queue.Ping< distribution done"); }));
+    std::vector<std::string> all = busErrlogged(capture);
     EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(start), all.end()),
               (std::vector<std::string>{
                   "Info: Message >RL.Queue.Ping< queued for distribution",
@@ -171,10 +184,10 @@ TEST(ServiceBusLogTest, QueuedDistributionAndItsFailure) {
         "Error: Thread experienced bugcheck: 'Cannot transmit message of unregistered type >RL.Queue.Lost<'";
     // The first thread may still be about to leave its loop: it may take the next message
     // itself, without launching a new thread, so only the lines below are certain.
-    const size_t middle = errlogged(capture).size();
+    const size_t middle = busErrlogged(capture).size();
     outbox.enqueueMessage(L"RL.Queue.Lost");
-    ASSERT_TRUE(RuntimeLog::waitFor([&] { return contains(errlogged(capture), bugcheck); }));
-    all = errlogged(capture);
+    ASSERT_TRUE(RuntimeLog::waitFor([&] { return contains(busErrlogged(capture), bugcheck); }));
+    all = busErrlogged(capture);
     const std::vector<std::string> failed(all.begin() + static_cast<long>(middle), all.end());
     EXPECT_THAT(failed, ::testing::IsSupersetOf(std::vector<std::string>{"Info: Message >RL.Queue.Lost< queued for distribution",
                                                  "Error: Cannot transmit message of unregistered type >RL.Queue.Lost<",
