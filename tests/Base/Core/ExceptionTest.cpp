@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -45,4 +46,85 @@ TEST(ExceptionDeathTest, ManagerEndsTheProcessWithOne) {
             Base::ExceptionManager::getInstance().handleException(e);
         },
         ::testing::ExitedWithCode(1), "");
+}
+
+TEST(ExceptionTest, TreeKindsAndCopiesKeepTheirMembers) {
+    // Each kind is caught through its base; the file-access kind through the I/O kind as well.
+    const auto kindOf = [](const Base::Exception& e) {
+        std::wstring kinds;
+        if (dynamic_cast<const Base::IOException*>(&e)) kinds += L"IO ";
+        if (dynamic_cast<const Base::FileAccessException*>(&e)) kinds += L"FileAccess ";
+        if (dynamic_cast<const Base::TimeOutException*>(&e)) kinds += L"TimeOut ";
+        if (dynamic_cast<const Base::MathException*>(&e)) kinds += L"Math ";
+        if (dynamic_cast<const Base::PanicException*>(&e)) kinds += L"Panic ";
+        if (dynamic_cast<const Base::NotImplementedException*>(&e)) kinds += L"NotImplemented ";
+        return kinds;
+    };
+    EXPECT_EQ(kindOf(Base::Exception(L"x")), L"");
+    EXPECT_EQ(kindOf(Base::IOException(L"x")), L"IO ");
+    EXPECT_EQ(kindOf(Base::FileAccessException()), L"IO FileAccess ");
+    EXPECT_EQ(kindOf(Base::TimeOutException(L"x")), L"TimeOut ");
+    EXPECT_EQ(kindOf(Base::MathException(L"x")), L"Math ");
+    EXPECT_EQ(kindOf(Base::PanicException(L"x")), L"Panic ");
+    EXPECT_EQ(kindOf(Base::NotImplementedException(L"x")), L"NotImplemented ");
+
+    EXPECT_EQ(Base::FileAccessException().getMessage(), L"I/O error -- cause unknown");
+    EXPECT_EQ(Base::FileAccessException().getReason(), Base::FileAccessException::FileAccessUnknown);
+
+    const Base::FileAccessException original(Base::FileAccessException::FileAccessError, L"c.dat", L"locked");
+    Base::FileAccessException copy(original);
+    EXPECT_EQ(copy.getReason(), Base::FileAccessException::FileAccessError);
+    EXPECT_EQ(copy.getFileName(), L"c.dat");
+    EXPECT_EQ(printed(copy), printed(original));
+    Base::FileAccessException assigned;
+    assigned = original;
+    EXPECT_EQ(printed(assigned), L"Error accessing file >c.dat< reason code FILE ACCESS ERROR problem: locked");
+
+    // Printing through the root reference uses the derived class's own printing.
+    const Base::Exception& asRoot = original;
+    EXPECT_EQ(printed(asRoot), printed(original));
+
+    Base::Exception changed(L"before");
+    changed.setMessage(L"after");
+    EXPECT_EQ(changed.getMessage(), L"after");
+}
+
+namespace {
+
+class PrintingHandler : public Base::ExceptionHandler {
+public:
+    void handleException(Base::Exception& e) override {
+        std::fprintf(stderr, "handler saw: %ls\n", e.getMessage().c_str());
+    }
+    void handleUnknownException() override { std::fprintf(stderr, "handler saw an unknown exception\n"); }
+};
+
+}  // namespace
+
+TEST(ExceptionDeathTest, ManagerCallsTheRegisteredHandlerBeforeEnding) {
+    EXPECT_EXIT(
+        {
+            static PrintingHandler handler;
+            Base::ExceptionManager::getInstance().registerHandler(handler);
+            Base::Exception e(L"fatal");
+            Base::ExceptionManager::getInstance().handleException(e);
+        },
+        ::testing::ExitedWithCode(1), "handler saw: fatal");
+    EXPECT_EXIT(
+        {
+            static PrintingHandler handler;
+            Base::ExceptionManager::getInstance().registerHandler(handler);
+            Base::ExceptionManager::getInstance().handleUnknownException();
+        },
+        ::testing::ExitedWithCode(1), "handler saw an unknown exception");
+    // After unregistering, the handler is no longer called, and the process still ends with 1.
+    EXPECT_EXIT(
+        {
+            static PrintingHandler handler;
+            Base::ExceptionManager::getInstance().registerHandler(handler);
+            Base::ExceptionManager::getInstance().unregisterHandler();
+            std::fprintf(stderr, "unregistered\n");
+            Base::ExceptionManager::getInstance().handleUnknownException();
+        },
+        ::testing::ExitedWithCode(1), "^unregistered\n$");
 }

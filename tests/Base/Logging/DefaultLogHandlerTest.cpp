@@ -15,11 +15,13 @@
 #include <sys/stat.h>
 
 #include <clocale>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -246,6 +248,37 @@ TEST_F(DefaultLogHandlerTest, BackupsArePurgedByCountAndKeptWithBothLimitsZero) 
     const std::vector<std::string> backups = listFolder(m_folder + "/Backup");
     ASSERT_EQ(backups.size(), 2u);
     EXPECT_EQ(backups[0], "Log-20260104_000000.log");
+    EXPECT_EQ(backups[1].rfind("Log-", 0), 0u);
+    EXPECT_NE(backups[1], backups[0]);
+}
+
+TEST_F(DefaultLogHandlerTest, BackupsOlderThanTheKeptDaysArePurged) {
+    const int savedDays = DefaultLogHandler::_keepDays;
+    const int savedCount = DefaultLogHandler::_keepCount;
+    std::filesystem::create_directories(m_folder + "/Backup");
+    // Two backups last changed in January 2026, one changed just now.
+    const int64_t now = static_cast<int64_t>(::time(nullptr));
+    const std::pair<const char*, int64_t> stamps[] = {
+        {"Log-20260101_000000.log", 1767225600}, {"Log-20260102_000000.log", 1767312000}, {"Log-20260103_000000.log", now}};
+    for (const auto& stamp : stamps) {
+        const std::string name = m_folder + "/Backup/" + stamp.first;
+        std::ofstream(name, std::ios::binary) << stamp.first;
+        const timespec times[2] = {{stamp.second, 0}, {stamp.second, 0}};
+        ::utimensat(AT_FDCWD, name.c_str(), times, 0);
+    }
+    const std::string path = m_folder + "/Log.log";
+    {
+        DefaultLogHandler handler(String(path, false), L"", false, true);
+        DefaultLogHandler::_keepDays = 7;
+        DefaultLogHandler::_keepCount = 10;
+        handler.rotate();
+    }
+    DefaultLogHandler::_keepDays = savedDays;
+    DefaultLogHandler::_keepCount = savedCount;
+    // The recent backup and the copy of this file remain; the count limit is not reached.
+    const std::vector<std::string> backups = listFolder(m_folder + "/Backup");
+    ASSERT_EQ(backups.size(), 2u);
+    EXPECT_EQ(backups[0], "Log-20260103_000000.log");
     EXPECT_EQ(backups[1].rfind("Log-", 0), 0u);
     EXPECT_NE(backups[1], backups[0]);
 }

@@ -1,4 +1,6 @@
+#include "Base/CallbackTimer.h"
 #include "Base/Thread.h"
+#include "Base/ThreadPool.h"
 #include "Base/ThreadPoolThread.h"
 
 #include "Latch.h"
@@ -7,7 +9,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
+#include <string>
 
 namespace {
 
@@ -86,6 +91,43 @@ TEST(ThreadTest, ExitIsRefused)
     } catch (const Base::Exception& exception) {
         EXPECT_EQ(exception.getMessage(), L"Internal error: Attempt to exit a thread pool thread");
     }
+}
+
+// Once lane 0 has ended, the pool has no thread to give: starting a thread or setting up a
+// timer must fail with a clear exception instead of hanging. Run in a child process, since the
+// ended lane belongs to the process-wide pool.
+TEST(ThreadDeathTest, NoPoolThreadGivesTheSevereErrorText)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Base::ThreadPool::getInstance().shutdownThreadLane(0);
+            std::string outcome;
+            GateThread thread;
+            try {
+                thread.start();
+                outcome += "thread started;";
+            } catch (const Base::ThreadStartException& exception) {
+                const bool exact = exception.getReason() == Base::ThreadStartException::NoPoolThread &&
+                                   exception.getMessage() == L"Severe error during thread creation.";
+                outcome += exact ? "thread refused;" : "thread refused with another text;";
+            }
+            struct Callback : Base::TimerCallback {
+                void timerExpired(Base::CallbackTimer&) override {}
+            } callback;
+            Base::CallbackTimer timer;
+            try {
+                timer.setup(callback);
+                outcome += "timer set up;";
+            } catch (const Base::Exception& exception) {
+                outcome += exception.getMessage() == L"Severe error during thread creation."
+                               ? "timer refused;"
+                               : "timer refused with another text;";
+            }
+            std::fprintf(stderr, "%s\n", outcome.c_str());
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "thread refused;timer refused;");
 }
 
 }  // namespace
