@@ -147,8 +147,8 @@ String DefaultLogHandler::getTimeText() {
 }
 
 String DefaultLogHandler::getBackupPattern(const String& fileName) {
-    const FileSpec spec(fileName);
-    String pattern = spec.getFileNameWithoutPathExt() + L"*." + spec.getExtension();
+    const FileSpec fileSpec(fileName);
+    String pattern = fileSpec.getFileNameWithoutPathExt() + L"*." + fileSpec.getExtension();
     const auto isDigit = [](wchar_t ch) { return ch >= L'0' && ch <= L'9'; };
     const auto first = std::find_if(pattern.begin(), pattern.end(), isDigit);
     if (first != pattern.end()) {

@@ -99,20 +99,20 @@ FileConfiguration::FileConfiguration(const String& filePath) : m_filePath(filePa
 }
 
 void FileConfiguration::read() {
-    const FileSpec spec(m_filePath);
-    if (!spec.exists()) {
+    const FileSpec fileSpec(m_filePath);
+    if (!fileSpec.exists()) {
         throw FileNotFoundException(m_filePath);
     }
     std::error_code error;
     // Only a regular file: reading a pipe or a device here could block or never end.
-    if (!spec.isFile() || !std::filesystem::is_regular_file(m_filePath.getString(false), error)) {
+    if (!fileSpec.isFile() || !std::filesystem::is_regular_file(m_filePath.getString(false), error)) {
         throw IOException(L"Cannot access regular file: " + m_filePath);
     }
-    if (!spec.isReadable()) {
+    if (!fileSpec.isReadable()) {
         throw PermissionDeniedException(PermissionDeniedException::FileObject, m_filePath);
     }
     std::ifstream in(m_filePath.getString(false), std::ios::binary);
-    if (!in || spec.getFileSize() > static_cast<int64_t>(maxFileSize)) {
+    if (!in || fileSpec.getFileSize() > static_cast<int64_t>(maxFileSize)) {
         throw IOException(L"Cannot open " + m_filePath);
     }
     BASE_ERRLOG(getPackageName(), Info, L"Reading configuration file " << m_filePath);
@@ -225,8 +225,8 @@ void FileConfiguration::setValue(const String& key, const String& value) {
 }
 
 void FileConfiguration::sync() {
-    const FileSpec spec(m_filePath);
-    if (!spec.isWritable()) {
+    const FileSpec fileSpec(m_filePath);
+    if (!fileSpec.isWritable()) {
         throw PermissionDeniedException(PermissionDeniedException::FileObject, m_filePath);
     }
     std::string content;

@@ -491,8 +491,8 @@ void LogManager::userLoggedIn(const User& user) {
 
     const auto openUserFile = [&](const String& fileName, const wchar_t* bannerTitle,
                                   std::unique_ptr<DefaultLogHandler>& current) -> std::unique_ptr<DefaultLogHandler> {
-        const FileSpec spec(fileName);
-        if (spec.exists() && !spec.isWritable()) {
+        const FileSpec fileSpec(fileName);
+        if (fileSpec.exists() && !fileSpec.isWritable()) {
             return nullptr;
         }
         if (current && current->getFileName() == fileName) {

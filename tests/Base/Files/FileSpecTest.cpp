@@ -39,10 +39,10 @@ TEST(FileSpecTest, SplitsAndNormalisesPaths) {
         {L"/", L"/", L""},
     };
     for (const Case& c : cases) {
-        const FileSpec spec{String(c.input)};
-        EXPECT_EQ(spec.getPathName(), c.path) << narrow(c.input);
-        EXPECT_EQ(spec.getFileNameWithoutPath(), c.name) << narrow(c.input);
-        EXPECT_EQ(spec.getFileName(), String(c.path) + c.name) << narrow(c.input);
+        const FileSpec fileSpec{String(c.input)};
+        EXPECT_EQ(fileSpec.getPathName(), c.path) << narrow(c.input);
+        EXPECT_EQ(fileSpec.getFileNameWithoutPath(), c.name) << narrow(c.input);
+        EXPECT_EQ(fileSpec.getFileName(), String(c.path) + c.name) << narrow(c.input);
     }
     EXPECT_FALSE(FileSpec(String()).exists());
 
@@ -67,9 +67,9 @@ TEST(FileSpecTest, NamePartsAndShortenedPaths) {
         {L"dir.d/file", L"file", L""},
     };
     for (const Case& c : cases) {
-        const FileSpec spec{String(c.name)};
-        EXPECT_EQ(spec.getFileNameWithoutPathExt(), c.withoutExtension) << narrow(c.name);
-        EXPECT_EQ(spec.getExtension(), c.extension) << narrow(c.name);
+        const FileSpec fileSpec{String(c.name)};
+        EXPECT_EQ(fileSpec.getFileNameWithoutPathExt(), c.withoutExtension) << narrow(c.name);
+        EXPECT_EQ(fileSpec.getExtension(), c.extension) << narrow(c.name);
     }
 
     EXPECT_TRUE(FileSpec(String(L"/x/y")).isAbsolutePath());
@@ -113,10 +113,10 @@ TEST(FileSpecTest, ExceptionTexts) {
 TEST(FileSpecTest, FactsAreFetchedOnce) {
     TemporaryFolder folder;
     const String path(folder.file("data.bin"), false);
-    FileSpec spec(path);
-    EXPECT_FALSE(spec.exists());
-    spec.create(FileSpec::CreatorOwner, "12345", 5);
-    EXPECT_FALSE(spec.exists());
+    FileSpec fileSpec(path);
+    EXPECT_FALSE(fileSpec.exists());
+    fileSpec.create(FileSpec::CreatorOwner, "12345", 5);
+    EXPECT_FALSE(fileSpec.exists());
 
     const FileSpec fresh(path);
     EXPECT_TRUE(fresh.exists());
@@ -162,8 +162,8 @@ TEST(FileSpecTest, TimesAndDiskOperations) {
     const std::string source = folder.file("run.log");
     writeTextFile(source, "log");
     setModificationTime(source, localSeconds(2024, 1, 5, 15, 30, 12));
-    FileSpec spec(String(source, false));
-    const tm written = spec.getLastWriteTime();
+    FileSpec fileSpec(String(source, false));
+    const tm written = fileSpec.getLastWriteTime();
     EXPECT_EQ(written.tm_year, 124);
     EXPECT_EQ(written.tm_mon, 0);
     EXPECT_EQ(written.tm_mday, 5);
@@ -172,14 +172,14 @@ TEST(FileSpecTest, TimesAndDiskOperations) {
     EXPECT_EQ(written.tm_sec, 12);
 
     writeTextFile(folder.file("other.log"), "other");
-    EXPECT_EQ(spec.copy(String(folder.file("other.log"), false)), -1);
+    EXPECT_EQ(fileSpec.copy(String(folder.file("other.log"), false)), -1);
     EXPECT_EQ(readTextFile(folder.file("other.log")), "other");
-    EXPECT_EQ(spec.copy(String(folder.file("copy.log"), false)), 0);
-    EXPECT_EQ(spec.move(String(folder.file("other.log"), false)), -1);
-    EXPECT_EQ(spec.move(String(folder.file("moved.log"), false)), 0);
+    EXPECT_EQ(fileSpec.copy(String(folder.file("copy.log"), false)), 0);
+    EXPECT_EQ(fileSpec.move(String(folder.file("other.log"), false)), -1);
+    EXPECT_EQ(fileSpec.move(String(folder.file("moved.log"), false)), 0);
     EXPECT_EQ(readTextFile(folder.file("moved.log")), "log");
-    EXPECT_EQ(spec.remove(), 2);
-    EXPECT_EQ(spec.move(String(folder.file("again.log"), false)), 2);
+    EXPECT_EQ(fileSpec.remove(), 2);
+    EXPECT_EQ(fileSpec.move(String(folder.file("again.log"), false)), 2);
     EXPECT_EQ(FileSpec(String(folder.file("copy.log"), false)).remove(), 0);
 }
 

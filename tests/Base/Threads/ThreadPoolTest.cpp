@@ -68,13 +68,13 @@ protected:
 
     static ThreadPool& pool() { return ThreadPool::getInstance(); }
 
-    int createLane(const LaneSpec& spec)
+    int createLane(const LaneSpec& settings)
     {
         ThreadLanePolicies policies;
-        policies.addPolicy(ThreadLaneDimensionPolicy(ThreadLaneDimension(spec.dimension)));
-        policies.addPolicy(ThreadLaneExtensibilityPolicy(ThreadLaneExtensibility(spec.extensibility)));
-        policies.addPolicy(ThreadLaneDischargePolicy(ThreadLaneDischarge(spec.discharge)));
-        policies.addPolicy(ThreadLaneActivationPolicy(ThreadLaneActivation(spec.activation)));
+        policies.addPolicy(ThreadLaneDimensionPolicy(ThreadLaneDimension(settings.dimension)));
+        policies.addPolicy(ThreadLaneExtensibilityPolicy(ThreadLaneExtensibility(settings.extensibility)));
+        policies.addPolicy(ThreadLaneDischargePolicy(ThreadLaneDischarge(settings.discharge)));
+        policies.addPolicy(ThreadLaneActivationPolicy(ThreadLaneActivation(settings.activation)));
         policies.addPolicy(ThreadLanePriorityPolicy(RawThread::Priority(3)));
         const int lane = pool().createThreadLane(policies);
         m_lanes.push_back(lane);
