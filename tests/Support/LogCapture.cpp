@@ -2,10 +2,12 @@
 
 #include "Base/LogManager.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -17,6 +19,29 @@ std::string& getCaptureRoot() {
 void removeCaptureRoot() {
     std::error_code error;
     std::filesystem::remove_all(getCaptureRoot(), error);
+}
+
+uintmax_t getFolderSize(const std::string& folder) {
+    uintmax_t total = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
+        if (entry.is_regular_file(error)) {
+            total += entry.file_size(error);
+        }
+    }
+    return total;
+}
+
+// Waits until nothing has been written below the folder for 100 ms, two seconds at most.
+void waitUntilQuiet(const std::string& folder) {
+    uintmax_t size = getFolderSize(folder);
+    int quietFor = 0;
+    for (int waited = 0; waited < 2000 && quietFor < 100; waited += 10) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const uintmax_t now = getFolderSize(folder);
+        quietFor = now == size ? quietFor + 10 : 0;
+        size = now;
+    }
 }
 
 void setUpLogging() {
@@ -31,8 +56,16 @@ void setUpLogging() {
     // Registered before the manager's own end, so it runs after the files are closed.
     std::atexit(&removeCaptureRoot);
     ::setenv("TMP", pattern.c_str(), 1);
-    Base::LogManager::getInstance().finalizeInit();
-    Base::LogManager::getInstance().postInit();
+    Base::LogManager& manager = Base::LogManager::getInstance();
+    manager.finalizeInit();
+    // The manager's own threads (heartbeat, watch-dog) announce their start at Info at a moment
+    // of their own; let them do so now, before any test enables Info and captures.
+    manager.isTracingEnabled(L"Base", Base::Success);
+    const Base::LogLevel configured = manager.getLogLevel(Base::Trace, L"Base");
+    manager.setLogLevel(Base::Trace, L"Base", Base::Info);
+    manager.postInit();
+    waitUntilQuiet(pattern);
+    manager.setLogLevel(Base::Trace, L"Base", configured);
 }
 
 size_t getSize(const Base::String& path) {

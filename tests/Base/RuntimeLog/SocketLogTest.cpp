@@ -81,6 +81,15 @@ TEST(SocketLogTest, ServerCloseFailureIsLogged) {
     EXPECT_EQ(stream.getStream().get_handle(), ACE_INVALID_HANDLE);
 }
 
+// The multicast lines of a capture; the log manager's own threads may log at Info meanwhile.
+std::vector<std::string> multicastLines(const LogCapture& capture) {
+    std::vector<std::string> lines = traced(capture);
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const std::string& line) { return line.find("multicast") == std::string::npos; }),
+                lines.end());
+    return lines;
+}
+
 // A multicast receive leaves its trace line whatever the outcome; a send only when it went out.
 TEST(SocketLogTest, MulticastTraceLines) {
     // A loopback port that was free a moment ago.
@@ -99,7 +108,7 @@ TEST(SocketLogTest, MulticastTraceLines) {
     char buffer[4];
     EXPECT_EQ(socket.receive(buffer, 0), -1);  // nothing to wait for
     EXPECT_ANY_THROW(socket.send(nullptr, 1));
-    EXPECT_EQ(traced(capture), std::vector<std::string>{"Info: Receive from multicast group "});
+    EXPECT_EQ(multicastLines(capture), std::vector<std::string>{"Info: Receive from multicast group "});
 
     // Whether a datagram may leave through loopback depends on the machine.
     const int probe = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -111,7 +120,7 @@ TEST(SocketLogTest, MulticastTraceLines) {
         LogCapture sending;
         sending.setLevel(Base::Trace, L"Base", Base::Info);
         ASSERT_EQ(socket.send("x", 1), 0);
-        EXPECT_EQ(traced(sending), std::vector<std::string>{"Info: Sent multicast to group "});
+        EXPECT_EQ(multicastLines(sending), std::vector<std::string>{"Info: Sent multicast to group "});
     }
 }
 
