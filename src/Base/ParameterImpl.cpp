@@ -11,6 +11,11 @@ namespace Base {
 
 namespace {
 
+void traceValueAlreadySet(const String& name, const String& value) {
+    BASE_TRACE(getPackageName(), Info,
+               L"Parameter >" << name << L"<: " << L"Setting value >" << value << L"<" << L" - value is already set");
+}
+
 bool isRaisingLockExceptions() {
     return Configuration::getInstance().getBoolValue(ConfigurationKeys::raiseLockExceptions.key,
                                                      ConfigurationKeys::raiseLockExceptions.defaultValue);
@@ -139,9 +144,7 @@ void ParameterImpl::setValue(const Value& value) {
         }
     } else {
         if (m_value && value == *m_value) {
-            BASE_TRACE(getPackageName(), Info,
-                       L"Parameter >" << getName() << L"<: " << L"Setting value >" << value.toString() << L"<"
-                                      << L" - value is already set");
+            traceValueAlreadySet(getName(), value.toString());
             return;
         }
         BASE_ERRLOG(getPackageName(), Info,
@@ -162,9 +165,7 @@ void ParameterImpl::setValue(const String& value) {
             throw ParameterException(L"Parameter >" + getName() + L"< is empty");
         }
         if (value == m_value->toString()) {
-            BASE_TRACE(getPackageName(), Info,
-                       L"Parameter >" << getName() << L"<: " << L"Setting value >" << value << L"<"
-                                      << L" - value is already set");
+            traceValueAlreadySet(getName(), value);
             return;
         }
         BASE_ERRLOG(getPackageName(), Info, L"Parameter >" << getName() << L"<: Setting value >" << value << L"<");
@@ -176,9 +177,7 @@ void ParameterImpl::setValue(const String& value) {
 void ParameterImpl::enforceValue(const Value& value) {
     MutexWrapper lock(m_mutex);
     if (m_value && value == *m_value) {
-        BASE_TRACE(getPackageName(), Info,
-                   L"Parameter >" << getName() << L"<: " << L"Setting value >" << value.toString() << L"<"
-                                  << L" - value is already set");
+        traceValueAlreadySet(getName(), value.toString());
         return;
     }
     BASE_ERRLOG(getPackageName(), Info,
