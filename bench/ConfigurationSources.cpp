@@ -1,8 +1,8 @@
 // What one settings read costs in each source: the file's map, and the registry, which is
 // asked anew at every read.
-#include "Base/FileConfiguration.h"
-#include "Base/Registry.h"
-#include "Base/RegistryStore.h"
+#include "Base/Config/FileConfiguration.h"
+#include "Base/Config/Registry.h"
+#include "Base/Config/RegistryStore.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Cost of the logging idiom: a call site whose level is disabled (the common case on every
 // hot path) and an enabled trace line against fprintf of the same text with the same flush.
-#include "Base/LogManager.h"
-#include "Base/PackageName.h"
+#include "Base/Logging/LogManager.h"
+#include "Base/Core/PackageName.h"
 #include "Platform/VersionRecord.h"
 
 #include <benchmark/benchmark.h>

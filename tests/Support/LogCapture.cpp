@@ -1,6 +1,6 @@
 #include "Support/LogCapture.h"
 
-#include "Base/LogManager.h"
+#include "Base/Logging/LogManager.h"
 
 #include <chrono>
 #include <cstdlib>

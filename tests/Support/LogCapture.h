@@ -1,7 +1,7 @@
 #ifndef TESTS_SUPPORT_LOGCAPTURE_H
 #define TESTS_SUPPORT_LOGCAPTURE_H
 
-#include "Base/LogMessage.h"
+#include "Base/Logging/LogMessage.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 #ifndef TESTS_SUPPORT_THROWNMESSAGE_H
 #define TESTS_SUPPORT_THROWNMESSAGE_H
 
-#include "Base/Exception.h"
+#include "Base/Core/Exception.h"
 
 #include <stdexcept>
 #include <string>

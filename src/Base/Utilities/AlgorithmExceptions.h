@@ -1,7 +1,7 @@
 #ifndef BASE_UTILITIES_ALGORITHMEXCEPTIONS_H
 #define BASE_UTILITIES_ALGORITHMEXCEPTIONS_H
 
-#include "Base/Exception.h"
+#include "Base/Core/Exception.h"
 
 namespace Base {
 

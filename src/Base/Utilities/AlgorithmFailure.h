@@ -1,9 +1,9 @@
 #ifndef BASE_UTILITIES_ALGORITHMFAILURE_H
 #define BASE_UTILITIES_ALGORITHMFAILURE_H
 
-#include "Base/Exception.h"
-#include "Base/LogManager.h"
-#include "Base/PackageName.h"
+#include "Base/Core/Exception.h"
+#include "Base/Logging/LogManager.h"
+#include "Base/Core/PackageName.h"
 
 namespace Base {
 

@@ -1,6 +1,6 @@
 #include "Base/Utilities/CurveMerger.h"
 
-#include "Base/Exception.h"
+#include "Base/Core/Exception.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Base/Utilities/CurveShiftFit.h"
 
-#include "Base/Math.h"
+#include "Base/Numeric/Math.h"
 #include "Base/Utilities/SavitzkyGolay.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "Base/Utilities/DispersionCorrectorImpl.h"
 
 #include "Base/Utilities/AlgorithmExceptions.h"
-#include "Base/Math.h"
+#include "Base/Numeric/Math.h"
 #include "Base/Utilities/AlgorithmFailure.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #ifndef BASE_UTILITIES_ESPSCANPARAMETERS_H
 #define BASE_UTILITIES_ESPSCANPARAMETERS_H
 
-#include "Base/String.h"
+#include "Base/Core/String.h"
 
 #include <cstdint>
 #include <limits>

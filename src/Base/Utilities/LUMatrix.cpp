@@ -1,6 +1,6 @@
 #include "Base/Utilities/LUMatrix.h"
 
-#include "Base/Exception.h"
+#include "Base/Core/Exception.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,9 +1,9 @@
 #include "Base/Utilities/LUTData.h"
 
-#include "Base/Exception.h"
-#include "Base/LogManager.h"
-#include "Base/NumberText.h"
-#include "Base/PackageName.h"
+#include "Base/Core/Exception.h"
+#include "Base/Logging/LogManager.h"
+#include "Base/Numeric/NumberText.h"
+#include "Base/Core/PackageName.h"
 
 #include <string>
 #include <utility>

@@ -1,7 +1,7 @@
 #ifndef BASE_UTILITIES_LUTDATA_H
 #define BASE_UTILITIES_LUTDATA_H
 
-#include "Base/ObservedSubject.h"
+#include "Base/Threads/ObservedSubject.h"
 #include "Base/Utilities/ILUTData.h"
 #include "Base/Utilities/ILUTListener.h"
 

@@ -1,8 +1,8 @@
 #ifndef BASE_UTILITIES_QUANTITY_H
 #define BASE_UTILITIES_QUANTITY_H
 
-#include "Base/Monitorable.h"
-#include "Base/String.h"
+#include "Base/Core/Monitorable.h"
+#include "Base/Core/String.h"
 
 namespace Base {
 

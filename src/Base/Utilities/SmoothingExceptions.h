@@ -1,7 +1,7 @@
 #ifndef BASE_UTILITIES_SMOOTHINGEXCEPTIONS_H
 #define BASE_UTILITIES_SMOOTHINGEXCEPTIONS_H
 
-#include "Base/Exception.h"
+#include "Base/Core/Exception.h"
 
 namespace Base {
 

@@ -1,6 +1,6 @@
 #include "Base/Utilities/SpectraPeakInfo.h"
 
-#include "Base/Math.h"
+#include "Base/Numeric/Math.h"
 #include "Base/Utilities/AlgorithmFailure.h"
 #include "Base/Utilities/Rounding.h"
 #include "Base/Utilities/SpectralNumerics.h"

@@ -1,7 +1,7 @@
 #include "Base/Utilities/SpectralNumerics.h"
 
-#include "Base/Exception.h"
-#include "Base/Math.h"
+#include "Base/Core/Exception.h"
+#include "Base/Numeric/Math.h"
 #include "Base/Utilities/SavitzkyGolay.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Base/Utilities/URDiffSmoother.h"
 
-#include "Base/Math.h"
+#include "Base/Numeric/Math.h"
 #include "Base/Utilities/AlgorithmFailure.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "Base/Utilities/Unit.h"
 
-#include "Base/LogManager.h"
-#include "Base/PackageName.h"
-#include "Base/UnitExceptions.h"
+#include "Base/Logging/LogManager.h"
+#include "Base/Core/PackageName.h"
+#include "Base/Utilities/UnitExceptions.h"
 #include "Base/Utilities/UnitManager.h"
 
 #include <cmath>

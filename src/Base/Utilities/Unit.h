@@ -1,7 +1,7 @@
 #ifndef BASE_UTILITIES_UNIT_H
 #define BASE_UTILITIES_UNIT_H
 
-#include "Base/String.h"
+#include "Base/Core/String.h"
 #include "Base/Utilities/UnitType.h"
 
 #include <atomic>

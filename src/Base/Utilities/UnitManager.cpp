@@ -1,8 +1,8 @@
 #include "Base/Utilities/UnitManager.h"
 
-#include "Base/Exception.h"
-#include "Base/Math.h"
-#include "Base/UnitExceptions.h"
+#include "Base/Core/Exception.h"
+#include "Base/Numeric/Math.h"
+#include "Base/Utilities/UnitExceptions.h"
 
 #include <array>
 #include <charconv>

@@ -1,7 +1,7 @@
 #ifndef BASE_UTILITIES_UNITMANAGER_H
 #define BASE_UTILITIES_UNITMANAGER_H
 
-#include "Base/String.h"
+#include "Base/Core/String.h"
 #include "Base/Utilities/Quantity.h"
 #include "Base/Utilities/Unit.h"
 #include "Base/Utilities/UnitType.h"

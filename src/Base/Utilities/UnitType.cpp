@@ -1,7 +1,7 @@
 #include "Base/Utilities/UnitType.h"
 
-#include "Base/LogManager.h"
-#include "Base/PackageName.h"
+#include "Base/Logging/LogManager.h"
+#include "Base/Core/PackageName.h"
 
 #include <initializer_list>
 

@@ -1,12 +1,12 @@
 #include "Base/Utilities/ZCLUTData.h"
 
-#include "Base/Double.h"
-#include "Base/Exception.h"
-#include "Base/LogManager.h"
-#include "Base/NumberText.h"
-#include "Base/PackageName.h"
+#include "Base/Value/Double.h"
+#include "Base/Core/Exception.h"
+#include "Base/Logging/LogManager.h"
+#include "Base/Numeric/NumberText.h"
+#include "Base/Core/PackageName.h"
 #include "Base/Utilities/AlgorithmFailure.h"
-#include "Base/VString.h"
+#include "Base/Value/VString.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,9 +1,9 @@
 #include "BusTestSupport.h"
 
-#include "Base/Integer.h"
-#include "Base/MessageBoxManager.h"
-#include "Base/Outbox.h"
-#include "Base/ServiceBusException.h"
+#include "Base/Value/Integer.h"
+#include "Base/Bus/MessageBoxManager.h"
+#include "Base/Bus/Outbox.h"
+#include "Base/Bus/ServiceBusException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #ifndef TESTS_BASE_BUS_BUSTESTSUPPORT_H
 #define TESTS_BASE_BUS_BUSTESTSUPPORT_H
 
-#include "Base/Inbox.h"
-#include "Base/Message.h"
-#include "Base/MessageHandler.h"
-#include "Base/Thread.h"
-#include "Base/ThreadPool.h"
+#include "Base/Bus/Inbox.h"
+#include "Base/Bus/Message.h"
+#include "Base/Bus/MessageHandler.h"
+#include "Base/Threads/Thread.h"
+#include "Base/Threads/ThreadPool.h"
 
 #include <chrono>
 #include <condition_variable>

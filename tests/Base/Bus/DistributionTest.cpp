@@ -1,9 +1,9 @@
 #include "BusTestSupport.h"
 
-#include "Base/MessageBoxManager.h"
-#include "Base/Outbox.h"
-#include "Base/ServiceBusException.h"
-#include "Base/VString.h"
+#include "Base/Bus/MessageBoxManager.h"
+#include "Base/Bus/Outbox.h"
+#include "Base/Bus/ServiceBusException.h"
+#include "Base/Value/VString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Base/MessageHandler.h"
+#include "Base/Bus/MessageHandler.h"
 
 #include <gtest/gtest.h>
 

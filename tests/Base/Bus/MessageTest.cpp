@@ -1,9 +1,9 @@
 #include "BusTestSupport.h"
 
-#include "Base/Double.h"
-#include "Base/Integer.h"
-#include "Base/Message.h"
-#include "Base/VString.h"
+#include "Base/Value/Double.h"
+#include "Base/Value/Integer.h"
+#include "Base/Bus/Message.h"
+#include "Base/Value/VString.h"
 
 #include <gtest/gtest.h>
 

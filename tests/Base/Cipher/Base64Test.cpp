@@ -1,4 +1,4 @@
-#include "Base/Base64.h"
+#include "Base/Cipher/Base64.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Base/BlockCipher.h"
-#include "Base/Exception.h"
+#include "Base/Cipher/BlockCipher.h"
+#include "Base/Core/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Base/Exception.h"
-#include "Base/Obscurify.h"
+#include "Base/Core/Exception.h"
+#include "Base/Cipher/Obscurify.h"
 
 #include <gtest/gtest.h>
 

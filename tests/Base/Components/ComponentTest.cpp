@@ -1,6 +1,6 @@
-#include "Base/Component.h"
-#include "Base/ComponentMaster.h"
-#include "Base/Integer.h"
+#include "Base/Value/Component.h"
+#include "Base/Value/ComponentMaster.h"
+#include "Base/Value/Integer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Base/ConfigurationBackend.h"
-#include "Base/Exception.h"
+#include "Base/Config/ConfigurationBackend.h"
+#include "Base/Core/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The configuration singleton is built once per process, from the folders and variables of
 // the process's environment. These tests therefore ask a fresh probe process each time, with
 // an environment of their own.
-#include "Base/ConfigurationKeys.h"
-#include "Base/String.h"
+#include "Base/Config/ConfigurationKeys.h"
+#include "Base/Core/String.h"
 
 #include "Support/TemporaryFolder.h"
 

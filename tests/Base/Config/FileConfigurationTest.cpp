@@ -1,5 +1,5 @@
-#include "Base/FileConfiguration.h"
-#include "Base/FileException.h"
+#include "Base/Config/FileConfiguration.h"
+#include "Base/Files/FileException.h"
 
 #include "CommaLocale.h"
 #include "Support/TemporaryFolder.h"

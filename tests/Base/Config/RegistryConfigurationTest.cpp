@@ -1,6 +1,6 @@
-#include "Base/Registry.h"
-#include "Base/RegistryConfiguration.h"
-#include "Base/RegistryStore.h"
+#include "Base/Config/Registry.h"
+#include "Base/Config/RegistryConfiguration.h"
+#include "Base/Config/RegistryStore.h"
 
 #include "Support/TemporaryFolder.h"
 

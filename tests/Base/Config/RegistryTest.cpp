@@ -1,7 +1,7 @@
-#include "Base/FileException.h"
-#include "Base/Registry.h"
-#include "Base/RegistryStore.h"
-#include "Base/SimpleRegistryAccess.h"
+#include "Base/Files/FileException.h"
+#include "Base/Config/Registry.h"
+#include "Base/Config/RegistryStore.h"
+#include "Base/Config/SimpleRegistryAccess.h"
 
 #include "CommaLocale.h"
 #include "Support/TemporaryFolder.h"

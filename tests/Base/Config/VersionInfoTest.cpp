@@ -1,4 +1,4 @@
-#include "Base/VersionInfo.h"
+#include "Base/Config/VersionInfo.h"
 
 #include <gtest/gtest.h>
 

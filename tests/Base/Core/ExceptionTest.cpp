@@ -1,4 +1,4 @@
-#include "Base/Exception.h"
+#include "Base/Core/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Base/LogManager.h"
-#include "Base/LogMessage.h"
-#include "Base/PackageName.h"
+#include "Base/Logging/LogManager.h"
+#include "Base/Logging/LogMessage.h"
+#include "Base/Core/PackageName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Base/String.h"
+#include "Base/Core/String.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Base/Exception.h"
-#include "Base/FaultTranslator.h"
+#include "Base/Core/Exception.h"
+#include "Base/Faults/FaultTranslator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Base/Directory.h"
+#include "Base/Files/Directory.h"
 
 #include "FileTimes.h"
 #include "Support/TemporaryFolder.h"

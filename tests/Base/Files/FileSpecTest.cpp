@@ -1,4 +1,4 @@
-#include "Base/FileSpec.h"
+#include "Base/Files/FileSpec.h"
 
 #include "FileTimes.h"
 #include "Support/TemporaryFolder.h"

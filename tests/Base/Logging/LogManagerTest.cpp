@@ -1,7 +1,7 @@
-#include "Base/Configuration.h"
-#include "Base/Exception.h"
-#include "Base/LogManager.h"
-#include "Base/UserManager.h"
+#include "Base/Config/Configuration.h"
+#include "Base/Core/Exception.h"
+#include "Base/Logging/LogManager.h"
+#include "Base/Names/UserManager.h"
 
 #include "LogTestEnvironment.h"
 

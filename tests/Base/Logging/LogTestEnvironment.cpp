@@ -1,6 +1,6 @@
 #include "LogTestEnvironment.h"
 
-#include "Base/LogManager.h"
+#include "Base/Logging/LogManager.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #ifndef TESTS_BASE_LOGGING_LOGTESTENVIRONMENT_H
 #define TESTS_BASE_LOGGING_LOGTESTENVIRONMENT_H
 
-#include "Base/String.h"
+#include "Base/Core/String.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Base/Configuration.h"
-#include "Base/DefaultLogHandler.h"
-#include "Base/HeartBeat.h"
-#include "Base/LogManager.h"
+#include "Base/Config/Configuration.h"
+#include "Base/Logging/DefaultLogHandler.h"
+#include "Base/Logging/HeartBeat.h"
+#include "Base/Logging/LogManager.h"
 
 #include "LogTestEnvironment.h"
 

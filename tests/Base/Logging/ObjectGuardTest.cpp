@@ -1,6 +1,6 @@
-#include "Base/LogManager.h"
-#include "Base/MemoryStatus.h"
-#include "Base/ObjectGuard.h"
+#include "Base/Logging/LogManager.h"
+#include "Base/Logging/MemoryStatus.h"
+#include "Base/Logging/ObjectGuard.h"
 
 #include "LogTestEnvironment.h"
 

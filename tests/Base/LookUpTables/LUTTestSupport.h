@@ -1,7 +1,7 @@
 #ifndef TESTS_BASE_LOOKUPTABLES_LUTTESTSUPPORT_H
 #define TESTS_BASE_LOOKUPTABLES_LUTTESTSUPPORT_H
 
-#include "Base/Exception.h"
+#include "Base/Core/Exception.h"
 #include "Base/Utilities/ILUTListener.h"
 #include "Base/Utilities/LUTData.h"
 

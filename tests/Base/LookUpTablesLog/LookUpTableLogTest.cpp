@@ -2,7 +2,7 @@
 
 #include "Base/Utilities/LUTData.h"
 #include "Base/Utilities/ZCLUTData.h"
-#include "Base/Value.h"
+#include "Base/Value/Value.h"
 
 #include <functional>
 #include <sstream>

@@ -1,5 +1,5 @@
-#include "Base/FileNameGenerator.h"
-#include "Base/UserManager.h"
+#include "Base/Names/FileNameGenerator.h"
+#include "Base/Names/UserManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Base/DeviceName.h"
-#include "Base/ElementName.h"
-#include "Base/Exception.h"
+#include "Base/Names/DeviceName.h"
+#include "Base/Names/ElementName.h"
+#include "Base/Core/Exception.h"
 
 #include <gtest/gtest.h>
 

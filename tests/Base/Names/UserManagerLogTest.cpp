@@ -1,8 +1,8 @@
 // The trace lines of logins and logouts, and the password that never reaches any file.
 #include "Support/LoggedTexts.h"
 
-#include "Base/LogManager.h"
-#include "Base/UserManager.h"
+#include "Base/Logging/LogManager.h"
+#include "Base/Names/UserManager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Base/UserManager.h"
+#include "Base/Names/UserManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Base/IntConverter.h"
+#include "Base/Numeric/IntConverter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Base/Math.h"
+#include "Base/Numeric/Math.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Base/StringNumberLess.h"
+#include "Base/Numeric/StringNumberLess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "LockSetting.h"
 
-#include "Base/Configuration.h"
-#include "Base/ConfigurationKeys.h"
-#include "Base/VersionInfo.h"
+#include "Base/Config/Configuration.h"
+#include "Base/Config/ConfigurationKeys.h"
+#include "Base/Config/VersionInfo.h"
 
 #include <gtest/gtest.h>
 

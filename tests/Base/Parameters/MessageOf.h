@@ -1,7 +1,7 @@
 #ifndef TESTS_BASE_PARAMETERS_MESSAGEOF_H
 #define TESTS_BASE_PARAMETERS_MESSAGEOF_H
 
-#include "Base/Exception.h"
+#include "Base/Core/Exception.h"
 
 #include <functional>
 #include <string>

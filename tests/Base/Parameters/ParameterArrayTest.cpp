@@ -1,7 +1,7 @@
-#include "Base/Integer.h"
-#include "Base/ParameterArrayImpl.h"
-#include "Base/ParameterTriggerImpl.h"
-#include "Base/Void.h"
+#include "Base/Value/Integer.h"
+#include "Base/Value/ParameterArrayImpl.h"
+#include "Base/Value/ParameterTriggerImpl.h"
+#include "Base/Value/Void.h"
 
 #include "MessageOf.h"
 #include "Recorders.h"

@@ -1,7 +1,7 @@
-#include "Base/Double.h"
-#include "Base/EnumRangeList.h"
-#include "Base/Integer.h"
-#include "Base/ParameterEvent.h"
+#include "Base/Value/Double.h"
+#include "Base/Value/EnumRangeList.h"
+#include "Base/Value/Integer.h"
+#include "Base/Value/ParameterEvent.h"
 
 #include "MessageOf.h"
 

@@ -2,9 +2,9 @@
 #ifndef TESTS_BASE_PARAMETERS_RECORDERS_H
 #define TESTS_BASE_PARAMETERS_RECORDERS_H
 
-#include "Base/ParameterArrayEvent.h"
-#include "Base/ParameterEvent.h"
-#include "Base/ParameterListener.h"
+#include "Base/Value/ParameterArrayEvent.h"
+#include "Base/Value/ParameterEvent.h"
+#include "Base/Value/ParameterListener.h"
 
 #include <memory>
 #include <string>

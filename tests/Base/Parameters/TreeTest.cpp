@@ -1,5 +1,5 @@
-#include "Base/ParameterException.h"
-#include "Base/Tree.h"
+#include "Base/Value/ParameterException.h"
+#include "Base/Value/Tree.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "Base/Double.h"
-#include "Base/Integer.h"
-#include "Base/VString.h"
-#include "Base/ValueList.h"
+#include "Base/Value/Double.h"
+#include "Base/Value/Integer.h"
+#include "Base/Value/VString.h"
+#include "Base/Value/ValueList.h"
 
 #include <gtest/gtest.h>
 

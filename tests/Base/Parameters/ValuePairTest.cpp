@@ -1,8 +1,8 @@
-#include "Base/Double.h"
-#include "Base/EnumRangeList.h"
-#include "Base/Integer.h"
-#include "Base/RangeList.h"
-#include "Base/ValuePair.h"
+#include "Base/Value/Double.h"
+#include "Base/Value/EnumRangeList.h"
+#include "Base/Value/Integer.h"
+#include "Base/Value/RangeList.h"
+#include "Base/Value/ValuePair.h"
 
 #include "MessageOf.h"
 

@@ -3,16 +3,16 @@
 #include "Base/Parameters/LockSetting.h"
 #include "Support/LoggedTexts.h"
 
-#include "Base/EnumRangeList.h"
-#include "Base/Exception.h"
-#include "Base/Integer.h"
-#include "Base/PackageName.h"
-#include "Base/ParameterArrayImpl.h"
-#include "Base/ParameterEvent.h"
-#include "Base/ParameterException.h"
-#include "Base/ParameterImpl.h"
-#include "Base/ParameterTriggerImpl.h"
-#include "Base/Tree.h"
+#include "Base/Value/EnumRangeList.h"
+#include "Base/Core/Exception.h"
+#include "Base/Value/Integer.h"
+#include "Base/Core/PackageName.h"
+#include "Base/Value/ParameterArrayImpl.h"
+#include "Base/Value/ParameterEvent.h"
+#include "Base/Value/ParameterException.h"
+#include "Base/Value/ParameterImpl.h"
+#include "Base/Value/ParameterTriggerImpl.h"
+#include "Base/Value/Tree.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "RuntimeLogTexts.h"
 
-#include "Base/Configuration.h"
+#include "Base/Config/Configuration.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "RuntimeLogTexts.h"
 
-#include "Base/DefaultLogHandler.h"
+#include "Base/Logging/DefaultLogHandler.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "RuntimeLogTexts.h"
 
-#include "Base/Inbox.h"
-#include "Base/Message.h"
-#include "Base/MessageBoxManager.h"
-#include "Base/MessageHandler.h"
-#include "Base/Outbox.h"
-#include "Base/ServiceBusException.h"
+#include "Base/Bus/Inbox.h"
+#include "Base/Bus/Message.h"
+#include "Base/Bus/MessageBoxManager.h"
+#include "Base/Bus/MessageHandler.h"
+#include "Base/Bus/Outbox.h"
+#include "Base/Bus/ServiceBusException.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

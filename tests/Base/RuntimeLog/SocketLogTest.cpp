@@ -1,9 +1,9 @@
 #include "RuntimeLogTexts.h"
 
-#include "Base/Exception.h"
-#include "Base/MulticastClientSocket.h"
-#include "Base/ServerSocket.h"
-#include "Base/SocketStream.h"
+#include "Base/Core/Exception.h"
+#include "Base/Sockets/MulticastClientSocket.h"
+#include "Base/Sockets/ServerSocket.h"
+#include "Base/Sockets/SocketStream.h"
 
 #include <ace/SOCK_Stream.h>
 

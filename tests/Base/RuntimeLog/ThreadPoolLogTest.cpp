@@ -1,10 +1,10 @@
 #include "RuntimeLogTexts.h"
 
-#include "Base/Exception.h"
-#include "Base/Runnable.h"
-#include "Base/Thread.h"
-#include "Base/ThreadPool.h"
-#include "Base/ThreadPoolThread.h"
+#include "Base/Core/Exception.h"
+#include "Base/Threads/Runnable.h"
+#include "Base/Threads/Thread.h"
+#include "Base/Threads/ThreadPool.h"
+#include "Base/Threads/ThreadPoolThread.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "SocketTestSupport.h"
 
-#include "Base/BroadcastSocket.h"
-#include "Base/MulticastClientSocket.h"
-#include "Base/SocketCommunicationException.h"
+#include "Base/Sockets/BroadcastSocket.h"
+#include "Base/Sockets/MulticastClientSocket.h"
+#include "Base/Sockets/SocketCommunicationException.h"
 
 #include <gtest/gtest.h>
 

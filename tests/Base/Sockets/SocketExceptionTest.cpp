@@ -1,5 +1,5 @@
-#include "Base/InetAddr.h"
-#include "Base/SocketCommunicationException.h"
+#include "Base/Sockets/InetAddr.h"
+#include "Base/Sockets/SocketCommunicationException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "SocketTestSupport.h"
 
-#include "Base/ClientSocket.h"
-#include "Base/ServerSocket.h"
-#include "Base/SocketCommunicationException.h"
-#include "Base/SocketStream.h"
+#include "Base/Sockets/ClientSocket.h"
+#include "Base/Sockets/ServerSocket.h"
+#include "Base/Sockets/SocketCommunicationException.h"
+#include "Base/Sockets/SocketStream.h"
 
 #include <gtest/gtest.h>
 

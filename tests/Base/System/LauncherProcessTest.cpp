@@ -1,8 +1,8 @@
 #include "Support/TemporaryFolder.h"
 
-#include "Base/Exception.h"
-#include "Base/Launcher.h"
-#include "Base/Process.h"
+#include "Base/Core/Exception.h"
+#include "Base/System/Launcher.h"
+#include "Base/System/Process.h"
 
 #include <gtest/gtest.h>
 

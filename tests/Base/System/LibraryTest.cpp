@@ -1,5 +1,5 @@
-#include "Base/Exception.h"
-#include "Base/Library.h"
+#include "Base/Core/Exception.h"
+#include "Base/System/Library.h"
 
 #include <gtest/gtest.h>
 

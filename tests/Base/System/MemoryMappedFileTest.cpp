@@ -1,7 +1,7 @@
 #include "Support/TemporaryFolder.h"
 
-#include "Base/Exception.h"
-#include "Base/MemoryMappedFile.h"
+#include "Base/Core/Exception.h"
+#include "Base/System/MemoryMappedFile.h"
 
 #include <gtest/gtest.h>
 

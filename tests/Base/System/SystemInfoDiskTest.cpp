@@ -1,5 +1,5 @@
-#include "Base/Disk.h"
-#include "Base/SystemInfo.h"
+#include "Base/System/Disk.h"
+#include "Base/System/SystemInfo.h"
 #include "Platform/Process.h"
 #include "Platform/SystemServices.h"
 

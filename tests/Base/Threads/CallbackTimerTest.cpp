@@ -1,4 +1,4 @@
-#include "Base/CallbackTimer.h"
+#include "Base/Threads/CallbackTimer.h"
 
 #include "Latch.h"
 

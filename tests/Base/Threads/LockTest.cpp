@@ -1,9 +1,9 @@
-#include "Base/BoolCondition.h"
-#include "Base/CountingCondition.h"
-#include "Base/Mutex.h"
-#include "Base/ReadWriteMutex.h"
-#include "Base/SyncCondition.h"
-#include "Base/WaitCondition.h"
+#include "Base/Threads/BoolCondition.h"
+#include "Base/Threads/CountingCondition.h"
+#include "Base/Threads/Mutex.h"
+#include "Base/Threads/ReadWriteMutex.h"
+#include "Base/Threads/SyncCondition.h"
+#include "Base/Threads/WaitCondition.h"
 
 #include "Latch.h"
 

@@ -1,4 +1,4 @@
-#include "Base/ObservedSubject.h"
+#include "Base/Threads/ObservedSubject.h"
 
 #include "Latch.h"
 

@@ -1,4 +1,4 @@
-#include "Base/ThreadPolicies.h"
+#include "Base/Threads/ThreadPolicies.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Base/RawThread.h"
+#include "Base/Threads/RawThread.h"
 
 #include "Latch.h"
 

@@ -1,5 +1,5 @@
-#include "Base/Thread.h"
-#include "Base/ThreadPool.h"
+#include "Base/Threads/Thread.h"
+#include "Base/Threads/ThreadPool.h"
 
 #include "Latch.h"
 

@@ -1,7 +1,7 @@
-#include "Base/CallbackTimer.h"
-#include "Base/Thread.h"
-#include "Base/ThreadPool.h"
-#include "Base/ThreadPoolThread.h"
+#include "Base/Threads/CallbackTimer.h"
+#include "Base/Threads/Thread.h"
+#include "Base/Threads/ThreadPool.h"
+#include "Base/Threads/ThreadPoolThread.h"
 
 #include "Latch.h"
 

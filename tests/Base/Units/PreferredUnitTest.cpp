@@ -1,5 +1,5 @@
-#include "Base/Exception.h"
-#include "Base/UnitExceptions.h"
+#include "Base/Core/Exception.h"
+#include "Base/Utilities/UnitExceptions.h"
 #include "Base/Utilities/UnitManager.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Base/PackageName.h"
-#include "Base/UnitExceptions.h"
+#include "Base/Core/PackageName.h"
+#include "Base/Utilities/UnitExceptions.h"
 #include "Base/Utilities/Quantity.h"
 #include "Base/Utilities/UnitManager.h"
 

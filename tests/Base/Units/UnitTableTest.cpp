@@ -1,4 +1,4 @@
-#include "Base/UnitExceptions.h"
+#include "Base/Utilities/UnitExceptions.h"
 #include "Base/Utilities/Unit.h"
 #include "Base/Utilities/UnitManager.h"
 

@@ -1,8 +1,8 @@
 // The texts that the unit types, unit sets and quantities write to the trace and the error log.
 #include "Support/LoggedTexts.h"
 
-#include "Base/PackageName.h"
-#include "Base/UnitExceptions.h"
+#include "Base/Core/PackageName.h"
+#include "Base/Utilities/UnitExceptions.h"
 #include "Base/Utilities/Quantity.h"
 #include "Base/Utilities/Unit.h"
 #include "Base/Utilities/UnitType.h"

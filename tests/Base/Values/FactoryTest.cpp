@@ -1,5 +1,5 @@
-#include "Base/ValueFactory.h"
-#include "Base/ValueKinds.h"
+#include "Base/Value/ValueFactory.h"
+#include "Base/Value/ValueKinds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Base/NamedValueMap.h"
-#include "Base/ValueKinds.h"
-#include "Base/XYPair.h"
+#include "Base/Value/NamedValueMap.h"
+#include "Base/Value/ValueKinds.h"
+#include "Base/Value/XYPair.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "Base/ComponentMaster.h"
-#include "Base/Integer.h"
-#include "Base/Parameter.h"
-#include "Base/ParameterException.h"
-#include "Base/PropertyStore.h"
-#include "Base/VString.h"
+#include "Base/Value/ComponentMaster.h"
+#include "Base/Value/Integer.h"
+#include "Base/Value/Parameter.h"
+#include "Base/Value/ParameterException.h"
+#include "Base/Value/PropertyStore.h"
+#include "Base/Value/VString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Texts of result files are outside input: whatever they hold, reading them either gives a
 // value or a clean error, and whatever is read writes back to the same value.
-#include "Base/MoveVector.h"
-#include "Base/NamedValueMap.h"
-#include "Base/Tableset.h"
-#include "Base/ValueKinds.h"
-#include "Base/Window.h"
-#include "Base/XYPair.h"
+#include "Base/Value/MoveVector.h"
+#include "Base/Value/NamedValueMap.h"
+#include "Base/Value/Tableset.h"
+#include "Base/Value/ValueKinds.h"
+#include "Base/Value/Window.h"
+#include "Base/Value/XYPair.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Base/Double.h"
-#include "Base/EnumRangeList.h"
-#include "Base/Integer.h"
+#include "Base/Value/Double.h"
+#include "Base/Value/EnumRangeList.h"
+#include "Base/Value/Integer.h"
 
 #include <gtest/gtest.h>
 

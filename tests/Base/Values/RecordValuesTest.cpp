@@ -1,8 +1,8 @@
-#include "Base/MoveVector.h"
-#include "Base/Tableset.h"
-#include "Base/ValueKinds.h"
-#include "Base/Window.h"
-#include "Base/XYPair.h"
+#include "Base/Value/MoveVector.h"
+#include "Base/Value/Tableset.h"
+#include "Base/Value/ValueKinds.h"
+#include "Base/Value/Window.h"
+#include "Base/Value/XYPair.h"
 
 #include <gtest/gtest.h>
 

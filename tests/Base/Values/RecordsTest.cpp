@@ -1,8 +1,8 @@
-#include "Base/MoveVector.h"
-#include "Base/RawValue.h"
-#include "Base/Value.h"
-#include "Base/Window.h"
-#include "Base/XYPair.h"
+#include "Base/Value/MoveVector.h"
+#include "Base/Value/RawValue.h"
+#include "Base/Value/Value.h"
+#include "Base/Value/Window.h"
+#include "Base/Value/XYPair.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Base/ValueKinds.h"
+#include "Base/Value/ValueKinds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Base/ValueKinds.h"
-#include "Base/XYPair.h"
+#include "Base/Value/ValueKinds.h"
+#include "Base/Value/XYPair.h"
 
 #include <gtest/gtest.h>
 

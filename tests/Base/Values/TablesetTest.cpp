@@ -1,4 +1,4 @@
-#include "Base/Tableset.h"
+#include "Base/Value/Tableset.h"
 
 #include <gtest/gtest.h>
 

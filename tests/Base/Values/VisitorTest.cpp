@@ -1,12 +1,12 @@
-#include "Base/ValueKinds.h"
-#include "Base/ValueVisitor.h"
+#include "Base/Value/ValueKinds.h"
+#include "Base/Value/ValueVisitor.h"
 
 #include <gtest/gtest.h>
 
-#include "Base/MoveVector.h"
-#include "Base/Tableset.h"
-#include "Base/Window.h"
-#include "Base/XYPair.h"
+#include "Base/Value/MoveVector.h"
+#include "Base/Value/Tableset.h"
+#include "Base/Value/Window.h"
+#include "Base/Value/XYPair.h"
 
 namespace {
 

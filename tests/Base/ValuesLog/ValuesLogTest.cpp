@@ -2,18 +2,18 @@
 // and the error log.
 #include "Support/LoggedTexts.h"
 
-#include "Base/Double.h"
-#include "Base/EnumRangeList.h"
-#include "Base/Exception.h"
-#include "Base/Integer.h"
-#include "Base/NamedValueMap.h"
-#include "Base/PackageName.h"
-#include "Base/RangeList.h"
-#include "Base/Tableset.h"
-#include "Base/Value.h"
-#include "Base/ValueFactory.h"
-#include "Base/ValuePair.h"
-#include "Base/XYPair.h"
+#include "Base/Value/Double.h"
+#include "Base/Value/EnumRangeList.h"
+#include "Base/Core/Exception.h"
+#include "Base/Value/Integer.h"
+#include "Base/Value/NamedValueMap.h"
+#include "Base/Core/PackageName.h"
+#include "Base/Value/RangeList.h"
+#include "Base/Value/Tableset.h"
+#include "Base/Value/Value.h"
+#include "Base/Value/ValueFactory.h"
+#include "Base/Value/ValuePair.h"
+#include "Base/Value/XYPair.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

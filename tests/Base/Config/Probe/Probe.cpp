@@ -4,9 +4,9 @@
 //   login:<name>  logout  path:<temporary|result|defaultresult|userdata|appdata|install|plugins>
 //   set:<key>:<text>  sync  parallel:<threads>:<key>:<default> (first reads from many threads)
 // An exception is answered by "!" and its message.
-#include "Base/Configuration.h"
-#include "Base/Exception.h"
-#include "Base/UserManager.h"
+#include "Base/Config/Configuration.h"
+#include "Base/Core/Exception.h"
+#include "Base/Names/UserManager.h"
 
 #include <cstdio>
 #include <cstdlib>

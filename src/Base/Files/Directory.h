@@ -1,0 +1,52 @@
+#ifndef BASE_DIRECTORY_H
+#define BASE_DIRECTORY_H
+
+#include "Base/Files/FileSpec.h"
+
+#include <map>
+#include <vector>
+
+namespace Base {
+
+// A folder: tested, created with its parents, listed oldest first, and the home of a "Backup"
+// folder whose files are purged by age and count. Patterns use '*' and '?' and match without
+// regard to case; an empty pattern matches everything.
+class Directory {
+public:
+    // "." names the current working directory.
+    explicit Directory(const String& path);
+
+    bool exists() const;
+    bool isReadable() const;
+    bool isWritable() const;
+    // Creates the folder and every missing parent; nothing happens when a folder or a file of
+    // that path exists.
+    void create();
+    // Creates a path of folders below this existing folder.
+    void create(const String& relativePath);
+    // Makes the folder the process's current working directory.
+    void diveIn();
+    std::vector<String> getEntryList(const String& pattern) const;
+    String getBackupPath() const;
+    // Moves one file of this folder to the backup folder, its name stamped with its last write time.
+    bool backupFile(const String& name);
+    // Backs up every matching file, then purges the backup folder; true even when single
+    // backups failed (those are logged).
+    bool backupFiles(const String& pattern, int days, int count);
+    // Deletes the matching files older than days days (when days is above 0), then the oldest
+    // until at most count remain (when count is 0 or more).
+    void purge(const String& pattern, int days, int count);
+
+private:
+    String getAbsolutePath() const;
+    String getEntryPath(const String& name) const;
+    std::multimap<double, String> getTimedEntries(const String& pattern) const;
+    // Creates the folders one level after the other below base; 0 or the system's error code.
+    static int createLevels(const String& base, const std::vector<String>& components, String& errorText);
+
+    FileSpec m_spec;
+};
+
+}  // namespace Base
+
+#endif

@@ -1,0 +1,331 @@
+#include "Base/Logging/DefaultLogHandler.h"
+
+#include "Base/Config/Configuration.h"
+#include "Base/Config/ConfigurationKeys.h"
+#include "Base/Files/Directory.h"
+#include "Base/Files/FileSpec.h"
+#include "Base/Logging/LogFileWatchDog.h"
+#include "Base/Logging/LogManager.h"
+#include "Base/Core/PackageName.h"
+#include "Base/Threads/Thread.h"
+#include "Base/Threads/ThreadPool.h"
+#include "Platform/FileSystem.h"
+#include "Platform/Process.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cwctype>
+#include <ctime>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace Base {
+
+int DefaultLogHandler::_keepDays = ConfigurationKeys::backupKeepMaxDays.defaultValue;
+int DefaultLogHandler::_keepCount = ConfigurationKeys::backupKeepMaxCount.defaultValue;
+
+namespace {
+
+const char* const separatorLine = "===================================================================\r\n";
+const char* const monthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::atomic<DefaultLogHandler::TimeSource> timeSource{nullptr};
+
+int64_t getNow() {
+    const DefaultLogHandler::TimeSource source = timeSource.load(std::memory_order_acquire);
+    return source != nullptr ? source() : static_cast<int64_t>(::time(nullptr));
+}
+
+String formatTime(int64_t seconds) {
+    tm local{};
+    plocaltime(&local, &seconds);
+    char text[30];
+    std::snprintf(text, sizeof text, "%02d-%s-%04d %02d:%02d:%02d", local.tm_mday,
+                  monthNames[local.tm_mon >= 0 && local.tm_mon < 12 ? local.tm_mon : 0], local.tm_year + 1900,
+                  local.tm_hour, local.tm_min, local.tm_sec);
+    return String(text, true);
+}
+
+// The log files hold 8-bit text in the ANSI code page; a character it lacks becomes '?'.
+std::string toFileText(const String& text) {
+    return text.getString(true);
+}
+
+void appendPadded(std::string& line, const std::string& text, size_t width, bool leftAligned) {
+    const size_t padding = text.size() < width ? width - text.size() : 0;
+    if (!leftAligned) {
+        line.append(padding, ' ');
+    }
+    line += text;
+    if (leftAligned) {
+        line.append(padding, ' ');
+    }
+}
+
+// Backups are limited once per process, from the configuration; read at the first handler
+// rather than while the library is loaded, so the configuration is not fixed before the
+// program has set up its environment.
+void loadBackupLimits() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Configuration& configuration = Configuration::getInstance();
+        DefaultLogHandler::_keepDays = configuration.getIntegerValue(ConfigurationKeys::backupKeepMaxDays.key,
+                                                                     ConfigurationKeys::backupKeepMaxDays.defaultValue);
+        DefaultLogHandler::_keepCount = configuration.getIntegerValue(
+            ConfigurationKeys::backupKeepMaxCount.key, ConfigurationKeys::backupKeepMaxCount.defaultValue);
+    });
+}
+
+// One rotation at a time in the process: a rotating handler logs through the other handlers
+// while it holds its own lock, and two rotations doing so crosswise would deadlock.
+std::mutex& getRotationLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// True when a running log handler (of this or another process) holds the file open: such a
+// file is another instance's live log and must not be moved away under it.
+bool isHeldByWriter(const String& path) {
+    const int fd = ::open(path.getString(false).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+}  // namespace
+
+DefaultLogHandler::DefaultLogHandler(const String& fileName, const String& banner, bool rotateAtStart, bool truncate)
+    : m_mutex(true), m_fileName(fileName), m_banner(banner) {
+    loadBackupLimits();
+    if (rotateAtStart) {
+        try {
+            String failure;
+            {
+                std::lock_guard<std::mutex> rotation(getRotationLock());
+                MutexWrapper lock(m_mutex);
+                failure = rotateInternal();
+            }
+            if (!failure.empty()) {
+                reportRotationFailure(failure);
+            }
+            createInitialDateEntry();
+            m_watchDog = std::make_unique<LogFileWatchDog>(*this);
+        } catch (const Exception& exception) {
+            BASE_ERRLOG(getPackageName(), Error,
+                        L"Cannot start file rotation for " << m_fileName << L": " << exception.getMessage());
+        }
+    } else {
+        String path(m_fileName);
+        m_file = pwfscreate(path.data(), truncate);
+        createInitialDateEntry();
+    }
+}
+
+DefaultLogHandler::~DefaultLogHandler() {
+    if (m_watchDog) {
+        m_watchDog->exit();
+        m_watchDog.reset();
+    }
+    MutexWrapper lock(m_mutex);
+    closeFile();
+}
+
+void DefaultLogHandler::setTimeSource(TimeSource source) {
+    timeSource.store(source, std::memory_order_release);
+}
+
+String DefaultLogHandler::getTimeText() {
+    return formatTime(getNow());
+}
+
+String DefaultLogHandler::getBackupPattern(const String& fileName) {
+    const FileSpec fileSpec(fileName);
+    String pattern = fileSpec.getFileNameWithoutPathExt() + L"*." + fileSpec.getExtension();
+    const auto isDigit = [](wchar_t ch) { return ch >= L'0' && ch <= L'9'; };
+    const auto first = std::find_if(pattern.begin(), pattern.end(), isDigit);
+    if (first != pattern.end()) {
+        const auto last = std::find_if(pattern.rbegin(), pattern.rend(), isDigit).base();
+        std::fill(first, last, L'?');
+    }
+    return pattern;
+}
+
+void DefaultLogHandler::closeFile() {
+    if (m_file != nullptr) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+}
+
+void DefaultLogHandler::write(const std::string& bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), m_file);
+    std::fflush(m_file);
+}
+
+void DefaultLogHandler::handleMessage(LogMessage* message) {
+    if (message == nullptr) {
+        return;
+    }
+    const int64_t now = getNow();
+    // Built before the lock: the thread name asks the pool, and the conversions need no lock.
+    const uint64_t threadId = Thread::currentThread();
+    const std::string threadName = toFileText(ThreadPool::getInstance().getThreadName(threadId));
+    const LogLevel level = message->getLevel();
+    const wchar_t* levelText = level >= Failure && level <= Success ? logLevelString[level] : L"       ";
+
+    std::string line;
+    line.reserve(96);
+    line += '[';
+    appendPadded(line, toFileText(message->getModule()), 11, true);
+    line += "][";
+    if (!threadName.empty()) {
+        appendPadded(line, threadName, 18, false);
+    } else {
+        char id[24];
+        std::snprintf(id, sizeof id, "0x%016llX", static_cast<unsigned long long>(threadId));
+        line += id;
+    }
+    line += "](";
+    line += toFileText(levelText);
+    line += ") ";
+    line += toFileText(message->getMessage());
+    line += "\r\n";
+
+    MutexWrapper lock(m_mutex);
+    if (m_file == nullptr) {
+        return;
+    }
+    if (now != m_lastSecond) {
+        m_lastSecond = now;
+        m_lastSecondText = formatTime(now);
+    }
+    if (m_lastSecondText != m_lastTimeText) {
+        m_lastTimeText = m_lastSecondText;
+        line.insert(0, "\r\n------ Event time " + toFileText(m_lastTimeText) + " ---------------\r\n");
+    }
+    write(line);
+}
+
+bool DefaultLogHandler::isOk() const {
+    MutexWrapper lock(m_mutex);
+    return m_file != nullptr;
+}
+
+String DefaultLogHandler::getFileName() const {
+    return m_fileName;
+}
+
+String DefaultLogHandler::getInitialDate() const {
+    MutexWrapper lock(m_mutex);
+    return m_initialDate;
+}
+
+long DefaultLogHandler::size() const {
+    MutexWrapper lock(m_mutex);
+    return m_file != nullptr ? std::ftell(m_file) : -1;
+}
+
+void DefaultLogHandler::rotate() {
+    String failure;
+    {
+        std::lock_guard<std::mutex> rotation(getRotationLock());
+        MutexWrapper lock(m_mutex);
+        failure = rotateInternal();
+        if (failure.empty()) {
+            createDateEntry();
+        }
+    }
+    if (!failure.empty()) {
+        reportRotationFailure(failure);
+    }
+}
+
+String DefaultLogHandler::rotateInternal() {
+    closeFile();
+    const String pattern = getBackupPattern(m_fileName);
+    String failure;
+    try {
+        backupOldFiles(pattern);
+    } catch (const Exception& exception) {
+        failure = L"Failed to backup old files " + pattern + L": " + exception.getMessage();
+    }
+    String path(m_fileName);
+    m_file = pwfscreate(path.data(), false);
+    if (m_file == nullptr) {
+        throw IOException(L"Can't create log file >" + m_fileName + L"<");
+    }
+    return failure;
+}
+
+void DefaultLogHandler::reportRotationFailure(const String& failure) {
+    BASE_ERRLOG(getPackageName(), Error, L"Failed to rotate logfile >" << m_fileName << L"<: " << failure);
+    throw IOException(failure);
+}
+
+void DefaultLogHandler::backupOldFiles(const String& pattern) {
+    const String folderPath = FileSpec(m_fileName).getAbsolutePathName();
+    Directory folder(folderPath);
+    const std::vector<String> entries = folder.getEntryList(pattern);
+    // Newest first, as the folder's own backup does.
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        // On this system a file can be renamed while another process writes it: a log that a
+        // running instance holds open stays where it is.
+        if (isHeldByWriter(FileSpec(folderPath, *entry).getFileName())) {
+            continue;
+        }
+        if (folder.backupFile(*entry)) {
+            BASE_TRACE(getPackageName(), Info, L"Backup: Made backup of file >" << *entry << L"<");
+        } else {
+            BASE_ERRLOG(getPackageName(), Error, L"Backup: Failed to backup file >" << *entry << L"<");
+        }
+    }
+    Directory backup(folder.getBackupPath());
+    if (backup.exists() && (_keepDays > 0 || _keepCount > 0)) {
+        backup.purge(pattern, _keepDays, _keepCount);
+    }
+}
+
+void DefaultLogHandler::writeHeader(bool continued) {
+    const String now = getTimeText();
+    std::string header = "\r\n";
+    header += separatorLine;
+    if (!m_banner.empty()) {
+        header += toFileText(m_banner) + "\r\n";
+    }
+    if (continued) {
+        header += "Logfile continued on  " + toFileText(now) + "\r\n";
+        header += "Session started on  " + toFileText(m_initialDate) + "\r\n";
+    } else {
+        header += "Session started on  " + toFileText(now) + "\r\n";
+    }
+    header += separatorLine;
+    write(header);
+    m_lastTimeText = now;
+    if (!continued) {
+        m_initialDate = now;
+    }
+}
+
+void DefaultLogHandler::createInitialDateEntry() {
+    MutexWrapper lock(m_mutex);
+    if (m_file != nullptr) {
+        writeHeader(false);
+    }
+}
+
+void DefaultLogHandler::createDateEntry() {
+    MutexWrapper lock(m_mutex);
+    if (m_file != nullptr) {
+        writeHeader(true);
+    }
+}
+
+}  // namespace Base

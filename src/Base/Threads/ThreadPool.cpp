@@ -1,0 +1,328 @@
+#include "Base/Threads/ThreadPool.h"
+
+#include "Base/Logging/LogManager.h"
+#include "Base/Core/PackageName.h"
+
+#include <cstdint>
+#include <iomanip>
+#include <ios>
+#include <sstream>
+
+namespace Base {
+
+int32_t getMostThreads(int32_t dimension, int32_t extensibility)
+{
+    switch (extensibility) {
+    case 1:
+        return dimension + dimension / 10 + 1;
+    case 2:
+        return dimension + dimension / 2 + 1;
+    case 3:
+        return 10 * dimension;
+    case 4:
+        return 40 * dimension;
+    default:
+        return dimension;
+    }
+}
+
+ThreadLane::ThreadLane(ThreadLanePolicies policies)
+    : m_policies(std::move(policies)),
+      m_activation(readPolicy<ThreadLaneActivationPolicy>()),
+      m_discharge(readPolicy<ThreadLaneDischargePolicy>())
+{
+    if (m_activation == 0) {
+        activate();
+    }
+}
+
+ThreadLane::~ThreadLane()
+{
+    end();
+}
+
+std::shared_ptr<ThreadPoolThread> ThreadLane::createThread()
+{
+    std::shared_ptr<ThreadPoolThread> thread(
+        new ThreadPoolThread(readPolicy<ThreadLanePriorityPolicy>(), readPolicy<ThreadLaneStackSizePolicy>()));
+    thread->m_lane = this;
+    thread->start();
+    m_threads.push_back(thread);
+    return thread;
+}
+
+void ThreadLane::activate()
+{
+    MutexWrapper lock(m_laneLock);
+    if (m_active || m_ended) {
+        return;
+    }
+    const int32_t dimension = readPolicy<ThreadLaneDimensionPolicy>();
+    for (int32_t i = 0; i < dimension; ++i) {
+        createThread();
+    }
+    m_mostThreads = getMostThreads(dimension, readPolicy<ThreadLaneExtensibilityPolicy>());
+    m_active = true;
+}
+
+bool ThreadLane::isActive()
+{
+    MutexWrapper lock(m_laneLock);
+    return m_active;
+}
+
+ThreadPoolThreadWrapper* ThreadLane::attachFrom(size_t first, Runnable* runnable, bool start)
+{
+    for (size_t i = first; i < m_threads.size(); ++i) {
+        if (ThreadPoolThreadWrapper* wrapper = m_threads[i]->attach(runnable, start)) {
+            m_lastUsedIndex = static_cast<int32_t>(i);
+            return wrapper;
+        }
+    }
+    return nullptr;
+}
+
+ThreadPoolThreadWrapper* ThreadLane::run(Runnable* runnable, bool start)
+{
+    MutexWrapper lock(m_laneLock);
+    if (m_ended) {
+        return nullptr;
+    }
+    if (!m_active) {
+        if (m_activation != 1) {
+            return nullptr;
+        }
+        activate();
+    }
+    if (m_discharge != 1) {
+        ThreadPoolThreadWrapper* wrapper = attachFrom(0, runnable, start);
+        return wrapper ? wrapper : extendThreads(runnable, start);
+    }
+
+    ThreadPoolThread* caller = ThreadPoolThread::getCurrent();
+    const bool callerIsOwnThread = caller && caller->m_lane == this;
+    int failedPasses = 0;
+    for (;;) {
+        const uint64_t generation = getFreeGeneration();
+        if (ThreadPoolThreadWrapper* wrapper = attachFrom(static_cast<size_t>(m_lastUsedIndex + 1), runnable, start)) {
+            return wrapper;
+        }
+        m_lastUsedIndex = -1;
+        if (++failedPasses == 1) {
+            continue;
+        }
+        if (ThreadPoolThreadWrapper* wrapper = extendThreads(runnable, start)) {
+            return wrapper;
+        }
+        if (static_cast<int32_t>(m_threads.size()) < m_mostThreads) {
+            continue;  // grown, yet the new thread could not be taken; look again
+        }
+        if (callerIsOwnThread && m_ownThreadsWaiting + 1 >= static_cast<int32_t>(m_threads.size())) {
+            BASE_TRACE(getPackageName(), Error,
+                       L"ThreadLane::run() refused: every thread of the full lane waits for the lane itself");
+            return nullptr;
+        }
+        if (callerIsOwnThread) {
+            ++m_ownThreadsWaiting;
+        }
+        const bool ended = !waitForFreeThread(generation);
+        if (callerIsOwnThread) {
+            --m_ownThreadsWaiting;
+        }
+        if (ended) {
+            return nullptr;
+        }
+    }
+}
+
+ThreadPoolThreadWrapper* ThreadLane::extendThreads(Runnable* runnable, bool start)
+{
+    if (static_cast<int32_t>(m_threads.size()) >= m_mostThreads) {
+        return nullptr;
+    }
+    BASE_TRACE(getPackageName(), Info,
+               reinterpret_cast<uintptr_t>(this) << L" ThreadLane::extendThreads() " << m_threads.size());
+    std::shared_ptr<ThreadPoolThread> thread = createThread();
+    ThreadPoolThreadWrapper* wrapper = thread->attach(runnable, start);
+    if (wrapper) {
+        m_lastUsedIndex = static_cast<int32_t>(m_threads.size()) - 1;
+    }
+    return wrapper;
+}
+
+uint64_t ThreadLane::getFreeGeneration()
+{
+    MutexWrapper lock(m_freeLock);
+    return m_freeGeneration;
+}
+
+bool ThreadLane::waitForFreeThread(uint64_t generation)
+{
+    // Entered with the lane lock held once; it is given up while waiting so that the lane's
+    // other users (and its end) are not held up by a request that cannot be served yet.
+    m_freeLock.lock();
+    if (m_freeGeneration == generation) {
+        m_laneLock.unlock();
+        m_freeCondition.wait(m_freeLock);
+        m_laneLock.lock();
+    } else {
+        m_freeLock.unlock();
+    }
+    return !m_ended;
+}
+
+void ThreadLane::notifyThreadFreed()
+{
+    {
+        MutexWrapper lock(m_freeLock);
+        ++m_freeGeneration;
+    }
+    m_freeCondition.wakeAll();
+}
+
+void ThreadLane::end()
+{
+    std::vector<std::shared_ptr<ThreadPoolThread>> threads;
+    {
+        MutexWrapper lock(m_laneLock);
+        if (m_ended) {
+            return;
+        }
+        m_ended = true;
+        threads = m_threads;
+    }
+    notifyThreadFreed();  // requests waiting for a free thread see the end
+    const bool cancel = readPolicy<ThreadLaneExitPolicy>() == 0;
+    // Joined without the lane lock: a runnable that still uses the lane must be able to finish.
+    for (const auto& thread : threads) {
+        thread->setExiting();
+        if (thread.get() == ThreadPoolThread::getCurrent()) {
+            ThreadPoolThread::keepCurrentAliveUntilExit(thread);
+            continue;
+        }
+        if (cancel) {
+            thread->cancel();
+        }
+        thread->RawThread::wait();
+    }
+}
+
+ThreadPool& ThreadPool::getInstance()
+{
+    static ThreadPool pool;
+    return pool;
+}
+
+ThreadPool::ThreadPool()
+{
+    createThreadLane(ThreadLanePolicies());
+}
+
+ThreadPool::~ThreadPool()
+{
+    shutdown();
+}
+
+std::shared_ptr<ThreadLane> ThreadPool::findLane(int lane)
+{
+    MutexWrapper lock(m_poolLock);
+    if (lane < 0 || static_cast<size_t>(lane) >= m_lanes.size()) {
+        return nullptr;
+    }
+    return m_lanes[static_cast<size_t>(lane)];
+}
+
+int ThreadPool::createThreadLane(ThreadLanePolicies policies)
+{
+    MutexWrapper lock(m_poolLock);
+    // Read as designed; no rule restricts lane creation.
+    ThreadPoolThreadLaneCreationPolicy creation;
+    m_policies.getPolicy(creation);
+    m_lanes.push_back(std::shared_ptr<ThreadLane>(new ThreadLane(std::move(policies))));
+    return static_cast<int>(m_lanes.size()) - 1;
+}
+
+void ThreadPool::shutdownThreadLane(int lane)
+{
+    std::shared_ptr<ThreadLane> ended;
+    {
+        MutexWrapper lock(m_poolLock);
+        if (lane < 0 || static_cast<size_t>(lane) >= m_lanes.size()) {
+            return;
+        }
+        ended = std::move(m_lanes[static_cast<size_t>(lane)]);
+    }
+    // Ended outside the pool lock: runnables that still look up thread names can finish.
+    if (ended) {
+        ended->end();
+    }
+}
+
+void ThreadPool::shutdown()
+{
+    for (int lane = 0;; ++lane) {
+        {
+            MutexWrapper lock(m_poolLock);
+            if (static_cast<size_t>(lane) >= m_lanes.size()) {
+                return;
+            }
+        }
+        shutdownThreadLane(lane);
+    }
+}
+
+void ThreadPool::activateThreadLane(int lane)
+{
+    if (std::shared_ptr<ThreadLane> found = findLane(lane)) {
+        found->activate();
+    }
+}
+
+bool ThreadPool::isThreadLaneActive(int lane)
+{
+    std::shared_ptr<ThreadLane> found = findLane(lane);
+    return found && found->isActive();
+}
+
+void ThreadPool::setPolicies(const ThreadPoolPolicies& policies)
+{
+    MutexWrapper lock(m_poolLock);
+    m_policies = policies;
+}
+
+String ThreadPool::getThreadName(unsigned long long threadId)
+{
+    MutexWrapper lock(m_poolLock);
+    const auto found = m_threadNames.find(threadId);
+    return found == m_threadNames.end() ? String() : found->second;
+}
+
+ThreadPoolThreadWrapper* ThreadPool::getThread(int lane, Runnable* runnable, bool start)
+{
+    std::shared_ptr<ThreadLane> found = findLane(lane);
+    ThreadPoolThreadWrapper* wrapper = found ? found->run(runnable, start) : nullptr;
+    if (wrapper) {
+        MutexWrapper lock(m_poolLock);
+        m_threadNames[wrapper->getThreadID()] = String();
+    }
+    return wrapper;
+}
+
+ThreadPoolThreadWrapper* ThreadPool::getThread(int lane, String name, Runnable* runnable, bool start)
+{
+    std::shared_ptr<ThreadLane> found = findLane(lane);
+    ThreadPoolThreadWrapper* wrapper = found ? found->run(runnable, start) : nullptr;
+    if (wrapper) {
+        const uint64_t id = wrapper->getThreadID();
+        {
+            MutexWrapper lock(m_poolLock);
+            m_threadNames[id] = String(name.substr(0, MaxThreadNameLength));
+        }
+        BASE_TRACE(getPackageName(), Info,
+                   L"Thread >" << std::hex << std::nouppercase << id << std::dec << L"< has been named >" << name
+                               << L"<");
+    }
+    return wrapper;
+}
+
+}  // namespace Base

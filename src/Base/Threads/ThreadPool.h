@@ -1,0 +1,108 @@
+#ifndef BASE_THREADPOOL_H
+#define BASE_THREADPOOL_H
+
+#include "Base/Threads/Mutex.h"
+#include "Base/Core/String.h"
+#include "Base/Threads/ThreadPolicies.h"
+#include "Base/Threads/ThreadPoolThread.h"
+#include "Base/Threads/WaitCondition.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace Base {
+
+// A group of pool threads configured by one policy set.
+class ThreadLane {
+public:
+    virtual ~ThreadLane();
+
+    ThreadLane(const ThreadLane&) = delete;
+    ThreadLane& operator=(const ThreadLane&) = delete;
+
+    void activate();
+    bool isActive();
+    // With discharge 1 a request waits until a thread is free, except that a runnable of this
+    // lane that asks it for another thread gets null instead of waiting when every other thread
+    // of the lane is itself waiting for this lane (no thread could ever become free).
+    ThreadPoolThreadWrapper* run(Runnable* runnable, bool start);
+
+private:
+    friend class ThreadPool;
+    friend class ThreadPoolThread;
+
+    explicit ThreadLane(ThreadLanePolicies policies);
+
+    ThreadPoolThreadWrapper* extendThreads(Runnable* runnable, bool start);
+    ThreadPoolThreadWrapper* attachFrom(size_t first, Runnable* runnable, bool start);
+    std::shared_ptr<ThreadPoolThread> createThread();
+    bool waitForFreeThread(uint64_t generation);
+    uint64_t getFreeGeneration();
+    // Called by a thread of this lane that has become ready.
+    void notifyThreadFreed();
+    // Tells every thread to exit and joins it; later requests get null.
+    void end();
+
+    template <class P>
+    auto readPolicy() const
+    {
+        P policy;
+        m_policies.getPolicy(policy);
+        return policy.getValue();
+    }
+
+    const ThreadLanePolicies m_policies;
+    // Read once: the set never changes, and looking a policy up costs more than a hand-over.
+    const int32_t m_activation;
+    const int32_t m_discharge;
+    Mutex m_laneLock;  // guards everything below but the free-thread signal
+    std::vector<std::shared_ptr<ThreadPoolThread>> m_threads;
+    int32_t m_lastUsedIndex = -1;
+    int32_t m_mostThreads = -1;
+    bool m_active = false;
+    bool m_ended = false;
+    int32_t m_ownThreadsWaiting = 0;
+
+    Mutex m_freeLock;
+    WaitCondition m_freeCondition;
+    uint64_t m_freeGeneration = 0;  // guarded by m_freeLock
+};
+
+// The process-wide pool through which every thread of the system is obtained.
+class ThreadPool {
+public:
+    static ThreadPool& getInstance();
+
+    ThreadPool(const ThreadPool&) = delete;
+    ThreadPool& operator=(const ThreadPool&) = delete;
+
+    int createThreadLane(ThreadLanePolicies policies);
+    void shutdownThreadLane(int lane);
+    void shutdown();
+    void activateThreadLane(int lane);
+    bool isThreadLaneActive(int lane);
+    void setPolicies(const ThreadPoolPolicies& policies);
+    String getThreadName(unsigned long long threadId);
+
+    ThreadPoolThreadWrapper* getThread(int lane, Runnable* runnable, bool start);
+    ThreadPoolThreadWrapper* getThread(int lane, String name, Runnable* runnable, bool start);
+
+    static const size_t MaxThreadNameLength = 18;
+
+private:
+    ThreadPool();
+    ~ThreadPool();
+
+    std::shared_ptr<ThreadLane> findLane(int lane);
+
+    Mutex m_poolLock;
+    std::vector<std::shared_ptr<ThreadLane>> m_lanes;
+    std::unordered_map<uint64_t, String> m_threadNames;
+    ThreadPoolPolicies m_policies;
+};
+
+}  // namespace Base
+
+#endif
