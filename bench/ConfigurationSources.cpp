@@ -12,7 +12,8 @@
 
 namespace {
 
-std::filesystem::path makeFolder() {
+std::filesystem::path makeFolder()
+{
     std::string pattern = (std::filesystem::temp_directory_path() / "kestrelle-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         std::abort();
@@ -20,7 +21,8 @@ std::filesystem::path makeFolder() {
     return pattern;
 }
 
-void fileRead(benchmark::State& state) {
+void fileRead(benchmark::State& state)
+{
     const std::filesystem::path folder = makeFolder();
     {
         std::ofstream out(folder / "P.cfg");
@@ -36,7 +38,8 @@ void fileRead(benchmark::State& state) {
 }
 BENCHMARK(fileRead);
 
-void registryRead(benchmark::State& state) {
+void registryRead(benchmark::State& state)
+{
     const std::filesystem::path folder = makeFolder();
     Base::RegistryStore::getInstance().setHiveFile(Base::RegistryStore::CurrentUserHive,
                                                    Base::String((folder / "user.hive").string(), false));

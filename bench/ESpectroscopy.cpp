@@ -18,7 +18,8 @@ namespace {
 const int CHANNELS = 128;
 const double PASS_ENERGY = 20.0;
 
-std::vector<double> makeCounts(std::size_t count) {
+std::vector<double> makeCounts(std::size_t count)
+{
     std::vector<double> counts(count);
     for (std::size_t i = 0; i < count; ++i) {
         counts[i] = 1000.0 + 500.0 * std::sin(static_cast<double>(i) * 0.01) + static_cast<double>(i % 17);
@@ -26,7 +27,8 @@ std::vector<double> makeCounts(std::size_t count) {
     return counts;
 }
 
-std::vector<double> makeDispersion() {
+std::vector<double> makeDispersion()
+{
     std::vector<double> factors(CHANNELS);
     for (int q = 0; q < CHANNELS; ++q) {
         factors[q] = -0.04 + 0.08 * q / (CHANNELS - 1);
@@ -34,7 +36,8 @@ std::vector<double> makeDispersion() {
     return factors;
 }
 
-double touchEverySample(const std::vector<double>& input) {
+double touchEverySample(const std::vector<double>& input)
+{
     double sum = 0.0;
     for (double v : input) {
         sum += v;
@@ -43,7 +46,8 @@ double touchEverySample(const std::vector<double>& input) {
 }
 
 // Seconds of the fastest of several passes of the floor loop.
-double floorSeconds(const std::vector<double>& input) {
+double floorSeconds(const std::vector<double>& input)
+{
     double best = 1e30;
     for (int pass = 0; pass < 50; ++pass) {
         const auto start = std::chrono::steady_clock::now();
@@ -54,8 +58,8 @@ double floorSeconds(const std::vector<double>& input) {
     return best;
 }
 
-template <class Body>
-void runAgainstFloor(benchmark::State& state, const std::vector<double>& input, Body body) {
+template <class Body> void runAgainstFloor(benchmark::State& state, const std::vector<double>& input, Body body)
+{
     const double floor = floorSeconds(input);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -66,7 +70,8 @@ void runAgainstFloor(benchmark::State& state, const std::vector<double>& input, 
     state.counters["floorRatio"] = elapsed.count() / static_cast<double>(state.iterations()) / floor;
 }
 
-void BM_DispersionCorrectAndMerge(benchmark::State& state) {
+void BM_DispersionCorrectAndMerge(benchmark::State& state)
+{
     const int readouts = 2000;
     const double step = 0.05;
     const std::vector<double> input = makeCounts(static_cast<std::size_t>(readouts) * CHANNELS);
@@ -107,15 +112,15 @@ void BM_DispersionCorrectAndMerge(benchmark::State& state) {
 }
 BENCHMARK(BM_DispersionCorrectAndMerge)->Unit(benchmark::kMillisecond);
 
-void BM_StitchSnapshots(benchmark::State& state) {
+void BM_StitchSnapshots(benchmark::State& state)
+{
     const int snapshots = 100;
     const double width = 0.08 * PASS_ENERGY;
     const double step = width / 4.0;  // successive snapshots overlap by three quarters
     const std::vector<double> input = makeCounts(static_cast<std::size_t>(snapshots) * CHANNELS);
     const std::vector<double> dispersion = makeDispersion();
-    const uint32_t size =
-        Base::StitchDataMerger::getOutputBufferSize(PASS_ENERGY, 399.0, 400.0 + snapshots * step + 1.0, -0.04, 0.04,
-                                                    CHANNELS);
+    const uint32_t size = Base::StitchDataMerger::getOutputBufferSize(
+        PASS_ENERGY, 399.0, 400.0 + snapshots * step + 1.0, -0.04, 0.04, CHANNELS);
     std::vector<double> spectrum(size, 0.0);
 
     runAgainstFloor(state, input, [&] {

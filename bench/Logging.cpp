@@ -1,7 +1,7 @@
 // Cost of the logging idiom: a call site whose level is disabled (the common case on every
 // hot path) and an enabled trace line against fprintf of the same text with the same flush.
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 #include "Platform/VersionRecord.h"
 
 #include <benchmark/benchmark.h>
@@ -12,19 +12,23 @@
 #include <fstream>
 #include <string>
 
-KESTRELLE_VERSION_RECORD(BenchLogging) =
-    KESTRELLE_VERSION_MAGIC "\0"
-    "\\VarFileInfo\\Translation\0" "040904b0\0"
-    "\\StringFileInfo\\040904b0\\CompanyName\0" "Bench Company\0"
-    "\\StringFileInfo\\040904b0\\ProductName\0" "BenchLogging\0"
-    "\\StringFileInfo\\040904b0\\ProductVersion\0" "1.0\0"
-    "";
+KESTRELLE_VERSION_RECORD(BenchLogging) = KESTRELLE_VERSION_MAGIC "\0"
+                                                                 "\\VarFileInfo\\Translation\0"
+                                                                 "040904b0\0"
+                                                                 "\\StringFileInfo\\040904b0\\CompanyName\0"
+                                                                 "Bench Company\0"
+                                                                 "\\StringFileInfo\\040904b0\\ProductName\0"
+                                                                 "BenchLogging\0"
+                                                                 "\\StringFileInfo\\040904b0\\ProductVersion\0"
+                                                                 "1.0\0"
+                                                                 "";
 
 namespace {
 
 // The log folder and the configuration live in a temporary folder of their own.
 struct Sandbox {
-    Sandbox() {
+    Sandbox()
+    {
         std::string pattern = (std::filesystem::temp_directory_path() / "kestrelle-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             std::abort();
@@ -36,21 +40,24 @@ struct Sandbox {
         std::filesystem::create_directories(folder);
         std::ofstream(folder + "/BenchLogging.cfg") << "Monitoring.HeartBeat.Start = false\n";
     }
-    ~Sandbox() {
+    ~Sandbox()
+    {
         std::error_code error;
         std::filesystem::remove_all(root, error);
     }
     std::string root;
 } sandbox;
 
-void setUpLogging() {
+void setUpLogging()
+{
     if (!Base::LogManager::_success) {
         Base::LogManager::getInstance().finalizeInit();
         Base::LogManager::getInstance().postInit();
     }
 }
 
-void DisabledTraceCall(benchmark::State& state) {
+void DisabledTraceCall(benchmark::State& state)
+{
     setUpLogging();
     // "Base" traces up to Warning: Info is disabled and builds nothing.
     for (auto _ : state) {
@@ -59,7 +66,8 @@ void DisabledTraceCall(benchmark::State& state) {
 }
 BENCHMARK(DisabledTraceCall)->Threads(1)->Threads(4);
 
-void DisabledCallOfAnotherPackage(benchmark::State& state) {
+void DisabledCallOfAnotherPackage(benchmark::State& state)
+{
     setUpLogging();
     const Base::String package(L"Store_Kestrelle");
     for (auto _ : state) {
@@ -68,7 +76,8 @@ void DisabledCallOfAnotherPackage(benchmark::State& state) {
 }
 BENCHMARK(DisabledCallOfAnotherPackage);
 
-void EnabledTraceLine(benchmark::State& state) {
+void EnabledTraceLine(benchmark::State& state)
+{
     setUpLogging();
     int64_t line = 0;
     for (auto _ : state) {
@@ -79,7 +88,8 @@ void EnabledTraceLine(benchmark::State& state) {
 BENCHMARK(EnabledTraceLine);
 
 // The same text as a log line, written and flushed line by line as the log files are.
-void FprintfLine(benchmark::State& state) {
+void FprintfLine(benchmark::State& state)
+{
     FILE* file = std::fopen((sandbox.root + "/fprintf.txt").c_str(), "wb");
     int64_t line = 0;
     for (auto _ : state) {

@@ -15,17 +15,18 @@ struct Cell {
     const wchar_t* key;
 };
 
-const std::vector<Cell>& tableCells() {
+const std::vector<Cell>& tableCells()
+{
     static const std::vector<Cell> cells = {
-        {0.0015, L"m"},  {2500, L"nm"},     {-0.0015, L"m"},  {0, L"m"},       {123.456789, L"V"},
-        {999.9999, L"mV"}, {5e-12, L"A"},   {0.5, L"N/m"},    {0.75, L"W"},    {2e12, L"Hz"},
-        {0.0001, L"s"},  {1234567, L"K"},   {5e-5, L"K"},     {7, L"foo"},     {3, L"a.u."},
-        {1486.6, L"eV"},
+        {0.0015, L"m"}, {2500, L"nm"}, {-0.0015, L"m"}, {0, L"m"},       {123.456789, L"V"}, {999.9999, L"mV"},
+        {5e-12, L"A"},  {0.5, L"N/m"}, {0.75, L"W"},    {2e12, L"Hz"},   {0.0001, L"s"},     {1234567, L"K"},
+        {5e-5, L"K"},   {7, L"foo"},   {3, L"a.u."},    {1486.6, L"eV"},
     };
     return cells;
 }
 
-void BM_PreferredQuantityString(benchmark::State& state) {
+void BM_PreferredQuantityString(benchmark::State& state)
+{
     const Base::UnitManager& manager = Base::UnitManager::getInstance();
     std::vector<Base::String> keys;
     for (const Cell& cell : tableCells()) {
@@ -41,7 +42,8 @@ void BM_PreferredQuantityString(benchmark::State& state) {
 }
 BENCHMARK(BM_PreferredQuantityString);
 
-void BM_PreferredValueStringInt(benchmark::State& state) {
+void BM_PreferredValueStringInt(benchmark::State& state)
+{
     const Base::UnitManager& manager = Base::UnitManager::getInstance();
     const Base::String key(L"mV");
     int value = 0;
@@ -54,7 +56,8 @@ void BM_PreferredValueStringInt(benchmark::State& state) {
 BENCHMARK(BM_PreferredValueStringInt);
 
 // The floor: "%.6g" plus a blank and the key, widened into a wide string.
-void BM_SnprintfWithSymbol(benchmark::State& state) {
+void BM_SnprintfWithSymbol(benchmark::State& state)
+{
     std::vector<std::wstring> keys;
     for (const Cell& cell : tableCells()) {
         keys.emplace_back(cell.key);

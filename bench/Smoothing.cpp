@@ -9,7 +9,8 @@
 
 namespace {
 
-std::vector<double> noisyPeak(std::size_t n, double centre, double width) {
+std::vector<double> noisyPeak(std::size_t n, double centre, double width)
+{
     std::vector<double> v(n);
     for (std::size_t i = 0; i < n; ++i) {
         const double d = (static_cast<double>(i) - centre) / width;
@@ -18,7 +19,8 @@ std::vector<double> noisyPeak(std::size_t n, double centre, double width) {
     return v;
 }
 
-void savitzkyGolaySmoothing(benchmark::State& state) {
+void savitzkyGolaySmoothing(benchmark::State& state)
+{
     const auto n = static_cast<std::size_t>(state.range(0));
     std::vector<double> series = noisyPeak(n, n / 2.0, n / 20.0);
     std::vector<double> smoothed;
@@ -36,7 +38,8 @@ void savitzkyGolaySmoothing(benchmark::State& state) {
 BENCHMARK(savitzkyGolaySmoothing)->Arg(1024)->Arg(16384);
 
 // One calibration of a 128-channel detector, `method` 0 (correlation) or 1 (merit fit).
-void calibration(benchmark::State& state) {
+void calibration(benchmark::State& state)
+{
     const int channels = 128;
     const std::size_t points = 200;
     std::vector<double> input;
@@ -69,7 +72,8 @@ void calibration(benchmark::State& state) {
 }
 BENCHMARK(calibration)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void adaptiveDifferentiator(benchmark::State& state) {
+void adaptiveDifferentiator(benchmark::State& state)
+{
     const auto n = static_cast<std::size_t>(state.range(0));
     std::vector<double> series = noisyPeak(n, n / 2.0, n / 20.0);
     std::vector<double> smoothed(n);

@@ -5,8 +5,8 @@
 // minimal queue's producer never waits, and its busy workers take queued tasks without
 // sleeping, so it pays for no wake-ups at all.
 
-#include "Base/Threads/Thread.h"
 #include "Base/Threads/ThreadPool.h"
+#include "Base/Threads/Thread.h"
 
 #include <benchmark/benchmark.h>
 

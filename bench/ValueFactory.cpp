@@ -12,15 +12,18 @@
 
 namespace {
 
-const std::vector<std::wstring> integerTexts = {L"0", L"42", L"-17", L"2147483647", L"123456", L"-99999", L"7", L"1000"};
-const std::vector<std::wstring> doubleTexts = {L"0.1",    L"2.5",   L"-1.25e-3", L"3.14159265358979311600",
-                                               L"1e+20",  L"100",   L"0.0001",   L"-273.15"};
-const std::vector<std::wstring> stringTexts = {L"Sample A", L"", L"Tip bias voltage", L"Mode: constant current",
-                                               L"x", L"Z-Scanner", L"Raster time", L"Comment with a longer text in it"};
-const std::vector<std::wstring> tablesetTexts = {L"([0,100,5])", L"([0,10,1][20,30,2])([5,6,1])",
-                                                 L"([-50,50,1])", L"([1,1000,1][1000,1,-1])"};
+const std::vector<std::wstring> integerTexts = {L"0",      L"42",     L"-17", L"2147483647",
+                                                L"123456", L"-99999", L"7",   L"1000"};
+const std::vector<std::wstring> doubleTexts = {L"0.1",   L"2.5", L"-1.25e-3", L"3.14159265358979311600",
+                                               L"1e+20", L"100", L"0.0001",   L"-273.15"};
+const std::vector<std::wstring> stringTexts = {
+    L"Sample A", L"",          L"Tip bias voltage", L"Mode: constant current",
+    L"x",        L"Z-Scanner", L"Raster time",      L"Comment with a longer text in it"};
+const std::vector<std::wstring> tablesetTexts = {L"([0,100,5])", L"([0,10,1][20,30,2])([5,6,1])", L"([-50,50,1])",
+                                                 L"([1,1000,1][1000,1,-1])"};
 
-std::vector<std::string> narrow(const std::vector<std::wstring>& texts) {
+std::vector<std::string> narrow(const std::vector<std::wstring>& texts)
+{
     std::vector<std::string> result;
     for (const std::wstring& text : texts) {
         result.emplace_back(text.begin(), text.end());
@@ -30,7 +33,8 @@ std::vector<std::string> narrow(const std::vector<std::wstring>& texts) {
 
 // The factory sees wide texts; the baseline gets the same texts already narrowed, as
 // std::from_chars needs them.
-void factoryRun(benchmark::State& state, const wchar_t* type, const std::vector<std::wstring>& texts) {
+void factoryRun(benchmark::State& state, const wchar_t* type, const std::vector<std::wstring>& texts)
+{
     std::vector<Base::String> wide(texts.begin(), texts.end());
     const Base::String typeName(type);
     size_t i = 0;
@@ -42,11 +46,13 @@ void factoryRun(benchmark::State& state, const wchar_t* type, const std::vector<
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_FactoryInteger(benchmark::State& state) {
+void BM_FactoryInteger(benchmark::State& state)
+{
     factoryRun(state, L"Integer", integerTexts);
 }
 
-void BM_FromCharsInteger(benchmark::State& state) {
+void BM_FromCharsInteger(benchmark::State& state)
+{
     const std::vector<std::string> texts = narrow(integerTexts);
     size_t i = 0;
     for (auto _ : state) {
@@ -58,11 +64,13 @@ void BM_FromCharsInteger(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_FactoryDouble(benchmark::State& state) {
+void BM_FactoryDouble(benchmark::State& state)
+{
     factoryRun(state, L"Double", doubleTexts);
 }
 
-void BM_FromCharsDouble(benchmark::State& state) {
+void BM_FromCharsDouble(benchmark::State& state)
+{
     const std::vector<std::string> texts = narrow(doubleTexts);
     size_t i = 0;
     for (auto _ : state) {
@@ -74,11 +82,13 @@ void BM_FromCharsDouble(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_FactoryString(benchmark::State& state) {
+void BM_FactoryString(benchmark::State& state)
+{
     factoryRun(state, L"String", stringTexts);
 }
 
-void BM_WStringString(benchmark::State& state) {
+void BM_WStringString(benchmark::State& state)
+{
     size_t i = 0;
     for (auto _ : state) {
         std::wstring copy(stringTexts[i]);
@@ -89,7 +99,8 @@ void BM_WStringString(benchmark::State& state) {
 }
 
 // Tablesets are not made by the factory; they are read into a tableset value.
-void BM_ReadTableset(benchmark::State& state) {
+void BM_ReadTableset(benchmark::State& state)
+{
     std::vector<Base::String> wide(tablesetTexts.begin(), tablesetTexts.end());
     size_t i = 0;
     for (auto _ : state) {
@@ -102,7 +113,8 @@ void BM_ReadTableset(benchmark::State& state) {
 }
 
 // The least a tableset text takes: copying it and converting each of its numbers.
-void BM_FromCharsTableset(benchmark::State& state) {
+void BM_FromCharsTableset(benchmark::State& state)
+{
     const std::vector<std::string> texts = narrow(tablesetTexts);
     size_t i = 0;
     for (auto _ : state) {

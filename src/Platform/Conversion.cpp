@@ -14,20 +14,21 @@ namespace {
 // Windows-1252 bytes 0x80-0x9F; the five bytes the code page leaves undefined map to the
 // C1 control of the same value, as the Windows conversion does.
 const char32_t cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-wchar_t fromCp1252(unsigned char byte) {
+wchar_t fromCp1252(unsigned char byte)
+{
     if (byte >= 0x80 && byte < 0xA0) {
         return static_cast<wchar_t>(cp1252High[byte - 0x80]);
     }
     return static_cast<wchar_t>(byte);
 }
 
-char toCp1252(wchar_t ch) {
+char toCp1252(wchar_t ch)
+{
     const auto code = static_cast<char32_t>(ch);
     if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
         return static_cast<char>(code);
@@ -44,7 +45,8 @@ const char32_t replacement = 0xFFFD;
 
 // Decodes one UTF-8 sequence starting at s; advances s. Invalid input gives U+FFFD and
 // consumes one byte.
-char32_t decodeUtf8(const unsigned char*& s) {
+char32_t decodeUtf8(const unsigned char*& s)
+{
     const unsigned char lead = *s;
     if (lead < 0x80) {
         ++s;
@@ -54,11 +56,17 @@ char32_t decodeUtf8(const unsigned char*& s) {
     char32_t code;
     char32_t minimum;
     if ((lead & 0xE0) == 0xC0) {
-        length = 2; code = lead & 0x1F; minimum = 0x80;
+        length = 2;
+        code = lead & 0x1F;
+        minimum = 0x80;
     } else if ((lead & 0xF0) == 0xE0) {
-        length = 3; code = lead & 0x0F; minimum = 0x800;
+        length = 3;
+        code = lead & 0x0F;
+        minimum = 0x800;
     } else if ((lead & 0xF8) == 0xF0) {
-        length = 4; code = lead & 0x07; minimum = 0x10000;
+        length = 4;
+        code = lead & 0x07;
+        minimum = 0x10000;
     } else {
         ++s;
         return replacement;
@@ -78,7 +86,8 @@ char32_t decodeUtf8(const unsigned char*& s) {
     return code;
 }
 
-void appendUtf8(std::string& out, char32_t code) {
+void appendUtf8(std::string& out, char32_t code)
+{
     if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
         code = replacement;
     }
@@ -101,8 +110,8 @@ void appendUtf8(std::string& out, char32_t code) {
 
 // Copies a converted text with its terminator into a destination, following the sizing
 // protocol: size 0 asks for the size, too small a destination fails with 0.
-template <typename Char, typename Text>
-unsigned deliver(const Text& text, Char* destination, unsigned size) {
+template <typename Char, typename Text> unsigned deliver(const Text& text, Char* destination, unsigned size)
+{
     const size_t needed = text.size() + 1;
     if (needed > UINT_MAX) {
         return 0;
@@ -118,7 +127,8 @@ unsigned deliver(const Text& text, Char* destination, unsigned size) {
     return static_cast<unsigned>(needed);
 }
 
-std::wstring widenUtf8(const char* source) {
+std::wstring widenUtf8(const char* source)
+{
     std::wstring out;
     const auto* s = reinterpret_cast<const unsigned char*>(source);
     while (*s) {
@@ -127,8 +137,8 @@ std::wstring widenUtf8(const char* source) {
     return out;
 }
 
-template <typename Unit>
-std::string narrowUtf8(const Unit* source, bool utf16) {
+template <typename Unit> std::string narrowUtf8(const Unit* source, bool utf16)
+{
     std::string out;
     for (const Unit* p = source; *p; ++p) {
         char32_t code = static_cast<char32_t>(*p);
@@ -141,7 +151,8 @@ std::string narrowUtf8(const Unit* source, bool utf16) {
     return out;
 }
 
-std::u32string utf16ToUtf32(const unsigned short* source) {
+std::u32string utf16ToUtf32(const unsigned short* source)
+{
     std::u32string out;
     for (const unsigned short* p = source; *p; ++p) {
         char32_t code = *p;
@@ -156,7 +167,8 @@ std::u32string utf16ToUtf32(const unsigned short* source) {
     return out;
 }
 
-std::u16string utf32ToUtf16(const wchar_t* source) {
+std::u16string utf32ToUtf16(const wchar_t* source)
+{
     std::u16string out;
     for (const wchar_t* p = source; *p; ++p) {
         char32_t code = static_cast<char32_t>(*p);
@@ -175,8 +187,8 @@ std::u16string utf32ToUtf16(const wchar_t* source) {
 }
 
 // Bounded copy of a converted text: the result is the length without terminator.
-template <typename Char, typename Text>
-unsigned copyBounded(const Text& text, Char* destination, unsigned size) {
+template <typename Char, typename Text> unsigned copyBounded(const Text& text, Char* destination, unsigned size)
+{
     if (destination != nullptr && size > 0) {
         const size_t count = std::min<size_t>(text.size(), size - 1);
         std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(count), destination);
@@ -186,7 +198,8 @@ unsigned copyBounded(const Text& text, Char* destination, unsigned size) {
 }
 
 // Full Unicode case mapping needs a UTF-8 character type; the process locale may be "C".
-locale_t caseLocale() {
+locale_t caseLocale()
+{
     static const locale_t locale = [] {
         locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
         return l != static_cast<locale_t>(nullptr) ? l : LC_GLOBAL_LOCALE;
@@ -194,7 +207,8 @@ locale_t caseLocale() {
     return locale;
 }
 
-int32_t saturate32(const wchar_t* text) {
+int32_t saturate32(const wchar_t* text)
+{
     if (text == nullptr) {
         return 0;
     }
@@ -210,7 +224,8 @@ int32_t saturate32(const wchar_t* text) {
 
 }  // namespace
 
-unsigned atowchar(const char* source, wchar_t* destination, unsigned size) {
+unsigned atowchar(const char* source, wchar_t* destination, unsigned size)
+{
     if (source == nullptr) {
         return 0;
     }
@@ -221,7 +236,8 @@ unsigned atowchar(const char* source, wchar_t* destination, unsigned size) {
     return deliver(out, destination, size);
 }
 
-unsigned wchartoa(const wchar_t* source, char* destination, unsigned size) {
+unsigned wchartoa(const wchar_t* source, char* destination, unsigned size)
+{
     if (source == nullptr) {
         return 0;
     }
@@ -232,21 +248,24 @@ unsigned wchartoa(const wchar_t* source, char* destination, unsigned size) {
     return deliver(out, destination, size);
 }
 
-unsigned mbtowchar(const char* source, wchar_t* destination, unsigned size) {
+unsigned mbtowchar(const char* source, wchar_t* destination, unsigned size)
+{
     if (source == nullptr) {
         return 0;
     }
     return deliver(widenUtf8(source), destination, size);
 }
 
-unsigned wchartomb(const wchar_t* source, char* destination, unsigned size) {
+unsigned wchartomb(const wchar_t* source, char* destination, unsigned size)
+{
     if (source == nullptr) {
         return 0;
     }
     return deliver(narrowUtf8(source, false), destination, size);
 }
 
-unsigned mbtowchar2(const char* source, unsigned short* destination, unsigned size) {
+unsigned mbtowchar2(const char* source, unsigned short* destination, unsigned size)
+{
     if (source == nullptr) {
         return 0;
     }
@@ -255,18 +274,21 @@ unsigned mbtowchar2(const char* source, unsigned short* destination, unsigned si
     return deliver(units, destination, size);
 }
 
-unsigned wchar2tomb(const unsigned short* source, char* destination, unsigned size) {
+unsigned wchar2tomb(const unsigned short* source, char* destination, unsigned size)
+{
     if (source == nullptr) {
         return 0;
     }
     return deliver(narrowUtf8(source, true), destination, size);
 }
 
-unsigned wchar2tonative(const unsigned short* source, wchar_t* destination, unsigned size) {
+unsigned wchar2tonative(const unsigned short* source, wchar_t* destination, unsigned size)
+{
     return wchar2towchar4(source, destination, size);
 }
 
-unsigned wchar2towchar4(const unsigned short* source, wchar_t* destination, unsigned size) {
+unsigned wchar2towchar4(const unsigned short* source, wchar_t* destination, unsigned size)
+{
     if (source == nullptr) {
         if (destination != nullptr && size > 0) {
             destination[0] = 0;
@@ -277,7 +299,8 @@ unsigned wchar2towchar4(const unsigned short* source, wchar_t* destination, unsi
     return copyBounded(code, destination, size);
 }
 
-unsigned wchar4towchar2(const wchar_t* source, unsigned short* destination, unsigned size) {
+unsigned wchar4towchar2(const wchar_t* source, unsigned short* destination, unsigned size)
+{
     if (source == nullptr) {
         if (destination != nullptr && size > 0) {
             destination[0] = 0;
@@ -287,26 +310,30 @@ unsigned wchar4towchar2(const wchar_t* source, unsigned short* destination, unsi
     return copyBounded(utf32ToUtf16(source), destination, size);
 }
 
-void pwcsncpy(wchar_t* destination, const wchar_t* source, size_t count) {
+void pwcsncpy(wchar_t* destination, const wchar_t* source, size_t count)
+{
     std::wmemcpy(destination, source, count);
     destination[count] = 0;
 }
 
-void pwcslwr(wchar_t* text, size_t count) {
+void pwcslwr(wchar_t* text, size_t count)
+{
     const locale_t locale = caseLocale();
     for (size_t i = 0; i < count; ++i) {
         text[i] = static_cast<wchar_t>(towlower_l(static_cast<wint_t>(text[i]), locale));
     }
 }
 
-void pwcsupr(wchar_t* text, size_t count) {
+void pwcsupr(wchar_t* text, size_t count)
+{
     const locale_t locale = caseLocale();
     for (size_t i = 0; i < count; ++i) {
         text[i] = static_cast<wchar_t>(towupper_l(static_cast<wint_t>(text[i]), locale));
     }
 }
 
-int64_t atoi64(const char* text) {
+int64_t atoi64(const char* text)
+{
     if (text == nullptr) {
         return 0;
     }
@@ -314,7 +341,8 @@ int64_t atoi64(const char* text) {
     return static_cast<int64_t>(std::strtoll(text, nullptr, 10));
 }
 
-void i64toa(int64_t value, char* destination, unsigned size) {
+void i64toa(int64_t value, char* destination, unsigned size)
+{
     if (destination == nullptr || size == 0) {
         return;
     }
@@ -324,15 +352,18 @@ void i64toa(int64_t value, char* destination, unsigned size) {
     destination[count] = 0;
 }
 
-int32_t pwtoi(const wchar_t* text) {
+int32_t pwtoi(const wchar_t* text)
+{
     return saturate32(text);
 }
 
-int64_t pwtoi64(const wchar_t* text) {
+int64_t pwtoi64(const wchar_t* text)
+{
     return saturate32(text);
 }
 
-int pwgetenv(unsigned* required, wchar_t* buffer, unsigned size, const wchar_t* name) {
+int pwgetenv(unsigned* required, wchar_t* buffer, unsigned size, const wchar_t* name)
+{
     if (required == nullptr || name == nullptr || (buffer == nullptr && size != 0)) {
         return EINVAL;
     }

@@ -13,13 +13,15 @@ namespace {
 
 class FileReader {
 public:
-    explicit FileReader(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    explicit FileReader(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
         struct stat info;
         if (m_fd >= 0 && ::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode)) {
             m_size = static_cast<uint64_t>(info.st_size);
         }
     }
-    ~FileReader() {
+    ~FileReader()
+    {
         if (m_fd >= 0) {
             ::close(m_fd);
         }
@@ -28,7 +30,8 @@ public:
     FileReader& operator=(const FileReader&) = delete;
 
     // Reads exactly length bytes at offset, refusing ranges outside the file.
-    bool read(uint64_t offset, void* destination, uint64_t length) const {
+    bool read(uint64_t offset, void* destination, uint64_t length) const
+    {
         if (offset > m_size || length > m_size - offset) {
             return false;
         }
@@ -53,15 +56,15 @@ private:
 const size_t maxSectionNames = 1 << 20;
 const uint64_t maxSections = 1 << 20;
 
-}
+}  // namespace
 
-bool readSection(const std::string& path, const char* sectionName, size_t maxSize,
-                 std::vector<unsigned char>& contents) {
+bool readSection(const std::string& path, const char* sectionName, size_t maxSize, std::vector<unsigned char>& contents)
+{
     FileReader file(path);
     Elf64_Ehdr header;
     if (!file.read(0, &header, sizeof(header)) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
-        header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_ident[EI_DATA] != ELFDATA2LSB ||
-        header.e_shoff == 0 || header.e_shentsize != sizeof(Elf64_Shdr)) {
+        header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_ident[EI_DATA] != ELFDATA2LSB || header.e_shoff == 0 ||
+        header.e_shentsize != sizeof(Elf64_Shdr)) {
         return false;
     }
     auto readHeader = [&](uint64_t index, Elf64_Shdr& section) {
@@ -110,4 +113,4 @@ bool readSection(const std::string& path, const char* sectionName, size_t maxSiz
     return false;
 }
 
-}
+}  // namespace PlatformElf

@@ -16,6 +16,6 @@ namespace PlatformElf {
 bool readSection(const std::string& path, const char* sectionName, size_t maxSize,
                  std::vector<unsigned char>& contents);
 
-}
+}  // namespace PlatformElf
 
 #endif

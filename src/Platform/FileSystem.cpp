@@ -32,31 +32,31 @@ struct DirectorySearch {
     size_t next = 0;
 };
 
-int toErrorResult(int error) {
+int toErrorResult(int error)
+{
     switch (error) {
-    case 0:
-        return 0;
-    case ENOENT:
-        return 2;
+    case 0: return 0;
+    case ENOENT: return 2;
     case EACCES:
-    case EPERM:
-        return 13;
-    default:
-        return -1;
+    case EPERM: return 13;
+    default: return -1;
     }
 }
 
-bool isWildcard(wchar_t c) {
+bool isWildcard(wchar_t c)
+{
     return c == L'*' || c == L'?';
 }
 
-bool sameLetter(wchar_t a, wchar_t b) {
+bool sameLetter(wchar_t a, wchar_t b)
+{
     return a == b || std::towlower(static_cast<wint_t>(a)) == std::towlower(static_cast<wint_t>(b));
 }
 
 // '*' matches any run of characters, '?' any one; nothing else is special. Greedy with one
 // backtrack point, so the cost stays linear in practice.
-bool matchesPattern(const std::wstring& name, const std::wstring& pattern) {
+bool matchesPattern(const std::wstring& name, const std::wstring& pattern)
+{
     size_t n = 0, p = 0, starPattern = std::wstring::npos, starName = 0;
     while (n < name.size()) {
         if (p < pattern.size() && pattern[p] == L'*') {
@@ -78,14 +78,16 @@ bool matchesPattern(const std::wstring& name, const std::wstring& pattern) {
     return p == pattern.size();
 }
 
-std::wstring upper(std::wstring text) {
+std::wstring upper(std::wstring text)
+{
     pwcsupr(&text[0], text.size());
     return text;
 }
 
 // The names of a folder that match the pattern: "." and ".." first, then by name without
 // regard to case. False when the folder cannot be read.
-bool listFolder(const std::string& folder, std::wstring pattern, std::vector<std::wstring>& names) {
+bool listFolder(const std::string& folder, std::wstring pattern, std::vector<std::wstring>& names)
+{
     if (pattern.empty() || pattern == L"*.*") {
         pattern = L"*";
     }
@@ -124,7 +126,8 @@ bool listFolder(const std::string& folder, std::wstring pattern, std::vector<std
     return true;
 }
 
-bool readFacts(const std::string& path, ObjectFacts& facts) {
+bool readFacts(const std::string& path, ObjectFacts& facts)
+{
     struct statx info;
     const unsigned wanted = STATX_BASIC_STATS | STATX_BTIME;
     // A link whose target is missing still exists, as an object without contents.
@@ -141,7 +144,8 @@ bool readFacts(const std::string& path, ObjectFacts& facts) {
     return true;
 }
 
-ObjectFacts findObject(const std::wstring& path) {
+ObjectFacts findObject(const std::wstring& path)
+{
     ObjectFacts facts;
     if (path.empty()) {
         return facts;
@@ -152,8 +156,9 @@ ObjectFacts findObject(const std::wstring& path) {
         readFacts(PlatformText::toUtf8(path), facts);
         return facts;
     }
-    const std::string folder =
-        slash == std::wstring::npos ? std::string(".") : (slash == 0 ? std::string("/") : PlatformText::toUtf8(path.substr(0, slash)));
+    const std::string folder = slash == std::wstring::npos
+        ? std::string(".")
+        : (slash == 0 ? std::string("/") : PlatformText::toUtf8(path.substr(0, slash)));
     std::vector<std::wstring> names;
     if (listFolder(folder, last, names) && !names.empty()) {
         readFacts(folder + "/" + PlatformText::toUtf8(names.front()), facts);
@@ -161,7 +166,8 @@ ObjectFacts findObject(const std::wstring& path) {
     return facts;
 }
 
-tm toLocalCalendar(int64_t seconds) {
+tm toLocalCalendar(int64_t seconds)
+{
     tm result;
     std::memset(&result, 0, sizeof(result));
     const time_t value = static_cast<time_t>(seconds);
@@ -169,26 +175,26 @@ tm toLocalCalendar(int64_t seconds) {
     return result;
 }
 
-tm zeroCalendar() {
+tm zeroCalendar()
+{
     tm result;
     std::memset(&result, 0, sizeof(result));
     return result;
 }
 
-mode_t toMode(SysObjectAccessRight right) {
+mode_t toMode(SysObjectAccessRight right)
+{
     switch (right) {
     case SysCreatorOwner:
     case SysPrincipalSelf:
-    case SysAdministrators:
-        return 0600;
-    case SysCreatorGroup:
-        return 0660;
-    default:
-        return 0666;
+    case SysAdministrators: return 0600;
+    case SysCreatorGroup: return 0660;
+    default: return 0666;
     }
 }
 
-bool writeAll(int fd, const char* data, size_t size) {
+bool writeAll(int fd, const char* data, size_t size)
+{
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
         if (written < 0 && errno == EINTR) {
@@ -204,7 +210,8 @@ bool writeAll(int fd, const char* data, size_t size) {
 }
 
 // Copies a regular file to a destination that must not exist yet; returns 0 or an errno.
-int copyFileExclusive(const std::string& source, const std::string& destination) {
+int copyFileExclusive(const std::string& source, const std::string& destination)
+{
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         return errno;
@@ -254,7 +261,8 @@ int copyFileExclusive(const std::string& source, const std::string& destination)
 }
 
 // Renames without ever replacing the destination; returns 0 or an errno.
-int renameNoReplace(const std::string& source, const std::string& destination) {
+int renameNoReplace(const std::string& source, const std::string& destination)
+{
     if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0) {
         return 0;
     }
@@ -284,67 +292,81 @@ int renameNoReplace(const std::string& source, const std::string& destination) {
     return error;
 }
 
-locale_t classicLocale() {
+locale_t classicLocale()
+{
     static const locale_t classic = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     return classic;
 }
 
-}
+}  // namespace
 
-bool doesObjectExist(std::wstring path) {
+bool doesObjectExist(std::wstring path)
+{
     return findObject(path).found;
 }
 
-bool isObjectDirectory(std::wstring path) {
+bool isObjectDirectory(std::wstring path)
+{
     return findObject(path).directory;
 }
 
-int64_t getObjectSize(std::wstring path) {
+int64_t getObjectSize(std::wstring path)
+{
     return findObject(path).size;
 }
 
-tm getObjectCreationTime(std::wstring path) {
+tm getObjectCreationTime(std::wstring path)
+{
     const ObjectFacts facts = findObject(path);
     return facts.found ? toLocalCalendar(facts.birthTime) : zeroCalendar();
 }
 
-tm getObjectModificationTime(std::wstring path) {
+tm getObjectModificationTime(std::wstring path)
+{
     const ObjectFacts facts = findObject(path);
     return facts.found ? toLocalCalendar(facts.modificationTime) : zeroCalendar();
 }
 
-tm getObjectLastAccessTime(std::wstring path) {
+tm getObjectLastAccessTime(std::wstring path)
+{
     const ObjectFacts facts = findObject(path);
     return facts.found ? toLocalCalendar(facts.accessTime) : zeroCalendar();
 }
 
-double getObjectCreationTime2(std::wstring path) {
+double getObjectCreationTime2(std::wstring path)
+{
     return static_cast<double>(findObject(path).birthTime);
 }
 
-double getObjectModificationTime2(std::wstring path) {
+double getObjectModificationTime2(std::wstring path)
+{
     return static_cast<double>(findObject(path).modificationTime);
 }
 
-double getObjectLastAccessTime2(std::wstring path) {
+double getObjectLastAccessTime2(std::wstring path)
+{
     return static_cast<double>(findObject(path).accessTime);
 }
 
-bool isObjectBusy(std::wstring) {
+bool isObjectBusy(std::wstring)
+{
     return false;
 }
 
-bool isAbsoluteObjectPath(std::wstring path) {
+bool isAbsoluteObjectPath(std::wstring path)
+{
     return !path.empty() && path[0] == L'/';
 }
 
-bool checkObjectAccess(std::wstring path, SysObjectAccessType type) {
+bool checkObjectAccess(std::wstring path, SysObjectAccessType type)
+{
     const std::string native = PlatformText::toUtf8(path);
     return !native.empty() &&
-           ::faccessat(AT_FDCWD, native.c_str(), type == SysReadAccess ? R_OK : W_OK, AT_EACCESS) == 0;
+        ::faccessat(AT_FDCWD, native.c_str(), type == SysReadAccess ? R_OK : W_OK, AT_EACCESS) == 0;
 }
 
-void getFileSystemSize(std::wstring path, int64_t& total, int64_t& available) {
+void getFileSystemSize(std::wstring path, int64_t& total, int64_t& available)
+{
     total = 0;
     available = 0;
     struct statvfs info;
@@ -355,7 +377,8 @@ void getFileSystemSize(std::wstring path, int64_t& total, int64_t& available) {
     available = static_cast<int64_t>(info.f_bavail) * static_cast<int64_t>(info.f_frsize);
 }
 
-bool createFile(std::wstring path, SysObjectAccessRight right, const char* data, unsigned size) {
+bool createFile(std::wstring path, SysObjectAccessRight right, const char* data, unsigned size)
+{
     const std::string native = PlatformText::toUtf8(path);
     const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, toMode(right));
     if (fd < 0) {
@@ -368,7 +391,8 @@ bool createFile(std::wstring path, SysObjectAccessRight right, const char* data,
     return written;
 }
 
-SysDirectoryCreationResult createDirectory(std::wstring path, int& errorCode, char** message) {
+SysDirectoryCreationResult createDirectory(std::wstring path, int& errorCode, char** message)
+{
     const std::string native = PlatformText::toUtf8(path);
     if (!native.empty() && ::mkdir(native.c_str(), 0777) == 0) {
         if (message != nullptr) {
@@ -394,23 +418,28 @@ SysDirectoryCreationResult createDirectory(std::wstring path, int& errorCode, ch
     return result;
 }
 
-int removeObject(std::wstring path) {
+int removeObject(std::wstring path)
+{
     return ::unlink(PlatformText::toUtf8(path).c_str()) == 0 ? 0 : toErrorResult(errno);
 }
 
-int moveObject(std::wstring source, std::wstring destination) {
+int moveObject(std::wstring source, std::wstring destination)
+{
     return toErrorResult(renameNoReplace(PlatformText::toUtf8(source), PlatformText::toUtf8(destination)));
 }
 
-int copyObject(std::wstring source, std::wstring destination) {
+int copyObject(std::wstring source, std::wstring destination)
+{
     return toErrorResult(copyFileExclusive(PlatformText::toUtf8(source), PlatformText::toUtf8(destination)));
 }
 
-bool changeWorkingDirectory(std::wstring path) {
+bool changeWorkingDirectory(std::wstring path)
+{
     return ::chdir(PlatformText::toUtf8(path).c_str()) == 0;
 }
 
-std::wstring getCurrentWorkingDirectory() {
+std::wstring getCurrentWorkingDirectory()
+{
     char* folder = ::getcwd(nullptr, 0);
     if (folder == nullptr) {
         return L"--";
@@ -420,7 +449,8 @@ std::wstring getCurrentWorkingDirectory() {
     return result;
 }
 
-std::wstring searchDirectory(std::wstring folder, std::wstring pattern, void** handle) {
+std::wstring searchDirectory(std::wstring folder, std::wstring pattern, void** handle)
+{
     if (handle == nullptr) {
         return L"-";
     }
@@ -442,7 +472,8 @@ std::wstring searchDirectory(std::wstring folder, std::wstring pattern, void** h
     return search->names[search->next++];
 }
 
-std::wstring adaptFileName(std::wstring name) {
+std::wstring adaptFileName(std::wstring name)
+{
     for (wchar_t& c : name) {
         if (std::wcschr(L"<>:\"/\\|?*", c) != nullptr && c != L'\0') {
             c = L'_';
@@ -466,7 +497,8 @@ std::wstring adaptFileName(std::wstring name) {
     return name;
 }
 
-FILE* pwfscreate(wchar_t* path, bool overwrite) {
+FILE* pwfscreate(wchar_t* path, bool overwrite)
+{
     if (path == nullptr) {
         return nullptr;
     }
@@ -487,7 +519,8 @@ FILE* pwfscreate(wchar_t* path, bool overwrite) {
     return file;
 }
 
-void pwdelfile(wchar_t* path) {
+void pwdelfile(wchar_t* path)
+{
     if (path != nullptr) {
         ::unlink(PlatformText::toUtf8(path).c_str());
     }

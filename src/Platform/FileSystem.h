@@ -20,16 +20,9 @@ enum SysObjectAccessRight {
     SysAdministrators = 4
 };
 
-enum SysObjectAccessType {
-    SysReadAccess = 0,
-    SysWriteAccess = 1
-};
+enum SysObjectAccessType { SysReadAccess = 0, SysWriteAccess = 1 };
 
-enum SysDirectoryCreationResult {
-    SysDirectoryCreated = 0,
-    SysDirectoryExisted = 1,
-    SysDirectoryFailed = 2
-};
+enum SysDirectoryCreationResult { SysDirectoryCreated = 0, SysDirectoryExisted = 1, SysDirectoryFailed = 2 };
 
 // A last path component with '*' or '?' is a pattern (see searchDirectory); the facts are then
 // those of its first match.

@@ -12,7 +12,8 @@ namespace {
 
 const char* const installVariable = "KESTRELLE_INSTALL_DIRECTORY";
 
-std::string withoutTrailingSeparators(std::string path) {
+std::string withoutTrailingSeparators(std::string path)
+{
     while (path.size() > 1 && path.back() == '/') {
         path.pop_back();
     }
@@ -22,7 +23,8 @@ std::string withoutTrailingSeparators(std::string path) {
 // The folder above the one that holds the module file ("<install>/bin/program" or
 // "<install>/lib/libPlatform.so"). The file system root is no installation folder: sub-folders
 // of it such as "/PlugIns" must never be used.
-std::string getInstallDirectory(bool isProgram) {
+std::string getInstallDirectory(bool isProgram)
+{
     const char* configured = std::getenv(installVariable);
     if (configured != nullptr && configured[0] == '/') {
         const std::string folder = withoutTrailingSeparators(configured);
@@ -38,12 +40,14 @@ std::string getInstallDirectory(bool isProgram) {
     return install == "/" ? std::string() : install;
 }
 
-std::wstring getInstallSubFolder(const char* name) {
+std::wstring getInstallSubFolder(const char* name)
+{
     const std::string install = getInstallDirectory(false);
     return install.empty() ? std::wstring() : PlatformText::fromUtf8((install + "/" + name).c_str());
 }
 
-std::string getHomeFolder() {
+std::string getHomeFolder()
+{
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/') {
         return withoutTrailingSeparators(home);
@@ -58,37 +62,45 @@ std::string getHomeFolder() {
     return std::string();
 }
 
-}
+}  // namespace
 
-std::wstring getApplicationContainerPath() {
+std::wstring getApplicationContainerPath()
+{
     return PlatformText::fromUtf8(getInstallDirectory(true).c_str());
 }
 
-std::wstring getSystemModulesPath() {
+std::wstring getSystemModulesPath()
+{
     return getInstallSubFolder("bin");
 }
 
-std::wstring getSystemPlugInsPath() {
+std::wstring getSystemPlugInsPath()
+{
     return getInstallSubFolder("PlugIns");
 }
 
-std::wstring getSystemTemplatesPath() {
+std::wstring getSystemTemplatesPath()
+{
     return getInstallSubFolder("Templates");
 }
 
-std::wstring getSystemCataloguesPath() {
+std::wstring getSystemCataloguesPath()
+{
     return getInstallSubFolder("Catalogues");
 }
 
-std::wstring getSystemResourcePath() {
+std::wstring getSystemResourcePath()
+{
     return std::wstring();
 }
 
-std::wstring getCommonProgramFilesPath() {
+std::wstring getCommonProgramFilesPath()
+{
     return L"/usr/lib";
 }
 
-std::wstring getDocumentsFolderPath() {
+std::wstring getDocumentsFolderPath()
+{
     // Relative values are invalid for XDG variables and are ignored.
     const char* configured = std::getenv("XDG_CONFIG_HOME");
     if (configured != nullptr && configured[0] == '/') {
@@ -101,15 +113,18 @@ std::wstring getDocumentsFolderPath() {
     return PlatformText::fromUtf8((home == "/" ? std::string("/.config") : home + "/.config").c_str());
 }
 
-std::wstring getUserSupportFolderPath() {
+std::wstring getUserSupportFolderPath()
+{
     return getDocumentsFolderPath();
 }
 
-std::wstring getCommonSupportFolderPath() {
+std::wstring getCommonSupportFolderPath()
+{
     return L"/etc/xdg";
 }
 
-std::wstring getTemporaryFolderPath() {
+std::wstring getTemporaryFolderPath()
+{
     for (const char* variable : {"TMP", "TMPDIR"}) {
         const char* value = std::getenv(variable);
         if (value != nullptr && value[0] != '\0') {

@@ -24,16 +24,19 @@ using namespace PlatformModulePath;
 const size_t maxVersionSection = 1 << 20;
 const size_t maxResourceSection = size_t(256) << 20;
 
-bool endsWithNoCase(const std::string& text, const char* suffix) {
+bool endsWithNoCase(const std::string& text, const char* suffix)
+{
     const size_t length = std::strlen(suffix);
     return text.size() >= length && ::strcasecmp(text.c_str() + text.size() - length, suffix) == 0;
 }
 
-char lowerAscii(char c) {
+char lowerAscii(char c)
+{
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool equalsNoCase(const std::string& a, const std::string& b) {
+bool equalsNoCase(const std::string& a, const std::string& b)
+{
     if (a.size() != b.size()) {
         return false;
     }
@@ -46,7 +49,8 @@ bool equalsNoCase(const std::string& a, const std::string& b) {
 }
 
 // "X.dll" and "X" name the library file "libX.so".
-std::string toLibraryFileName(const std::string& name) {
+std::string toLibraryFileName(const std::string& name)
+{
     const size_t slash = name.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
     std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
@@ -58,7 +62,8 @@ std::string toLibraryFileName(const std::string& name) {
     return folder + base;
 }
 
-bool isFile(const std::string& path) {
+bool isFile(const std::string& path)
+{
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
@@ -68,7 +73,8 @@ struct LoadedSearch {
     std::string found;
 };
 
-int matchLoadedObject(dl_phdr_info* info, size_t, void* data) {
+int matchLoadedObject(dl_phdr_info* info, size_t, void* data)
+{
     auto* search = static_cast<LoadedSearch*>(data);
     if (info->dlpi_name == nullptr || *info->dlpi_name == '\0') {
         return 0;
@@ -82,7 +88,8 @@ int matchLoadedObject(dl_phdr_info* info, size_t, void* data) {
     return 0;
 }
 
-void appendSearchPath(std::vector<std::string>& folders, const char* variable) {
+void appendSearchPath(std::vector<std::string>& folders, const char* variable)
+{
     const char* value = std::getenv(variable);
     if (value == nullptr) {
         return;
@@ -101,7 +108,8 @@ void appendSearchPath(std::vector<std::string>& folders, const char* variable) {
     }
 }
 
-std::string findModuleFile(const std::string& fileName, bool isProgram) {
+std::string findModuleFile(const std::string& fileName, bool isProgram)
+{
     const std::string executable = getExecutablePath();
     std::vector<std::string> folders;
     if (isProgram) {
@@ -128,7 +136,8 @@ std::string findModuleFile(const std::string& fileName, bool isProgram) {
     return std::string();
 }
 
-std::string getModuleFilePath(void* module) {
+std::string getModuleFilePath(void* module)
+{
     if (module == nullptr) {
         return getExecutablePath();
     }
@@ -143,7 +152,8 @@ std::string getModuleFilePath(void* module) {
 }
 
 // Reads one NUL-terminated field at position; false when the data ends first.
-bool readField(const std::vector<unsigned char>& data, size_t& position, std::string& field) {
+bool readField(const std::vector<unsigned char>& data, size_t& position, std::string& field)
+{
     const auto begin = data.begin() + static_cast<std::ptrdiff_t>(position);
     const auto end = std::find(begin, data.end(), 0);
     if (end == data.end()) {
@@ -154,7 +164,8 @@ bool readField(const std::vector<unsigned char>& data, size_t& position, std::st
     return true;
 }
 
-bool parseDecimal(const std::string& text, long long& value) {
+bool parseDecimal(const std::string& text, long long& value)
+{
     if (text.empty() || text.size() > 19) {
         return false;
     }
@@ -167,7 +178,8 @@ bool parseDecimal(const std::string& text, long long& value) {
 const size_t blockHeader = sizeof(uint64_t);
 
 // Collapses repeated backslashes and drops a trailing one, so that "\A\\B\" matches "\A\B".
-std::string normaliseQuery(const char* query) {
+std::string normaliseQuery(const char* query)
+{
     std::string result;
     for (const char* c = query; *c != '\0'; ++c) {
         if (*c == '\\' && !result.empty() && result.back() == '\\') {
@@ -182,7 +194,8 @@ std::string normaliseQuery(const char* query) {
 }
 
 // Finds the value of a path in a version block; false when absent.
-bool findVersionValue(const unsigned char* block, const std::string& path, std::string& value) {
+bool findVersionValue(const unsigned char* block, const std::string& path, std::string& value)
+{
     if (block == nullptr) {
         return false;
     }
@@ -206,9 +219,10 @@ bool findVersionValue(const unsigned char* block, const std::string& path, std::
     return false;
 }
 
-}
+}  // namespace
 
-void* loadLibraryModule(std::wstring path) {
+void* loadLibraryModule(std::wstring path)
+{
     const std::string fileName = toLibraryFileName(PlatformText::toUtf8(path));
     if (fileName.empty()) {
         return nullptr;
@@ -224,13 +238,15 @@ void* loadLibraryModule(std::wstring path) {
     return ::dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
-void unloadLibraryModule(void* module) {
+void unloadLibraryModule(void* module)
+{
     if (module != nullptr) {
         ::dlclose(module);
     }
 }
 
-void* getRoutineAddress(void* module, std::wstring name) {
+void* getRoutineAddress(void* module, std::wstring name)
+{
     // A null handle would search every loaded module, not "no module".
     if (module == nullptr) {
         return nullptr;
@@ -239,7 +255,8 @@ void* getRoutineAddress(void* module, std::wstring name) {
     return ::dlsym(module, routine.c_str());
 }
 
-char* getModuleResourceContents(void* module, int id, std::wstring type, bool) {
+char* getModuleResourceContents(void* module, int id, std::wstring type, bool)
+{
     const std::string path = getModuleFilePath(module);
     std::vector<unsigned char> table;
     if (path.empty() || !PlatformElf::readSection(path, KESTRELLE_RESOURCE_SECTION, maxResourceSection, table)) {
@@ -276,11 +293,13 @@ char* getModuleResourceContents(void* module, int id, std::wstring type, bool) {
     return nullptr;
 }
 
-void freeResourceContents(void* contents) {
+void freeResourceContents(void* contents)
+{
     delete[] static_cast<char*>(contents);
 }
 
-unsigned char* getModuleMetaInfo(std::wstring folder, std::wstring moduleName, bool isProgram) {
+unsigned char* getModuleMetaInfo(std::wstring folder, std::wstring moduleName, bool isProgram)
+{
     std::string path;
     if (moduleName.empty()) {
         path = getExecutablePath();
@@ -314,7 +333,8 @@ unsigned char* getModuleMetaInfo(std::wstring folder, std::wstring moduleName, b
     return block;
 }
 
-void setupQuery(unsigned char* block, std::wstring& prefix) {
+void setupQuery(unsigned char* block, std::wstring& prefix)
+{
     prefix.clear();
     std::string translations;
     if (!findVersionValue(block, "\\VarFileInfo\\Translation", translations)) {
@@ -338,7 +358,8 @@ void setupQuery(unsigned char* block, std::wstring& prefix) {
     prefix = PlatformText::fromUtf8(text);
 }
 
-std::string queryMetaDataValue(unsigned char* block, const char* query) {
+std::string queryMetaDataValue(unsigned char* block, const char* query)
+{
     std::string value;
     if (query == nullptr || !findVersionValue(block, normaliseQuery(query), value)) {
         return std::string();
@@ -347,6 +368,7 @@ std::string queryMetaDataValue(unsigned char* block, const char* query) {
     return PlatformText::toAnsi(PlatformText::fromUtf8(value.c_str()));
 }
 
-void deleteModuleMetaInfo(unsigned char* block) {
+void deleteModuleMetaInfo(unsigned char* block)
+{
     delete[] block;
 }

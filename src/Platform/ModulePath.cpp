@@ -7,7 +7,8 @@
 
 namespace PlatformModulePath {
 
-std::string getExecutablePath() {
+std::string getExecutablePath()
+{
     std::vector<char> buffer(4096);
     for (;;) {
         const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
@@ -21,7 +22,8 @@ std::string getExecutablePath() {
     }
 }
 
-std::string getPlatformLibraryPath() {
+std::string getPlatformLibraryPath()
+{
     Dl_info info;
     if (::dladdr(reinterpret_cast<void*>(&getPlatformLibraryPath), &info) == 0 || info.dli_fname == nullptr) {
         return std::string();
@@ -35,7 +37,8 @@ std::string getPlatformLibraryPath() {
     return path;
 }
 
-std::string getFolder(const std::string& path) {
+std::string getFolder(const std::string& path)
+{
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
         return std::string();
@@ -43,4 +46,4 @@ std::string getFolder(const std::string& path) {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-}
+}  // namespace PlatformModulePath

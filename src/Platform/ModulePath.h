@@ -12,6 +12,6 @@ std::string getPlatformLibraryPath();
 // The folder part of a path ("/a/b/c" -> "/a/b", "/c" -> "/"); empty without a separator.
 std::string getFolder(const std::string& path);
 
-}
+}  // namespace PlatformModulePath
 
 #endif

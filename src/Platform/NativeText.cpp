@@ -8,8 +8,8 @@ namespace PlatformText {
 
 namespace {
 
-template <typename Out, typename In, typename Convert>
-std::basic_string<Out> convert(const In* text, Convert function) {
+template <typename Out, typename In, typename Convert> std::basic_string<Out> convert(const In* text, Convert function)
+{
     const unsigned needed = function(text, nullptr, 0);
     if (needed == 0) {
         return std::basic_string<Out>();
@@ -21,18 +21,21 @@ std::basic_string<Out> convert(const In* text, Convert function) {
     return std::basic_string<Out>(buffer.data());
 }
 
-}
+}  // namespace
 
-std::string toUtf8(const std::wstring& text) {
+std::string toUtf8(const std::wstring& text)
+{
     return convert<char>(text.c_str(), wchartomb);
 }
 
-std::wstring fromUtf8(const char* text) {
+std::wstring fromUtf8(const char* text)
+{
     return text == nullptr ? std::wstring() : convert<wchar_t>(text, mbtowchar);
 }
 
-std::string toAnsi(const std::wstring& text) {
+std::string toAnsi(const std::wstring& text)
+{
     return convert<char>(text.c_str(), wchartoa);
 }
 
-}
+}  // namespace PlatformText

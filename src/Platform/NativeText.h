@@ -12,6 +12,6 @@ std::string toUtf8(const std::wstring& text);
 std::wstring fromUtf8(const char* text);
 std::string toAnsi(const std::wstring& text);
 
-}
+}  // namespace PlatformText
 
 #endif

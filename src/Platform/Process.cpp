@@ -13,8 +13,8 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/utsname.h>
-#include <system_error>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -31,7 +31,8 @@ struct ProcessEnumeration {
     size_t index = 0;
 };
 
-std::vector<pid_t> listProcessIds() {
+std::vector<pid_t> listProcessIds()
+{
     DIR* folder = ::opendir("/proc");
     if (folder == nullptr) {
         throw std::runtime_error(
@@ -50,7 +51,8 @@ std::vector<pid_t> listProcessIds() {
 }
 
 // The base name of the process's executable; false when it cannot be read.
-bool getProcessName(pid_t id, std::string& name) {
+bool getProcessName(pid_t id, std::string& name)
+{
     char link[64];
     std::snprintf(link, sizeof(link), "/proc/%d/exe", static_cast<int>(id));
     std::vector<char> buffer(4096);
@@ -68,7 +70,8 @@ bool getProcessName(pid_t id, std::string& name) {
     return true;
 }
 
-bool isBlank(wchar_t c) {
+bool isBlank(wchar_t c)
+{
     return c == L' ' || c == L'\t';
 }
 
@@ -76,7 +79,8 @@ bool isBlank(wchar_t c) {
 // blank outside quotes and takes no escapes; in the arguments 2n backslashes before a quote
 // give n backslashes and an opening or closing quote, 2n+1 give n backslashes and a literal
 // quote, and "" inside quotes is a literal quote.
-std::vector<std::wstring> splitCommandLine(const std::wstring& line) {
+std::vector<std::wstring> splitCommandLine(const std::wstring& line)
+{
     std::vector<std::wstring> words;
     size_t p = 0;
     std::wstring program;
@@ -131,7 +135,8 @@ std::vector<std::wstring> splitCommandLine(const std::wstring& line) {
     return words;
 }
 
-int spawn(const std::vector<std::string>& words, pid_t& child) {
+int spawn(const std::vector<std::string>& words, pid_t& child)
+{
     std::vector<char*> argv;
     for (const std::string& word : words) {
         argv.push_back(const_cast<char*>(word.c_str()));
@@ -146,13 +151,15 @@ int spawn(const std::vector<std::string>& words, pid_t& child) {
     return result;
 }
 
-void waitForChild(pid_t child) {
+void waitForChild(pid_t child)
+{
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
 }
 
-std::string readOsReleaseName() {
+std::string readOsReleaseName()
+{
     for (const char* file : {"/etc/os-release", "/usr/lib/os-release"}) {
         std::ifstream in(file);
         std::string line;
@@ -170,13 +177,15 @@ std::string readOsReleaseName() {
     return std::string();
 }
 
-}
+}  // namespace
 
-int pgetpid() {
+int pgetpid()
+{
     return static_cast<int>(::getpid());
 }
 
-void plocaltime(tm* result, int64_t* time) {
+void plocaltime(tm* result, int64_t* time)
+{
     if (result == nullptr || time == nullptr) {
         return;
     }
@@ -187,11 +196,13 @@ void plocaltime(tm* result, int64_t* time) {
     }
 }
 
-double currentTime() {
+double currentTime()
+{
     return static_cast<double>(::time(nullptr));
 }
 
-std::wstring getUserLogonName() {
+std::wstring getUserLogonName()
+{
     std::vector<char> buffer(16384);
     passwd entry;
     passwd* found = nullptr;
@@ -202,7 +213,8 @@ std::wstring getUserLogonName() {
     return PlatformText::fromUtf8(found->pw_name);
 }
 
-std::wstring getOSName() {
+std::wstring getOSName()
+{
     const std::string name = readOsReleaseName();
     if (!name.empty()) {
         return PlatformText::fromUtf8(name.c_str());
@@ -214,7 +226,8 @@ std::wstring getOSName() {
     return PlatformText::fromUtf8(system.sysname);
 }
 
-std::wstring getOSVersionIdent() {
+std::wstring getOSVersionIdent()
+{
     utsname system;
     if (::uname(&system) != 0) {
         return L"---";
@@ -226,7 +239,8 @@ std::wstring getOSVersionIdent() {
     return PlatformText::fromUtf8(text);
 }
 
-std::wstring getApplicationProcesses(void** handle) {
+std::wstring getApplicationProcesses(void** handle)
+{
     if (handle == nullptr) {
         return L"-";
     }
@@ -253,7 +267,8 @@ std::wstring getApplicationProcesses(void** handle) {
     return std::wstring();
 }
 
-void* launchExternalTask(std::wstring program, std::wstring arguments, bool, bool wait) {
+void* launchExternalTask(std::wstring program, std::wstring arguments, bool, bool wait)
+{
     const std::wstring commandLine = program + L" " + arguments;
     if (commandLine.size() >= maxCommandLine) {
         throw std::runtime_error("Command line >" + PlatformText::toAnsi(commandLine) + "< too large for execution");
@@ -285,5 +300,6 @@ void* launchExternalTask(std::wstring program, std::wstring arguments, bool, boo
     return nullptr;
 }
 
-void freeTask(void*) {
+void freeTask(void*)
+{
 }

@@ -16,29 +16,33 @@
 
 namespace {
 
-bool isWireless(const char* name) {
+bool isWireless(const char* name)
+{
     const std::string path = std::string("/sys/class/net/") + name + "/wireless";
     struct stat info;
     return ::stat(path.c_str(), &info) == 0;
 }
 
-}
+}  // namespace
 
-std::wstring getConfigurationStringValue(std::wstring, bool* found) {
+std::wstring getConfigurationStringValue(std::wstring, bool* found)
+{
     if (found != nullptr) {
         *found = false;
     }
     return std::wstring();
 }
 
-int32_t getConfigurationNumericalValue(std::wstring, bool* found) {
+int32_t getConfigurationNumericalValue(std::wstring, bool* found)
+{
     if (found != nullptr) {
         *found = false;
     }
     return 0;
 }
 
-int* findEthernetInterfaces(int& count) {
+int* findEthernetInterfaces(int& count)
+{
     count = 0;
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) {
@@ -64,14 +68,16 @@ int* findEthernetInterfaces(int& count) {
     return result;
 }
 
-unsigned long readWriteSerialData(SerialCommunicationType, unsigned port, char*, unsigned long) {
+unsigned long readWriteSerialData(SerialCommunicationType, unsigned port, char*, unsigned long)
+{
     if (port >= 10) {
         throw std::runtime_error("Serial communication: COM port number must be smaller than 10! ");
     }
     throw std::runtime_error("Serial communication: COM " + std::to_string(port) + " does not exist! ");
 }
 
-std::wstring formatMessage(int code) {
+std::wstring formatMessage(int code)
+{
     // The English texts, whatever locale the program runs in.
     static const locale_t classic = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     const char* text = classic != static_cast<locale_t>(0) ? ::strerror_l(code, classic) : nullptr;

@@ -7,10 +7,7 @@
 // Configuration values of the platform store, network adapters, the serial port and system
 // message texts.
 
-enum SerialCommunicationType {
-    SerialRead = 0,
-    SerialWrite = 1
-};
+enum SerialCommunicationType { SerialRead = 0, SerialWrite = 1 };
 
 // This platform keeps no configuration values: both report every key as not found.
 std::wstring getConfigurationStringValue(std::wstring key, bool* found);

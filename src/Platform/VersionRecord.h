@@ -17,8 +17,8 @@
 #define KESTRELLE_VERSION_SECTION ".kestrelle.version"
 #define KESTRELLE_VERSION_MAGIC "KestrelleVersionRecord"
 
-#define KESTRELLE_VERSION_RECORD(symbol)                                                     \
-    extern "C" __attribute__((visibility("default"), used, section(KESTRELLE_VERSION_SECTION))) \
+#define KESTRELLE_VERSION_RECORD(symbol)                                                                               \
+    extern "C" __attribute__((visibility("default"), used, section(KESTRELLE_VERSION_SECTION)))                        \
     const char kestrelleVersionRecord_##symbol[]
 
 #endif

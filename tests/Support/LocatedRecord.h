@@ -22,7 +22,8 @@ namespace LocatedRecord {
 
 // The source line `number` (counted from 1) of a file of the algorithms' folder, or "" when
 // there is no such line.
-inline std::string sourceLine(const std::string& file, int number) {
+inline std::string sourceLine(const std::string& file, int number)
+{
     std::ifstream in(std::string(KESTRELLE_UTILITIES_SOURCE_DIR) + "/" + file);
     std::string line;
     for (int n = 1; n <= number && std::getline(in, line); ++n) {
@@ -34,7 +35,8 @@ inline std::string sourceLine(const std::string& file, int number) {
 }
 
 // The line number of a record "text - line N in file"; -1 when the record has another form.
-inline int lineOf(const std::string& record, const std::string& text, const std::string& file) {
+inline int lineOf(const std::string& record, const std::string& text, const std::string& file)
+{
     const std::string head = text + " - line ";
     const std::string tail = " in " + file;
     if (record.size() <= head.size() + tail.size() || record.compare(0, head.size(), head) != 0 ||
@@ -52,20 +54,21 @@ inline int lineOf(const std::string& record, const std::string& text, const std:
 // Whether `record` is the located form of `text` in `file` and names the line of the check:
 // that line or the next one holds `needle` (by default the text up to its first ">", at most
 // 40 characters, which is how the check spells it).
-inline ::testing::AssertionResult isLocated(const std::string& record, const std::string& text,
-                                            const std::string& file, std::string needle = std::string()) {
+inline ::testing::AssertionResult isLocated(const std::string& record, const std::string& text, const std::string& file,
+                                            std::string needle = std::string())
+{
     const int line = lineOf(record, text, file);
     if (line < 0) {
-        return ::testing::AssertionFailure() << "record >" << record << "< is not >" << text << " - line N in "
-                                             << file << "<";
+        return ::testing::AssertionFailure()
+            << "record >" << record << "< is not >" << text << " - line N in " << file << "<";
     }
     if (needle.empty()) {
         needle = text.substr(0, std::min<std::size_t>(text.find('>'), 40));
     }
     if (sourceLine(file, line).find(needle) == std::string::npos &&
         sourceLine(file, line + 1).find(needle) == std::string::npos) {
-        return ::testing::AssertionFailure() << "line " << line << " of " << file << " does not hold >" << needle
-                                             << "<: " << sourceLine(file, line);
+        return ::testing::AssertionFailure()
+            << "line " << line << " of " << file << " does not hold >" << needle << "<: " << sourceLine(file, line);
     }
     return ::testing::AssertionSuccess();
 }
@@ -74,7 +77,8 @@ inline ::testing::AssertionResult isLocated(const std::string& record, const std
 // Warning, when asked) while it lives.
 class BaseCapture : public LogCapture {
 public:
-    explicit BaseCapture(Base::LogLevel level = Base::Error) {
+    explicit BaseCapture(Base::LogLevel level = Base::Error)
+    {
         setLevel(Base::Trace, L"Base", level);
         setLevel(Base::Errlog, L"Base", level);
     }
@@ -86,7 +90,8 @@ public:
 // the records were not as expected.
 template <class ExceptionType, class Action>
 int expectFailure(Action&& action, const std::string& check, const std::string& file, const std::string& message,
-                  const std::string& needle = std::string()) {
+                  const std::string& needle = std::string())
+{
     BaseCapture capture;
     EXPECT_EQ(thrownMessage<ExceptionType>(action), std::wstring(message.begin(), message.end()));
     const std::vector<std::string> trace = capture.getTraceMessages();

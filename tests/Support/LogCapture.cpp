@@ -11,17 +11,20 @@
 
 namespace {
 
-std::string& getCaptureRoot() {
+std::string& getCaptureRoot()
+{
     static std::string root;
     return root;
 }
 
-void removeCaptureRoot() {
+void removeCaptureRoot()
+{
     std::error_code error;
     std::filesystem::remove_all(getCaptureRoot(), error);
 }
 
-uintmax_t getFolderSize(const std::string& folder) {
+uintmax_t getFolderSize(const std::string& folder)
+{
     uintmax_t total = 0;
     std::error_code error;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
@@ -33,7 +36,8 @@ uintmax_t getFolderSize(const std::string& folder) {
 }
 
 // Waits until nothing has been written below the folder for 100 ms, two seconds at most.
-void waitUntilQuiet(const std::string& folder) {
+void waitUntilQuiet(const std::string& folder)
+{
     uintmax_t size = getFolderSize(folder);
     int quietFor = 0;
     for (int waited = 0; waited < 2000 && quietFor < 100; waited += 10) {
@@ -44,7 +48,8 @@ void waitUntilQuiet(const std::string& folder) {
     }
 }
 
-void setUpLogging() {
+void setUpLogging()
+{
     if (Base::LogManager::_success) {
         return;
     }
@@ -68,7 +73,8 @@ void setUpLogging() {
     manager.setLogLevel(Base::Trace, L"Base", configured);
 }
 
-size_t getSize(const Base::String& path) {
+size_t getSize(const Base::String& path)
+{
     std::error_code error;
     const auto size = std::filesystem::file_size(path.getString(false), error);
     return error ? 0 : static_cast<size_t>(size);
@@ -76,7 +82,8 @@ size_t getSize(const Base::String& path) {
 
 }  // namespace
 
-LogCapture::LogCapture() {
+LogCapture::LogCapture()
+{
     setUpLogging();
     m_files[Base::Trace] = Base::LogManager::getInstance().getTraceFileName();
     m_files[Base::Errlog] = Base::LogManager::getInstance().getErrlogFileName();
@@ -84,14 +91,16 @@ LogCapture::LogCapture() {
     m_offsets[Base::Errlog] = getSize(m_files[Base::Errlog]);
 }
 
-LogCapture::~LogCapture() {
+LogCapture::~LogCapture()
+{
     for (const auto& saved : m_savedLevels) {
         Base::LogManager::getInstance().setLogLevel(static_cast<Base::LogCategory>(saved.first.first),
                                                     saved.first.second, saved.second);
     }
 }
 
-void LogCapture::setLevel(Base::LogCategory category, const Base::String& package, Base::LogLevel level) {
+void LogCapture::setLevel(Base::LogCategory category, const Base::String& package, Base::LogLevel level)
+{
     Base::LogManager& manager = Base::LogManager::getInstance();
     const auto key = std::make_pair(static_cast<int>(category), package);
     if (m_savedLevels.count(key) == 0) {
@@ -106,7 +115,8 @@ void LogCapture::setLevel(Base::LogCategory category, const Base::String& packag
     manager.setLogLevel(category, package, level);
 }
 
-std::vector<std::string> LogCapture::getLines(Base::LogCategory category) const {
+std::vector<std::string> LogCapture::getLines(Base::LogCategory category) const
+{
     std::ifstream in(m_files[category].getString(false), std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
@@ -121,7 +131,8 @@ std::vector<std::string> LogCapture::getLines(Base::LogCategory category) const 
     return lines;
 }
 
-std::vector<std::string> LogCapture::getMessages(Base::LogCategory category, int level) const {
+std::vector<std::string> LogCapture::getMessages(Base::LogCategory category, int level) const
+{
     std::vector<std::string> messages;
     for (const std::string& line : getLines(category)) {
         const size_t open = line.find("](");
@@ -135,22 +146,27 @@ std::vector<std::string> LogCapture::getMessages(Base::LogCategory category, int
     return messages;
 }
 
-std::vector<std::string> LogCapture::getTraceMessages() const {
+std::vector<std::string> LogCapture::getTraceMessages() const
+{
     return getMessages(Base::Trace, -1);
 }
 
-std::vector<std::string> LogCapture::getErrlogMessages() const {
+std::vector<std::string> LogCapture::getErrlogMessages() const
+{
     return getMessages(Base::Errlog, -1);
 }
 
-std::vector<std::string> LogCapture::getTraceMessages(Base::LogLevel level) const {
+std::vector<std::string> LogCapture::getTraceMessages(Base::LogLevel level) const
+{
     return getMessages(Base::Trace, level);
 }
 
-std::vector<std::string> LogCapture::getErrlogMessages(Base::LogLevel level) const {
+std::vector<std::string> LogCapture::getErrlogMessages(Base::LogLevel level) const
+{
     return getMessages(Base::Errlog, level);
 }
 
-std::vector<std::string> LogCapture::getTraceLines() const {
+std::vector<std::string> LogCapture::getTraceLines() const
+{
     return getLines(Base::Trace);
 }

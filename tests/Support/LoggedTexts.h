@@ -10,7 +10,8 @@ namespace LogTexts {
 
 // The messages of one category that the capture holds, in the order written, each as
 // "<Level>: <text>", so that one comparison checks the level and the text together.
-inline std::vector<std::string> levelled(const LogCapture& capture, Base::LogCategory category) {
+inline std::vector<std::string> levelled(const LogCapture& capture, Base::LogCategory category)
+{
     static const char* const names[5] = {"Failure", "Error", "Warning", "Info", "Success"};
     const bool trace = category == Base::Trace;
     std::vector<std::string> ofLevel[5];
@@ -34,11 +35,13 @@ inline std::vector<std::string> levelled(const LogCapture& capture, Base::LogCat
     return result;
 }
 
-inline std::vector<std::string> traced(const LogCapture& capture) {
+inline std::vector<std::string> traced(const LogCapture& capture)
+{
     return levelled(capture, Base::Trace);
 }
 
-inline std::vector<std::string> errlogged(const LogCapture& capture) {
+inline std::vector<std::string> errlogged(const LogCapture& capture)
+{
     return levelled(capture, Base::Errlog);
 }
 

@@ -10,7 +10,8 @@
 // that "TZ" takes effect at once.
 class ScopedVariable {
 public:
-    ScopedVariable(const char* name, const char* value) : m_name(name) {
+    ScopedVariable(const char* name, const char* value) : m_name(name)
+    {
         const char* old = std::getenv(name);
         m_hadValue = old != nullptr;
         if (m_hadValue) {
@@ -23,7 +24,8 @@ public:
         }
         ::tzset();
     }
-    ~ScopedVariable() {
+    ~ScopedVariable()
+    {
         if (m_hadValue) {
             ::setenv(m_name.c_str(), m_old.c_str(), 1);
         } else {

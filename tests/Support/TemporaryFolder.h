@@ -10,14 +10,16 @@
 // A fresh folder below the system's temporary folder, removed with its contents at the end.
 class TemporaryFolder {
 public:
-    TemporaryFolder() {
+    TemporaryFolder()
+    {
         std::string pattern = (std::filesystem::temp_directory_path() / "kestrelle-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
         m_path = pattern;
     }
-    ~TemporaryFolder() {
+    ~TemporaryFolder()
+    {
         std::error_code error;
         std::filesystem::remove_all(m_path, error);
     }
@@ -32,13 +34,15 @@ private:
     std::filesystem::path m_path;
 };
 
-inline void writeTextFile(const std::string& path, const std::string& content) {
+inline void writeTextFile(const std::string& path, const std::string& content)
+{
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << content;
 }
 
-inline std::string readTextFile(const std::string& path) {
+inline std::string readTextFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();

@@ -8,8 +8,8 @@
 
 // The message of the ExceptionType that `action` throws, or a marker when it throws nothing
 // (another exception type escapes and fails the test).
-template <class ExceptionType, class Action>
-std::wstring thrownMessage(Action&& action) {
+template <class ExceptionType, class Action> std::wstring thrownMessage(Action&& action)
+{
     try {
         action();
     } catch (const ExceptionType& e) {
@@ -19,8 +19,8 @@ std::wstring thrownMessage(Action&& action) {
 }
 
 // The what() of the std::runtime_error that `action` throws, or a marker when it throws nothing.
-template <class Action>
-std::string thrownWhat(Action&& action) {
+template <class Action> std::string thrownWhat(Action&& action)
+{
     try {
         action();
     } catch (const std::runtime_error& e) {

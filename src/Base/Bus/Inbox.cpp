@@ -7,7 +7,9 @@
 
 namespace Base {
 
-Inbox::Inbox(String name) : m_name(std::move(name)) {}
+Inbox::Inbox(String name) : m_name(std::move(name))
+{
+}
 
 Inbox::~Inbox()
 {

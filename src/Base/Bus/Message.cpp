@@ -8,10 +8,11 @@
 
 namespace Base {
 
-Message::Message(String type) : m_type(std::move(type)) {}
+Message::Message(String type) : m_type(std::move(type))
+{
+}
 
-Message::Message(String type, PropertyMap properties)
-    : m_type(std::move(type)), m_properties(std::move(properties))
+Message::Message(String type, PropertyMap properties) : m_type(std::move(type)), m_properties(std::move(properties))
 {
 }
 
@@ -20,7 +21,9 @@ Message::Message(String type, String name, Value* value) : m_type(std::move(type
     addProperty(std::move(name), value);
 }
 
-Message::Message(const Message& other) : m_type(other.m_type), m_properties(cloneValues(other.m_properties)) {}
+Message::Message(const Message& other) : m_type(other.m_type), m_properties(cloneValues(other.m_properties))
+{
+}
 
 Message& Message::operator=(const Message& other)
 {

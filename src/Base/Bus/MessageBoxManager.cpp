@@ -1,10 +1,10 @@
 #include "Base/Bus/MessageBoxManager.h"
 
 #include "Base/Bus/Inbox.h"
-#include "Base/Logging/LogManager.h"
 #include "Base/Bus/Outbox.h"
-#include "Base/Core/PackageName.h"
 #include "Base/Bus/ServiceBusException.h"
+#include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #ifndef BASE_MESSAGEBOXMANAGER_H
 #define BASE_MESSAGEBOXMANAGER_H
 
-#include "Base/Threads/Mutex.h"
 #include "Base/Core/String.h"
+#include "Base/Threads/Mutex.h"
 
 #include <map>
 

@@ -1,11 +1,11 @@
 #include "Base/Bus/MessageHandler.h"
 
 #include "Base/Bus/Inbox.h"
-#include "Base/Logging/LogManager.h"
 #include "Base/Bus/Message.h"
 #include "Base/Bus/Outbox.h"
-#include "Base/Core/PackageName.h"
 #include "Base/Bus/ServiceBusException.h"
+#include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 #include "Base/Threads/Thread.h"
 #include "Base/Threads/ThreadPool.h"
 #include "Base/Threads/ThreadPoolThread.h"
@@ -35,8 +35,7 @@ bool isWildcard(const String& type)
     return type.find(L'*') != String::npos;
 }
 
-template <class Map, class Box>
-typename Map::iterator findPair(Map& map, const String& key, Box* box)
+template <class Map, class Box> typename Map::iterator findPair(Map& map, const String& key, Box* box)
 {
     auto range = map.equal_range(key);
     for (auto it = range.first; it != range.second; ++it) {

@@ -1,9 +1,9 @@
 #ifndef BASE_MESSAGEHANDLER_H
 #define BASE_MESSAGEHANDLER_H
 
+#include "Base/Core/String.h"
 #include "Base/Threads/Mutex.h"
 #include "Base/Threads/Runnable.h"
-#include "Base/Core/String.h"
 
 #include <condition_variable>
 #include <cstdint>

@@ -7,7 +7,9 @@
 
 namespace Base {
 
-Outbox::Outbox(String name) : m_name(std::move(name)) {}
+Outbox::Outbox(String name) : m_name(std::move(name))
+{
+}
 
 Outbox::~Outbox()
 {

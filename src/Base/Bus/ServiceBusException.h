@@ -9,7 +9,7 @@ namespace Base {
 // registration, or a message type that cannot be transmitted.
 class ServiceBusException : public Exception {
 public:
-    explicit ServiceBusException(String message) : Exception(message) {}
+    explicit ServiceBusException(String message) : Exception(message) { }
 };
 
 }  // namespace Base

@@ -9,7 +9,8 @@ namespace {
 
 const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int sextet(char c) {
+int sextet(char c)
+{
     if (c >= 'A' && c <= 'Z') {
         return c - 'A';
     }
@@ -30,7 +31,8 @@ int sextet(char c) {
 
 }  // namespace
 
-String base64Encode(const std::vector<uint8_t>& bytes) {
+String base64Encode(const std::vector<uint8_t>& bytes)
+{
     String text;
     text.reserve((bytes.size() + 2) / 3 * 4);
     std::size_t i = 0;
@@ -55,7 +57,8 @@ String base64Encode(const std::vector<uint8_t>& bytes) {
     return text;
 }
 
-String base64EncodeStr(const String& text) {
+String base64EncodeStr(const String& text)
+{
     if (text.empty()) {
         return String();
     }
@@ -63,7 +66,8 @@ String base64EncodeStr(const String& text) {
     return base64Encode(std::vector<uint8_t>(utf8.begin(), utf8.end()));
 }
 
-std::vector<uint8_t> base64Decode(const String& text) {
+std::vector<uint8_t> base64Decode(const String& text)
+{
     const std::string ansi = text.getString(true);
     if (ansi.size() % 4 != 0) {
         throw std::runtime_error("Non-Valid base64!");
@@ -101,7 +105,8 @@ std::vector<uint8_t> base64Decode(const String& text) {
     return bytes;
 }
 
-String base64DecodeStr(const String& text) {
+String base64DecodeStr(const String& text)
+{
     if (text.empty()) {
         return String();
     }

@@ -11,12 +11,13 @@ namespace {
 
 constexpr unsigned blockSize = 8;
 
-uint32_t readWord(const unsigned char* bytes) {
-    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) |
-           uint32_t(bytes[3]);
+uint32_t readWord(const unsigned char* bytes)
+{
+    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]);
 }
 
-void writeWord(uint32_t word, unsigned char* bytes) {
+void writeWord(uint32_t word, unsigned char* bytes)
+{
     bytes[0] = static_cast<unsigned char>(word >> 24);
     bytes[1] = static_cast<unsigned char>(word >> 16);
     bytes[2] = static_cast<unsigned char>(word >> 8);
@@ -25,14 +26,16 @@ void writeWord(uint32_t word, unsigned char* bytes) {
 
 }  // namespace
 
-BlockCipher::BlockCipher() {
+BlockCipher::BlockCipher()
+{
     std::memcpy(m_p.data(), blowfishInitialP, sizeof(blowfishInitialP));
     for (unsigned box = 0; box < 4; ++box) {
         std::memcpy(m_s[box].data(), blowfishInitialS[box], sizeof(blowfishInitialS[box]));
     }
 }
 
-void BlockCipher::setKey(const unsigned char* key, unsigned length) {
+void BlockCipher::setKey(const unsigned char* key, unsigned length)
+{
     // The schedule cycles through the key bytes; without one there is nothing to cycle.
     if (key == nullptr || length == 0) {
         throw Exception(L"BlockCipher: the key is empty");
@@ -66,11 +69,13 @@ void BlockCipher::setKey(const unsigned char* key, unsigned length) {
     }
 }
 
-uint32_t BlockCipher::round(uint32_t x) const {
+uint32_t BlockCipher::round(uint32_t x) const
+{
     return ((m_s[0][x >> 24] + m_s[1][(x >> 16) & 0xff]) ^ m_s[2][(x >> 8) & 0xff]) + m_s[3][x & 0xff];
 }
 
-void BlockCipher::encryptBlock(uint32_t& left, uint32_t& right) const {
+void BlockCipher::encryptBlock(uint32_t& left, uint32_t& right) const
+{
     uint32_t l = left;
     uint32_t r = right;
     for (unsigned i = 0; i < 16; i += 2) {
@@ -85,7 +90,8 @@ void BlockCipher::encryptBlock(uint32_t& left, uint32_t& right) const {
     right = l;
 }
 
-void BlockCipher::decryptBlock(uint32_t& left, uint32_t& right) const {
+void BlockCipher::decryptBlock(uint32_t& left, uint32_t& right) const
+{
     uint32_t l = left;
     uint32_t r = right;
     for (unsigned i = 17; i > 1; i -= 2) {
@@ -100,11 +106,13 @@ void BlockCipher::decryptBlock(uint32_t& left, uint32_t& right) const {
     right = l;
 }
 
-unsigned BlockCipher::paddedLength(unsigned length) {
+unsigned BlockCipher::paddedLength(unsigned length)
+{
     return (length + blockSize - 1) / blockSize * blockSize;
 }
 
-unsigned BlockCipher::encryptBuffer(const unsigned char* input, unsigned char* output, unsigned length) const {
+unsigned BlockCipher::encryptBuffer(const unsigned char* input, unsigned char* output, unsigned length) const
+{
     const unsigned padded = paddedLength(length);
     for (unsigned offset = 0; offset < padded; offset += blockSize) {
         unsigned char* block = output + offset;
@@ -122,7 +130,8 @@ unsigned BlockCipher::encryptBuffer(const unsigned char* input, unsigned char* o
     return padded;
 }
 
-void BlockCipher::decryptBuffer(const unsigned char* input, unsigned char* output, unsigned length) const {
+void BlockCipher::decryptBuffer(const unsigned char* input, unsigned char* output, unsigned length) const
+{
     if (length % blockSize != 0) {
         throw Exception(L"BlockCipher: cipher length is not a multiple of 8");
     }

@@ -12,24 +12,29 @@ namespace {
 
 // The first `characters` bytes of the ANSI form; a character the form cannot carry (an
 // embedded NUL ends it) is not read past the end.
-std::string ansiBytes(const String& text) {
+std::string ansiBytes(const String& text)
+{
     std::string bytes = text.getString(true);
     bytes.resize(std::min(bytes.size(), text.size()));
     return bytes;
 }
 
-void keyCipher(BlockCipher& cipher, const String& key) {
+void keyCipher(BlockCipher& cipher, const String& key)
+{
     const std::string bytes = ansiBytes(key);
     cipher.setKey(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned>(bytes.size()));
 }
 
 }  // namespace
 
-Obscurify::Obscurify(const String& key) : m_key(key) {}
+Obscurify::Obscurify(const String& key) : m_key(key)
+{
+}
 
 Obscurify::~Obscurify() = default;
 
-unsigned char* Obscurify::getEncrypted(const String& text, uint32_t& length) {
+unsigned char* Obscurify::getEncrypted(const String& text, uint32_t& length)
+{
     m_output.reset();
     BlockCipher cipher;
     keyCipher(cipher, m_key);
@@ -43,7 +48,8 @@ unsigned char* Obscurify::getEncrypted(const String& text, uint32_t& length) {
     return m_output.get();
 }
 
-String Obscurify::getDecrypted(const unsigned char* cipher, uint32_t length) {
+String Obscurify::getDecrypted(const unsigned char* cipher, uint32_t length)
+{
     BlockCipher engine;
     keyCipher(engine, m_key);
     if (cipher == nullptr) {

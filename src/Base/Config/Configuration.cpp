@@ -1,13 +1,13 @@
 #include "Base/Config/Configuration.h"
 
 #include "Base/Config/ConfigurationBackend.h"
-#include "Base/Core/Exception.h"
 #include "Base/Config/FileConfiguration.h"
-#include "Base/Logging/LogManager.h"
-#include "Base/Core/PackageName.h"
 #include "Base/Config/RegistryConfiguration.h"
-#include "Base/Names/UserManager.h"
 #include "Base/Config/VersionInfo.h"
+#include "Base/Core/Exception.h"
+#include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
+#include "Base/Names/UserManager.h"
 #include "Platform/FileSystem.h"
 #include "Platform/Folders.h"
 
@@ -18,19 +18,22 @@ namespace Base {
 
 namespace {
 
-String expanded(const String& text) {
+String expanded(const String& text)
+{
     String result(text);
     result.replaceEnvironment();
     return result;
 }
 
-String getProductName() {
+String getProductName()
+{
     return LocalVersionInfo::getInstance().getProductName();
 }
 
 // The logged-in user's name as one folder name: it must not lead out of the folder it is
 // placed in.
-String getUserFolderName(const wchar_t* purpose) {
+String getUserFolderName(const wchar_t* purpose)
+{
     const User* user = UserManager::getInstance().getCurrentUser();
     if (user == nullptr) {
         throw Exception(String(L"Can't create ") + purpose + L" path: No user logged in");
@@ -44,13 +47,15 @@ Configuration::Configuration() = default;
 
 Configuration::~Configuration() = default;
 
-Configuration& Configuration::getInstance() {
+Configuration& Configuration::getInstance()
+{
     // Never destroyed: other singletons read settings until the very end of the process.
     static Configuration* instance = new Configuration();
     return *instance;
 }
 
-void Configuration::init() {
+void Configuration::init()
+{
     MutexWrapper lock(m_mutex);
     // A source being built may read a setting itself (through the log manager): it is then
     // answered by the sources built so far.
@@ -78,7 +83,8 @@ void Configuration::init() {
 }
 
 template <typename T, typename Read>
-T Configuration::lookup(const String& key, bool logAccess, Read read, bool* foundInSource) {
+T Configuration::lookup(const String& key, bool logAccess, Read read, bool* foundInSource)
+{
     if (!m_initialised) {
         init();
     }
@@ -102,43 +108,50 @@ T Configuration::lookup(const String& key, bool logAccess, Read read, bool* foun
     return result;
 }
 
-bool Configuration::getBoolValue(const String& key, bool defaultValue) {
+bool Configuration::getBoolValue(const String& key, bool defaultValue)
+{
     return lookup<bool>(key, true, [&](ConfigurationBackend& backend, bool* found) {
         return backend.getBoolValue(key, found, defaultValue);
     });
 }
 
-int Configuration::getIntegerValue(const String& key, int defaultValue) {
+int Configuration::getIntegerValue(const String& key, int defaultValue)
+{
     return lookup<int>(key, true, [&](ConfigurationBackend& backend, bool* found) {
         return backend.getIntegerValue(key, found, defaultValue);
     });
 }
 
-int32_t Configuration::getLongValue(const String& key, int32_t defaultValue) {
+int32_t Configuration::getLongValue(const String& key, int32_t defaultValue)
+{
     return lookup<int32_t>(key, false, [&](ConfigurationBackend& backend, bool* found) {
         return backend.getLongValue(key, found, defaultValue);
     });
 }
 
-double Configuration::getDoubleValue(const String& key, double defaultValue) {
+double Configuration::getDoubleValue(const String& key, double defaultValue)
+{
     return lookup<double>(key, true, [&](ConfigurationBackend& backend, bool* found) {
         return backend.getDoubleValue(key, found, defaultValue);
     });
 }
 
-String Configuration::getStringValue(const String& key, const String& defaultValue) {
+String Configuration::getStringValue(const String& key, const String& defaultValue)
+{
     return lookup<String>(key, true, [&](ConfigurationBackend& backend, bool* found) {
         return backend.getStringValue(key, found, defaultValue);
     });
 }
 
-std::vector<String> Configuration::getStringList(const String& key, wchar_t separator, const String& defaultValue) {
+std::vector<String> Configuration::getStringList(const String& key, wchar_t separator, const String& defaultValue)
+{
     return lookup<std::vector<String>>(key, true, [&](ConfigurationBackend& backend, bool* found) {
         return backend.getStringList(key, separator, found, defaultValue);
     });
 }
 
-bool Configuration::nameMatchesStringList(const String& name, const String& key, wchar_t separator) {
+bool Configuration::nameMatchesStringList(const String& name, const String& key, wchar_t separator)
+{
     const std::vector<String> list = getStringList(key, separator, String());
     if (list.size() == 1 && list.front() == L"*") {
         return true;
@@ -146,7 +159,8 @@ bool Configuration::nameMatchesStringList(const String& name, const String& key,
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-FileConfiguration& Configuration::getFileConfiguration() {
+FileConfiguration& Configuration::getFileConfiguration()
+{
     if (!m_initialised) {
         init();
     }
@@ -156,45 +170,54 @@ FileConfiguration& Configuration::getFileConfiguration() {
     return *m_fileConfiguration;
 }
 
-void Configuration::setValue(const String& key, bool value) {
+void Configuration::setValue(const String& key, bool value)
+{
     getFileConfiguration().setValue(key, value);
 }
 
-void Configuration::setValue(const String& key, int value) {
+void Configuration::setValue(const String& key, int value)
+{
     getFileConfiguration().setValue(key, value);
 }
 
-void Configuration::setValue(const String& key, long value) {
+void Configuration::setValue(const String& key, long value)
+{
     getFileConfiguration().setValue(key, value);
 }
 
-void Configuration::setValue(const String& key, double value) {
+void Configuration::setValue(const String& key, double value)
+{
     getFileConfiguration().setValue(key, value);
 }
 
-void Configuration::setValue(const String& key, const String& value) {
+void Configuration::setValue(const String& key, const String& value)
+{
     getFileConfiguration().setValue(key, value);
 }
 
-void Configuration::sync() {
+void Configuration::sync()
+{
     getFileConfiguration().sync();
 }
 
-void Configuration::setProductDetails(String productName, String productVersion, String companyName) {
+void Configuration::setProductDetails(String productName, String productVersion, String companyName)
+{
     MutexWrapper lock(m_mutex);
     m_productName = std::move(productName);
     m_productVersion = std::move(productVersion);
     m_companyName = std::move(companyName);
 }
 
-String Configuration::getInstallationPath() {
+String Configuration::getInstallationPath()
+{
     if (!m_initialised) {
         init();
     }
     return expanded(getApplicationContainerPath());
 }
 
-String Configuration::getApplicationDataPath() {
+String Configuration::getApplicationDataPath()
+{
     MutexWrapper lock(m_mutex);
     if (m_applicationDataPath.empty()) {
         const LocalVersionInfo& version = LocalVersionInfo::getInstance();
@@ -204,7 +227,8 @@ String Configuration::getApplicationDataPath() {
     return m_applicationDataPath;
 }
 
-String Configuration::getCommonApplicationDataPath(bool withCompany) {
+String Configuration::getCommonApplicationDataPath(bool withCompany)
+{
     String path(getCommonSupportFolderPath());
     if (withCompany) {
         path += L"/" + LocalVersionInfo::getInstance().getCompanyName();
@@ -212,11 +236,13 @@ String Configuration::getCommonApplicationDataPath(bool withCompany) {
     return path;
 }
 
-String Configuration::getFullCommonApplicationDataPath() {
+String Configuration::getFullCommonApplicationDataPath()
+{
     return getCommonApplicationDataPath(true) + L"/" + getProductName();
 }
 
-String Configuration::getApplicationUserDataPath() {
+String Configuration::getApplicationUserDataPath()
+{
     MutexWrapper lock(m_mutex);
     if (m_applicationUserDataPath.empty()) {
         m_applicationUserDataPath = expanded(getApplicationDataPath() + L"/" + getUserFolderName(L"application data"));
@@ -224,37 +250,45 @@ String Configuration::getApplicationUserDataPath() {
     return m_applicationUserDataPath;
 }
 
-String Configuration::getLoadableModulesPath() {
+String Configuration::getLoadableModulesPath()
+{
     return expanded(getSystemModulesPath());
 }
 
-String Configuration::getCommonPlugInModulesPath() {
+String Configuration::getCommonPlugInModulesPath()
+{
     return expanded(getFullCommonApplicationDataPath()) + L"/PlugIns";
 }
 
-String Configuration::getSystemPlugInModulesPath() {
+String Configuration::getSystemPlugInModulesPath()
+{
     return expanded(getSystemPlugInsPath());
 }
 
-String Configuration::getTemplateFilesPath() {
+String Configuration::getTemplateFilesPath()
+{
     return expanded(getSystemTemplatesPath());
 }
 
-String Configuration::getCataloguesPath() {
+String Configuration::getCataloguesPath()
+{
     return expanded(getSystemCataloguesPath());
 }
 
-String Configuration::getSystemTemporaryPath() {
+String Configuration::getSystemTemporaryPath()
+{
     return expanded(getTemporaryFolderPath());
 }
 
-String Configuration::getTemporaryPath() {
+String Configuration::getTemporaryPath()
+{
     const LocalVersionInfo& version = LocalVersionInfo::getInstance();
     return getSystemTemporaryPath() + L"/Temporary " + version.getProductName() + L" Files/" +
-           version.getProductVersion();
+        version.getProductVersion();
 }
 
-String Configuration::getResultPath() {
+String Configuration::getResultPath()
+{
     MutexWrapper lock(m_mutex);
     if (m_resultPath.empty()) {
         const String key("Store.Results.ResultsPath", true);
@@ -269,7 +303,8 @@ String Configuration::getResultPath() {
     return m_resultPath;
 }
 
-String Configuration::getDefaultResultPath() {
+String Configuration::getDefaultResultPath()
+{
     static std::mutex mutex;
     static String defaultResultPath;
     std::lock_guard<std::mutex> lock(mutex);

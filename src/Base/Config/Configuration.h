@@ -1,8 +1,8 @@
 #ifndef BASE_CONFIGURATION_H
 #define BASE_CONFIGURATION_H
 
-#include "Base/Threads/Mutex.h"
 #include "Base/Core/String.h"
+#include "Base/Threads/Mutex.h"
 
 #include <atomic>
 #include <cstdint>

@@ -35,8 +35,14 @@ struct StringKey {
 inline constexpr IntegerKey errlogDefaultLevel{L"Monitoring.Errlog.DefaultLevel", 1};
 inline constexpr IntegerKey traceDefaultLevel{L"Monitoring.Trace.DefaultLevel", 2};
 // Per package; the default is the matching default level.
-inline String getErrlogLevelKey(const String& package) { return L"Monitoring.Errlog.Level." + package; }
-inline String getTraceLevelKey(const String& package) { return L"Monitoring.Trace.Level." + package; }
+inline String getErrlogLevelKey(const String& package)
+{
+    return L"Monitoring.Errlog.Level." + package;
+}
+inline String getTraceLevelKey(const String& package)
+{
+    return L"Monitoring.Trace.Level." + package;
+}
 inline constexpr BoolKey heartBeatStart{L"Monitoring.HeartBeat.Start", true};
 inline constexpr LongKey heartBeatInterval{L"Monitoring.HeartBeat.Interval", 60};
 inline constexpr BoolKey fileRotateStart{L"Monitoring.FileRotate.Start", true};
@@ -69,7 +75,8 @@ inline constexpr BoolKey showOrganizeAction{L"Debug.Main.FilterPanel.ShowOrganiz
 inline constexpr BoolKey showValueAndUnitInSI{L"Debug.Main.ExpParametersTableView.showValueAndUnitInSI", false};
 inline constexpr BoolKey enableCopy{L"Debug.Main.ExpParametersTableView.enableCopy", false};
 inline constexpr BoolKey useEngineeringNotation{L"Debug.Main.ExpParametersTableModel.useEngineeringNotation", true};
-inline constexpr IntegerKey brickletDataProviderLaneDimension{L"Debug.Main.BrickletDataProvider.ThreadLaneDimension", 4};
+inline constexpr IntegerKey brickletDataProviderLaneDimension{L"Debug.Main.BrickletDataProvider.ThreadLaneDimension",
+                                                              4};
 inline constexpr IntegerKey brickletDataProviderLanePriority{L"Debug.Main.BrickletDataProvider.ThreadLanePriority", 3};
 
 // The export plug-ins.
@@ -95,7 +102,8 @@ inline constexpr const char* maxFileLength = "Store.Results.MaxFileLength";
 inline constexpr int maxFileLengthDefault = 0;
 inline constexpr IntegerKey experimentParameterOutputMode{L"StoreMarkup.ExperimentParameterOutputMode", 0};
 inline constexpr BoolKey generateViep{L"StoreMarkup.ViewSystemParameters.GenerateViep", false};
-inline constexpr BoolKey hackProcessorParameterValues{L"StoreMarkup.ViewSystemParameters.HackProcessorParameterValues", false};
+inline constexpr BoolKey hackProcessorParameterValues{L"StoreMarkup.ViewSystemParameters.HackProcessorParameterValues",
+                                                      false};
 inline constexpr BoolKey overrideNameError{L"StoreMarkup.ViewSystemParameters.OverrideNameError", true};
 // Its default is the base library's temporary path, the separator and "Schema".
 inline constexpr const wchar_t* schemaDirectory = L"SchemaBase.Directory";
@@ -103,14 +111,16 @@ inline constexpr StringKey schemaCalibration{L"SchemaBase.Calibration", L"VaDU-C
 inline constexpr StringKey schemaCommonTypes{L"SchemaBase.CommonTypes", L"VaDU-CommonTypes.xsd"};
 inline constexpr StringKey schemaExperiment{L"SchemaBase.Experiment", L"VaDU-Experiment.xsd"};
 inline constexpr StringKey schemaInstrument{L"SchemaBase.Instrument", L"VaDU-Instrument.xsd"};
-inline constexpr StringKey schemaExperimentElementParameter{L"SchemaBase.ExperimentElementParameter", L"VaDU-Parameters.xsd"};
+inline constexpr StringKey schemaExperimentElementParameter{L"SchemaBase.ExperimentElementParameter",
+                                                            L"VaDU-Parameters.xsd"};
 inline constexpr StringKey schemaExperimentElementParameterGroup{L"SchemaBase.ExperimentElementParameterGroup",
                                                                  L"VaDU-ParametersGroup.xsd"};
 inline constexpr StringKey schemaProject{L"SchemaBase.Project", L"VaDU-Project.xsd"};
 inline constexpr StringKey schemaSession{L"SchemaBase.Session", L"VaDU-Session.xsd"};
 inline constexpr StringKey schemaExperimentStructure{L"SchemaBase.ExperimentStructure", L"VaDU-Structure.xsd"};
 inline constexpr StringKey schemaViewSystem{L"SchemaBase.ViewSystem", L"VaDU-ViewSystem.xsd"};
-inline constexpr StringKey schemaViewSystemParameters{L"SchemaBase.ViewSystemParameters", L"VaDU-ViewSystemParameters.xsd"};
+inline constexpr StringKey schemaViewSystemParameters{L"SchemaBase.ViewSystemParameters",
+                                                      L"VaDU-ViewSystemParameters.xsd"};
 inline constexpr StringKey schemaUserProfile{L"SchemaBase.UserProfile", L"UserProfile.xsd"};
 inline constexpr StringKey schemaWindowDescription{L"SchemaBase.WindowDescription", L"VaDU-Window.xsd"};
 

@@ -1,10 +1,10 @@
 #include "Base/Config/FileConfiguration.h"
 
 #include "Base/Config/Configuration.h"
+#include "Base/Config/VersionInfo.h"
+#include "Base/Core/PackageName.h"
 #include "Base/Files/FileSpec.h"
 #include "Base/Logging/LogManager.h"
-#include "Base/Core/PackageName.h"
-#include "Base/Config/VersionInfo.h"
 
 #include <charconv>
 #include <cmath>
@@ -22,17 +22,20 @@ namespace {
 // The file is the user's own, but still input: a file this large is no configuration.
 constexpr std::uintmax_t maxFileSize = 16u * 1024u * 1024u;
 
-void setFound(bool* found, bool value) {
+void setFound(bool* found, bool value)
+{
     if (found != nullptr) {
         *found = value;
     }
 }
 
-bool isBlank(wchar_t c) {
+bool isBlank(wchar_t c)
+{
     return c == L' ' || c == L'\t';
 }
 
-String trimBlanks(const std::wstring& text) {
+String trimBlanks(const std::wstring& text)
+{
     size_t first = 0;
     size_t last = text.size();
     while (first < last && isBlank(text[first])) {
@@ -45,7 +48,8 @@ String trimBlanks(const std::wstring& text) {
 }
 
 // The leading part of a number text as plain ASCII: white space skipped, a '+' dropped.
-std::string numberText(const String& value) {
+std::string numberText(const String& value)
+{
     size_t pos = 0;
     while (pos < value.size() && (value[pos] == L' ' || (value[pos] >= L'\t' && value[pos] <= L'\r'))) {
         ++pos;
@@ -65,40 +69,48 @@ std::string numberText(const String& value) {
 
 // Decimal digits after an optional sign; stops at the first other character. False when there
 // are no digits or the number leaves the 32-bit range.
-bool readInteger(const String& value, int32_t& result) {
+bool readInteger(const String& value, int32_t& result)
+{
     const std::string text = numberText(value);
     const auto parsed = std::from_chars(text.data(), text.data() + text.size(), result, 10);
     return parsed.ec == std::errc();
 }
 
-bool readDouble(const String& value, double& result) {
+bool readDouble(const String& value, double& result)
+{
     const std::string text = numberText(value);
     const auto parsed = std::from_chars(text.data(), text.data() + text.size(), result);
     return parsed.ec == std::errc();
 }
 
-String formatNumber(double value) {
+String formatNumber(double value)
+{
     std::wostringstream out;
     out.imbue(std::locale::classic());
     out << value;
     return String(out.str());
 }
 
-String defaultFilePath() {
+String defaultFilePath()
+{
     const String product = LocalVersionInfo::getInstance().getProductName();
     return Configuration::getInstance().getApplicationDataPath() + L"/" + product + L".cfg";
 }
 
 }  // namespace
 
-FileConfiguration::FileConfiguration() : FileConfiguration(defaultFilePath()) {}
+FileConfiguration::FileConfiguration() : FileConfiguration(defaultFilePath())
+{
+}
 
-FileConfiguration::FileConfiguration(const String& filePath) : m_filePath(filePath) {
+FileConfiguration::FileConfiguration(const String& filePath) : m_filePath(filePath)
+{
     m_directory = FileSpec(m_filePath).getPathName();
     read();
 }
 
-void FileConfiguration::read() {
+void FileConfiguration::read()
+{
     const FileSpec fileSpec(m_filePath);
     if (!fileSpec.exists()) {
         throw FileNotFoundException(m_filePath);
@@ -143,11 +155,13 @@ void FileConfiguration::read() {
     }
 }
 
-String FileConfiguration::getName() const {
+String FileConfiguration::getName() const
+{
     return L"FileConfiguration (" + m_filePath + L")";
 }
 
-bool FileConfiguration::findValue(const String& key, String& value) const {
+bool FileConfiguration::findValue(const String& key, String& value) const
+{
     std::shared_lock<std::shared_mutex> lock(m_valuesMutex);
     const auto entry = m_values.find(key);
     if (entry == m_values.end()) {
@@ -157,14 +171,16 @@ bool FileConfiguration::findValue(const String& key, String& value) const {
     return true;
 }
 
-bool FileConfiguration::getBoolValue(const String& key, bool* found, bool defaultValue) {
+bool FileConfiguration::getBoolValue(const String& key, bool* found, bool defaultValue)
+{
     String value;
     const bool held = findValue(key, value);
     setFound(found, held);
     return held ? value.toUpper() == L"TRUE" : defaultValue;
 }
 
-int FileConfiguration::getIntegerValue(const String& key, bool* found, int defaultValue) {
+int FileConfiguration::getIntegerValue(const String& key, bool* found, int defaultValue)
+{
     String value;
     int32_t number = 0;
     const bool held = findValue(key, value) && readInteger(value, number);
@@ -172,11 +188,13 @@ int FileConfiguration::getIntegerValue(const String& key, bool* found, int defau
     return held ? number : defaultValue;
 }
 
-int32_t FileConfiguration::getLongValue(const String& key, bool* found, int32_t defaultValue) {
+int32_t FileConfiguration::getLongValue(const String& key, bool* found, int32_t defaultValue)
+{
     return getIntegerValue(key, found, defaultValue);
 }
 
-double FileConfiguration::getDoubleValue(const String& key, bool* found, double defaultValue) {
+double FileConfiguration::getDoubleValue(const String& key, bool* found, double defaultValue)
+{
     String value;
     double number = 0.0;
     const bool held = findValue(key, value) && readDouble(value, number);
@@ -184,7 +202,8 @@ double FileConfiguration::getDoubleValue(const String& key, bool* found, double 
     return held ? number : defaultValue;
 }
 
-String FileConfiguration::getStringValue(const String& key, bool* found, const String& defaultValue) {
+String FileConfiguration::getStringValue(const String& key, bool* found, const String& defaultValue)
+{
     String value;
     const bool held = findValue(key, value);
     setFound(found, held);
@@ -192,39 +211,47 @@ String FileConfiguration::getStringValue(const String& key, bool* found, const S
 }
 
 std::vector<String> FileConfiguration::getStringList(const String& key, wchar_t separator, bool* found,
-                                                     const String& defaultValue) {
+                                                     const String& defaultValue)
+{
     String value;
     const bool held = findValue(key, value);
     setFound(found, held);
     return (held ? value : defaultValue).tokenize(separator, false);
 }
 
-void FileConfiguration::storeValue(const String& key, const String& value) {
+void FileConfiguration::storeValue(const String& key, const String& value)
+{
     std::unique_lock<std::shared_mutex> lock(m_valuesMutex);
     m_values[key] = value;
 }
 
-void FileConfiguration::setValue(const String& key, bool value) {
+void FileConfiguration::setValue(const String& key, bool value)
+{
     storeValue(key, value ? L"true" : L"false");
 }
 
-void FileConfiguration::setValue(const String& key, int value) {
+void FileConfiguration::setValue(const String& key, int value)
+{
     storeValue(key, String(std::to_wstring(value)));
 }
 
-void FileConfiguration::setValue(const String& key, long value) {
+void FileConfiguration::setValue(const String& key, long value)
+{
     storeValue(key, String(std::to_wstring(value)));
 }
 
-void FileConfiguration::setValue(const String& key, double value) {
+void FileConfiguration::setValue(const String& key, double value)
+{
     storeValue(key, formatNumber(value));
 }
 
-void FileConfiguration::setValue(const String& key, const String& value) {
+void FileConfiguration::setValue(const String& key, const String& value)
+{
     storeValue(key, value);
 }
 
-void FileConfiguration::sync() {
+void FileConfiguration::sync()
+{
     const FileSpec fileSpec(m_filePath);
     if (!fileSpec.isWritable()) {
         throw PermissionDeniedException(PermissionDeniedException::FileObject, m_filePath);

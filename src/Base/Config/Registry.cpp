@@ -1,9 +1,9 @@
 #include "Base/Config/Registry.h"
 
+#include "Base/Config/VersionInfo.h"
+#include "Base/Core/PackageName.h"
 #include "Base/Files/FileException.h"
 #include "Base/Logging/LogManager.h"
-#include "Base/Core/PackageName.h"
-#include "Base/Config/VersionInfo.h"
 
 #include <cstring>
 #include <locale>
@@ -13,11 +13,13 @@ namespace Base {
 
 namespace {
 
-RegistryStore& store() {
+RegistryStore& store()
+{
     return RegistryStore::getInstance();
 }
 
-const wchar_t* boolText(bool value) {
+const wchar_t* boolText(bool value)
+{
     return value ? L"true" : L"false";
 }
 
@@ -29,17 +31,23 @@ const uint32_t maxQuerySize = 64u * 1024u * 1024u;
 
 Registry::Registry()
     : m_productName(LocalVersionInfo::getInstance().getProductName()),
-      m_companyName(LocalVersionInfo::getInstance().getCompanyName()) {}
+      m_companyName(LocalVersionInfo::getInstance().getCompanyName())
+{
+}
 
 Registry::Registry(String productName, String companyName)
-    : m_productName(std::move(productName)), m_companyName(std::move(companyName)) {}
+    : m_productName(std::move(productName)), m_companyName(std::move(companyName))
+{
+}
 
-Registry::Registry(Section section) : Registry() {
+Registry::Registry(Section section) : Registry()
+{
     MutexWrapper lock(m_mutex);
     setRootKey(section, false);
 }
 
-Registry::~Registry() {
+Registry::~Registry()
+{
     try {
         MutexWrapper lock(m_mutex);
         if (m_currentKey != nullptr) {
@@ -50,7 +58,8 @@ Registry::~Registry() {
     }
 }
 
-String Registry::getSectionName(Section section) {
+String Registry::getSectionName(Section section)
+{
     MutexWrapper lock(m_mutex);
     if (!m_sectionNamesBuilt) {
         const String product = L"\\Software\\" + m_companyName + L"\\" + m_productName;
@@ -64,7 +73,8 @@ String Registry::getSectionName(Section section) {
     return m_sectionNames[section];
 }
 
-void Registry::setRootKey(Section section, bool create) {
+void Registry::setRootKey(Section section, bool create)
+{
     MutexWrapper lock(m_mutex);
     const String sectionName = getSectionName(section);
     if (m_currentKey != nullptr) {
@@ -86,12 +96,14 @@ void Registry::setRootKey(Section section, bool create) {
     }
 }
 
-int Registry::diveIn(const String& path, bool create) {
+int Registry::diveIn(const String& path, bool create)
+{
     MutexWrapper lock(m_mutex);
     return _diveIn(path, create);
 }
 
-int Registry::_diveIn(const String& path, bool create) {
+int Registry::_diveIn(const String& path, bool create)
+{
     BASE_TRACE(getPackageName(), Success,
                L"Registry: diving into " << path << L" from " << m_currentPath << L" with create flag "
                                          << boolText(create));
@@ -142,12 +154,14 @@ int Registry::_diveIn(const String& path, bool create) {
     return static_cast<int>(components.size());
 }
 
-void Registry::goUp(int levels) {
+void Registry::goUp(int levels)
+{
     MutexWrapper lock(m_mutex);
     goUpLocked(levels);
 }
 
-void Registry::goUpLocked(int levels) {
+void Registry::goUpLocked(int levels)
+{
     if (levels <= 0) {
         return;
     }
@@ -171,7 +185,8 @@ void Registry::goUpLocked(int levels) {
     generateValueList();
 }
 
-void Registry::generateValueList() {
+void Registry::generateValueList()
+{
     m_valueNames.clear();
     if (m_currentKey == nullptr) {
         return;
@@ -193,7 +208,8 @@ void Registry::generateValueList() {
     }
 }
 
-void Registry::flush() {
+void Registry::flush()
+{
     MutexWrapper lock(m_mutex);
     checkCurrentKey();
     const long result = store().flushKey(m_currentKey);
@@ -205,7 +221,8 @@ void Registry::flush() {
     }
 }
 
-void Registry::erase(const String& subKey) {
+void Registry::erase(const String& subKey)
+{
     MutexWrapper lock(m_mutex);
     checkCurrentKey();
     if (subKey.empty()) {
@@ -220,7 +237,8 @@ void Registry::erase(const String& subKey) {
     }
 }
 
-RegistryValueIterator Registry::begin() {
+RegistryValueIterator Registry::begin()
+{
     MutexWrapper lock(m_mutex);
     if (m_valueNames.empty()) {
         return end();
@@ -228,11 +246,13 @@ RegistryValueIterator Registry::begin() {
     return RegistryValueIterator(this, m_currentKey, m_valueNames.front());
 }
 
-RegistryValueIterator Registry::end() {
+RegistryValueIterator Registry::end()
+{
     return RegistryValueIterator(this, nullptr, String());
 }
 
-RegistryValueIterator Registry::at(const String& valueName) {
+RegistryValueIterator Registry::at(const String& valueName)
+{
     MutexWrapper lock(m_mutex);
     checkCurrentKey();
     BASE_TRACE(getPackageName(), Success, L"Accessing Registry value " << m_currentPath << L"\\" << valueName);
@@ -244,7 +264,8 @@ RegistryValueIterator Registry::at(const String& valueName) {
     return end();
 }
 
-RegistryValueIterator Registry::operator[](const String& valueName) {
+RegistryValueIterator Registry::operator[](const String& valueName)
+{
     MutexWrapper lock(m_mutex);
     checkCurrentKey();
     RegistryValueIterator iterator(this, m_currentKey, valueName);
@@ -255,7 +276,8 @@ RegistryValueIterator Registry::operator[](const String& valueName) {
     return iterator;
 }
 
-RegistryValueIterator Registry::getNext(const String& valueName) {
+RegistryValueIterator Registry::getNext(const String& valueName)
+{
     MutexWrapper lock(m_mutex);
     for (size_t i = 0; i + 1 < m_valueNames.size(); ++i) {
         if (m_valueNames[i] == valueName) {
@@ -265,7 +287,8 @@ RegistryValueIterator Registry::getNext(const String& valueName) {
     return end();
 }
 
-void Registry::checkCurrentKey() const {
+void Registry::checkCurrentKey() const
+{
     if (m_currentKey == nullptr) {
         throw RegKeyNotFoundException(L"NULL");
     }
@@ -274,19 +297,22 @@ void Registry::checkCurrentKey() const {
 // --- RegistryValueIterator ------------------------------------------------------------------
 
 RegistryValueIterator::RegistryValueIterator(Registry* registry, RegistryStore::Key key, const String& valueName)
-    : m_registry(registry), m_key(key), m_valueName(valueName) {
+    : m_registry(registry), m_key(key), m_valueName(valueName)
+{
     if (registry != nullptr) {
         m_fullName = registry->m_currentPath + L"\\" + valueName;
     }
 }
 
-void RegistryValueIterator::checkValid() const {
+void RegistryValueIterator::checkValid() const
+{
     if (m_key == nullptr) {
         throw InvalidRegIterException(L"end iterator");
     }
 }
 
-RegistryValueIterator RegistryValueIterator::operator++() {
+RegistryValueIterator RegistryValueIterator::operator++()
+{
     checkValid();
     if (m_registry == nullptr) {
         throw InvalidRegIterException(L"end iterator");
@@ -295,12 +321,14 @@ RegistryValueIterator RegistryValueIterator::operator++() {
     return *this;
 }
 
-String RegistryValueIterator::getValueName() const {
+String RegistryValueIterator::getValueName() const
+{
     checkValid();
     return m_valueName;
 }
 
-void RegistryValueIterator::checkResult(long result) const {
+void RegistryValueIterator::checkResult(long result) const
+{
     if (result == RegistryStore::AccessDenied) {
         throw PermissionDeniedException(PermissionDeniedException::RegistryObject, m_fullName);
     }
@@ -309,7 +337,8 @@ void RegistryValueIterator::checkResult(long result) const {
     }
 }
 
-std::vector<unsigned char> RegistryValueIterator::query(uint32_t requestedType, uint32_t initialSize) const {
+std::vector<unsigned char> RegistryValueIterator::query(uint32_t requestedType, uint32_t initialSize) const
+{
     checkValid();
     std::vector<unsigned char> buffer(initialSize);
     uint32_t type = 0;
@@ -330,7 +359,8 @@ std::vector<unsigned char> RegistryValueIterator::query(uint32_t requestedType, 
     return buffer;
 }
 
-int32_t RegistryValueIterator::getIntValue() const {
+int32_t RegistryValueIterator::getIntValue() const
+{
     const std::vector<unsigned char> data = query(RegistryStore::NumberValue, sizeof(int32_t));
     int32_t value = 0;
     std::memcpy(&value, data.data(), std::min(data.size(), sizeof value));
@@ -339,7 +369,8 @@ int32_t RegistryValueIterator::getIntValue() const {
 
 namespace {
 
-std::wstring toText(const std::vector<unsigned char>& data) {
+std::wstring toText(const std::vector<unsigned char>& data)
+{
     std::wstring text(data.size() / sizeof(wchar_t), L'\0');
     std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
     return text;
@@ -347,12 +378,14 @@ std::wstring toText(const std::vector<unsigned char>& data) {
 
 }  // namespace
 
-String RegistryValueIterator::getStringValue() const {
+String RegistryValueIterator::getStringValue() const
+{
     const std::wstring text = toText(query(RegistryStore::StringValue, 256));
     return String(text.substr(0, text.find(L'\0')));
 }
 
-double RegistryValueIterator::getDoubleValue() const {
+double RegistryValueIterator::getDoubleValue() const
+{
     const String text = getStringValue();
     std::wistringstream in(text);
     in.imbue(std::locale::classic());
@@ -363,7 +396,8 @@ double RegistryValueIterator::getDoubleValue() const {
     return value;
 }
 
-std::vector<String> RegistryValueIterator::getStringList() const {
+std::vector<String> RegistryValueIterator::getStringList() const
+{
     const std::wstring text = toText(query(RegistryStore::MultiStringValue, 256));
     std::vector<String> list;
     size_t start = 0;
@@ -380,28 +414,33 @@ std::vector<String> RegistryValueIterator::getStringList() const {
     return list;
 }
 
-void RegistryValueIterator::write(uint32_t type, const void* data, uint32_t size) {
+void RegistryValueIterator::write(uint32_t type, const void* data, uint32_t size)
+{
     checkValid();
     checkResult(store().setValue(m_key, m_valueName, type, data, size));
 }
 
-void RegistryValueIterator::setValue(double value) {
+void RegistryValueIterator::setValue(double value)
+{
     std::wostringstream out;
     out.imbue(std::locale::classic());
     out << value;
     setValue(String(out.str()));
 }
 
-void RegistryValueIterator::setValue(int value) {
+void RegistryValueIterator::setValue(int value)
+{
     const int32_t number = value;
     write(RegistryStore::NumberValue, &number, sizeof number);
 }
 
-void RegistryValueIterator::setValue(const String& value) {
+void RegistryValueIterator::setValue(const String& value)
+{
     write(RegistryStore::StringValue, value.c_str(), static_cast<uint32_t>((value.size() + 1) * sizeof(wchar_t)));
 }
 
-void RegistryValueIterator::setValue(const std::vector<String>& value) {
+void RegistryValueIterator::setValue(const std::vector<String>& value)
+{
     std::wstring data;
     for (const String& element : value) {
         data += element;
@@ -413,34 +452,40 @@ void RegistryValueIterator::setValue(const std::vector<String>& value) {
     write(RegistryStore::MultiStringValue, data.data(), static_cast<uint32_t>(data.size() * sizeof(wchar_t)));
 }
 
-RegistryValueIterator& RegistryValueIterator::operator=(double value) {
+RegistryValueIterator& RegistryValueIterator::operator=(double value)
+{
     setValue(value);
     return *this;
 }
 
-RegistryValueIterator& RegistryValueIterator::operator=(int value) {
+RegistryValueIterator& RegistryValueIterator::operator=(int value)
+{
     setValue(value);
     return *this;
 }
 
-RegistryValueIterator& RegistryValueIterator::operator=(const String& value) {
+RegistryValueIterator& RegistryValueIterator::operator=(const String& value)
+{
     setValue(value);
     return *this;
 }
 
-RegistryValueIterator& RegistryValueIterator::operator=(const std::vector<String>& value) {
+RegistryValueIterator& RegistryValueIterator::operator=(const std::vector<String>& value)
+{
     setValue(value);
     return *this;
 }
 
-void RegistryValueIterator::erase() {
+void RegistryValueIterator::erase()
+{
     checkValid();
     checkResult(store().deleteValue(m_key, m_valueName));
     m_valueName.clear();
     m_key = nullptr;
 }
 
-bool RegistryValueIterator::operator==(const RegistryValueIterator& other) const {
+bool RegistryValueIterator::operator==(const RegistryValueIterator& other) const
+{
     return m_valueName == other.m_valueName && m_key == other.m_key;
 }
 

@@ -1,10 +1,10 @@
 #ifndef BASE_REGISTRY_H
 #define BASE_REGISTRY_H
 
-#include "Base/Threads/Mutex.h"
 #include "Base/Config/RegistryException.h"
 #include "Base/Config/RegistryStore.h"
 #include "Base/Core/String.h"
+#include "Base/Threads/Mutex.h"
 
 #include <stack>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "Base/Config/RegistryConfiguration.h"
 
-#include "Base/Files/FileException.h"
-#include "Base/Logging/LogManager.h"
-#include "Base/Core/PackageName.h"
 #include "Base/Config/Registry.h"
 #include "Base/Config/VersionInfo.h"
+#include "Base/Core/PackageName.h"
+#include "Base/Files/FileException.h"
+#include "Base/Logging/LogManager.h"
 
 #include <algorithm>
 #include <sstream>
@@ -13,13 +13,15 @@ namespace Base {
 
 namespace {
 
-void setFound(bool* found, bool value) {
+void setFound(bool* found, bool value)
+{
     if (found != nullptr) {
         *found = value;
     }
 }
 
-String printed(const Exception& exception) {
+String printed(const Exception& exception)
+{
     std::wostringstream out;
     exception.printToStream(out);
     return String(out.str());
@@ -28,7 +30,8 @@ String printed(const Exception& exception) {
 }  // namespace
 
 RegistryConfiguration::RegistryConfiguration(int section)
-    : m_registry(std::make_unique<Registry>(static_cast<Registry::Section>(section))), m_section(section) {
+    : m_registry(std::make_unique<Registry>(static_cast<Registry::Section>(section))), m_section(section)
+{
     MutexWrapper lock(m_mutex);
     m_registry->diveIn(LocalVersionInfo::getInstance().getProductVersion(), false);
     m_inVersionKey = true;
@@ -36,12 +39,14 @@ RegistryConfiguration::RegistryConfiguration(int section)
 
 RegistryConfiguration::~RegistryConfiguration() = default;
 
-String RegistryConfiguration::getName() const {
+String RegistryConfiguration::getName() const
+{
     Registry registry;
     return L"Registry (" + registry.getSectionName(static_cast<Registry::Section>(m_section)) + L")";
 }
 
-void RegistryConfiguration::enterVersionKey() {
+void RegistryConfiguration::enterVersionKey()
+{
     m_inVersionKey = false;
     m_registry->setRootKey(static_cast<Registry::Section>(m_section), false);
     m_registry->diveIn(LocalVersionInfo::getInstance().getProductVersion(), false);
@@ -49,8 +54,8 @@ void RegistryConfiguration::enterVersionKey() {
 }
 
 template <typename T, typename Read>
-T RegistryConfiguration::readValue(const String& key, bool* found, T result, const wchar_t* expectedType,
-                                   Read read) {
+T RegistryConfiguration::readValue(const String& key, bool* found, T result, const wchar_t* expectedType, Read read)
+{
     setFound(found, false);
     String path(key);
     std::replace(path.begin(), path.end(), L'.', L'\\');
@@ -96,38 +101,43 @@ T RegistryConfiguration::readValue(const String& key, bool* found, T result, con
     }
 }
 
-bool RegistryConfiguration::getBoolValue(const String& key, bool* found, bool defaultValue) {
+bool RegistryConfiguration::getBoolValue(const String& key, bool* found, bool defaultValue)
+{
     BASE_ERRLOG(getPackageName(), Info, L"Trying to get Bool value from registry: " << key);
-    return readValue(key, found, defaultValue, L"STRING", [](const RegistryValueIterator& value) {
-        return value.getStringValue().toUpper() == L"TRUE";
-    });
+    return readValue(key, found, defaultValue, L"STRING",
+                     [](const RegistryValueIterator& value) { return value.getStringValue().toUpper() == L"TRUE"; });
 }
 
-int RegistryConfiguration::getIntegerValue(const String& key, bool* found, int defaultValue) {
+int RegistryConfiguration::getIntegerValue(const String& key, bool* found, int defaultValue)
+{
     BASE_ERRLOG(getPackageName(), Info, L"Trying to get Int32 value from registry: " << key);
     return readValue(key, found, defaultValue, L"DWORD",
                      [](const RegistryValueIterator& value) { return static_cast<int>(value.getIntValue()); });
 }
 
-int32_t RegistryConfiguration::getLongValue(const String& key, bool* found, int32_t defaultValue) {
+int32_t RegistryConfiguration::getLongValue(const String& key, bool* found, int32_t defaultValue)
+{
     BASE_ERRLOG(getPackageName(), Info, L"Trying to get long value from registry: " << key);
     return getIntegerValue(key, found, defaultValue);
 }
 
-double RegistryConfiguration::getDoubleValue(const String& key, bool* found, double defaultValue) {
+double RegistryConfiguration::getDoubleValue(const String& key, bool* found, double defaultValue)
+{
     BASE_ERRLOG(getPackageName(), Info, L"Trying to get Fdouble value from registry: " << key);
     return readValue(key, found, defaultValue, L"STRING",
                      [](const RegistryValueIterator& value) { return value.getDoubleValue(); });
 }
 
-String RegistryConfiguration::getStringValue(const String& key, bool* found, const String& defaultValue) {
+String RegistryConfiguration::getStringValue(const String& key, bool* found, const String& defaultValue)
+{
     BASE_ERRLOG(getPackageName(), Info, L"Trying to get String value from registry: " << key);
     return readValue(key, found, defaultValue, L"STRING",
                      [](const RegistryValueIterator& value) { return value.getStringValue(); });
 }
 
 std::vector<String> RegistryConfiguration::getStringList(const String& key, wchar_t separator, bool* found,
-                                                         const String& defaultValue) {
+                                                         const String& defaultValue)
+{
     BASE_ERRLOG(getPackageName(), Info, L"Trying to get StringList from registry: " << key);
     return readValue(key, found, defaultValue.tokenize(separator, false), L"STRINGLIST",
                      [](const RegistryValueIterator& value) { return value.getStringList(); });

@@ -7,25 +7,37 @@
 namespace Base {
 
 RegDoubleConvertException::RegDoubleConvertException(const String& valueText)
-    : RegistryException(L"Cannot convert " + valueText + L" to double value") {}
+    : RegistryException(L"Cannot convert " + valueText + L" to double value")
+{
+}
 
 InvalidRegIterException::InvalidRegIterException(const String& text)
-    : RegistryException(L"Invalid value handle (" + text + L")") {}
+    : RegistryException(L"Invalid value handle (" + text + L")")
+{
+}
 
 InvalidRegTypeException::InvalidRegTypeException(uint32_t requested, uint32_t actual, const String& valueName)
     : RegistryException(L"Invalid value type for registry value " + valueName + L": (requested: " +
-                        std::to_wstring(requested) + L", actually: " + std::to_wstring(actual) + L")\n") {}
+                        std::to_wstring(requested) + L", actually: " + std::to_wstring(actual) + L")\n")
+{
+}
 
 RegKeyNotFoundException::RegKeyNotFoundException(const String& keyPath)
-    : RegistryException(L"Key not found: " + keyPath) {}
+    : RegistryException(L"Key not found: " + keyPath)
+{
+}
 
-RegistryExceptionEx::RegistryExceptionEx(int errorNumber) : RegistryException(String()), m_errorNumber(errorNumber) {}
+RegistryExceptionEx::RegistryExceptionEx(int errorNumber) : RegistryException(String()), m_errorNumber(errorNumber)
+{
+}
 
-String RegistryExceptionEx::getMessage() const {
+String RegistryExceptionEx::getMessage() const
+{
     return RegistryStore::getErrorText(m_errorNumber);
 }
 
-void RegistryExceptionEx::printToStream(std::wostream& stream) const {
+void RegistryExceptionEx::printToStream(std::wostream& stream) const
+{
     stream << getMessage();
 }
 

@@ -9,7 +9,7 @@ namespace Base {
 
 class RegistryException : public Exception {
 public:
-    explicit RegistryException(const String& text) : Exception(text) {}
+    explicit RegistryException(const String& text) : Exception(text) { }
 };
 
 class RegDoubleConvertException : public RegistryException {

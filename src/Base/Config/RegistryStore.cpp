@@ -41,21 +41,25 @@ struct Node {
     std::map<String, std::unique_ptr<Node>> children;  // by upper-case name
 };
 
-String foldCase(const String& name) {
+String foldCase(const String& name)
+{
     return name.toUpper();
 }
 
-bool isValidCharacter(wchar_t c) {
+bool isValidCharacter(wchar_t c)
+{
     const auto code = static_cast<uint32_t>(c);
     return code >= 0x20 && code != 0x7f && (code < 0xd800 || code > 0xdfff) && code <= 0x10ffff;
 }
 
-bool isValidKeyName(const String& name) {
+bool isValidKeyName(const String& name)
+{
     return !name.empty() && name.size() <= maxKeyNameLength &&
-           std::all_of(name.begin(), name.end(), [](wchar_t c) { return c != L'\\' && isValidCharacter(c); });
+        std::all_of(name.begin(), name.end(), [](wchar_t c) { return c != L'\\' && isValidCharacter(c); });
 }
 
-Value* findValue(Node& node, const String& name) {
+Value* findValue(Node& node, const String& name)
+{
     const String folded = foldCase(name);
     for (Value& value : node.values) {
         if (foldCase(value.name) == folded) {
@@ -67,7 +71,8 @@ Value* findValue(Node& node, const String& name) {
 
 // --- file form -------------------------------------------------------------------------
 
-void appendEscaped(std::wstring& out, const std::wstring& text) {
+void appendEscaped(std::wstring& out, const std::wstring& text)
+{
     for (wchar_t c : text) {
         switch (c) {
         case L'\\': out += L"\\\\"; break;
@@ -88,7 +93,8 @@ void appendEscaped(std::wstring& out, const std::wstring& text) {
     }
 }
 
-bool parseQuoted(const std::wstring& line, size_t& pos, std::wstring& out) {
+bool parseQuoted(const std::wstring& line, size_t& pos, std::wstring& out)
+{
     if (pos >= line.size() || line[pos] != L'"') {
         return false;
     }
@@ -127,20 +133,21 @@ bool parseQuoted(const std::wstring& line, size_t& pos, std::wstring& out) {
             pos += 8;
             break;
         }
-        default:
-            return false;
+        default: return false;
         }
     }
     return false;
 }
 
-std::vector<unsigned char> toBytes(const std::wstring& text) {
+std::vector<unsigned char> toBytes(const std::wstring& text)
+{
     std::vector<unsigned char> bytes((text.size() + 1) * sizeof(wchar_t), 0);
     std::memcpy(bytes.data(), text.c_str(), bytes.size());
     return bytes;
 }
 
-bool isTerminatedText(const Value& value) {
+bool isTerminatedText(const Value& value)
+{
     if (value.data.empty() || value.data.size() % sizeof(wchar_t) != 0) {
         return false;
     }
@@ -149,7 +156,8 @@ bool isTerminatedText(const Value& value) {
     return last == L'\0';
 }
 
-std::wstring formatValue(const Value& value) {
+std::wstring formatValue(const Value& value)
+{
     std::wstring line = L"\"";
     appendEscaped(line, value.name);
     line += L"\"=";
@@ -175,7 +183,8 @@ std::wstring formatValue(const Value& value) {
     return line;
 }
 
-bool parseNumber(const std::wstring& text, uint32_t& number, int base) {
+bool parseNumber(const std::wstring& text, uint32_t& number, int base)
+{
     if (text.empty() || text.size() > 16) {
         return false;
     }
@@ -184,11 +193,11 @@ bool parseNumber(const std::wstring& text, uint32_t& number, int base) {
     return parsed.ec == std::errc() && parsed.ptr == digits.data() + digits.size();
 }
 
-bool parseValue(const std::wstring& line, Value& value) {
+bool parseValue(const std::wstring& line, Value& value)
+{
     size_t pos = 0;
     std::wstring name;
-    if (!parseQuoted(line, pos, name) || name.size() > maxValueNameLength || pos >= line.size() ||
-        line[pos] != L'=') {
+    if (!parseQuoted(line, pos, name) || name.size() > maxValueNameLength || pos >= line.size() || line[pos] != L'=') {
         return false;
     }
     value.name = name;
@@ -210,8 +219,7 @@ bool parseValue(const std::wstring& line, Value& value) {
     }
     if (kind == L"sz" || kind == L"multi_sz") {
         std::wstring text;
-        if (!parseQuoted(line, pos, text) || pos != line.size() ||
-            (text.size() + 1) * sizeof(wchar_t) > maxValueSize) {
+        if (!parseQuoted(line, pos, text) || pos != line.size() || (text.size() + 1) * sizeof(wchar_t) > maxValueSize) {
             return false;
         }
         value.type = kind == L"sz" ? RegistryStore::StringValue : RegistryStore::MultiStringValue;
@@ -239,7 +247,8 @@ bool parseValue(const std::wstring& line, Value& value) {
     return false;
 }
 
-void writeNode(std::ostream& out, const Node& node, const std::wstring& path) {
+void writeNode(std::ostream& out, const Node& node, const std::wstring& path)
+{
     out << String(L"[" + path + L"]").getString(false) << '\n';
     for (const Value& value : node.values) {
         out << String(formatValue(value)).getString(false) << '\n';
@@ -259,14 +268,16 @@ struct FileStamp {
     int64_t size = -1;
     uint64_t inode = 0;
 
-    bool operator==(const FileStamp& other) const {
+    bool operator==(const FileStamp& other) const
+    {
         return time == other.time && size == other.size && inode == other.inode;
     }
 };
 
-FileStamp getStamp(const String& file) {
+FileStamp getStamp(const String& file)
+{
     FileStamp stamp;
-    struct stat info {};
+    struct stat info { };
     if (::stat(file.getString(false).c_str(), &info) == 0) {
         stamp.time = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
         stamp.size = static_cast<int64_t>(info.st_size);
@@ -277,7 +288,8 @@ FileStamp getStamp(const String& file) {
 
 // A hive may be changed when its file, or the nearest folder that exists on the way to it,
 // may be written.
-bool canWrite(const String& file) {
+bool canWrite(const String& file)
+{
     namespace fs = std::filesystem;
     const fs::path path(file.getString(false));
     std::error_code error;
@@ -298,7 +310,8 @@ bool canWrite(const String& file) {
 // The current user's hive lives with the product's settings in the user's application-data
 // folder, the local machine's below the installation folder. Without a version record or an
 // installation folder the hive has no place and holds nothing.
-String getDefaultHiveFile(RegistryStore::Hive hive) {
+String getDefaultHiveFile(RegistryStore::Hive hive)
+{
     if (hive == RegistryStore::LocalMachineHive) {
         const String installation(getApplicationContainerPath());
         return installation.empty() ? String() : installation + L"/Registry/LocalMachine.hive";
@@ -351,11 +364,13 @@ namespace {
 RegistryStore::KeyHandle rootKeys[2] = {{0, {}, true}, {1, {}, true}};
 }
 
-bool RegistryStore::Impl::isValid(Key key) const {
+bool RegistryStore::Impl::isValid(Key key) const
+{
     return key == &rootKeys[0] || key == &rootKeys[1] || openKeys.count(key) != 0;
 }
 
-long RegistryStore::Impl::resolve(Key key, HiveState*& state, Node*& node) {
+long RegistryStore::Impl::resolve(Key key, HiveState*& state, Node*& node)
+{
     if (key == nullptr || !isValid(key)) {
         return InvalidHandle;
     }
@@ -372,7 +387,8 @@ long RegistryStore::Impl::resolve(Key key, HiveState*& state, Node*& node) {
     return Success;
 }
 
-void RegistryStore::Impl::refresh(HiveState& state, int hive) {
+void RegistryStore::Impl::refresh(HiveState& state, int hive)
+{
     if (!state.located) {
         if (state.file.empty()) {
             state.file = getDefaultHiveFile(static_cast<Hive>(hive));
@@ -390,7 +406,8 @@ void RegistryStore::Impl::refresh(HiveState& state, int hive) {
     }
 }
 
-void RegistryStore::Impl::load(HiveState& state) {
+void RegistryStore::Impl::load(HiveState& state)
+{
     namespace fs = std::filesystem;
     state.root = Node();
     state.loaded = true;
@@ -455,7 +472,8 @@ void RegistryStore::Impl::load(HiveState& state) {
     }
 }
 
-long RegistryStore::Impl::save(HiveState& state) {
+long RegistryStore::Impl::save(HiveState& state)
+{
     namespace fs = std::filesystem;
     const fs::path path(state.file.getString(false));
     std::error_code error;
@@ -484,7 +502,8 @@ long RegistryStore::Impl::save(HiveState& state) {
     return Success;
 }
 
-long RegistryStore::Impl::commit(HiveState& state) {
+long RegistryStore::Impl::commit(HiveState& state)
+{
     const long result = save(state);
     if (result != Success) {
         // What is not on disk did not happen: go back to the file's content.
@@ -493,21 +512,26 @@ long RegistryStore::Impl::commit(HiveState& state) {
     return result;
 }
 
-RegistryStore::RegistryStore() : m_impl(std::make_unique<Impl>()) {}
+RegistryStore::RegistryStore() : m_impl(std::make_unique<Impl>())
+{
+}
 
 RegistryStore::~RegistryStore() = default;
 
-RegistryStore& RegistryStore::getInstance() {
+RegistryStore& RegistryStore::getInstance()
+{
     // Never destroyed: other singletons may still close keys while the process ends.
     static RegistryStore* instance = new RegistryStore();
     return *instance;
 }
 
-RegistryStore::Key RegistryStore::getRootKey(Hive hive) {
+RegistryStore::Key RegistryStore::getRootKey(Hive hive)
+{
     return &rootKeys[hive == LocalMachineHive ? 1 : 0];
 }
 
-String RegistryStore::getErrorText(long code) {
+String RegistryStore::getErrorText(long code)
+{
     switch (code) {
     case Success: return L"The operation completed successfully.";
     case NotFound: return L"The system cannot find the file specified.";
@@ -525,7 +549,8 @@ String RegistryStore::getErrorText(long code) {
     }
 }
 
-void RegistryStore::setHiveFile(Hive hive, const String& path, bool readOnly) {
+void RegistryStore::setHiveFile(Hive hive, const String& path, bool readOnly)
+{
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     Impl::HiveState& state = m_impl->hives[hive == LocalMachineHive ? 1 : 0];
     state = Impl::HiveState();
@@ -533,7 +558,8 @@ void RegistryStore::setHiveFile(Hive hive, const String& path, bool readOnly) {
     state.forcedReadOnly = readOnly;
 }
 
-long RegistryStore::openKey(Key parent, const String& subKey, bool writeAccess, Key* result) {
+long RegistryStore::openKey(Key parent, const String& subKey, bool writeAccess, Key* result)
+{
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     Impl::HiveState* state = nullptr;
     Node* node = nullptr;
@@ -560,7 +586,8 @@ long RegistryStore::openKey(Key parent, const String& subKey, bool writeAccess, 
     return Success;
 }
 
-long RegistryStore::createKey(Key parent, const String& subKey, Key* result) {
+long RegistryStore::createKey(Key parent, const String& subKey, Key* result)
+{
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     Impl::HiveState* state = nullptr;
     Node* node = nullptr;
@@ -600,7 +627,8 @@ long RegistryStore::createKey(Key parent, const String& subKey, Key* result) {
     return Success;
 }
 
-long RegistryStore::closeKey(Key key) {
+long RegistryStore::closeKey(Key key)
+{
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     if (key == &rootKeys[0] || key == &rootKeys[1]) {
         return Success;
@@ -612,7 +640,8 @@ long RegistryStore::closeKey(Key key) {
     return Success;
 }
 
-long RegistryStore::queryValue(Key key, const String& name, uint32_t* type, void* data, uint32_t* size) {
+long RegistryStore::queryValue(Key key, const String& name, uint32_t* type, void* data, uint32_t* size)
+{
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     Impl::HiveState* state = nullptr;
     Node* node = nullptr;
@@ -644,7 +673,8 @@ long RegistryStore::queryValue(Key key, const String& name, uint32_t* type, void
     return Success;
 }
 
-long RegistryStore::setValue(Key key, const String& name, uint32_t type, const void* data, uint32_t size) {
+long RegistryStore::setValue(Key key, const String& name, uint32_t type, const void* data, uint32_t size)
+{
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     Impl::HiveState* state = nullptr;
     Node* node = nullptr;
@@ -668,7 +698,8 @@ long RegistryStore::setValue(Key key, const String& name, uint32_t type, const v
     return m_impl->commit(*state);
 }
 
-long RegistryStore::enumValue(Key key, uint32_t index, wchar_t* name, uint32_t* nameLength) {
+long RegistryStore::enumValue(Key key, uint32_t index, wchar_t* name, uint32_t* nameLength)
+{
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     Impl::HiveState* state = nullptr;
     Node* node = nullptr;
@@ -692,7 +723,8 @@ long RegistryStore::enumValue(Key key, uint32_t index, wchar_t* name, uint32_t* 
     return Success;
 }
 
-long RegistryStore::deleteValue(Key key, const String& name) {
+long RegistryStore::deleteValue(Key key, const String& name)
+{
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     Impl::HiveState* state = nullptr;
     Node* node = nullptr;
@@ -710,7 +742,8 @@ long RegistryStore::deleteValue(Key key, const String& name) {
     return m_impl->commit(*state);
 }
 
-long RegistryStore::deleteTree(Key key, const String& subKey) {
+long RegistryStore::deleteTree(Key key, const String& subKey)
+{
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     Impl::HiveState* state = nullptr;
     Node* node = nullptr;
@@ -737,7 +770,8 @@ long RegistryStore::deleteTree(Key key, const String& subKey) {
     return m_impl->commit(*state);
 }
 
-long RegistryStore::flushKey(Key key) {
+long RegistryStore::flushKey(Key key)
+{
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     Impl::HiveState* state = nullptr;
     Node* node = nullptr;

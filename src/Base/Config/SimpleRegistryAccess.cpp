@@ -1,9 +1,9 @@
 #include "Base/Config/SimpleRegistryAccess.h"
 
-#include "Base/Logging/LogManager.h"
-#include "Base/Core/PackageName.h"
 #include "Base/Config/Registry.h"
 #include "Base/Config/VersionInfo.h"
+#include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 
 #include <string>
 
@@ -12,11 +12,14 @@ namespace Base {
 SimpleRegistryAccess::SimpleRegistryAccess(String productName, String version, String companyName)
     : m_registry(!productName.empty() && !companyName.empty() ? new Registry(productName, companyName)
                                                               : new Registry()),
-      m_version(version.empty() ? LocalVersionInfo::getInstance().getProductVersion() : version) {}
+      m_version(version.empty() ? LocalVersionInfo::getInstance().getProductVersion() : version)
+{
+}
 
 SimpleRegistryAccess::~SimpleRegistryAccess() = default;
 
-String SimpleRegistryAccess::getInstallationPath() const {
+String SimpleRegistryAccess::getInstallationPath() const
+{
     m_registry->setRootKey(Registry::LocalMachine, false);
     m_registry->diveIn(m_version, false);
     m_registry->diveIn(L"Main", false);
@@ -27,7 +30,8 @@ String SimpleRegistryAccess::getInstallationPath() const {
     return value.getStringValue();
 }
 
-String SimpleRegistryAccess::getQuorvexRegistryValue(String path, String valueName) const {
+String SimpleRegistryAccess::getQuorvexRegistryValue(String path, String valueName) const
+{
     m_registry->setRootKey(Registry::LocalMachine, false);
     m_registry->diveIn(m_version, false);
     if (!path.empty()) {
@@ -44,7 +48,8 @@ String SimpleRegistryAccess::getQuorvexRegistryValue(String path, String valueNa
     }
 }
 
-String SimpleRegistryAccess::getLocalSoftwareRegistryValue(String path, String valueName) const {
+String SimpleRegistryAccess::getLocalSoftwareRegistryValue(String path, String valueName) const
+{
     try {
         m_registry->setRootKey(Registry::LocalSoftware, false);
         if (!path.empty()) {
@@ -63,7 +68,8 @@ String SimpleRegistryAccess::getLocalSoftwareRegistryValue(String path, String v
     }
 }
 
-String SimpleRegistryAccess::getAndCopyStringValue(const String& key) const {
+String SimpleRegistryAccess::getAndCopyStringValue(const String& key) const
+{
     const size_t separator = key.rfind(L'\\');
     const String path = separator == String::npos ? String() : String(key.substr(0, separator));
     const String name = separator == String::npos ? key : String(key.substr(separator + 1));

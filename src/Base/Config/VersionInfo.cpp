@@ -1,7 +1,7 @@
 #include "Base/Config/VersionInfo.h"
 
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 #include "Platform/Module.h"
 
 #include <memory>
@@ -10,29 +10,34 @@
 namespace Base {
 
 VersionNotAvailableException::VersionNotAvailableException(const String& path)
-    : Exception(L"No version information found in binary >" + path + L"<") {}
+    : Exception(L"No version information found in binary >" + path + L"<")
+{
+}
 
-VersionInfo::VersionInfo() : m_isExecutable(true) {
+VersionInfo::VersionInfo() : m_isExecutable(true)
+{
     readRecord();
 }
 
 VersionInfo::VersionInfo(const String& directory, const String& moduleName, bool isExecutable)
-    : m_directory(directory), m_moduleName(moduleName), m_isExecutable(isExecutable) {
+    : m_directory(directory), m_moduleName(moduleName), m_isExecutable(isExecutable)
+{
     try {
         readRecord();
     } catch (...) {
         BASE_ERRLOG(getPackageName(), Error,
-                    L"When trying to get version information of the file >" << m_moduleName
-                                                                            << L"< an error occurred.");
+                    L"When trying to get version information of the file >" << m_moduleName << L"< an error occurred.");
         throw;
     }
 }
 
-VersionInfo::~VersionInfo() {
+VersionInfo::~VersionInfo()
+{
     deleteModuleMetaInfo(m_versionBlock);
 }
 
-void VersionInfo::readRecord() {
+void VersionInfo::readRecord()
+{
     try {
         m_versionBlock = m_moduleName.empty() ? getModuleMetaInfo(std::wstring(), std::wstring(), m_isExecutable)
                                               : getModuleMetaInfo(m_directory, m_moduleName, m_isExecutable);
@@ -49,7 +54,8 @@ void VersionInfo::readRecord() {
     }
 }
 
-String VersionInfo::getField(const char* name) const {
+String VersionInfo::getField(const char* name) const
+{
     if (m_queryPrefix.empty()) {
         return String();
     }
@@ -57,23 +63,55 @@ String VersionInfo::getField(const char* name) const {
     return String(queryMetaDataValue(m_versionBlock, query.c_str()), true);
 }
 
-String VersionInfo::getProductName() const { return getField("ProductName"); }
-String VersionInfo::getProductVersion() const { return getField("ProductVersion"); }
-String VersionInfo::getPrivateBuild() const { return getField("PrivateBuild"); }
-String VersionInfo::getSpecialBuild() const { return getField("SpecialBuild"); }
-String VersionInfo::getInternalName() const { return getField("InternalName"); }
-String VersionInfo::getCompanyName() const { return getField("CompanyName"); }
-String VersionInfo::getCopyright() const { return getField("LegalCopyright"); }
-String VersionInfo::getDescription() const { return getField("FileDescription"); }
-String VersionInfo::getTrademark() const { return getField("LegalTrademarks"); }
-String VersionInfo::getVendorVersion() const { return getField("VendorVersion"); }
+String VersionInfo::getProductName() const
+{
+    return getField("ProductName");
+}
+String VersionInfo::getProductVersion() const
+{
+    return getField("ProductVersion");
+}
+String VersionInfo::getPrivateBuild() const
+{
+    return getField("PrivateBuild");
+}
+String VersionInfo::getSpecialBuild() const
+{
+    return getField("SpecialBuild");
+}
+String VersionInfo::getInternalName() const
+{
+    return getField("InternalName");
+}
+String VersionInfo::getCompanyName() const
+{
+    return getField("CompanyName");
+}
+String VersionInfo::getCopyright() const
+{
+    return getField("LegalCopyright");
+}
+String VersionInfo::getDescription() const
+{
+    return getField("FileDescription");
+}
+String VersionInfo::getTrademark() const
+{
+    return getField("LegalTrademarks");
+}
+String VersionInfo::getVendorVersion() const
+{
+    return getField("VendorVersion");
+}
 
-String VersionInfo::getFullProductVersion() const {
+String VersionInfo::getFullProductVersion() const
+{
     const String special = getSpecialBuild();
     return special.empty() ? getProductVersion() : getProductVersion() + L"-" + special;
 }
 
-LocalVersionInfo::LocalVersionInfo() {
+LocalVersionInfo::LocalVersionInfo()
+{
     const VersionInfo info;
     m_productName = info.getProductName();
     m_productVersion = info.getProductVersion();
@@ -84,7 +122,8 @@ LocalVersionInfo::LocalVersionInfo() {
     m_vendorVersion = info.getVendorVersion();
 }
 
-LocalVersionInfo& LocalVersionInfo::getInstance() {
+LocalVersionInfo& LocalVersionInfo::getInstance()
+{
     // Filled once and never destroyed, as every other singleton may ask for it until the end;
     // a failed attempt leaves it empty so that the next call tries again.
     static std::mutex* mutex = new std::mutex();

@@ -29,22 +29,22 @@ std::wostream& operator<<(std::wostream& stream, const Exception& exception);
 class IOException : public Exception {
 public:
     IOException() = default;
-    explicit IOException(const String& message) : Exception(message) {}
+    explicit IOException(const String& message) : Exception(message) { }
 };
 
 class TimeOutException : public Exception {
 public:
-    explicit TimeOutException(const String& message) : Exception(message) {}
+    explicit TimeOutException(const String& message) : Exception(message) { }
 };
 
 class MathException : public Exception {
 public:
-    explicit MathException(const String& message) : Exception(message) {}
+    explicit MathException(const String& message) : Exception(message) { }
 };
 
 class PanicException : public Exception {
 public:
-    explicit PanicException(const String& message) : Exception(message) {}
+    explicit PanicException(const String& message) : Exception(message) { }
 };
 
 class FileAccessException : public IOException {
@@ -77,7 +77,7 @@ private:
 class ExceptionHandler {
 public:
     ExceptionHandler() = default;
-    ExceptionHandler(const ExceptionHandler&) {}
+    ExceptionHandler(const ExceptionHandler&) { }
     ExceptionHandler& operator=(const ExceptionHandler&) { return *this; }
     virtual ~ExceptionHandler() = default;
 

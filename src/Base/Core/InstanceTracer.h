@@ -4,8 +4,7 @@
 namespace Base {
 
 // Marker base of traced classes; it has no state and no behaviour.
-template <class T, int A, int B>
-class InstanceTracer {
+template <class T, int A, int B> class InstanceTracer {
 public:
     InstanceTracer& operator=(const InstanceTracer&) { return *this; }
 };

@@ -12,7 +12,8 @@ public:
     virtual void printToStream(std::wostream& stream) const = 0;
 };
 
-inline std::wostream& operator<<(std::wostream& stream, const Monitorable& object) {
+inline std::wostream& operator<<(std::wostream& stream, const Monitorable& object)
+{
     object.printToStream(stream);
     return stream;
 }

@@ -8,7 +8,8 @@ namespace Base {
 
 namespace {
 
-String widen(const char* text, bool ansi) {
+String widen(const char* text, bool ansi)
+{
     if (text == nullptr || *text == '\0') {
         return String();
     }
@@ -25,7 +26,8 @@ String widen(const char* text, bool ansi) {
     return String(std::move(buffer));
 }
 
-std::string narrow(const wchar_t* text, bool ansi) {
+std::string narrow(const wchar_t* text, bool ansi)
+{
     const auto convert = ansi ? wchartoa : wchartomb;
     const unsigned needed = convert(text, nullptr, 0);
     if (needed == 0) {
@@ -41,17 +43,23 @@ std::string narrow(const wchar_t* text, bool ansi) {
 
 }  // namespace
 
-String::String(const char* text, bool ansi) : std::wstring(widen(text, ansi)) {}
+String::String(const char* text, bool ansi) : std::wstring(widen(text, ansi))
+{
+}
 
-String::String(const std::string& text, bool ansi) : std::wstring(widen(text.c_str(), ansi)) {}
+String::String(const std::string& text, bool ansi) : std::wstring(widen(text.c_str(), ansi))
+{
+}
 
-String::String(const wchar_t* text) {
+String::String(const wchar_t* text)
+{
     if (text != nullptr) {
         assign(text);
     }
 }
 
-String::String(const unsigned short* utf16) {
+String::String(const unsigned short* utf16)
+{
     if (utf16 == nullptr) {
         return;
     }
@@ -62,12 +70,14 @@ String::String(const unsigned short* utf16) {
     std::wstring::operator=(std::move(buffer));
 }
 
-String& String::operator=(const std::wstring& text) {
+String& String::operator=(const std::wstring& text)
+{
     std::wstring::operator=(text);
     return *this;
 }
 
-String& String::operator=(const wchar_t* text) {
+String& String::operator=(const wchar_t* text)
+{
     clear();
     if (text != nullptr) {
         assign(text);
@@ -75,24 +85,28 @@ String& String::operator=(const wchar_t* text) {
     return *this;
 }
 
-String& String::operator=(const char* text) {
+String& String::operator=(const char* text)
+{
     std::wstring::operator=(widen(text, true));
     return *this;
 }
 
-String& String::operator=(const std::string& text) {
+String& String::operator=(const std::string& text)
+{
     std::wstring::operator=(widen(text.c_str(), true));
     return *this;
 }
 
-std::string String::getString(bool ansi) const {
+std::string String::getString(bool ansi) const
+{
     if (empty()) {
         return std::string();
     }
     return narrow(c_str(), ansi);
 }
 
-void String::toUCS2(short* destination, unsigned size) const {
+void String::toUCS2(short* destination, unsigned size) const
+{
     if (destination == nullptr || size == 0) {
         return;
     }
@@ -105,40 +119,47 @@ void String::toUCS2(short* destination, unsigned size) const {
     destination[std::min(length, size - 1)] = 0;
 }
 
-void String::fromUCS2(const short* source, unsigned) {
+void String::fromUCS2(const short* source, unsigned)
+{
     *this = String(reinterpret_cast<const unsigned short*>(source));
 }
 
-String& String::operator+=(const String& text) {
+String& String::operator+=(const String& text)
+{
     append(text);
     return *this;
 }
 
-String& String::operator+=(const wchar_t* text) {
+String& String::operator+=(const wchar_t* text)
+{
     if (text != nullptr) {
         append(text);
     }
     return *this;
 }
 
-String& String::operator+=(wchar_t ch) {
+String& String::operator+=(wchar_t ch)
+{
     push_back(ch);
     return *this;
 }
 
-String String::toLower() const {
+String String::toLower() const
+{
     std::wstring buffer(c_str(), size() + 1);
     pwcslwr(buffer.data(), size() + 1);
     return String(buffer.c_str());
 }
 
-String String::toUpper() const {
+String String::toUpper() const
+{
     std::wstring buffer(c_str(), size() + 1);
     pwcsupr(buffer.data(), size() + 1);
     return String(buffer.c_str());
 }
 
-String& String::trim() {
+String& String::trim()
+{
     static const wchar_t blanks[] = L" \t\n\r";
     const size_type first = find_first_not_of(blanks);
     if (first == npos) {
@@ -150,7 +171,8 @@ String& String::trim() {
     return *this;
 }
 
-std::vector<String> String::tokenize(wchar_t separator, bool keepEmpty) const {
+std::vector<String> String::tokenize(wchar_t separator, bool keepEmpty) const
+{
     std::vector<String> tokens;
     if (empty()) {
         return tokens;
@@ -171,7 +193,8 @@ std::vector<String> String::tokenize(wchar_t separator, bool keepEmpty) const {
     return tokens;
 }
 
-String& String::remove(const String& pattern, int start) {
+String& String::remove(const String& pattern, int start)
+{
     if (pattern.empty() || start < 0) {
         return *this;
     }
@@ -182,7 +205,8 @@ String& String::remove(const String& pattern, int start) {
     return *this;
 }
 
-String& String::findAndReplace(const String& what, const String& replacement, int start) {
+String& String::findAndReplace(const String& what, const String& replacement, int start)
+{
     if (start < 0) {
         return *this;
     }
@@ -193,7 +217,8 @@ String& String::findAndReplace(const String& what, const String& replacement, in
     return *this;
 }
 
-String& String::replaceEnvironment() {
+String& String::replaceEnvironment()
+{
     if (empty()) {
         return *this;
     }
@@ -232,59 +257,68 @@ String& String::replaceEnvironment() {
     return *this;
 }
 
-String operator+(const String& a, const String& b) {
+String operator+(const String& a, const String& b)
+{
     String r(a);
     r.append(b);
     return r;
 }
 
-String operator+(const String& a, const wchar_t* b) {
+String operator+(const String& a, const wchar_t* b)
+{
     String r(a);
     r += b;
     return r;
 }
 
-String operator+(const wchar_t* a, const String& b) {
+String operator+(const wchar_t* a, const String& b)
+{
     String r(a);
     r.append(b);
     return r;
 }
 
-String operator+(const String& a, wchar_t b) {
+String operator+(const String& a, wchar_t b)
+{
     String r(a);
     r.push_back(b);
     return r;
 }
 
-std::ostream& operator<<(std::ostream& stream, const String& text) {
+std::ostream& operator<<(std::ostream& stream, const String& text)
+{
     return stream << text.getString(true);
 }
 
-std::istream& operator>>(std::istream& stream, String& text) {
+std::istream& operator>>(std::istream& stream, String& text)
+{
     std::string word;
     stream >> word;
     text = String(word, false);
     return stream;
 }
 
-OString::OString() : std::wostream(nullptr), m_buffer(std::make_unique<StreamBuffer>(*this)) {
+OString::OString() : std::wostream(nullptr), m_buffer(std::make_unique<StreamBuffer>(*this))
+{
     rdbuf(m_buffer.get());
 }
 
 OString::OString(const String& text)
-    : String(text), std::wostream(nullptr), m_buffer(std::make_unique<StreamBuffer>(*this)) {
+    : String(text), std::wostream(nullptr), m_buffer(std::make_unique<StreamBuffer>(*this))
+{
     rdbuf(m_buffer.get());
 }
 
 OString::OString(const OString& other)
-    : std::basic_ios<wchar_t>(), String(other), std::wostream(nullptr),
-      m_buffer(std::make_unique<StreamBuffer>(*this)) {
+    : std::basic_ios<wchar_t>(), String(other), std::wostream(nullptr), m_buffer(std::make_unique<StreamBuffer>(*this))
+{
     rdbuf(m_buffer.get());
 }
 
 OString::~OString() = default;
 
-OString::StreamBuffer::int_type OString::StreamBuffer::overflow(int_type ch) {
+OString::StreamBuffer::int_type OString::StreamBuffer::overflow(int_type ch)
+{
     if (traits_type::eq_int_type(ch, traits_type::eof())) {
         return traits_type::not_eof(ch);
     }
@@ -292,7 +326,8 @@ OString::StreamBuffer::int_type OString::StreamBuffer::overflow(int_type ch) {
     return ch;
 }
 
-std::streamsize OString::StreamBuffer::xsputn(const wchar_t* text, std::streamsize count) {
+std::streamsize OString::StreamBuffer::xsputn(const wchar_t* text, std::streamsize count)
+{
     m_owner.append(text, static_cast<size_t>(count));
     return count;
 }

@@ -20,12 +20,14 @@ public:
     String(const std::string& text, bool ansi);
     String(const wchar_t* text);
     String(const unsigned short* utf16);
-    String(const std::wstring& text) : std::wstring(text) {}
-    String(std::wstring&& text) noexcept : std::wstring(std::move(text)) {}
-    String(const wchar_t* text, size_type count) : std::wstring(text, count) {}
-    String(size_type count, wchar_t ch) : std::wstring(count, ch) {}
+    String(const std::wstring& text) : std::wstring(text) { }
+    String(std::wstring&& text) noexcept : std::wstring(std::move(text)) { }
+    String(const wchar_t* text, size_type count) : std::wstring(text, count) { }
+    String(size_type count, wchar_t ch) : std::wstring(count, ch) { }
     template <typename It, typename = typename std::iterator_traits<It>::iterator_category>
-    String(It first, It last) : std::wstring(first, last) {}
+    String(It first, It last) : std::wstring(first, last)
+    {
+    }
     String(const String&) = default;
     String(String&&) noexcept = default;
     virtual ~String() = default;
@@ -80,7 +82,7 @@ public:
 private:
     class StreamBuffer : public std::wstreambuf {
     public:
-        explicit StreamBuffer(OString& owner) : m_owner(owner) {}
+        explicit StreamBuffer(OString& owner) : m_owner(owner) { }
 
     protected:
         int_type overflow(int_type ch) override;
@@ -96,8 +98,7 @@ private:
 }  // namespace Base
 
 namespace std {
-template <>
-struct hash<Base::String> {
+template <> struct hash<Base::String> {
     size_t operator()(const Base::String& s) const noexcept { return hash<wstring>()(s); }
 };
 }  // namespace std

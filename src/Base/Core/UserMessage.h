@@ -10,7 +10,7 @@ namespace Base {
 class UserMessage {
 public:
     UserMessage() = default;
-    UserMessage(const UserMessage&) {}
+    UserMessage(const UserMessage&) { }
     UserMessage& operator=(const UserMessage&) { return *this; }
 
     virtual void showMessage(String text) = 0;

@@ -1,8 +1,8 @@
 #include "Base/Faults/FaultTranslator.h"
 
 #include "Base/Core/Exception.h"
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 
 #include <cfenv>
 #include <csignal>
@@ -55,7 +55,8 @@ const FaultText faultTexts[] = {
     {stackOverflow, "Stack overflow", false},
 };
 
-const FaultText* findFaultText(unsigned code) {
+const FaultText* findFaultText(unsigned code)
+{
     for (const FaultText& entry : faultTexts) {
         if (entry.code == code) {
             return &entry;
@@ -68,14 +69,16 @@ const FaultText* findFaultText(unsigned code) {
 // that the fault happened in code that can take an exception.
 class FixedText {
 public:
-    FixedText& operator<<(const char* text) {
+    FixedText& operator<<(const char* text)
+    {
         while (*text != '\0' && m_length + 1 < sizeof(m_buffer)) {
             m_buffer[m_length++] = *text++;
         }
         m_buffer[m_length] = '\0';
         return *this;
     }
-    FixedText& hex(uintptr_t value, int digits) {
+    FixedText& hex(uintptr_t value, int digits)
+    {
         char text[2 + 2 * sizeof(uintptr_t) + 1];
         text[0] = '0';
         text[1] = 'x';
@@ -93,7 +96,8 @@ private:
     std::size_t m_length = 0;
 };
 
-void describeFault(FixedText& text, unsigned code) {
+void describeFault(FixedText& text, unsigned code)
+{
     if (const FaultText* entry = findFaultText(code)) {
         text << entry->text;
     } else {
@@ -104,7 +108,8 @@ void describeFault(FixedText& text, unsigned code) {
 
 // Clears the status flags and resets the floating-point unit, keeping every control bit, so a
 // thread that runs with exceptions unmasked keeps that after a fault.
-void resetFloatingPoint() {
+void resetFloatingPoint()
+{
 #if defined(__x86_64__) || defined(__i386__)
     uint16_t control = 0;
     uint32_t sse = 0;
@@ -121,7 +126,8 @@ void resetFloatingPoint() {
 
 // The kernel gives a signal handler a fresh floating-point state; put back the control
 // settings of the interrupted code before the exception leaves the handler.
-void restoreInterruptedFloatingPoint(const ucontext_t* context) {
+void restoreInterruptedFloatingPoint(const ucontext_t* context)
+{
 #if defined(__x86_64__)
     if (context->uc_mcontext.fpregs == nullptr) {
         return;
@@ -151,7 +157,8 @@ constexpr std::size_t alternateStackSize = 256 * 1024;
 // The per-thread stack on which the handler runs, so a stack overflow can be reported too.
 class AlternateStack {
 public:
-    AlternateStack() {
+    AlternateStack()
+    {
         const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
         void* memory = ::mmap(nullptr, alternateStackSize + page, PROT_READ | PROT_WRITE,
                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
@@ -171,7 +178,8 @@ public:
         m_size = alternateStackSize + page;
     }
 
-    ~AlternateStack() {
+    ~AlternateStack()
+    {
         if (m_memory == nullptr) {
             return;
         }
@@ -193,7 +201,8 @@ private:
     std::size_t m_size = 0;
 };
 
-void ensureAlternateStack() {
+void ensureAlternateStack()
+{
     stack_t current = {};
     if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0 &&
         current.ss_size >= alternateStackSize) {
@@ -202,7 +211,8 @@ void ensureAlternateStack() {
     thread_local AlternateStack stack;
 }
 
-void recordStackBounds(ThreadState& state) {
+void recordStackBounds(ThreadState& state)
+{
     pthread_attr_t attributes;
     if (::pthread_getattr_np(::pthread_self(), &attributes) != 0) {
         return;
@@ -219,7 +229,8 @@ void recordStackBounds(ThreadState& state) {
 const int translatedSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 struct sigaction previousActions[4];
 
-int signalIndex(int signal) {
+int signalIndex(int signal)
+{
     for (int i = 0; i < 4; ++i) {
         if (translatedSignals[i] == signal) {
             return i;
@@ -228,7 +239,8 @@ int signalIndex(int signal) {
     return -1;
 }
 
-bool isStackOverflow(const ThreadState& state, uintptr_t address) {
+bool isStackOverflow(const ThreadState& state, uintptr_t address)
+{
     if (state.stackLow == 0) {
         return false;
     }
@@ -238,51 +250,44 @@ bool isStackOverflow(const ThreadState& state, uintptr_t address) {
     return address < state.stackLow + page && address + guardZone >= state.stackLow;
 }
 
-unsigned floatingPointCode(int siCode, const ucontext_t* context) {
+unsigned floatingPointCode(int siCode, const ucontext_t* context)
+{
     switch (siCode) {
-    case FPE_INTDIV:
-        return integerDivideByZero;
-    case FPE_INTOVF:
-        return integerOverflow;
-    case FPE_FLTDIV:
-        return floatDivideByZero;
-    case FPE_FLTOVF:
-        return floatOverflow;
-    case FPE_FLTRES:
-        return floatInexactResult;
+    case FPE_INTDIV: return integerDivideByZero;
+    case FPE_INTOVF: return integerOverflow;
+    case FPE_FLTDIV: return floatDivideByZero;
+    case FPE_FLTOVF: return floatOverflow;
+    case FPE_FLTRES: return floatInexactResult;
     case FPE_FLTUND:
 #if defined(__x86_64__)
         // The kernel reports a denormal operand as an underflow; the saved status tells them apart.
         if (context->uc_mcontext.fpregs != nullptr) {
             const auto* fp = context->uc_mcontext.fpregs;
-            const unsigned raised = (fp->mxcsr & 0x3f & ~((fp->mxcsr >> 7) & 0x3f)) |
-                                    (fp->swd & 0x3f & ~(fp->cwd & 0x3f));
+            const unsigned raised =
+                (fp->mxcsr & 0x3f & ~((fp->mxcsr >> 7) & 0x3f)) | (fp->swd & 0x3f & ~(fp->cwd & 0x3f));
             if ((raised & 0x10) == 0 && (raised & 0x02) != 0) {
                 return floatDenormalOperand;
             }
         }
 #endif
         return floatUnderflow;
-    default:
-        return floatInvalidOperation;
+    default: return floatInvalidOperation;
     }
 }
 
-unsigned faultCode(int signal, const siginfo_t* info, const ucontext_t* context, const ThreadState& state) {
+unsigned faultCode(int signal, const siginfo_t* info, const ucontext_t* context, const ThreadState& state)
+{
     switch (signal) {
     case SIGSEGV:
-        return isStackOverflow(state, reinterpret_cast<uintptr_t>(info->si_addr)) ? stackOverflow
-                                                                                  : accessViolation;
-    case SIGBUS:
-        return info->si_code == BUS_ADRALN ? datatypeMisalignment : inPageError;
-    case SIGFPE:
-        return floatingPointCode(info->si_code, context);
-    default:
-        return illegalInstruction;
+        return isStackOverflow(state, reinterpret_cast<uintptr_t>(info->si_addr)) ? stackOverflow : accessViolation;
+    case SIGBUS: return info->si_code == BUS_ADRALN ? datatypeMisalignment : inPageError;
+    case SIGFPE: return floatingPointCode(info->si_code, context);
+    default: return illegalInstruction;
     }
 }
 
-uintptr_t instructionAddress(const ucontext_t* context) {
+uintptr_t instructionAddress(const ucontext_t* context)
+{
 #if defined(__x86_64__)
     return static_cast<uintptr_t>(context->uc_mcontext.gregs[REG_RIP]);
 #elif defined(__aarch64__)
@@ -292,23 +297,25 @@ uintptr_t instructionAddress(const ucontext_t* context) {
 #endif
 }
 
-bool startsWith(const char* text, const char* prefix) {
+bool startsWith(const char* text, const char* prefix)
+{
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
 // Only code built for it can unwind from a faulting instruction: the program and the system's
 // libraries. Code of the operating system's library folders (and code in no module at all)
 // is foreign; its module name is returned for the report.
-bool isForeignCode(uintptr_t address, const char** module) {
+bool isForeignCode(uintptr_t address, const char** module)
+{
     Dl_info info = {};
     if (address == 0 || ::dladdr(reinterpret_cast<void*>(address), &info) == 0 || info.dli_fname == nullptr) {
         *module = "no module";
         return true;
     }
     *module = info.dli_fname;
-    static const char* const systemFolders[] = {"/lib/", "/lib32/", "/lib64/", "/libx32/", "/usr/lib/",
-                                                "/usr/lib32/", "/usr/lib64/", "/usr/libx32/",
-                                                "/usr/local/lib/", "linux-vdso", "linux-gate"};
+    static const char* const systemFolders[] = {"/lib/",           "/lib32/",     "/lib64/",     "/libx32/",
+                                                "/usr/lib/",       "/usr/lib32/", "/usr/lib64/", "/usr/libx32/",
+                                                "/usr/local/lib/", "linux-vdso",  "linux-gate"};
     for (const char* folder : systemFolders) {
         if (startsWith(info.dli_fname, folder)) {
             return true;
@@ -320,7 +327,8 @@ bool isForeignCode(uintptr_t address, const char** module) {
 // Gives the signal back to its earlier disposition (normally the default: end the process).
 // Returning from the handler repeats the faulting instruction; a signal sent by a process is
 // raised again instead.
-void passOn(int signal, const siginfo_t* info) {
+void passOn(int signal, const siginfo_t* info)
+{
     const int index = signalIndex(signal);
     if (index >= 0) {
         ::sigaction(signal, &previousActions[index], nullptr);
@@ -332,7 +340,8 @@ void passOn(int signal, const siginfo_t* info) {
     }
 }
 
-void reportBugcheck(unsigned code, uintptr_t pc, const char* where, const char* module) {
+void reportBugcheck(unsigned code, uintptr_t pc, const char* where, const char* module)
+{
     FixedText text;
     text << "Bugcheck: ";
     describeFault(text, code);
@@ -357,7 +366,8 @@ void reportBugcheck(unsigned code, uintptr_t pc, const char* where, const char* 
     }
 }
 
-void faultSignalHandler(int signal, siginfo_t* info, void* rawContext) {
+void faultSignalHandler(int signal, siginfo_t* info, void* rawContext)
+{
     ThreadState& state = threadState;
     auto* context = static_cast<ucontext_t*>(rawContext);
 
@@ -403,7 +413,8 @@ void faultSignalHandler(int signal, siginfo_t* info, void* rawContext) {
     base__cexcptTranslator(code, info);
 }
 
-void installSignalHandlers() {
+void installSignalHandlers()
+{
     struct sigaction action = {};
     action.sa_sigaction = faultSignalHandler;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
@@ -417,7 +428,8 @@ void installSignalHandlers() {
 
 namespace Base {
 
-void installFaultTranslator() {
+void installFaultTranslator()
+{
     ThreadState& state = threadState;
     if (state.installed) {
         return;
@@ -431,7 +443,8 @@ void installFaultTranslator() {
 
 }  // namespace Base
 
-extern "C" void base__cexcptTranslator(unsigned int code, void*) {
+extern "C" void base__cexcptTranslator(unsigned int code, void*)
+{
     resetFloatingPoint();
     FixedText text;
     describeFault(text, code);
@@ -445,7 +458,8 @@ extern "C" void base__cexcptTranslator(unsigned int code, void*) {
 namespace {
 
 // The library's entry point: the loading thread gets the translator.
-__attribute__((constructor)) void installForLoadingThread() {
+__attribute__((constructor)) void installForLoadingThread()
+{
     Base::installFaultTranslator();
 }
 

@@ -1,7 +1,7 @@
 #include "Base/Files/Directory.h"
 
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 #include "Platform/FileSystem.h"
 #include "Platform/Process.h"
 
@@ -14,19 +14,23 @@ namespace Base {
 
 namespace {
 
-bool isPermissionError(int code) {
+bool isPermissionError(int code)
+{
     return code == EACCES || code == EPERM;
 }
 
-bool hasSeparator(const String& pattern) {
+bool hasSeparator(const String& pattern)
+{
     return pattern.find_first_of(L"/\\") != String::npos;
 }
 
-const wchar_t* describeFailure(int code) {
+const wchar_t* describeFailure(int code)
+{
     return code == 2 ? L"No such file" : L"Access denied";
 }
 
-String joinPath(const String& folder, const String& name) {
+String joinPath(const String& folder, const String& name)
+{
     if (folder.empty() || folder.back() == L'/') {
         return folder + name;
     }
@@ -35,39 +39,47 @@ String joinPath(const String& folder, const String& name) {
 
 }  // namespace
 
-Directory::Directory(const String& path) : m_spec(path) {
+Directory::Directory(const String& path) : m_spec(path)
+{
     if (path == L".") {
         m_spec = FileSpec(String(getCurrentWorkingDirectory()));
     }
 }
 
-bool Directory::exists() const {
+bool Directory::exists() const
+{
     return m_spec.exists() && m_spec.isDirectory();
 }
 
-bool Directory::isReadable() const {
+bool Directory::isReadable() const
+{
     return m_spec.isReadable();
 }
 
-bool Directory::isWritable() const {
+bool Directory::isWritable() const
+{
     return m_spec.isWritable();
 }
 
-String Directory::getAbsolutePath() const {
+String Directory::getAbsolutePath() const
+{
     return m_spec.getAbsolutePathName() + m_spec.getFileNameWithoutPath();
 }
 
-String Directory::getEntryPath(const String& name) const {
+String Directory::getEntryPath(const String& name) const
+{
     return joinPath(getAbsolutePath(), name);
 }
 
-String Directory::getBackupPath() const {
+String Directory::getBackupPath() const
+{
     return joinPath(getAbsolutePath(), L"Backup") + L"/";
 }
 
 // Each level is created by its full path: changing the process's working directory on the
 // way would disturb every other thread that uses relative paths.
-int Directory::createLevels(const String& base, const std::vector<String>& components, String& errorText) {
+int Directory::createLevels(const String& base, const std::vector<String>& components, String& errorText)
+{
     String current = base;
     for (const String& component : components) {
         current = joinPath(current, component);
@@ -88,7 +100,8 @@ int Directory::createLevels(const String& base, const std::vector<String>& compo
     return 0;
 }
 
-void Directory::create() {
+void Directory::create()
+{
     if (m_spec.exists()) {
         return;
     }
@@ -106,7 +119,8 @@ void Directory::create() {
     m_spec = FileSpec(full);
 }
 
-void Directory::create(const String& relativePath) {
+void Directory::create(const String& relativePath)
+{
     if (!m_spec.exists()) {
         throw FileNotFoundException(m_spec.getFileName());
     }
@@ -126,14 +140,16 @@ void Directory::create(const String& relativePath) {
     }
 }
 
-void Directory::diveIn() {
+void Directory::diveIn()
+{
     const String path = getAbsolutePath();
     if (!changeWorkingDirectory(path)) {
         throw IOException(L"Cannot change working directory to: " + path);
     }
 }
 
-std::multimap<double, String> Directory::getTimedEntries(const String& pattern) const {
+std::multimap<double, String> Directory::getTimedEntries(const String& pattern) const
+{
     std::multimap<double, String> entries;
     const String folder = getAbsolutePath();
     void* handle = nullptr;
@@ -146,7 +162,8 @@ std::multimap<double, String> Directory::getTimedEntries(const String& pattern) 
     return entries;
 }
 
-std::vector<String> Directory::getEntryList(const String& pattern) const {
+std::vector<String> Directory::getEntryList(const String& pattern) const
+{
     if (!exists()) {
         throw FileNotFoundException(m_spec.getFileName());
     }
@@ -155,7 +172,8 @@ std::vector<String> Directory::getEntryList(const String& pattern) const {
     }
     std::vector<String> names;
     if (hasSeparator(pattern)) {
-        BASE_ERRLOG(getPackageName(), Error, L"Search pattern of Directory::getEntryList >" << pattern << L"< invalid.");
+        BASE_ERRLOG(getPackageName(), Error,
+                    L"Search pattern of Directory::getEntryList >" << pattern << L"< invalid.");
         return names;
     }
     for (const auto& entry : getTimedEntries(pattern)) {
@@ -164,7 +182,8 @@ std::vector<String> Directory::getEntryList(const String& pattern) const {
     return names;
 }
 
-bool Directory::backupFile(const String& name) {
+bool Directory::backupFile(const String& name)
+{
     const String backupPath = getBackupPath();
     Directory backup(backupPath);
     if (!backup.exists()) {
@@ -204,14 +223,16 @@ bool Directory::backupFile(const String& name) {
     const int result = source.move(target);
     if (result != 0) {
         BASE_ERRLOG(getPackageName(), Error,
-                    L"Backup: Cannot rename >" << sourcePath << L"< to >" << target << L"<: " << describeFailure(result));
+                    L"Backup: Cannot rename >" << sourcePath << L"< to >" << target << L"<: "
+                                               << describeFailure(result));
         return false;
     }
     BASE_TRACE(getPackageName(), Info, L"Backup: File >" << sourcePath << L"< renamed to >" << target << L"<");
     return true;
 }
 
-bool Directory::backupFiles(const String& pattern, int days, int count) {
+bool Directory::backupFiles(const String& pattern, int days, int count)
+{
     const std::vector<String> entries = getEntryList(pattern);
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
         if (backupFile(*entry)) {
@@ -227,7 +248,8 @@ bool Directory::backupFiles(const String& pattern, int days, int count) {
     return true;
 }
 
-void Directory::purge(const String& pattern, int days, int count) {
+void Directory::purge(const String& pattern, int days, int count)
+{
     if (days < 0 && count < 0) {
         return;
     }

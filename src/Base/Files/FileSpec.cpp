@@ -10,7 +10,8 @@ namespace {
 
 // Expands the environment, turns '\' into '/' and collapses doubled separators from index 2
 // on, so that a leading pair stays as it is.
-String normalise(const String& text) {
+String normalise(const String& text)
+{
     String result(text);
     result.replaceEnvironment();
     std::replace(result.begin(), result.end(), L'\\', L'/');
@@ -22,7 +23,8 @@ String normalise(const String& text) {
 
 }  // namespace
 
-FileSpec::FileSpec(const String& path) {
+FileSpec::FileSpec(const String& path)
+{
     if (path.empty()) {
         return;
     }
@@ -40,7 +42,8 @@ FileSpec::FileSpec(const String& path) {
     }
 }
 
-FileSpec::FileSpec(const String& directory, const String& name) : m_fileName(name) {
+FileSpec::FileSpec(const String& directory, const String& name) : m_fileName(name)
+{
     if (!directory.empty()) {
         m_path = normalise(directory);
         if (!m_path.empty() && m_path.back() != L'/') {
@@ -49,25 +52,33 @@ FileSpec::FileSpec(const String& directory, const String& name) : m_fileName(nam
     }
 }
 
-FileSpec::FileSpec(const char* path) : FileSpec(String(path, true)) {}
+FileSpec::FileSpec(const char* path) : FileSpec(String(path, true))
+{
+}
 
-FileSpec::FileSpec(const char* directory, const char* name) : FileSpec(String(directory, true), String(name, true)) {}
+FileSpec::FileSpec(const char* directory, const char* name) : FileSpec(String(directory, true), String(name, true))
+{
+}
 
-String FileSpec::getFileNameWithoutPathExt() const {
+String FileSpec::getFileNameWithoutPathExt() const
+{
     const String::size_type dot = m_fileName.rfind(L'.');
     return dot == String::npos ? m_fileName : String(m_fileName.substr(0, dot));
 }
 
-String FileSpec::getExtension() const {
+String FileSpec::getExtension() const
+{
     const String::size_type dot = m_fileName.rfind(L'.');
     return dot == String::npos ? String() : String(m_fileName.substr(dot + 1));
 }
 
-bool FileSpec::isAbsolutePath() const {
+bool FileSpec::isAbsolutePath() const
+{
     return isAbsoluteObjectPath(m_path);
 }
 
-String FileSpec::getAbsolutePathName() const {
+String FileSpec::getAbsolutePathName() const
+{
     if (isAbsolutePath()) {
         return m_path;
     }
@@ -78,7 +89,8 @@ String FileSpec::getAbsolutePathName() const {
     return folder + m_path;
 }
 
-String FileSpec::getShortPathName(unsigned maxLength) const {
+String FileSpec::getShortPathName(unsigned maxLength) const
+{
     const size_t n = std::max(maxLength, 7u);
     if (m_path.size() <= n) {
         return m_path;
@@ -90,7 +102,8 @@ String FileSpec::getShortPathName(unsigned maxLength) const {
     return m_path.substr(0, head) + L"..." + m_path.substr(m_path.size() - (half + rest));
 }
 
-void FileSpec::checkFile() const {
+void FileSpec::checkFile() const
+{
     if (m_fetched) {
         return;
     }
@@ -107,92 +120,110 @@ void FileSpec::checkFile() const {
     m_fetched = true;
 }
 
-void FileSpec::checkExisting() const {
+void FileSpec::checkExisting() const
+{
     checkFile();
     if (!m_exists) {
         throw FileNotFoundException(m_fileName);
     }
 }
 
-bool FileSpec::checkAccess(AccessType type) const {
+bool FileSpec::checkAccess(AccessType type) const
+{
     return checkObjectAccess(getFileName(), type == ReadAccess ? SysReadAccess : SysWriteAccess);
 }
 
-bool FileSpec::exists() const {
+bool FileSpec::exists() const
+{
     checkFile();
     return m_exists;
 }
 
-bool FileSpec::isDirectory() const {
+bool FileSpec::isDirectory() const
+{
     checkExisting();
     return m_isDirectory;
 }
 
-bool FileSpec::isFile() const {
+bool FileSpec::isFile() const
+{
     checkExisting();
     return !m_isDirectory;
 }
 
-bool FileSpec::hasReadAccess() const {
+bool FileSpec::hasReadAccess() const
+{
     checkExisting();
     return m_readAccess;
 }
 
-bool FileSpec::hasWriteAccess() const {
+bool FileSpec::hasWriteAccess() const
+{
     checkExisting();
     return m_writeAccess;
 }
 
-bool FileSpec::isReadable() const {
+bool FileSpec::isReadable() const
+{
     checkExisting();
     return m_readAccess && !isLocked();
 }
 
-bool FileSpec::isWritable() const {
+bool FileSpec::isWritable() const
+{
     checkExisting();
     return m_writeAccess && !isLocked();
 }
 
-int64_t FileSpec::getFileSize() const {
+int64_t FileSpec::getFileSize() const
+{
     checkExisting();
     return m_size;
 }
 
-tm FileSpec::getCreationTime() const {
+tm FileSpec::getCreationTime() const
+{
     checkExisting();
     return getObjectCreationTime(getFileName());
 }
 
-tm FileSpec::getLastAccessTime() const {
+tm FileSpec::getLastAccessTime() const
+{
     checkExisting();
     return getObjectLastAccessTime(getFileName());
 }
 
-tm FileSpec::getLastWriteTime() const {
+tm FileSpec::getLastWriteTime() const
+{
     checkExisting();
     return getObjectModificationTime(getFileName());
 }
 
-bool FileSpec::isLocked() const {
+bool FileSpec::isLocked() const
+{
     return isObjectBusy(getFileName());
 }
 
-void FileSpec::create(AccessRights rights, const char* data, unsigned int length) {
+void FileSpec::create(AccessRights rights, const char* data, unsigned int length)
+{
     const String path = getFileName();
     if (!createFile(path, static_cast<SysObjectAccessRight>(rights), data, length)) {
         throw SystemIOException(path, String(L"Cannot create file"));
     }
 }
 
-int FileSpec::remove() {
+int FileSpec::remove()
+{
     return removeObject(getFileName());
 }
 
-int FileSpec::move(String target) {
+int FileSpec::move(String target)
+{
     return moveObject(getFileName(), target);
 }
 
-int FileSpec::copy(String target) {
+int FileSpec::copy(String target)
+{
     return copyObject(getFileName(), target);
 }
 

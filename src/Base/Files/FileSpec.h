@@ -1,8 +1,8 @@
 #ifndef BASE_FILESPEC_H
 #define BASE_FILESPEC_H
 
-#include "Base/Files/FileException.h"
 #include "Base/Core/String.h"
+#include "Base/Files/FileException.h"
 
 #include <cstdint>
 #include <ctime>
@@ -16,7 +16,13 @@ namespace Base {
 class FileSpec {
 public:
     enum AccessType : int32_t { ReadAccess = 0, WriteAccess = 1 };
-    enum AccessRights : int32_t { AllUsers = 0, CreatorOwner = 1, CreatorGroup = 2, PrincipalSelf = 3, Administrators = 4 };
+    enum AccessRights : int32_t {
+        AllUsers = 0,
+        CreatorOwner = 1,
+        CreatorGroup = 2,
+        PrincipalSelf = 3,
+        Administrators = 4
+    };
 
     explicit FileSpec(const String& path);
     FileSpec(const String& directory, const String& name);

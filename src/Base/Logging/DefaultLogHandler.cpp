@@ -2,11 +2,11 @@
 
 #include "Base/Config/Configuration.h"
 #include "Base/Config/ConfigurationKeys.h"
+#include "Base/Core/PackageName.h"
 #include "Base/Files/Directory.h"
 #include "Base/Files/FileSpec.h"
 #include "Base/Logging/LogFileWatchDog.h"
 #include "Base/Logging/LogManager.h"
-#include "Base/Core/PackageName.h"
 #include "Base/Threads/Thread.h"
 #include "Base/Threads/ThreadPool.h"
 #include "Platform/FileSystem.h"
@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cwctype>
 #include <ctime>
+#include <cwctype>
 #include <mutex>
 
 #include <fcntl.h>
@@ -31,17 +31,18 @@ int DefaultLogHandler::_keepCount = ConfigurationKeys::backupKeepMaxCount.defaul
 namespace {
 
 const char* const separatorLine = "===================================================================\r\n";
-const char* const monthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const monthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 std::atomic<DefaultLogHandler::TimeSource> timeSource{nullptr};
 
-int64_t getNow() {
+int64_t getNow()
+{
     const DefaultLogHandler::TimeSource source = timeSource.load(std::memory_order_acquire);
     return source != nullptr ? source() : static_cast<int64_t>(::time(nullptr));
 }
 
-String formatTime(int64_t seconds) {
+String formatTime(int64_t seconds)
+{
     tm local{};
     plocaltime(&local, &seconds);
     char text[30];
@@ -52,11 +53,13 @@ String formatTime(int64_t seconds) {
 }
 
 // The log files hold 8-bit text in the ANSI code page; a character it lacks becomes '?'.
-std::string toFileText(const String& text) {
+std::string toFileText(const String& text)
+{
     return text.getString(true);
 }
 
-void appendPadded(std::string& line, const std::string& text, size_t width, bool leftAligned) {
+void appendPadded(std::string& line, const std::string& text, size_t width, bool leftAligned)
+{
     const size_t padding = text.size() < width ? width - text.size() : 0;
     if (!leftAligned) {
         line.append(padding, ' ');
@@ -70,7 +73,8 @@ void appendPadded(std::string& line, const std::string& text, size_t width, bool
 // Backups are limited once per process, from the configuration; read at the first handler
 // rather than while the library is loaded, so the configuration is not fixed before the
 // program has set up its environment.
-void loadBackupLimits() {
+void loadBackupLimits()
+{
     static std::once_flag once;
     std::call_once(once, [] {
         Configuration& configuration = Configuration::getInstance();
@@ -83,14 +87,16 @@ void loadBackupLimits() {
 
 // One rotation at a time in the process: a rotating handler logs through the other handlers
 // while it holds its own lock, and two rotations doing so crosswise would deadlock.
-std::mutex& getRotationLock() {
+std::mutex& getRotationLock()
+{
     static std::mutex lock;
     return lock;
 }
 
 // True when a running log handler (of this or another process) holds the file open: such a
 // file is another instance's live log and must not be moved away under it.
-bool isHeldByWriter(const String& path) {
+bool isHeldByWriter(const String& path)
+{
     const int fd = ::open(path.getString(false).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         return false;
@@ -103,7 +109,8 @@ bool isHeldByWriter(const String& path) {
 }  // namespace
 
 DefaultLogHandler::DefaultLogHandler(const String& fileName, const String& banner, bool rotateAtStart, bool truncate)
-    : m_mutex(true), m_fileName(fileName), m_banner(banner) {
+    : m_mutex(true), m_fileName(fileName), m_banner(banner)
+{
     loadBackupLimits();
     if (rotateAtStart) {
         try {
@@ -129,7 +136,8 @@ DefaultLogHandler::DefaultLogHandler(const String& fileName, const String& banne
     }
 }
 
-DefaultLogHandler::~DefaultLogHandler() {
+DefaultLogHandler::~DefaultLogHandler()
+{
     if (m_watchDog) {
         m_watchDog->exit();
         m_watchDog.reset();
@@ -138,15 +146,18 @@ DefaultLogHandler::~DefaultLogHandler() {
     closeFile();
 }
 
-void DefaultLogHandler::setTimeSource(TimeSource source) {
+void DefaultLogHandler::setTimeSource(TimeSource source)
+{
     timeSource.store(source, std::memory_order_release);
 }
 
-String DefaultLogHandler::getTimeText() {
+String DefaultLogHandler::getTimeText()
+{
     return formatTime(getNow());
 }
 
-String DefaultLogHandler::getBackupPattern(const String& fileName) {
+String DefaultLogHandler::getBackupPattern(const String& fileName)
+{
     const FileSpec fileSpec(fileName);
     String pattern = fileSpec.getFileNameWithoutPathExt() + L"*." + fileSpec.getExtension();
     const auto isDigit = [](wchar_t ch) { return ch >= L'0' && ch <= L'9'; };
@@ -158,19 +169,22 @@ String DefaultLogHandler::getBackupPattern(const String& fileName) {
     return pattern;
 }
 
-void DefaultLogHandler::closeFile() {
+void DefaultLogHandler::closeFile()
+{
     if (m_file != nullptr) {
         std::fclose(m_file);
         m_file = nullptr;
     }
 }
 
-void DefaultLogHandler::write(const std::string& bytes) {
+void DefaultLogHandler::write(const std::string& bytes)
+{
     std::fwrite(bytes.data(), 1, bytes.size(), m_file);
     std::fflush(m_file);
 }
 
-void DefaultLogHandler::handleMessage(LogMessage* message) {
+void DefaultLogHandler::handleMessage(LogMessage* message)
+{
     if (message == nullptr) {
         return;
     }
@@ -214,26 +228,31 @@ void DefaultLogHandler::handleMessage(LogMessage* message) {
     write(line);
 }
 
-bool DefaultLogHandler::isOk() const {
+bool DefaultLogHandler::isOk() const
+{
     MutexWrapper lock(m_mutex);
     return m_file != nullptr;
 }
 
-String DefaultLogHandler::getFileName() const {
+String DefaultLogHandler::getFileName() const
+{
     return m_fileName;
 }
 
-String DefaultLogHandler::getInitialDate() const {
+String DefaultLogHandler::getInitialDate() const
+{
     MutexWrapper lock(m_mutex);
     return m_initialDate;
 }
 
-long DefaultLogHandler::size() const {
+long DefaultLogHandler::size() const
+{
     MutexWrapper lock(m_mutex);
     return m_file != nullptr ? std::ftell(m_file) : -1;
 }
 
-void DefaultLogHandler::rotate() {
+void DefaultLogHandler::rotate()
+{
     String failure;
     {
         std::lock_guard<std::mutex> rotation(getRotationLock());
@@ -248,7 +267,8 @@ void DefaultLogHandler::rotate() {
     }
 }
 
-String DefaultLogHandler::rotateInternal() {
+String DefaultLogHandler::rotateInternal()
+{
     closeFile();
     const String pattern = getBackupPattern(m_fileName);
     String failure;
@@ -265,12 +285,14 @@ String DefaultLogHandler::rotateInternal() {
     return failure;
 }
 
-void DefaultLogHandler::reportRotationFailure(const String& failure) {
+void DefaultLogHandler::reportRotationFailure(const String& failure)
+{
     BASE_ERRLOG(getPackageName(), Error, L"Failed to rotate logfile >" << m_fileName << L"<: " << failure);
     throw IOException(failure);
 }
 
-void DefaultLogHandler::backupOldFiles(const String& pattern) {
+void DefaultLogHandler::backupOldFiles(const String& pattern)
+{
     const String folderPath = FileSpec(m_fileName).getAbsolutePathName();
     Directory folder(folderPath);
     const std::vector<String> entries = folder.getEntryList(pattern);
@@ -293,7 +315,8 @@ void DefaultLogHandler::backupOldFiles(const String& pattern) {
     }
 }
 
-void DefaultLogHandler::writeHeader(bool continued) {
+void DefaultLogHandler::writeHeader(bool continued)
+{
     const String now = getTimeText();
     std::string header = "\r\n";
     header += separatorLine;
@@ -314,14 +337,16 @@ void DefaultLogHandler::writeHeader(bool continued) {
     }
 }
 
-void DefaultLogHandler::createInitialDateEntry() {
+void DefaultLogHandler::createInitialDateEntry()
+{
     MutexWrapper lock(m_mutex);
     if (m_file != nullptr) {
         writeHeader(false);
     }
 }
 
-void DefaultLogHandler::createDateEntry() {
+void DefaultLogHandler::createDateEntry()
+{
     MutexWrapper lock(m_mutex);
     if (m_file != nullptr) {
         writeHeader(true);

@@ -2,16 +2,17 @@
 
 #include "Base/Config/Configuration.h"
 #include "Base/Config/ConfigurationKeys.h"
+#include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
 #include "Base/Logging/LogPeriod.h"
-#include "Base/Core/PackageName.h"
 #include "Base/Threads/ThreadPool.h"
 
 namespace Base {
 
 HeartBeat::HeartBeat()
     : m_period(Configuration::getInstance().getLongValue(ConfigurationKeys::heartBeatInterval.key,
-                                                         ConfigurationKeys::heartBeatInterval.defaultValue)) {
+                                                         ConfigurationKeys::heartBeatInterval.defaultValue))
+{
     m_thread.reset(ThreadPool::getInstance().getThread(0, L"Heartbeat", this, true));
     if (!m_thread) {
         MutexWrapper lock(m_mutex);
@@ -19,11 +20,13 @@ HeartBeat::HeartBeat()
     }
 }
 
-HeartBeat::~HeartBeat() {
+HeartBeat::~HeartBeat()
+{
     stop();
 }
 
-void HeartBeat::run() {
+void HeartBeat::run()
+{
     BASE_ERRLOG(getPackageName(), Info, L"Heartbeat clock starting up");
     m_mutex.lock();
     while (m_running) {
@@ -38,7 +41,8 @@ void HeartBeat::run() {
     m_mutex.unlock();
 }
 
-void HeartBeat::stop() {
+void HeartBeat::stop()
+{
     m_mutex.lock();
     m_wakeCondition.wakeOne();
     m_running = false;

@@ -2,10 +2,10 @@
 
 #include "Base/Config/Configuration.h"
 #include "Base/Config/ConfigurationKeys.h"
+#include "Base/Core/PackageName.h"
 #include "Base/Logging/DefaultLogHandler.h"
 #include "Base/Logging/LogManager.h"
 #include "Base/Logging/LogPeriod.h"
-#include "Base/Core/PackageName.h"
 #include "Base/Threads/ThreadPool.h"
 
 #include <chrono>
@@ -17,7 +17,8 @@ LogFileWatchDog::LogFileWatchDog(DefaultLogHandler& handler)
                                                          ConfigurationKeys::fileRotateInterval.defaultValue)),
       m_sizeLimit(Configuration::getInstance().getLongValue(ConfigurationKeys::fileRotateSize.key,
                                                             ConfigurationKeys::fileRotateSize.defaultValue)),
-      m_handler(handler) {
+      m_handler(handler)
+{
     m_thread.reset(ThreadPool::getInstance().getThread(0, L"LogFile_Watchdog", this, true));
     if (!m_thread) {
         MutexWrapper lock(m_mutex);
@@ -25,18 +26,20 @@ LogFileWatchDog::LogFileWatchDog(DefaultLogHandler& handler)
     }
 }
 
-LogFileWatchDog::~LogFileWatchDog() {
+LogFileWatchDog::~LogFileWatchDog()
+{
     exit();
 }
 
-void LogFileWatchDog::run() {
+void LogFileWatchDog::run()
+{
     // The first check comes 5 seconds after the start. The delay is a wait on the wake
     // condition rather than a plain sleep, so that exit() need not sit it out.
     const auto startDelayEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(5000);
     m_mutex.lock();
     while (m_running) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(startDelayEnd -
-                                                                                std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(startDelayEnd - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             break;
         }
@@ -68,7 +71,8 @@ void LogFileWatchDog::run() {
     m_mutex.unlock();
 }
 
-void LogFileWatchDog::exit() {
+void LogFileWatchDog::exit()
+{
     m_mutex.lock();
     m_running = false;
     m_wakeCondition.wakeAll();

@@ -4,7 +4,8 @@
 
 namespace Base {
 
-LogLevelCache::~LogLevelCache() {
+LogLevelCache::~LogLevelCache()
+{
     for (std::atomic<Entry*>& bucket : m_buckets) {
         for (Entry* entry = bucket.load(std::memory_order_relaxed); entry != nullptr;) {
             Entry* next = entry->next;
@@ -14,7 +15,8 @@ LogLevelCache::~LogLevelCache() {
     }
 }
 
-int LogLevelCache::insert(const String& package, int level) {
+int LogLevelCache::insert(const String& package, int level)
+{
     std::lock_guard<std::mutex> lock(m_writeLock);
     if (Entry* entry = findEntry(package)) {
         return entry->level.load(std::memory_order_relaxed);
@@ -24,7 +26,8 @@ int LogLevelCache::insert(const String& package, int level) {
     return level;
 }
 
-void LogLevelCache::set(const String& package, int level) {
+void LogLevelCache::set(const String& package, int level)
+{
     std::lock_guard<std::mutex> lock(m_writeLock);
     if (Entry* entry = findEntry(package)) {
         entry->level.store(level, std::memory_order_relaxed);
@@ -34,12 +37,15 @@ void LogLevelCache::set(const String& package, int level) {
     bucket.store(new Entry(package, level, bucket.load(std::memory_order_relaxed)), std::memory_order_release);
 }
 
-bool LogLevelCache::isEmpty() const {
-    return std::all_of(m_buckets.begin(), m_buckets.end(),
-                       [](const std::atomic<Entry*>& bucket) { return bucket.load(std::memory_order_acquire) == nullptr; });
+bool LogLevelCache::isEmpty() const
+{
+    return std::all_of(m_buckets.begin(), m_buckets.end(), [](const std::atomic<Entry*>& bucket) {
+        return bucket.load(std::memory_order_acquire) == nullptr;
+    });
 }
 
-std::vector<std::pair<String, int>> LogLevelCache::getEntries() const {
+std::vector<std::pair<String, int>> LogLevelCache::getEntries() const
+{
     std::vector<std::pair<String, int>> entries;
     for (const std::atomic<Entry*>& bucket : m_buckets) {
         for (Entry* entry = bucket.load(std::memory_order_acquire); entry != nullptr; entry = entry->next) {

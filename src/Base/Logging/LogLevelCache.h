@@ -26,7 +26,8 @@ public:
 
     // Lock-free. False when the package has no entry yet. Inline: it is the whole cost of a
     // disabled call site.
-    bool find(const String& package, int& level) const {
+    bool find(const String& package, int& level) const
+    {
         const Entry* entry = findEntry(package);
         if (entry == nullptr) {
             return false;
@@ -45,7 +46,7 @@ public:
 
 private:
     struct Entry {
-        Entry(const String& name, int value, Entry* following) : package(name), level(value), next(following) {}
+        Entry(const String& name, int value, Entry* following) : package(name), level(value), next(following) { }
         const String package;
         std::atomic<int> level;
         Entry* const next;
@@ -53,20 +54,21 @@ private:
 
     static constexpr size_t BucketCount = 64;
 
-    static size_t getBucket(const wchar_t* text, size_t length) {
+    static size_t getBucket(const wchar_t* text, size_t length)
+    {
         // Length and three characters tell the few package names of a process apart well
         // enough; hashing every character would cost more than the rest of the enabled test.
         if (length == 0) {
             return 0;
         }
         const uint32_t mixed = static_cast<uint32_t>(length) ^ (static_cast<uint32_t>(text[0]) << 4) ^
-                               (static_cast<uint32_t>(text[length / 2]) << 9) ^
-                               (static_cast<uint32_t>(text[length - 1]) << 14);
+            (static_cast<uint32_t>(text[length / 2]) << 9) ^ (static_cast<uint32_t>(text[length - 1]) << 14);
         static_assert(BucketCount == 64, "the top six bits of the product choose the bucket");
         return (mixed * 2654435761u) >> 26;
     }
 
-    Entry* findEntry(const String& package) const {
+    Entry* findEntry(const String& package) const
+    {
         const size_t length = package.size();
         const wchar_t* text = package.data();
         for (Entry* entry = m_buckets[getBucket(text, length)].load(std::memory_order_acquire); entry != nullptr;

@@ -2,14 +2,14 @@
 
 #include "Base/Config/Configuration.h"
 #include "Base/Config/ConfigurationKeys.h"
-#include "Base/Logging/DefaultLogHandler.h"
+#include "Base/Config/VersionInfo.h"
+#include "Base/Core/PackageName.h"
 #include "Base/Files/Directory.h"
 #include "Base/Files/FileException.h"
 #include "Base/Files/FileSpec.h"
+#include "Base/Logging/DefaultLogHandler.h"
 #include "Base/Logging/HeartBeat.h"
-#include "Base/Core/PackageName.h"
 #include "Base/Threads/ThreadPool.h"
-#include "Base/Config/VersionInfo.h"
 #include "Platform/FileSystem.h"
 #include "Platform/Process.h"
 
@@ -33,32 +33,38 @@ std::atomic<bool> debugOutput{false};
 // logs its own accesses, and a further miss on the way must not read again.
 thread_local bool fillingLevelCache = false;
 
-const wchar_t* getCategoryText(LogCategory category) {
+const wchar_t* getCategoryText(LogCategory category)
+{
     return category == Trace ? L"Trace" : L"Errlog";
 }
 
-int getCategoryIndex(LogCategory category) {
+int getCategoryIndex(LogCategory category)
+{
     return category == Trace ? 0 : 1;
 }
 
-const wchar_t* getLevelText(int level) {
+const wchar_t* getLevelText(int level)
+{
     return level >= Failure && level <= Success ? logLevelString[level] : L"?";
 }
 
-int clampDefaultLevel(int value, int fallback) {
+int clampDefaultLevel(int value, int fallback)
+{
     if (value > Success || value < Failure) {
         value = fallback;
     }
     return value < Error ? Error : value;
 }
 
-String getProcessNumberText() {
+String getProcessNumberText()
+{
     wchar_t text[24];
     std::swprintf(text, 24, L"%05d", pgetpid());
     return text;
 }
 
-void atExit() {
+void atExit()
+{
     LogManager::getInstance().finalizeLogging();
 }
 
@@ -66,12 +72,14 @@ void atExit() {
 
 class LogManager::StateRelease {
 public:
-    void signal() {
+    void signal()
+    {
         std::lock_guard<std::mutex> lock(m_lock);
         m_released = true;
         m_condition.notify_all();
     }
-    void wait() {
+    void wait()
+    {
         std::unique_lock<std::mutex> lock(m_lock);
         m_condition.wait(lock, [this] { return m_released; });
     }
@@ -88,14 +96,16 @@ struct LogManager::DispatchState {
     std::shared_ptr<StateRelease> release;
 };
 
-LogManager::LogManager() : m_mutex(true), m_debugIndexMutex(true), m_cacheFillMutex(true) {
+LogManager::LogManager() : m_mutex(true), m_debugIndexMutex(true), m_cacheFillMutex(true)
+{
     m_defaultLevels[getCategoryIndex(Errlog)].store(DEFAULT_ERRLOGLEVEL);
     m_defaultLevels[getCategoryIndex(Trace)].store(DEFAULT_TRACELEVEL);
 }
 
 LogManager::~LogManager() = default;
 
-LogManager& LogManager::getInstance() {
+LogManager& LogManager::getInstance()
+{
     // Never destroyed: threads and static destructors may log until the very end.
     static LogManager* instance = new LogManager();
     return *instance;
@@ -104,15 +114,18 @@ LogManager& LogManager::getInstance() {
 // ---------------------------------------------------------------------------------------------
 // Enabled test
 
-bool LogManager::isLoggingEnabled(const String& package, LogLevel level) const {
+bool LogManager::isLoggingEnabled(const String& package, LogLevel level) const
+{
     return isEnabled(Errlog, package, level);
 }
 
-bool LogManager::isTracingEnabled(const String& package, LogLevel level) const {
+bool LogManager::isTracingEnabled(const String& package, LogLevel level) const
+{
     return isEnabled(Trace, package, level);
 }
 
-bool LogManager::isEnabled(LogCategory category, const String& package, LogLevel level) const {
+bool LogManager::isEnabled(LogCategory category, const String& package, LogLevel level) const
+{
     if (!m_hasDefaultHandler.load(std::memory_order_acquire)) {
         return false;
     }
@@ -129,7 +142,8 @@ bool LogManager::isEnabled(LogCategory category, const String& package, LogLevel
     return level <= lookupLevel(category, package);
 }
 
-int LogManager::lookupLevel(LogCategory category, const String& package) const {
+int LogManager::lookupLevel(LogCategory category, const String& package) const
+{
     LogLevelCache& cache = m_levelCache[getCategoryIndex(category)];
     int level = 0;
     const int defaultLevel = m_defaultLevels[getCategoryIndex(category)].load(std::memory_order_relaxed);
@@ -153,23 +167,27 @@ int LogManager::lookupLevel(LogCategory category, const String& package) const {
     return cache.insert(package, clampDefaultLevel(configured, defaultLevel));
 }
 
-LogLevel LogManager::getLogLevel(LogCategory category, const String& package) const {
+LogLevel LogManager::getLogLevel(LogCategory category, const String& package) const
+{
     return static_cast<LogLevel>(m_levelCache[getCategoryIndex(category)].insert(package, 0));
 }
 
-void LogManager::setLogLevel(LogCategory category, const String& package, LogLevel level) {
+void LogManager::setLogLevel(LogCategory category, const String& package, LogLevel level)
+{
     m_levelCache[getCategoryIndex(category)].set(package, level);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Dispatch
 
-std::shared_ptr<const LogManager::DispatchState> LogManager::getDispatchState() const {
+std::shared_ptr<const LogManager::DispatchState> LogManager::getDispatchState() const
+{
     std::lock_guard<std::mutex> lock(m_stateLock);
     return m_state;
 }
 
-void LogManager::publishHandlers() {
+void LogManager::publishHandlers()
+{
     auto release = std::make_shared<StateRelease>();
     auto* state = new DispatchState{m_traceHandler.get(), m_handlers, release};
     std::shared_ptr<const DispatchState> next(state, [release](const DispatchState* old) {
@@ -191,11 +209,13 @@ void LogManager::publishHandlers() {
     }
 }
 
-void LogManager::updateHandlerPresence() {
+void LogManager::updateHandlerPresence()
+{
     m_hasDefaultHandler.store(m_traceHandler != nullptr || m_errlogHandler != nullptr, std::memory_order_release);
 }
 
-void LogManager::handleErrLog(LogMessage* message) {
+void LogManager::handleErrLog(LogMessage* message)
+{
     if (message == nullptr) {
         return;
     }
@@ -215,7 +235,8 @@ void LogManager::handleErrLog(LogMessage* message) {
     }
 }
 
-void LogManager::handleTrace(LogMessage* message) {
+void LogManager::handleTrace(LogMessage* message)
+{
     if (message == nullptr) {
         return;
     }
@@ -228,7 +249,8 @@ void LogManager::handleTrace(LogMessage* message) {
     }
 }
 
-void LogManager::writeToDebugger(const LogMessage& message) const {
+void LogManager::writeToDebugger(const LogMessage& message) const
+{
     // The fixed buffer of the debugger line: 512 wide characters with the terminating zero;
     // a longer line is cut and ends in two full stops and the line end.
     const size_t bufferSize = 512;
@@ -239,7 +261,7 @@ void LogManager::writeToDebugger(const LogMessage& message) const {
         module.append(8 - module.size(), L' ');
     }
     std::wstring line = L"[" + module + L"][0x" + threadId + L"](" + getLevelText(message.getLevel()) + L") " +
-                        static_cast<const std::wstring&>(message.getMessage()) + L"\r\n";
+        static_cast<const std::wstring&>(message.getMessage()) + L"\r\n";
     if (line.size() > bufferSize - 1) {
         line.resize(bufferSize - 5);
         line += L"..\r\n";
@@ -248,13 +270,15 @@ void LogManager::writeToDebugger(const LogMessage& message) const {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-void LogManager::addHandler(LogLevel level, LogMessageHandler& handler) {
+void LogManager::addHandler(LogLevel level, LogMessageHandler& handler)
+{
     MutexWrapper lock(m_mutex);
     m_handlers.emplace(level, &handler);
     publishHandlers();
 }
 
-void LogManager::removeHandler(LogMessageHandler& handler) {
+void LogManager::removeHandler(LogMessageHandler& handler)
+{
     MutexWrapper lock(m_mutex);
     bool removed = false;
     for (auto entry = m_handlers.begin(); entry != m_handlers.end();) {
@@ -273,7 +297,8 @@ void LogManager::removeHandler(LogMessageHandler& handler) {
 // ---------------------------------------------------------------------------------------------
 // Start-up and shutdown
 
-void LogManager::finalizeInit() {
+void LogManager::finalizeInit()
+{
     debugOutput.store(Configuration::getInstance().getBoolValue(ConfigurationKeys::outputInDebugWindow.key,
                                                                 ConfigurationKeys::outputInDebugWindow.defaultValue));
     {
@@ -302,13 +327,16 @@ void LogManager::finalizeInit() {
     _success = true;
 }
 
-void LogManager::postInit() {
+void LogManager::postInit()
+{
     Configuration& configuration = Configuration::getInstance();
-    const int errlogDefault = clampDefaultLevel(
-        configuration.getIntegerValue(ConfigurationKeys::errlogDefaultLevel.key, DEFAULT_ERRLOGLEVEL), DEFAULT_ERRLOGLEVEL);
+    const int errlogDefault =
+        clampDefaultLevel(configuration.getIntegerValue(ConfigurationKeys::errlogDefaultLevel.key, DEFAULT_ERRLOGLEVEL),
+                          DEFAULT_ERRLOGLEVEL);
     m_defaultLevels[getCategoryIndex(Errlog)].store(errlogDefault);
-    const int traceDefault = clampDefaultLevel(
-        configuration.getIntegerValue(ConfigurationKeys::traceDefaultLevel.key, DEFAULT_TRACELEVEL), DEFAULT_TRACELEVEL);
+    const int traceDefault =
+        clampDefaultLevel(configuration.getIntegerValue(ConfigurationKeys::traceDefaultLevel.key, DEFAULT_TRACELEVEL),
+                          DEFAULT_TRACELEVEL);
     m_defaultLevels[getCategoryIndex(Trace)].store(traceDefault);
 
     // The base library's own level keeps a configured 0: the threads that log while the
@@ -318,7 +346,8 @@ void LogManager::postInit() {
         traceBase = traceDefault;
     }
     m_levelCache[getCategoryIndex(Trace)].set(getPackageName(), traceBase);
-    int errlogBase = configuration.getIntegerValue(ConfigurationKeys::getErrlogLevelKey(getPackageName()), errlogDefault);
+    int errlogBase =
+        configuration.getIntegerValue(ConfigurationKeys::getErrlogLevelKey(getPackageName()), errlogDefault);
     if (errlogBase > Success || errlogBase < Failure) {
         errlogBase = errlogDefault;
     }
@@ -327,8 +356,9 @@ void LogManager::postInit() {
     m_initialPhase.store(false, std::memory_order_release);
 
     MutexWrapper lock(m_mutex);
-    if (!m_heartBeat && configuration.getBoolValue(ConfigurationKeys::heartBeatStart.key,
-                                                   ConfigurationKeys::heartBeatStart.defaultValue)) {
+    if (!m_heartBeat &&
+        configuration.getBoolValue(ConfigurationKeys::heartBeatStart.key,
+                                   ConfigurationKeys::heartBeatStart.defaultValue)) {
         m_heartBeat = std::make_unique<HeartBeat>();
     }
     if (!m_traceHandler && !m_errlogHandler) {
@@ -342,7 +372,8 @@ void LogManager::postInit() {
     }
 }
 
-void LogManager::finalizeLogging() {
+void LogManager::finalizeLogging()
+{
     MutexWrapper lock(m_mutex);
     if (m_heartBeat) {
         m_heartBeat->stop();
@@ -356,8 +387,8 @@ void LogManager::finalizeLogging() {
     std::unique_ptr<DefaultLogHandler> trace = std::move(m_traceHandler);
     std::unique_ptr<DefaultLogHandler> errlog = std::move(m_errlogHandler);
     for (auto entry = m_handlers.begin(); entry != m_handlers.end();) {
-        entry = entry->second == trace.get() || entry->second == errlog.get() ? m_handlers.erase(entry)
-                                                                               : std::next(entry);
+        entry =
+            entry->second == trace.get() || entry->second == errlog.get() ? m_handlers.erase(entry) : std::next(entry);
     }
     publishHandlers();
     trace.reset();
@@ -379,16 +410,19 @@ void LogManager::finalizeLogging() {
 // ---------------------------------------------------------------------------------------------
 // Files
 
-String LogManager::getLogFolder() const {
+String LogManager::getLogFolder() const
+{
     return Configuration::getInstance().getTemporaryPath();
 }
 
-String LogManager::getProcessFileName(const wchar_t* extension) const {
+String LogManager::getProcessFileName(const wchar_t* extension) const
+{
     return getLogFolder() + L"/" + LocalVersionInfo::getInstance().getProductName() + L"_" + getProcessNumberText() +
-           extension;
+        extension;
 }
 
-void LogManager::createLogFolder(const String& folder) const {
+void LogManager::createLogFolder(const String& folder) const
+{
     Directory directory(folder);
     if (!directory.exists()) {
         directory.create();
@@ -400,7 +434,8 @@ void LogManager::createLogFolder(const String& folder) const {
 
 namespace {
 
-String getBanner(const wchar_t* title) {
+String getBanner(const wchar_t* title)
+{
     const LocalVersionInfo& version = LocalVersionInfo::getInstance();
     return String(title) + version.getProductName() + L" Software " + version.getFullProductVersion();
 }
@@ -411,7 +446,8 @@ const LogLevel errlogLevels[] = {Error, Failure, Warning, Info, Success};
 
 }  // namespace
 
-void LogManager::switchToDefaultLogs() {
+void LogManager::switchToDefaultLogs()
+{
     MutexWrapper lock(m_mutex);
     const String folder = getLogFolder();
     createLogFolder(folder);
@@ -466,7 +502,8 @@ void LogManager::switchToDefaultLogs() {
     oldErrlog.reset();
 }
 
-void LogManager::userLoggedIn(const User& user) {
+void LogManager::userLoggedIn(const User& user)
+{
     BASE_TRACE(getPackageName(), Success, L"Switching to session logfile for QUORVEX user " << user.getName());
     MutexWrapper lock(m_mutex);
     String folder;
@@ -535,7 +572,8 @@ void LogManager::userLoggedIn(const User& user) {
     }
 }
 
-void LogManager::userLoggedOut(const User& user) {
+void LogManager::userLoggedOut(const User& user)
+{
     BASE_TRACE(getPackageName(), Success, L"Switching back to default logfile");
     try {
         switchToDefaultLogs();
@@ -548,37 +586,44 @@ void LogManager::userLoggedOut(const User& user) {
 // ---------------------------------------------------------------------------------------------
 // Queries
 
-String LogManager::getTraceFileName() const {
+String LogManager::getTraceFileName() const
+{
     MutexWrapper lock(m_mutex);
     return m_traceHandler ? m_traceHandler->getFileName() : String();
 }
 
-String LogManager::getErrlogFileName() const {
+String LogManager::getErrlogFileName() const
+{
     MutexWrapper lock(m_mutex);
     return m_errlogHandler ? m_errlogHandler->getFileName() : String();
 }
 
-String LogManager::getTraceFileInitialDate() const {
+String LogManager::getTraceFileInitialDate() const
+{
     MutexWrapper lock(m_mutex);
     return m_traceHandler ? m_traceHandler->getInitialDate() : String();
 }
 
-String LogManager::getErrlogFileInitialDate() const {
+String LogManager::getErrlogFileInitialDate() const
+{
     MutexWrapper lock(m_mutex);
     return m_errlogHandler ? m_errlogHandler->getInitialDate() : String();
 }
 
-void LogManager::printErrLogConfiguration() {
+void LogManager::printErrLogConfiguration()
+{
     MutexWrapper lock(m_mutex);
     printConfiguration(Errlog, m_errlogHandler.get(), L"Current settings of errlog level: ");
 }
 
-void LogManager::printTraceConfiguration() {
+void LogManager::printTraceConfiguration()
+{
     MutexWrapper lock(m_mutex);
     printConfiguration(Trace, m_traceHandler.get(), L"Current settings of trace level: ");
 }
 
-void LogManager::printConfiguration(LogCategory category, DefaultLogHandler* handler, const wchar_t* title) {
+void LogManager::printConfiguration(LogCategory category, DefaultLogHandler* handler, const wchar_t* title)
+{
     if (handler == nullptr) {
         return;
     }
@@ -597,7 +642,8 @@ void LogManager::printConfiguration(LogCategory category, DefaultLogHandler* han
     }
 }
 
-int LogManager::debugIndex(const String& group, const String& key) {
+int LogManager::debugIndex(const String& group, const String& key)
+{
     MutexWrapper lock(m_debugIndexMutex);
     if (group == L"ALL" && key == L"CLEAR") {
         m_debugIndexes.clear();

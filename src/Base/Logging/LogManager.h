@@ -3,8 +3,8 @@
 
 #include "Base/Logging/LogLevelCache.h"
 #include "Base/Logging/LogMessage.h"
-#include "Base/Threads/Mutex.h"
 #include "Base/Names/UserManager.h"
+#include "Base/Threads/Mutex.h"
 
 #include <atomic>
 #include <map>
@@ -119,19 +119,18 @@ private:
 
 // The logging idiom: nothing is built unless the manager is ready and the level is enabled
 // for the package. `text` is a stream expression, e.g. L"Value >" << v << L"<".
-#define BASE_LOG_MESSAGE(enabledCheck, handler, category, package, level, text)                 \
-    do {                                                                                     \
-        if (::Base::LogManager::_success &&                                                  \
-            ::Base::LogManager::getInstance().enabledCheck((package), (level))) {            \
-            ::Base::LogMessage kestrelleLogMessage_((package), (level), (category));          \
-            kestrelleLogMessage_.getStream() << text;                                         \
-            ::Base::LogManager::getInstance().handler(&kestrelleLogMessage_);                 \
-        }                                                                                    \
+#define BASE_LOG_MESSAGE(enabledCheck, handler, category, package, level, text)                                        \
+    do {                                                                                                               \
+        if (::Base::LogManager::_success && ::Base::LogManager::getInstance().enabledCheck((package), (level))) {      \
+            ::Base::LogMessage kestrelleLogMessage_((package), (level), (category));                                   \
+            kestrelleLogMessage_.getStream() << text;                                                                  \
+            ::Base::LogManager::getInstance().handler(&kestrelleLogMessage_);                                          \
+        }                                                                                                              \
     } while (0)
 
-#define BASE_ERRLOG(package, level, text) \
+#define BASE_ERRLOG(package, level, text)                                                                              \
     BASE_LOG_MESSAGE(isLoggingEnabled, handleErrLog, ::Base::Errlog, package, level, text)
-#define BASE_TRACE(package, level, text) \
+#define BASE_TRACE(package, level, text)                                                                               \
     BASE_LOG_MESSAGE(isTracingEnabled, handleTrace, ::Base::Trace, package, level, text)
 
 #endif

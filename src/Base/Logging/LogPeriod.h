@@ -8,7 +8,8 @@ namespace Base {
 
 // A configured period in seconds as the milliseconds of one wait: at least one second (a
 // period of 0 or less would spin) and no more than an int can hold.
-inline int getPeriodMilliseconds(int32_t seconds) {
+inline int getPeriodMilliseconds(int32_t seconds)
+{
     if (seconds < 1) {
         return 1000;
     }

@@ -1,7 +1,7 @@
 #include "Base/Logging/MemoryStatus.h"
 
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 #include "Platform/Process.h"
 
 #include <sys/resource.h>
@@ -20,7 +20,8 @@ const unsigned long MemoryStatus::MEGA = 1048576;
 namespace {
 
 // "Name:   1234 kB" lines of /proc/meminfo and /proc/self/status, in bytes.
-std::map<std::string, uint64_t> readKilobyteFigures(const char* path) {
+std::map<std::string, uint64_t> readKilobyteFigures(const char* path)
+{
     std::map<std::string, uint64_t> figures;
     std::ifstream in(path);
     in.imbue(std::locale::classic());
@@ -43,7 +44,8 @@ std::map<std::string, uint64_t> readKilobyteFigures(const char* path) {
 }
 
 // Minor plus major page faults: fields 10 and 12 of /proc/self/stat.
-bool readPageFaults(uint64_t& faults) {
+bool readPageFaults(uint64_t& faults)
+{
     std::ifstream in("/proc/self/stat");
     std::string text;
     if (!std::getline(in, text)) {
@@ -74,18 +76,21 @@ bool readPageFaults(uint64_t& faults) {
     return true;
 }
 
-uint64_t getFigure(const std::map<std::string, uint64_t>& figures, const char* name) {
+uint64_t getFigure(const std::map<std::string, uint64_t>& figures, const char* name)
+{
     const auto found = figures.find(name);
     return found == figures.end() ? 0 : found->second;
 }
 
-void traceLine(const std::wstring& text) {
+void traceLine(const std::wstring& text)
+{
     BASE_TRACE(getPackageName(), Info, text);
 }
 
 }  // namespace
 
-void MemoryStatus::traceMemoryStatus() {
+void MemoryStatus::traceMemoryStatus()
+{
     if (!LogManager::_success || !LogManager::getInstance().isTracingEnabled(getPackageName(), Info)) {
         return;
     }
@@ -118,8 +123,8 @@ void MemoryStatus::traceMemoryStatus() {
         text << L"  Avail.: " << availableMb << L" MB" << L" (" << availableName << L"=" << available << L")";
         traceLine(text.str());
         text.str(std::wstring());
-        text << L"  Used:   " << (totalMb - availableMb) << L" MB" << L" (" << deltaLabel << L"="
-             << (total - available) << L")";
+        text << L"  Used:   " << (totalMb - availableMb) << L" MB" << L" (" << deltaLabel << L"=" << (total - available)
+             << L")";
         traceLine(text.str());
     };
     lines(L"Physical RAM:", L"dwTotalPhys", L"dwAvailPhys", L"      delta", totalPhysical, availablePhysical);

@@ -2,8 +2,8 @@
 
 #include "Base/Config/Configuration.h"
 #include "Base/Config/ConfigurationKeys.h"
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 
 #include <cxxabi.h>
 
@@ -15,7 +15,8 @@ namespace Base {
 
 namespace {
 
-String getTypeName(const std::type_index& type) {
+String getTypeName(const std::type_index& type)
+{
     int status = 0;
     char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     const String name(status == 0 && readable != nullptr ? readable : type.name(), true);
@@ -23,7 +24,8 @@ String getTypeName(const std::type_index& type) {
     return name;
 }
 
-String getAddressText(const void* address) {
+String getAddressText(const void* address)
+{
     char text[32];
     std::snprintf(text, sizeof text, "0x%0*llX", static_cast<int>(sizeof(void*) * 2),
                   static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(address)));
@@ -32,7 +34,8 @@ String getAddressText(const void* address) {
 
 }  // namespace
 
-ObjectGuard::ObjectGuard(const String& name) : m_name(name), m_mutex(true) {
+ObjectGuard::ObjectGuard(const String& name) : m_name(name), m_mutex(true)
+{
     BASE_TRACE(getPackageName(), Warning, L"--- Constructing ObjectGuard '" << m_name << L"' ---");
     ObjectGuardManager::getInstance().addGuard(this);
     const bool traceRegistrations =
@@ -43,12 +46,14 @@ ObjectGuard::ObjectGuard(const String& name) : m_name(name), m_mutex(true) {
     m_traceRegistrations = traceRegistrations;
 }
 
-ObjectGuard::~ObjectGuard() {
+ObjectGuard::~ObjectGuard()
+{
     BASE_TRACE(getPackageName(), Warning, L"--- Destructing ObjectGuard '" << m_name << L"' ---");
     ObjectGuardManager::getInstance().removeGuard(this);
 }
 
-void ObjectGuard::registerObject(const void* address, const std::type_info& type) {
+void ObjectGuard::registerObject(const void* address, const std::type_info& type)
+{
     MutexWrapper lock(m_mutex);
     const std::type_index key(type);
     std::map<const void*, bool>& objects = m_objects[key];
@@ -66,7 +71,8 @@ void ObjectGuard::registerObject(const void* address, const std::type_info& type
     }
 }
 
-void ObjectGuard::unregisterObject(const void* address, const std::type_info& type) {
+void ObjectGuard::unregisterObject(const void* address, const std::type_info& type)
+{
     MutexWrapper lock(m_mutex);
     const std::type_index key(type);
     const auto objects = m_objects.find(key);
@@ -86,11 +92,16 @@ void ObjectGuard::unregisterObject(const void* address, const std::type_info& ty
                                 << L": " << getTypeName(key));
 }
 
-void ObjectGuard::registerSingleton(const void*, const std::type_info&) {}
+void ObjectGuard::registerSingleton(const void*, const std::type_info&)
+{
+}
 
-void ObjectGuard::unregisterSingleton(const void*, const std::type_info&) {}
+void ObjectGuard::unregisterSingleton(const void*, const std::type_info&)
+{
+}
 
-void ObjectGuard::reportObjects(bool all, const String& title) {
+void ObjectGuard::reportObjects(bool all, const String& title)
+{
     MutexWrapper lock(m_mutex);
     const String head = L"--- ObjectGuard '" + m_name + L"' - " + title + L": ";
     BASE_TRACE(getPackageName(), Warning, head << L"---");
@@ -135,13 +146,15 @@ void ObjectGuard::reportObjects(bool all, const String& title) {
     }
 }
 
-ObjectGuardManager& ObjectGuardManager::getInstance() {
+ObjectGuardManager& ObjectGuardManager::getInstance()
+{
     // Never destroyed: guards that are static objects leave it while the process ends.
     static ObjectGuardManager* instance = new ObjectGuardManager();
     return *instance;
 }
 
-void ObjectGuardManager::addGuard(ObjectGuard* guard) {
+void ObjectGuardManager::addGuard(ObjectGuard* guard)
+{
     MutexWrapper lock(m_mutex);
     if (std::find(m_guards.begin(), m_guards.end(), guard) != m_guards.end()) {
         BASE_ERRLOG(getPackageName(), Failure, L"ObjectGuardManagers attempts to add same guard twice");
@@ -149,7 +162,8 @@ void ObjectGuardManager::addGuard(ObjectGuard* guard) {
     m_guards.push_back(guard);
 }
 
-void ObjectGuardManager::removeGuard(ObjectGuard* guard) {
+void ObjectGuardManager::removeGuard(ObjectGuard* guard)
+{
     MutexWrapper lock(m_mutex);
     const auto found = std::find(m_guards.begin(), m_guards.end(), guard);
     if (found == m_guards.end()) {
@@ -159,28 +173,32 @@ void ObjectGuardManager::removeGuard(ObjectGuard* guard) {
     m_guards.erase(found);
 }
 
-void ObjectGuardManager::registerObject(const void* address, const std::type_info& type) {
+void ObjectGuardManager::registerObject(const void* address, const std::type_info& type)
+{
     MutexWrapper lock(m_mutex);
     for (ObjectGuard* guard : m_guards) {
         guard->registerObject(address, type);
     }
 }
 
-void ObjectGuardManager::unregisterObject(const void* address, const std::type_info& type) {
+void ObjectGuardManager::unregisterObject(const void* address, const std::type_info& type)
+{
     MutexWrapper lock(m_mutex);
     for (ObjectGuard* guard : m_guards) {
         guard->unregisterObject(address, type);
     }
 }
 
-void ObjectGuardManager::registerSingleton(const void* address, const std::type_info& type) {
+void ObjectGuardManager::registerSingleton(const void* address, const std::type_info& type)
+{
     MutexWrapper lock(m_mutex);
     for (ObjectGuard* guard : m_guards) {
         guard->registerSingleton(address, type);
     }
 }
 
-void ObjectGuardManager::unregisterSingleton(const void* address, const std::type_info& type) {
+void ObjectGuardManager::unregisterSingleton(const void* address, const std::type_info& type)
+{
     MutexWrapper lock(m_mutex);
     for (ObjectGuard* guard : m_guards) {
         guard->unregisterSingleton(address, type);

@@ -1,8 +1,8 @@
 #ifndef BASE_OBJECTGUARD_H
 #define BASE_OBJECTGUARD_H
 
-#include "Base/Threads/Mutex.h"
 #include "Base/Core/String.h"
+#include "Base/Threads/Mutex.h"
 
 #include <list>
 #include <map>
@@ -57,7 +57,7 @@ public:
     void unregisterSingleton(const void* address, const std::type_info& type);
 
 private:
-    ObjectGuardManager() : m_mutex(true) {}
+    ObjectGuardManager() : m_mutex(true) { }
 
     Mutex m_mutex;
     std::list<ObjectGuard*> m_guards;

@@ -1,8 +1,8 @@
 #ifndef BASE_DEVICEINFO_H
 #define BASE_DEVICEINFO_H
 
-#include "Base/Value/RawValue.h"
 #include "Base/Core/String.h"
+#include "Base/Value/RawValue.h"
 
 #include <cstdint>
 

@@ -2,13 +2,17 @@
 
 namespace Base {
 
-DeviceName::DeviceName(String instrument, String name) : m_name(std::move(name)), m_instrument(std::move(instrument)) {
+DeviceName::DeviceName(String instrument, String name) : m_name(std::move(name)), m_instrument(std::move(instrument))
+{
     qualify();
 }
 
-DeviceName::DeviceName(String instrument) : m_instrument(std::move(instrument)) {}
+DeviceName::DeviceName(String instrument) : m_instrument(std::move(instrument))
+{
+}
 
-String DeviceName::getNameOnly() const {
+String DeviceName::getNameOnly() const
+{
     const std::vector<String> parts = m_name.tokenize(L':', false);
     if (parts.empty()) {
         return String();
@@ -17,17 +21,17 @@ String DeviceName::getNameOnly() const {
     return pieces.empty() ? String() : pieces.front();
 }
 
-String DeviceName::getDeviceSpecifier() const {
+String DeviceName::getDeviceSpecifier() const
+{
     const std::vector<String> pieces = m_name.tokenize(L'.', false);
     return pieces.empty() ? String() : pieces.front();
 }
 
-void DeviceName::qualify() {
+void DeviceName::qualify()
+{
     const std::vector<String> parts = m_name.tokenize(L':', false);
     switch (parts.size()) {
-    case 1:
-        m_name = m_instrument + L":1:" + parts[0];
-        break;
+    case 1: m_name = m_instrument + L":1:" + parts[0]; break;
     case 2:
         if (parts[0][0] >= L'0' && parts[0][0] <= L'9') {
             m_name = m_instrument + L":" + parts[0] + L":" + parts[1];
@@ -35,11 +39,8 @@ void DeviceName::qualify() {
             m_name = parts[0] + L":1:" + parts[1];
         }
         break;
-    case 3:
-        m_instrument = parts[0];
-        break;
-    default:
-        break;
+    case 3: m_instrument = parts[0]; break;
+    default: break;
     }
 }
 

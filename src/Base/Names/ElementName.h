@@ -11,7 +11,7 @@ namespace Base {
 // One component of a dotted element name.
 class NameComponent {
 public:
-    NameComponent(const String& name) : m_name(name) {}
+    NameComponent(const String& name) : m_name(name) { }
     virtual ~NameComponent() = default;
 
     const String& getComponentName() const { return m_name; }

@@ -12,7 +12,8 @@ namespace Base {
 namespace {
 
 // English month names whatever the user's locale.
-String formatTime(const char* format, const tm& fields) {
+String formatTime(const char* format, const tm& fields)
+{
     static const locale_t classic = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     char buffer[29] = {};
     if (classic == static_cast<locale_t>(0) || ::strftime_l(buffer, sizeof buffer, format, &fields, classic) == 0) {
@@ -21,7 +22,8 @@ String formatTime(const char* format, const tm& fields) {
     return String(buffer, true);
 }
 
-String getUserText() {
+String getUserText()
+{
     const User* user = UserManager::getInstance().getCurrentUser();
     return user == nullptr ? String() : user->getName();
 }
@@ -29,15 +31,18 @@ String getUserText() {
 }  // namespace
 
 FileNameGenerator::FileNameGenerator(String project, String experiment)
-    : FileNameGenerator(std::move(project), std::move(experiment), L"SampleName", L"DataSetName") {}
+    : FileNameGenerator(std::move(project), std::move(experiment), L"SampleName", L"DataSetName")
+{
+}
 
 FileNameGenerator::FileNameGenerator(String project, String experiment, String sample, String dataSet)
-    : m_projectName(std::move(project)),
-      m_experimentName(std::move(experiment)),
-      m_sampleName(std::move(sample)),
-      m_dataSetName(std::move(dataSet)) {}
+    : m_projectName(std::move(project)), m_experimentName(std::move(experiment)), m_sampleName(std::move(sample)),
+      m_dataSetName(std::move(dataSet))
+{
+}
 
-String FileNameGenerator::generate() const {
+String FileNameGenerator::generate() const
+{
     int64_t now = static_cast<int64_t>(currentTime());
     tm local{};
     plocaltime(&local, &now);
@@ -68,8 +73,7 @@ String FileNameGenerator::generate() const {
             }
             text = m_customPart;
             break;
-        default:
-            continue;
+        default: continue;
         }
         if (!result.empty()) {
             result += separator;

@@ -1,25 +1,30 @@
 #include "Base/Names/UserManager.h"
 
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 #include "Platform/Process.h"
 
 namespace Base {
 
 InvalidLoginException::InvalidLoginException(Reason reason)
     : Exception(reason == InvalidUser ? L"Login incorrect: Invalid User" : L"Login incorrect: Invalid Password"),
-      m_reason(reason) {}
+      m_reason(reason)
+{
+}
 
-AlreadyLoggedInException::AlreadyLoggedInException()
-    : Exception(L"A user is currently logged in. Logout first.") {}
+AlreadyLoggedInException::AlreadyLoggedInException() : Exception(L"A user is currently logged in. Logout first.")
+{
+}
 
-UserManager& UserManager::getInstance() {
+UserManager& UserManager::getInstance()
+{
     // Never destroyed: listeners may unregister while the process ends.
     static UserManager* instance = new UserManager();
     return *instance;
 }
 
-void UserManager::login(const String& userName, const String& /*password*/) {
+void UserManager::login(const String& userName, const String& /*password*/)
+{
     BASE_TRACE(getPackageName(), Success, L"Trying to log in as " << userName);
     if (m_currentUser) {
         throw AlreadyLoggedInException();
@@ -29,7 +34,8 @@ void UserManager::login(const String& userName, const String& /*password*/) {
     notifyListeners(&UserManagerListener::userLoggedIn, *m_currentUser);
 }
 
-void UserManager::logout() {
+void UserManager::logout()
+{
     if (!m_currentUser) {
         return;
     }
@@ -39,7 +45,8 @@ void UserManager::logout() {
     notifyListeners(&UserManagerListener::userLoggedOut, leaving);
 }
 
-String UserManager::getUserAccountName() const {
+String UserManager::getUserAccountName() const
+{
     return getUserLogonName();
 }
 

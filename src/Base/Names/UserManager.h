@@ -2,8 +2,8 @@
 #define BASE_USERMANAGER_H
 
 #include "Base/Core/Exception.h"
-#include "Base/Threads/ObservedSubject.h"
 #include "Base/Core/String.h"
+#include "Base/Threads/ObservedSubject.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +13,7 @@ namespace Base {
 // A person working with the system, known by name only.
 class User {
 public:
-    explicit User(const String& name) : m_name(name) {}
+    explicit User(const String& name) : m_name(name) { }
 
     String getName() const { return m_name; }
 
@@ -24,7 +24,7 @@ private:
 class UserManagerListener {
 public:
     UserManagerListener() = default;
-    UserManagerListener(const UserManagerListener&) {}
+    UserManagerListener(const UserManagerListener&) { }
     UserManagerListener& operator=(const UserManagerListener&) { return *this; }
     virtual ~UserManagerListener() = default;
 

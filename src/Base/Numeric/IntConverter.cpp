@@ -5,11 +5,13 @@
 
 namespace Base {
 
-IntConverter::IntConverter(const String& text) {
+IntConverter::IntConverter(const String& text)
+{
     setInt(text);
 }
 
-void IntConverter::setInt(const String& text) {
+void IntConverter::setInt(const String& text)
+{
     m_value = 0;
     if (text.empty()) {
         return;
@@ -22,7 +24,8 @@ void IntConverter::setInt(const String& text) {
     }
 }
 
-String IntConverter::toString() const {
+String IntConverter::toString() const
+{
     std::wostringstream stream;
     stream.imbue(std::locale::classic());
     stream << m_value;

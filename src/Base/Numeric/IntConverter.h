@@ -11,7 +11,7 @@ namespace Base {
 // (after white space and a sign) reads as 0; trailing text is ignored.
 class IntConverter {
 public:
-    explicit IntConverter(int value) : m_value(value) {}
+    explicit IntConverter(int value) : m_value(value) { }
     explicit IntConverter(const String& text);
 
     void setInt(const String& text);

@@ -10,7 +10,8 @@ namespace {
 const wchar_t digits[] = L"0123456789";
 
 // The digit run read as a decimal int, saturating instead of overflowing.
-int leadingNumber(const std::string& run) {
+int leadingNumber(const std::string& run)
+{
     int value = 0;
     const auto result = std::from_chars(run.data(), run.data() + run.size(), value);
     return result.ec == std::errc::result_out_of_range ? INT_MAX : value;
@@ -18,7 +19,8 @@ int leadingNumber(const std::string& run) {
 
 }  // namespace
 
-bool stringNumberLess::operator()(const String& a, const String& b) const {
+bool stringNumberLess::operator()(const String& a, const String& b) const
+{
     const String::size_type endA = a.find_first_not_of(digits);
     const String::size_type endB = b.find_first_not_of(digits);
     if (endA == 0 || endB == 0) {

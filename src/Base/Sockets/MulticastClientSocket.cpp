@@ -1,7 +1,7 @@
 #include "Base/Sockets/MulticastClientSocket.h"
 
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 #include "Base/Sockets/SocketCommunicationException.h"
 
 #include <ace/INET_Addr.h>

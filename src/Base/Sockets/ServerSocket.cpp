@@ -1,7 +1,7 @@
 #include "Base/Sockets/ServerSocket.h"
 
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 #include "Base/Sockets/SocketCommunicationException.h"
 #include "Base/Sockets/SocketStream.h"
 
@@ -35,8 +35,7 @@ String hostAddressOf(const ACE_INET_Addr& address)
 class ServerSocket::Private {
 public:
     Private(int port, SocketStream* outside, bool nagle)
-        : localAddress(static_cast<u_short>(port), static_cast<ACE_UINT32>(INADDR_LOOPBACK)),
-          outsideStream(outside),
+        : localAddress(static_cast<u_short>(port), static_cast<ACE_UINT32>(INADDR_LOOPBACK)), outsideStream(outside),
           nagle(nagle)
     {
         acceptor.open(localAddress, 0, localAddress.get_type(), SOMAXCONN);
@@ -73,7 +72,9 @@ public:
     bool nagle;
 };
 
-ServerSocket::ServerSocket(int port, bool nagle) : m_private(std::make_unique<Private>(port, nullptr, nagle)) {}
+ServerSocket::ServerSocket(int port, bool nagle) : m_private(std::make_unique<Private>(port, nullptr, nagle))
+{
+}
 
 ServerSocket::ServerSocket(int port, SocketStream* stream, bool nagle)
     : m_private(std::make_unique<Private>(port, stream, nagle))
@@ -95,7 +96,8 @@ int ServerSocket::acceptConnection()
 
     ACE_INET_Addr bound;
     if (d.acceptor.get_local_addr(bound) == -1) {
-        throw SocketCommunicationException(String(L"Cannot obtain local endpoint address for ") + endpoint.str(), errno);
+        throw SocketCommunicationException(String(L"Cannot obtain local endpoint address for ") + endpoint.str(),
+                                           errno);
     }
     SocketStream& stream = d.getStream();
     if (d.acceptor.accept(stream.getStream(), &d.clientAddress, nullptr, 1) == -1) {

@@ -1,7 +1,7 @@
 #include "Base/Sockets/SocketStream.h"
 
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 
 #include <ace/OS_NS_string.h>
 #include <ace/SOCK_Stream.h>
@@ -32,12 +32,13 @@ void storeTransferred(uint32_t* transferred, size_t count)
 
 }  // namespace
 
-SocketStream::SocketStream() : m_stream(std::make_unique<ACE_SOCK_Stream>()) {}
+SocketStream::SocketStream() : m_stream(std::make_unique<ACE_SOCK_Stream>())
+{
+}
 
 SocketStream::~SocketStream() = default;
 
-template <class Operation>
-ssize_t SocketStream::transfer(const char* name, int callSite, Operation operation) const
+template <class Operation> ssize_t SocketStream::transfer(const char* name, int callSite, Operation operation) const
 {
     MutexWrapper lock(m_mutex);
     const ssize_t result = operation();
@@ -68,7 +69,8 @@ ssize_t SocketStream::recv_n(void* buffer, size_t length, int flags, const int32
 {
     const ACE_Time_Value limit = toTimeValue(timeOut);
     size_t moved = 0;
-    const ssize_t result = transfer("recv_n", 108, [&] { return m_stream->recv_n(buffer, length, flags, &limit, &moved); });
+    const ssize_t result =
+        transfer("recv_n", 108, [&] { return m_stream->recv_n(buffer, length, flags, &limit, &moved); });
     storeTransferred(transferred, moved);
     return result;
 }
@@ -99,8 +101,8 @@ ssize_t SocketStream::send_n(const void* buffer, size_t length, int flags, const
 {
     const ACE_Time_Value limit = toTimeValue(timeOut);
     size_t moved = 0;
-    const ssize_t result = transfer(
-        "send_n", 201, [&] { return m_stream->send_n(buffer, length, flags | MSG_NOSIGNAL, &limit, &moved); });
+    const ssize_t result =
+        transfer("send_n", 201, [&] { return m_stream->send_n(buffer, length, flags | MSG_NOSIGNAL, &limit, &moved); });
     storeTransferred(transferred, moved);
     return result;
 }

@@ -50,8 +50,7 @@ public:
     void setNoDelay();
 
 private:
-    template <class Operation>
-    ssize_t transfer(const char* name, int callSite, Operation operation) const;
+    template <class Operation> ssize_t transfer(const char* name, int callSite, Operation operation) const;
 
     std::unique_ptr<ACE_SOCK_Stream> m_stream;
     mutable Mutex m_mutex{true};

@@ -17,9 +17,13 @@ uint64_t toMiB(int64_t bytes)
 
 }  // namespace
 
-Disk::Disk() : m_path(Configuration::getInstance().getTemporaryPath()) {}
+Disk::Disk() : m_path(Configuration::getInstance().getTemporaryPath())
+{
+}
 
-Disk::Disk(String path) : m_path(std::move(path)) {}
+Disk::Disk(String path) : m_path(std::move(path))
+{
+}
 
 uint32_t Disk::getDiskSpaceLowWatermark()
 {

@@ -1,8 +1,8 @@
 #ifndef BASE_DISK_H
 #define BASE_DISK_H
 
-#include "Base/Threads/Mutex.h"
 #include "Base/Core/String.h"
+#include "Base/Threads/Mutex.h"
 
 #include <cstdint>
 

@@ -7,9 +7,13 @@
 
 namespace Base {
 
-Library::Library(String fileSpec) : m_fileSpec(std::move(fileSpec)) {}
+Library::Library(String fileSpec) : m_fileSpec(std::move(fileSpec))
+{
+}
 
-Library::Library(void* module) : m_module(module) {}
+Library::Library(void* module) : m_module(module)
+{
+}
 
 Library::~Library()
 {

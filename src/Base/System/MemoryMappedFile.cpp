@@ -17,9 +17,9 @@ namespace {
 
 [[noreturn]] void throwMappingFailure(const String& path, int error)
 {
-    const auto reason = error == ENOENT ? FileAccessException::FileAccessNotFound : FileAccessException::FileAccessError;
-    throw FileAccessException(reason, path,
-                              String(L"Cannot map the file: ") + String(ACE_OS::strerror(error), false));
+    const auto reason =
+        error == ENOENT ? FileAccessException::FileAccessNotFound : FileAccessException::FileAccessError;
+    throw FileAccessException(reason, path, String(L"Cannot map the file: ") + String(ACE_OS::strerror(error), false));
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ int Process::findProcsByName(std::wstring name)
     // Programs on this system carry no ".exe": the callers' Windows names must still find them.
     static const String exeSuffix = L".exe";
     String wantedStem;
-    if (wanted.size() > exeSuffix.size() && wanted.compare(wanted.size() - exeSuffix.size(), exeSuffix.size(), exeSuffix) == 0) {
+    if (wanted.size() > exeSuffix.size() &&
+        wanted.compare(wanted.size() - exeSuffix.size(), exeSuffix.size(), exeSuffix) == 0) {
         wantedStem = String(wanted.substr(0, wanted.size() - exeSuffix.size()));
     }
     int count = 0;

@@ -9,7 +9,9 @@ public:
     bool flag = false;
 };
 
-BoolCondition::BoolCondition() : m_private(std::make_unique<BoolConditionPrivate>()) {}
+BoolCondition::BoolCondition() : m_private(std::make_unique<BoolConditionPrivate>())
+{
+}
 
 BoolCondition::~BoolCondition() = default;
 

@@ -23,8 +23,8 @@ inline ACE_Time_Value deadlineAfter(long long ms)
     if (ms < 0) {
         ms = 0;
     }
-    return ACE_OS::gettimeofday() + ACE_Time_Value(static_cast<time_t>(ms / 1000),
-                                                   static_cast<suseconds_t>((ms % 1000) * 1000));
+    return ACE_OS::gettimeofday() +
+        ACE_Time_Value(static_cast<time_t>(ms / 1000), static_cast<suseconds_t>((ms % 1000) * 1000));
 }
 
 }  // namespace Base

@@ -1,8 +1,8 @@
 #include "Base/Threads/CountingCondition.h"
 
-#include "Base/Threads/ConditionPrivate.h"
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
+#include "Base/Threads/ConditionPrivate.h"
 
 #include <cstdint>
 
@@ -13,7 +13,9 @@ public:
     int32_t counter = 0;
 };
 
-CountingCondition::CountingCondition() : m_private(std::make_unique<CountingConditionPrivate>()) {}
+CountingCondition::CountingCondition() : m_private(std::make_unique<CountingConditionPrivate>())
+{
+}
 
 CountingCondition::~CountingCondition() = default;
 

@@ -11,7 +11,7 @@ class CountingConditionPrivate;
 
 class CountingConditionUnderflowException : public Exception {
 public:
-    CountingConditionUnderflowException() : Exception(L"counter underflow") {}
+    CountingConditionUnderflowException() : Exception(L"counter underflow") { }
 };
 
 // Waits return once the counter is back at exactly 0.

@@ -9,7 +9,7 @@ namespace Base {
 
 class MutexPrivate {
 public:
-    explicit MutexPrivate(bool recursive) : m_recursive(recursive) {}
+    explicit MutexPrivate(bool recursive) : m_recursive(recursive) { }
 
     void acquire()
     {
@@ -20,10 +20,7 @@ public:
         }
     }
 
-    bool tryAcquire()
-    {
-        return (m_recursive ? m_recursiveMutex.tryacquire() : m_plainMutex.tryacquire()) == 0;
-    }
+    bool tryAcquire() { return (m_recursive ? m_recursiveMutex.tryacquire() : m_plainMutex.tryacquire()) == 0; }
 
     void release()
     {
@@ -40,7 +37,9 @@ private:
     const bool m_recursive;
 };
 
-Mutex::Mutex(bool recursive) : m_private(std::make_unique<MutexPrivate>(recursive)) {}
+Mutex::Mutex(bool recursive) : m_private(std::make_unique<MutexPrivate>(recursive))
+{
+}
 
 Mutex::~Mutex() = default;
 

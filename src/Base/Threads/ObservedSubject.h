@@ -2,8 +2,8 @@
 #define BASE_OBSERVEDSUBJECT_H
 
 #include "Base/Core/Exception.h"
-#include "Base/Threads/Mutex.h"
 #include "Base/Core/String.h"
+#include "Base/Threads/Mutex.h"
 
 #include <cxxabi.h>
 
@@ -20,8 +20,7 @@ namespace Base {
 // Keeps the listeners registered with a subject and notifies them on the notifying thread,
 // one notification at a time, in ascending order of listener address. Adding and removing
 // never wait for a running notification; a listener removed before its turn is not called.
-template <class Listener, class Event>
-class ObservedSubject {
+template <class Listener, class Event> class ObservedSubject {
 public:
     using Handler = void (Listener::*)(const Event&);
 
@@ -118,8 +117,8 @@ private:
         address << std::hex << std::uppercase << std::setfill(L'0') << std::setw(sizeof(void*) * 2)
                 << reinterpret_cast<uintptr_t>(listener);
         return String(L"[") + exception.getMessage() + L"]\n  " + getClassName(typeid(exception)) + L" caught by " +
-               getClassName(typeid(*this)) + L"::notifyListeners()" + L" calling " + listenerName + L"=0x" +
-               String(address.str());
+            getClassName(typeid(*this)) + L"::notifyListeners()" + L" calling " + listenerName + L"=0x" +
+            String(address.str());
     }
 
     void copyListeners(const ObservedSubject& other)

@@ -10,12 +10,11 @@ namespace Base {
 
 // One enumerated setting of kind P (a policy base with duplicate/assign). Each instantiation
 // is its own class and thereby its own key in a Policies set.
-template <class P, class E, E Default>
-class Policy : public P {
+template <class P, class E, E Default> class Policy : public P {
 public:
-    Policy() : m_value(Default) {}
-    explicit Policy(const E& value) : m_value(value) {}
-    Policy(const Policy& other) : P(), m_value(other.m_value) {}
+    Policy() : m_value(Default) { }
+    explicit Policy(const E& value) : m_value(value) { }
+    Policy(const Policy& other) : P(), m_value(other.m_value) { }
     Policy& operator=(const Policy& other)
     {
         m_value = other.m_value;
@@ -39,8 +38,7 @@ private:
 
 // A set of policies, at most one per policy class. Readers ask with a default-constructed
 // policy and get either the stored value or the policy's default.
-template <class P>
-class Policies {
+template <class P> class Policies {
 public:
     Policies() = default;
     Policies(const Policies& other) { copyFrom(other); }

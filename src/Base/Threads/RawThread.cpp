@@ -11,7 +11,9 @@ namespace Base {
 
 const int NativeThread::m_nativePriorities[7] = {-15, -2, -1, 0, 1, 2, 15};
 
-NativeThread::NativeThread(RawThread* owner) : m_owner(owner) {}
+NativeThread::NativeThread(RawThread* owner) : m_owner(owner)
+{
+}
 
 NativeThread::~NativeThread()
 {
@@ -78,7 +80,9 @@ bool NativeThread::resume()
     return false;
 }
 
-void NativeThread::cancel() {}
+void NativeThread::cancel()
+{
+}
 
 void NativeThread::yield()
 {

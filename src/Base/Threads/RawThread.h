@@ -15,7 +15,7 @@ class RawThreadException : public Exception {
 public:
     enum Reason : int32_t { SpawnFailed = 0, AlreadyRunning = 1 };
 
-    RawThreadException(Reason reason, const String& message) : Exception(message), m_reason(reason) {}
+    RawThreadException(Reason reason, const String& message) : Exception(message), m_reason(reason) { }
 
     Reason getReason() const { return m_reason; }
 
@@ -37,7 +37,7 @@ public:
     RawThread(const RawThread&) = delete;
     RawThread& operator=(const RawThread&) = delete;
 
-    void run() override {}
+    void run() override { }
     virtual bool wait();
     virtual bool suspend();
     virtual bool resume();

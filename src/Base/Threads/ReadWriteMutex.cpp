@@ -1,11 +1,11 @@
 #include "Base/Threads/ReadWriteMutex.h"
 
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 
 namespace Base {
 
-#define BASE_RWMUTEX_TRACE(text) \
+#define BASE_RWMUTEX_TRACE(text)                                                                                       \
     BASE_TRACE(getPackageName(), Success, L"ReadWriteMutex[" << static_cast<const void*>(this) << text)
 
 ReadWriteMutex::ReadWriteMutex()

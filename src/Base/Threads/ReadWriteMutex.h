@@ -38,7 +38,7 @@ private:
 
 class ReadWriteMutexReaderLock {
 public:
-    explicit ReadWriteMutexReaderLock(ReadWriteMutex& mutex) : m_mutex(mutex), m_lock(mutex.read()) {}
+    explicit ReadWriteMutexReaderLock(ReadWriteMutex& mutex) : m_mutex(mutex), m_lock(mutex.read()) { }
     ~ReadWriteMutexReaderLock() { m_mutex.unread(m_lock); }
 
     ReadWriteMutexReaderLock(const ReadWriteMutexReaderLock&) = delete;

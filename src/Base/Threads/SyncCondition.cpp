@@ -5,7 +5,9 @@
 
 namespace Base {
 
-NativeSyncCondition::NativeSyncCondition() : m_pair(std::make_unique<ConditionPair>()) {}
+NativeSyncCondition::NativeSyncCondition() : m_pair(std::make_unique<ConditionPair>())
+{
+}
 
 // ConditionPair declares the condition after the lock, so it is destroyed first.
 NativeSyncCondition::~NativeSyncCondition() = default;
@@ -42,7 +44,9 @@ void NativeSyncCondition::broadcast()
     m_pair->condition.broadcast();
 }
 
-SyncCondition::SyncCondition() : m_native(std::make_unique<NativeSyncCondition>()) {}
+SyncCondition::SyncCondition() : m_native(std::make_unique<NativeSyncCondition>())
+{
+}
 
 SyncCondition::~SyncCondition() = default;
 

@@ -1,7 +1,7 @@
 #include "Base/Threads/Thread.h"
 
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 #include "Base/Threads/Runnable.h"
 #include "Base/Threads/ThreadPool.h"
 
@@ -14,7 +14,7 @@ namespace Base {
 
 class ThreadPrivate : public Runnable {
 public:
-    explicit ThreadPrivate(Thread& owner) : m_owner(owner) {}
+    explicit ThreadPrivate(Thread& owner) : m_owner(owner) { }
 
     void run() override { m_owner.run(); }
 
@@ -22,7 +22,9 @@ public:
     std::unique_ptr<ThreadPoolThreadWrapper> m_wrapper;
 };
 
-Thread::Thread() : m_private(std::make_unique<ThreadPrivate>(*this)) {}
+Thread::Thread() : m_private(std::make_unique<ThreadPrivate>(*this))
+{
+}
 
 Thread::~Thread() = default;
 

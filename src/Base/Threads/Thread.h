@@ -14,7 +14,7 @@ class ThreadStartException : public Exception {
 public:
     enum Reason : int32_t { NoPoolThread = 0 };
 
-    ThreadStartException(Reason reason, const String& message) : Exception(message), m_reason(reason) {}
+    ThreadStartException(Reason reason, const String& message) : Exception(message), m_reason(reason) { }
 
     Reason getReason() const { return m_reason; }
 

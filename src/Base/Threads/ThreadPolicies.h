@@ -23,11 +23,11 @@ public:
 };
 
 // The values are used by number: see ThreadLane for their meaning.
-enum ThreadLaneActivation : int32_t {};    // 0 at creation, 1 at first request, else on demand
-enum ThreadLaneExit : int32_t {};          // 0 exit, cancel and join; else exit and join
-enum ThreadLaneDimension : int32_t {};     // threads started at activation
-enum ThreadLaneExtensibility : int32_t {}; // most threads: d, d+d/10+1, d+d/2+1, 10d, 40d
-enum ThreadLaneDischarge : int32_t {};     // 1 a request waits for a free thread; else it does not
+enum ThreadLaneActivation : int32_t {};  // 0 at creation, 1 at first request, else on demand
+enum ThreadLaneExit : int32_t {};  // 0 exit, cancel and join; else exit and join
+enum ThreadLaneDimension : int32_t {};  // threads started at activation
+enum ThreadLaneExtensibility : int32_t {};  // most threads: d, d+d/10+1, d+d/2+1, 10d, 40d
+enum ThreadLaneDischarge : int32_t {};  // 1 a request waits for a free thread; else it does not
 enum ThreadPoolThreadLaneCreation : int32_t {};
 
 using ThreadLaneActivationPolicy = Policy<ThreadLanePolicy, ThreadLaneActivation, ThreadLaneActivation(1)>;
@@ -35,8 +35,7 @@ using ThreadLaneExitPolicy = Policy<ThreadLanePolicy, ThreadLaneExit, ThreadLane
 using ThreadLaneDimensionPolicy = Policy<ThreadLanePolicy, ThreadLaneDimension, ThreadLaneDimension(10)>;
 using ThreadLanePriorityPolicy = Policy<ThreadLanePolicy, RawThread::Priority, RawThread::Priority(3)>;
 using ThreadLaneStackSizePolicy = Policy<ThreadLanePolicy, RawThread::StackSize, RawThread::StackSize(0)>;
-using ThreadLaneExtensibilityPolicy =
-    Policy<ThreadLanePolicy, ThreadLaneExtensibility, ThreadLaneExtensibility(4)>;
+using ThreadLaneExtensibilityPolicy = Policy<ThreadLanePolicy, ThreadLaneExtensibility, ThreadLaneExtensibility(4)>;
 using ThreadLaneDischargePolicy = Policy<ThreadLanePolicy, ThreadLaneDischarge, ThreadLaneDischarge(1)>;
 using ThreadPoolThreadLaneCreationPolicy =
     Policy<ThreadPoolPolicy, ThreadPoolThreadLaneCreation, ThreadPoolThreadLaneCreation(0)>;

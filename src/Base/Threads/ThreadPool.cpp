@@ -1,7 +1,7 @@
 #include "Base/Threads/ThreadPool.h"
 
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 
 #include <cstdint>
 #include <iomanip>
@@ -13,22 +13,16 @@ namespace Base {
 int32_t getMostThreads(int32_t dimension, int32_t extensibility)
 {
     switch (extensibility) {
-    case 1:
-        return dimension + dimension / 10 + 1;
-    case 2:
-        return dimension + dimension / 2 + 1;
-    case 3:
-        return 10 * dimension;
-    case 4:
-        return 40 * dimension;
-    default:
-        return dimension;
+    case 1: return dimension + dimension / 10 + 1;
+    case 2: return dimension + dimension / 2 + 1;
+    case 3: return 10 * dimension;
+    case 4: return 40 * dimension;
+    default: return dimension;
     }
 }
 
 ThreadLane::ThreadLane(ThreadLanePolicies policies)
-    : m_policies(std::move(policies)),
-      m_activation(readPolicy<ThreadLaneActivationPolicy>()),
+    : m_policies(std::move(policies)), m_activation(readPolicy<ThreadLaneActivationPolicy>()),
       m_discharge(readPolicy<ThreadLaneDischargePolicy>())
 {
     if (m_activation == 0) {

@@ -1,8 +1,8 @@
 #ifndef BASE_THREADPOOL_H
 #define BASE_THREADPOOL_H
 
-#include "Base/Threads/Mutex.h"
 #include "Base/Core/String.h"
+#include "Base/Threads/Mutex.h"
 #include "Base/Threads/ThreadPolicies.h"
 #include "Base/Threads/ThreadPoolThread.h"
 #include "Base/Threads/WaitCondition.h"
@@ -45,8 +45,7 @@ private:
     // Tells every thread to exit and joins it; later requests get null.
     void end();
 
-    template <class P>
-    auto readPolicy() const
+    template <class P> auto readPolicy() const
     {
         P policy;
         m_policies.getPolicy(policy);

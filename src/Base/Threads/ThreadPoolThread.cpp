@@ -1,9 +1,9 @@
 #include "Base/Threads/ThreadPoolThread.h"
 
-#include "Base/Threads/ConditionPrivate.h"
+#include "Base/Core/PackageName.h"
 #include "Base/Faults/FaultTranslator.h"
 #include "Base/Logging/LogManager.h"
-#include "Base/Core/PackageName.h"
+#include "Base/Threads/ConditionPrivate.h"
 #include "Base/Threads/Thread.h"
 #include "Base/Threads/ThreadPool.h"
 
@@ -40,8 +40,7 @@ inline void relaxProcessor()
 }
 
 // Spins at most `limit` while `pending()` holds and reports whether it stopped holding.
-template <class Pending>
-bool spinWhile(Pending pending, std::chrono::nanoseconds limit)
+template <class Pending> bool spinWhile(Pending pending, std::chrono::nanoseconds limit)
 {
     if (!spinningHelps()) {
         return !pending();
@@ -357,6 +356,8 @@ uint64_t ThreadPoolThreadWrapper::getThreadID() const
     return m_thread ? m_thread->getThreadID() : 0;
 }
 
-void ThreadPoolThreadWrapper::repairStack() {}
+void ThreadPoolThreadWrapper::repairStack()
+{
+}
 
 }  // namespace Base

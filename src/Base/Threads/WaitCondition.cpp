@@ -5,9 +5,11 @@
 
 namespace Base {
 
-class WaitConditionPrivate : public ConditionPair {};
+class WaitConditionPrivate : public ConditionPair { };
 
-WaitCondition::WaitCondition() : m_private(std::make_unique<WaitConditionPrivate>()) {}
+WaitCondition::WaitCondition() : m_private(std::make_unique<WaitConditionPrivate>())
+{
+}
 
 WaitCondition::~WaitCondition() = default;
 
@@ -53,7 +55,9 @@ void WaitCondition::wakeAll()
     m_private->condition.broadcast();
 }
 
-SimpleWaitCondition::SimpleWaitCondition() : m_private(std::make_unique<WaitConditionPrivate>()) {}
+SimpleWaitCondition::SimpleWaitCondition() : m_private(std::make_unique<WaitConditionPrivate>())
+{
+}
 
 SimpleWaitCondition::~SimpleWaitCondition() = default;
 

@@ -2,7 +2,9 @@
 
 namespace Base {
 
-DispersionCorrectorException::DispersionCorrectorException(const String& message) : Exception(message) {}
+DispersionCorrectorException::DispersionCorrectorException(const String& message) : Exception(message)
+{
+}
 
 // Out of line so that the type's identity lives in the base library only.
 DispersionCorrectorException::~DispersionCorrectorException() = default;

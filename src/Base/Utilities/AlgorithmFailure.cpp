@@ -2,7 +2,8 @@
 
 namespace Base {
 
-String getSourceFileName(const char* path) {
+String getSourceFileName(const char* path)
+{
     if (path == nullptr) {
         return String();
     }

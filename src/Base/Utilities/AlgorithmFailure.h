@@ -2,8 +2,8 @@
 #define BASE_UTILITIES_ALGORITHMFAILURE_H
 
 #include "Base/Core/Exception.h"
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 
 namespace Base {
 
@@ -15,7 +15,8 @@ String getSourceFileName(const char* path);
 // Several algorithms pass one general message for all their checks, so that the user sees one
 // text while the trace still tells the checks apart.
 template <class ExceptionType>
-[[noreturn]] void raiseAlgorithmFailure(const String& check, const String& message, int line, const char* file) {
+[[noreturn]] void raiseAlgorithmFailure(const String& check, const String& message, int line, const char* file)
+{
     BASE_TRACE(getPackageName(), Error, locatedMessage(check, line, getSourceFileName(file)));
     BASE_ERRLOG(getPackageName(), Error, message);
     throw ExceptionType(message);
@@ -23,7 +24,7 @@ template <class ExceptionType>
 
 }  // namespace Base
 
-#define BASE_ALGORITHM_FAILURE(ExceptionType, check, message) \
+#define BASE_ALGORITHM_FAILURE(ExceptionType, check, message)                                                          \
     ::Base::raiseAlgorithmFailure<ExceptionType>((check), (message), __LINE__, __FILE__)
 
 #endif

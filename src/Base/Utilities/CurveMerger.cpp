@@ -11,7 +11,8 @@ namespace {
 
 // A zero divisor from the file parameters gets the processor's divide-by-zero exception,
 // whatever the floating-point trap mask of the calling thread.
-double divide(double numerator, double divisor) {
+double divide(double numerator, double divisor)
+{
     if (divisor == 0.0) {
         throw MathException(L"Floating divide by zero");
     }
@@ -20,16 +21,20 @@ double divide(double numerator, double divisor) {
 
 }  // namespace
 
-CurveMerger::CurveMerger(const InputData& input) : m_input(input) {}
+CurveMerger::CurveMerger(const InputData& input) : m_input(input)
+{
+}
 
-double CurveMerger::getCurrentPE(double energy) const {
+double CurveMerger::getCurrentPE(double energy) const
+{
     if (m_input.crrMode) {
         return divide(energy - m_input.workFunction, m_input.caeCrrValue);
     }
     return m_input.caeCrrValue;
 }
 
-int32_t CurveMerger::getReadyIndex(double energy, double margin) const {
+int32_t CurveMerger::getReadyIndex(double energy, double margin) const
+{
     const double start = m_input.outputStartEnergy;
     const double step = m_input.energyStep;
     double index = -1.0;
@@ -51,7 +56,8 @@ int32_t CurveMerger::getReadyIndex(double energy, double margin) const {
     return static_cast<int32_t>(index);
 }
 
-void CurveMerger::mergePoints(std::size_t first, std::size_t end) {
+void CurveMerger::mergePoints(std::size_t first, std::size_t end)
+{
     const std::vector<double>& input = *m_input.inputData;
     std::vector<double>& output = *m_input.outputData;
     const std::size_t channels = static_cast<std::size_t>(m_input.channelCount);
@@ -64,7 +70,8 @@ void CurveMerger::mergePoints(std::size_t first, std::size_t end) {
     }
 }
 
-bool CurveMerger::process(int32_t step) {
+bool CurveMerger::process(int32_t step)
+{
     if (m_input.inputData == nullptr || m_input.outputData == nullptr || m_input.channelCount < 1) {
         return true;
     }

@@ -9,31 +9,27 @@
 namespace Base {
 
 CurveShiftFit::CurveShiftFit(ShiftFitData* data)
-    : m_data(data),
-      m_minSampleCount(3),
-      m_minStartFactor(0.01),
-      m_maxStartFactor(1.0),
-      m_minShiftCount(100),
-      m_maxShiftCount(10000),
-      m_minScale(0.01),
-      m_maxScale(10000.0),
-      m_shiftCount128(100),
-      m_shiftCountOther(1000),
-      m_shiftStep(0.0002) {}
+    : m_data(data), m_minSampleCount(3), m_minStartFactor(0.01), m_maxStartFactor(1.0), m_minShiftCount(100),
+      m_maxShiftCount(10000), m_minScale(0.01), m_maxScale(10000.0), m_shiftCount128(100), m_shiftCountOther(1000),
+      m_shiftStep(0.0002)
+{
+}
 
-bool CurveShiftFit::isValid() const {
+bool CurveShiftFit::isValid() const
+{
     const ShiftFitData& d = *m_data;
     const auto minSamples = static_cast<std::size_t>(m_minSampleCount);
     const auto shiftCount = static_cast<std::size_t>(std::max(d.shiftCount, 0));
     return d.reference != nullptr && d.channel != nullptr && d.reference->values.size() > minSamples &&
-           d.channel->values.size() > minSamples && m_minStartFactor <= d.startFactor &&
-           d.startFactor <= m_maxStartFactor && m_minShiftCount <= d.shiftCount && d.shiftCount <= m_maxShiftCount &&
-           m_minScale <= d.scale && d.scale <= m_maxScale &&
-           (d.meritCurve == nullptr || d.meritCurve->size() == shiftCount) &&
-           (d.smoothingRequest == nullptr || d.smoothingRequest->size() == shiftCount);
+        d.channel->values.size() > minSamples && m_minStartFactor <= d.startFactor &&
+        d.startFactor <= m_maxStartFactor && m_minShiftCount <= d.shiftCount && d.shiftCount <= m_maxShiftCount &&
+        m_minScale <= d.scale && d.scale <= m_maxScale &&
+        (d.meritCurve == nullptr || d.meritCurve->size() == shiftCount) &&
+        (d.smoothingRequest == nullptr || d.smoothingRequest->size() == shiftCount);
 }
 
-bool CurveShiftFit::run(int channelCount, int channelIndex) {
+bool CurveShiftFit::run(int channelCount, int channelIndex)
+{
     ShiftFitData& d = *m_data;
     d.shiftCount = channelCount == 128 ? m_shiftCount128 : m_shiftCountOther;
     if (!isValid()) {
@@ -62,7 +58,8 @@ bool CurveShiftFit::run(int channelCount, int channelIndex) {
     return true;
 }
 
-double CurveShiftFit::merit(double shift) const {
+double CurveShiftFit::merit(double shift) const
+{
     const SampledCurve& a = *m_data->reference;
     const SampledCurve& b = *m_data->channel;
     const double lower = std::max(a.start, b.start + shift);
@@ -92,7 +89,8 @@ double CurveShiftFit::merit(double shift) const {
     return 1.0 / difference;
 }
 
-void CurveShiftFit::smoothCurve(SampledCurve& curve) const {
+void CurveShiftFit::smoothCurve(SampledCurve& curve) const
+{
     SavitzkyGolay::InputData request;
     request.past = m_data->smoothPast;
     request.future = m_data->smoothFuture;

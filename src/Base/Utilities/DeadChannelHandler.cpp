@@ -6,7 +6,8 @@
 
 namespace Base {
 
-void DeadChannelHandler::process(std::vector<bool> channelEnables, std::vector<double>& data) {
+void DeadChannelHandler::process(std::vector<bool> channelEnables, std::vector<double>& data)
+{
     const std::size_t n = channelEnables.size();
     if (n == 0) {
         BASE_ALGORITHM_FAILURE(Exception, L"Invalid channel count. ", L"Invalid channel count. ");

@@ -5,15 +5,19 @@
 namespace Base {
 
 DispersionCorrector::DispersionCorrector(const InputData& input)
-    : m_impl(std::make_unique<DispersionCorrectorImpl>(input)) {}
+    : m_impl(std::make_unique<DispersionCorrectorImpl>(input))
+{
+}
 
 DispersionCorrector::~DispersionCorrector() = default;
 
-void DispersionCorrector::preProcess() {
+void DispersionCorrector::preProcess()
+{
     m_impl->preProcess();
 }
 
-int32_t DispersionCorrector::process(int32_t readout) {
+int32_t DispersionCorrector::process(int32_t readout)
+{
     if (readout == -1) {
         return m_impl->processAll();
     }

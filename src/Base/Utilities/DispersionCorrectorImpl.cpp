@@ -1,7 +1,7 @@
 #include "Base/Utilities/DispersionCorrectorImpl.h"
 
-#include "Base/Utilities/AlgorithmExceptions.h"
 #include "Base/Numeric/Math.h"
+#include "Base/Utilities/AlgorithmExceptions.h"
 #include "Base/Utilities/AlgorithmFailure.h"
 
 #include <cmath>
@@ -14,19 +14,24 @@ namespace {
 
 const double GRID_TOLERANCE = 1e-8;
 
-bool isAtLeast(double a, double b) {
+bool isAtLeast(double a, double b)
+{
     return Math::greaterEqual(a, b, GRID_TOLERANCE);
 }
 
-bool isAtMost(double a, double b) {
+bool isAtMost(double a, double b)
+{
     return Math::lessEqual(a, b, GRID_TOLERANCE);
 }
 
 }  // namespace
 
-DispersionCorrectorImpl::DispersionCorrectorImpl(const DispersionCorrector::InputData& input) : m_input(input) {}
+DispersionCorrectorImpl::DispersionCorrectorImpl(const DispersionCorrector::InputData& input) : m_input(input)
+{
+}
 
-void DispersionCorrectorImpl::preProcess() {
+void DispersionCorrectorImpl::preProcess()
+{
     const DispersionCorrector::InputData& in = m_input;
     // Products in 64 bits: the counts come from file parameters and must not wrap.
     const int64_t channels = in.channelCount;
@@ -69,7 +74,8 @@ void DispersionCorrectorImpl::preProcess() {
     m_prepared = true;
 }
 
-int32_t DispersionCorrectorImpl::processAll() {
+int32_t DispersionCorrectorImpl::processAll()
+{
     preProcess();
     for (int32_t readout = 0; readout < m_input.readoutCount; ++readout) {
         processReadout(readout);
@@ -77,14 +83,16 @@ int32_t DispersionCorrectorImpl::processAll() {
     return 0;
 }
 
-double DispersionCorrectorImpl::getPassEnergy(double energy) const {
+double DispersionCorrectorImpl::getPassEnergy(double energy) const
+{
     if (m_input.crrMode) {
         return (energy - m_input.workFunction) / m_input.caeCrrValue;
     }
     return m_input.caeCrrValue;
 }
 
-int32_t DispersionCorrectorImpl::processReadout(int32_t readout) {
+int32_t DispersionCorrectorImpl::processReadout(int32_t readout)
+{
     if (!m_prepared) {
         CORRECTOR_FAILURE(L"Dispersion correction not prepared.");
     }

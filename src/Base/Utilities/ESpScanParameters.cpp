@@ -4,7 +4,8 @@ namespace Base {
 
 namespace {
 
-int32_t referenceChannel(int32_t channelCount) {
+int32_t referenceChannel(int32_t channelCount)
+{
     if (channelCount < 2) {
         return channelCount;
     }
@@ -13,11 +14,13 @@ int32_t referenceChannel(int32_t channelCount) {
 
 }  // namespace
 
-int32_t ESpESCAScanParameters::computeReferenceChannelNum(int32_t channelCount) {
+int32_t ESpESCAScanParameters::computeReferenceChannelNum(int32_t channelCount)
+{
     return referenceChannel(channelCount);
 }
 
-int32_t ESpDEMScanParameters::computeReferenceChannelNum(int32_t channelCount) {
+int32_t ESpDEMScanParameters::computeReferenceChannelNum(int32_t channelCount)
+{
     return referenceChannel(channelCount);
 }
 

@@ -13,7 +13,7 @@ namespace Base {
 class ILUTData {
 public:
     enum Orientation : int32_t {
-        Vertical = 0,   // the row headers
+        Vertical = 0,  // the row headers
         Horizontal = 1  // the column headers
     };
     enum SortOrder : int32_t { Ascending = 0, Descending = 1 };
@@ -24,8 +24,7 @@ public:
     virtual const std::vector<String>& getHeaderData(Orientation orientation) const = 0;
     virtual String getHeaderData(Orientation orientation, int index) const = 0;
     virtual void setHeaderData(Orientation orientation, int index, const String& text) = 0;
-    virtual void addHeader(Orientation orientation, const String& name, int position, bool sorted,
-                           SortOrder order) = 0;
+    virtual void addHeader(Orientation orientation, const String& name, int position, bool sorted, SortOrder order) = 0;
     virtual void removeHeader(Orientation orientation, int index) = 0;
     virtual void sortHeader(Orientation orientation, SortOrder order) = 0;
     virtual void init(int columnCount, int rowCount) = 0;

@@ -10,7 +10,8 @@ namespace Base {
 
 namespace {
 
-[[noreturn]] void throwZeroPivot() {
+[[noreturn]] void throwZeroPivot()
+{
     // The text of the processor's divide-by-zero fault, which a solve would otherwise raise.
     throw MathException(L"Floating divide by zero");
 }
@@ -19,9 +20,12 @@ namespace {
 
 LUMatrix::LUMatrix() = default;
 
-LUMatrix::LUMatrix(int rows, int cols) : m_factors(rows, cols), m_pivots(static_cast<std::size_t>(rows), 0) {}
+LUMatrix::LUMatrix(int rows, int cols) : m_factors(rows, cols), m_pivots(static_cast<std::size_t>(rows), 0)
+{
+}
 
-LUMatrix::LUMatrix(const Matrix& a) {
+LUMatrix::LUMatrix(const Matrix& a)
+{
     const int n = a.rows();
     if (a.cols() < n) {
         throw std::runtime_error("Matrix not square");

@@ -1,9 +1,9 @@
 #include "Base/Utilities/LUTData.h"
 
 #include "Base/Core/Exception.h"
+#include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
 #include "Base/Numeric/NumberText.h"
-#include "Base/Core/PackageName.h"
 
 #include <string>
 #include <utility>
@@ -12,29 +12,41 @@ namespace Base {
 
 namespace {
 
-[[noreturn]] void refuse(const String& logText, const String& exceptionText) {
+[[noreturn]] void refuse(const String& logText, const String& exceptionText)
+{
     BASE_ERRLOG(getPackageName(), Error, logText);
     throw Exception(exceptionText);
 }
 
-[[noreturn]] void refuse(const String& text) { refuse(text, text); }
+[[noreturn]] void refuse(const String& text)
+{
+    refuse(text, text);
+}
 
-String number(int value) { return String(std::to_wstring(value)); }
+String number(int value)
+{
+    return String(std::to_wstring(value));
+}
 
 // Leading number of the text; a text that does not begin with one counts as 0.
-double headerValue(const String& text) {
+double headerValue(const String& text)
+{
     double value = 0.0;
     return readLeadingDouble(text, value) ? value : 0.0;
 }
 
-bool isBlank(wchar_t ch) { return ch == L' ' || ch == L'\t' || ch == L'\r' || ch == L'\n'; }
+bool isBlank(wchar_t ch)
+{
+    return ch == L' ' || ch == L'\t' || ch == L'\r' || ch == L'\n';
+}
 
 // The text form has no quoting: the reader splits at commas and line feeds, drops empty
 // fields and trims blanks from the ends of each line. A field is written only when it comes
 // back unchanged, so blanks are refused only at the two ends of a line.
-bool isWritableField(const String& text, bool startsLine, bool endsLine) {
+bool isWritableField(const String& text, bool startsLine, bool endsLine)
+{
     return !text.empty() && text.find_first_of(L",\n") == String::npos && !(startsLine && isBlank(text.front())) &&
-           !(endsLine && isBlank(text.back()));
+        !(endsLine && isBlank(text.back()));
 }
 
 const wchar_t* const unwritableField =
@@ -43,18 +55,19 @@ const wchar_t* const unwritableField =
 
 }  // namespace
 
-LUTData::LUTData() : m_horizontalAddRemove(true), m_verticalAddRemove(true) {}
+LUTData::LUTData() : m_horizontalAddRemove(true), m_verticalAddRemove(true)
+{
+}
 
 LUTData::LUTData(const LUTData& other)
-    : ILUTData(),
-      ObservedSubject<ILUTListener, ILUTListener::LUTEvents>(other),
-      m_horizontalAddRemove(other.m_horizontalAddRemove),
-      m_verticalAddRemove(other.m_verticalAddRemove),
-      m_columnHeaders(other.m_columnHeaders),
-      m_rowHeaders(other.m_rowHeaders),
-      m_cells(other.m_cells) {}
+    : ILUTData(), ObservedSubject<ILUTListener, ILUTListener::LUTEvents>(other),
+      m_horizontalAddRemove(other.m_horizontalAddRemove), m_verticalAddRemove(other.m_verticalAddRemove),
+      m_columnHeaders(other.m_columnHeaders), m_rowHeaders(other.m_rowHeaders), m_cells(other.m_cells)
+{
+}
 
-LUTData& LUTData::operator=(const LUTData& other) {
+LUTData& LUTData::operator=(const LUTData& other)
+{
     if (this != &other) {
         ObservedSubject<ILUTListener, ILUTListener::LUTEvents>::operator=(other);
         m_horizontalAddRemove = other.m_horizontalAddRemove;
@@ -68,29 +81,32 @@ LUTData& LUTData::operator=(const LUTData& other) {
 
 LUTData::~LUTData() = default;
 
-void LUTData::checkOrientation(Orientation orientation) const {
+void LUTData::checkOrientation(Orientation orientation) const
+{
     if (orientation != Vertical && orientation != Horizontal) {
         refuse(L"Invalid Orientation.");
     }
 }
 
-std::vector<String>& LUTData::headers(Orientation orientation) {
+std::vector<String>& LUTData::headers(Orientation orientation)
+{
     checkOrientation(orientation);
     return orientation == Vertical ? m_rowHeaders : m_columnHeaders;
 }
 
-String LUTData::getData(int row, int column) const {
+String LUTData::getData(int row, int column) const
+{
     if (row < 0 || row >= static_cast<int>(m_rowHeaders.size())) {
         refuse(L"Invalid Row Index >" + number(row) + L"<");
     }
     if (column < 0 || column >= static_cast<int>(m_columnHeaders.size())) {
-        refuse(L"Invalid Column Index >" + number(column) + L"<",
-               L"Invalid Column INdex >" + number(column) + L"<");
+        refuse(L"Invalid Column Index >" + number(column) + L"<", L"Invalid Column INdex >" + number(column) + L"<");
     }
     return m_cells[row][column];
 }
 
-void LUTData::setData(int row, int column, const String& text) {
+void LUTData::setData(int row, int column, const String& text)
+{
     getData(row, column);
     String& cell = m_cells[row][column];
     if (cell != text) {
@@ -99,33 +115,37 @@ void LUTData::setData(int row, int column, const String& text) {
     }
 }
 
-int LUTData::getCount(Orientation orientation) const {
+int LUTData::getCount(Orientation orientation) const
+{
     checkOrientation(orientation);
     return static_cast<int>(orientation == Vertical ? m_rowHeaders.size() : m_columnHeaders.size());
 }
 
-const std::vector<String>& LUTData::getHeaderData(Orientation orientation) const {
+const std::vector<String>& LUTData::getHeaderData(Orientation orientation) const
+{
     checkOrientation(orientation);
     return orientation == Vertical ? m_rowHeaders : m_columnHeaders;
 }
 
-String LUTData::getHeaderData(Orientation orientation, int index) const {
+String LUTData::getHeaderData(Orientation orientation, int index) const
+{
     if (index < 0 || index >= getCount(orientation)) {
         refuse(L"Invalid index >" + number(index) + L"<", L"Invalid Index >" + number(index) + L"<");
     }
     return getHeaderData(orientation)[index];
 }
 
-void LUTData::setHeaderData(Orientation orientation, int index, const String& text) {
+void LUTData::setHeaderData(Orientation orientation, int index, const String& text)
+{
     getHeaderData(orientation, index);
     headers(orientation)[index] = text;
     notifyListeners(&ILUTListener::lutChanged,
                     orientation == Vertical ? ILUTListener::VerticalHeaderChanged
-                                               : ILUTListener::HorizontalHeaderChanged);
+                                            : ILUTListener::HorizontalHeaderChanged);
 }
 
-void LUTData::addHeader(Orientation orientation, const String& name, int position, bool sorted,
-                        SortOrder order) {
+void LUTData::addHeader(Orientation orientation, const String& name, int position, bool sorted, SortOrder order)
+{
     std::vector<String>& target = headers(orientation);
     const int count = static_cast<int>(target.size());
     int index = 0;
@@ -163,7 +183,8 @@ void LUTData::addHeader(Orientation orientation, const String& name, int positio
     }
 }
 
-void LUTData::removeHeader(Orientation orientation, int index) {
+void LUTData::removeHeader(Orientation orientation, int index)
+{
     if (index < 0 || index >= getCount(orientation)) {
         refuse(L"Invalid Position Value >" + number(index) + L"<");
     }
@@ -178,7 +199,8 @@ void LUTData::removeHeader(Orientation orientation, int index) {
     }
 }
 
-void LUTData::sortHeader(Orientation orientation, SortOrder) {
+void LUTData::sortHeader(Orientation orientation, SortOrder)
+{
     const std::vector<String>& target = headers(orientation);
     std::vector<double> values;
     values.reserve(target.size());
@@ -200,7 +222,8 @@ void LUTData::sortHeader(Orientation orientation, SortOrder) {
     }
 }
 
-void LUTData::exchangeHeader(Orientation orientation, int i, int j) {
+void LUTData::exchangeHeader(Orientation orientation, int i, int j)
+{
     if (i == j) {
         return;
     }
@@ -218,7 +241,8 @@ void LUTData::exchangeHeader(Orientation orientation, int i, int j) {
     }
 }
 
-void LUTData::init(int columnCount, int rowCount) {
+void LUTData::init(int columnCount, int rowCount)
+{
     if (columnCount < 0 || rowCount < 0) {
         refuse(L"Invalid Header Count >" + number(columnCount) + L"<, >" + number(rowCount) + L"<");
     }
@@ -227,14 +251,16 @@ void LUTData::init(int columnCount, int rowCount) {
     resizeData();
 }
 
-void LUTData::resizeData() {
+void LUTData::resizeData()
+{
     m_cells.resize(m_rowHeaders.size());
     for (std::vector<String>& row : m_cells) {
         row.resize(m_columnHeaders.size());
     }
 }
 
-void LUTData::clearHeader(Orientation orientation) {
+void LUTData::clearHeader(Orientation orientation)
+{
     headers(orientation).clear();
     if (orientation == Vertical) {
         m_cells.clear();
@@ -245,12 +271,14 @@ void LUTData::clearHeader(Orientation orientation) {
     }
 }
 
-bool LUTData::headerAddRemoveAllowed(Orientation orientation) const {
+bool LUTData::headerAddRemoveAllowed(Orientation orientation) const
+{
     checkOrientation(orientation);
     return orientation == Vertical ? m_verticalAddRemove : m_horizontalAddRemove;
 }
 
-void LUTData::stream2lut(std::wistream& stream) {
+void LUTData::stream2lut(std::wistream& stream)
+{
     if (stream.eof()) {
         notifyListeners(&ILUTListener::lutChanged, ILUTListener::TableChanged);
         return;
@@ -283,8 +311,7 @@ void LUTData::stream2lut(std::wistream& stream) {
         cells.reserve(lines.size() - 1);
         for (size_t k = 1; k < lines.size(); ++k) {
             rowHeaders.push_back(std::move(lines[k].front()));
-            cells.emplace_back(std::make_move_iterator(lines[k].begin() + 1),
-                               std::make_move_iterator(lines[k].end()));
+            cells.emplace_back(std::make_move_iterator(lines[k].begin() + 1), std::make_move_iterator(lines[k].end()));
         }
     }
     m_columnHeaders.swap(columnHeaders);
@@ -293,7 +320,8 @@ void LUTData::stream2lut(std::wistream& stream) {
     notifyListeners(&ILUTListener::lutChanged, ILUTListener::TableChanged);
 }
 
-void LUTData::checkWritable() const {
+void LUTData::checkWritable() const
+{
     const size_t columns = m_columnHeaders.size();
     for (size_t c = 0; c < columns; ++c) {
         if (!isWritableField(m_columnHeaders[c], false, c + 1 == columns)) {
@@ -313,7 +341,8 @@ void LUTData::checkWritable() const {
     }
 }
 
-void LUTData::lut2Stream(std::wostream& stream) const {
+void LUTData::lut2Stream(std::wostream& stream) const
+{
     if (m_rowHeaders.empty() || m_columnHeaders.empty()) {
         stream << L'\n';
         return;
@@ -338,7 +367,8 @@ void LUTData::lut2Stream(std::wostream& stream) const {
     stream << text;
 }
 
-bool LUTData::verify(const String& name, std::wostream& report) const {
+bool LUTData::verify(const String& name, std::wostream& report) const
+{
     bool result = true;
     if (m_cells.size() != m_rowHeaders.size()) {
         result = false;

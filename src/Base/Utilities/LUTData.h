@@ -29,8 +29,7 @@ public:
     void setHeaderData(Orientation orientation, int index, const String& text) override;
     // With `sorted`, `position` is ignored and the header goes before the first header of equal
     // or greater numeric value, so that ascending order is kept.
-    void addHeader(Orientation orientation, const String& name, int position, bool sorted,
-                   SortOrder order) override;
+    void addHeader(Orientation orientation, const String& name, int position, bool sorted, SortOrder order) override;
     void removeHeader(Orientation orientation, int index) override;
     // Always sorts by ascending numeric value, whatever the order asked for.
     void sortHeader(Orientation orientation, SortOrder order) override;

@@ -4,12 +4,17 @@
 
 namespace Base {
 
-MCDCalibrator::MCDCalibrator(const InputData& input) : m_impl(std::make_unique<MCDCalibratorImpl>(&input)) {}
+MCDCalibrator::MCDCalibrator(const InputData& input) : m_impl(std::make_unique<MCDCalibratorImpl>(&input))
+{
+}
 
 MCDCalibrator::MCDCalibrator(const MCDCalibrator& other)
-    : m_impl(std::make_unique<MCDCalibratorImpl>(other.m_impl->getInput())) {}
+    : m_impl(std::make_unique<MCDCalibratorImpl>(other.m_impl->getInput()))
+{
+}
 
-MCDCalibrator& MCDCalibrator::operator=(const MCDCalibrator& other) {
+MCDCalibrator& MCDCalibrator::operator=(const MCDCalibrator& other)
+{
     if (this != &other) {
         m_impl = std::make_unique<MCDCalibratorImpl>(other.m_impl->getInput());
     }
@@ -18,7 +23,8 @@ MCDCalibrator& MCDCalibrator::operator=(const MCDCalibrator& other) {
 
 MCDCalibrator::~MCDCalibrator() = default;
 
-void MCDCalibrator::process() {
+void MCDCalibrator::process()
+{
     m_impl->process();
 }
 

@@ -21,9 +21,12 @@ const double MAX_ROW_LENGTH = 1 << 29;
 }  // namespace
 
 MCDCalibratorImpl::MCDCalibratorImpl(const MCDCalibrator::InputData* input)
-    : m_input(input), m_channelCount(0), m_pointCount(0), m_step(0.0) {}
+    : m_input(input), m_channelCount(0), m_pointCount(0), m_step(0.0)
+{
+}
 
-void MCDCalibratorImpl::checkInput() {
+void MCDCalibratorImpl::checkInput()
+{
     const MCDCalibrator::InputData& in = *m_input;
     if (in.inputData == nullptr) {
         CALIBRATOR_FAILURE(L"No input data has been provided.");
@@ -55,7 +58,8 @@ void MCDCalibratorImpl::checkInput() {
     }
 }
 
-void MCDCalibratorImpl::process() {
+void MCDCalibratorImpl::process()
+{
     checkInput();
     const MCDCalibrator::InputData& in = *m_input;
     const auto channels = static_cast<std::size_t>(m_channelCount);
@@ -85,7 +89,8 @@ void MCDCalibratorImpl::process() {
     *in.outputData = results;
 }
 
-void MCDCalibratorImpl::correlateChannels(std::vector<double>& results) {
+void MCDCalibratorImpl::correlateChannels(std::vector<double>& results)
+{
     const MCDCalibrator::InputData& in = *m_input;
     if (in.smoothChannels) {
         for (std::vector<double>& row : m_channels) {
@@ -150,7 +155,8 @@ void MCDCalibratorImpl::correlateChannels(std::vector<double>& results) {
     }
 }
 
-void MCDCalibratorImpl::fitChannels(std::vector<double>& results) {
+void MCDCalibratorImpl::fitChannels(std::vector<double>& results)
+{
     const MCDCalibrator::InputData& in = *m_input;
     m_step = in.stepSize;
     const auto channels = static_cast<std::size_t>(m_channelCount);
@@ -188,7 +194,8 @@ void MCDCalibratorImpl::fitChannels(std::vector<double>& results) {
     }
 }
 
-void MCDCalibratorImpl::smoothChannel(std::vector<double>& row) const {
+void MCDCalibratorImpl::smoothChannel(std::vector<double>& row) const
+{
     SavitzkyGolay::InputData request;
     request.past = m_input->smoothHalfWidth;
     request.future = m_input->smoothHalfWidth;
@@ -199,7 +206,8 @@ void MCDCalibratorImpl::smoothChannel(std::vector<double>& row) const {
     SavitzkyGolay(request).process();
 }
 
-void MCDCalibratorImpl::resampleChannel(std::vector<double>& row, int newLength) const {
+void MCDCalibratorImpl::resampleChannel(std::vector<double>& row, int newLength) const
+{
     const std::vector<double> original = row;
     row.assign(static_cast<std::size_t>(newLength), 0.0);
     const double ratio = static_cast<double>(m_pointCount - 1) / (newLength - 1);

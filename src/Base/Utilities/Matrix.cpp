@@ -5,58 +5,70 @@
 
 namespace Base {
 
-Basic2DArray::Basic2DArray() : m_rows(1, std::vector<double>(1, 0.0)) {}
+Basic2DArray::Basic2DArray() : m_rows(1, std::vector<double>(1, 0.0))
+{
+}
 
-Basic2DArray::Basic2DArray(int rows, int cols) {
+Basic2DArray::Basic2DArray(int rows, int cols)
+{
     resize(rows, cols);
 }
 
-Basic2DArray& Basic2DArray::operator=(const Basic2DArray& other) {
+Basic2DArray& Basic2DArray::operator=(const Basic2DArray& other)
+{
     if (this != &other) {
         m_rows = other.m_rows;
     }
     return *this;
 }
 
-Basic2DArray& Basic2DArray::operator=(double value) {
+Basic2DArray& Basic2DArray::operator=(double value)
+{
     fill(value);
     return *this;
 }
 
-void Basic2DArray::resize(int rows, int cols) {
+void Basic2DArray::resize(int rows, int cols)
+{
     if (rows <= 0 || cols <= 0) {
         throw std::runtime_error("bad Basic2DArray size");
     }
     m_rows.assign(static_cast<std::size_t>(rows), std::vector<double>(static_cast<std::size_t>(cols), 0.0));
 }
 
-int Basic2DArray::rows() const {
+int Basic2DArray::rows() const
+{
     return static_cast<int>(m_rows.size());
 }
 
-int Basic2DArray::cols() const {
+int Basic2DArray::cols() const
+{
     return m_rows.empty() ? 0 : static_cast<int>(m_rows[0].size());
 }
 
-void Basic2DArray::fill(double value) {
+void Basic2DArray::fill(double value)
+{
     for (std::vector<double>& row : m_rows) {
         std::fill(row.begin(), row.end(), value);
     }
 }
 
-bool Basic2DArray::operator==(const Basic2DArray& other) const {
+bool Basic2DArray::operator==(const Basic2DArray& other) const
+{
     return m_rows == other.m_rows;
 }
 
 namespace {
 
-bool isSameShape(const Basic2DArray& a, const Basic2DArray& b) {
+bool isSameShape(const Basic2DArray& a, const Basic2DArray& b)
+{
     return a.rows() == b.rows() && a.cols() == b.cols();
 }
 
 }  // namespace
 
-Matrix& Matrix::operator=(const Matrix& other) {
+Matrix& Matrix::operator=(const Matrix& other)
+{
     if (this == &other) {
         return *this;
     }
@@ -69,19 +81,22 @@ Matrix& Matrix::operator=(const Matrix& other) {
     return *this;
 }
 
-Matrix& Matrix::operator=(double value) {
+Matrix& Matrix::operator=(double value)
+{
     fill(value);
     return *this;
 }
 
-void Matrix::setDiagonal(double value) {
+void Matrix::setDiagonal(double value)
+{
     const int n = std::min(rows(), cols());
     for (int i = 0; i < n; ++i) {
         (*this)(i, i) = value;
     }
 }
 
-Matrix Matrix::transpose() const {
+Matrix Matrix::transpose() const
+{
     Matrix t(cols(), rows());
     for (int i = 0; i < rows(); ++i) {
         for (int j = 0; j < cols(); ++j) {
@@ -91,11 +106,13 @@ Matrix Matrix::transpose() const {
     return t;
 }
 
-Matrix Matrix::copy() const {
+Matrix Matrix::copy() const
+{
     return Matrix(*this);
 }
 
-Matrix operator+(const Matrix& a, const Matrix& b) {
+Matrix operator+(const Matrix& a, const Matrix& b)
+{
     if (!isSameShape(a, b)) {
         throw std::runtime_error("matrices different sizes");
     }
@@ -108,7 +125,8 @@ Matrix operator+(const Matrix& a, const Matrix& b) {
     return sum;
 }
 
-Matrix operator-(const Matrix& a, const Matrix& b) {
+Matrix operator-(const Matrix& a, const Matrix& b)
+{
     if (!isSameShape(a, b)) {
         throw std::runtime_error("matrices different sizes");
     }
@@ -121,7 +139,8 @@ Matrix operator-(const Matrix& a, const Matrix& b) {
     return difference;
 }
 
-Matrix operator*(const Matrix& a, const Matrix& b) {
+Matrix operator*(const Matrix& a, const Matrix& b)
+{
     if (a.cols() != b.rows()) {
         throw std::runtime_error("Matrix a * Matrix b incommensurate");
     }
@@ -138,7 +157,8 @@ Matrix operator*(const Matrix& a, const Matrix& b) {
     return product;
 }
 
-Matrix operator*(double x, const Matrix& a) {
+Matrix operator*(double x, const Matrix& a)
+{
     Matrix scaled(a.rows(), a.cols());
     for (int i = 0; i < a.rows(); ++i) {
         for (int j = 0; j < a.cols(); ++j) {
@@ -148,20 +168,23 @@ Matrix operator*(double x, const Matrix& a) {
     return scaled;
 }
 
-bool operator==(const Matrix& a, const Matrix& b) {
+bool operator==(const Matrix& a, const Matrix& b)
+{
     if (!isSameShape(a, b)) {
         throw std::runtime_error("Matrix a and Matrix b different sizes");
     }
     return static_cast<const Basic2DArray&>(a) == static_cast<const Basic2DArray&>(b);
 }
 
-Matrix commutator(const Matrix& a, const Matrix& b) {
+Matrix commutator(const Matrix& a, const Matrix& b)
+{
     const Matrix ba = b * a;
     const Matrix ab = a * b;
     return ab - ba;
 }
 
-double trace(const Matrix& a) {
+double trace(const Matrix& a)
+{
     double sum = 0.0;
     const int n = std::min(a.rows(), a.cols());
     for (int i = 0; i < n; ++i) {
@@ -170,7 +193,8 @@ double trace(const Matrix& a) {
     return sum;
 }
 
-Matrix transpose(const Matrix& a) {
+Matrix transpose(const Matrix& a)
+{
     return a.transpose();
 }
 

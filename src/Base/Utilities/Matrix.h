@@ -39,7 +39,7 @@ private:
 class Matrix : public Basic2DArray {
 public:
     Matrix() = default;
-    Matrix(int rows, int cols) : Basic2DArray(rows, cols) {}
+    Matrix(int rows, int cols) : Basic2DArray(rows, cols) { }
     Matrix(const Matrix&) = default;
 
     Matrix& operator=(const Matrix& other);

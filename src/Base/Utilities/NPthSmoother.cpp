@@ -6,11 +6,14 @@
 
 namespace Base {
 
-NPtnSmoother::NPtnSmoother(const InputData& input) : m_input(input) {}
+NPtnSmoother::NPtnSmoother(const InputData& input) : m_input(input)
+{
+}
 
 NPtnSmoother::~NPtnSmoother() = default;
 
-void NPtnSmoother::preProcess() {
+void NPtnSmoother::preProcess()
+{
     const InputData& in = m_input;
     if (in.data == nullptr) {
         SMOOTHER_FAILURE(L"No input data container given.");
@@ -22,8 +25,8 @@ void NPtnSmoother::preProcess() {
         SMOOTHER_FAILURE(L"We need at least the same number of data points as the number of points to smooth.");
     }
     if ((in.smoothPointCount - 1) % 2 != 0) {
-        SMOOTHER_FAILURE(
-            L"The number of smooth points must be one of 2*n+1 with n = 1, 2, ..., nData (nData: number of data points - 1).");
+        SMOOTHER_FAILURE(L"The number of smooth points must be one of 2*n+1 with n = 1, 2, ..., nData (nData: number "
+                         L"of data points - 1).");
     }
     if (in.startIndex >= in.endIndex) {
         SMOOTHER_FAILURE(L"The end index until where we want to smooth is invalid.");
@@ -33,7 +36,8 @@ void NPtnSmoother::preProcess() {
     }
 }
 
-bool NPtnSmoother::process() {
+bool NPtnSmoother::process()
+{
     preProcess();
     std::vector<double>& data = *m_input.data;
     const std::size_t n = data.size();
@@ -54,7 +58,8 @@ bool NPtnSmoother::process() {
     return true;
 }
 
-double NPtnSmoother::smooth(const std::vector<double>& values, std::size_t index) const {
+double NPtnSmoother::smooth(const std::vector<double>& values, std::size_t index) const
+{
     const std::size_t h = m_input.smoothPointCount / 2;
     if (index < h || index + h >= values.size()) {
         const String text = locatedMessage(L"The smooth index is invalid.", __LINE__, getSourceFileName(__FILE__));

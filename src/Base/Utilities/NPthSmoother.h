@@ -12,9 +12,9 @@ class NPtnSmoother {
 public:
     struct InputData {
         std::vector<double>* data = nullptr;  // smoothed in place; must outlive the smoother
-        uint32_t smoothPointCount = 0;        // odd, at least 3
-        uint32_t startIndex = 0;              // first index replaced
-        uint32_t endIndex = 0;                // last index replaced
+        uint32_t smoothPointCount = 0;  // odd, at least 3
+        uint32_t startIndex = 0;  // first index replaced
+        uint32_t endIndex = 0;  // last index replaced
     };
 
     explicit NPtnSmoother(const InputData& input);

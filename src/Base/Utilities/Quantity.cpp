@@ -1,9 +1,9 @@
 #include "Base/Utilities/Quantity.h"
 
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
-#include "Base/Utilities/UnitExceptions.h"
+#include "Base/Logging/LogManager.h"
 #include "Base/Utilities/Unit.h"
+#include "Base/Utilities/UnitExceptions.h"
 #include "Base/Utilities/UnitManager.h"
 
 #include <cmath>
@@ -14,7 +14,8 @@ namespace Base {
 
 namespace {
 
-const Unit* resolveUnit(const String& key) {
+const Unit* resolveUnit(const String& key)
+{
     UnitManager& manager = UnitManager::getInstance();
     try {
         return &manager.getUnit(key);
@@ -25,22 +26,32 @@ const Unit* resolveUnit(const String& key) {
 
 }  // namespace
 
-Quantity::Quantity() : value(0.0), unit(nullptr) {}
+Quantity::Quantity() : value(0.0), unit(nullptr)
+{
+}
 
-Quantity::Quantity(double value, const Unit* unit) : value(value), unit(unit) {}
+Quantity::Quantity(double value, const Unit* unit) : value(value), unit(unit)
+{
+}
 
-Quantity::Quantity(double value, const String& key) : value(value), unit(resolveUnit(key)) {}
+Quantity::Quantity(double value, const String& key) : value(value), unit(resolveUnit(key))
+{
+}
 
-Quantity::Quantity(const String& key) : value(0.0), unit(resolveUnit(key)) {}
+Quantity::Quantity(const String& key) : value(0.0), unit(resolveUnit(key))
+{
+}
 
-bool Quantity::operator==(const Quantity& other) const {
+bool Quantity::operator==(const Quantity& other) const
+{
     if (unit == nullptr || other.unit == nullptr) {
         return unit == other.unit && value == other.value;
     }
     return value == other.value && *unit == *other.unit;
 }
 
-double Quantity::getValueInUnit() const {
+double Quantity::getValueInUnit() const
+{
     if (unit == nullptr) {
         BASE_ERRLOG(Base::getPackageName(), Base::Error,
                     L"Gui_Utilities::Value::getValueInUnit: unit pointer is NULL.");
@@ -50,14 +61,14 @@ double Quantity::getValueInUnit() const {
     // faulted is detected here.
     const double result = value / unit->factor;
     if (unit->factor == 0.0 || (std::isfinite(value) && !std::isfinite(result))) {
-        BASE_ERRLOG(Base::getPackageName(), Base::Error,
-                    L"Gui_Utilities::Value::getValueInUnit: Math error occured.");
+        BASE_ERRLOG(Base::getPackageName(), Base::Error, L"Gui_Utilities::Value::getValueInUnit: Math error occured.");
         throw InvalidQuanitityException();
     }
     return result;
 }
 
-String Quantity::toString() const {
+String Quantity::toString() const
+{
     std::wostringstream stream;
     stream.imbue(std::locale::classic());
     stream << value;
@@ -67,7 +78,8 @@ String Quantity::toString() const {
     return String(stream.str());
 }
 
-void Quantity::printToStream(std::wostream& stream) const {
+void Quantity::printToStream(std::wostream& stream) const
+{
     if (unit == nullptr) {
         stream << value << L" (NULL)";
         return;
@@ -76,18 +88,22 @@ void Quantity::printToStream(std::wostream& stream) const {
     stream << inUnit << L' ' << unit->symbol;
 }
 
-QuantityRange::QuantityRange(const Quantity& minimum, const Quantity& maximum)
-    : minimum(minimum), maximum(maximum) {}
+QuantityRange::QuantityRange(const Quantity& minimum, const Quantity& maximum) : minimum(minimum), maximum(maximum)
+{
+}
 
-bool QuantityRange::operator==(const QuantityRange& other) const {
+bool QuantityRange::operator==(const QuantityRange& other) const
+{
     return minimum == other.minimum && maximum == other.maximum;
 }
 
-bool QuantityRange::isValid() const {
+bool QuantityRange::isValid() const
+{
     return static_cast<double>(minimum) <= static_cast<double>(maximum);
 }
 
-void QuantityRange::printToStream(std::wostream& stream) const {
+void QuantityRange::printToStream(std::wostream& stream) const
+{
     stream << L"[";
     minimum.printToStream(stream);
     stream << L", ";

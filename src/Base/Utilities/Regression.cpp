@@ -5,7 +5,8 @@
 namespace Base {
 
 bool Regression::linearRegression(const std::vector<double>& x, const std::vector<double>& y, double& intercept,
-                                  double& slope) {
+                                  double& slope)
+{
     if (x.empty() || x.size() != y.size()) {
         return false;
     }
@@ -35,7 +36,8 @@ bool Regression::linearRegression(const std::vector<double>& x, const std::vecto
     return true;
 }
 
-std::pair<double, double> Regression::linearRegression(const std::vector<double>& x, const std::vector<double>& y) {
+std::pair<double, double> Regression::linearRegression(const std::vector<double>& x, const std::vector<double>& y)
+{
     if (x.size() < 2 || y.size() < 2) {
         BASE_ALGORITHM_FAILURE(Exception, L"Logic Error.", L"Logic Error.");
     }

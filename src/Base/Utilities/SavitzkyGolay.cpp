@@ -12,20 +12,19 @@
 namespace Base {
 
 SavitzkyGolay::InputData::InputData()
-    : past(5),
-      future(5),
-      derivativeOrder(1),
-      polynomialOrder(2),
-      smoothedData(nullptr),
-      derivativeData(nullptr),
-      smoothingCoefficients(nullptr),
-      derivativeCoefficients(nullptr) {}
+    : past(5), future(5), derivativeOrder(1), polynomialOrder(2), smoothedData(nullptr), derivativeData(nullptr),
+      smoothingCoefficients(nullptr), derivativeCoefficients(nullptr)
+{
+}
 
-SavitzkyGolay::SavitzkyGolay(const InputData& input) : m_input(input) {}
+SavitzkyGolay::SavitzkyGolay(const InputData& input) : m_input(input)
+{
+}
 
 SavitzkyGolay::~SavitzkyGolay() = default;
 
-void SavitzkyGolay::process() {
+void SavitzkyGolay::process()
+{
     const InputData& in = m_input;
     const bool seriesRequested = in.smoothedData != nullptr || in.derivativeData != nullptr;
     const bool derivativeRequested = in.derivativeData != nullptr || in.derivativeCoefficients != nullptr;
@@ -81,7 +80,8 @@ void SavitzkyGolay::process() {
     }
 }
 
-void SavitzkyGolay::savgol(int32_t past, int32_t future, int32_t derivativeOrder, int32_t polynomialOrder) {
+void SavitzkyGolay::savgol(int32_t past, int32_t future, int32_t derivativeOrder, int32_t polynomialOrder)
+{
     const int m = polynomialOrder;
     // A negative order fails here, in the matrix's own shape check.
     Matrix normal(m + 1, m + 1);
@@ -125,7 +125,8 @@ void SavitzkyGolay::savgol(int32_t past, int32_t future, int32_t derivativeOrder
     }
 }
 
-void SavitzkyGolay::backsub(const LUMatrix& factors, std::vector<double>& v) const {
+void SavitzkyGolay::backsub(const LUMatrix& factors, std::vector<double>& v) const
+{
     const Matrix& a = factors.getFactors();
     const std::vector<int32_t>& pivots = factors.getPivots();
     const int n = a.rows();
@@ -149,7 +150,8 @@ void SavitzkyGolay::backsub(const LUMatrix& factors, std::vector<double>& v) con
     }
 }
 
-std::vector<double> SavitzkyGolay::calculate(std::vector<double> x) const {
+std::vector<double> SavitzkyGolay::calculate(std::vector<double> x) const
+{
     const std::size_t n = x.size();
     const std::size_t past = static_cast<std::size_t>(m_input.past);
     const std::size_t future = static_cast<std::size_t>(m_input.future);

@@ -18,7 +18,8 @@ namespace {
 const double EPS = Math::EPSILON_D;
 
 // These failures carry no text of their own: only where they happened.
-[[noreturn]] void raiseEdgeFailure(int line) {
+[[noreturn]] void raiseEdgeFailure(int line)
+{
     const String text = locatedMessage(String(), line, getSourceFileName(__FILE__));
     BASE_ERRLOG(getPackageName(), Error, text);
     throw Exception(text);
@@ -28,11 +29,14 @@ const double EPS = Math::EPSILON_D;
 
 #define EDGE_FAILURE() raiseEdgeFailure(__LINE__)
 
-SpectraEdgeWidth::SpectraEdgeWidth(const InputData& input) : m_input(input) {}
+SpectraEdgeWidth::SpectraEdgeWidth(const InputData& input) : m_input(input)
+{
+}
 
 SpectraEdgeWidth::~SpectraEdgeWidth() = default;
 
-void SpectraEdgeWidth::preProcess() {
+void SpectraEdgeWidth::preProcess()
+{
     if (Math::equal(m_input.firstEnergy, m_input.secondEnergy, EPS)) {
         EDGE_FAILURE();
     }
@@ -48,14 +52,16 @@ void SpectraEdgeWidth::preProcess() {
     }
 }
 
-bool SpectraEdgeWidth::process() {
+bool SpectraEdgeWidth::process()
+{
     if (m_input.method == 0) {
         return processDirect();
     }
     return false;
 }
 
-bool SpectraEdgeWidth::processDirect() {
+bool SpectraEdgeWidth::processDirect()
+{
     preProcess();
     const std::vector<double>& v = m_input.data;
     const double low = std::min(m_input.firstLevel, m_input.secondLevel);
@@ -81,15 +87,18 @@ bool SpectraEdgeWidth::processDirect() {
     return true;
 }
 
-int SpectraEdgeWidth::dataIndex(double energy) const {
+int SpectraEdgeWidth::dataIndex(double energy) const
+{
     return energyToIndex(energy, m_input.startEnergy, m_input.energyStep);
 }
 
-double SpectraEdgeWidth::dataEnergy(int index) const {
+double SpectraEdgeWidth::dataEnergy(int index) const
+{
     return index * m_input.energyStep + m_input.startEnergy;
 }
 
-int SpectraEdgeWidth::find(double level, int first, int second) const {
+int SpectraEdgeWidth::find(double level, int first, int second) const
+{
     const std::vector<double>& v = m_input.data;
     const auto count = static_cast<int64_t>(v.size());
     // The second index may not be the last data point (its pair would lie beyond), the first may.
@@ -114,7 +123,8 @@ int SpectraEdgeWidth::find(double level, int first, int second) const {
 }
 
 bool SpectraEdgeWidth::linearEquationInterpolation(double x1, double y1, double x2, double y2, double x,
-                                                   double& value) const {
+                                                   double& value) const
+{
     return interpolateLinearBySlope(x1, y1, x2, y2, x, value);
 }
 

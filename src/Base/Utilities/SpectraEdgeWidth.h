@@ -19,10 +19,10 @@ public:
         double firstLevel = 0.0;
         double secondEnergy = 0.0;
         double secondLevel = 0.0;
-        double firstPercent = 0.0;   // of the step between the two levels
+        double firstPercent = 0.0;  // of the step between the two levels
         double secondPercent = 0.0;
-        int32_t method = 0;          // 0: direct computation, the only one there is
-        double* width = nullptr;     // receives the edge width
+        int32_t method = 0;  // 0: direct computation, the only one there is
+        double* width = nullptr;  // receives the edge width
     };
 
     // The record must outlive the object.

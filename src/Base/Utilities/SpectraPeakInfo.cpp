@@ -11,7 +11,7 @@
 #include <utility>
 
 #define PEAK_FAILURE(message) BASE_ALGORITHM_FAILURE(Exception, (message), (message))
-#define PEAK_INTERNAL_FAILURE(check) \
+#define PEAK_INTERNAL_FAILURE(check)                                                                                   \
     BASE_ALGORITHM_FAILURE(Exception, (check), L"Internal error during peak info computation.")
 
 namespace Base {
@@ -21,22 +21,27 @@ namespace {
 const double EPS = Math::EPSILON_D;
 
 // The pair (a, b) crosses the level when the level lies between them, tolerantly.
-bool crosses(double a, double b, double level) {
+bool crosses(double a, double b, double level)
+{
     return (Math::lessEqual(a, level, EPS) && Math::lessEqual(level, b, EPS)) ||
-           (Math::greaterEqual(a, level, EPS) && Math::greaterEqual(level, b, EPS));
+        (Math::greaterEqual(a, level, EPS) && Math::greaterEqual(level, b, EPS));
 }
 
 }  // namespace
 
-SpectraPeakInfo::SpectraPeakInfo(PeakInfo& info) : m_info(info) {}
+SpectraPeakInfo::SpectraPeakInfo(PeakInfo& info) : m_info(info)
+{
+}
 
 SpectraPeakInfo::~SpectraPeakInfo() = default;
 
-SpectraPeakInfo& SpectraPeakInfo::operator=(const SpectraPeakInfo&) {
+SpectraPeakInfo& SpectraPeakInfo::operator=(const SpectraPeakInfo&)
+{
     return *this;
 }
 
-void SpectraPeakInfo::preProcess() {
+void SpectraPeakInfo::preProcess()
+{
     const PeakInfo& in = m_info;
     if (Math::equal(in.startEnergy, in.endEnergy, EPS)) {
         BASE_ALGORITHM_FAILURE(Exception, L"peak info start and end energy is the same.",
@@ -57,7 +62,8 @@ void SpectraPeakInfo::preProcess() {
     }
 }
 
-void SpectraPeakInfo::process() {
+void SpectraPeakInfo::process()
+{
     preProcess();
     PeakInfo& r = m_info;
     const std::vector<double>& v = *r.data;
@@ -99,30 +105,32 @@ void SpectraPeakInfo::process() {
 
     // The success flags are not needed: a flat pair leaves the crossing at 0.
     const int j1 = findLowerIdx(half, left, top);
-    linearEquationInterpolation(at(j1), energyAtIdx(j1), at(j1 + 1), energyAtIdx(j1 + 1), half,
-                                r.halfMaxLeftEnergy);
+    linearEquationInterpolation(at(j1), energyAtIdx(j1), at(j1 + 1), energyAtIdx(j1 + 1), half, r.halfMaxLeftEnergy);
     const int j2 = findLowerIdx(half, top, right);
-    linearEquationInterpolation(at(j2), energyAtIdx(j2), at(j2 + 1), energyAtIdx(j2 + 1), half,
-                                r.halfMaxRightEnergy);
+    linearEquationInterpolation(at(j2), energyAtIdx(j2), at(j2 + 1), energyAtIdx(j2 + 1), half, r.halfMaxRightEnergy);
 
     r.area = trapezoidalPeakArea(left, right);
     r.centroid = trapezoidalPeakCentroidX(left, right);
     r.fwhm = std::fabs(r.halfMaxRightEnergy - r.halfMaxLeftEnergy);
 }
 
-int SpectraPeakInfo::dataIndex(double energy) const {
+int SpectraPeakInfo::dataIndex(double energy) const
+{
     return energyToIndex(energy, m_info.startEnergy, m_info.energyStep);
 }
 
-double SpectraPeakInfo::energyFromIdx(int index) const {
+double SpectraPeakInfo::energyFromIdx(int index) const
+{
     return index * m_info.energyStep + m_info.startEnergy;
 }
 
-double SpectraPeakInfo::energyAtIdx(int index) const {
+double SpectraPeakInfo::energyAtIdx(int index) const
+{
     return energyFromIdx(index);
 }
 
-int SpectraPeakInfo::maxValueIndex(int first, int second) const {
+int SpectraPeakInfo::maxValueIndex(int first, int second) const
+{
     if (first == second) {
         PEAK_INTERNAL_FAILURE(L"Invalid Indices: The two indices have the same values.");
     }
@@ -141,7 +149,8 @@ int SpectraPeakInfo::maxValueIndex(int first, int second) const {
     return best;
 }
 
-int SpectraPeakInfo::findLowerIdx(double level, int first, int second) const {
+int SpectraPeakInfo::findLowerIdx(double level, int first, int second) const
+{
     const std::vector<double>& v = *m_info.data;
     const auto count = static_cast<int64_t>(v.size());
     const auto at = [&v](int i) { return v[static_cast<std::size_t>(i)]; };
@@ -165,11 +174,13 @@ int SpectraPeakInfo::findLowerIdx(double level, int first, int second) const {
 }
 
 bool SpectraPeakInfo::linearEquationInterpolation(double x1, double y1, double x2, double y2, double x,
-                                                  double& value) const {
+                                                  double& value) const
+{
     return interpolateLinearBySlope(x1, y1, x2, y2, x, value);
 }
 
-double SpectraPeakInfo::npointMean(int centre, int pointCount) const {
+double SpectraPeakInfo::npointMean(int centre, int pointCount) const
+{
     const std::vector<double>& v = *m_info.data;
     const auto count = static_cast<int64_t>(v.size());
     if (centre < 0) {
@@ -193,7 +204,8 @@ double SpectraPeakInfo::npointMean(int centre, int pointCount) const {
     return used == 0 ? 0.0 : sum / used;
 }
 
-double SpectraPeakInfo::trapezoidalPeakArea(int first, int second) const {
+double SpectraPeakInfo::trapezoidalPeakArea(int first, int second) const
+{
     const std::vector<double>& v = *m_info.data;
     const auto count = static_cast<int64_t>(v.size());
     if (first == second) {
@@ -219,7 +231,8 @@ double SpectraPeakInfo::trapezoidalPeakArea(int first, int second) const {
     return gross - background;
 }
 
-double SpectraPeakInfo::trapezoidalPeakCentroidX(int first, int second) const {
+double SpectraPeakInfo::trapezoidalPeakCentroidX(int first, int second) const
+{
     const std::vector<double>& v = *m_info.data;
     const auto count = static_cast<int64_t>(v.size());
     if (first < 0 || first >= count) {
@@ -252,18 +265,21 @@ double SpectraPeakInfo::trapezoidalPeakCentroidX(int first, int second) const {
     return moment / area;
 }
 
-double SpectraPeakInfo::trapeziumArea(double y1, double y2, double width) const {
+double SpectraPeakInfo::trapeziumArea(double y1, double y2, double width) const
+{
     return std::fabs((y1 + y2) * width / 2.0);
 }
 
-double SpectraPeakInfo::trapeziumCentroidX(double y1, double y2, double width) const {
+double SpectraPeakInfo::trapeziumCentroidX(double y1, double y2, double width) const
+{
     if (Math::equal(y1 + y2, 0.0, EPS)) {
         return width * 0.5;
     }
     return (2.0 * y2 + y1) * width / ((y1 + y2) * 3.0);
 }
 
-double SpectraPeakInfo::trapeziumMoment(double x0, double width, double y1, double y2) const {
+double SpectraPeakInfo::trapeziumMoment(double x0, double width, double y1, double y2) const
+{
     return (x0 + trapeziumCentroidX(y1, y2, width)) * trapeziumArea(y1, y2, std::fabs(width));
 }
 

@@ -12,9 +12,9 @@ class SpectraPeakInfo {
 public:
     struct PeakInfo {
         const std::vector<double>* data = nullptr;  // one value per energy step
-        double startEnergy = 0.0;                   // energy of data point 0
-        double endEnergy = 0.0;                     // only compared with startEnergy
-        double energyStep = 0.0;                    // may be negative
+        double startEnergy = 0.0;  // energy of data point 0
+        double endEnergy = 0.0;  // only compared with startEnergy
+        double energyStep = 0.0;  // may be negative
         double leftRangeEnergy = 0.0;
         double rightRangeEnergy = 0.0;
         // Results.

@@ -13,12 +13,14 @@ namespace Base {
 
 namespace {
 
-bool isPowerOfTwo(std::size_t n) {
+bool isPowerOfTwo(std::size_t n)
+{
     return n != 0 && (n & (n - 1)) == 0;
 }
 
 // Maps the bit pattern of a double onto a signed integer that is ordered like the values.
-int64_t orderedPattern(double value) {
+int64_t orderedPattern(double value)
+{
     uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     if ((bits >> 63) != 0) {
@@ -30,7 +32,8 @@ int64_t orderedPattern(double value) {
     return pattern;
 }
 
-void checkTransformLength(std::size_t size) {
+void checkTransformLength(std::size_t size)
+{
     if (size < 2 || !isPowerOfTwo(size)) {
         throw Exception(L"The sequence length must be a power of two.");
     }
@@ -38,7 +41,8 @@ void checkTransformLength(std::size_t size) {
 
 }  // namespace
 
-bool isAlmostEqual(double a, double b, int64_t maxUlps) {
+bool isAlmostEqual(double a, double b, int64_t maxUlps)
+{
     if (maxUlps < 0) {
         return false;
     }
@@ -50,7 +54,8 @@ bool isAlmostEqual(double a, double b, int64_t maxUlps) {
     return distance <= static_cast<uint64_t>(maxUlps);
 }
 
-bool interpolateLinear(double x1, double y1, double x2, double y2, double x, double& value) {
+bool interpolateLinear(double x1, double y1, double x2, double y2, double x, double& value)
+{
     if (Math::equal(x1, x2, Math::EPSILON_D)) {
         value = 0.0;
         return false;
@@ -59,7 +64,8 @@ bool interpolateLinear(double x1, double y1, double x2, double y2, double x, dou
     return true;
 }
 
-bool interpolateLinearBySlope(double x1, double y1, double x2, double y2, double x, double& value) {
+bool interpolateLinearBySlope(double x1, double y1, double x2, double y2, double x, double& value)
+{
     if (Math::equal(x1, x2, 1e-14)) {
         value = 0.0;
         return false;
@@ -68,7 +74,8 @@ bool interpolateLinearBySlope(double x1, double y1, double x2, double y2, double
     return true;
 }
 
-int nextPowerOfTwoAbove(int n) {
+int nextPowerOfTwoAbove(int n)
+{
     if (n < 0 || n >= (1 << 30)) {
         throw Exception(L"No power of two above the length can be represented.");
     }
@@ -79,7 +86,8 @@ int nextPowerOfTwoAbove(int n) {
     return 1 << bits;
 }
 
-void complexFft(std::vector<double>& x, int direction) {
+void complexFft(std::vector<double>& x, int direction)
+{
     checkTransformLength(x.size());
     const std::size_t m = x.size() / 2;
 
@@ -120,7 +128,8 @@ void complexFft(std::vector<double>& x, int direction) {
     }
 }
 
-void realFft(std::vector<double>& x, int direction) {
+void realFft(std::vector<double>& x, int direction)
+{
     checkTransformLength(x.size());
     const std::size_t n = x.size();
     double theta = Math::PI / static_cast<double>(n / 2);
@@ -164,7 +173,8 @@ void realFft(std::vector<double>& x, int direction) {
     }
 }
 
-void crossCorrelate(const std::vector<double>& a, const std::vector<double>& b, std::vector<double>& c) {
+void crossCorrelate(const std::vector<double>& a, const std::vector<double>& b, std::vector<double>& c)
+{
     if (a.size() != b.size()) {
         throw Exception(L"The sequences to correlate differ in length.");
     }
@@ -190,9 +200,9 @@ void crossCorrelate(const std::vector<double>& a, const std::vector<double>& b, 
 }
 
 double CorrelationLagFinder::findCorrelationLag(const std::vector<double>& reference,
-                                                const std::vector<double>& channel, double& peak,
-                                                double& minimum, bool smooth, int smoothHalfWidth,
-                                                int smoothOrder) const {
+                                                const std::vector<double>& channel, double& peak, double& minimum,
+                                                bool smooth, int smoothHalfWidth, int smoothOrder) const
+{
     std::vector<double> correlation;
     crossCorrelate(reference, channel, correlation);
     if (smooth) {
@@ -213,12 +223,17 @@ double CorrelationLagFinder::findCorrelationLag(const std::vector<double>& refer
     return static_cast<double>(index < n / 2 ? index : index - n);
 }
 
-SampledCurve::SampledCurve() : start(0.0), end(0.0), step(0.0) {}
+SampledCurve::SampledCurve() : start(0.0), end(0.0), step(0.0)
+{
+}
 
 SampledCurve::SampledCurve(std::vector<double> values_, double start_, double end_, double step_)
-    : values(std::move(values_)), start(start_), end(end_), step(step_) {}
+    : values(std::move(values_)), start(start_), end(end_), step(step_)
+{
+}
 
-double SampledCurve::valueAt(double x) const {
+double SampledCurve::valueAt(double x) const
+{
     if (values.empty()) {
         return 0.0;
     }
@@ -252,7 +267,8 @@ double SampledCurve::valueAt(double x) const {
     return value;
 }
 
-double SampledCurve::integrate(double lower, double upper) const {
+double SampledCurve::integrate(double lower, double upper) const
+{
     if (!(lower < upper && lower < end && upper > start) || values.empty() || !(step > 0.0)) {
         return 0.0;
     }

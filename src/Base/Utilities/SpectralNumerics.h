@@ -37,9 +37,8 @@ public:
     // The lag of best circular correlation: positive when the channel's features lie at lower
     // indices than the reference's. With `smooth` the correlation is first smoothed by a
     // Savitzky-Golay filter, whose SavitzkyGolayException passes to the caller.
-    double findCorrelationLag(const std::vector<double>& reference, const std::vector<double>& channel,
-                              double& peak, double& minimum, bool smooth, int smoothHalfWidth,
-                              int smoothOrder) const;
+    double findCorrelationLag(const std::vector<double>& reference, const std::vector<double>& channel, double& peak,
+                              double& minimum, bool smooth, int smoothHalfWidth, int smoothOrder) const;
 };
 
 // A curve sampled on an equidistant axis: sample k lies at start + k * step. `end` is used as

@@ -21,16 +21,12 @@ StitchDataMerger::StitchDataMerger(std::vector<bool> channelEnables, double dete
                                    double outputStartEnergy, double scanStartEnergy, double energyStep,
                                    double passEnergy, std::vector<double> normalisationFactors,
                                    std::vector<double> dispersionFactors)
-    : m_channelCount(static_cast<uint32_t>(channelEnables.size())),
-      m_currentEnergy(scanStartEnergy),
-      m_detectorEnergyWidth(detectorEnergyWidth),
-      m_outputStartEnergy(outputStartEnergy),
-      m_scanStartEnergy(scanStartEnergy),
-      m_energyStep(energyStep),
-      m_passEnergy(passEnergy),
-      m_channelWeightings(getChannelWeightings(channelEnables)),
-      m_channelEnables(std::move(channelEnables)),
-      m_normalisationFactors(std::move(normalisationFactors)) {
+    : m_channelCount(static_cast<uint32_t>(channelEnables.size())), m_currentEnergy(scanStartEnergy),
+      m_detectorEnergyWidth(detectorEnergyWidth), m_outputStartEnergy(outputStartEnergy),
+      m_scanStartEnergy(scanStartEnergy), m_energyStep(energyStep), m_passEnergy(passEnergy),
+      m_channelWeightings(getChannelWeightings(channelEnables)), m_channelEnables(std::move(channelEnables)),
+      m_normalisationFactors(std::move(normalisationFactors))
+{
     const std::vector<double>& d = dispersionFactors;
     if (d.empty() || d.size() != m_channelCount) {
         STITCH_FAILURE(L"Invalid vector size for dispersion factors. ");
@@ -62,7 +58,8 @@ StitchDataMerger::StitchDataMerger(std::vector<bool> channelEnables, double dete
     }
 }
 
-std::vector<double> StitchDataMerger::getChannelWeightings(std::vector<bool> channelEnables) const {
+std::vector<double> StitchDataMerger::getChannelWeightings(std::vector<bool> channelEnables) const
+{
     // The profile is centred on channel 64 for every detector size: spectra of detectors with
     // other channel counts have always been stitched with it, so it stays.
     std::vector<double> weightings(channelEnables.size());
@@ -73,12 +70,13 @@ std::vector<double> StitchDataMerger::getChannelWeightings(std::vector<bool> cha
     return weightings;
 }
 
-double StitchDataMerger::getSpacing() const {
+double StitchDataMerger::getSpacing() const
+{
     return m_detectorEnergyWidth / static_cast<double>(static_cast<uint32_t>(m_channelCount - 1));
 }
 
-void StitchDataMerger::checkProcessArguments(const std::vector<double>* input,
-                                             const std::vector<double>* output) const {
+void StitchDataMerger::checkProcessArguments(const std::vector<double>* input, const std::vector<double>* output) const
+{
     if (input == nullptr) {
         STITCH_FAILURE(L"Input buffer is invalid. ");
     }
@@ -107,7 +105,8 @@ void StitchDataMerger::checkProcessArguments(const std::vector<double>* input,
     }
 }
 
-void StitchDataMerger::process(const std::vector<double>* input, std::vector<double>* output, bool lastBlock) {
+void StitchDataMerger::process(const std::vector<double>* input, std::vector<double>* output, bool lastBlock)
+{
     checkProcessArguments(input, output);
 
     std::vector<double>& out = *output;
@@ -216,7 +215,8 @@ void StitchDataMerger::process(const std::vector<double>* input, std::vector<dou
 }
 
 uint32_t StitchDataMerger::getOutputBufferSize(double passEnergy, double startEnergy, double endEnergy,
-                                               double minDispersion, double maxDispersion, uint32_t channelCount) {
+                                               double minDispersion, double maxDispersion, uint32_t channelCount)
+{
     if (channelCount < 2) {
         STITCH_FAILURE(L"Invalid channel count. ");
     }
@@ -231,7 +231,8 @@ uint32_t StitchDataMerger::getOutputBufferSize(double passEnergy, double startEn
     return static_cast<uint32_t>(points);
 }
 
-void StitchDataMerger::doResetWork() {
+void StitchDataMerger::doResetWork()
+{
     m_currentEnergy = m_scanStartEnergy;
     m_completedStart = 0;
     m_completedEnd = 0;

@@ -34,8 +34,8 @@ public:
     // Output points from startEnergy to endEnergy on the channel spacing, rounded half up.
     // Throws "Internal error. " for fewer than two channels, a spacing that is zero or not a
     // number, or a size that is negative or above MAX_OUTPUT_BUFFER_SIZE.
-    static uint32_t getOutputBufferSize(double passEnergy, double startEnergy, double endEnergy,
-                                        double minDispersion, double maxDispersion, uint32_t channelCount);
+    static uint32_t getOutputBufferSize(double passEnergy, double startEnergy, double endEnergy, double minDispersion,
+                                        double maxDispersion, uint32_t channelCount);
 
     // Prepares a new pass, possibly with another output size.
     void doResetWork();

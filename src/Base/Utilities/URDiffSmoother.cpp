@@ -37,15 +37,18 @@ struct QuinticCoefficients {
     double c1 = 0.0;
     double c0 = 0.0;
 
-    double valueAt(double t) const {
+    double valueAt(double t) const
+    {
         return c5 * std::pow(t, 5) + c4 * std::pow(t, 4) + c3 * std::pow(t, 3) + c2 * std::pow(t, 2) + c1 * t + c0;
     }
-    double slopeAt(double t) const {
+    double slopeAt(double t) const
+    {
         return 5 * c5 * std::pow(t, 4) + 4 * c4 * std::pow(t, 3) + 3 * c3 * std::pow(t, 2) + 2 * c2 * t + c1;
     }
 };
 
-double determinant3(double a, double b, double c, double d, double e, double f, double g, double h, double i) {
+double determinant3(double a, double b, double c, double d, double e, double f, double g, double h, double i)
+{
     return a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
 }
 
@@ -60,7 +63,8 @@ private:
     void computeMoments(int centre, WindowMoments& moments) const;
     void fitWindow(int centre, const WindowMoments& moments, QuinticCoefficients& coefficients) const;
     void checkWindow(int centre, const QuinticCoefficients& coefficients, int w);
-    bool isSingular(const WindowMoments& moments) const {
+    bool isSingular(const WindowMoments& moments) const
+    {
         return Math::equal(moments.determinant, 0.0, Math::EPSILON_D);
     }
 
@@ -77,7 +81,8 @@ private:
     double m_errorRatio = 3.0;
 };
 
-void SmoothingDifferentiator::load(const std::vector<double>& data) {
+void SmoothingDifferentiator::load(const std::vector<double>& data)
+{
     if (data.empty()) {
         DIFFERENTIATOR_FAILURE(L"No input data give.");
     }
@@ -86,7 +91,8 @@ void SmoothingDifferentiator::load(const std::vector<double>& data) {
     std::copy(data.begin(), data.end(), m_values.begin() + 1);
 }
 
-bool SmoothingDifferentiator::run(int minRange, int maxRange, double errorValue) {
+bool SmoothingDifferentiator::run(int minRange, int maxRange, double errorValue)
+{
     m_minRange = minRange;
     m_maxRange = maxRange;
     m_errorRatio = errorValue / 100.0;
@@ -149,7 +155,8 @@ bool SmoothingDifferentiator::run(int minRange, int maxRange, double errorValue)
     return true;
 }
 
-void SmoothingDifferentiator::computeMoments(int centre, WindowMoments& m) const {
+void SmoothingDifferentiator::computeMoments(int centre, WindowMoments& m) const
+{
     const int w = static_cast<int>(m_halfWidth[static_cast<std::size_t>(centre)]);
     for (int k = -w; k <= w; ++k) {
         const double t = k / 4.0;
@@ -165,7 +172,8 @@ void SmoothingDifferentiator::computeMoments(int centre, WindowMoments& m) const
     m.determinant = m.oddDeterminant * m.evenDeterminant;
 }
 
-void SmoothingDifferentiator::fitWindow(int centre, const WindowMoments& m, QuinticCoefficients& c) const {
+void SmoothingDifferentiator::fitWindow(int centre, const WindowMoments& m, QuinticCoefficients& c) const
+{
     const int w = static_cast<int>(m_halfWidth[static_cast<std::size_t>(centre)]);
     double y0 = 0.0;
     double y1 = 0.0;
@@ -198,7 +206,8 @@ void SmoothingDifferentiator::fitWindow(int centre, const WindowMoments& m, Quin
     c.c4 = determinant3(m.s0, m.s2, y0, m.s2, m.s4, y2, m.s4, m.s6, y4) * m.oddDeterminant / d;
 }
 
-void SmoothingDifferentiator::checkWindow(int centre, const QuinticCoefficients& c, int w) {
+void SmoothingDifferentiator::checkWindow(int centre, const QuinticCoefficients& c, int w)
+{
     if (centre < 1 || centre > m_count) {
         DIFFERENTIATOR_FAILURE(L"Index out of range.");
     }
@@ -221,7 +230,8 @@ void SmoothingDifferentiator::checkWindow(int centre, const QuinticCoefficients&
 }
 
 void SmoothingDifferentiator::store(std::vector<double>* smoothed, std::vector<double>* derivative,
-                                    std::vector<double>* window) const {
+                                    std::vector<double>* window) const
+{
     if (m_count <= 0) {
         DIFFERENTIATOR_FAILURE(L"Invalid input data count.");
     }
@@ -238,11 +248,14 @@ void SmoothingDifferentiator::store(std::vector<double>* smoothed, std::vector<d
 
 }  // namespace
 
-URDiffSmoother::URDiffSmoother(const InputData& input) : m_input(input) {}
+URDiffSmoother::URDiffSmoother(const InputData& input) : m_input(input)
+{
+}
 
 URDiffSmoother::~URDiffSmoother() = default;
 
-void URDiffSmoother::preProcess() {
+void URDiffSmoother::preProcess()
+{
     const InputData& in = m_input;
     if (in.data == nullptr) {
         SMOOTHER_FAILURE(L"No input data container given.");
@@ -268,7 +281,8 @@ void URDiffSmoother::preProcess() {
     }
 }
 
-bool URDiffSmoother::process() {
+bool URDiffSmoother::process()
+{
     preProcess();
     SmoothingDifferentiator differentiator;
     differentiator.load(*m_input.data);

@@ -12,11 +12,11 @@ namespace Base {
 class URDiffSmoother {
 public:
     struct InputData {
-        std::vector<double>* data = nullptr;            // the curve; must outlive the smoother
-        std::vector<double>* smoothedData = nullptr;    // optional outputs, written only when
+        std::vector<double>* data = nullptr;  // the curve; must outlive the smoother
+        std::vector<double>* smoothedData = nullptr;  // optional outputs, written only when
         std::vector<double>* derivativeData = nullptr;  // they hold at least as many values
-        std::vector<double>* windowData = nullptr;      // as the curve (half-width per point)
-        double errorValue = 3.0;                        // allowed relative deviation, percent
+        std::vector<double>* windowData = nullptr;  // as the curve (half-width per point)
+        double errorValue = 3.0;  // allowed relative deviation, percent
         int minRange = 3;
         int maxRange = 30;
     };

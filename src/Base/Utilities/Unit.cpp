@@ -1,7 +1,7 @@
 #include "Base/Utilities/Unit.h"
 
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 #include "Base/Utilities/UnitExceptions.h"
 #include "Base/Utilities/UnitManager.h"
 
@@ -10,39 +10,49 @@
 
 namespace Base {
 
-Unit::Unit() : symbol(), factor(1.0), type(UnitType::None) {}
+Unit::Unit() : symbol(), factor(1.0), type(UnitType::None)
+{
+}
 
-Unit::Unit(const String& symbol, double factor, UnitType type)
-    : symbol(symbol), factor(factor), type(type) {}
+Unit::Unit(const String& symbol, double factor, UnitType type) : symbol(symbol), factor(factor), type(type)
+{
+}
 
-bool Unit::operator<(const Unit& other) const {
+bool Unit::operator<(const Unit& other) const
+{
     if (type != other.type) {
         throw InvalidUnitTypeException();
     }
     return factor < other.factor;
 }
 
-bool Unit::operator==(const Unit& other) const {
+bool Unit::operator==(const Unit& other) const
+{
     return type == other.type && symbol == other.symbol;
 }
 
-String Unit::getLookupKey() const {
+String Unit::getLookupKey() const
+{
     return m_fetched.load(std::memory_order_acquire) ? m_registeredKey : String();
 }
 
-UnitSet::UnitSet() {
+UnitSet::UnitSet()
+{
     insert(UnitHolder(UnitManager::getInstance().getUnit(L"_")));
 }
 
-UnitSet::UnitSet(const String& keys) {
+UnitSet::UnitSet(const String& keys)
+{
     insertKeys(keys, UnitManager::getInstance());
 }
 
-UnitSet::UnitSet(const String& keys, const UnitManager& manager) {
+UnitSet::UnitSet(const String& keys, const UnitManager& manager)
+{
     insertKeys(keys, manager);
 }
 
-void UnitSet::insertKeys(const String& keys, const UnitManager& manager) {
+void UnitSet::insertKeys(const String& keys, const UnitManager& manager)
+{
     // A later unit with the same factor replaces an earlier one.
     std::map<double, Unit*> byFactor;
     for (const String& key : keys.tokenize(L',', false)) {
@@ -50,8 +60,7 @@ void UnitSet::insertKeys(const String& keys, const UnitManager& manager) {
             Unit& unit = manager.getUnit(key);
             byFactor[unit.factor] = &unit;
         } catch (const UnitNotFoundException&) {
-            BASE_TRACE(Base::getPackageName(), Base::Error,
-                       L"Unit >" << key << L"< cannot be found. Not inserted!");
+            BASE_TRACE(Base::getPackageName(), Base::Error, L"Unit >" << key << L"< cannot be found. Not inserted!");
         }
     }
     for (const auto& entry : byFactor) {
@@ -59,7 +68,8 @@ void UnitSet::insertKeys(const String& keys, const UnitManager& manager) {
     }
 }
 
-Unit& UnitSet::getPreferredUnit(double value) const {
+Unit& UnitSet::getPreferredUnit(double value) const
+{
     if (empty()) {
         throw InvalidUnitSetException();
     }

@@ -49,7 +49,7 @@ private:
 // Refers to a unit it does not own; orders by the units' factors.
 class UnitHolder {
 public:
-    UnitHolder(Unit& unit) : m_unit(&unit) {}
+    UnitHolder(Unit& unit) : m_unit(&unit) { }
     UnitHolder(const UnitHolder&) = default;
     UnitHolder& operator=(const UnitHolder&) = default;
     virtual ~UnitHolder() = default;

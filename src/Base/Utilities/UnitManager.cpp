@@ -16,27 +16,31 @@ const wchar_t* const micro = L"\u00B5";
 const wchar_t* const degree = L"\u00B0";
 
 // A value this close to zero is shown as zero; not-a-number counts as zero as well.
-bool isZero(double value) {
+bool isZero(double value)
+{
     return Math::equal(value, 0.0, Math::EPSILON_D);
 }
 
 // Floating-point traps are masked on this platform, so an overflow that would have faulted
 // is detected explicitly and raised as the same exception.
-double checkedResult(double operand, double result) {
+double checkedResult(double operand, double result)
+{
     if (std::isfinite(operand) && !std::isfinite(result)) {
         throw MathException(L"Floating point overflow");
     }
     return result;
 }
 
-void replaceFirst(std::string& text, const char* what, const char* replacement) {
+void replaceFirst(std::string& text, const char* what, const char* replacement)
+{
     const std::string::size_type p = text.find(what);
     if (p != std::string::npos) {
         text.replace(p, std::char_traits<char>::length(what), replacement);
     }
 }
 
-void replaceAll(std::string& text, const char* what, const char* replacement) {
+void replaceAll(std::string& text, const char* what, const char* replacement)
+{
     const std::string::size_type length = std::char_traits<char>::length(what);
     for (std::string::size_type p = text.find(what); p != std::string::npos; p = text.find(what)) {
         text.replace(p, length, replacement);
@@ -45,13 +49,15 @@ void replaceAll(std::string& text, const char* what, const char* replacement) {
 
 }  // namespace
 
-UnitManager& UnitManager::getInstance() {
+UnitManager& UnitManager::getInstance()
+{
     // Static initialisation makes concurrent first calls wait for the one that builds it.
     static UnitManager instance;
     return instance;
 }
 
-UnitManager::UnitManager() {
+UnitManager::UnitManager()
+{
     const String mu(micro);
     const String deg(degree);
 
@@ -199,18 +205,21 @@ UnitManager::UnitManager() {
 
 UnitManager::~UnitManager() = default;
 
-void UnitManager::addUnit(const String& key, const String& symbol, double factor, UnitType type) {
+void UnitManager::addUnit(const String& key, const String& symbol, double factor, UnitType type)
+{
     std::unique_ptr<Unit> unit(new Unit(symbol, factor, type));
     unit->m_registeredKey = key;
     units[key] = std::move(unit);
 }
 
-void UnitManager::addUnitSet(UnitType type, const String& keys, const String& zeroUnitKey) {
+void UnitManager::addUnitSet(UnitType type, const String& keys, const String& zeroUnitKey)
+{
     unitSets[type].reset(new UnitSet(keys, *this));
     zeroUnitKeys[type] = zeroUnitKey;
 }
 
-Unit* UnitManager::findUnit(const String& key) const {
+Unit* UnitManager::findUnit(const String& key) const
+{
     const auto it = units.find(key);
     if (it == units.end()) {
         return nullptr;
@@ -219,7 +228,8 @@ Unit* UnitManager::findUnit(const String& key) const {
     return it->second.get();
 }
 
-Unit& UnitManager::getUnit(const String& key) const {
+Unit& UnitManager::getUnit(const String& key) const
+{
     Unit* unit = findUnit(key);
     if (unit == nullptr) {
         throw UnitNotFoundException();
@@ -227,7 +237,8 @@ Unit& UnitManager::getUnit(const String& key) const {
     return *unit;
 }
 
-std::vector<String> UnitManager::getKeys() const {
+std::vector<String> UnitManager::getKeys() const
+{
     std::vector<String> keys;
     keys.reserve(units.size());
     for (const auto& entry : units) {
@@ -236,7 +247,8 @@ std::vector<String> UnitManager::getKeys() const {
     return keys;
 }
 
-Quantity UnitManager::getPreferredQuantity(double value, const String& key) const {
+Quantity UnitManager::getPreferredQuantity(double value, const String& key) const
+{
     const Unit* unit = findUnit(key);
     if (unit == nullptr) {
         return Quantity(value, findUnit(L"--"));
@@ -255,18 +267,21 @@ Quantity UnitManager::getPreferredQuantity(double value, const String& key) cons
     return Quantity(checkedResult(inBaseUnits, inBaseUnits / preferred.factor), &preferred);
 }
 
-Quantity UnitManager::getPreferredQuantity(Quantity quantity) const {
+Quantity UnitManager::getPreferredQuantity(Quantity quantity) const
+{
     if (quantity.unit == nullptr) {
         throw InvalidQuanitityException();
     }
     return getPreferredQuantity(quantity.value, quantity.unit->symbol);
 }
 
-const Unit& UnitManager::getPreferredUnit(double value, const String& key) const {
+const Unit& UnitManager::getPreferredUnit(double value, const String& key) const
+{
     return *getPreferredQuantity(value, key).unit;
 }
 
-double UnitManager::getPreferredValue(double value, const String& key) const {
+double UnitManager::getPreferredValue(double value, const String& key) const
+{
     return getPreferredQuantity(value, key).value;
 }
 
@@ -275,7 +290,8 @@ namespace {
 // The text of a preferred value: general notation with the given significant digits as the
 // classic locale writes it, then normalised so that exponents read " e6" / " e-5" whatever
 // width the runtime writes.
-String formatValue(double shown, double given, int precision, bool decimalPoint) {
+String formatValue(double shown, double given, int precision, bool decimalPoint)
+{
     char buffer[64];
     const std::to_chars_result written =
         std::to_chars(buffer, buffer + sizeof(buffer), shown, std::chars_format::general, precision);
@@ -301,26 +317,31 @@ String formatValue(double shown, double given, int precision, bool decimalPoint)
     return String(text.begin(), text.end());
 }
 
-const String& unitText(const Unit& unit, const String& key) {
+const String& unitText(const Unit& unit, const String& key)
+{
     return unit.symbol.empty() ? key : unit.symbol;
 }
 
 }  // namespace
 
-String UnitManager::getPreferredValueString(double value, const String& key, bool decimalPoint) const {
+String UnitManager::getPreferredValueString(double value, const String& key, bool decimalPoint) const
+{
     return formatValue(getPreferredQuantity(value, key).value, value, PREF_PRECISION, decimalPoint);
 }
 
-String UnitManager::getPreferredValueString(int value, const String& key) const {
+String UnitManager::getPreferredValueString(int value, const String& key) const
+{
     return getPreferredValueString(static_cast<double>(value), key, false);
 }
 
-String UnitManager::getPreferredUnitString(double value, const String& key) const {
+String UnitManager::getPreferredUnitString(double value, const String& key) const
+{
     const Quantity quantity = getPreferredQuantity(value, key);
     return unitText(*quantity.unit, key);
 }
 
-String UnitManager::getPreferredQuantityString(double value, const String& key, bool decimalPoint) const {
+String UnitManager::getPreferredQuantityString(double value, const String& key, bool decimalPoint) const
+{
     const Quantity quantity = getPreferredQuantity(value, key);
     String text = formatValue(quantity.value, value, PREF_PRECISION, decimalPoint);
     const String& unit = unitText(*quantity.unit, key);
@@ -331,11 +352,13 @@ String UnitManager::getPreferredQuantityString(double value, const String& key, 
     return text;
 }
 
-String UnitManager::getPreferredQuantityString(int value, const String& key) const {
+String UnitManager::getPreferredQuantityString(int value, const String& key) const
+{
     return getPreferredQuantityString(static_cast<double>(value), key, false);
 }
 
-int UnitManager::unitExponent3(double value) {
+int UnitManager::unitExponent3(double value)
+{
     if (value == 0.0) {
         return 0;
     }
@@ -347,16 +370,16 @@ int UnitManager::unitExponent3(double value) {
     return static_cast<int>(3.0 * std::floor(std::floor(std::log10(std::fabs(value))) / 3.0));
 }
 
-String UnitManager::unitPrefix(int power) {
+String UnitManager::unitPrefix(int power)
+{
     static const std::array<String, 49> prefixes = [] {
         std::array<String, 49> table;
         const struct {
             int power;
             const wchar_t* prefix;
-        } named[] = {{-24, L"y"}, {-21, L"z"}, {-18, L"a"}, {-15, L"f"}, {-12, L"p"}, {-10, L"A"},
-                     {-9, L"n"},  {-6, L"u"},  {-3, L"m"},  {-2, L"c"},  {-1, L"d"},  {1, L"da"},
-                     {2, L"h"},   {3, L"k"},   {6, L"M"},   {9, L"G"},   {12, L"T"},  {15, L"P"},
-                     {18, L"E"},  {21, L"Z"},  {24, L"Y"}};
+        } named[] = {{-24, L"y"}, {-21, L"z"}, {-18, L"a"}, {-15, L"f"}, {-12, L"p"}, {-10, L"A"}, {-9, L"n"},
+                     {-6, L"u"},  {-3, L"m"},  {-2, L"c"},  {-1, L"d"},  {1, L"da"},  {2, L"h"},   {3, L"k"},
+                     {6, L"M"},   {9, L"G"},   {12, L"T"},  {15, L"P"},  {18, L"E"},  {21, L"Z"},  {24, L"Y"}};
         for (const auto& entry : named) {
             table[static_cast<size_t>(entry.power + 24)] = entry.prefix;
         }

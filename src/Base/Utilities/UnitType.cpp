@@ -1,7 +1,7 @@
 #include "Base/Utilities/UnitType.h"
 
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 
 #include <initializer_list>
 
@@ -43,7 +43,8 @@ const UnitTypeEntry unitTypeTable[] = {
 
 constexpr int unitTypeCount = static_cast<int>(sizeof(unitTypeTable) / sizeof(unitTypeTable[0]));
 
-const UnitTypeEntry* findEntry(UnitType type) {
+const UnitTypeEntry* findEntry(UnitType type)
+{
     const int value = static_cast<int>(type);
     if (value < 0 || value >= unitTypeCount) {
         BASE_ERRLOG(Base::getPackageName(), Base::Warning,
@@ -55,7 +56,8 @@ const UnitTypeEntry* findEntry(UnitType type) {
 
 }  // namespace
 
-UnitType UnitTypeConverter::getUnitType(String text) const {
+UnitType UnitTypeConverter::getUnitType(String text) const
+{
     const String lower = text.toLower();
     for (int i = 0; i < unitTypeCount; ++i) {
         for (const wchar_t* accepted : unitTypeTable[i].accepted) {
@@ -64,22 +66,24 @@ UnitType UnitTypeConverter::getUnitType(String text) const {
             }
         }
     }
-    BASE_ERRLOG(Base::getPackageName(), Base::Warning,
-                L"Unknown unit type >" << text << L"< interpreted as 'None'");
+    BASE_ERRLOG(Base::getPackageName(), Base::Warning, L"Unknown unit type >" << text << L"< interpreted as 'None'");
     return UnitType::None;
 }
 
-String UnitTypeConverter::getUnitName(UnitType type) const {
+String UnitTypeConverter::getUnitName(UnitType type) const
+{
     const UnitTypeEntry* entry = findEntry(type);
     return entry ? String(entry->name) : String(L"None");
 }
 
-String UnitTypeConverter::getUnitSymbol(UnitType type) const {
+String UnitTypeConverter::getUnitSymbol(UnitType type) const
+{
     const UnitTypeEntry* entry = findEntry(type);
     return entry ? String(entry->symbol) : String();
 }
 
-String UnitTypeConverter::getUnitSymbol(String text) const {
+String UnitTypeConverter::getUnitSymbol(String text) const
+{
     return getUnitSymbol(getUnitType(std::move(text)));
 }
 

@@ -1,11 +1,11 @@
 #include "Base/Utilities/ZCLUTData.h"
 
-#include "Base/Value/Double.h"
 #include "Base/Core/Exception.h"
+#include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
 #include "Base/Numeric/NumberText.h"
-#include "Base/Core/PackageName.h"
 #include "Base/Utilities/AlgorithmFailure.h"
+#include "Base/Value/Double.h"
 #include "Base/Value/VString.h"
 
 #include <algorithm>
@@ -25,25 +25,34 @@ namespace {
 
 const wchar_t* const nameSeparator = L": ";
 
-int readWholeNumber(const String& text) { return VString(text).toInt(); }
+int readWholeNumber(const String& text)
+{
+    return VString(text).toInt();
+}
 
-bool isBlank(wchar_t ch) { return ch == L' ' || ch == L'\t' || ch == L'\r' || ch == L'\n'; }
+bool isBlank(wchar_t ch)
+{
+    return ch == L' ' || ch == L'\t' || ch == L'\r' || ch == L'\n';
+}
 
 // A name takes a line of its own and the reader trims lines, so it must survive that.
-bool isWritableName(const String& name) {
+bool isWritableName(const String& name)
+{
     return !name.empty() && name.find(L'\n') == String::npos && !isBlank(name.front()) && !isBlank(name.back());
 }
 
-[[noreturn]] void refuseName(const wchar_t* kind, const String& name) {
+[[noreturn]] void refuseName(const wchar_t* kind, const String& name)
+{
     const String text = kind + name +
-                        L"< cannot be written as LUT set text: a name must not be empty, hold a line feed, or "
-                        L"begin or end with a blank.";
+        L"< cannot be written as LUT set text: a name must not be empty, hold a line feed, or "
+        L"begin or end with a blank.";
     BASE_ERRLOG(getPackageName(), Error, text);
     throw Exception(text);
 }
 
 // Names are stored as their Windows-1252 bytes, one character per byte.
-String toEightBit(const String& name) {
+String toEightBit(const String& name)
+{
     const std::string bytes = name.getString(true);
     String text;
     text.reserve(bytes.size());
@@ -55,7 +64,8 @@ String toEightBit(const String& name) {
 
 // Undoes toEightBit; a line with characters beyond one byte was not written that way and is
 // taken as it stands.
-String fromEightBit(const String& line) {
+String fromEightBit(const String& line)
+{
     std::string bytes;
     bytes.reserve(line.size());
     for (wchar_t ch : line) {
@@ -67,16 +77,21 @@ String fromEightBit(const String& line) {
     return String(bytes, true);
 }
 
-String readLine(std::wistream& stream) {
+String readLine(std::wistream& stream)
+{
     std::wstring line;
     std::getline(stream, line);
     return String(std::move(line));
 }
 
-String readTrimmedLine(std::wistream& stream) { return readLine(stream).trim(); }
+String readTrimmedLine(std::wistream& stream)
+{
+    return readLine(stream).trim();
+}
 
 // A count line must be there; 0 is what the writer produces for an empty block.
-bool readCount(std::wistream& stream, int& count) {
+bool readCount(std::wistream& stream, int& count)
+{
     const String line = readTrimmedLine(stream);
     if (line.empty()) {
         return false;
@@ -86,7 +101,8 @@ bool readCount(std::wistream& stream, int& count) {
 }
 
 // The number in front of a LUT name line, when that part is a plain decimal number.
-bool readLUTNumber(const String& line, int& number) {
+bool readLUTNumber(const String& line, int& number)
+{
     const size_t separator = line.find(nameSeparator);
     if (separator == String::npos || separator == 0) {
         return false;
@@ -98,7 +114,8 @@ bool readLUTNumber(const String& line, int& number) {
     return readLeadingInt(digits, number);
 }
 
-bool isNumber(const String& text) {
+bool isNumber(const String& text)
+{
     try {
         Double value(text);
         return true;
@@ -118,23 +135,20 @@ private:
 
 }  // namespace
 
-ZCLUTData::ZCLUTData()
-    : m_minV2(-2000.0), m_maxV2(200.0), m_minV3(-2000.0), m_maxV3(2000.0), m_assignmentLength(0) {}
+ZCLUTData::ZCLUTData() : m_minV2(-2000.0), m_maxV2(200.0), m_minV3(-2000.0), m_maxV3(2000.0), m_assignmentLength(0)
+{
+}
 
 ZCLUTData::ZCLUTData(const ZCLUTData& other)
-    : ObservedSubject<ILUTListener, ILUTListener::LUTEvents>(other),
-      ILUTListener(),
-      m_minV2(other.m_minV2),
-      m_maxV2(other.m_maxV2),
-      m_minV3(other.m_minV3),
-      m_maxV3(other.m_maxV3),
-      m_sources(other.m_sources),
-      m_assignmentLength(other.m_assignmentLength),
-      m_luts(other.m_luts) {
+    : ObservedSubject<ILUTListener, ILUTListener::LUTEvents>(other), ILUTListener(), m_minV2(other.m_minV2),
+      m_maxV2(other.m_maxV2), m_minV3(other.m_minV3), m_maxV3(other.m_maxV3), m_sources(other.m_sources),
+      m_assignmentLength(other.m_assignmentLength), m_luts(other.m_luts)
+{
     adoptLUTs(other);
 }
 
-ZCLUTData& ZCLUTData::operator=(const ZCLUTData& other) {
+ZCLUTData& ZCLUTData::operator=(const ZCLUTData& other)
+{
     if (this != &other) {
         ObservedSubject<ILUTListener, ILUTListener::LUTEvents>::operator=(other);
         m_minV2 = other.m_minV2;
@@ -152,7 +166,8 @@ ZCLUTData& ZCLUTData::operator=(const ZCLUTData& other) {
 ZCLUTData::~ZCLUTData() = default;
 
 // Copied tables still report to the set they came from; make them report to this one.
-void ZCLUTData::adoptLUTs(const ZCLUTData& previousOwner) {
+void ZCLUTData::adoptLUTs(const ZCLUTData& previousOwner)
+{
     ILUTListener& previous = const_cast<ZCLUTData&>(previousOwner);
     for (auto& entry : m_luts) {
         entry.second.removeListener(previous);
@@ -160,23 +175,38 @@ void ZCLUTData::adoptLUTs(const ZCLUTData& previousOwner) {
     }
 }
 
-void ZCLUTData::setLimit(double& limit, double value) {
+void ZCLUTData::setLimit(double& limit, double value)
+{
     if (limit != value) {
         limit = value;
         notifyListeners(&ILUTListener::lutChanged, VoltagesChanged);
     }
 }
 
-void ZCLUTData::setMinV2(double value) { setLimit(m_minV2, value); }
-void ZCLUTData::setMaxV2(double value) { setLimit(m_maxV2, value); }
-void ZCLUTData::setMinV3(double value) { setLimit(m_minV3, value); }
-void ZCLUTData::setMaxV3(double value) { setLimit(m_maxV3, value); }
+void ZCLUTData::setMinV2(double value)
+{
+    setLimit(m_minV2, value);
+}
+void ZCLUTData::setMaxV2(double value)
+{
+    setLimit(m_maxV2, value);
+}
+void ZCLUTData::setMinV3(double value)
+{
+    setLimit(m_minV3, value);
+}
+void ZCLUTData::setMaxV3(double value)
+{
+    setLimit(m_maxV3, value);
+}
 
-void ZCLUTData::setNumApertures(int count) {
+void ZCLUTData::setNumApertures(int count)
+{
     m_assignmentLength = count > 0 ? static_cast<int>(std::min<long long>(3LL * count, INT_MAX)) : 0;
 }
 
-void ZCLUTData::addSource(const String& name) {
+void ZCLUTData::addSource(const String& name)
+{
     if (hasSource(name)) {
         return;
     }
@@ -184,15 +214,20 @@ void ZCLUTData::addSource(const String& name) {
     notifyListeners(&ILUTListener::lutChanged, SourcesChanged);
 }
 
-bool ZCLUTData::hasSource(const String& name) const { return m_sources.count(name.toUpper()) != 0; }
+bool ZCLUTData::hasSource(const String& name) const
+{
+    return m_sources.count(name.toUpper()) != 0;
+}
 
-void ZCLUTData::removeSource(const String& name) {
+void ZCLUTData::removeSource(const String& name)
+{
     if (m_sources.erase(name.toUpper()) != 0) {
         notifyListeners(&ILUTListener::lutChanged, SourcesChanged);
     }
 }
 
-void ZCLUTData::renameSource(const String& oldName, const String& newName) {
+void ZCLUTData::renameSource(const String& oldName, const String& newName)
+{
     const auto old = m_sources.find(oldName.toUpper());
     if (old == m_sources.end()) {
         LUT_INTERNAL_ERROR(L"Invalid old source name >" + oldName + L"<");
@@ -207,7 +242,8 @@ void ZCLUTData::renameSource(const String& oldName, const String& newName) {
     removeSource(oldName);
 }
 
-std::vector<String> ZCLUTData::sourceNames() const {
+std::vector<String> ZCLUTData::sourceNames() const
+{
     std::vector<String> names;
     names.reserve(m_sources.size());
     for (const auto& entry : m_sources) {
@@ -216,7 +252,8 @@ std::vector<String> ZCLUTData::sourceNames() const {
     return names;
 }
 
-const std::vector<int>& ZCLUTData::assignment(const String& name) const {
+const std::vector<int>& ZCLUTData::assignment(const String& name) const
+{
     const auto found = m_sources.find(name.toUpper());
     if (found == m_sources.end()) {
         LUT_INTERNAL_ERROR(L"Invalid Source Name >" + name + L"<");
@@ -224,29 +261,37 @@ const std::vector<int>& ZCLUTData::assignment(const String& name) const {
     return found->second;
 }
 
-std::vector<int>& ZCLUTData::assignment(const String& name) {
+std::vector<int>& ZCLUTData::assignment(const String& name)
+{
     return const_cast<std::vector<int>&>(static_cast<const ZCLUTData&>(*this).assignment(name));
 }
 
-bool ZCLUTData::isPlaneLUTName(const String& name) { return name.find(nameSeparator) == String::npos; }
+bool ZCLUTData::isPlaneLUTName(const String& name)
+{
+    return name.find(nameSeparator) == String::npos;
+}
 
-String ZCLUTData::makePlaneLUTName(const String& name) {
+String ZCLUTData::makePlaneLUTName(const String& name)
+{
     const size_t separator = name.find(nameSeparator);
     return separator == String::npos ? name : String(name.substr(separator + 2));
 }
 
-String ZCLUTData::makeFullLUTName(int number, const String& name) {
+String ZCLUTData::makeFullLUTName(int number, const String& name)
+{
     return isPlaneLUTName(name) ? String(std::to_wstring(number)) + nameSeparator + name : name;
 }
 
-int ZCLUTData::giveIdFromFullLUT(const String& fullName) const {
+int ZCLUTData::giveIdFromFullLUT(const String& fullName) const
+{
     if (isPlaneLUTName(fullName)) {
         LUT_INTERNAL_ERROR(L"This is no full LUT name >" + fullName + L"<");
     }
     return readWholeNumber(fullName.substr(0, fullName.find(nameSeparator)));
 }
 
-int ZCLUTData::giveNextLUTId() const {
+int ZCLUTData::giveNextLUTId() const
+{
     int largest = 0;
     for (const auto& entry : m_luts) {
         largest = std::max(largest, giveIdFromFullLUT(entry.first));
@@ -257,7 +302,8 @@ int ZCLUTData::giveNextLUTId() const {
     return largest + 1;
 }
 
-LUTData& ZCLUTData::initializeLut(const String& fullName) {
+LUTData& ZCLUTData::initializeLut(const String& fullName)
+{
     LUTData& table = m_luts[fullName];
     table.init(0, 4);
     table.setHeaderData(LUTData::Vertical, 0, L"mv2");
@@ -269,7 +315,8 @@ LUTData& ZCLUTData::initializeLut(const String& fullName) {
     return table;
 }
 
-int ZCLUTData::addLUT(const String& name, String* fullName) {
+int ZCLUTData::addLUT(const String& name, String* fullName)
+{
     const String plane = makePlaneLUTName(name);
     int number = 0;
     if (hasLUT(plane, &number)) {
@@ -288,7 +335,8 @@ int ZCLUTData::addLUT(const String& name, String* fullName) {
     return number;
 }
 
-bool ZCLUTData::hasLUT(const String& name, int* number) const {
+bool ZCLUTData::hasLUT(const String& name, int* number) const
+{
     if (isPlaneLUTName(name)) {
         for (const auto& entry : m_luts) {
             if (makePlaneLUTName(entry.first) == name) {
@@ -310,7 +358,8 @@ bool ZCLUTData::hasLUT(const String& name, int* number) const {
     return true;
 }
 
-bool ZCLUTData::hasLUT(int number, String* fullName) const {
+bool ZCLUTData::hasLUT(int number, String* fullName) const
+{
     for (const auto& entry : m_luts) {
         if (giveIdFromFullLUT(entry.first) == number) {
             if (fullName != nullptr) {
@@ -322,7 +371,8 @@ bool ZCLUTData::hasLUT(int number, String* fullName) const {
     return false;
 }
 
-void ZCLUTData::removeLUT(const String& fullName) {
+void ZCLUTData::removeLUT(const String& fullName)
+{
     if (!hasLUT(fullName)) {
         return;
     }
@@ -371,7 +421,8 @@ void ZCLUTData::removeLUT(const String& fullName) {
     notifyListeners(&ILUTListener::lutChanged, LUTsChanged);
 }
 
-String ZCLUTData::renameLUT(const String& oldName, const String& newName) {
+String ZCLUTData::renameLUT(const String& oldName, const String& newName)
+{
     if (isPlaneLUTName(oldName) || isPlaneLUTName(newName)) {
         LUT_INTERNAL_ERROR(L"Either the old or the new name is not a full LUT name.");
     }
@@ -391,7 +442,8 @@ String ZCLUTData::renameLUT(const String& oldName, const String& newName) {
     return newName;
 }
 
-std::vector<String> ZCLUTData::lutNames() const {
+std::vector<String> ZCLUTData::lutNames() const
+{
     std::vector<String> names;
     names.reserve(m_luts.size());
     for (const auto& entry : m_luts) {
@@ -400,7 +452,8 @@ std::vector<String> ZCLUTData::lutNames() const {
     return names;
 }
 
-ZCLUTData::LUTMap::const_iterator ZCLUTData::findLUT(const String& name) const {
+ZCLUTData::LUTMap::const_iterator ZCLUTData::findLUT(const String& name) const
+{
     int number = 0;
     LUTMap::const_iterator found = m_luts.end();
     if (hasLUT(name, &number)) {
@@ -412,7 +465,8 @@ ZCLUTData::LUTMap::const_iterator ZCLUTData::findLUT(const String& name) const {
     return found;
 }
 
-ZCLUTData::LUTMap::const_iterator ZCLUTData::findLUT(int number) const {
+ZCLUTData::LUTMap::const_iterator ZCLUTData::findLUT(int number) const
+{
     String fullName;
     if (!hasLUT(number, &fullName)) {
         LUT_INTERNAL_ERROR(L"Invalid LUT name ><");
@@ -420,14 +474,30 @@ ZCLUTData::LUTMap::const_iterator ZCLUTData::findLUT(int number) const {
     return m_luts.find(fullName);
 }
 
-const LUTData& ZCLUTData::lut(const String& name) const { return findLUT(name)->second; }
-LUTData& ZCLUTData::lut(const String& name) { return const_cast<LUTData&>(findLUT(name)->second); }
-const LUTData& ZCLUTData::lut(int number) const { return findLUT(number)->second; }
-LUTData& ZCLUTData::lut(int number) { return const_cast<LUTData&>(findLUT(number)->second); }
+const LUTData& ZCLUTData::lut(const String& name) const
+{
+    return findLUT(name)->second;
+}
+LUTData& ZCLUTData::lut(const String& name)
+{
+    return const_cast<LUTData&>(findLUT(name)->second);
+}
+const LUTData& ZCLUTData::lut(int number) const
+{
+    return findLUT(number)->second;
+}
+LUTData& ZCLUTData::lut(int number)
+{
+    return const_cast<LUTData&>(findLUT(number)->second);
+}
 
-void ZCLUTData::lutChanged(const LUTEvents&) { notifyListeners(&ILUTListener::lutChanged, LUTsChanged); }
+void ZCLUTData::lutChanged(const LUTEvents&)
+{
+    notifyListeners(&ILUTListener::lutChanged, LUTsChanged);
+}
 
-String ZCLUTData::data2String() const {
+String ZCLUTData::data2String() const
+{
     std::wostringstream stream;
     stream.imbue(std::locale::classic());
     saveVoltages(stream);
@@ -436,11 +506,13 @@ String ZCLUTData::data2String() const {
     return String(stream.str());
 }
 
-void ZCLUTData::saveVoltages(std::wostream& stream) const {
+void ZCLUTData::saveVoltages(std::wostream& stream) const
+{
     stream << m_minV2 << L',' << m_maxV2 << L',' << m_minV3 << L',' << m_maxV3 << L'\n';
 }
 
-void ZCLUTData::saveSources(std::wostream& stream) const {
+void ZCLUTData::saveSources(std::wostream& stream) const
+{
     stream << m_sources.size() << L'\n';
     for (const auto& source : m_sources) {
         if (!isWritableName(source.first)) {
@@ -456,7 +528,8 @@ void ZCLUTData::saveSources(std::wostream& stream) const {
     }
 }
 
-void ZCLUTData::saveLUTs(std::wostream& stream) const {
+void ZCLUTData::saveLUTs(std::wostream& stream) const
+{
     stream << m_luts.size() << L'\n';
     for (const auto& entry : m_luts) {
         if (!isWritableName(entry.first)) {
@@ -467,7 +540,8 @@ void ZCLUTData::saveLUTs(std::wostream& stream) const {
     }
 }
 
-void ZCLUTData::string2Data(const String& text) {
+void ZCLUTData::string2Data(const String& text)
+{
     std::wistringstream stream(text);
     stream.imbue(std::locale::classic());
 
@@ -502,7 +576,8 @@ void ZCLUTData::string2Data(const String& text) {
     notifyListeners(&ILUTListener::lutChanged, AllChanged);
 }
 
-void ZCLUTData::loadVoltages(std::wistream& stream) {
+void ZCLUTData::loadVoltages(std::wistream& stream)
+{
     const std::vector<String> fields = readLine(stream).tokenize(L',', false);
     if (fields.size() != 4) {
         throw Exception(L"Invalid voltages.");
@@ -513,7 +588,8 @@ void ZCLUTData::loadVoltages(std::wistream& stream) {
     m_maxV3 = Double(fields[3]).toDouble();
 }
 
-void ZCLUTData::loadSources(std::wistream& stream) {
+void ZCLUTData::loadSources(std::wistream& stream)
+{
     int count = 0;
     if (!readCount(stream, count)) {
         LUT_INTERNAL_ERROR(L"Invalid number of sources.");
@@ -531,7 +607,8 @@ void ZCLUTData::loadSources(std::wistream& stream) {
     }
 }
 
-void ZCLUTData::loadLUTs(std::wistream& stream) {
+void ZCLUTData::loadLUTs(std::wistream& stream)
+{
     int count = 0;
     if (!readCount(stream, count)) {
         LUT_INTERNAL_ERROR(L"Invalid number of LUTs.");
@@ -571,7 +648,8 @@ void ZCLUTData::loadLUTs(std::wistream& stream) {
     }
 }
 
-bool ZCLUTData::verify(String& report) const {
+bool ZCLUTData::verify(String& report) const
+{
     std::wostringstream stream;
     stream.imbue(std::locale::classic());
     bool result = verifyVoltages(stream);
@@ -583,7 +661,8 @@ bool ZCLUTData::verify(String& report) const {
     return result;
 }
 
-bool ZCLUTData::verifyVoltages(std::wostream& report) const {
+bool ZCLUTData::verifyVoltages(std::wostream& report) const
+{
     for (const auto& entry : m_luts) {
         const LUTData& table = entry.second;
         if (table.getCount(LUTData::Vertical) != 4) {
@@ -610,7 +689,8 @@ bool ZCLUTData::verifyVoltages(std::wostream& report) const {
     return true;
 }
 
-bool ZCLUTData::verifyAssignment(std::wostream& report) const {
+bool ZCLUTData::verifyAssignment(std::wostream& report) const
+{
     const size_t lutCount = m_luts.size();
     bool result = true;
     for (const auto& source : m_sources) {
@@ -619,8 +699,7 @@ bool ZCLUTData::verifyAssignment(std::wostream& report) const {
         });
         if (!valid) {
             result = false;
-            report << L"Assignment numbers for LUTs must not be smaller than 1 and greater than " << lutCount
-                   << L". ";
+            report << L"Assignment numbers for LUTs must not be smaller than 1 and greater than " << lutCount << L". ";
         }
     }
     return result;

@@ -1,8 +1,8 @@
 #ifndef BASE_UTILITIES_ZCLUTDATA_H
 #define BASE_UTILITIES_ZCLUTDATA_H
 
-#include "Base/Threads/ObservedSubject.h"
 #include "Base/Numeric/StringNumberLess.h"
+#include "Base/Threads/ObservedSubject.h"
 #include "Base/Utilities/ILUTListener.h"
 #include "Base/Utilities/LUTData.h"
 

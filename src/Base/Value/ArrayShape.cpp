@@ -4,7 +4,8 @@
 
 namespace Base {
 
-uint64_t arrayTotalSize(const std::vector<unsigned int>& dimensions, uint64_t limit, const String& type) {
+uint64_t arrayTotalSize(const std::vector<unsigned int>& dimensions, uint64_t limit, const String& type)
+{
     uint64_t total = 1;
     for (unsigned int extent : dimensions) {
         total *= extent;
@@ -16,9 +17,10 @@ uint64_t arrayTotalSize(const std::vector<unsigned int>& dimensions, uint64_t li
     return total;
 }
 
-String arrayShapeText(ValueType code, uint64_t totalSize, const std::vector<unsigned int>& dimensions) {
+String arrayShapeText(ValueType code, uint64_t totalSize, const std::vector<unsigned int>& dimensions)
+{
     String text = formatInt(code) + L": " + formatInt(static_cast<int64_t>(totalSize)) + L" total size, " +
-                  formatInt(static_cast<int64_t>(dimensions.size())) + L" dimensions (";
+        formatInt(static_cast<int64_t>(dimensions.size())) + L" dimensions (";
     for (size_t i = 0; i < dimensions.size(); ++i) {
         if (i > 0) {
             text += L",";

@@ -4,27 +4,33 @@
 
 namespace Base {
 
-Boolean::Boolean(const String& text) : Value(ValueBoolean), m_value(false) {
+Boolean::Boolean(const String& text) : Value(ValueBoolean), m_value(false)
+{
     setValue(text);
 }
 
-void Boolean::invite(ValueVisitor& visitor) {
+void Boolean::invite(ValueVisitor& visitor)
+{
     visitor.visitValue(*this);
 }
 
-void Boolean::const_invite(ConstValueVisitor& visitor) const {
+void Boolean::const_invite(ConstValueVisitor& visitor) const
+{
     visitor.visitValue(*this);
 }
 
-std::unique_ptr<Value> Boolean::clone() const {
+std::unique_ptr<Value> Boolean::clone() const
+{
     return std::make_unique<Boolean>(*this);
 }
 
-void Boolean::assign(const Value& other) {
+void Boolean::assign(const Value& other)
+{
     m_value = other.toBoolean();
 }
 
-void Boolean::setValue(const String& text) {
+void Boolean::setValue(const String& text)
+{
     if (text == L"1") {
         m_value = true;
         return;

@@ -8,12 +8,13 @@ namespace Base {
 // A truth value (kind 3). Its text is "true" or "false"; "1" and "0" are read too.
 class Boolean : public Value {
 public:
-    Boolean(bool value = false) : Value(ValueBoolean), m_value(value) {}
+    Boolean(bool value = false) : Value(ValueBoolean), m_value(value) { }
     explicit Boolean(const String& text);
     // Keeps a literal text from converting to bool.
-    explicit Boolean(const wchar_t* text) : Boolean(String(text)) {}
+    explicit Boolean(const wchar_t* text) : Boolean(String(text)) { }
     Boolean(const Boolean& other) = default;
-    Boolean& operator=(const Boolean& other) {
+    Boolean& operator=(const Boolean& other)
+    {
         assign(other);
         return *this;
     }

@@ -1,10 +1,10 @@
 #ifndef BASE_COMPONENT_H
 #define BASE_COMPONENT_H
 
+#include "Base/Core/String.h"
 #include "Base/Value/ComponentTypes.h"
 #include "Base/Value/ParameterKeeper.h"
 #include "Base/Value/ParameterSet.h"
-#include "Base/Core/String.h"
 #include "Base/Value/Tree.h"
 
 namespace Base {

@@ -7,27 +7,33 @@
 
 namespace Base {
 
-Double::Double(const String& text) : Value(ValueDouble), m_value(0.0) {
+Double::Double(const String& text) : Value(ValueDouble), m_value(0.0)
+{
     setValue(text);
 }
 
-void Double::invite(ValueVisitor& visitor) {
+void Double::invite(ValueVisitor& visitor)
+{
     visitor.visitValue(*this);
 }
 
-void Double::const_invite(ConstValueVisitor& visitor) const {
+void Double::const_invite(ConstValueVisitor& visitor) const
+{
     visitor.visitValue(*this);
 }
 
-std::unique_ptr<Value> Double::clone() const {
+std::unique_ptr<Value> Double::clone() const
+{
     return std::make_unique<Double>(*this);
 }
 
-void Double::assign(const Value& other) {
+void Double::assign(const Value& other)
+{
     m_value = other.toDouble();
 }
 
-void Double::setValue(const String& text) {
+void Double::setValue(const String& text)
+{
     if (text.empty()) {
         m_value = 0.0;
         return;
@@ -38,11 +44,13 @@ void Double::setValue(const String& text) {
     }
 }
 
-String Double::toString() const {
+String Double::toString() const
+{
     return formatDouble(m_value, 20);
 }
 
-int Double::toInt() const {
+int Double::toInt() const
+{
     // Truncation is defined only for values whose integer part fits an int.
     if (!(m_value > -2147483649.0 && m_value < 2147483648.0)) {
         throw ValueException(L"Double value >" + toString() + L"< is out of the integer range");

@@ -8,11 +8,12 @@ namespace Base {
 // A double value (kind 2), written with 20 significant digits.
 class Double : public Value {
 public:
-    Double(double value = 0.0) : Value(ValueDouble), m_value(value) {}
+    Double(double value = 0.0) : Value(ValueDouble), m_value(value) { }
     // Reads the leading number of the text; an empty text gives 0.0.
     explicit Double(const String& text);
     Double(const Double& other) = default;
-    Double& operator=(const Double& other) {
+    Double& operator=(const Double& other)
+    {
         assign(other);
         return *this;
     }

@@ -8,25 +8,30 @@
 namespace Base {
 
 DoubleArray::DoubleArray(const std::vector<unsigned int>& dimensions)
-    : Value(ValueDoubleArray),
-      m_dimensions(dimensions),
+    : Value(ValueDoubleArray), m_dimensions(dimensions),
       m_totalSize(static_cast<unsigned int>(
           arrayTotalSize(dimensions, std::numeric_limits<unsigned int>::max(), L"DoubleArray"))),
-      m_data(m_totalSize, 0.0) {}
+      m_data(m_totalSize, 0.0)
+{
+}
 
-void DoubleArray::invite(ValueVisitor& visitor) {
+void DoubleArray::invite(ValueVisitor& visitor)
+{
     visitor.visitValue(*this);
 }
 
-void DoubleArray::const_invite(ConstValueVisitor& visitor) const {
+void DoubleArray::const_invite(ConstValueVisitor& visitor) const
+{
     visitor.visitValue(*this);
 }
 
-std::unique_ptr<Value> DoubleArray::clone() const {
+std::unique_ptr<Value> DoubleArray::clone() const
+{
     return std::make_unique<DoubleArray>(*this);
 }
 
-void DoubleArray::assign(const Value& other) {
+void DoubleArray::assign(const Value& other)
+{
     const DoubleArray* source = dynamic_cast<const DoubleArray*>(&other);
     if (source == nullptr) {
         throw ValueException(L"Invalid assignment of " + other.getType() + L" value to DoubleArray");
@@ -36,15 +41,18 @@ void DoubleArray::assign(const Value& other) {
     m_data = source->m_data;
 }
 
-void DoubleArray::setValue(const String&) {
+void DoubleArray::setValue(const String&)
+{
     throw NotImplementedException(getType(), L"Set the value by String unsupported");
 }
 
-String DoubleArray::toString() const {
+String DoubleArray::toString() const
+{
     return arrayShapeText(getTypeCode(), m_totalSize, m_dimensions);
 }
 
-bool DoubleArray::isEqual(const Value& other) const {
+bool DoubleArray::isEqual(const Value& other) const
+{
     const DoubleArray* source = dynamic_cast<const DoubleArray*>(&other);
     return source != nullptr && m_dimensions == source->m_dimensions && m_data == source->m_data;
 }

@@ -14,7 +14,8 @@ public:
     // Total size is the product of the dimensions (1 for none); all elements 0.0.
     explicit DoubleArray(const std::vector<unsigned int>& dimensions);
     DoubleArray(const DoubleArray& other) = default;
-    DoubleArray& operator=(const DoubleArray& other) {
+    DoubleArray& operator=(const DoubleArray& other)
+    {
         assign(other);
         return *this;
     }

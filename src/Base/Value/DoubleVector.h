@@ -10,10 +10,11 @@ namespace Base {
 // A vector of doubles (kind 12); its text is the number of elements.
 class DoubleVector : public Value {
 public:
-    DoubleVector() : Value(ValueDoubleVector) {}
-    explicit DoubleVector(const std::vector<double>& values) : Value(ValueDoubleVector), m_values(values) {}
+    DoubleVector() : Value(ValueDoubleVector) { }
+    explicit DoubleVector(const std::vector<double>& values) : Value(ValueDoubleVector), m_values(values) { }
     DoubleVector(const DoubleVector& other) = default;
-    DoubleVector& operator=(const DoubleVector& other) {
+    DoubleVector& operator=(const DoubleVector& other)
+    {
         assign(other);
         return *this;
     }

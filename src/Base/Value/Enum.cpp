@@ -6,11 +6,13 @@
 
 namespace Base {
 
-Enum::Enum(const std::vector<String>& names) : Value(ValueEnumeration), m_names(names) {
+Enum::Enum(const std::vector<String>& names) : Value(ValueEnumeration), m_names(names)
+{
     init();
 }
 
-Enum::Enum(const Value& other) : Value(ValueEnumeration) {
+Enum::Enum(const Value& other) : Value(ValueEnumeration)
+{
     const Enum* source = dynamic_cast<const Enum*>(&other);
     if (source == nullptr) {
         throw ValueException(L"Invalid assignment of unknown value to enumeration");
@@ -19,11 +21,13 @@ Enum::Enum(const Value& other) : Value(ValueEnumeration) {
     init();
 }
 
-void Enum::init() {
+void Enum::init()
+{
     m_current = m_names.empty() ? String() : m_names.front();
 }
 
-int Enum::findName(const String& name) const {
+int Enum::findName(const String& name) const
+{
     for (size_t i = 0; i < m_names.size(); ++i) {
         if (m_names[i] == name) {
             return static_cast<int>(i);
@@ -32,19 +36,23 @@ int Enum::findName(const String& name) const {
     return -1;
 }
 
-void Enum::invite(ValueVisitor& visitor) {
+void Enum::invite(ValueVisitor& visitor)
+{
     visitor.visitValue(*this);
 }
 
-void Enum::const_invite(ConstValueVisitor& visitor) const {
+void Enum::const_invite(ConstValueVisitor& visitor) const
+{
     visitor.visitValue(*this);
 }
 
-std::unique_ptr<Value> Enum::clone() const {
+std::unique_ptr<Value> Enum::clone() const
+{
     return std::make_unique<Enum>(*this);
 }
 
-void Enum::assign(const Value& other) {
+void Enum::assign(const Value& other)
+{
     if (const Enum* source = dynamic_cast<const Enum*>(&other)) {
         if (source != this) {
             m_names = source->m_names;
@@ -63,14 +71,16 @@ void Enum::assign(const Value& other) {
     }
 }
 
-void Enum::setValue(const String& text) {
+void Enum::setValue(const String& text)
+{
     if (findName(text) < 0) {
         throw ValueException(L"Invalid enumeration value: " + text);
     }
     m_current = text;
 }
 
-int Enum::toInt() const {
+int Enum::toInt() const
+{
     const int index = findName(m_current);
     if (index < 0) {
         throw ValueException(L"Inconsistent enumeration. Unsupported value " + m_current);
@@ -78,7 +88,8 @@ int Enum::toInt() const {
     return index;
 }
 
-bool Enum::isEqual(const Value& other) const {
+bool Enum::isEqual(const Value& other) const
+{
     if (const Enum* source = dynamic_cast<const Enum*>(&other)) {
         return m_names == source->m_names && m_current == source->m_current;
     }

@@ -15,7 +15,8 @@ public:
     // Takes the names of another enumeration; any other kind throws ValueException.
     explicit Enum(const Value& other);
     Enum(const Enum& other) = default;
-    Enum& operator=(const Enum& other) {
+    Enum& operator=(const Enum& other)
+    {
         assign(other);
         return *this;
     }

@@ -1,8 +1,8 @@
 #include "Base/Value/EnumRangeList.h"
 
-#include "Base/Value/Integer.h"
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
+#include "Base/Value/Integer.h"
 
 namespace Base {
 
@@ -13,33 +13,40 @@ const int traceLine = 94;
 
 }  // namespace
 
-EnumRangeList::EnumRangeList() {
+EnumRangeList::EnumRangeList()
+{
     m_type = L"Integer";
 }
 
-std::unique_ptr<RangeList> EnumRangeList::clone() const {
+std::unique_ptr<RangeList> EnumRangeList::clone() const
+{
     auto copy = std::make_unique<EnumRangeList>();
     copy->setRangeList(*this);
     return copy;
 }
 
-void EnumRangeList::addRange(unsigned int first, unsigned int last) {
+void EnumRangeList::addRange(unsigned int first, unsigned int last)
+{
     RangeList::addRange(Integer(static_cast<int>(first)), Integer(static_cast<int>(last)));
 }
 
-bool EnumRangeList::removeRange(unsigned int first, unsigned int last) {
+bool EnumRangeList::removeRange(unsigned int first, unsigned int last)
+{
     return RangeList::removeRange(Integer(static_cast<int>(first)), Integer(static_cast<int>(last)));
 }
 
-void EnumRangeList::addIndex(unsigned int index) {
+void EnumRangeList::addIndex(unsigned int index)
+{
     addRange(index, index);
 }
 
-void EnumRangeList::removeIndex(unsigned int index) {
+void EnumRangeList::removeIndex(unsigned int index)
+{
     removeRange(index, index);
 }
 
-std::vector<int> EnumRangeList::getIndexList() const {
+std::vector<int> EnumRangeList::getIndexList() const
+{
     std::vector<int> indexes;
     if (empty()) {
         return indexes;

@@ -5,27 +5,33 @@
 
 namespace Base {
 
-Integer::Integer(const String& text) : Value(ValueInteger), m_value(0) {
+Integer::Integer(const String& text) : Value(ValueInteger), m_value(0)
+{
     setValue(text);
 }
 
-void Integer::invite(ValueVisitor& visitor) {
+void Integer::invite(ValueVisitor& visitor)
+{
     visitor.visitValue(*this);
 }
 
-void Integer::const_invite(ConstValueVisitor& visitor) const {
+void Integer::const_invite(ConstValueVisitor& visitor) const
+{
     visitor.visitValue(*this);
 }
 
-std::unique_ptr<Value> Integer::clone() const {
+std::unique_ptr<Value> Integer::clone() const
+{
     return std::make_unique<Integer>(*this);
 }
 
-void Integer::assign(const Value& other) {
+void Integer::assign(const Value& other)
+{
     m_value = other.toInt();
 }
 
-void Integer::setValue(const String& text) {
+void Integer::setValue(const String& text)
+{
     if (text.empty()) {
         m_value = 0;
         return;
@@ -36,7 +42,8 @@ void Integer::setValue(const String& text) {
     }
 }
 
-String Integer::toString() const {
+String Integer::toString() const
+{
     return formatInt(m_value);
 }
 

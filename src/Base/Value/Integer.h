@@ -8,11 +8,12 @@ namespace Base {
 // A signed 32-bit integer value (kind 1).
 class Integer : public Value {
 public:
-    Integer(int value = 0) : Value(ValueInteger), m_value(value) {}
+    Integer(int value = 0) : Value(ValueInteger), m_value(value) { }
     // Reads the leading integer of the text; an empty text gives 0.
     explicit Integer(const String& text);
     Integer(const Integer& other) = default;
-    Integer& operator=(const Integer& other) {
+    Integer& operator=(const Integer& other)
+    {
         assign(other);
         return *this;
     }

@@ -7,19 +7,22 @@ namespace Base {
 
 namespace {
 
-int readTimeBase(const String& text) {
+int readTimeBase(const String& text)
+{
     int32_t value = 0;
     return readLeadingInt(text, value) ? value : 0;
 }
 
 }  // namespace
 
-void MoveVector::setMoveVector(const RawValue& increment, int timeBase) {
+void MoveVector::setMoveVector(const RawValue& increment, int timeBase)
+{
     m_increment = increment;
     m_timeBase = timeBase;
 }
 
-void MoveVector::setByString(String text) {
+void MoveVector::setByString(String text)
+{
     text.trim();
     const size_t separator = text.find(L';');
     if (separator == String::npos) {
@@ -29,15 +32,18 @@ void MoveVector::setByString(String text) {
     m_timeBase = readTimeBase(String(text.substr(separator + 1)));
 }
 
-std::unique_ptr<MoveVector> MoveVector::clone() const {
+std::unique_ptr<MoveVector> MoveVector::clone() const
+{
     return std::make_unique<MoveVector>(*this);
 }
 
-String MoveVector::toString() const {
+String MoveVector::toString() const
+{
     return m_increment.toString() + L";" + formatInt(m_timeBase);
 }
 
-void MoveVectorPair::setByString(String text) {
+void MoveVectorPair::setByString(String text)
+{
     text.trim();
     const std::vector<String> fields = text.tokenize(L';', true);
     if (fields.size() != 4) {
@@ -50,11 +56,13 @@ void MoveVectorPair::setByString(String text) {
     m_second = second;
 }
 
-std::unique_ptr<MoveVectorPair> MoveVectorPair::clone() const {
+std::unique_ptr<MoveVectorPair> MoveVectorPair::clone() const
+{
     return std::make_unique<MoveVectorPair>(*this);
 }
 
-String MoveVectorPair::toString() const {
+String MoveVectorPair::toString() const
+{
     return m_first.toString() + L";" + m_second.toString();
 }
 

@@ -11,7 +11,7 @@ namespace Base {
 class MoveVector {
 public:
     MoveVector() = default;
-    MoveVector(const RawValue& increment, int timeBase) : m_increment(increment), m_timeBase(timeBase) {}
+    MoveVector(const RawValue& increment, int timeBase) : m_increment(increment), m_timeBase(timeBase) { }
     virtual ~MoveVector() = default;
 
     void setMoveVector(const RawValue& increment, int timeBase);
@@ -22,7 +22,8 @@ public:
     std::unique_ptr<MoveVector> clone() const;
     String toString() const;
 
-    bool operator==(const MoveVector& other) const {
+    bool operator==(const MoveVector& other) const
+    {
         return m_increment == other.m_increment && m_timeBase == other.m_timeBase;
     }
 
@@ -35,7 +36,7 @@ private:
 class MoveVectorPair {
 public:
     MoveVectorPair() = default;
-    MoveVectorPair(const MoveVector& first, const MoveVector& second) : m_first(first), m_second(second) {}
+    MoveVectorPair(const MoveVector& first, const MoveVector& second) : m_first(first), m_second(second) { }
     virtual ~MoveVectorPair() = default;
 
     // Reads the four-number form that toString writes; a text that does not hold four

@@ -1,8 +1,8 @@
 #include "Base/Value/NamedValueMap.h"
 
 #include "Base/Cipher/Base64.h"
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 
 namespace Base {
 
@@ -15,7 +15,8 @@ const int getTraceLine = 132;
 const int fromStringTraceLine = 253;
 
 // Only the characters that would end an attribute value or a tag, and the escape itself.
-String escape(const String& text) {
+String escape(const String& text)
+{
     if (text.find_first_of(L"&<\"") == String::npos) {
         return text;
     }
@@ -23,23 +24,17 @@ String escape(const String& text) {
     escaped.reserve(text.size() + 16);
     for (wchar_t c : text) {
         switch (c) {
-        case L'&':
-            escaped += L"&amp;";
-            break;
-        case L'<':
-            escaped += L"&lt;";
-            break;
-        case L'"':
-            escaped += L"&quot;";
-            break;
-        default:
-            escaped += c;
+        case L'&': escaped += L"&amp;"; break;
+        case L'<': escaped += L"&lt;"; break;
+        case L'"': escaped += L"&quot;"; break;
+        default: escaped += c;
         }
     }
     return escaped;
 }
 
-String unescape(const String& text) {
+String unescape(const String& text)
+{
     if (text.find(L'&') == String::npos) {
         return text;
     }
@@ -71,7 +66,8 @@ String unescape(const String& text) {
 
 // Finds word="…" at or after `from`; returns the attribute's text and moves `from` to where
 // that text begins, which is where the search for the next attribute starts.
-String readAttribute(const String& piece, const wchar_t* word, size_t& from) {
+String readAttribute(const String& piece, const wchar_t* word, size_t& from)
+{
     const String key = String(word) + L"=\"";
     const size_t found = piece.find(key, from);
     if (found == String::npos) {
@@ -93,13 +89,15 @@ String readAttribute(const String& piece, const wchar_t* word, size_t& from) {
 
 }  // namespace
 
-NamedValueMap::NamedValueMap(const NamedValueMap& other) : InstanceTracer() {
+NamedValueMap::NamedValueMap(const NamedValueMap& other) : InstanceTracer()
+{
     for (const auto& entry : other.m_entries) {
         m_entries.emplace(entry.first, entry.second->clone());
     }
 }
 
-NamedValueMap& NamedValueMap::operator=(const NamedValueMap& other) {
+NamedValueMap& NamedValueMap::operator=(const NamedValueMap& other)
+{
     if (this != &other) {
         NamedValueMap copy(other);
         m_entries.swap(copy.m_entries);
@@ -107,11 +105,13 @@ NamedValueMap& NamedValueMap::operator=(const NamedValueMap& other) {
     return *this;
 }
 
-std::unique_ptr<NamedValueMap> NamedValueMap::clone() const {
+std::unique_ptr<NamedValueMap> NamedValueMap::clone() const
+{
     return std::make_unique<NamedValueMap>(*this);
 }
 
-bool NamedValueMap::operator==(const NamedValueMap& other) const {
+bool NamedValueMap::operator==(const NamedValueMap& other) const
+{
     for (const auto& entry : m_entries) {
         const Value* theirs = other.find(entry.first);
         if (theirs == nullptr || !entry.second->isEqual(*theirs)) {
@@ -121,11 +121,13 @@ bool NamedValueMap::operator==(const NamedValueMap& other) const {
     return true;
 }
 
-void NamedValueMap::set(const String& name, const Value& value) {
+void NamedValueMap::set(const String& name, const Value& value)
+{
     m_entries[name] = value.clone();
 }
 
-const Value& NamedValueMap::get(const String& name) const {
+const Value& NamedValueMap::get(const String& name) const
+{
     const Value* value = find(name);
     if (value == nullptr) {
         BASE_TRACE(getPackageName(), Error,
@@ -137,17 +139,20 @@ const Value& NamedValueMap::get(const String& name) const {
     return *value;
 }
 
-Value* NamedValueMap::find(const String& name) {
+Value* NamedValueMap::find(const String& name)
+{
     const auto found = m_entries.find(name);
     return found == m_entries.end() ? nullptr : found->second.get();
 }
 
-const Value* NamedValueMap::find(const String& name) const {
+const Value* NamedValueMap::find(const String& name) const
+{
     const auto found = m_entries.find(name);
     return found == m_entries.end() ? nullptr : found->second.get();
 }
 
-std::wostream& NamedValueMap::toStream(std::wostream& stream) const {
+std::wostream& NamedValueMap::toStream(std::wostream& stream) const
+{
     if (m_entries.empty()) {
         return stream << L"<empty NamedValueMap>";
     }
@@ -163,18 +168,20 @@ std::wostream& NamedValueMap::toStream(std::wostream& stream) const {
     return stream << L"}";
 }
 
-String NamedValueMap::toString() const {
+String NamedValueMap::toString() const
+{
     String text;
     for (const auto& entry : m_entries) {
         const String type = entry.second->getType();
-        const String value = type == stringTypeName ? base64EncodeStr(entry.second->toString())
-                                                    : escape(entry.second->toString());
+        const String value =
+            type == stringTypeName ? base64EncodeStr(entry.second->toString()) : escape(entry.second->toString());
         text += L"<name=\"" + escape(entry.first) + L"\" type=\"" + type + L"\" value=\"" + value + L"\">";
     }
     return text;
 }
 
-void NamedValueMap::fromString(const String& text) {
+void NamedValueMap::fromString(const String& text)
+{
     if (text.empty()) {
         return;
     }
@@ -193,7 +200,8 @@ void NamedValueMap::fromString(const String& text) {
     }
 }
 
-std::wostream& operator<<(std::wostream& stream, const NamedValueMap& map) {
+std::wostream& operator<<(std::wostream& stream, const NamedValueMap& map)
+{
     return map.toStream(stream);
 }
 

@@ -14,15 +14,17 @@ namespace Base {
 class ParameterArrayEvent {
 public:
     enum Type : int32_t {
-        ENTRIES_CHANGING = 0,       // before an insertion or removal
-        ENTRIES_CHANGED = 1,        // elements moved and renamed, before they notify their listeners
+        ENTRIES_CHANGING = 0,  // before an insertion or removal
+        ENTRIES_CHANGED = 1,  // elements moved and renamed, before they notify their listeners
         ELEMENT_VALUE_CHANGED = 2,  // an element's value was set through its parameter set
-        ENTRIES_CHANGE_DONE = 3     // after every touched element has notified its listeners
+        ENTRIES_CHANGE_DONE = 3  // after every touched element has notified its listeners
     };
 
     ParameterArrayEvent(const String& arrayName, unsigned int index, Type type, const Value* oldValue,
                         const Value* newValue)
-        : m_arrayName(arrayName), m_index(index), m_type(type), m_oldValue(oldValue), m_newValue(newValue) {}
+        : m_arrayName(arrayName), m_index(index), m_type(type), m_oldValue(oldValue), m_newValue(newValue)
+    {
+    }
     ParameterArrayEvent(const ParameterArrayEvent& other) = default;
     ParameterArrayEvent& operator=(const ParameterArrayEvent&) = delete;
     virtual ~ParameterArrayEvent() = default;

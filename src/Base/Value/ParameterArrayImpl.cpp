@@ -1,8 +1,8 @@
 #include "Base/Value/ParameterArrayImpl.h"
 
-#include "Base/Value/Integer.h"
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
+#include "Base/Value/Integer.h"
 #include "Base/Value/ParameterTriggerImpl.h"
 
 #include <limits>
@@ -13,18 +13,21 @@ namespace Base {
 
 namespace {
 
-std::unique_ptr<Value> cloneOrNull(const Value* value) {
+std::unique_ptr<Value> cloneOrNull(const Value* value)
+{
     return value ? value->clone() : nullptr;
 }
 
-String toDecimal(unsigned int number) {
+String toDecimal(unsigned int number)
+{
     std::wostringstream text;
     text.imbue(std::locale::classic());
     text << number;
     return String(text.str());
 }
 
-std::unique_ptr<ParameterImpl> copyElement(const ParameterImpl& element) {
+std::unique_ptr<ParameterImpl> copyElement(const ParameterImpl& element)
+{
     if (const auto* trigger = dynamic_cast<const ParameterTriggerImpl*>(&element)) {
         return std::make_unique<ParameterTriggerImpl>(*trigger);
     }
@@ -32,13 +35,15 @@ std::unique_ptr<ParameterImpl> copyElement(const ParameterImpl& element) {
 }
 
 // Elements tell their own listeners about their new place and content.
-void announceValue(ParameterImpl& element) {
-    const ParameterEvent event(element.getName(), element.getParent(), element.getUnit(),
-                               ParameterEvent::VALUE_CHANGED, element.getValue());
+void announceValue(ParameterImpl& element)
+{
+    const ParameterEvent event(element.getName(), element.getParent(), element.getUnit(), ParameterEvent::VALUE_CHANGED,
+                               element.getValue());
     element.notifyListeners(&ParameterListener::parameterChanged, event);
 }
 
-[[noreturn]] void failMissingTemplate(const wchar_t* what, const String& name) {
+[[noreturn]] void failMissingTemplate(const wchar_t* what, const String& name)
+{
     const String message = String(what) + name + L"< available.";
     BASE_TRACE(getPackageName(), Error, message);
     throw Exception(message);
@@ -47,26 +52,26 @@ void announceValue(ParameterImpl& element) {
 }  // namespace
 
 ParameterArrayImpl::ParameterArrayImpl(const String& name, const String& description, const String& parent,
-                                       UnitType unit, ValueType valueType, const Value* value,
-                                       const Value* minimum, const Value* maximum)
-    : m_name(name),
-      m_description(description),
-      m_parent(parent),
-      m_unit(unit),
-      m_valueType(valueType),
-      m_value(cloneOrNull(value)),
-      m_minimum(cloneOrNull(minimum)),
-      m_maximum(cloneOrNull(maximum)) {}
+                                       UnitType unit, ValueType valueType, const Value* value, const Value* minimum,
+                                       const Value* maximum)
+    : m_name(name), m_description(description), m_parent(parent), m_unit(unit), m_valueType(valueType),
+      m_value(cloneOrNull(value)), m_minimum(cloneOrNull(minimum)), m_maximum(cloneOrNull(maximum))
+{
+}
 
-ParameterArrayImpl::ParameterArrayImpl() : m_name(L"dummy") {}
+ParameterArrayImpl::ParameterArrayImpl() : m_name(L"dummy")
+{
+}
 
 ParameterArrayImpl::ParameterArrayImpl(const ParameterArrayImpl& other)
-    : Elements(), ObservedSubject<ParameterArrayListener, ParameterArrayEvent>(other) {
+    : Elements(), ObservedSubject<ParameterArrayListener, ParameterArrayEvent>(other)
+{
     MutexWrapper lock(other.m_mutex);
     copyFrom(other);
 }
 
-ParameterArrayImpl& ParameterArrayImpl::operator=(const ParameterArrayImpl& other) {
+ParameterArrayImpl& ParameterArrayImpl::operator=(const ParameterArrayImpl& other)
+{
     if (this != &other) {
         MutexWrapper lock(m_mutex);
         MutexWrapper otherLock(other.m_mutex);
@@ -76,7 +81,8 @@ ParameterArrayImpl& ParameterArrayImpl::operator=(const ParameterArrayImpl& othe
     return *this;
 }
 
-void ParameterArrayImpl::copyFrom(const ParameterArrayImpl& other) {
+void ParameterArrayImpl::copyFrom(const ParameterArrayImpl& other)
+{
     Elements elements;
     for (const auto& entry : other) {
         elements.emplace(entry.first, copyElement(*entry.second));
@@ -96,7 +102,8 @@ void ParameterArrayImpl::copyFrom(const ParameterArrayImpl& other) {
     m_valueType = other.m_valueType;
 }
 
-ParameterArrayImpl::~ParameterArrayImpl() {
+ParameterArrayImpl::~ParameterArrayImpl()
+{
     m_minimum.reset();
     m_maximum.reset();
     m_value.reset();
@@ -105,34 +112,40 @@ ParameterArrayImpl::~ParameterArrayImpl() {
     }
 }
 
-const String& ParameterArrayImpl::getName() const {
+const String& ParameterArrayImpl::getName() const
+{
     MutexWrapper lock(m_mutex);
     return m_name;
 }
 
-void ParameterArrayImpl::setName(const String& name) {
+void ParameterArrayImpl::setName(const String& name)
+{
     MutexWrapper lock(m_mutex);
     m_name = name;
 }
 
-const String& ParameterArrayImpl::getDescription() const {
+const String& ParameterArrayImpl::getDescription() const
+{
     MutexWrapper lock(m_mutex);
     return m_description;
 }
 
-void ParameterArrayImpl::setDescription(const String& description) {
+void ParameterArrayImpl::setDescription(const String& description)
+{
     MutexWrapper lock(m_mutex);
     m_description = description;
 }
 
-ValueType ParameterArrayImpl::getValueType() const {
+ValueType ParameterArrayImpl::getValueType() const
+{
     MutexWrapper lock(m_mutex);
     return m_valueType;
 }
 
 namespace {
 
-void assignTemplate(std::unique_ptr<Value>& held, const Value& value) {
+void assignTemplate(std::unique_ptr<Value>& held, const Value& value)
+{
     if (held) {
         held->assign(value);
     } else {
@@ -142,27 +155,32 @@ void assignTemplate(std::unique_ptr<Value>& held, const Value& value) {
 
 }  // namespace
 
-void ParameterArrayImpl::setValue(const Value& value) {
+void ParameterArrayImpl::setValue(const Value& value)
+{
     MutexWrapper lock(m_mutex);
     assignTemplate(m_value, value);
 }
 
-void ParameterArrayImpl::setMinimum(const Value& minimum) {
+void ParameterArrayImpl::setMinimum(const Value& minimum)
+{
     MutexWrapper lock(m_mutex);
     assignTemplate(m_minimum, minimum);
 }
 
-void ParameterArrayImpl::setMaximum(const Value& maximum) {
+void ParameterArrayImpl::setMaximum(const Value& maximum)
+{
     MutexWrapper lock(m_mutex);
     assignTemplate(m_maximum, maximum);
 }
 
-void ParameterArrayImpl::setRange(const Value& minimum, const Value& maximum) {
+void ParameterArrayImpl::setRange(const Value& minimum, const Value& maximum)
+{
     setMaximum(maximum);
     setMinimum(minimum);
 }
 
-const Value& ParameterArrayImpl::getValue() const {
+const Value& ParameterArrayImpl::getValue() const
+{
     MutexWrapper lock(m_mutex);
     if (!m_value) {
         failMissingTemplate(L"No default value for parameter array >", m_name);
@@ -170,7 +188,8 @@ const Value& ParameterArrayImpl::getValue() const {
     return *m_value;
 }
 
-const Value& ParameterArrayImpl::getMinimum() const {
+const Value& ParameterArrayImpl::getMinimum() const
+{
     MutexWrapper lock(m_mutex);
     if (!m_minimum) {
         failMissingTemplate(L"No minimum value for parameter array >", m_name);
@@ -178,7 +197,8 @@ const Value& ParameterArrayImpl::getMinimum() const {
     return *m_minimum;
 }
 
-const Value& ParameterArrayImpl::getMaximum() const {
+const Value& ParameterArrayImpl::getMaximum() const
+{
     MutexWrapper lock(m_mutex);
     if (!m_maximum) {
         failMissingTemplate(L"No maximum value for parameter array >", m_name);
@@ -186,13 +206,15 @@ const Value& ParameterArrayImpl::getMaximum() const {
     return *m_maximum;
 }
 
-Value* ParameterArrayImpl::peekValue(unsigned int index) {
+Value* ParameterArrayImpl::peekValue(unsigned int index)
+{
     MutexWrapper lock(m_mutex);
     const auto found = find(index);
     return found == Elements::end() ? nullptr : found->second->peekValue();
 }
 
-void ParameterArrayImpl::lock(bool locked) {
+void ParameterArrayImpl::lock(bool locked)
+{
     MutexWrapper lock(m_mutex);
     if (locked == m_locked) {
         return;
@@ -203,26 +225,31 @@ void ParameterArrayImpl::lock(bool locked) {
     m_locked = locked;
 }
 
-bool ParameterArrayImpl::isLocked() const {
+bool ParameterArrayImpl::isLocked() const
+{
     MutexWrapper lock(m_mutex);
     return m_locked;
 }
 
-void ParameterArrayImpl::addParameterArrayListener(ParameterArrayListener& listener) {
+void ParameterArrayImpl::addParameterArrayListener(ParameterArrayListener& listener)
+{
     MutexWrapper lock(m_mutex);
     addListener(listener);
 }
 
-void ParameterArrayImpl::removeParameterArrayListener(ParameterArrayListener& listener) {
+void ParameterArrayImpl::removeParameterArrayListener(ParameterArrayListener& listener)
+{
     MutexWrapper lock(m_mutex);
     removeListener(listener);
 }
 
-String ParameterArrayImpl::getParameterName(unsigned int index) const {
+String ParameterArrayImpl::getParameterName(unsigned int index) const
+{
     return m_name + L"." + toDecimal(index);
 }
 
-ParameterImpl* ParameterArrayImpl::getParameter(unsigned int index) {
+ParameterImpl* ParameterArrayImpl::getParameter(unsigned int index)
+{
     const auto found = find(index);
     if (found == Elements::end()) {
         throw Exception(L"Parameter array >" + getName() + L"< does not have an element with index >" +
@@ -231,7 +258,8 @@ ParameterImpl* ParameterArrayImpl::getParameter(unsigned int index) {
     return found->second.get();
 }
 
-std::unique_ptr<ParameterImpl> ParameterArrayImpl::createElement(unsigned int index) const {
+std::unique_ptr<ParameterImpl> ParameterArrayImpl::createElement(unsigned int index) const
+{
     const String name = getParameterName(index);
     std::unique_ptr<ParameterImpl> element;
     if (m_valueType == ValueVoid) {
@@ -252,13 +280,15 @@ std::unique_ptr<ParameterImpl> ParameterArrayImpl::createElement(unsigned int in
     return element;
 }
 
-void ParameterArrayImpl::notifyEntries(ParameterArrayEvent::Type type, unsigned int position,
-                                       const Value& oldSize, const Value& newSize) const {
+void ParameterArrayImpl::notifyEntries(ParameterArrayEvent::Type type, unsigned int position, const Value& oldSize,
+                                       const Value& newSize) const
+{
     const ParameterArrayEvent event(m_name, position, type, &oldSize, &newSize);
     notifyListeners(&ParameterArrayListener::parameterArrayChanged, event);
 }
 
-void ParameterArrayImpl::addEntries(unsigned int count, unsigned int position) {
+void ParameterArrayImpl::addEntries(unsigned int count, unsigned int position)
+{
     MutexWrapper lock(m_mutex);
     if (count == 0) {
         return;
@@ -308,7 +338,8 @@ void ParameterArrayImpl::addEntries(unsigned int count, unsigned int position) {
     notifyEntries(ParameterArrayEvent::ENTRIES_CHANGE_DONE, position, oldSize, newSize);
 }
 
-void ParameterArrayImpl::removeEntries(unsigned int count, unsigned int position) {
+void ParameterArrayImpl::removeEntries(unsigned int count, unsigned int position)
+{
     MutexWrapper lock(m_mutex);
     if (count == 0) {
         return;
@@ -316,8 +347,7 @@ void ParameterArrayImpl::removeEntries(unsigned int count, unsigned int position
     const unsigned int n = static_cast<unsigned int>(Elements::size());
     if (position > n || count > n - position) {
         throw Exception(L"Parameter array >" + m_name + L"< cannot remove >" + toDecimal(count) +
-                        L"< entries from position >" + toDecimal(position) + L"< on, it holds >" + toDecimal(n) +
-                        L"<");
+                        L"< entries from position >" + toDecimal(position) + L"< on, it holds >" + toDecimal(n) + L"<");
     }
     const Integer oldSize(static_cast<int>(n));
     const Integer newSize(static_cast<int>(n - count));

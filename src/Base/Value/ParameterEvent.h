@@ -1,9 +1,9 @@
 #ifndef BASE_PARAMETEREVENT_H
 #define BASE_PARAMETEREVENT_H
 
-#include "Base/Value/RangeList.h"
 #include "Base/Core/String.h"
 #include "Base/Utilities/UnitType.h"
+#include "Base/Value/RangeList.h"
 #include "Base/Value/Value.h"
 
 #include <cstdint>
@@ -21,11 +21,9 @@ public:
 
     // Each constructor throws Exception when the type is not the one its payload belongs to.
     ParameterEvent(const String& parameterName, UnitType unit, Type type, const Value& value);
-    ParameterEvent(const String& parameterName, UnitType unit, Type type, const Value& minimum,
-                   const Value& maximum);
+    ParameterEvent(const String& parameterName, UnitType unit, Type type, const Value& minimum, const Value& maximum);
     ParameterEvent(const String& parameterName, UnitType unit, Type type, bool locked);
-    ParameterEvent(const String& parameterName, Type type, const RangeList& constraints,
-                   ConstraintType constraintType);
+    ParameterEvent(const String& parameterName, Type type, const RangeList& constraints, ConstraintType constraintType);
     ParameterEvent(const String& parameterName, const String& emittingInstanceName, UnitType unit, Type type,
                    const Value& value);
     ParameterEvent(const String& parameterName, const String& emittingInstanceName, UnitType unit, Type type,

@@ -8,18 +8,18 @@ namespace Base {
 // Missing values, bounds and parameters.
 class ParameterException : public Exception {
 public:
-    explicit ParameterException(const String& message) : Exception(message) {}
+    explicit ParameterException(const String& message) : Exception(message) { }
 };
 
 // A write to a locked parameter while locked writes are to be signalled.
 class ParameterLockedException : public ParameterException {
 public:
-    explicit ParameterLockedException(const String& message) : ParameterException(message) {}
+    explicit ParameterLockedException(const String& message) : ParameterException(message) { }
 };
 
 class TreeException : public Exception {
 public:
-    explicit TreeException(const String& message) : Exception(message) {}
+    explicit TreeException(const String& message) : Exception(message) { }
 };
 
 }  // namespace Base

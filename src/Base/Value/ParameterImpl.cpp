@@ -2,35 +2,41 @@
 
 #include "Base/Config/Configuration.h"
 #include "Base/Config/ConfigurationKeys.h"
-#include "Base/Value/EnumRangeList.h"
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
+#include "Base/Value/EnumRangeList.h"
 #include "Base/Value/ParameterException.h"
 
 namespace Base {
 
 namespace {
 
-void traceValueAlreadySet(const String& name, const String& value) {
+void traceValueAlreadySet(const String& name, const String& value)
+{
     BASE_TRACE(getPackageName(), Info,
                L"Parameter >" << name << L"<: " << L"Setting value >" << value << L"<" << L" - value is already set");
 }
 
-bool isRaisingLockExceptions() {
+bool isRaisingLockExceptions()
+{
     return Configuration::getInstance().getBoolValue(ConfigurationKeys::raiseLockExceptions.key,
                                                      ConfigurationKeys::raiseLockExceptions.defaultValue);
 }
 
-std::unique_ptr<Value> cloneOrNull(const std::unique_ptr<Value>& value) {
+std::unique_ptr<Value> cloneOrNull(const std::unique_ptr<Value>& value)
+{
     return value ? value->clone() : nullptr;
 }
 
 }  // namespace
 
-ParameterImpl::ParameterImpl(const String& name) : m_name(name), m_constraints(std::make_unique<EnumRangeList>()) {}
+ParameterImpl::ParameterImpl(const String& name) : m_name(name), m_constraints(std::make_unique<EnumRangeList>())
+{
+}
 
 ParameterImpl::ParameterImpl(const ParameterImpl& other)
-    : Parameter(other), ObservedSubject<ParameterListener, ParameterEvent>(other) {
+    : Parameter(other), ObservedSubject<ParameterListener, ParameterEvent>(other)
+{
     MutexWrapper lock(other.m_mutex);
     m_locked = other.m_locked;
     m_monitored = other.m_monitored;
@@ -45,7 +51,8 @@ ParameterImpl::ParameterImpl(const ParameterImpl& other)
     m_constraints = other.m_constraints->clone();
 }
 
-ParameterImpl& ParameterImpl::operator=(const ParameterImpl& other) {
+ParameterImpl& ParameterImpl::operator=(const ParameterImpl& other)
+{
     if (this == &other) {
         return *this;
     }
@@ -73,55 +80,66 @@ ParameterImpl& ParameterImpl::operator=(const ParameterImpl& other) {
 
 ParameterImpl::~ParameterImpl() = default;
 
-void ParameterImpl::setName(const String& name) {
+void ParameterImpl::setName(const String& name)
+{
     MutexWrapper lock(m_mutex);
     m_name = name;
 }
 
-const String& ParameterImpl::getName() const {
+const String& ParameterImpl::getName() const
+{
     MutexWrapper lock(m_mutex);
     return m_name;
 }
 
-void ParameterImpl::setDescription(const String& description) {
+void ParameterImpl::setDescription(const String& description)
+{
     MutexWrapper lock(m_mutex);
     m_description = description;
 }
 
-const String& ParameterImpl::getDescription() const {
+const String& ParameterImpl::getDescription() const
+{
     MutexWrapper lock(m_mutex);
     return m_description;
 }
 
-void ParameterImpl::setType(ValueType type) {
+void ParameterImpl::setType(ValueType type)
+{
     MutexWrapper lock(m_mutex);
     m_type = type;
 }
 
-ValueType ParameterImpl::getType() {
+ValueType ParameterImpl::getType()
+{
     MutexWrapper lock(m_mutex);
     return m_type;
 }
 
-void ParameterImpl::setUnit(UnitType unit) {
+void ParameterImpl::setUnit(UnitType unit)
+{
     MutexWrapper lock(m_mutex);
     m_unit = unit;
 }
 
-UnitType ParameterImpl::getUnit() {
+UnitType ParameterImpl::getUnit()
+{
     MutexWrapper lock(m_mutex);
     return m_unit;
 }
 
-String ParameterImpl::getUnitString() {
+String ParameterImpl::getUnitString()
+{
     return UnitTypeConverter().getUnitName(getUnit());
 }
 
-String ParameterImpl::getUnitSymbol() {
+String ParameterImpl::getUnitSymbol()
+{
     return UnitTypeConverter().getUnitSymbol(getUnit());
 }
 
-void ParameterImpl::signalLockedWrite() {
+void ParameterImpl::signalLockedWrite()
+{
     const bool raise = isRaisingLockExceptions();
     BASE_ERRLOG(getPackageName(), Error,
                 L"Parameter >" << getName() << L"<: " << L"Cannot set value - Parameter is locked; "
@@ -131,12 +149,14 @@ void ParameterImpl::signalLockedWrite() {
     }
 }
 
-void ParameterImpl::notifyValueChanged() {
+void ParameterImpl::notifyValueChanged()
+{
     const ParameterEvent event(getName(), getParent(), getUnit(), ParameterEvent::VALUE_CHANGED, getValue());
     notifyListeners(&ParameterListener::parameterChanged, event);
 }
 
-void ParameterImpl::setValue(const Value& value) {
+void ParameterImpl::setValue(const Value& value)
+{
     MutexWrapper lock(m_mutex);
     if (m_locked) {
         if (m_value && value != *m_value) {
@@ -154,7 +174,8 @@ void ParameterImpl::setValue(const Value& value) {
     notifyValueChanged();
 }
 
-void ParameterImpl::setValue(const String& value) {
+void ParameterImpl::setValue(const String& value)
+{
     MutexWrapper lock(m_mutex);
     if (m_locked) {
         signalLockedWrite();
@@ -174,7 +195,8 @@ void ParameterImpl::setValue(const String& value) {
     notifyValueChanged();
 }
 
-void ParameterImpl::enforceValue(const Value& value) {
+void ParameterImpl::enforceValue(const Value& value)
+{
     MutexWrapper lock(m_mutex);
     if (m_value && value == *m_value) {
         traceValueAlreadySet(getName(), value.toString());
@@ -186,7 +208,8 @@ void ParameterImpl::enforceValue(const Value& value) {
     notifyValueChanged();
 }
 
-void ParameterImpl::setValueInternal(const Value& value) {
+void ParameterImpl::setValueInternal(const Value& value)
+{
     if (m_value) {
         m_value->assign(value);
     } else {
@@ -194,11 +217,13 @@ void ParameterImpl::setValueInternal(const Value& value) {
     }
 }
 
-Value* ParameterImpl::peekValue() {
+Value* ParameterImpl::peekValue()
+{
     return m_value.get();
 }
 
-const Value& ParameterImpl::getValue() const {
+const Value& ParameterImpl::getValue() const
+{
     MutexWrapper lock(m_mutex);
     if (!m_value) {
         BASE_ERRLOG(getPackageName(), Error,
@@ -208,7 +233,8 @@ const Value& ParameterImpl::getValue() const {
     return *m_value;
 }
 
-void ParameterImpl::setMinimum(const Value& minimum) {
+void ParameterImpl::setMinimum(const Value& minimum)
+{
     MutexWrapper lock(m_mutex);
     if (m_minimum && minimum == *m_minimum) {
         BASE_TRACE(getPackageName(), Info,
@@ -222,7 +248,8 @@ void ParameterImpl::setMinimum(const Value& minimum) {
     generateRangeEvent();
 }
 
-void ParameterImpl::setMaximum(const Value& maximum) {
+void ParameterImpl::setMaximum(const Value& maximum)
+{
     MutexWrapper lock(m_mutex);
     if (m_maximum && maximum == *m_maximum) {
         BASE_TRACE(getPackageName(), Info,
@@ -236,12 +263,13 @@ void ParameterImpl::setMaximum(const Value& maximum) {
     generateRangeEvent();
 }
 
-void ParameterImpl::setRange(const Value& minimum, const Value& maximum) {
+void ParameterImpl::setRange(const Value& minimum, const Value& maximum)
+{
     MutexWrapper lock(m_mutex);
     if (m_minimum && m_maximum && minimum == *m_minimum && maximum == *m_maximum) {
         BASE_TRACE(getPackageName(), Info,
-                   L"Parameter >" << getName() << L"<: New range [" << minimum.toString() << L", "
-                                  << maximum.toString() << L"] is already set");
+                   L"Parameter >" << getName() << L"<: New range [" << minimum.toString() << L", " << maximum.toString()
+                                  << L"] is already set");
         return;
     }
     const Value* lower = &minimum;
@@ -261,7 +289,8 @@ void ParameterImpl::setRange(const Value& minimum, const Value& maximum) {
     generateRangeEvent();
 }
 
-void ParameterImpl::generateRangeEvent() {
+void ParameterImpl::generateRangeEvent()
+{
     if (m_minimum && m_maximum) {
         const ParameterEvent event(getName(), getParent(), getUnit(), ParameterEvent::RANGE_CHANGED, getMinimum(),
                                    getMaximum());
@@ -269,7 +298,8 @@ void ParameterImpl::generateRangeEvent() {
     }
 }
 
-const Value& ParameterImpl::getMinimum() const {
+const Value& ParameterImpl::getMinimum() const
+{
     MutexWrapper lock(m_mutex);
     if (!m_minimum) {
         BASE_ERRLOG(getPackageName(), Error, L"Parameter >" << getName() << L"<: " << L"Cannot return minimum value");
@@ -278,7 +308,8 @@ const Value& ParameterImpl::getMinimum() const {
     return *m_minimum;
 }
 
-const Value& ParameterImpl::getMaximum() const {
+const Value& ParameterImpl::getMaximum() const
+{
     MutexWrapper lock(m_mutex);
     if (!m_maximum) {
         BASE_ERRLOG(getPackageName(), Error, L"Parameter >" << getName() << L"<: " << L"Cannot return maximum value");
@@ -287,7 +318,8 @@ const Value& ParameterImpl::getMaximum() const {
     return *m_maximum;
 }
 
-void ParameterImpl::setMonitored(bool monitored) {
+void ParameterImpl::setMonitored(bool monitored)
+{
     MutexWrapper lock(m_mutex);
     if (monitored != m_monitored) {
         m_monitored = monitored;
@@ -296,12 +328,14 @@ void ParameterImpl::setMonitored(bool monitored) {
     }
 }
 
-bool ParameterImpl::isMonitored() const {
+bool ParameterImpl::isMonitored() const
+{
     MutexWrapper lock(m_mutex);
     return m_monitored;
 }
 
-void ParameterImpl::lock(bool locked) {
+void ParameterImpl::lock(bool locked)
+{
     MutexWrapper lock(m_mutex);
     if (locked == m_locked) {
         return;
@@ -312,34 +346,40 @@ void ParameterImpl::lock(bool locked) {
     notifyListeners(&ParameterListener::parameterChanged, event);
 }
 
-bool ParameterImpl::isLocked() const {
+bool ParameterImpl::isLocked() const
+{
     MutexWrapper lock(m_mutex);
     return m_locked;
 }
 
-void ParameterImpl::setParent(const String& parent) {
+void ParameterImpl::setParent(const String& parent)
+{
     MutexWrapper lock(m_mutex);
     if (parent != m_parent) {
         m_parent = parent;
     }
 }
 
-String ParameterImpl::getParent() {
+String ParameterImpl::getParent()
+{
     MutexWrapper lock(m_mutex);
     return m_parent;
 }
 
-void ParameterImpl::addParameterListener(ParameterListener& listener) {
+void ParameterImpl::addParameterListener(ParameterListener& listener)
+{
     MutexWrapper lock(m_mutex);
     addListener(listener);
 }
 
-void ParameterImpl::removeParameterListener(ParameterListener& listener) {
+void ParameterImpl::removeParameterListener(ParameterListener& listener)
+{
     MutexWrapper lock(m_mutex);
     removeListener(listener);
 }
 
-const RangeList& ParameterImpl::getConstraintsRangeList() const {
+const RangeList& ParameterImpl::getConstraintsRangeList() const
+{
     MutexWrapper lock(m_mutex);
     if (!m_constraints) {
         BASE_ERRLOG(getPackageName(), Error,
@@ -349,7 +389,8 @@ const RangeList& ParameterImpl::getConstraintsRangeList() const {
     return *m_constraints;
 }
 
-void ParameterImpl::setConstraintsRangeList(const RangeList& constraints) {
+void ParameterImpl::setConstraintsRangeList(const RangeList& constraints)
+{
     MutexWrapper lock(m_mutex);
     BASE_ERRLOG(getPackageName(), Info, L"Parameter >" << getName() << L"<: Setting new constraints range list.");
     m_constraints = constraints.clone();

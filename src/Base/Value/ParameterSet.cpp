@@ -1,7 +1,7 @@
 #include "Base/Value/ParameterSet.h"
 
-#include "Base/Value/ValueKinds.h"
 #include "Base/Value/ParameterTriggerImpl.h"
+#include "Base/Value/ValueKinds.h"
 
 #include <sstream>
 
@@ -9,7 +9,8 @@ namespace Base {
 
 namespace {
 
-String toDecimal(unsigned int number) {
+String toDecimal(unsigned int number)
+{
     std::wostringstream text;
     text.imbue(std::locale::classic());
     text << number;
@@ -18,7 +19,8 @@ String toDecimal(unsigned int number) {
 
 // Splits "Array.Index"; false when the name has no second piece. The index piece is read as
 // an Integer reads text, so one that is no number throws its ValueException.
-bool splitElementName(const String& elementName, String& arrayName, unsigned int& index) {
+bool splitElementName(const String& elementName, String& arrayName, unsigned int& index)
+{
     if (elementName.find(L'.') == String::npos) {
         return false;
     }
@@ -31,14 +33,16 @@ bool splitElementName(const String& elementName, String& arrayName, unsigned int
     return true;
 }
 
-const Value& notNull(const Value* value) {
+const Value& notNull(const Value* value)
+{
     if (value == nullptr) {
         throw Exception(L"No value given to the parameter set");
     }
     return *value;
 }
 
-std::vector<VXYPair> toRanges(const std::vector<XYPair>& ranges) {
+std::vector<VXYPair> toRanges(const std::vector<XYPair>& ranges)
+{
     std::vector<VXYPair> values;
     values.reserve(ranges.size());
     for (const XYPair& range : ranges) {
@@ -60,13 +64,17 @@ const wchar_t* const pairTail = L"< is already present, cannot add pair paramete
 
 }  // namespace
 
-ParameterSet::ParameterSet(String name) : m_name(std::move(name)) {}
+ParameterSet::ParameterSet(String name) : m_name(std::move(name))
+{
+}
 
-ParameterSet::ParameterSet(const ParameterSet& other) : m_name(other.m_name) {
+ParameterSet::ParameterSet(const ParameterSet& other) : m_name(other.m_name)
+{
     *this = other;
 }
 
-ParameterSet& ParameterSet::operator=(const ParameterSet& other) {
+ParameterSet& ParameterSet::operator=(const ParameterSet& other)
+{
     if (this == &other) {
         return *this;
     }
@@ -90,18 +98,21 @@ ParameterSet& ParameterSet::operator=(const ParameterSet& other) {
     return *this;
 }
 
-ParameterSet::~ParameterSet() {
+ParameterSet::~ParameterSet()
+{
     clear();
 }
 
-void ParameterSet::clear() {
+void ParameterSet::clear()
+{
     m_arrays.clear();
     m_parameters.clear();
     m_indexes.clear();
 }
 
 void ParameterSet::checkFree(const String& name, unsigned int index, const String& nameTail,
-                             const wchar_t* kindWord) const {
+                             const wchar_t* kindWord) const
+{
     if (m_parameters.count(name) != 0) {
         throw Exception(L"A parameter >" + name + nameTail);
     }
@@ -113,8 +124,8 @@ void ParameterSet::checkFree(const String& name, unsigned int index, const Strin
 
 void ParameterSet::insertParameter(std::unique_ptr<ParameterImpl> parameter, unsigned int index,
                                    const String& description, const Value& value, const Value* minimum,
-                                   const Value* maximum, const UnitType* unit, ValueType type,
-                                   const String& parent) {
+                                   const Value* maximum, const UnitType* unit, ValueType type, const String& parent)
+{
     parameter->setParent(parent);
     parameter->setDescription(description);
     if (minimum != nullptr) {
@@ -133,8 +144,9 @@ void ParameterSet::insertParameter(std::unique_ptr<ParameterImpl> parameter, uns
     m_indexes.emplace(index, name);
 }
 
-void ParameterSet::addIntegerParameter(String name, String description, unsigned int index, int value,
-                                       int minimum, int maximum, UnitType unit, String parent) {
+void ParameterSet::addIntegerParameter(String name, String description, unsigned int index, int value, int minimum,
+                                       int maximum, UnitType unit, String parent)
+{
     checkFree(name, index, integerTail, L"integer");
     const Integer lower(minimum);
     const Integer upper(maximum);
@@ -142,8 +154,9 @@ void ParameterSet::addIntegerParameter(String name, String description, unsigned
                     ValueInteger, parent);
 }
 
-void ParameterSet::addDoubleParameter(String name, String description, unsigned int index, double value,
-                                      double minimum, double maximum, UnitType unit, String parent) {
+void ParameterSet::addDoubleParameter(String name, String description, unsigned int index, double value, double minimum,
+                                      double maximum, UnitType unit, String parent)
+{
     checkFree(name, index, doubleTail, L"double-precision floating point");
     const Double lower(minimum);
     const Double upper(maximum);
@@ -151,17 +164,18 @@ void ParameterSet::addDoubleParameter(String name, String description, unsigned 
                     ValueDouble, parent);
 }
 
-void ParameterSet::addBooleanParameter(String name, String description, unsigned int index, bool value,
-                                       String parent) {
+void ParameterSet::addBooleanParameter(String name, String description, unsigned int index, bool value, String parent)
+{
     checkFree(name, index, booleanTail, L"boolean");
     const Boolean lower(false);
     const Boolean upper(true);
     const UnitType unit = UnitType::None;
-    insertParameter(std::make_unique<ParameterImpl>(name), index, description, Boolean(value), &lower, &upper,
-                    &unit, ValueBoolean, parent);
+    insertParameter(std::make_unique<ParameterImpl>(name), index, description, Boolean(value), &lower, &upper, &unit,
+                    ValueBoolean, parent);
 }
 
-void ParameterSet::addTriggerParameter(String name, String description, unsigned int index, String parent) {
+void ParameterSet::addTriggerParameter(String name, String description, unsigned int index, String parent)
+{
     checkFree(name, index, voidTail, L"void");
     const Void nothing;
     const UnitType unit = UnitType::None;
@@ -169,16 +183,17 @@ void ParameterSet::addTriggerParameter(String name, String description, unsigned
                     &unit, ValueVoid, parent);
 }
 
-void ParameterSet::addStringParameter(String name, String description, unsigned int index, String value,
-                                      String parent) {
+void ParameterSet::addStringParameter(String name, String description, unsigned int index, String value, String parent)
+{
     checkFree(name, index, stringTail, L"string");
     const UnitType unit = UnitType::None;
-    insertParameter(std::make_unique<ParameterImpl>(name), index, description, VString(value), nullptr, nullptr,
-                    &unit, ValueString, parent);
+    insertParameter(std::make_unique<ParameterImpl>(name), index, description, VString(value), nullptr, nullptr, &unit,
+                    ValueString, parent);
 }
 
 void ParameterSet::addEnumParameter(String name, String description, unsigned int index,
-                                    const std::vector<String>& names, unsigned int selected, String parent) {
+                                    const std::vector<String>& names, unsigned int selected, String parent)
+{
     checkFree(name, index, enumTail, L"enum");
     Enum value(names);
     value.assign(Integer(static_cast<int>(selected)));
@@ -188,8 +203,8 @@ void ParameterSet::addEnumParameter(String name, String description, unsigned in
 }
 
 void ParameterSet::addRangeSelectorParameter(String name, String description, unsigned int index,
-                                             const std::vector<XYPair>& ranges, unsigned int selected,
-                                             String parent) {
+                                             const std::vector<XYPair>& ranges, unsigned int selected, String parent)
+{
     checkFree(name, index, rangeSelectorTail, L"range selector");
     RangeSelector value(toRanges(ranges));
     value.assign(Integer(static_cast<int>(selected)));
@@ -199,17 +214,19 @@ void ParameterSet::addRangeSelectorParameter(String name, String description, un
 }
 
 void ParameterSet::addPairParameter(String name, String description, unsigned int index, const XYPair& value,
-                                    double xMinimum, double xMaximum, double yMinimum, double yMaximum,
-                                    UnitType unit, String parent) {
+                                    double xMinimum, double xMaximum, double yMinimum, double yMaximum, UnitType unit,
+                                    String parent)
+{
     checkFree(name, index, pairTail, L"pair");
     const VXYPair lower(XYPair(xMinimum, yMinimum));
     const VXYPair upper(XYPair(xMaximum, yMaximum));
-    insertParameter(std::make_unique<ParameterImpl>(name), index, description, VXYPair(value), &lower, &upper,
-                    &unit, ValueXYPair, parent);
+    insertParameter(std::make_unique<ParameterImpl>(name), index, description, VXYPair(value), &lower, &upper, &unit,
+                    ValueXYPair, parent);
 }
 
 void ParameterSet::addDoubleVectorParameter(String name, String description, unsigned int index, UnitType unit,
-                                            String parent) {
+                                            String parent)
+{
     checkFree(name, index, integerTail, L"integer");
     const DoubleVector empty;
     insertParameter(std::make_unique<ParameterImpl>(name), index, description, empty, &empty, &empty, &unit,
@@ -217,7 +234,8 @@ void ParameterSet::addDoubleVectorParameter(String name, String description, uns
 }
 
 void ParameterSet::addUchar8VectorParameter(String name, String description, unsigned int index, UnitType unit,
-                                            String parent) {
+                                            String parent)
+{
     checkFree(name, index, uchar8Tail, L"Uchar8");
     const Uchar8Vector empty;
     insertParameter(std::make_unique<ParameterImpl>(name), index, description, empty, &empty, &empty, &unit,
@@ -225,44 +243,51 @@ void ParameterSet::addUchar8VectorParameter(String name, String description, uns
 }
 
 void ParameterSet::addDoubleArrayParameter(String name, String description, unsigned int index,
-                                           const std::vector<unsigned int>& dimensions, String parent) {
+                                           const std::vector<unsigned int>& dimensions, String parent)
+{
     checkFree(name, index, doubleTail, L"double-precision floating point");
     insertParameter(std::make_unique<ParameterImpl>(name), index, description, DoubleArray(dimensions), nullptr,
                     nullptr, nullptr, ValueDoubleArray, parent);
 }
 
 void ParameterSet::insertArray(const String& name, const String& description, const String& parent, UnitType unit,
-                               ValueType type, const Value& value, const Value& minimum, const Value& maximum) {
-    auto array = std::make_unique<ParameterArrayImpl>(name, description, parent, unit, type, &value, &minimum,
-                                                      &maximum);
+                               ValueType type, const Value& value, const Value& minimum, const Value& maximum)
+{
+    auto array =
+        std::make_unique<ParameterArrayImpl>(name, description, parent, unit, type, &value, &minimum, &maximum);
     m_arrays[name] = std::move(array);
 }
 
-void ParameterSet::addBooleanParameterArray(String name, String description, bool value, String parent) {
-    insertArray(name, description, parent, UnitType::None, ValueBoolean, Boolean(value), Boolean(false),
-                Boolean(true));
+void ParameterSet::addBooleanParameterArray(String name, String description, bool value, String parent)
+{
+    insertArray(name, description, parent, UnitType::None, ValueBoolean, Boolean(value), Boolean(false), Boolean(true));
 }
 
 void ParameterSet::addIntegerParameterArray(String name, String description, int value, int minimum, int maximum,
-                                            UnitType unit, String parent) {
+                                            UnitType unit, String parent)
+{
     insertArray(name, description, parent, unit, ValueInteger, Integer(value), Integer(minimum), Integer(maximum));
 }
 
 void ParameterSet::addDoubleParameterArray(String name, String description, double value, double minimum,
-                                           double maximum, UnitType unit, String parent) {
+                                           double maximum, UnitType unit, String parent)
+{
     insertArray(name, description, parent, unit, ValueDouble, Double(value), Double(minimum), Double(maximum));
 }
 
-void ParameterSet::addTriggerParameterArray(String name, String description, String parent) {
+void ParameterSet::addTriggerParameterArray(String name, String description, String parent)
+{
     insertArray(name, description, parent, UnitType::None, ValueVoid, Void(), Void(), Void());
 }
 
-void ParameterSet::addStringParameterArray(String name, String description, String value, String parent) {
+void ParameterSet::addStringParameterArray(String name, String description, String value, String parent)
+{
     insertArray(name, description, parent, UnitType::None, ValueString, VString(value), VString(), VString());
 }
 
 void ParameterSet::addEnumParameterArray(String name, String description, const std::vector<String>& names,
-                                         unsigned int selected, String parent) {
+                                         unsigned int selected, String parent)
+{
     if (selected >= names.size()) {
         throw ValueException(L"New enumeration value is out of range");
     }
@@ -272,9 +297,9 @@ void ParameterSet::addEnumParameterArray(String name, String description, const 
     insertArray(name, description, parent, UnitType::None, ValueEnumeration, value, bound, bound);
 }
 
-void ParameterSet::addRangeSelectorParameterArray(String name, String description,
-                                                  const std::vector<XYPair>& ranges, unsigned int selected,
-                                                  String parent) {
+void ParameterSet::addRangeSelectorParameterArray(String name, String description, const std::vector<XYPair>& ranges,
+                                                  unsigned int selected, String parent)
+{
     RangeSelector value(toRanges(ranges));
     value.assign(Integer(static_cast<int>(selected)));
     insertArray(name, description, parent, UnitType::None, ValueEnumeration, value, Void(), Void());
@@ -282,12 +307,14 @@ void ParameterSet::addRangeSelectorParameterArray(String name, String descriptio
 
 void ParameterSet::addPairParameterArray(String name, String description, const XYPair& value, double xMinimum,
                                          double xMaximum, double yMinimum, double yMaximum, UnitType unit,
-                                         String parent) {
+                                         String parent)
+{
     insertArray(name, description, parent, unit, ValueXYPair, VXYPair(value), VXYPair(XYPair(xMinimum, yMinimum)),
                 VXYPair(XYPair(xMaximum, yMaximum)));
 }
 
-ParameterImpl& ParameterSet::findParameter(const String& name, const wchar_t* tail) const {
+ParameterImpl& ParameterSet::findParameter(const String& name, const wchar_t* tail) const
+{
     const auto found = m_parameters.find(name);
     if (found == m_parameters.end()) {
         throw Exception(L"Parameter >" + name + tail);
@@ -295,12 +322,14 @@ ParameterImpl& ParameterSet::findParameter(const String& name, const wchar_t* ta
     return *found->second;
 }
 
-ParameterArrayImpl* ParameterSet::findArrayOrNull(const String& name) const {
+ParameterArrayImpl* ParameterSet::findArrayOrNull(const String& name) const
+{
     const auto found = m_arrays.find(name);
     return found == m_arrays.end() ? nullptr : found->second.get();
 }
 
-ParameterArrayImpl& ParameterSet::findArray(const String& name) const {
+ParameterArrayImpl& ParameterSet::findArray(const String& name) const
+{
     ParameterArrayImpl* array = findArrayOrNull(name);
     if (array == nullptr) {
         throw Exception(L"Parameter array >" + name + L"< is unsupported");
@@ -308,11 +337,13 @@ ParameterArrayImpl& ParameterSet::findArray(const String& name) const {
     return *array;
 }
 
-void ParameterSet::setValue(String name, const Value* value) {
+void ParameterSet::setValue(String name, const Value* value)
+{
     setValue(std::move(name), notNull(value));
 }
 
-void ParameterSet::setValue(String name, const Value& value) {
+void ParameterSet::setValue(String name, const Value& value)
+{
     if (isParameterArrayValue(name)) {
         setParameterArrayValue(name, value, false);
         return;
@@ -323,7 +354,8 @@ void ParameterSet::setValue(String name, const Value& value) {
     }
 }
 
-void ParameterSet::setValue(unsigned int index, const Value& value) {
+void ParameterSet::setValue(unsigned int index, const Value& value)
+{
     const auto found = m_indexes.find(index);
     if (found == m_indexes.end()) {
         throw Exception(L"Parameter index >" + toDecimal(index) + L"< does not specify a supported parameter");
@@ -331,7 +363,8 @@ void ParameterSet::setValue(unsigned int index, const Value& value) {
     setValue(found->second, value);
 }
 
-void ParameterSet::enforceValue(String name, const Value& value) {
+void ParameterSet::enforceValue(String name, const Value& value)
+{
     if (isParameterArrayValue(name)) {
         setParameterArrayValue(name, value, true);
         return;
@@ -339,7 +372,8 @@ void ParameterSet::enforceValue(String name, const Value& value) {
     findParameter(name, L"< is unsupported -- can't enforce value").enforceValue(value);
 }
 
-void ParameterSet::setMinimum(String name, const Value* value) {
+void ParameterSet::setMinimum(String name, const Value* value)
+{
     const Value& minimum = notNull(value);
     if (isParameterArrayValue(name)) {
         setParameterArrayMinimum(name, minimum);
@@ -348,7 +382,8 @@ void ParameterSet::setMinimum(String name, const Value* value) {
     findParameter(name, L"< is unsupported -- can't set minimum value").setMinimum(minimum);
 }
 
-void ParameterSet::setMaximum(String name, const Value* value) {
+void ParameterSet::setMaximum(String name, const Value* value)
+{
     const Value& maximum = notNull(value);
     if (isParameterArrayValue(name)) {
         setParameterArrayMaximum(name, maximum);
@@ -357,7 +392,8 @@ void ParameterSet::setMaximum(String name, const Value* value) {
     findParameter(name, L"< is unsupported -- can't set maximum value").setMaximum(maximum);
 }
 
-void ParameterSet::setRange(String name, const Value* minimum, const Value* maximum) {
+void ParameterSet::setRange(String name, const Value* minimum, const Value* maximum)
+{
     const Value& lower = notNull(minimum);
     const Value& upper = notNull(maximum);
     if (isParameterArrayValue(name)) {
@@ -367,27 +403,33 @@ void ParameterSet::setRange(String name, const Value* minimum, const Value* maxi
     findParameter(name, L"< is unsupported -- can't set value range").setRange(lower, upper);
 }
 
-const Value& ParameterSet::getMinimum(String name) {
+const Value& ParameterSet::getMinimum(String name)
+{
     return findParameter(name, L"< is unsupported -- cannot obtain minimum value").getMinimum();
 }
 
-const Value& ParameterSet::getMaximum(String name) {
+const Value& ParameterSet::getMaximum(String name)
+{
     return findParameter(name, L"< is unsupported -- cannot obtain maximum value").getMaximum();
 }
 
-void ParameterSet::lock(String name) {
+void ParameterSet::lock(String name)
+{
     findParameter(name, L"< is unsupported -- can't enable lock").lock(true);
 }
 
-void ParameterSet::unlock(String name) {
+void ParameterSet::unlock(String name)
+{
     findParameter(name, L"< is unsupported -- can't disable lock").lock(false);
 }
 
-bool ParameterSet::isLocked(String name) {
+bool ParameterSet::isLocked(String name)
+{
     return findParameter(name, L"< is unsupported -- can't disable lock").isLocked();
 }
 
-std::vector<String> ParameterSet::getParameterNames() const {
+std::vector<String> ParameterSet::getParameterNames() const
+{
     std::vector<String> names;
     names.reserve(m_parameters.size());
     for (const auto& entry : m_parameters) {
@@ -396,18 +438,21 @@ std::vector<String> ParameterSet::getParameterNames() const {
     return names;
 }
 
-bool ParameterSet::hasParameter(String name) const {
+bool ParameterSet::hasParameter(String name) const
+{
     return m_parameters.count(name) != 0;
 }
 
-ParameterImpl* ParameterSet::getParameter(String name) {
+ParameterImpl* ParameterSet::getParameter(String name)
+{
     if (ParameterImpl* element = getParameterFromPArray(name)) {
         return element;
     }
     return &findParameter(name, L"< is unsupported");
 }
 
-ParameterImpl* ParameterSet::getParameter(unsigned int index) {
+ParameterImpl* ParameterSet::getParameter(unsigned int index)
+{
     const auto found = m_indexes.find(index);
     if (found == m_indexes.end()) {
         throw Exception(L"A parameter with the assigned index >" + toDecimal(index) + L"< is unsupported");
@@ -415,7 +460,8 @@ ParameterImpl* ParameterSet::getParameter(unsigned int index) {
     return m_parameters.at(found->second).get();
 }
 
-void ParameterSet::removeParameterArray(String name) {
+void ParameterSet::removeParameterArray(String name)
+{
     const auto found = m_arrays.find(name);
     if (found == m_arrays.end()) {
         throw Exception(L"Parameter array >" + name + L"< does not exist");
@@ -423,51 +469,63 @@ void ParameterSet::removeParameterArray(String name) {
     m_arrays.erase(found);
 }
 
-unsigned int ParameterSet::getParameterArraySize(String name) const {
+unsigned int ParameterSet::getParameterArraySize(String name) const
+{
     return static_cast<unsigned int>(findArray(name).size());
 }
 
-Value* ParameterSet::getParameterArrayValue(String name, unsigned int index) {
+Value* ParameterSet::getParameterArrayValue(String name, unsigned int index)
+{
     return findArray(name).peekValue(index);
 }
 
-void ParameterSet::addEntriesToParameterArray(String name, unsigned int count, unsigned int position) {
+void ParameterSet::addEntriesToParameterArray(String name, unsigned int count, unsigned int position)
+{
     findArray(name).addEntries(count, position);
 }
 
-void ParameterSet::removeEntriesFromParameterArray(String name, unsigned int count, unsigned int position) {
+void ParameterSet::removeEntriesFromParameterArray(String name, unsigned int count, unsigned int position)
+{
     findArray(name).removeEntries(count, position);
 }
 
-unsigned int ParameterSet::getParameterArrayCount() const {
+unsigned int ParameterSet::getParameterArrayCount() const
+{
     return static_cast<unsigned int>(m_arrays.size());
 }
 
-void ParameterSet::lockParameterArray(String name, bool locked) {
+void ParameterSet::lockParameterArray(String name, bool locked)
+{
     findArray(name).lock(locked);
 }
 
-bool ParameterSet::isParameterArrayLocked(String name) const {
+bool ParameterSet::isParameterArrayLocked(String name) const
+{
     return findArray(name).isLocked();
 }
 
-const Value& ParameterSet::getParameterArrayMinimum(String name) const {
+const Value& ParameterSet::getParameterArrayMinimum(String name) const
+{
     return findArray(name).getMinimum();
 }
 
-const Value& ParameterSet::getParameterArrayMaximum(String name) const {
+const Value& ParameterSet::getParameterArrayMaximum(String name) const
+{
     return findArray(name).getMaximum();
 }
 
-ParameterArrayImpl& ParameterSet::getParameterArray(String name) {
+ParameterArrayImpl& ParameterSet::getParameterArray(String name)
+{
     return findArray(name);
 }
 
-bool ParameterSet::hasParameterArray(String name) const {
+bool ParameterSet::hasParameterArray(String name) const
+{
     return m_arrays.count(name) != 0;
 }
 
-bool ParameterSet::setParameterArrayMinimum(String name, const Value& value) {
+bool ParameterSet::setParameterArrayMinimum(String name, const Value& value)
+{
     ParameterArrayImpl* array = findArrayOrNull(name);
     if (array == nullptr) {
         return false;
@@ -476,7 +534,8 @@ bool ParameterSet::setParameterArrayMinimum(String name, const Value& value) {
     return true;
 }
 
-bool ParameterSet::setParameterArrayMaximum(String name, const Value& value) {
+bool ParameterSet::setParameterArrayMaximum(String name, const Value& value)
+{
     ParameterArrayImpl* array = findArrayOrNull(name);
     if (array == nullptr) {
         return false;
@@ -485,7 +544,8 @@ bool ParameterSet::setParameterArrayMaximum(String name, const Value& value) {
     return true;
 }
 
-bool ParameterSet::setParameterArrayRange(String name, const Value& minimum, const Value& maximum) {
+bool ParameterSet::setParameterArrayRange(String name, const Value& minimum, const Value& maximum)
+{
     ParameterArrayImpl* array = findArrayOrNull(name);
     if (array == nullptr) {
         return false;
@@ -494,15 +554,18 @@ bool ParameterSet::setParameterArrayRange(String name, const Value& minimum, con
     return true;
 }
 
-void ParameterSet::addParameterArrayListener(String name, ParameterArrayListener& listener) {
+void ParameterSet::addParameterArrayListener(String name, ParameterArrayListener& listener)
+{
     findArray(name).addParameterArrayListener(listener);
 }
 
-void ParameterSet::removeParameterArrayListener(String name, ParameterArrayListener& listener) {
+void ParameterSet::removeParameterArrayListener(String name, ParameterArrayListener& listener)
+{
     findArray(name).removeParameterArrayListener(listener);
 }
 
-void ParameterSet::addParameterArrayListener(ParameterArrayListener* listener) {
+void ParameterSet::addParameterArrayListener(ParameterArrayListener* listener)
+{
     if (listener == nullptr) {
         throw Exception(L"No parameter array listener given to the parameter set");
     }
@@ -511,7 +574,8 @@ void ParameterSet::addParameterArrayListener(ParameterArrayListener* listener) {
     }
 }
 
-void ParameterSet::removeParameterArrayListener(ParameterArrayListener* listener) {
+void ParameterSet::removeParameterArrayListener(ParameterArrayListener* listener)
+{
     if (listener == nullptr) {
         throw Exception(L"No parameter array listener given to the parameter set");
     }
@@ -520,11 +584,13 @@ void ParameterSet::removeParameterArrayListener(ParameterArrayListener* listener
     }
 }
 
-bool ParameterSet::isParameterArrayValue(String name) const {
+bool ParameterSet::isParameterArrayValue(String name) const
+{
     return name.find(L'.') != String::npos;
 }
 
-ParameterImpl* ParameterSet::getParameterFromPArray(String elementName) {
+ParameterImpl* ParameterSet::getParameterFromPArray(String elementName)
+{
     String arrayName;
     unsigned int index = 0;
     if (!splitElementName(elementName, arrayName, index)) {
@@ -537,11 +603,13 @@ ParameterImpl* ParameterSet::getParameterFromPArray(String elementName) {
     return array->getParameter(index);
 }
 
-bool ParameterSet::setParameterArrayValue(String elementName, const Value* value, bool enforce) {
+bool ParameterSet::setParameterArrayValue(String elementName, const Value* value, bool enforce)
+{
     return setParameterArrayValue(std::move(elementName), notNull(value), enforce);
 }
 
-bool ParameterSet::setParameterArrayValue(String elementName, const Value& value, bool enforce) {
+bool ParameterSet::setParameterArrayValue(String elementName, const Value& value, bool enforce)
+{
     String arrayName;
     unsigned int index = 0;
     if (!splitElementName(elementName, arrayName, index)) {
@@ -566,7 +634,8 @@ bool ParameterSet::setParameterArrayValue(String elementName, const Value& value
     return true;
 }
 
-String ParameterSet::getParameterName(String arrayName, unsigned int index) const {
+String ParameterSet::getParameterName(String arrayName, unsigned int index) const
+{
     if (const ParameterArrayImpl* array = findArrayOrNull(arrayName)) {
         return array->getParameterName(index);
     }

@@ -1,10 +1,10 @@
 #ifndef BASE_PARAMETERSET_H
 #define BASE_PARAMETERSET_H
 
-#include "Base/Value/ParameterArrayImpl.h"
-#include "Base/Value/ParameterImpl.h"
 #include "Base/Core/String.h"
 #include "Base/Utilities/UnitType.h"
+#include "Base/Value/ParameterArrayImpl.h"
+#include "Base/Value/ParameterImpl.h"
 #include "Base/Value/Value.h"
 #include "Base/Value/XYPair.h"
 
@@ -37,8 +37,8 @@ public:
 
     // Each add operation refuses with Exception a name or index that a single parameter holds
     // already; the set is then unchanged.
-    void addIntegerParameter(String name, String description, unsigned int index, int value, int minimum,
-                             int maximum, UnitType unit, String parent);
+    void addIntegerParameter(String name, String description, unsigned int index, int value, int minimum, int maximum,
+                             UnitType unit, String parent);
     void addDoubleParameter(String name, String description, unsigned int index, double value, double minimum,
                             double maximum, UnitType unit, String parent);
     void addBooleanParameter(String name, String description, unsigned int index, bool value, String parent);
@@ -49,9 +49,8 @@ public:
                           unsigned int selected, String parent);
     void addRangeSelectorParameter(String name, String description, unsigned int index,
                                    const std::vector<XYPair>& ranges, unsigned int selected, String parent);
-    void addPairParameter(String name, String description, unsigned int index, const XYPair& value,
-                          double xMinimum, double xMaximum, double yMinimum, double yMaximum, UnitType unit,
-                          String parent);
+    void addPairParameter(String name, String description, unsigned int index, const XYPair& value, double xMinimum,
+                          double xMaximum, double yMinimum, double yMaximum, UnitType unit, String parent);
     void addDoubleVectorParameter(String name, String description, unsigned int index, UnitType unit, String parent);
     void addUchar8VectorParameter(String name, String description, unsigned int index, UnitType unit, String parent);
     void addDoubleArrayParameter(String name, String description, unsigned int index,
@@ -59,19 +58,19 @@ public:
 
     // Each replaces and destroys an array already held under the name.
     void addBooleanParameterArray(String name, String description, bool value, String parent);
-    void addIntegerParameterArray(String name, String description, int value, int minimum, int maximum,
-                                  UnitType unit, String parent);
+    void addIntegerParameterArray(String name, String description, int value, int minimum, int maximum, UnitType unit,
+                                  String parent);
     void addDoubleParameterArray(String name, String description, double value, double minimum, double maximum,
                                  UnitType unit, String parent);
     void addTriggerParameterArray(String name, String description, String parent);
     void addStringParameterArray(String name, String description, String value, String parent);
     // The selected index must be below the number of names, or ValueException is thrown.
-    void addEnumParameterArray(String name, String description, const std::vector<String>& names,
-                               unsigned int selected, String parent);
+    void addEnumParameterArray(String name, String description, const std::vector<String>& names, unsigned int selected,
+                               String parent);
     void addRangeSelectorParameterArray(String name, String description, const std::vector<XYPair>& ranges,
                                         unsigned int selected, String parent);
-    void addPairParameterArray(String name, String description, const XYPair& value, double xMinimum,
-                               double xMaximum, double yMinimum, double yMaximum, UnitType unit, String parent);
+    void addPairParameterArray(String name, String description, const XYPair& value, double xMinimum, double xMaximum,
+                               double yMinimum, double yMaximum, UnitType unit, String parent);
 
     // A locked single parameter ignores the write silently.
     void setValue(String name, const Value* value);
@@ -137,8 +136,8 @@ private:
     void insertParameter(std::unique_ptr<ParameterImpl> parameter, unsigned int index, const String& description,
                          const Value& value, const Value* minimum, const Value* maximum, const UnitType* unit,
                          ValueType type, const String& parent);
-    void insertArray(const String& name, const String& description, const String& parent, UnitType unit,
-                     ValueType type, const Value& value, const Value& minimum, const Value& maximum);
+    void insertArray(const String& name, const String& description, const String& parent, UnitType unit, ValueType type,
+                     const Value& value, const Value& minimum, const Value& maximum);
     ParameterImpl& findParameter(const String& name, const wchar_t* tail) const;
     ParameterArrayImpl& findArray(const String& name) const;
     ParameterArrayImpl* findArrayOrNull(const String& name) const;

@@ -2,7 +2,8 @@
 
 namespace Base {
 
-void ParameterTriggerImpl::setValue(const Value& value) {
+void ParameterTriggerImpl::setValue(const Value& value)
+{
     MutexWrapper lock(m_mutex);
     if (m_locked) {
         signalLockedWrite();
@@ -12,7 +13,8 @@ void ParameterTriggerImpl::setValue(const Value& value) {
     notifyValueChanged();
 }
 
-void ParameterTriggerImpl::setValue(const String&) {
+void ParameterTriggerImpl::setValue(const String&)
+{
     MutexWrapper lock(m_mutex);
     if (m_locked) {
         signalLockedWrite();

@@ -10,7 +10,7 @@ namespace Base {
 // parameter announce its held value again. A write to a locked trigger announces nothing.
 class ParameterTriggerImpl : public ParameterImpl {
 public:
-    explicit ParameterTriggerImpl(const String& name) : ParameterImpl(name) {}
+    explicit ParameterTriggerImpl(const String& name) : ParameterImpl(name) { }
     ParameterTriggerImpl(const ParameterTriggerImpl& other) = default;
     ParameterTriggerImpl& operator=(const ParameterTriggerImpl& other) = default;
 

@@ -15,7 +15,7 @@ namespace Base {
 class PropertyEvent {
 public:
     PropertyEvent() = default;
-    PropertyEvent(const String& name, const Value& value) : m_name(name), m_value(&value) {}
+    PropertyEvent(const String& name, const Value& value) : m_name(name), m_value(&value) { }
 
     String getName() const { return m_name; }
     // Not to be called on a default-constructed event.

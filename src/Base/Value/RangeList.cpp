@@ -1,7 +1,7 @@
 #include "Base/Value/RangeList.h"
 
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 
 namespace Base {
 
@@ -12,13 +12,15 @@ const int traceLine = 195;
 
 }  // namespace
 
-RangeList::RangeList(const RangeList& other) : Ranges(), m_type(other.getType()) {
+RangeList::RangeList(const RangeList& other) : Ranges(), m_type(other.getType())
+{
     for (const ValuePair& range : other) {
         RangeList::addRange(range);
     }
 }
 
-RangeList& RangeList::operator=(const RangeList& other) {
+RangeList& RangeList::operator=(const RangeList& other)
+{
     if (this != &other) {
         Ranges::operator=(other);
         m_type = other.m_type;
@@ -26,7 +28,8 @@ RangeList& RangeList::operator=(const RangeList& other) {
     return *this;
 }
 
-void RangeList::setRangeList(const RangeList& other) {
+void RangeList::setRangeList(const RangeList& other)
+{
     if (this == &other) {
         return;
     }
@@ -36,16 +39,19 @@ void RangeList::setRangeList(const RangeList& other) {
     }
 }
 
-void RangeList::addRange(const Value& first, const Value& second) {
+void RangeList::addRange(const Value& first, const Value& second)
+{
     ValuePair range = createRange(first, second);
     add(range);
 }
 
-void RangeList::addRange(const ValuePair& range) {
+void RangeList::addRange(const ValuePair& range)
+{
     addRange(range.getFirst(), range.getSecond());
 }
 
-bool RangeList::removeRange(const Value& first, const Value& second) {
+bool RangeList::removeRange(const Value& first, const Value& second)
+{
     const ValuePair range = createRange(first, second);
     const const_iterator found = find(range);
     if (found != end()) {
@@ -60,11 +66,13 @@ bool RangeList::removeRange(const Value& first, const Value& second) {
     return false;
 }
 
-bool RangeList::removeRange(const ValuePair& range) {
+bool RangeList::removeRange(const ValuePair& range)
+{
     return removeRange(range.getFirst(), range.getSecond());
 }
 
-RangeList::const_iterator RangeList::find(const ValuePair& range) const {
+RangeList::const_iterator RangeList::find(const ValuePair& range) const
+{
     const_iterator found = end();
     for (const_iterator it = begin(); it != end(); ++it) {
         if (it->getFirst() == range.getFirst() && it->getSecond() == range.getSecond()) {
@@ -74,11 +82,13 @@ RangeList::const_iterator RangeList::find(const ValuePair& range) const {
     return found;
 }
 
-std::unique_ptr<RangeList> RangeList::clone() const {
+std::unique_ptr<RangeList> RangeList::clone() const
+{
     return std::make_unique<RangeList>(*this);
 }
 
-ValuePair RangeList::createRange(const Value& first, const Value& second) {
+ValuePair RangeList::createRange(const Value& first, const Value& second)
+{
     const String firstType = first.getType();
     if (m_type.empty() && firstType == second.getType()) {
         m_type = firstType;
@@ -95,7 +105,8 @@ ValuePair RangeList::createRange(const Value& first, const Value& second) {
     return ValuePair(first, second);
 }
 
-void RangeList::add(ValuePair& range) {
+void RangeList::add(ValuePair& range)
+{
     std::vector<size_t> merged;
     for (size_t i = 0; i < Ranges::size(); ++i) {
         const ValuePair existing = Ranges::operator[](i);

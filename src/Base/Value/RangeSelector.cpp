@@ -1,24 +1,28 @@
 #include "Base/Value/RangeSelector.h"
 
-#include "Base/Value/Integer.h"
 #include "Base/Numeric/NumberText.h"
+#include "Base/Value/Integer.h"
 #include "Base/Value/ValueVisitor.h"
 
 namespace Base {
 
-void RangeSelector::invite(ValueVisitor& visitor) {
+void RangeSelector::invite(ValueVisitor& visitor)
+{
     visitor.visitValue(*this);
 }
 
-void RangeSelector::const_invite(ConstValueVisitor& visitor) const {
+void RangeSelector::const_invite(ConstValueVisitor& visitor) const
+{
     visitor.visitValue(*this);
 }
 
-std::unique_ptr<Value> RangeSelector::clone() const {
+std::unique_ptr<Value> RangeSelector::clone() const
+{
     return std::make_unique<RangeSelector>(*this);
 }
 
-void RangeSelector::assign(const Value& other) {
+void RangeSelector::assign(const Value& other)
+{
     if (const RangeSelector* source = dynamic_cast<const RangeSelector*>(&other)) {
         if (source != this) {
             m_ranges = source->m_ranges;
@@ -35,26 +39,31 @@ void RangeSelector::assign(const Value& other) {
     }
 }
 
-void RangeSelector::setValue(const String&) {
+void RangeSelector::setValue(const String&)
+{
     throw ValueException(L"RangeSelector values cannot be set by string");
 }
 
-void RangeSelector::setValue(int index) {
+void RangeSelector::setValue(int index)
+{
     if (index < 0 || static_cast<size_t>(index) >= m_ranges.size()) {
         throw ValueException(L"Invalid range selector enumeration value: " + formatInt(index));
     }
     m_selected = index;
 }
 
-const XYPair& RangeSelector::toXYPair() const {
+const XYPair& RangeSelector::toXYPair() const
+{
     return m_ranges.at(static_cast<size_t>(m_selected)).toXYPair();
 }
 
-String RangeSelector::toString() const {
+String RangeSelector::toString() const
+{
     return toXYPair().toString();
 }
 
-bool RangeSelector::isEqual(const Value& other) const {
+bool RangeSelector::isEqual(const Value& other) const
+{
     const RangeSelector* source = dynamic_cast<const RangeSelector*>(&other);
     if (source == nullptr || source->m_ranges.size() != m_ranges.size() || source->m_selected != m_selected) {
         return false;

@@ -12,9 +12,10 @@ namespace Base {
 // point is asked for.
 class RangeSelector : public Value {
 public:
-    explicit RangeSelector(const std::vector<VXYPair>& ranges) : Value(ValueRangeSelector), m_ranges(ranges) {}
+    explicit RangeSelector(const std::vector<VXYPair>& ranges) : Value(ValueRangeSelector), m_ranges(ranges) { }
     RangeSelector(const RangeSelector& other) = default;
-    RangeSelector& operator=(const RangeSelector& other) {
+    RangeSelector& operator=(const RangeSelector& other)
+    {
         assign(other);
         return *this;
     }

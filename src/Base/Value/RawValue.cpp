@@ -11,7 +11,8 @@ namespace Base {
 
 namespace {
 
-bool parseRawValue(String text, int64_t& value) {
+bool parseRawValue(String text, int64_t& value)
+{
     text.trim();
     if (text.empty()) {
         return false;
@@ -47,26 +48,31 @@ bool parseRawValue(String text, int64_t& value) {
 
 }  // namespace
 
-RawValue::RawValue(const String& text) {
+RawValue::RawValue(const String& text)
+{
     if (!parseRawValue(text, m_value)) {
         throw ValueException(L"Failed to initialise RawValue object: >" + text +
                              L"< is not an integer value representation");
     }
 }
 
-RawValue RawValue::operator+(const RawValue& other) const {
+RawValue RawValue::operator+(const RawValue& other) const
+{
     return RawValue(static_cast<long long>(static_cast<uint64_t>(m_value) + static_cast<uint64_t>(other.m_value)));
 }
 
-RawValue RawValue::operator-(const RawValue& other) const {
+RawValue RawValue::operator-(const RawValue& other) const
+{
     return RawValue(static_cast<long long>(static_cast<uint64_t>(m_value) - static_cast<uint64_t>(other.m_value)));
 }
 
-RawValue RawValue::operator*(const RawValue& other) const {
+RawValue RawValue::operator*(const RawValue& other) const
+{
     return RawValue(static_cast<long long>(static_cast<uint64_t>(m_value) * static_cast<uint64_t>(other.m_value)));
 }
 
-RawValue RawValue::operator/(const RawValue& other) const {
+RawValue RawValue::operator/(const RawValue& other) const
+{
     if (other.m_value == 0) {
         throw MathException(L"Integer divide by zero");
     }
@@ -77,11 +83,13 @@ RawValue RawValue::operator/(const RawValue& other) const {
     return RawValue(static_cast<long long>(m_value / other.m_value));
 }
 
-int RawValue::toInt() const {
+int RawValue::toInt() const
+{
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(m_value)));
 }
 
-void RawValue::fromDouble(double value) {
+void RawValue::fromDouble(double value)
+{
     if (std::isnan(value)) {
         throw MathException(L"Floating invalid operation");
     }
@@ -92,11 +100,13 @@ void RawValue::fromDouble(double value) {
     m_value = static_cast<int64_t>(value);
 }
 
-String RawValue::toString() const {
+String RawValue::toString() const
+{
     return formatInt(m_value);
 }
 
-void RawValue::printToStream(std::wostream& stream) const {
+void RawValue::printToStream(std::wostream& stream) const
+{
     stream << toString();
 }
 

@@ -12,7 +12,7 @@ namespace Base {
 class RawValue {
 public:
     RawValue() = default;
-    RawValue(long long value) : m_value(value) {}
+    RawValue(long long value) : m_value(value) { }
     // Reads an optional sign and decimal digits (white space around them ignored); a sign alone
     // reads as 0. Anything else, or a number beyond 64 bits, throws ValueException.
     explicit RawValue(const String& text);

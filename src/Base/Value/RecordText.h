@@ -10,8 +10,8 @@ namespace Base {
 
 // Sets the record from its text form. Whatever the record refuses surfaces as a
 // ValueException with the record's message.
-template <class Record>
-void setRecordByString(Record& record, const String& text) {
+template <class Record> void setRecordByString(Record& record, const String& text)
+{
     try {
         record.setByString(text);
     } catch (const ValueException&) {

@@ -14,7 +14,8 @@ public:
     // Total size is the product of the extents (1 for none); all texts empty.
     explicit StringArray(const std::vector<unsigned int>& dimensions);
     StringArray(const StringArray& other) = default;
-    StringArray& operator=(const StringArray& other) {
+    StringArray& operator=(const StringArray& other)
+    {
         assign(other);
         return *this;
     }

@@ -1,8 +1,8 @@
 #include "Base/Value/Tableset.h"
 
+#include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
 #include "Base/Numeric/NumberText.h"
-#include "Base/Core/PackageName.h"
 
 #include <algorithm>
 #include <limits>
@@ -11,28 +11,33 @@ namespace Base {
 
 namespace {
 
-[[noreturn]] void throwIndexOutOfRange(int index) {
+[[noreturn]] void throwIndexOutOfRange(int index)
+{
     throw TablesetException(L"Index " + formatInt(index) + L" out of range in tableset");
 }
 
-void checkIndex(int index, size_t count) {
+void checkIndex(int index, size_t count)
+{
     if (index < 0 || static_cast<size_t>(index) >= count) {
         throwIndexOutOfRange(index);
     }
 }
 
-bool isTrimmed(wchar_t c) {
+bool isTrimmed(wchar_t c)
+{
     return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r';
 }
 
 // The first `c` in [from, end), or npos.
-size_t findIn(const String& text, wchar_t c, size_t from, size_t end) {
+size_t findIn(const String& text, wchar_t c, size_t from, size_t end)
+{
     const size_t found = text.find(c, from);
     return found < end ? found : String::npos;
 }
 
 // Between a closing and the next opening bracket only blanks may stand.
-bool onlyBlanksBetween(const String& text, size_t close, size_t open) {
+bool onlyBlanksBetween(const String& text, size_t close, size_t open)
+{
     for (size_t i = close + 1; i < open; ++i) {
         if (text[i] != L' ') {
             return false;
@@ -41,17 +46,20 @@ bool onlyBlanksBetween(const String& text, size_t close, size_t open) {
     return true;
 }
 
-void logError(const String& message) {
+void logError(const String& message)
+{
     BASE_ERRLOG(getPackageName(), Error, message);
 }
 
 }  // namespace
 
-void TablesetException::printToStream(std::wostream& stream) const {
+void TablesetException::printToStream(std::wostream& stream) const
+{
     stream << L"Exception:TablesetException\tMessage:" << getMessage() << std::endl;
 }
 
-int TablesetTriplet::getPoints() const {
+int TablesetTriplet::getPoints() const
+{
     if (m_step == 0) {
         throw MathException(L"Integer divide by zero");
     }
@@ -63,28 +71,34 @@ int TablesetTriplet::getPoints() const {
     return static_cast<int>(points);
 }
 
-std::unique_ptr<TablesetTriplet> TablesetTriplet::clone() const {
+std::unique_ptr<TablesetTriplet> TablesetTriplet::clone() const
+{
     return std::make_unique<TablesetTriplet>(*this);
 }
 
-String TablesetTriplet::toString() const {
+String TablesetTriplet::toString() const
+{
     return L"[" + formatInt(m_start) + L"," + formatInt(m_end) + L"," + formatInt(m_step) + L"]";
 }
 
-TablesetElement::TablesetElement(int start, int end, int step) {
+TablesetElement::TablesetElement(int start, int end, int step)
+{
     m_triplets.emplace_back(start, end, step);
 }
 
-const TablesetTriplet& TablesetElement::getTriplet(int index) const {
+const TablesetTriplet& TablesetElement::getTriplet(int index) const
+{
     checkIndex(index, m_triplets.size());
     return m_triplets[static_cast<size_t>(index)];
 }
 
-std::unique_ptr<TablesetElement> TablesetElement::clone() const {
+std::unique_ptr<TablesetElement> TablesetElement::clone() const
+{
     return std::make_unique<TablesetElement>(*this);
 }
 
-String TablesetElement::toString() const {
+String TablesetElement::toString() const
+{
     String text(L"(");
     for (const TablesetTriplet& triplet : m_triplets) {
         text += triplet.toString();
@@ -93,11 +107,13 @@ String TablesetElement::toString() const {
     return text;
 }
 
-bool TablesetElement::setByString(String text) {
+bool TablesetElement::setByString(String text)
+{
     return readElement(text, 0, text.size());
 }
 
-bool TablesetElement::readElement(const String& source, size_t begin, size_t end) {
+bool TablesetElement::readElement(const String& source, size_t begin, size_t end)
+{
     // Works on the range in place: tablesets are read for every parameter of a file.
     while (begin < end && isTrimmed(source[begin])) {
         ++begin;
@@ -133,7 +149,8 @@ bool TablesetElement::readElement(const String& source, size_t begin, size_t end
             piece = comma + 1;
         }
         if (count != 3) {
-            logError(L"Insufficient number of elements in triplet " + String(source.substr(open + 1, close - open - 1)));
+            logError(L"Insufficient number of elements in triplet " +
+                     String(source.substr(open + 1, close - open - 1)));
             return true;
         }
         m_triplets.emplace_back(parts[0], parts[1], parts[2]);
@@ -151,12 +168,13 @@ bool TablesetElement::readElement(const String& source, size_t begin, size_t end
 }
 
 Tableset::ContentAsArray::ContentAsArray(int length)
-    : m_start(static_cast<size_t>(std::max(length, 0))),
-      m_stop(static_cast<size_t>(std::max(length, 0))),
-      m_step(static_cast<size_t>(std::max(length, 0))),
-      m_length(std::max(length, 0)) {}
+    : m_start(static_cast<size_t>(std::max(length, 0))), m_stop(static_cast<size_t>(std::max(length, 0))),
+      m_step(static_cast<size_t>(std::max(length, 0))), m_length(std::max(length, 0))
+{
+}
 
-void Tableset::ContentAsArray::addTriplet(const TablesetTriplet& triplet) {
+void Tableset::ContentAsArray::addTriplet(const TablesetTriplet& triplet)
+{
     if (m_fill >= m_length) {
         throw TablesetException(L"Index " + formatInt(m_fill) + L" out of range in tableset");
     }
@@ -167,39 +185,47 @@ void Tableset::ContentAsArray::addTriplet(const TablesetTriplet& triplet) {
     ++m_fill;
 }
 
-void Tableset::ContentAsArray::addElement(const TablesetElement& element) {
+void Tableset::ContentAsArray::addElement(const TablesetElement& element)
+{
     for (int i = 0; i < element.getTripletCount(); ++i) {
         addTriplet(element.getTriplet(i));
     }
 }
 
-Tableset::Tableset(int start, int end, int step) {
+Tableset::Tableset(int start, int end, int step)
+{
     m_elements.emplace_back(start, end, step);
 }
 
-const TablesetElement& Tableset::getElement(int index) const {
+const TablesetElement& Tableset::getElement(int index) const
+{
     checkIndex(index, m_elements.size());
     return m_elements[static_cast<size_t>(index)];
 }
 
-int Tableset::getElementTripletCount(int index) const {
+int Tableset::getElementTripletCount(int index) const
+{
     return getElement(index).getTripletCount();
 }
 
-const TablesetTriplet& Tableset::getElementTriplet(int elementIndex, int tripletIndex) const {
+const TablesetTriplet& Tableset::getElementTriplet(int elementIndex, int tripletIndex) const
+{
     return getElement(elementIndex).getTriplet(tripletIndex);
 }
 
-void Tableset::addTriplet(int elementIndex, const TablesetTriplet& triplet) {
+void Tableset::addTriplet(int elementIndex, const TablesetTriplet& triplet)
+{
     checkIndex(elementIndex, m_elements.size());
     m_elements[static_cast<size_t>(elementIndex)].addTriplet(triplet);
 }
 
-std::unique_ptr<Tableset> Tableset::clone() const {
+std::unique_ptr<Tableset> Tableset::clone() const
+{
     return std::make_unique<Tableset>(*this);
 }
 
-String Tableset::toString() const {
+String Tableset::toString() const
+{
     if (m_elements.empty()) {
         return L"empty";
     }
@@ -210,7 +236,8 @@ String Tableset::toString() const {
     return text;
 }
 
-void Tableset::setByString(String text) {
+void Tableset::setByString(String text)
+{
     text.trim();
     if (text.empty() || text[0] != L'(') {
         m_elements.clear();
@@ -243,7 +270,8 @@ void Tableset::setByString(String text) {
     m_elements.swap(elements);
 }
 
-std::unique_ptr<Tableset::ContentAsArray> Tableset::getContentForDataObjects() const {
+std::unique_ptr<Tableset::ContentAsArray> Tableset::getContentForDataObjects() const
+{
     if (m_elements.empty()) {
         return nullptr;
     }

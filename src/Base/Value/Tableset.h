@@ -10,14 +10,14 @@ namespace Base {
 
 class TablesetException : public Exception {
 public:
-    explicit TablesetException(const String& message) : Exception(message) {}
+    explicit TablesetException(const String& message) : Exception(message) { }
     void printToStream(std::wostream& stream) const override;
 };
 
 // One integer interval: start, end and step. Text form: "[start,end,step]".
 class TablesetTriplet {
 public:
-    TablesetTriplet(int start, int end, int step) : m_start(start), m_end(end), m_step(step) {}
+    TablesetTriplet(int start, int end, int step) : m_start(start), m_end(end), m_step(step) { }
     virtual ~TablesetTriplet() = default;
 
     int getStart() const { return m_start; }
@@ -39,7 +39,7 @@ class TablesetElement {
 public:
     TablesetElement() = default;
     TablesetElement(int start, int end, int step);
-    explicit TablesetElement(const std::vector<TablesetTriplet>& triplets) : m_triplets(triplets) {}
+    explicit TablesetElement(const std::vector<TablesetTriplet>& triplets) : m_triplets(triplets) { }
     virtual ~TablesetElement() = default;
 
     int getTripletCount() const { return static_cast<int>(m_triplets.size()); }
@@ -89,7 +89,7 @@ public:
 
     Tableset() = default;
     Tableset(int start, int end, int step);
-    explicit Tableset(const std::vector<TablesetElement>& elements) : m_elements(elements) {}
+    explicit Tableset(const std::vector<TablesetElement>& elements) : m_elements(elements) { }
     virtual ~Tableset() = default;
 
     int getElementCount() const { return static_cast<int>(m_elements.size()); }

@@ -1,8 +1,8 @@
 #include "Base/Value/Tree.h"
 
 #include "Base/Core/Exception.h"
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 #include "Base/Value/ParameterException.h"
 
 #include <algorithm>
@@ -11,7 +11,8 @@ namespace Base {
 
 namespace {
 
-[[noreturn]] void refuse(const wchar_t* traceText, const wchar_t* message, int line) {
+[[noreturn]] void refuse(const wchar_t* traceText, const wchar_t* message, int line)
+{
     BASE_TRACE(getPackageName(), Error, locatedMessage(traceText, line, L"Tree"));
     BASE_ERRLOG(getPackageName(), Error, message);
     throw TreeException(message);
@@ -19,7 +20,8 @@ namespace {
 
 }  // namespace
 
-Tree::~Tree() {
+Tree::~Tree()
+{
     if (m_parent != nullptr) {
         // Leaves no dangling entry behind that the parent would destroy a second time.
         m_parent->m_children.remove(this);
@@ -35,15 +37,18 @@ Tree::~Tree() {
     }
 }
 
-Tree::const_iterator Tree::findChild(const Tree* child) const {
+Tree::const_iterator Tree::findChild(const Tree* child) const
+{
     return std::find(m_children.begin(), m_children.end(), child);
 }
 
-Tree::iterator Tree::findChild(const Tree* child) {
+Tree::iterator Tree::findChild(const Tree* child)
+{
     return std::find(m_children.begin(), m_children.end(), child);
 }
 
-void Tree::checkInsertable(const Tree* child) const {
+void Tree::checkInsertable(const Tree* child) const
+{
     if (child == nullptr) {
         refuse(L"The provided object is not valid.", L"Internal  runtime error.", __LINE__);
     }
@@ -57,7 +62,8 @@ void Tree::checkInsertable(const Tree* child) const {
     }
 }
 
-void Tree::insertAt(Tree* child, Tree* before) {
+void Tree::insertAt(Tree* child, Tree* before)
+{
     checkInsertable(child);
     preInsert();
     child->m_parent = this;
@@ -65,7 +71,8 @@ void Tree::insertAt(Tree* child, Tree* before) {
     postInsert();
 }
 
-void Tree::insertAfter(Tree* child, Tree* after) {
+void Tree::insertAfter(Tree* child, Tree* after)
+{
     checkInsertable(child);
     preInsert();
     child->m_parent = this;
@@ -77,7 +84,8 @@ void Tree::insertAfter(Tree* child, Tree* after) {
     postInsert();
 }
 
-void Tree::erase(Tree* child) {
+void Tree::erase(Tree* child)
+{
     const iterator position = findChild(child);
     if (child == nullptr || position == m_children.end()) {
         refuse(L"The provided object is either not valid or no child.", L"Internal runtime error.", __LINE__);
@@ -88,7 +96,8 @@ void Tree::erase(Tree* child) {
     postErase();
 }
 
-void Tree::move(Tree* child, Tree* before) {
+void Tree::move(Tree* child, Tree* before)
+{
     if (child == nullptr) {
         refuse(L"The provided object is invalid.", L"Internal runtime error.", __LINE__);
     }
@@ -101,7 +110,8 @@ void Tree::move(Tree* child, Tree* before) {
     postMove();
 }
 
-Tree* Tree::getRoot() {
+Tree* Tree::getRoot()
+{
     Tree* node = this;
     while (node->m_parent != nullptr) {
         node = node->m_parent;
@@ -109,7 +119,8 @@ Tree* Tree::getRoot() {
     return node;
 }
 
-const Tree* Tree::findParent(const Tree* node) const {
+const Tree* Tree::findParent(const Tree* node) const
+{
     if (node == this) {
         return m_parent;
     }
@@ -124,11 +135,13 @@ const Tree* Tree::findParent(const Tree* node) const {
     return nullptr;
 }
 
-Tree* Tree::findParent(const Tree* node) {
+Tree* Tree::findParent(const Tree* node)
+{
     return const_cast<Tree*>(static_cast<const Tree*>(this)->findParent(node));
 }
 
-const Tree* Tree::nextSibling() const {
+const Tree* Tree::nextSibling() const
+{
     if (m_parent == nullptr) {
         return nullptr;
     }
@@ -141,11 +154,13 @@ const Tree* Tree::nextSibling() const {
     return position == siblings.end() ? nullptr : *position;
 }
 
-Tree* Tree::nextSibling() {
+Tree* Tree::nextSibling()
+{
     return const_cast<Tree*>(static_cast<const Tree*>(this)->nextSibling());
 }
 
-const Tree* Tree::previousSibling() const {
+const Tree* Tree::previousSibling() const
+{
     if (m_parent == nullptr) {
         return nullptr;
     }
@@ -158,11 +173,13 @@ const Tree* Tree::previousSibling() const {
     return position == siblings.rend() ? nullptr : *position;
 }
 
-Tree* Tree::previousSibling() {
+Tree* Tree::previousSibling()
+{
     return const_cast<Tree*>(static_cast<const Tree*>(this)->previousSibling());
 }
 
-const Tree* Tree::next(const Tree* node) {
+const Tree* Tree::next(const Tree* node)
+{
     if (node == nullptr) {
         return nullptr;
     }
@@ -177,11 +194,13 @@ const Tree* Tree::next(const Tree* node) {
     return nullptr;
 }
 
-Tree* Tree::next(Tree* node) {
+Tree* Tree::next(Tree* node)
+{
     return const_cast<Tree*>(next(static_cast<const Tree*>(node)));
 }
 
-bool Tree::isParentOfObj(const Tree* node) const {
+bool Tree::isParentOfObj(const Tree* node) const
+{
     if (node == nullptr) {
         return false;
     }
@@ -192,7 +211,8 @@ bool Tree::isParentOfObj(const Tree* node) const {
     return parent == this;
 }
 
-bool Tree::has(const Tree* node) const {
+bool Tree::has(const Tree* node) const
+{
     const Tree* cursor = this;
     while (cursor != node && cursor != nullptr) {
         cursor = next(cursor);

@@ -64,12 +64,12 @@ public:
 
 protected:
     virtual bool mustDeleteChildren() const { return true; }
-    virtual void preInsert() {}
-    virtual void postInsert() {}
-    virtual void preErase() {}
-    virtual void postErase() {}
-    virtual void preMove() {}
-    virtual void postMove() {}
+    virtual void preInsert() { }
+    virtual void postInsert() { }
+    virtual void preErase() { }
+    virtual void postErase() { }
+    virtual void preMove() { }
+    virtual void postMove() { }
 
 private:
     void checkInsertable(const Tree* child) const;

@@ -15,13 +15,14 @@ public:
     using iterator = Bytes::iterator;
     using const_iterator = Bytes::const_iterator;
 
-    Uchar8Vector() : Value(ValueUchar8Vector) {}
-    explicit Uchar8Vector(const Bytes& bytes) : Value(ValueUchar8Vector), m_bytes(bytes) {}
+    Uchar8Vector() : Value(ValueUchar8Vector) { }
+    explicit Uchar8Vector(const Bytes& bytes) : Value(ValueUchar8Vector), m_bytes(bytes) { }
     // Four bytes, the least significant first.
     explicit Uchar8Vector(unsigned int value);
-    explicit Uchar8Vector(unsigned char value) : Value(ValueUchar8Vector), m_bytes(1, value) {}
+    explicit Uchar8Vector(unsigned char value) : Value(ValueUchar8Vector), m_bytes(1, value) { }
     Uchar8Vector(const Uchar8Vector& other) = default;
-    Uchar8Vector& operator=(const Uchar8Vector& other) {
+    Uchar8Vector& operator=(const Uchar8Vector& other)
+    {
         assign(other);
         return *this;
     }
@@ -50,8 +51,8 @@ public:
     const_iterator end() const { return m_bytes.end(); }
     iterator insert(iterator position, unsigned char byte) { return m_bytes.insert(position, byte); }
     void insert(iterator position, size_t count, unsigned char byte) { m_bytes.insert(position, count, byte); }
-    template <class InputIt>
-    void insert(iterator position, InputIt first, InputIt last) {
+    template <class InputIt> void insert(iterator position, InputIt first, InputIt last)
+    {
         m_bytes.insert(position, first, last);
     }
     iterator erase(iterator position) { return m_bytes.erase(position); }

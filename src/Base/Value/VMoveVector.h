@@ -12,7 +12,8 @@ class VMoveVector : public Value {
 public:
     explicit VMoveVector(const MoveVector& record);
     VMoveVector(const VMoveVector& other);
-    VMoveVector& operator=(const VMoveVector& other) {
+    VMoveVector& operator=(const VMoveVector& other)
+    {
         assign(other);
         return *this;
     }

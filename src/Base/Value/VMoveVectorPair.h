@@ -12,7 +12,8 @@ class VMoveVectorPair : public Value {
 public:
     explicit VMoveVectorPair(const MoveVectorPair& record);
     VMoveVectorPair(const VMoveVectorPair& other);
-    VMoveVectorPair& operator=(const VMoveVectorPair& other) {
+    VMoveVectorPair& operator=(const VMoveVectorPair& other)
+    {
         assign(other);
         return *this;
     }

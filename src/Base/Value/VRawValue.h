@@ -8,10 +8,11 @@ namespace Base {
 // A raw 64-bit reading (kind 8).
 class VRawValue : public Value {
 public:
-    VRawValue(const RawValue& value = RawValue()) : Value(ValueRawValue), m_value(value) {}
+    VRawValue(const RawValue& value = RawValue()) : Value(ValueRawValue), m_value(value) { }
     explicit VRawValue(const String& text);
     VRawValue(const VRawValue& other) = default;
-    VRawValue& operator=(const VRawValue& other) {
+    VRawValue& operator=(const VRawValue& other)
+    {
         assign(other);
         return *this;
     }

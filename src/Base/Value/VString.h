@@ -9,12 +9,13 @@ namespace Base {
 // comparisons order texts by code unit.
 class VString : public Value {
 public:
-    VString() : Value(ValueString) {}
-    VString(const String& text) : Value(ValueString), m_text(text) {}
-    VString(String&& text) : Value(ValueString), m_text(std::move(text)) {}
-    VString(const wchar_t* text) : Value(ValueString), m_text(text) {}
+    VString() : Value(ValueString) { }
+    VString(const String& text) : Value(ValueString), m_text(text) { }
+    VString(String&& text) : Value(ValueString), m_text(std::move(text)) { }
+    VString(const wchar_t* text) : Value(ValueString), m_text(text) { }
     VString(const VString& other) = default;
-    VString& operator=(const VString& other) {
+    VString& operator=(const VString& other)
+    {
         assign(other);
         return *this;
     }

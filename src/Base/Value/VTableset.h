@@ -12,7 +12,8 @@ class VTableset : public Value {
 public:
     explicit VTableset(const Tableset& record);
     VTableset(const VTableset& other);
-    VTableset& operator=(const VTableset& other) {
+    VTableset& operator=(const VTableset& other)
+    {
         assign(other);
         return *this;
     }

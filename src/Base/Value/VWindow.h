@@ -1,8 +1,8 @@
 #ifndef BASE_VWINDOW_H
 #define BASE_VWINDOW_H
 
-#include "Base/Value/Window.h"
 #include "Base/Value/Value.h"
+#include "Base/Value/Window.h"
 
 namespace Base {
 
@@ -13,7 +13,8 @@ public:
     explicit VWindow(const Window& record);
     VWindow(const RawValue& lower, const RawValue& upper);
     VWindow(const VWindow& other);
-    VWindow& operator=(const VWindow& other) {
+    VWindow& operator=(const VWindow& other)
+    {
         assign(other);
         return *this;
     }

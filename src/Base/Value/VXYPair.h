@@ -1,8 +1,8 @@
 #ifndef BASE_VXYPAIR_H
 #define BASE_VXYPAIR_H
 
-#include "Base/Value/XYPair.h"
 #include "Base/Value/Value.h"
+#include "Base/Value/XYPair.h"
 
 namespace Base {
 
@@ -12,7 +12,8 @@ class VXYPair : public Value {
 public:
     explicit VXYPair(const XYPair& record);
     VXYPair(const VXYPair& other);
-    VXYPair& operator=(const VXYPair& other) {
+    VXYPair& operator=(const VXYPair& other)
+    {
         assign(other);
         return *this;
     }

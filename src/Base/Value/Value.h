@@ -3,8 +3,8 @@
 
 #include "Base/Core/Exception.h"
 #include "Base/Core/InstanceTracer.h"
-#include "Base/Value/RawValue.h"
 #include "Base/Core/String.h"
+#include "Base/Value/RawValue.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,7 +45,7 @@ enum ValueType : int32_t {
 // The error of every refused value text, conversion or assignment.
 class ValueException : public Exception {
 public:
-    explicit ValueException(const String& message) : Exception(message) {}
+    explicit ValueException(const String& message) : Exception(message) { }
     void printToStream(std::wostream& stream) const override;
 };
 
@@ -105,7 +105,8 @@ public:
     operator std::vector<double>&() { return toDoubleVector(); }
     operator std::vector<unsigned char>&() { return toUchar8Vector(); }
 
-    Value& operator=(const Value& other) {
+    Value& operator=(const Value& other)
+    {
         assign(other);
         return *this;
     }
@@ -128,9 +129,9 @@ public:
     static std::unique_ptr<Value> factory(const String& type, const String& value);
 
 protected:
-    explicit Value(ValueType code) : m_typeCode(code) {}
+    explicit Value(ValueType code) : m_typeCode(code) { }
     // The tracer base carries nothing, so it is made afresh rather than copied.
-    Value(const Value& other) : InstanceTracer(), m_typeCode(other.m_typeCode) {}
+    Value(const Value& other) : InstanceTracer(), m_typeCode(other.m_typeCode) { }
 
     [[noreturn]] void throwUnsupported(const wchar_t* operation) const;
 
@@ -141,8 +142,8 @@ private:
 // Event of value listeners: either the changed value or a lock state.
 class ValueEvent {
 public:
-    explicit ValueEvent(const Value& value) : m_value(&value) {}
-    explicit ValueEvent(bool lockState) : m_lockState(lockState) {}
+    explicit ValueEvent(const Value& value) : m_value(&value) { }
+    explicit ValueEvent(bool lockState) : m_lockState(lockState) { }
     virtual ~ValueEvent() = default;
 
     const Value& getValue() const { return *m_value; }

@@ -1,37 +1,43 @@
 #include "Base/Value/ValueFactory.h"
 
+#include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 #include "Base/Value/Boolean.h"
 #include "Base/Value/Double.h"
 #include "Base/Value/Integer.h"
-#include "Base/Logging/LogManager.h"
-#include "Base/Core/PackageName.h"
 #include "Base/Value/VString.h"
 
 namespace Base {
 
-std::unique_ptr<Value> IntegerCreationCommand::create() const {
+std::unique_ptr<Value> IntegerCreationCommand::create() const
+{
     return std::make_unique<Integer>(0);
 }
 
-std::unique_ptr<Value> DoubleCreationCommand::create() const {
+std::unique_ptr<Value> DoubleCreationCommand::create() const
+{
     return std::make_unique<Double>(0.0);
 }
 
-std::unique_ptr<Value> StringCreationCommand::create() const {
+std::unique_ptr<Value> StringCreationCommand::create() const
+{
     return std::make_unique<VString>(String());
 }
 
-std::unique_ptr<Value> BooleanCreationCommand::create() const {
+std::unique_ptr<Value> BooleanCreationCommand::create() const
+{
     return std::make_unique<Boolean>(false);
 }
 
-ValueFactory& ValueFactory::getInstance() {
+ValueFactory& ValueFactory::getInstance()
+{
     // A function-local static: created once, thread-safe, destroyed at exit.
     static ValueFactory instance;
     return instance;
 }
 
-ValueFactory::ValueFactory() {
+ValueFactory::ValueFactory()
+{
     m_commands[L"integer"] = std::make_shared<IntegerCreationCommand>();
     m_commands[L"double"] = std::make_shared<DoubleCreationCommand>();
     m_commands[L"string"] = std::make_shared<StringCreationCommand>();
@@ -45,7 +51,8 @@ ValueFactory& ValueFactory::operator=(const ValueFactory& other) = default;
 
 ValueFactory::~ValueFactory() = default;
 
-std::unique_ptr<Value> ValueFactory::createValue(const String& keyword) const {
+std::unique_ptr<Value> ValueFactory::createValue(const String& keyword) const
+{
     const auto found = m_commands.find(keyword);
     if (found == m_commands.end()) {
         BASE_TRACE(getPackageName(), Info, L"ValueFactory::createValue() -- unknown value type " << keyword);

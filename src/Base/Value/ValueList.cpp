@@ -6,15 +6,18 @@
 
 namespace Base {
 
-ValueList::ValueList(const std::vector<Value*>& values) {
+ValueList::ValueList(const std::vector<Value*>& values)
+{
     addValues(values);
 }
 
-ValueList::ValueList(const ValueList& other) {
+ValueList::ValueList(const ValueList& other)
+{
     addValues(other.m_values);
 }
 
-ValueList& ValueList::operator=(const ValueList& other) {
+ValueList& ValueList::operator=(const ValueList& other)
+{
     if (this != &other) {
         clear();
         addValues(other.m_values);
@@ -22,36 +25,41 @@ ValueList& ValueList::operator=(const ValueList& other) {
     return *this;
 }
 
-ValueList::~ValueList() {
+ValueList::~ValueList()
+{
     clear();
 }
 
-void ValueList::addValue(std::unique_ptr<Value> value) {
+void ValueList::addValue(std::unique_ptr<Value> value)
+{
     m_values.push_back(nullptr);
     m_values.back() = value.release();
 }
 
-void ValueList::addValues(const std::vector<Value*>& values) {
+void ValueList::addValues(const std::vector<Value*>& values)
+{
     m_values.reserve(m_values.size() + values.size());
     for (const Value* value : values) {
         addValue(value != nullptr ? value->clone() : nullptr);
     }
 }
 
-void ValueList::clear() {
+void ValueList::clear()
+{
     for (Value* value : m_values) {
         delete value;
     }
     m_values.clear();
 }
 
-size_t ValueList::getNumberOfNotNullEntries() const {
-    return static_cast<size_t>(std::count_if(m_values.begin(), m_values.end(), [](const Value* value) {
-        return value != nullptr;
-    }));
+size_t ValueList::getNumberOfNotNullEntries() const
+{
+    return static_cast<size_t>(
+        std::count_if(m_values.begin(), m_values.end(), [](const Value* value) { return value != nullptr; }));
 }
 
-std::wostream& ValueList::printToStream(std::wostream& stream) const {
+std::wostream& ValueList::printToStream(std::wostream& stream) const
+{
     // The count in the classic form, whatever locale the caller's stream carries.
     std::wostringstream count;
     count.imbue(std::locale::classic());

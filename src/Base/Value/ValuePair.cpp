@@ -1,7 +1,7 @@
 #include "Base/Value/ValuePair.h"
 
-#include "Base/Logging/LogManager.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 
 namespace Base {
 
@@ -9,27 +9,33 @@ namespace {
 
 // Reading an unset side is refused rather than dereferenced; copying and assigning pass
 // empty sides on as they are.
-const Value& side(const std::unique_ptr<Value>& value, const wchar_t* name) {
+const Value& side(const std::unique_ptr<Value>& value, const wchar_t* name)
+{
     if (!value) {
         throw Exception(String(L"The value pair has no ") + name + L" value");
     }
     return *value;
 }
 
-std::unique_ptr<Value> cloneOrNull(const std::unique_ptr<Value>& value) {
+std::unique_ptr<Value> cloneOrNull(const std::unique_ptr<Value>& value)
+{
     return value ? value->clone() : nullptr;
 }
 
 }  // namespace
 
-ValuePair::ValuePair(const Value& first, const Value& second) {
+ValuePair::ValuePair(const Value& first, const Value& second)
+{
     setPair(first, second);
 }
 
 ValuePair::ValuePair(const ValuePair& other)
-    : m_first(cloneOrNull(other.m_first)), m_second(cloneOrNull(other.m_second)), m_type(other.m_type) {}
+    : m_first(cloneOrNull(other.m_first)), m_second(cloneOrNull(other.m_second)), m_type(other.m_type)
+{
+}
 
-ValuePair& ValuePair::operator=(const ValuePair& other) {
+ValuePair& ValuePair::operator=(const ValuePair& other)
+{
     if (this != &other) {
         m_first = cloneOrNull(other.m_first);
         m_second = cloneOrNull(other.m_second);
@@ -38,7 +44,8 @@ ValuePair& ValuePair::operator=(const ValuePair& other) {
     return *this;
 }
 
-void ValuePair::set(SetTarget target, const Value& value) {
+void ValuePair::set(SetTarget target, const Value& value)
+{
     const String type = value.getType();
     if (!m_type.empty() && m_type != type) {
         BASE_TRACE(getPackageName(), Error,
@@ -51,56 +58,69 @@ void ValuePair::set(SetTarget target, const Value& value) {
     (target == First ? m_first : m_second) = std::move(copy);
 }
 
-void ValuePair::setFirst(const Value& value) {
+void ValuePair::setFirst(const Value& value)
+{
     set(First, value);
 }
 
-void ValuePair::setSecond(const Value& value) {
+void ValuePair::setSecond(const Value& value)
+{
     set(Second, value);
 }
 
-void ValuePair::setPair(const Value& first, const Value& second) {
+void ValuePair::setPair(const Value& first, const Value& second)
+{
     setFirst(first);
     setSecond(second);
 }
 
-void ValuePair::setPair(const ValuePair& other) {
+void ValuePair::setPair(const ValuePair& other)
+{
     setPair(other.getFirst(), other.getSecond());
 }
 
-const Value& ValuePair::getFirst() const {
+const Value& ValuePair::getFirst() const
+{
     return side(m_first, L"first");
 }
 
-const Value& ValuePair::getSecond() const {
+const Value& ValuePair::getSecond() const
+{
     return side(m_second, L"second");
 }
 
-bool ValuePair::operator==(const ValuePair& other) const {
+bool ValuePair::operator==(const ValuePair& other) const
+{
     return getFirst() == other.getFirst() && getSecond() == other.getSecond();
 }
 
-bool ValuePair::operator>(const ValuePair& other) const {
+bool ValuePair::operator>(const ValuePair& other) const
+{
     return getFirst() < other.getFirst() && getSecond() > other.getSecond();
 }
 
-bool ValuePair::operator<(const ValuePair& other) const {
+bool ValuePair::operator<(const ValuePair& other) const
+{
     return getFirst() > other.getFirst() && getSecond() < other.getSecond();
 }
 
-bool ValuePair::operator>=(const ValuePair& other) const {
+bool ValuePair::operator>=(const ValuePair& other) const
+{
     return *this > other || *this == other;
 }
 
-bool ValuePair::operator<=(const ValuePair& other) const {
+bool ValuePair::operator<=(const ValuePair& other) const
+{
     return *this < other || *this == other;
 }
 
-bool ValuePair::operator!=(const ValuePair& other) const {
+bool ValuePair::operator!=(const ValuePair& other) const
+{
     return *this < other || *this > other;
 }
 
-ValuePair::CheckResults ValuePair::checkIntersections(const ValuePair& other) const {
+ValuePair::CheckResults ValuePair::checkIntersections(const ValuePair& other) const
+{
     if (other <= *this) {
         return LiesInside;
     }

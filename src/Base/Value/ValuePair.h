@@ -13,13 +13,7 @@ class ValuePair {
 public:
     enum SetTarget { First = 0, Second = 1 };
     // How another range lies against this one.
-    enum CheckResults {
-        NoIntersection = 0,
-        OverlapsLowerEnd = 1,
-        OverlapsUpperEnd = 2,
-        Encloses = 3,
-        LiesInside = 4
-    };
+    enum CheckResults { NoIntersection = 0, OverlapsLowerEnd = 1, OverlapsUpperEnd = 2, Encloses = 3, LiesInside = 4 };
 
     ValuePair() = default;
     ValuePair(const Value& first, const Value& second);

@@ -4,20 +4,27 @@
 
 namespace Base {
 
-void Void::invite(ValueVisitor& visitor) {
+void Void::invite(ValueVisitor& visitor)
+{
     visitor.visitValue(*this);
 }
 
-void Void::const_invite(ConstValueVisitor& visitor) const {
+void Void::const_invite(ConstValueVisitor& visitor) const
+{
     visitor.visitValue(*this);
 }
 
-std::unique_ptr<Value> Void::clone() const {
+std::unique_ptr<Value> Void::clone() const
+{
     return std::make_unique<Void>(*this);
 }
 
-void Void::assign(const Value&) {}
+void Void::assign(const Value&)
+{
+}
 
-void Void::setValue(const String&) {}
+void Void::setValue(const String&)
+{
+}
 
 }  // namespace Base

@@ -8,9 +8,9 @@ namespace Base {
 // The value that holds nothing (kind 0): its text is "void" and it equals nothing.
 class Void : public Value {
 public:
-    Void() : Value(ValueVoid) {}
+    Void() : Value(ValueVoid) { }
     // The text is ignored.
-    explicit Void(const String&) : Value(ValueVoid) {}
+    explicit Void(const String&) : Value(ValueVoid) { }
     Void(const Void& other) = default;
     Void& operator=(const Void&) { return *this; }
     using Value::operator=;

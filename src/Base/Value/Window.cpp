@@ -2,16 +2,19 @@
 
 namespace Base {
 
-void WindowException::printToStream(std::wostream& stream) const {
+void WindowException::printToStream(std::wostream& stream) const
+{
     stream << L"Exception:WindowException\tMessage:" << getMessage() << std::endl;
 }
 
-void Window::setWindow(const RawValue& lower, const RawValue& upper) {
+void Window::setWindow(const RawValue& lower, const RawValue& upper)
+{
     m_lower = lower;
     m_upper = upper;
 }
 
-void Window::setWindow(String text) {
+void Window::setWindow(String text)
+{
     text.trim();
     const size_t separator = text.find(L';');
     if (separator == String::npos) {
@@ -21,11 +24,13 @@ void Window::setWindow(String text) {
     m_upper = RawValue(String(text.substr(separator + 1)));
 }
 
-std::unique_ptr<Window> Window::clone() const {
+std::unique_ptr<Window> Window::clone() const
+{
     return std::make_unique<Window>(*this);
 }
 
-String Window::toString() const {
+String Window::toString() const
+{
     return m_lower.toString() + L";" + m_upper.toString();
 }
 

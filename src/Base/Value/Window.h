@@ -10,7 +10,7 @@ namespace Base {
 
 class WindowException : public Exception {
 public:
-    explicit WindowException(const String& message) : Exception(message) {}
+    explicit WindowException(const String& message) : Exception(message) { }
     void printToStream(std::wostream& stream) const override;
 };
 
@@ -19,7 +19,7 @@ public:
 class Window {
 public:
     Window() = default;
-    Window(const RawValue& lower, const RawValue& upper) : m_lower(lower), m_upper(upper) {}
+    Window(const RawValue& lower, const RawValue& upper) : m_lower(lower), m_upper(upper) { }
     virtual ~Window() = default;
 
     void setWindow(const RawValue& lower, const RawValue& upper);

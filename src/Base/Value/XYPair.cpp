@@ -1,18 +1,20 @@
 #include "Base/Value/XYPair.h"
 
 #include "Base/Core/Exception.h"
+#include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
 #include "Base/Numeric/NumberText.h"
-#include "Base/Core/PackageName.h"
 
 namespace Base {
 
-void XYPair::setXYPair(double x, double y) {
+void XYPair::setXYPair(double x, double y)
+{
     m_x = x;
     m_y = y;
 }
 
-void XYPair::setByString(String text) {
+void XYPair::setByString(String text)
+{
     text.trim();
     const size_t separator = text.find(L';');
     if (separator == String::npos) {
@@ -29,11 +31,13 @@ void XYPair::setByString(String text) {
     }
 }
 
-std::unique_ptr<XYPair> XYPair::clone() const {
+std::unique_ptr<XYPair> XYPair::clone() const
+{
     return std::make_unique<XYPair>(*this);
 }
 
-String XYPair::toString() const {
+String XYPair::toString() const
+{
     return formatDouble(m_x, 6) + L";" + formatDouble(m_y, 6);
 }
 

@@ -11,7 +11,7 @@ namespace Base {
 class XYPair {
 public:
     XYPair() = default;
-    XYPair(double x, double y) : m_x(x), m_y(y) {}
+    XYPair(double x, double y) : m_x(x), m_y(y) { }
     virtual ~XYPair() = default;
 
     void setXYPair(double x, double y);

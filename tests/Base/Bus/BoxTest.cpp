@@ -1,9 +1,9 @@
 #include "BusTestSupport.h"
 
-#include "Base/Value/Integer.h"
 #include "Base/Bus/MessageBoxManager.h"
 #include "Base/Bus/Outbox.h"
 #include "Base/Bus/ServiceBusException.h"
+#include "Base/Value/Integer.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +62,9 @@ TEST(BoxTest, SubscriptionCountKeepsTheInboxRegisteredUntilDestroyed)
         inbox.subscribe(L"Box.Counted.Type");
         inbox.subscribe(L"Box.Counted.Type");
         inbox.unsubscribe(L"Box.Counted.Type");
-        EXPECT_EQ(thrownMessage<ServiceBusException>([&] { inbox.unsubscribe(L"Box.Counted.Type"); }),
-                  L"Inbox >Box.Counted< has not been subscribed to message type >Box.Counted.Type<, cannot unsubscribe");
+        EXPECT_EQ(
+            thrownMessage<ServiceBusException>([&] { inbox.unsubscribe(L"Box.Counted.Type"); }),
+            L"Inbox >Box.Counted< has not been subscribed to message type >Box.Counted.Type<, cannot unsubscribe");
         // Still registered: a second inbox of the name clashes.
         RecordingInbox twin(L"Box.Counted");
         EXPECT_THROW(twin.subscribe(L"Any"), ServiceBusException);
@@ -103,7 +104,7 @@ TEST(BoxTest, TransmittedPointerValueIsDeletedWhenTheTransmissionEnds)
 {
     class CountedInteger : public Base::Integer {
     public:
-        CountedInteger(int& destroyed) : Base::Integer(5), m_destroyed(destroyed) {}
+        CountedInteger(int& destroyed) : Base::Integer(5), m_destroyed(destroyed) { }
         ~CountedInteger() override { ++m_destroyed; }
 
     private:

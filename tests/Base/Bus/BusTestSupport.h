@@ -25,7 +25,7 @@ struct Delivery {
 // An inbox that records what it receives and optionally runs a hook inside receiveMessage.
 class RecordingInbox : public Base::Inbox {
 public:
-    explicit RecordingInbox(const Base::String& name) : Base::Inbox(name) {}
+    explicit RecordingInbox(const Base::String& name) : Base::Inbox(name) { }
     // A call still running on the distribution thread must end before the members go.
     ~RecordingInbox() override { Base::MessageHandler::getInstance().unsubscribeAll(this); }
 
@@ -34,8 +34,8 @@ public:
         const uint64_t self = Base::Thread::currentThread();
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_deliveries.push_back(Delivery{subscription, message.getType(),
-                                            Base::ThreadPool::getInstance().getThreadName(self), self});
+            m_deliveries.push_back(
+                Delivery{subscription, message.getType(), Base::ThreadPool::getInstance().getThreadName(self), self});
         }
         m_changed.notify_all();
         if (hook) {
@@ -73,8 +73,7 @@ private:
 };
 
 // Calls the test body and hands back the message of the Base::Exception it throws ("" if none).
-template <class Exception = Base::Exception, class Body>
-std::wstring thrownMessage(Body body)
+template <class Exception = Base::Exception, class Body> std::wstring thrownMessage(Body body)
 {
     try {
         body();

@@ -22,7 +22,8 @@ protected:
     void SetUp() override
     {
         m_outbox = std::make_unique<Base::Outbox>(
-            Base::String(L"Dist.") + Base::String(::testing::UnitTest::GetInstance()->current_test_info()->name(), false));
+            Base::String(L"Dist.") +
+            Base::String(::testing::UnitTest::GetInstance()->current_test_info()->name(), false));
     }
 
     Base::Outbox& outbox() { return *m_outbox; }

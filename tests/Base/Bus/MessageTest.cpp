@@ -1,8 +1,8 @@
 #include "BusTestSupport.h"
 
+#include "Base/Bus/Message.h"
 #include "Base/Value/Double.h"
 #include "Base/Value/Integer.h"
-#include "Base/Bus/Message.h"
 #include "Base/Value/VString.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ namespace {
 // Counts its destructions, so that ownership of a message's values can be followed.
 class CountedInteger : public Base::Integer {
 public:
-    CountedInteger(int value, int& destroyed) : Base::Integer(value), m_destroyed(destroyed) {}
+    CountedInteger(int value, int& destroyed) : Base::Integer(value), m_destroyed(destroyed) { }
     ~CountedInteger() override { ++m_destroyed; }
 
 private:

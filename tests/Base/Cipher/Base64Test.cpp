@@ -10,11 +10,13 @@ using Base::String;
 
 namespace {
 
-std::vector<uint8_t> bytesOf(const std::string& text) {
+std::vector<uint8_t> bytesOf(const std::string& text)
+{
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-std::string decodeError(const wchar_t* text) {
+std::string decodeError(const wchar_t* text)
+{
     try {
         Base::base64Decode(text);
     } catch (const std::runtime_error& e) {
@@ -25,13 +27,19 @@ std::string decodeError(const wchar_t* text) {
 
 }  // namespace
 
-TEST(Base64Test, Rfc4648Vectors) {
+TEST(Base64Test, Rfc4648Vectors)
+{
     const struct {
         const char* bytes;
         const wchar_t* text;
     } vectors[] = {
-        {"", L""},          {"f", L"Zg=="},         {"fo", L"Zm8="},         {"foo", L"Zm9v"},
-        {"foob", L"Zm9vYg=="}, {"fooba", L"Zm9vYmE="}, {"foobar", L"Zm9vYmFy"},
+        {"", L""},
+        {"f", L"Zg=="},
+        {"fo", L"Zm8="},
+        {"foo", L"Zm9v"},
+        {"foob", L"Zm9vYg=="},
+        {"fooba", L"Zm9vYmE="},
+        {"foobar", L"Zm9vYmFy"},
     };
     for (const auto& v : vectors) {
         EXPECT_EQ(Base::base64Encode(bytesOf(v.bytes)), v.text) << v.bytes;
@@ -39,7 +47,8 @@ TEST(Base64Test, Rfc4648Vectors) {
     }
 }
 
-TEST(Base64Test, WholeAlphabetAndEveryByteRoundTrip) {
+TEST(Base64Test, WholeAlphabetAndEveryByteRoundTrip)
+{
     EXPECT_EQ(Base::base64Encode({0xFB, 0xEF, 0xBE, 0xFF, 0xFF, 0xFF}), L"++++////");
     std::vector<uint8_t> all(256);
     for (int i = 0; i < 256; ++i) {
@@ -51,14 +60,16 @@ TEST(Base64Test, WholeAlphabetAndEveryByteRoundTrip) {
     }
 }
 
-TEST(Base64Test, PaddingEndsTheDecoding) {
+TEST(Base64Test, PaddingEndsTheDecoding)
+{
     // A "=" second to last gives one byte whatever follows it; a last "=" gives two.
     EXPECT_EQ(Base::base64Decode(L"Zg=x"), bytesOf("f"));
     EXPECT_EQ(Base::base64Decode(L"Zm9vZg=="), bytesOf("foof"));
     EXPECT_EQ(Base::base64Decode(L"Zm8="), bytesOf("fo"));
 }
 
-TEST(Base64Test, MalformedTextThrowsTheThreeMessages) {
+TEST(Base64Test, MalformedTextThrowsTheThreeMessages)
+{
     const struct {
         const wchar_t* text;
         const char* message;
@@ -80,7 +91,8 @@ TEST(Base64Test, MalformedTextThrowsTheThreeMessages) {
     EXPECT_THROW(Base::base64DecodeStr(L"abc"), std::runtime_error);
 }
 
-TEST(Base64Test, TextFormsUseUtf8) {
+TEST(Base64Test, TextFormsUseUtf8)
+{
     const String text(L"Gr\u00FC\u00DFe \u20AC");
     EXPECT_EQ(Base::base64EncodeStr(text), L"R3LDvMOfZSDigqw=");
     EXPECT_EQ(Base::base64DecodeStr(L"R3LDvMOfZSDigqw="), text);

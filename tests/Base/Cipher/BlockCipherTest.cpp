@@ -11,7 +11,8 @@ using Base::BlockCipher;
 
 namespace {
 
-std::vector<unsigned char> fromHex(const std::string& hex) {
+std::vector<unsigned char> fromHex(const std::string& hex)
+{
     std::vector<unsigned char> bytes;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
         bytes.push_back(static_cast<unsigned char>(std::stoul(hex.substr(i, 2), nullptr, 16)));
@@ -19,17 +20,20 @@ std::vector<unsigned char> fromHex(const std::string& hex) {
     return bytes;
 }
 
-uint32_t word(const std::vector<unsigned char>& b, std::size_t at) {
+uint32_t word(const std::vector<unsigned char>& b, std::size_t at)
+{
     return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
 }
 
-void keyed(BlockCipher& cipher, const std::vector<unsigned char>& key) {
+void keyed(BlockCipher& cipher, const std::vector<unsigned char>& key)
+{
     cipher.setKey(key.data(), static_cast<unsigned>(key.size()));
 }
 
 }  // namespace
 
-TEST(BlockCipherTest, PublishedEcbVectors) {
+TEST(BlockCipherTest, PublishedEcbVectors)
+{
     const struct {
         const char* key;
         const char* plain;
@@ -59,15 +63,16 @@ TEST(BlockCipherTest, PublishedEcbVectors) {
     }
 }
 
-TEST(BlockCipherTest, PublishedVariableKeyLengthVectors) {
+TEST(BlockCipherTest, PublishedVariableKeyLengthVectors)
+{
     const std::vector<unsigned char> key = fromHex("F0E1D2C3B4A5968778695A4B3C2D1E0F0011223344556677");
     const struct {
         unsigned length;
         uint32_t left;
         uint32_t right;
     } vectors[] = {
-        {1, 0xF9AD597C, 0x49DB005E}, {2, 0xE91D21C1, 0xD961A6D6}, {3, 0xE9C2B70A, 0x1BC65CF3},
-        {7, 0x8BB77032, 0xF960629D}, {8, 0xE87A244E, 0x2CC85E82}, {16, 0x93142887, 0xEE3BE15C},
+        {1, 0xF9AD597C, 0x49DB005E},  {2, 0xE91D21C1, 0xD961A6D6}, {3, 0xE9C2B70A, 0x1BC65CF3},
+        {7, 0x8BB77032, 0xF960629D},  {8, 0xE87A244E, 0x2CC85E82}, {16, 0x93142887, 0xEE3BE15C},
         {24, 0x05044B62, 0xFA52D080},
     };
     for (const auto& v : vectors) {
@@ -81,7 +86,8 @@ TEST(BlockCipherTest, PublishedVariableKeyLengthVectors) {
     }
 }
 
-TEST(BlockCipherTest, KeyBytesBeyondSeventyTwoAreUnused) {
+TEST(BlockCipherTest, KeyBytesBeyondSeventyTwoAreUnused)
+{
     std::vector<unsigned char> longKey(80);
     for (std::size_t i = 0; i < longKey.size(); ++i) {
         longKey[i] = static_cast<unsigned char>(i * 7 + 1);
@@ -97,21 +103,24 @@ TEST(BlockCipherTest, KeyBytesBeyondSeventyTwoAreUnused) {
     EXPECT_EQ(b, d);
 }
 
-TEST(BlockCipherTest, EmptyKeyIsRefused) {
+TEST(BlockCipherTest, EmptyKeyIsRefused)
+{
     BlockCipher cipher;
     const unsigned char key[] = {0};
     EXPECT_THROW(cipher.setKey(key, 0), Base::Exception);
     EXPECT_THROW(cipher.setKey(nullptr, 0), Base::Exception);
 }
 
-TEST(BlockCipherTest, PaddedLength) {
+TEST(BlockCipherTest, PaddedLength)
+{
     const unsigned cases[][2] = {{0, 0}, {1, 8}, {7, 8}, {8, 8}, {9, 16}, {16, 16}, {17, 24}};
     for (const auto& c : cases) {
         EXPECT_EQ(BlockCipher::paddedLength(c[0]), c[1]) << c[0];
     }
 }
 
-TEST(BlockCipherTest, BuffersAreBigEndianEcbWithZeroPadding) {
+TEST(BlockCipherTest, BuffersAreBigEndianEcbWithZeroPadding)
+{
     BlockCipher cipher;
     keyed(cipher, fromHex("FEDCBA9876543210"));
 
@@ -141,7 +150,8 @@ TEST(BlockCipherTest, BuffersAreBigEndianEcbWithZeroPadding) {
     EXPECT_EQ(out, padded);
 }
 
-TEST(BlockCipherTest, DecryptingAPartialBlockIsRefused) {
+TEST(BlockCipherTest, DecryptingAPartialBlockIsRefused)
+{
     BlockCipher cipher;
     keyed(cipher, fromHex("00"));
     std::vector<unsigned char> bytes(12, 1);

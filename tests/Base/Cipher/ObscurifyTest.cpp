@@ -1,5 +1,5 @@
-#include "Base/Core/Exception.h"
 #include "Base/Cipher/Obscurify.h"
+#include "Base/Core/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,8 @@
 using Base::Obscurify;
 using Base::String;
 
-TEST(ObscurifyTest, MatchesBlowfishEcbOfTheZeroPaddedAnsiText) {
+TEST(ObscurifyTest, MatchesBlowfishEcbOfTheZeroPaddedAnsiText)
+{
     // The key's 16 ANSI bytes and the text padded with zeros, as a reference Blowfish gives them.
     Obscurify obscurify(L"0123456789abcdef");
     uint32_t length = 0;
@@ -21,7 +22,8 @@ TEST(ObscurifyTest, MatchesBlowfishEcbOfTheZeroPaddedAnsiText) {
     EXPECT_EQ(cipher[length], 0);
 }
 
-TEST(ObscurifyTest, LengthsAndRoundTrips) {
+TEST(ObscurifyTest, LengthsAndRoundTrips)
+{
     Obscurify obscurify(L"k\u00E9y");
     const struct {
         const wchar_t* text;
@@ -42,7 +44,8 @@ TEST(ObscurifyTest, LengthsAndRoundTrips) {
     }
 }
 
-TEST(ObscurifyTest, AnotherKeyGivesAnotherText) {
+TEST(ObscurifyTest, AnotherKeyGivesAnotherText)
+{
     Obscurify writer(L"one");
     uint32_t length = 0;
     const unsigned char* cipher = writer.getEncrypted(L"hello", length);
@@ -50,7 +53,8 @@ TEST(ObscurifyTest, AnotherKeyGivesAnotherText) {
     EXPECT_NE(Obscurify(L"two").getDecrypted(copy.data(), length), L"hello");
 }
 
-TEST(ObscurifyTest, ShortOrMissingCipherBytesAreReadSafely) {
+TEST(ObscurifyTest, ShortOrMissingCipherBytesAreReadSafely)
+{
     Obscurify obscurify(L"key");
     EXPECT_EQ(obscurify.getDecrypted(nullptr, 40), L"");
     EXPECT_EQ(obscurify.getDecrypted(nullptr, 0), L"");
@@ -59,7 +63,8 @@ TEST(ObscurifyTest, ShortOrMissingCipherBytesAreReadSafely) {
     obscurify.getDecrypted(five.data(), 5);
 }
 
-TEST(ObscurifyTest, EmptyKeyIsAClearError) {
+TEST(ObscurifyTest, EmptyKeyIsAClearError)
+{
     Obscurify obscurify(L"");
     uint32_t length = 0;
     EXPECT_THROW(obscurify.getEncrypted(L"text", length), Base::Exception);
@@ -67,7 +72,8 @@ TEST(ObscurifyTest, EmptyKeyIsAClearError) {
     EXPECT_THROW(obscurify.getDecrypted(block, 8), Base::Exception);
 }
 
-TEST(ObscurifyTest, KeyEndsAtAnEmbeddedNul) {
+TEST(ObscurifyTest, KeyEndsAtAnEmbeddedNul)
+{
     // The key's 8-bit form ends at the NUL; nothing beyond it is read.
     Obscurify withNul(String(L"ab\0cd", 5));
     Obscurify plain(L"ab");

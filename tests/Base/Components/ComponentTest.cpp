@@ -25,11 +25,14 @@ class LoggingComponent : public Component {
 public:
     LoggingComponent(std::string name, std::vector<std::string>& log, Base::ParameterKeeper* keeper = nullptr,
                      Base::ComponentToMasterChannel* channel = nullptr)
-        : Component(keeper, channel), m_name(std::move(name)), m_log(log) {}
+        : Component(keeper, channel), m_name(std::move(name)), m_log(log)
+    {
+    }
     ~LoggingComponent() override { m_log.push_back("~" + m_name); }
 
     // Gives every kind of owned parameter: single ones and arrays with elements.
-    void fillParameters() {
+    void fillParameters()
+    {
         addIntegerParameter(L"Count", L"counts", 1, 5, 0, 10, UnitType::Count, L"Owner");
         addStringParameter(L"Label", L"label", 2, L"text", L"Owner");
         addEnumParameter(L"Mode", L"mode", 3, {L"low", L"high"}, 1, L"Owner");
@@ -76,7 +79,8 @@ const TypeCase knownTypes[] = {
     {0x20000002, L"Group"},
 };
 
-TEST(ComponentTypesTest, EveryKindHasItsTextBothWays) {
+TEST(ComponentTypesTest, EveryKindHasItsTextBothWays)
+{
     for (const TypeCase& known : knownTypes) {
         SCOPED_TRACE(known.value);
         const auto type = static_cast<ComponentTypes>(known.value);
@@ -85,21 +89,22 @@ TEST(ComponentTypesTest, EveryKindHasItsTextBothWays) {
     }
 }
 
-TEST(ComponentTypesTest, ValuesOfNoKindGiveNil) {
+TEST(ComponentTypesTest, ValuesOfNoKindGiveNil)
+{
     // Neighbours of the kinds, the kind numbers without their family marker, and other families.
-    for (const int32_t value : {0, 1, 7, -1, 0x10000000, 0x10000001, 0x10000006, 0x20000001, 0x20000003,
-                                0x30000002, 0x40000002, static_cast<int32_t>(0x80000002)}) {
+    for (const int32_t value : {0, 1, 7, -1, 0x10000000, 0x10000001, 0x10000006, 0x20000001, 0x20000003, 0x30000002,
+                                0x40000002, static_cast<int32_t>(0x80000002)}) {
         SCOPED_TRACE(value);
         EXPECT_EQ(Component::typeToString(static_cast<ComponentTypes>(value)), L"NIL");
     }
 }
 
-TEST(ComponentTypesTest, TextsOfNoKindGiveZero) {
+TEST(ComponentTypesTest, TextsOfNoKindGiveZero)
+{
     const Base::String withTerminator(L"Sweep\0", 6);
     const std::vector<Base::String> texts = {
-        L"NIL",    L"",        L"group",     L"GROUP",   L"Group ", L" Group",
-        L"Grou",   L"Groups",  L"forloop",   L"PBset",   L"2",      L"0x20000002",
-        L"Sweep/", withTerminator,
+        L"NIL",    L"",        L"group", L"GROUP", L"Group ",     L" Group", L"Grou",
+        L"Groups", L"forloop", L"PBset", L"2",     L"0x20000002", L"Sweep/", withTerminator,
     };
     for (const Base::String& text : texts) {
         SCOPED_TRACE(text.getString(false));
@@ -108,7 +113,8 @@ TEST(ComponentTypesTest, TextsOfNoKindGiveZero) {
     }
 }
 
-TEST(ComponentTest, MakesAnEmptyParameterSetNamedComponent) {
+TEST(ComponentTest, MakesAnEmptyParameterSetNamedComponent)
+{
     std::vector<std::string> log;
     const LoggingComponent component("C", log);
     EXPECT_EQ(component.getName(), L"Component");
@@ -118,7 +124,8 @@ TEST(ComponentTest, MakesAnEmptyParameterSetNamedComponent) {
     EXPECT_THAT(log, IsEmpty());
 }
 
-TEST(ComponentTest, KeepsNeitherTheKeeperNorTheChannel) {
+TEST(ComponentTest, KeepsNeitherTheKeeperNorTheChannel)
+{
     std::vector<std::string> log;
     auto channel = std::make_unique<Base::ComponentMaster>();
     auto keeper = std::make_unique<LoggingComponent>("K", log);
@@ -132,7 +139,8 @@ TEST(ComponentTest, KeepsNeitherTheKeeperNorTheChannel) {
     EXPECT_THAT(log, ElementsAre("~K", "C.preInsert", "C.postInsert", "~C", "~D"));
 }
 
-TEST(ComponentTest, LeavesTheTreeHooksToTheConcreteComponent) {
+TEST(ComponentTest, LeavesTheTreeHooksToTheConcreteComponent)
+{
     std::vector<std::string> log;
     LoggingComponent root("R", log);
     auto* a = new LoggingComponent("A", log);
@@ -140,8 +148,8 @@ TEST(ComponentTest, LeavesTheTreeHooksToTheConcreteComponent) {
     root.insertAt(a, nullptr);
     root.insertAfter(b, a);
     root.erase(a);
-    EXPECT_THAT(log, ElementsAre("R.preInsert", "R.postInsert", "R.preInsert", "R.postInsert", "R.preErase",
-                                 "R.postErase"));
+    EXPECT_THAT(log,
+                ElementsAre("R.preInsert", "R.postInsert", "R.preInsert", "R.postInsert", "R.preErase", "R.postErase"));
     delete a;
 
     log.clear();
@@ -156,7 +164,8 @@ TEST(ComponentTest, LeavesTheTreeHooksToTheConcreteComponent) {
 
 // Destruction through any of the three bases reaches the whole component, its parameters and
 // its subtree; the sanitizer build reports anything left behind.
-TEST(ComponentTest, DestructionThroughAnyBaseReleasesParametersAndChildren) {
+TEST(ComponentTest, DestructionThroughAnyBaseReleasesParametersAndChildren)
+{
     using Destroy = std::function<void(LoggingComponent*)>;
     const std::vector<std::pair<const char*, Destroy>> destroyers = {
         {"Component", [](LoggingComponent* c) { delete static_cast<Component*>(c); }},

@@ -7,7 +7,8 @@ namespace {
 
 using Base::String;
 
-TEST(ConfigurationBackendTest, DefaultAnswersEveryKey) {
+TEST(ConfigurationBackendTest, DefaultAnswersEveryKey)
+{
     Base::DefaultConfiguration defaults;
     EXPECT_EQ(defaults.getName(), L"Compiled in DefaultConfiguration");
     bool found = false;
@@ -17,7 +18,8 @@ TEST(ConfigurationBackendTest, DefaultAnswersEveryKey) {
     EXPECT_TRUE(defaults.getStringList(L"Any", L';', nullptr, L"").empty());
 }
 
-TEST(ConfigurationBackendTest, PlatformStoreHoldsNothing) {
+TEST(ConfigurationBackendTest, PlatformStoreHoldsNothing)
+{
     Base::PListConfiguration plist;
     EXPECT_EQ(plist.getName(), L"PListConfiguration ()");
     bool found = true;

@@ -22,14 +22,16 @@ namespace {
 
 using Base::String;
 
-std::string probePath() {
+std::string probePath()
+{
     std::error_code error;
     return (std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "BaseConfigProbe").string();
 }
 
 // Runs the probe with the given questions; returns one answer per question.
 std::vector<std::string> ask(const std::map<std::string, std::string>& variables,
-                             const std::vector<std::string>& questions) {
+                             const std::vector<std::string>& questions)
+{
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text(*entry);
@@ -92,7 +94,8 @@ std::vector<std::string> ask(const std::map<std::string, std::string>& variables
 
 class ConfigurationTest : public ::testing::Test {
 protected:
-    ConfigurationTest() {
+    ConfigurationTest()
+    {
         m_variables = {{"XDG_CONFIG_HOME", m_folder.file("config")},
                        {"KESTRELLE_INSTALL_DIRECTORY", m_folder.file("install")},
                        {"TMP", "/T"}};
@@ -102,7 +105,8 @@ protected:
     std::string applicationData() const { return m_folder.file("config/Probe Company/Probe"); }
     std::string configurationFile() const { return applicationData() + "/Probe.cfg"; }
 
-    void seedAllSources() {
+    void seedAllSources()
+    {
         writeTextFile(configurationFile(),
                       "Main.CmdPort = 7781\n"
                       "Both.FileAndUser = file\n"
@@ -129,43 +133,47 @@ protected:
     std::map<std::string, std::string> m_variables;
 };
 
-TEST_F(ConfigurationTest, SourcesAreAskedInOrder) {
+TEST_F(ConfigurationTest, SourcesAreAskedInOrder)
+{
     seedAllSources();
-    const std::vector<std::string> answers = ask(m_variables, {
-        "string:Both.FileAndUser:d",
-        "string:Both.UserAndMachine:d",
-        "string:Both.MachineOnly:d",
-        "string:Nowhere.At.All:d",
-        "int:Main.CmdPort:7780",
-        "long:Main.CmdPort:1",
-        "int:Bad.Int:7",
-        "bool:Bool.Yes:1",
-        "list:Nowhere:;:a;;b",
-        "match:Foo:List.Star:,",
-        "match:Foo:List.StarBar:,",
-        "match:Foo:List.BarFoo:,",
-        "match:Foo:Nowhere:,",
-    });
-    const std::vector<std::string> expected{"file", "user", "machine", "d",    "7781",  "7781",  "42",
-                                            "false", "[a][b]", "true", "false", "true", "false"};
+    const std::vector<std::string> answers = ask(m_variables,
+                                                 {
+                                                     "string:Both.FileAndUser:d",
+                                                     "string:Both.UserAndMachine:d",
+                                                     "string:Both.MachineOnly:d",
+                                                     "string:Nowhere.At.All:d",
+                                                     "int:Main.CmdPort:7780",
+                                                     "long:Main.CmdPort:1",
+                                                     "int:Bad.Int:7",
+                                                     "bool:Bool.Yes:1",
+                                                     "list:Nowhere:;:a;;b",
+                                                     "match:Foo:List.Star:,",
+                                                     "match:Foo:List.StarBar:,",
+                                                     "match:Foo:List.BarFoo:,",
+                                                     "match:Foo:Nowhere:,",
+                                                 });
+    const std::vector<std::string> expected{"file",  "user",   "machine", "d",     "7781", "7781", "42",
+                                            "false", "[a][b]", "true",    "false", "true", "false"};
     EXPECT_EQ(answers, expected);
 }
 
-TEST_F(ConfigurationTest, FirstReadsFromManyThreads) {
+TEST_F(ConfigurationTest, FirstReadsFromManyThreads)
+{
     seedAllSources();
     EXPECT_EQ(ask(m_variables, {"parallel:8:Bad.Int:7", "int:Main.CmdPort:1"}),
               (std::vector<std::string>{"42 42 42 42 42 42 42 42 ", "7781"}));
 }
 
-TEST_F(ConfigurationTest, EveryKeyHasItsDefaultWhenNoSourceHoldsIt) {
+TEST_F(ConfigurationTest, EveryKeyHasItsDefaultWhenNoSourceHoldsIt)
+{
     namespace K = Base::ConfigurationKeys;
     std::vector<std::string> questions;
     std::vector<std::string> expected;
     const auto narrow = [](const wchar_t* text) { return String(text).getString(false); };
-    for (const K::IntegerKey& key : {K::errlogDefaultLevel, K::traceDefaultLevel, K::backupKeepMaxDays,
-                                     K::backupKeepMaxCount, K::diskSpaceLowWatermark, K::cmdPort,
-                                     K::brickletDataProviderLaneDimension, K::brickletDataProviderLanePriority,
-                                     K::resultSetCollectorLaneDimension, K::experimentParameterOutputMode}) {
+    for (const K::IntegerKey& key :
+         {K::errlogDefaultLevel, K::traceDefaultLevel, K::backupKeepMaxDays, K::backupKeepMaxCount,
+          K::diskSpaceLowWatermark, K::cmdPort, K::brickletDataProviderLaneDimension,
+          K::brickletDataProviderLanePriority, K::resultSetCollectorLaneDimension, K::experimentParameterOutputMode}) {
         questions.push_back("int:" + narrow(key.key) + ":" + std::to_string(key.defaultValue));
         expected.push_back(std::to_string(key.defaultValue));
     }
@@ -173,9 +181,9 @@ TEST_F(ConfigurationTest, EveryKeyHasItsDefaultWhenNoSourceHoldsIt) {
         questions.push_back("long:" + narrow(key.key) + ":" + std::to_string(key.defaultValue));
         expected.push_back(std::to_string(key.defaultValue));
     }
-    for (const K::BoolKey& key : {K::heartBeatStart, K::fileRotateStart, K::outputInDebugWindow,
-                                  K::deleteInitialLogsOnExit, K::useDatabase, K::overwriteExportFiles,
-                                  K::useEngineeringNotation, K::igorOutSOTConcatenate, K::overrideNameError}) {
+    for (const K::BoolKey& key :
+         {K::heartBeatStart, K::fileRotateStart, K::outputInDebugWindow, K::deleteInitialLogsOnExit, K::useDatabase,
+          K::overwriteExportFiles, K::useEngineeringNotation, K::igorOutSOTConcatenate, K::overrideNameError}) {
         questions.push_back("bool:" + narrow(key.key) + ":" + (key.defaultValue ? "1" : "0"));
         expected.push_back(key.defaultValue ? "true" : "false");
     }
@@ -190,16 +198,19 @@ TEST_F(ConfigurationTest, EveryKeyHasItsDefaultWhenNoSourceHoldsIt) {
 
     // One file line changes the main program and the plug-ins alike.
     writeTextFile(configurationFile(), "Main.ImageBrickletDataProcessor.DefaultBackgroundSubtraction = Advanced\n");
-    EXPECT_EQ(ask(m_variables, {"string:" + narrow(K::mainDefaultBackgroundSubtraction.key) + ":Simple",
-                                "string:" + narrow(K::plugInDefaultBackgroundSubtraction.key) + ":Linewise"}),
+    EXPECT_EQ(ask(m_variables,
+                  {"string:" + narrow(K::mainDefaultBackgroundSubtraction.key) + ":Simple",
+                   "string:" + narrow(K::plugInDefaultBackgroundSubtraction.key) + ":Linewise"}),
               (std::vector<std::string>{"Advanced", "Advanced"}));
 }
 
-TEST_F(ConfigurationTest, FolderPaths) {
+TEST_F(ConfigurationTest, FolderPaths)
+{
     m_variables["QUORVEX_RESULT_PATH"] = "/R";
     const std::string appData = applicationData();
-    EXPECT_EQ(ask(m_variables, {"path:temporary", "path:userdata", "path:appdata", "login:u", "path:userdata",
-                                "path:defaultresult", "path:result", "logout", "path:userdata", "path:install"}),
+    EXPECT_EQ(ask(m_variables,
+                  {"path:temporary", "path:userdata", "path:appdata", "login:u", "path:userdata", "path:defaultresult",
+                   "path:result", "logout", "path:userdata", "path:install"}),
               (std::vector<std::string>{"/T/Temporary Probe Files/2.0",
                                         "!Can't create application data path: No user logged in", appData, "ok",
                                         appData + "/u", "/R/u/Results/", "/R/u/Results/", "ok", appData + "/u",
@@ -222,7 +233,8 @@ TEST_F(ConfigurationTest, FolderPaths) {
     EXPECT_EQ(ask(m_variables, {"path:result"})[0], "%HOME%/results");
 }
 
-TEST_F(ConfigurationTest, WritersChangeTheFileOnly) {
+TEST_F(ConfigurationTest, WritersChangeTheFileOnly)
+{
     EXPECT_EQ(ask(m_variables, {"set:A:1", "sync"}),
               (std::vector<std::string>{"!No configuration file to write to", "!No configuration file to write to"}));
     writeTextFile(configurationFile(), "# old\nB = 2\n");

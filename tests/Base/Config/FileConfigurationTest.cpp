@@ -13,13 +13,15 @@ namespace {
 using Base::FileConfiguration;
 using Base::String;
 
-String wide(const std::string& text) {
+String wide(const std::string& text)
+{
     return String(text, false);
 }
 
 class FileConfigurationTest : public ::testing::Test {
 protected:
-    FileConfiguration& load(const std::string& content) {
+    FileConfiguration& load(const std::string& content)
+    {
         writeTextFile(m_folder.file("P.cfg"), content);
         m_configuration = std::make_unique<FileConfiguration>(wide(m_folder.file("P.cfg")));
         return *m_configuration;
@@ -29,23 +31,25 @@ protected:
     std::unique_ptr<FileConfiguration> m_configuration;
 };
 
-TEST_F(FileConfigurationTest, LineRules) {
+TEST_F(FileConfigurationTest, LineRules)
+{
     const std::string longValue(1500, 'v');
-    FileConfiguration& file = load(
-        "# Main.CmdPort = 1\n"
-        "  Main.CmdPort =  7781  \r\n"
-        "\tDebug.AutoLogin.Username\t= \"Alice\"\n"
-        "a=b=c\n"
-        "=ignored\n"
-        "no equals sign\n"
-        "Twice = 1\n"
-        "Twice = 2\n"
-        "Empty = \"\"\n"
-        "Quote = \"\n"
-        "Inner = \"a\"b\"\n"
-        "Long = " + longValue + "\n"
-        "Latin = caf\xe9\n"
-        "Last = no line end");
+    FileConfiguration& file = load("# Main.CmdPort = 1\n"
+                                   "  Main.CmdPort =  7781  \r\n"
+                                   "\tDebug.AutoLogin.Username\t= \"Alice\"\n"
+                                   "a=b=c\n"
+                                   "=ignored\n"
+                                   "no equals sign\n"
+                                   "Twice = 1\n"
+                                   "Twice = 2\n"
+                                   "Empty = \"\"\n"
+                                   "Quote = \"\n"
+                                   "Inner = \"a\"b\"\n"
+                                   "Long = " +
+                                   longValue +
+                                   "\n"
+                                   "Latin = caf\xe9\n"
+                                   "Last = no line end");
     struct Case {
         const wchar_t* key;
         const wchar_t* value;
@@ -75,12 +79,13 @@ TEST_F(FileConfigurationTest, LineRules) {
     EXPECT_EQ(file.getName(), L"FileConfiguration (" + wide(m_folder.file("P.cfg")) + L")");
 }
 
-TEST_F(FileConfigurationTest, TypedValues) {
-    FileConfiguration& file = load(
-        "T1 = True\nT2 = true\nT3 = TRUE\nF1 = 1\nF2 = yes\n"
-        "I1 = 12abc\nI2 = abc\nI3 =   -42\nI4 = +7\nI5 = 99999999999\nI6 = +-1\nI7 = -2147483648\n"
-        "D1 = 0.5\nD2 = -2.5e3x\nD3 = .25\nD4 = +4\nD5 = x1\nD6 = 1e999\n"
-        "L1 = a;;b; c\n");
+TEST_F(FileConfigurationTest, TypedValues)
+{
+    FileConfiguration& file =
+        load("T1 = True\nT2 = true\nT3 = TRUE\nF1 = 1\nF2 = yes\n"
+             "I1 = 12abc\nI2 = abc\nI3 =   -42\nI4 = +7\nI5 = 99999999999\nI6 = +-1\nI7 = -2147483648\n"
+             "D1 = 0.5\nD2 = -2.5e3x\nD3 = .25\nD4 = +4\nD5 = x1\nD6 = 1e999\n"
+             "L1 = a;;b; c\n");
     struct BoolCase {
         const wchar_t* key;
         bool value;
@@ -99,7 +104,7 @@ TEST_F(FileConfigurationTest, TypedValues) {
         int value;
     };
     const IntegerCase integers[] = {
-        {L"I1", true, 12}, {L"I2", false, 7780}, {L"I3", true, -42},       {L"I4", true, 7},
+        {L"I1", true, 12},    {L"I2", false, 7780}, {L"I3", true, -42},       {L"I4", true, 7},
         {L"I5", false, 7780}, {L"I6", false, 7780}, {L"I7", true, INT32_MIN}, {L"None", false, 7780},
     };
     for (const IntegerCase& c : integers) {
@@ -130,7 +135,8 @@ TEST_F(FileConfigurationTest, TypedValues) {
     EXPECT_FALSE(found);
 }
 
-TEST_F(FileConfigurationTest, UnreadableFiles) {
+TEST_F(FileConfigurationTest, UnreadableFiles)
+{
     const String missing = wide(m_folder.file("missing.cfg"));
     try {
         FileConfiguration file(missing);
@@ -149,7 +155,8 @@ TEST_F(FileConfigurationTest, UnreadableFiles) {
     }
 }
 
-TEST_F(FileConfigurationTest, SyncWritesTheMapInKeyOrder) {
+TEST_F(FileConfigurationTest, SyncWritesTheMapInKeyOrder)
+{
     FileConfiguration& file = load("# a comment\nZeta = \"quoted\"\nAlpha=1\n");
     file.setValue(L"X", 0.5);
     file.setValue(L"Big", 1234567.0);
@@ -174,7 +181,8 @@ TEST_F(FileConfigurationTest, SyncWritesTheMapInKeyOrder) {
     EXPECT_THROW(file.sync(), Base::FileNotFoundException);
 }
 
-TEST_F(FileConfigurationTest, NumbersIgnoreTheUserLocale) {
+TEST_F(FileConfigurationTest, NumbersIgnoreTheUserLocale)
+{
     const CommaLocale german;
     FileConfiguration& file = load("Half = 0.5\nComma = 0,5\nThousands = 1234567\n");
     EXPECT_DOUBLE_EQ(file.getDoubleValue(L"Half", nullptr, 0.0), 0.5);

@@ -1,5 +1,5 @@
-#include "Base/Config/Registry.h"
 #include "Base/Config/RegistryConfiguration.h"
+#include "Base/Config/Registry.h"
 #include "Base/Config/RegistryStore.h"
 
 #include "Support/TemporaryFolder.h"
@@ -20,17 +20,20 @@ const wchar_t* const version = L"1.2.3";
 
 class RegistryConfigurationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         RegistryStore::getInstance().setHiveFile(RegistryStore::CurrentUserHive, m_folder.wfile("user.hive"));
         RegistryStore::getInstance().setHiveFile(RegistryStore::LocalMachineHive, m_folder.wfile("machine.hive"));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         RegistryStore::getInstance().setHiveFile(RegistryStore::CurrentUserHive, String());
         RegistryStore::getInstance().setHiveFile(RegistryStore::LocalMachineHive, String());
     }
 
     // The registry standing in the current user's version key, created when missing.
-    std::unique_ptr<Registry> seed() {
+    std::unique_ptr<Registry> seed()
+    {
         auto registry = std::make_unique<Registry>(product, company);
         registry->setRootKey(Registry::CurrentUser, true);
         registry->diveIn(version, true);
@@ -40,7 +43,8 @@ protected:
     TemporaryFolder m_folder;
 };
 
-TEST_F(RegistryConfigurationTest, NeedsTheVersionKey) {
+TEST_F(RegistryConfigurationTest, NeedsTheVersionKey)
+{
     EXPECT_THROW(RegistryConfiguration backend(0), Base::RegKeyNotFoundException);
     {
         Registry registry(product, company);
@@ -54,7 +58,8 @@ TEST_F(RegistryConfigurationTest, NeedsTheVersionKey) {
     EXPECT_THROW(RegistryConfiguration machine(1), Base::RegKeyNotFoundException);
 }
 
-TEST_F(RegistryConfigurationTest, TypesDecideWhatIsFound) {
+TEST_F(RegistryConfigurationTest, TypesDecideWhatIsFound)
+{
     {
         auto registry = seed();
         registry->diveIn(L"Main", true);
@@ -98,7 +103,8 @@ TEST_F(RegistryConfigurationTest, TypesDecideWhatIsFound) {
     EXPECT_TRUE(found);
 }
 
-TEST_F(RegistryConfigurationTest, MissingPathsAndVanishedKeysLeaveTheBackendUsable) {
+TEST_F(RegistryConfigurationTest, MissingPathsAndVanishedKeysLeaveTheBackendUsable)
+{
     {
         auto registry = seed();
         registry->diveIn(L"Main", true);

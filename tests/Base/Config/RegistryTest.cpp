@@ -1,7 +1,7 @@
-#include "Base/Files/FileException.h"
 #include "Base/Config/Registry.h"
 #include "Base/Config/RegistryStore.h"
 #include "Base/Config/SimpleRegistryAccess.h"
+#include "Base/Files/FileException.h"
 
 #include "CommaLocale.h"
 #include "Support/TemporaryFolder.h"
@@ -25,11 +25,13 @@ const wchar_t* const machineProduct = L"HKEY_LOCAL_MACHINE\\Software\\Co\\Prod";
 
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         RegistryStore::getInstance().setHiveFile(RegistryStore::CurrentUserHive, userHive());
         RegistryStore::getInstance().setHiveFile(RegistryStore::LocalMachineHive, machineHive());
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         RegistryStore::getInstance().setHiveFile(RegistryStore::CurrentUserHive, String());
         RegistryStore::getInstance().setHiveFile(RegistryStore::LocalMachineHive, String());
     }
@@ -38,13 +40,15 @@ protected:
     String machineHive() const { return m_folder.wfile("machine/LocalMachine.hive"); }
 
     // A restart of the program: the store forgets what it holds and reads the files again.
-    void restart(bool machineReadOnly = false) {
+    void restart(bool machineReadOnly = false)
+    {
         RegistryStore::getInstance().setHiveFile(RegistryStore::CurrentUserHive, userHive());
         RegistryStore::getInstance().setHiveFile(RegistryStore::LocalMachineHive, machineHive(), machineReadOnly);
     }
 
     // The raw data of a value, as the store keeps it.
-    std::wstring rawValue(const String& keyPath, const String& name, uint32_t& type) {
+    std::wstring rawValue(const String& keyPath, const String& name, uint32_t& type)
+    {
         RegistryStore& store = RegistryStore::getInstance();
         RegistryStore::Key key = nullptr;
         EXPECT_EQ(store.openKey(RegistryStore::getRootKey(RegistryStore::CurrentUserHive), keyPath, false, &key), 0);
@@ -58,7 +62,8 @@ protected:
     TemporaryFolder m_folder;
 };
 
-TEST_F(RegistryTest, TypedValuesSurviveARestart) {
+TEST_F(RegistryTest, TypedValuesSurviveARestart)
+{
     {
         Registry registry(product, company);
         registry.setRootKey(Registry::CurrentUser, true);
@@ -85,7 +90,8 @@ TEST_F(RegistryTest, TypedValuesSurviveARestart) {
     EXPECT_EQ(names, (std::vector<String>{L"CmdPort", L"Name", L"Paths", L"Ratio"}));
 }
 
-TEST_F(RegistryTest, DivingAndClimbing) {
+TEST_F(RegistryTest, DivingAndClimbing)
+{
     Registry registry(product, company);
     EXPECT_THROW(registry.diveIn(L"A", true), Base::RegKeyNotFoundException);
     EXPECT_EQ(registry.getSectionName(Registry::LocalSoftware), L"HKEY_LOCAL_MACHINE\\Software");
@@ -114,7 +120,8 @@ TEST_F(RegistryTest, DivingAndClimbing) {
     EXPECT_NE(registry.at(L"Here"), registry.end());
 }
 
-TEST_F(RegistryTest, ReadOnlyHiveIsReadButNeverChanged) {
+TEST_F(RegistryTest, ReadOnlyHiveIsReadButNeverChanged)
+{
     {
         Registry registry(product, company);
         registry.setRootKey(Registry::LocalMachine, true);
@@ -139,7 +146,8 @@ TEST_F(RegistryTest, ReadOnlyHiveIsReadButNeverChanged) {
         registry.diveIn(L"New", true);
         FAIL() << "no exception";
     } catch (const Base::PermissionDeniedException& e) {
-        EXPECT_EQ(e.getMessage(), String(L"Access denied on registry key/value ") + machineProduct + L"\\1.0\\Main\\New");
+        EXPECT_EQ(e.getMessage(),
+                  String(L"Access denied on registry key/value ") + machineProduct + L"\\1.0\\Main\\New");
     }
     EXPECT_THROW(registry.at(L"InstallDirectory").erase(), Base::PermissionDeniedException);
     EXPECT_EQ(readTextFile(String(machineHive()).getString(false)), before);
@@ -148,7 +156,8 @@ TEST_F(RegistryTest, ReadOnlyHiveIsReadButNeverChanged) {
     EXPECT_EQ(access.getInstallationPath(), L"/opt/prod");
 }
 
-TEST_F(RegistryTest, ReadingWithTheWrongTypeOrText) {
+TEST_F(RegistryTest, ReadingWithTheWrongTypeOrText)
+{
     Registry registry(product, company);
     registry.setRootKey(Registry::CurrentUser, true);
     registry[L"Text"] = String(L"7781");
@@ -162,8 +171,9 @@ TEST_F(RegistryTest, ReadingWithTheWrongTypeOrText) {
         registry.at(L"Text").getIntValue();
         FAIL() << "no exception";
     } catch (const Base::InvalidRegTypeException& e) {
-        EXPECT_EQ(e.getMessage(), String(L"Invalid value type for registry value ") + userProduct +
-                                      L"\\Text: (requested: 4, actually: 1)\n");
+        EXPECT_EQ(e.getMessage(),
+                  String(L"Invalid value type for registry value ") + userProduct +
+                      L"\\Text: (requested: 4, actually: 1)\n");
     }
     EXPECT_THROW(registry.at(L"Number").getStringValue(), Base::InvalidRegTypeException);
     EXPECT_THROW(registry.at(L"Number").getStringList(), Base::InvalidRegTypeException);
@@ -182,7 +192,8 @@ TEST_F(RegistryTest, ReadingWithTheWrongTypeOrText) {
     }
 }
 
-TEST_F(RegistryTest, MultiStringForms) {
+TEST_F(RegistryTest, MultiStringForms)
+{
     Registry registry(product, company);
     registry.setRootKey(Registry::CurrentUser, true);
     registry[L"List"] = std::vector<String>{L"a", L"b"};
@@ -195,7 +206,8 @@ TEST_F(RegistryTest, MultiStringForms) {
     // Seeded data with an empty element and without the closing terminator.
     RegistryStore::Key key = nullptr;
     RegistryStore& store = RegistryStore::getInstance();
-    ASSERT_EQ(store.openKey(RegistryStore::getRootKey(RegistryStore::CurrentUserHive), L"Software\\Co\\Prod", true, &key), 0);
+    ASSERT_EQ(
+        store.openKey(RegistryStore::getRootKey(RegistryStore::CurrentUserHive), L"Software\\Co\\Prod", true, &key), 0);
     const wchar_t seeded[] = {L'a', 0, 0, L'b', L'c', 0, L'd'};
     ASSERT_EQ(store.setValue(key, L"Seeded", 7, seeded, sizeof seeded), 0);
     store.closeKey(key);
@@ -205,7 +217,8 @@ TEST_F(RegistryTest, MultiStringForms) {
     EXPECT_TRUE(registry.at(L"Empty").getStringList().empty());
 }
 
-TEST_F(RegistryTest, ValueListIsRefreshedOnlyByMoving) {
+TEST_F(RegistryTest, ValueListIsRefreshedOnlyByMoving)
+{
     Registry registry(product, company);
     registry.setRootKey(Registry::CurrentUser, true);
     registry.diveIn(L"K", true);
@@ -236,7 +249,8 @@ TEST_F(RegistryTest, ValueListIsRefreshedOnlyByMoving) {
     EXPECT_EQ(++registry.begin(), registry.end());
 }
 
-TEST_F(RegistryTest, LongTextsAndErasedKeys) {
+TEST_F(RegistryTest, LongTextsAndErasedKeys)
+{
     Registry registry(product, company);
     registry.setRootKey(Registry::CurrentUser, true);
     registry.diveIn(L"Doomed\\Inner", true);
@@ -264,7 +278,8 @@ TEST_F(RegistryTest, LongTextsAndErasedKeys) {
     EXPECT_EQ(Base::RegistryExceptionEx(2).getMessage(), L"The system cannot find the file specified.");
 }
 
-TEST_F(RegistryTest, HiveFileFromOutsideIsCheckedAndChangesAreSeen) {
+TEST_F(RegistryTest, HiveFileFromOutsideIsCheckedAndChangesAreSeen)
+{
     const std::string file = String(userHive()).getString(false);
     writeTextFile(file,
                   "KestrelleRegistry 1\n"
@@ -304,7 +319,8 @@ TEST_F(RegistryTest, HiveFileFromOutsideIsCheckedAndChangesAreSeen) {
     EXPECT_EQ(readTextFile(file), "something else\n");
 }
 
-TEST_F(RegistryTest, SimpleAccessReadsTheMachineKey) {
+TEST_F(RegistryTest, SimpleAccessReadsTheMachineKey)
+{
     {
         Registry registry(product, company);
         registry.setRootKey(Registry::LocalMachine, true);
@@ -327,7 +343,8 @@ TEST_F(RegistryTest, SimpleAccessReadsTheMachineKey) {
     EXPECT_THROW(otherVersion.getInstallationPath(), Base::RegKeyNotFoundException);
 }
 
-TEST_F(RegistryTest, ThreadsShareTheStore) {
+TEST_F(RegistryTest, ThreadsShareTheStore)
+{
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t] {

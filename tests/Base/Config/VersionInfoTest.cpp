@@ -7,7 +7,8 @@ namespace {
 using Base::String;
 
 // The test program carries a version record with two translations (see TestVersionRecord.cpp).
-TEST(VersionInfoTest, RunningProgramAnswersFromTheLastTranslation) {
+TEST(VersionInfoTest, RunningProgramAnswersFromTheLastTranslation)
+{
     const Base::LocalVersionInfo& local = Base::LocalVersionInfo::getInstance();
     EXPECT_EQ(local.getProductName(), L"ConfigTests");
     EXPECT_EQ(local.getProductVersion(), L"1.2.3");
@@ -27,7 +28,8 @@ TEST(VersionInfoTest, RunningProgramAnswersFromTheLastTranslation) {
     EXPECT_EQ(own.getInternalName(), L"");
 }
 
-TEST(VersionInfoTest, NamedLibraryAndMissingModule) {
+TEST(VersionInfoTest, NamedLibraryAndMissingModule)
+{
     const Base::VersionInfo platform(L"", L"Platform", false);
     EXPECT_EQ(platform.getProductName(), L"Kestrelle");
     EXPECT_FALSE(platform.getProductVersion().empty());

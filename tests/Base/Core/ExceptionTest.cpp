@@ -7,7 +7,8 @@
 
 namespace {
 
-std::wstring printed(const Base::Exception& e) {
+std::wstring printed(const Base::Exception& e)
+{
     std::wostringstream out;
     out << e;
     return out.str();
@@ -15,10 +16,12 @@ std::wstring printed(const Base::Exception& e) {
 
 }  // namespace
 
-TEST(ExceptionTest, MessagesAndPrinting) {
+TEST(ExceptionTest, MessagesAndPrinting)
+{
     EXPECT_EQ(printed(Base::Exception()), L"Unspecified error");
     EXPECT_EQ(printed(Base::IOException()), L"Unspecified error");
-    EXPECT_EQ(printed(Base::FileAccessException()), L"Error accessing file >< reason code UNKNOWN problem: I/O error -- cause unknown");
+    EXPECT_EQ(printed(Base::FileAccessException()),
+              L"Error accessing file >< reason code UNKNOWN problem: I/O error -- cause unknown");
     EXPECT_EQ(printed(Base::FileAccessException(Base::FileAccessException::FileAccessNotFound, L"a.txt", L"gone")),
               L"Error accessing file >a.txt< reason code FILE NOT FOUND problem: gone");
     EXPECT_EQ(printed(Base::FileAccessException(Base::FileAccessException::FileAccessError, L"b", L"x")),
@@ -30,7 +33,8 @@ TEST(ExceptionTest, MessagesAndPrinting) {
     EXPECT_EQ(Base::NotImplementedException(L"plain").getDataType(), L"");
 }
 
-TEST(ExceptionTest, CaughtThroughTheRoot) {
+TEST(ExceptionTest, CaughtThroughTheRoot)
+{
     try {
         throw Base::MathException(L"Integer divide by zero");
     } catch (const Base::Exception& e) {
@@ -39,7 +43,8 @@ TEST(ExceptionTest, CaughtThroughTheRoot) {
     }
 }
 
-TEST(ExceptionDeathTest, ManagerEndsTheProcessWithOne) {
+TEST(ExceptionDeathTest, ManagerEndsTheProcessWithOne)
+{
     EXPECT_EXIT(
         {
             Base::Exception e(L"fatal");
@@ -48,16 +53,23 @@ TEST(ExceptionDeathTest, ManagerEndsTheProcessWithOne) {
         ::testing::ExitedWithCode(1), "");
 }
 
-TEST(ExceptionTest, TreeKindsAndCopiesKeepTheirMembers) {
+TEST(ExceptionTest, TreeKindsAndCopiesKeepTheirMembers)
+{
     // Each kind is caught through its base; the file-access kind through the I/O kind as well.
     const auto kindOf = [](const Base::Exception& e) {
         std::wstring kinds;
-        if (dynamic_cast<const Base::IOException*>(&e)) kinds += L"IO ";
-        if (dynamic_cast<const Base::FileAccessException*>(&e)) kinds += L"FileAccess ";
-        if (dynamic_cast<const Base::TimeOutException*>(&e)) kinds += L"TimeOut ";
-        if (dynamic_cast<const Base::MathException*>(&e)) kinds += L"Math ";
-        if (dynamic_cast<const Base::PanicException*>(&e)) kinds += L"Panic ";
-        if (dynamic_cast<const Base::NotImplementedException*>(&e)) kinds += L"NotImplemented ";
+        if (dynamic_cast<const Base::IOException*>(&e))
+            kinds += L"IO ";
+        if (dynamic_cast<const Base::FileAccessException*>(&e))
+            kinds += L"FileAccess ";
+        if (dynamic_cast<const Base::TimeOutException*>(&e))
+            kinds += L"TimeOut ";
+        if (dynamic_cast<const Base::MathException*>(&e))
+            kinds += L"Math ";
+        if (dynamic_cast<const Base::PanicException*>(&e))
+            kinds += L"Panic ";
+        if (dynamic_cast<const Base::NotImplementedException*>(&e))
+            kinds += L"NotImplemented ";
         return kinds;
     };
     EXPECT_EQ(kindOf(Base::Exception(L"x")), L"");
@@ -93,7 +105,8 @@ namespace {
 
 class PrintingHandler : public Base::ExceptionHandler {
 public:
-    void handleException(Base::Exception& e) override {
+    void handleException(Base::Exception& e) override
+    {
         std::fprintf(stderr, "handler saw: %ls\n", e.getMessage().c_str());
     }
     void handleUnknownException() override { std::fprintf(stderr, "handler saw an unknown exception\n"); }
@@ -101,7 +114,8 @@ public:
 
 }  // namespace
 
-TEST(ExceptionDeathTest, ManagerCallsTheRegisteredHandlerBeforeEnding) {
+TEST(ExceptionDeathTest, ManagerCallsTheRegisteredHandlerBeforeEnding)
+{
     EXPECT_EXIT(
         {
             static PrintingHandler handler;

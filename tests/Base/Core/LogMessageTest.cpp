@@ -1,12 +1,13 @@
-#include "Base/Logging/LogManager.h"
 #include "Base/Logging/LogMessage.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Logging/LogManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cwchar>
 
-TEST(LogMessageTest, LevelAndCategoryTexts) {
+TEST(LogMessageTest, LevelAndCategoryTexts)
+{
     const wchar_t* const levels[] = {L"Failure", L"Error  ", L"Warning", L"Info   ", L"Success"};
     for (int i = 0; i < 5; ++i) {
         EXPECT_STREQ(Base::logLevelString[i], levels[i]);
@@ -18,7 +19,8 @@ TEST(LogMessageTest, LevelAndCategoryTexts) {
     EXPECT_EQ(Base::LogManager::DEFAULT_TRACELEVEL, 2);
 }
 
-TEST(LogMessageTest, EqualityNeedsCategoryModuleLevelAndText) {
+TEST(LogMessageTest, EqualityNeedsCategoryModuleLevelAndText)
+{
     Base::LogMessage a(L"Base", Base::Error, Base::Errlog);
     Base::LogMessage b(L"Base", Base::Error, Base::Errlog);
     a.getStream() << L"Value >" << 1.5 << L"<";
@@ -38,7 +40,8 @@ TEST(LogMessageTest, EqualityNeedsCategoryModuleLevelAndText) {
     EXPECT_FALSE(a == otherText);
 }
 
-TEST(LogMessageTest, NumbersAreWrittenInTheClassicLocale) {
+TEST(LogMessageTest, NumbersAreWrittenInTheClassicLocale)
+{
     struct Comma : std::numpunct<wchar_t> {
         wchar_t do_decimal_point() const override { return L','; }
     };
@@ -49,7 +52,8 @@ TEST(LogMessageTest, NumbersAreWrittenInTheClassicLocale) {
     EXPECT_EQ(message.getMessage(), L"1.5");
 }
 
-TEST(LogMessageTest, IdiomBuildsNothingBeforeTheManagerIsReady) {
+TEST(LogMessageTest, IdiomBuildsNothingBeforeTheManagerIsReady)
+{
     ASSERT_FALSE(Base::LogManager::_success);
     int evaluated = 0;
     auto text = [&evaluated] {

@@ -6,7 +6,8 @@
 
 using Base::String;
 
-TEST(StringTest, EightBitConstructionUsesTheSelectedEncoding) {
+TEST(StringTest, EightBitConstructionUsesTheSelectedEncoding)
+{
     EXPECT_TRUE(String(static_cast<const char*>(nullptr), true).empty());
     EXPECT_TRUE(String(std::string(), false).empty());
     EXPECT_EQ(String().getString(true), "");
@@ -20,7 +21,8 @@ TEST(StringTest, EightBitConstructionUsesTheSelectedEncoding) {
     EXPECT_EQ(String(L"\u20AC\U0001F600").getString(false), "\xE2\x82\xAC\xF0\x9F\x98\x80");
 }
 
-TEST(StringTest, Utf16BoundaryRoundTrips) {
+TEST(StringTest, Utf16BoundaryRoundTrips)
+{
     const unsigned short units[] = {0x0041, 0xD83D, 0xDE00, 0x00E9, 0};
     const String text(units);
     EXPECT_EQ(text, std::wstring(L"A\U0001F600\u00E9"));
@@ -36,7 +38,8 @@ TEST(StringTest, Utf16BoundaryRoundTrips) {
     EXPECT_EQ(back, text);
 }
 
-TEST(StringTest, TokenizeFollowsTheKeepEmptyFlag) {
+TEST(StringTest, TokenizeFollowsTheKeepEmptyFlag)
+{
     const String text(L",a,,b,");
     const std::vector<String> kept = text.tokenize(L',', true);
     ASSERT_EQ(kept.size(), 5u);
@@ -55,7 +58,8 @@ TEST(StringTest, TokenizeFollowsTheKeepEmptyFlag) {
     EXPECT_TRUE(String().tokenize(L',', true).empty());
 }
 
-TEST(StringTest, EditingOperations) {
+TEST(StringTest, EditingOperations)
+{
     EXPECT_EQ(String(L" \t\n").trim(), L"");
     EXPECT_EQ(String(L"\r x y \n").trim(), L"x y");
     EXPECT_EQ(String(L"aabb").remove(L"ab", 0), L"");
@@ -69,7 +73,8 @@ TEST(StringTest, EditingOperations) {
     EXPECT_EQ(String(L"\u00E4bc").toUpper(), L"\u00C4BC");
 }
 
-TEST(StringTest, ReplaceEnvironment) {
+TEST(StringTest, ReplaceEnvironment)
+{
     ::unsetenv("KESTRELLE_UNSET");
     ::setenv("KESTRELLE_HOME", "/h", 1);
     ::setenv("KESTRELLE_EMPTY", "", 1);
@@ -90,7 +95,8 @@ TEST(StringTest, ReplaceEnvironment) {
     }
 }
 
-TEST(StringTest, OStringWritesWithoutFlush) {
+TEST(StringTest, OStringWritesWithoutFlush)
+{
     Base::OString text;
     text << 42 << L"abc";
     EXPECT_EQ(static_cast<const String&>(text), L"42abc");
@@ -103,7 +109,8 @@ TEST(StringTest, OStringWritesWithoutFlush) {
     EXPECT_EQ(static_cast<const String&>(copy), L"42abc!");
 }
 
-TEST(StringTest, NarrowStreamsUseAnsiOutAndUtf8In) {
+TEST(StringTest, NarrowStreamsUseAnsiOutAndUtf8In)
+{
     std::ostringstream out;
     out << String(L"\u00E4");
     EXPECT_EQ(out.str(), "\xE4");

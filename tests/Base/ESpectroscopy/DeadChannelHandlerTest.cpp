@@ -10,7 +10,8 @@ namespace {
 
 // Written from the repair rule: per readout, zero outside the enabled range; in a gap between
 // enabled channels i and j the channel i + k (0 < k < j - i) becomes a + k * (b - a) / (j - i + 1).
-std::vector<double> referenceRepair(const std::vector<bool>& enables, std::vector<double> data) {
+std::vector<double> referenceRepair(const std::vector<bool>& enables, std::vector<double> data)
+{
     const std::size_t n = enables.size();
     for (std::size_t start = 0; start < data.size(); start += n) {
         double* r = &data[start];
@@ -47,7 +48,8 @@ std::vector<double> referenceRepair(const std::vector<bool>& enables, std::vecto
     return data;
 }
 
-TEST(DeadChannelHandlerTest, RepairsGapsWithTheShortRamp) {
+TEST(DeadChannelHandlerTest, RepairsGapsWithTheShortRamp)
+{
     const struct {
         std::vector<bool> enables;
         std::vector<double> data;
@@ -72,7 +74,8 @@ TEST(DeadChannelHandlerTest, RepairsGapsWithTheShortRamp) {
     }
 }
 
-TEST(DeadChannelHandlerTest, MatchesReferenceOnRandomReadouts) {
+TEST(DeadChannelHandlerTest, MatchesReferenceOnRandomReadouts)
+{
     std::mt19937 random(7);
     std::uniform_real_distribution<double> value(-100.0, 1000.0);
     Base::DeadChannelHandler handler;
@@ -90,16 +93,20 @@ TEST(DeadChannelHandlerTest, MatchesReferenceOnRandomReadouts) {
         handler.process(enables, data);
         ASSERT_EQ(data.size(), expected.size());
         for (std::size_t i = 0; i < data.size(); ++i) {
-            EXPECT_NEAR(data[i], expected[i], 1e-9 * (1.0 + std::fabs(expected[i]))) << "trial " << trial << " at " << i;
+            EXPECT_NEAR(data[i], expected[i], 1e-9 * (1.0 + std::fabs(expected[i])))
+                << "trial " << trial << " at " << i;
         }
     }
 }
 
-TEST(DeadChannelHandlerTest, RefusesDataThatIsNotWholeReadouts) {
+TEST(DeadChannelHandlerTest, RefusesDataThatIsNotWholeReadouts)
+{
     Base::DeadChannelHandler handler;
     const std::vector<double> original = {1, 2, 3, 4, 5};
     std::vector<double> data = original;
-    EXPECT_EQ(thrownMessage<Base::Exception>([&] { handler.process({true, false, true, true}, data); }),
+    EXPECT_EQ(thrownMessage<Base::Exception>([&] {
+                  handler.process({true, false, true, true}, data);
+              }),
               L"Data size is incorrect. ");
     EXPECT_EQ(data, original);
     // An empty enable list would make the channel count a divisor of zero.

@@ -1,6 +1,6 @@
+#include "Base/Utilities/DispersionCorrector.h"
 #include "Base/Utilities/AlgorithmExceptions.h"
 #include "Base/Utilities/CurveMerger.h"
-#include "Base/Utilities/DispersionCorrector.h"
 
 #include "Support/ThrownMessage.h"
 
@@ -28,7 +28,8 @@ struct Scan {
     std::vector<double> input, output, dispersion;
     DispersionCorrector::InputData record;
 
-    Scan(std::vector<double> counts, std::vector<double> factors, int readouts, int points) {
+    Scan(std::vector<double> counts, std::vector<double> factors, int readouts, int points)
+    {
         input = std::move(counts);
         dispersion = std::move(factors);
         output.assign(points * dispersion.size(), STALE);
@@ -45,14 +46,21 @@ struct Scan {
     }
 };
 
-TEST(DispersionCorrectorTest, RefusesUnusableRecords) {
+TEST(DispersionCorrectorTest, RefusesUnusableRecords)
+{
     const std::vector<std::function<void(Scan&)>> breakages = {
         [](Scan& s) { s.record.inputData = nullptr; },
         [](Scan& s) { s.input.pop_back(); },
         [](Scan& s) { s.record.outputData = nullptr; },
         [](Scan& s) { s.record.dispersionFactors = nullptr; },
-        [](Scan& s) { s.record.channelCount = 0; s.input.clear(); },
-        [](Scan& s) { s.record.channelCount = -2; s.record.readoutCount = -3; },
+        [](Scan& s) {
+            s.record.channelCount = 0;
+            s.input.clear();
+        },
+        [](Scan& s) {
+            s.record.channelCount = -2;
+            s.record.readoutCount = -3;
+        },
         [](Scan& s) { s.dispersion.pop_back(); },
         [](Scan& s) { s.output.pop_back(); },
         [](Scan& s) { s.record.pointCount = -1; },
@@ -62,21 +70,25 @@ TEST(DispersionCorrectorTest, RefusesUnusableRecords) {
         [](Scan& s) { s.record.caeCrrValue = -50.0; },
         [](Scan& s) { s.record.caeCrrValue = std::nan(""); },
         // A readout count whose product with the channel count wraps in 32 bits.
-        [](Scan& s) { s.record.channelCount = 65536; s.record.readoutCount = 65536; s.input.clear(); },
+        [](Scan& s) {
+            s.record.channelCount = 65536;
+            s.record.readoutCount = 65536;
+            s.input.clear();
+        },
     };
     for (std::size_t i = 0; i < breakages.size(); ++i) {
         Scan scan({1, 2, 3, 4, 5, 6}, {0.0, 0.5}, 3, 4);
         breakages[i](scan);
         const std::vector<double> before = scan.output;
         DispersionCorrector corrector(scan.record);
-        EXPECT_EQ(thrownMessage<Base::DispersionCorrectorException>([&] { corrector.process(-1); }),
-                  L"Internal Error.")
+        EXPECT_EQ(thrownMessage<Base::DispersionCorrectorException>([&] { corrector.process(-1); }), L"Internal Error.")
             << "breakage " << i;
         EXPECT_EQ(scan.output, before) << "breakage " << i;
     }
 }
 
-TEST(DispersionCorrectorTest, RefusesReadoutsOutOfOrder) {
+TEST(DispersionCorrectorTest, RefusesReadoutsOutOfOrder)
+{
     Scan scan({1, 2, 3, 4, 5, 6}, {0.0, 0.5}, 3, 4);
     DispersionCorrector corrector(scan.record);
     EXPECT_EQ(thrownMessage<Base::DispersionCorrectorException>([&] { corrector.process(0); }), L"Internal Error.");
@@ -87,7 +99,8 @@ TEST(DispersionCorrectorTest, RefusesReadoutsOutOfOrder) {
     }
 }
 
-TEST(DispersionCorrectorTest, SharesCountsBetweenNeighbouringPoints) {
+TEST(DispersionCorrectorTest, SharesCountsBetweenNeighbouringPoints)
+{
     // One channel without dispersion on a grid 100..104 eV; readout 0 holds 10 counts, readout
     // 1 (one eV later) none and only advances the scan.
     const struct {
@@ -111,7 +124,8 @@ TEST(DispersionCorrectorTest, SharesCountsBetweenNeighbouringPoints) {
     }
 }
 
-TEST(DispersionCorrectorTest, HandsOutPointsOnceEveryChannelHasPassed) {
+TEST(DispersionCorrectorTest, HandsOutPointsOnceEveryChannelHasPassed)
+{
     // Ascending: the lowest channel decides.
     {
         Scan scan({1, 2, 3, 4, 5, 6}, {-1.0, 1.0}, 3, 6);
@@ -139,7 +153,8 @@ TEST(DispersionCorrectorTest, HandsOutPointsOnceEveryChannelHasPassed) {
     }
 }
 
-TEST(DispersionCorrectorTest, PassEnergyFollowsTheAnalyserMode) {
+TEST(DispersionCorrectorTest, PassEnergyFollowsTheAnalyserMode)
+{
     // Retard ratio 2 and work function 4: at 104 eV the pass energy is 50, so a factor of 0.02
     // puts the channel one eV higher, on point 5.
     Scan crr({10}, {0.02}, 1, 8);
@@ -161,7 +176,8 @@ TEST(DispersionCorrectorTest, PassEnergyFollowsTheAnalyserMode) {
     EXPECT_EQ(cae.output[5], STALE);
 }
 
-TEST(DispersionCorrectorTest, MatchesHatFunctionReference) {
+TEST(DispersionCorrectorTest, MatchesHatFunctionReference)
+{
     // Independent formulation: a count at grid position x adds max(0, 1 - |x - k|) of itself to
     // point k; a point is out once the last readout's lowest channel has reached it.
     std::mt19937 random(13);
@@ -187,7 +203,8 @@ TEST(DispersionCorrectorTest, MatchesHatFunctionReference) {
         const double scanEnergy = 95.0 + a * 0.1;
         for (int q = 0; q < channels; ++q) {
             const double x = (scanEnergy + 5.0 * factors[q] - 96.0) / 0.1;
-            for (int k = std::max(0, static_cast<int>(std::floor(x))); k <= std::min(points - 1, static_cast<int>(std::ceil(x))); ++k) {
+            for (int k = std::max(0, static_cast<int>(std::floor(x)));
+                 k <= std::min(points - 1, static_cast<int>(std::ceil(x))); ++k) {
                 expected[k * channels + q] += std::max(0.0, 1.0 - std::fabs(x - k)) * input[a * channels + q];
             }
         }
@@ -200,7 +217,8 @@ TEST(DispersionCorrectorTest, MatchesHatFunctionReference) {
     }
 }
 
-CurveMerger::InputData mergerRecord(const std::vector<double>& input, std::vector<double>& output, int channels) {
+CurveMerger::InputData mergerRecord(const std::vector<double>& input, std::vector<double>& output, int channels)
+{
     CurveMerger::InputData record;
     record.inputData = &input;
     record.outputData = &output;
@@ -214,7 +232,8 @@ CurveMerger::InputData mergerRecord(const std::vector<double>& input, std::vecto
     return record;
 }
 
-TEST(CurveMergerTest, MergesAllPoints) {
+TEST(CurveMergerTest, MergesAllPoints)
+{
     const std::vector<double> input = {1, 2, 3, 4};
     std::vector<double> output(2, STALE);
     EXPECT_TRUE(CurveMerger(mergerRecord(input, output, 2)).process(-1));
@@ -228,7 +247,8 @@ TEST(CurveMergerTest, MergesAllPoints) {
     EXPECT_EQ(shortOutput, (std::vector<double>{3}));
 }
 
-TEST(CurveMergerTest, MergesPointsAsTheScanPassesThem) {
+TEST(CurveMergerTest, MergesPointsAsTheScanPassesThem)
+{
     std::vector<double> input(2 * 20);
     for (std::size_t i = 0; i < input.size(); ++i) {
         input[i] = static_cast<double>(i);
@@ -260,7 +280,8 @@ TEST(CurveMergerTest, MergesPointsAsTheScanPassesThem) {
     EXPECT_EQ(early, std::vector<double>(20, STALE));
 }
 
-TEST(CurveMergerTest, ReadyIndexFollowsModeAndDirection) {
+TEST(CurveMergerTest, ReadyIndexFollowsModeAndDirection)
+{
     std::vector<double> input(2 * 20, 1.0);
     // Retard ratio 2, work function 4: pass energy 50 at 104 eV, margin 50 * 0.02 = 1 eV.
     {
@@ -288,7 +309,8 @@ TEST(CurveMergerTest, ReadyIndexFollowsModeAndDirection) {
     }
 }
 
-TEST(CurveMergerTest, ZeroDivisorsRaiseTheDivideByZeroException) {
+TEST(CurveMergerTest, ZeroDivisorsRaiseTheDivideByZeroException)
+{
     const std::vector<double> input(4, 1.0);
     std::vector<double> output(2, STALE);
     CurveMerger::InputData crr = mergerRecord(input, output, 2);

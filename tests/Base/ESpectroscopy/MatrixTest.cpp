@@ -1,5 +1,5 @@
-#include "Base/Utilities/LUMatrix.h"
 #include "Base/Utilities/Matrix.h"
+#include "Base/Utilities/LUMatrix.h"
 #include "Base/Utilities/Rounding.h"
 
 #include "Support/ThrownMessage.h"
@@ -16,7 +16,8 @@ using Base::Basic2DArray;
 using Base::LUMatrix;
 using Base::Matrix;
 
-Matrix makeMatrix(const std::vector<std::vector<double>>& rows) {
+Matrix makeMatrix(const std::vector<std::vector<double>>& rows)
+{
     Matrix m(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         for (std::size_t j = 0; j < rows[i].size(); ++j) {
@@ -26,7 +27,8 @@ Matrix makeMatrix(const std::vector<std::vector<double>>& rows) {
     return m;
 }
 
-std::vector<std::vector<double>> elements(const Basic2DArray& a) {
+std::vector<std::vector<double>> elements(const Basic2DArray& a)
+{
     std::vector<std::vector<double>> rows(a.rows());
     for (int i = 0; i < a.rows(); ++i) {
         rows[i].assign(a[i], a[i] + a.cols());
@@ -34,7 +36,8 @@ std::vector<std::vector<double>> elements(const Basic2DArray& a) {
     return rows;
 }
 
-TEST(MatrixTest, ArrayShapes) {
+TEST(MatrixTest, ArrayShapes)
+{
     Basic2DArray a;
     EXPECT_EQ(elements(a), (std::vector<std::vector<double>>{{0.0}}));
     a.resize(2, 3);
@@ -59,7 +62,8 @@ TEST(MatrixTest, ArrayShapes) {
     EXPECT_FALSE(Basic2DArray(2, 3) == Basic2DArray(3, 2));
 }
 
-TEST(MatrixTest, AssignmentKeepsTheMatrixShape) {
+TEST(MatrixTest, AssignmentKeepsTheMatrixShape)
+{
     Matrix small = makeMatrix({{1, 2}, {3, 4}});
     const Matrix big(3, 3);
     EXPECT_EQ(thrownWhat([&] { small = big; }), "Matrices different sizes");
@@ -74,7 +78,8 @@ TEST(MatrixTest, AssignmentKeepsTheMatrixShape) {
     EXPECT_EQ(small.cols(), 3);
 }
 
-TEST(MatrixTest, Arithmetic) {
+TEST(MatrixTest, Arithmetic)
+{
     const Matrix a = makeMatrix({{1, 2, 3}, {4, 5, 6}});
     const Matrix b = makeMatrix({{7, 8}, {9, 10}, {11, 12}});
     EXPECT_EQ(elements(a * b), (std::vector<std::vector<double>>{{58, 64}, {139, 154}}));
@@ -97,7 +102,8 @@ TEST(MatrixTest, Arithmetic) {
     EXPECT_EQ(elements(tall), (std::vector<std::vector<double>>{{1, 9}, {9, 1}, {9, 9}}));
 }
 
-TEST(MatrixTest, Commutator) {
+TEST(MatrixTest, Commutator)
+{
     const Matrix raise = makeMatrix({{0, 1}, {0, 0}});
     const Matrix lower = makeMatrix({{0, 0}, {1, 0}});
     EXPECT_EQ(elements(Base::commutator(raise, lower)), (std::vector<std::vector<double>>{{1, 0}, {0, -1}}));
@@ -111,7 +117,8 @@ TEST(MatrixTest, Commutator) {
 
 // The solve that goes with the factor storage, written from its definition: apply the row
 // exchanges and negated multipliers in order, then back-substitute with U.
-std::vector<double> solve(const LUMatrix& lu, std::vector<double> v) {
+std::vector<double> solve(const LUMatrix& lu, std::vector<double> v)
+{
     const int n = static_cast<int>(lu.getPivots().size());
     for (int i = 0; i < n; ++i) {
         const int p = lu.getPivots()[i];
@@ -129,7 +136,8 @@ std::vector<double> solve(const LUMatrix& lu, std::vector<double> v) {
     return v;
 }
 
-TEST(MatrixTest, LUFactorsWithPivotRowsFromTheInput) {
+TEST(MatrixTest, LUFactorsWithPivotRowsFromTheInput)
+{
     // Row 1 is the pivot row although 4 on the diagonal is larger: the search never looks at
     // the diagonal row itself.
     const LUMatrix first(makeMatrix({{4, 1}, {2, 3}}));
@@ -156,7 +164,8 @@ TEST(MatrixTest, LUFactorsWithPivotRowsFromTheInput) {
     EXPECT_EQ(shaped.getPivots(), (std::vector<int32_t>{0, 0}));
 }
 
-TEST(MatrixTest, LUSolvesRandomSystems) {
+TEST(MatrixTest, LUSolvesRandomSystems)
+{
     // Independent check: the residual A x - b of the solution.
     std::mt19937 random(5);
     std::uniform_real_distribution<double> value(-10.0, 10.0);
@@ -183,7 +192,8 @@ TEST(MatrixTest, LUSolvesRandomSystems) {
     }
 }
 
-TEST(MatrixTest, LUReportsZeroPivots) {
+TEST(MatrixTest, LUReportsZeroPivots)
+{
     const std::vector<std::vector<std::vector<double>>> refused = {
         {{0, 1}, {0, 1}},  // nothing below a zero diagonal
         {{1, 2}, {2, 4}},  // singular: the last diagonal element reduces to zero
@@ -200,7 +210,8 @@ TEST(MatrixTest, LUReportsZeroPivots) {
     EXPECT_EQ(LUMatrix(makeMatrix({{4, 1, 9}, {2, 3, 9}})).getPivots(), (std::vector<int32_t>{1, 1}));
 }
 
-TEST(MatrixTest, RoundToInt) {
+TEST(MatrixTest, RoundToInt)
+{
     const struct {
         double x;
         int32_t rounded;

@@ -12,7 +12,8 @@ namespace {
 
 using Base::Regression;
 
-TEST(RegressionTest, FitsStraightLines) {
+TEST(RegressionTest, FitsStraightLines)
+{
     const std::vector<double> x = {1, 2, 3};
     const std::vector<double> y = {2, 4, 6};
     double intercept = -1.0;
@@ -26,7 +27,8 @@ TEST(RegressionTest, FitsStraightLines) {
     EXPECT_EQ(Regression::linearRegression({0.0, 4.0}, {1.0, -1.0}), std::make_pair(1.0, -0.5));
 }
 
-TEST(RegressionTest, RefusedFits) {
+TEST(RegressionTest, RefusedFits)
+{
     const struct {
         std::vector<double> x, y;
         const wchar_t* pairFormMessage;
@@ -47,7 +49,8 @@ TEST(RegressionTest, RefusedFits) {
     }
 }
 
-TEST(RegressionTest, MatchesNormalEquations) {
+TEST(RegressionTest, MatchesNormalEquations)
+{
     // Independent check: the textbook normal equations in long double on noisy lines, some
     // with the large offsets of channel energies.
     std::mt19937 random(3);
@@ -77,7 +80,8 @@ TEST(RegressionTest, MatchesNormalEquations) {
     }
 }
 
-TEST(RegressionTest, SourceFileNameOfLocatedTexts) {
+TEST(RegressionTest, SourceFileNameOfLocatedTexts)
+{
     EXPECT_EQ(Base::getSourceFileName("/work/src/Base/Utilities/Regression.cpp"), L"Regression.cpp");
     EXPECT_EQ(Base::getSourceFileName("Regression.cpp"), L"Regression.cpp");
     EXPECT_EQ(Base::getSourceFileName("src\\Base\\Value.cpp"), L"Value.cpp");

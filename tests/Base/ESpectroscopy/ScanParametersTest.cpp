@@ -6,7 +6,8 @@
 
 namespace {
 
-TEST(ScanParametersTest, EscaScanDefaults) {
+TEST(ScanParametersTest, EscaScanDefaults)
+{
     const Base::ESpESCAScanParameters p;
     EXPECT_EQ(p._caeCrrValue, 50.0);
     EXPECT_EQ(p._stepEnergy, 0.1);
@@ -15,19 +16,39 @@ TEST(ScanParametersTest, EscaScanDefaults) {
     EXPECT_EQ(p._eventSizeCorrectionFactor, 1.0);
     EXPECT_TRUE(p._useIntensityCoefficients);
 
-    const double zeros[] = {p._dwellTime, p._interSnapshotDelay, p._excitationEnergy, p._startEnergy,
-                            p._endEnergy, p._centreEnergy, p._xRayVoltage, p._xRayPower,
-                            p._electronSourceEnergy, p._electronSourceCurrent, p._ionSourceEnergy,
-                            p._ionSourceCurrent, p._scatteringAngle, p._sourcePhi, p._sourceTheta,
-                            p._samplePositionX, p._samplePositionY, p._samplePositionZ,
-                            p._sampleSurfaceNormalPhi, p._sampleSurfaceNormalTheta, p._workFunction,
-                            p._counterDeadTime, p._sourceAnalyserAngle, p._intensityCoefficientA,
-                            p._intensityCoefficientB, p._scanStartEnergy, p._scanEndEnergy, p._lineScanLength};
+    const double zeros[] = {p._dwellTime,
+                            p._interSnapshotDelay,
+                            p._excitationEnergy,
+                            p._startEnergy,
+                            p._endEnergy,
+                            p._centreEnergy,
+                            p._xRayVoltage,
+                            p._xRayPower,
+                            p._electronSourceEnergy,
+                            p._electronSourceCurrent,
+                            p._ionSourceEnergy,
+                            p._ionSourceCurrent,
+                            p._scatteringAngle,
+                            p._sourcePhi,
+                            p._sourceTheta,
+                            p._samplePositionX,
+                            p._samplePositionY,
+                            p._samplePositionZ,
+                            p._sampleSurfaceNormalPhi,
+                            p._sampleSurfaceNormalTheta,
+                            p._workFunction,
+                            p._counterDeadTime,
+                            p._sourceAnalyserAngle,
+                            p._intensityCoefficientA,
+                            p._intensityCoefficientB,
+                            p._scanStartEnergy,
+                            p._scanEndEnergy,
+                            p._lineScanLength};
     for (double z : zeros) {
         EXPECT_EQ(z, 0.0);
     }
-    const int32_t intZeros[] = {p._caeCrrMode, p._sweepCount, p._extraAxisLength, p._aperture,
-                                p._numOutputPts, p._sumScanPts, p._numValues, p._numChannels, p._scanGeometry};
+    const int32_t intZeros[] = {p._caeCrrMode, p._sweepCount, p._extraAxisLength, p._aperture,    p._numOutputPts,
+                                p._sumScanPts, p._numValues,  p._numChannels,     p._scanGeometry};
     for (int32_t z : intZeros) {
         EXPECT_EQ(z, 0);
     }
@@ -36,7 +57,8 @@ TEST(ScanParametersTest, EscaScanDefaults) {
     EXPECT_TRUE(p._dataComments.empty() && p._creationComment.empty() && p._positions.empty());
 }
 
-TEST(ScanParametersTest, DemScanDefaults) {
+TEST(ScanParametersTest, DemScanDefaults)
+{
     const Base::ESpDEMScanParameters p;
     EXPECT_EQ(p._magnificationMode, -1);
     EXPECT_EQ(p._limitValue, 1e37);
@@ -48,7 +70,8 @@ TEST(ScanParametersTest, DemScanDefaults) {
     EXPECT_TRUE(p._setIds.empty() && p._peakEnergies.empty() && p._pointEntries.empty());
 }
 
-TEST(ScanParametersTest, CopiesAreIndependent) {
+TEST(ScanParametersTest, CopiesAreIndependent)
+{
     Base::ESpESCAScanParameters source;
     source._dataComments = {{L"a", L"b"}};
     source._positions = {{1.0, 2.0}};
@@ -76,12 +99,14 @@ TEST(ScanParametersTest, CopiesAreIndependent) {
     EXPECT_TRUE(demSource._pointEntries[1]._values.empty());
 }
 
-TEST(ScanParametersTest, ReferenceChannel) {
+TEST(ScanParametersTest, ReferenceChannel)
+{
     const struct {
         int32_t count;
         int32_t reference;
-    } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {128, 64}, {-5, -5},
-                 {std::numeric_limits<int32_t>::max(), 1073741824}};
+    } cases[] = {{0, 0},    {1, 1},   {2, 1},
+                 {3, 2},    {4, 2},   {5, 3},
+                 {128, 64}, {-5, -5}, {std::numeric_limits<int32_t>::max(), 1073741824}};
     for (const auto& c : cases) {
         EXPECT_EQ(Base::ESpESCAScanParameters::computeReferenceChannelNum(c.count), c.reference) << c.count;
         EXPECT_EQ(Base::ESpDEMScanParameters::computeReferenceChannelNum(c.count), c.reference) << c.count;

@@ -11,14 +11,16 @@ namespace {
 
 using Base::StitchDataMerger;
 
-double expectedWeighting(int channel) {
+double expectedWeighting(int channel)
+{
     return 1.0 - 0.9 * std::pow(std::fabs((channel - 64) / 64.0), 3);
 }
 
 // 128 channels, dispersion -g per unit pass energy, pass energy 1 and detector width 127: one
 // eV per channel, the last channel lowest. With the grid starting at the last channel's
 // energy, an intermediate block completes nothing, so the output keeps raw weighted sums.
-TEST(StitchDataMergerTest, ChannelWeightingsAreCentredOnChannel64) {
+TEST(StitchDataMergerTest, ChannelWeightingsAreCentredOnChannel64)
+{
     const int channels = 128;
     std::vector<double> dispersion(channels);
     for (int g = 0; g < channels; ++g) {
@@ -55,7 +57,8 @@ struct StitchSetup {
     std::vector<double> normalisation, dispersion;
 };
 
-std::vector<double> referenceStitch(const StitchSetup& s, const std::vector<double>& input, std::size_t outputSize) {
+std::vector<double> referenceStitch(const StitchSetup& s, const std::vector<double>& input, std::size_t outputSize)
+{
     const std::size_t n = s.enables.size();
     const double spacing = s.width / (n - 1.0);
     std::size_t first = 0;
@@ -102,7 +105,8 @@ std::vector<double> referenceStitch(const StitchSetup& s, const std::vector<doub
     return sums;
 }
 
-TEST(StitchDataMergerTest, MatchesReferenceForSnapshotBlock) {
+TEST(StitchDataMergerTest, MatchesReferenceForSnapshotBlock)
+{
     std::mt19937 random(11);
     std::uniform_real_distribution<double> counts(0.0, 5000.0);
     StitchSetup s;
@@ -145,7 +149,8 @@ TEST(StitchDataMergerTest, MatchesReferenceForSnapshotBlock) {
     EXPECT_GT(covered, 20);
 }
 
-TEST(StitchDataMergerTest, FlatInputGivesFlatSpectrum) {
+TEST(StitchDataMergerTest, FlatInputGivesFlatSpectrum)
+{
     // A weighted mean of equal counts is that count, whatever the weights.
     const std::size_t channels = 128;
     std::vector<double> dispersion(channels);
@@ -167,11 +172,13 @@ TEST(StitchDataMergerTest, FlatInputGivesFlatSpectrum) {
 
 // Four channels one eV apart, highest first, on a grid of 1 eV from 0: the last channel of a
 // readout at scan energy E sits at E, so its window starts three points lower.
-StitchDataMerger makeLadderMerger(double step) {
+StitchDataMerger makeLadderMerger(double step)
+{
     return StitchDataMerger({true, true, true, true}, 3.0, 0.0, 5.0, step, 1.0, {1, 1, 1, 1}, {3, 2, 1, 0});
 }
 
-TEST(StitchDataMergerTest, CompletedRangesFollowTheBlocks) {
+TEST(StitchDataMergerTest, CompletedRangesFollowTheBlocks)
+{
     StitchDataMerger merger = makeLadderMerger(3.0);
     const std::vector<double> readout = {1, 2, 3, 4};
     std::vector<double> output(20, 0.0);
@@ -195,7 +202,8 @@ TEST(StitchDataMergerTest, CompletedRangesFollowTheBlocks) {
     EXPECT_GT(output[5], before[5]);
 }
 
-TEST(StitchDataMergerTest, CompletedEndOnlyGrows) {
+TEST(StitchDataMergerTest, CompletedEndOnlyGrows)
+{
     StitchDataMerger merger = makeLadderMerger(1.0);
     const std::vector<double> readout = {1, 2, 3, 4};
     std::vector<double> output(20, 0.0);
@@ -208,7 +216,8 @@ TEST(StitchDataMergerTest, CompletedEndOnlyGrows) {
     EXPECT_EQ(merger.getEndIndexOfCompletelyProcessedData(), 5u);
 }
 
-TEST(StitchDataMergerTest, EdgeWindows) {
+TEST(StitchDataMergerTest, EdgeWindows)
+{
     // A one-point output is never accumulated; the last block completes it unchanged.
     {
         StitchDataMerger merger = makeLadderMerger(1.0);
@@ -240,7 +249,8 @@ TEST(StitchDataMergerTest, EdgeWindows) {
     }
 }
 
-TEST(StitchDataMergerTest, RefusedCallsLeaveEverythingUnchanged) {
+TEST(StitchDataMergerTest, RefusedCallsLeaveEverythingUnchanged)
+{
     const std::vector<double> readout = {1, 2, 3, 4};
     const std::vector<double> oddInput = {1, 2, 3};
     StitchDataMerger merger = makeLadderMerger(1.0);
@@ -273,7 +283,8 @@ TEST(StitchDataMergerTest, RefusedCallsLeaveEverythingUnchanged) {
     EXPECT_EQ(merger.getEndIndexOfCompletelyProcessedData(), 21u);
 }
 
-TEST(StitchDataMergerTest, DescendingScanNeedsResetBetweenBlocks) {
+TEST(StitchDataMergerTest, DescendingScanNeedsResetBetweenBlocks)
+{
     StitchDataMerger merger = makeLadderMerger(-1.0);
     const std::vector<double> readout = {1, 2, 3, 4};
     std::vector<double> output(20, 0.0);
@@ -283,7 +294,8 @@ TEST(StitchDataMergerTest, DescendingScanNeedsResetBetweenBlocks) {
     EXPECT_EQ(output, before);
 }
 
-TEST(StitchDataMergerTest, ConstructionNeedsFactorsAndTwoEnabledChannels) {
+TEST(StitchDataMergerTest, ConstructionNeedsFactorsAndTwoEnabledChannels)
+{
     const std::vector<double> ones = {1, 1, 1};
     const struct {
         std::vector<bool> enables;
@@ -309,7 +321,8 @@ TEST(StitchDataMergerTest, ConstructionNeedsFactorsAndTwoEnabledChannels) {
     EXPECT_EQ(out, std::vector<double>(5, 0.0));
 }
 
-TEST(StitchDataMergerTest, OutputBufferSize) {
+TEST(StitchDataMergerTest, OutputBufferSize)
+{
     // One eV channel spacing over 10 eV: 10 points, one short of the 11 grid energies; kept
     // because every stitched spectrum has this length.
     EXPECT_EQ(StitchDataMerger::getOutputBufferSize(10.0, 100.0, 110.0, -0.5, 0.5, 11), 10u);
@@ -321,13 +334,10 @@ TEST(StitchDataMergerTest, OutputBufferSize) {
         double passEnergy, start, end, minDispersion, maxDispersion;
         uint32_t channels;
     } refused[] = {
-        {10.0, 100.0, 110.0, -0.5, 0.5, 0},
-        {10.0, 100.0, 110.0, -0.5, 0.5, 1},
+        {10.0, 100.0, 110.0, -0.5, 0.5, 0},  {10.0, 100.0, 110.0, -0.5, 0.5, 1},
         {10.0, 110.0, 100.0, -0.5, 0.5, 11},  // would wrap to four billion points
-        {10.0, 100.0, 110.0, 0.5, 0.5, 11},
-        {0.0, 100.0, 110.0, -0.5, 0.5, 11},
-        {1.0, 0.0, 1e9, -0.5, 0.5, 11},
-        {std::nan(""), 100.0, 110.0, -0.5, 0.5, 11},
+        {10.0, 100.0, 110.0, 0.5, 0.5, 11},  {0.0, 100.0, 110.0, -0.5, 0.5, 11},
+        {1.0, 0.0, 1e9, -0.5, 0.5, 11},      {std::nan(""), 100.0, 110.0, -0.5, 0.5, 11},
     };
     for (const auto& c : refused) {
         EXPECT_EQ(thrownMessage<Base::Exception>([&] {

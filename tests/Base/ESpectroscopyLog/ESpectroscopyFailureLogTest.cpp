@@ -23,7 +23,8 @@ struct Correction {
     std::vector<double> dispersion = {-0.1, 0.1};
     Base::DispersionCorrector::InputData in;
 
-    Correction() {
+    Correction()
+    {
         in.inputData = &input;
         in.outputData = &output;
         in.channelCount = 2;
@@ -39,7 +40,8 @@ struct Correction {
 
 // Every check of the corrector, in the order in which it runs: each reports its own text in the
 // trace and "Internal Error." in the error log and the exception, from its own line.
-TEST(ESpectroscopyFailureLog, DispersionCorrectorReportsEachCheckFromItsLine) {
+TEST(ESpectroscopyFailureLog, DispersionCorrectorReportsEachCheckFromItsLine)
+{
     struct Case {
         const char* check;
         std::function<void(Correction&)> change;
@@ -77,8 +79,8 @@ TEST(ESpectroscopyFailureLog, DispersionCorrectorReportsEachCheckFromItsLine) {
                     } else {
                         corrector.preProcess();
                     }
-                }, c.check,
-                "DispersionCorrectorImpl.cpp", "Internal Error.");
+                },
+                c.check, "DispersionCorrectorImpl.cpp", "Internal Error.");
             EXPECT_EQ(correction.output, outputBefore);
             // The checks run in source order, so their lines never go back.
             EXPECT_GE(line, previousLine);
@@ -88,15 +90,17 @@ TEST(ESpectroscopyFailureLog, DispersionCorrectorReportsEachCheckFromItsLine) {
 }
 
 Base::StitchDataMerger makeMerger(std::vector<double> normalisation = {1.0, 1.0, 1.0},
-                                 std::vector<double> dispersion = {-0.5, 0.0, 0.5}, double energyStep = 1.0,
-                                 std::vector<bool> enables = {true, true, true}, double width = 10.0) {
-    return Base::StitchDataMerger(std::move(enables), width, 100.0, 100.0, energyStep, 10.0,
-                                  std::move(normalisation), std::move(dispersion));
+                                  std::vector<double> dispersion = {-0.5, 0.0, 0.5}, double energyStep = 1.0,
+                                  std::vector<bool> enables = {true, true, true}, double width = 10.0)
+{
+    return Base::StitchDataMerger(std::move(enables), width, 100.0, 100.0, energyStep, 10.0, std::move(normalisation),
+                                  std::move(dispersion));
 }
 
 // Every check of the stitching reports its own text in the trace and "Internal error. " (with its
 // blank) in the error log and the exception.
-TEST(ESpectroscopyFailureLog, StitchDataMergerReportsEachCheckFromItsLine) {
+TEST(ESpectroscopyFailureLog, StitchDataMergerReportsEachCheckFromItsLine)
+{
     struct Case {
         const char* check;
         std::function<void()> action;
@@ -106,12 +110,22 @@ TEST(ESpectroscopyFailureLog, StitchDataMergerReportsEachCheckFromItsLine) {
     std::vector<double> odd(5, 1.0);
     std::vector<double> none;
     const std::vector<Case> cases = {
-        {"Invalid vector size for dispersion factors. ", [] { makeMerger({1, 1, 1}, {}); }},
-        {"Invalid vector size for dispersion factors. ", [] { makeMerger({1, 1, 1}, {0.1, 0.2}); }},
+        {"Invalid vector size for dispersion factors. ",
+         [] {
+             makeMerger({1, 1, 1}, {});
+         }},
+        {"Invalid vector size for dispersion factors. ",
+         [] {
+             makeMerger({1, 1, 1}, {0.1, 0.2});
+         }},
         {"Fewer than two enabled channels. ",
-         [] { makeMerger({1, 1, 1}, {-0.5, 0.0, 0.5}, 1.0, {false, true, false}); }},
+         [] {
+             makeMerger({1, 1, 1}, {-0.5, 0.0, 0.5}, 1.0, {false, true, false});
+         }},
         {"Invalid detector energy width. ",
-         [] { makeMerger({1, 1, 1}, {-0.5, 0.0, 0.5}, 1.0, {true, true, true}, 0.0); }},
+         [] {
+             makeMerger({1, 1, 1}, {-0.5, 0.0, 0.5}, 1.0, {true, true, true}, 0.0);
+         }},
         {"Input buffer is invalid. ", [&] { makeMerger().process(nullptr, &output, true); }},
         {"Invalid input buffer size. ", [&] { makeMerger().process(&odd, &output, true); }},
         {"Output buffer is invalid. ", [&] { makeMerger().process(&input, nullptr, true); }},
@@ -123,7 +137,10 @@ TEST(ESpectroscopyFailureLog, StitchDataMergerReportsEachCheckFromItsLine) {
              merger.process(&input, &output, false);
              merger.process(&input, &output, false);
          }},
-        {"Invalid vector size for normalisation factors. ", [&] { makeMerger({1, 1}).process(&input, &output, true); }},
+        {"Invalid vector size for normalisation factors. ",
+         [&] {
+             makeMerger({1, 1}).process(&input, &output, true);
+         }},
         {"Invalid channel count. ", [] { Base::StitchDataMerger::getOutputBufferSize(10, 100, 110, -0.5, 0.5, 1); }},
         {"Invalid channel spacing. ", [] { Base::StitchDataMerger::getOutputBufferSize(10, 100, 110, 0.5, 0.5, 11); }},
         {"Invalid output buffer size. ",
@@ -141,7 +158,8 @@ TEST(ESpectroscopyFailureLog, StitchDataMergerReportsEachCheckFromItsLine) {
     EXPECT_TRUE(capture.getTraceMessages().empty());
 }
 
-TEST(ESpectroscopyFailureLog, DeadChannelsAndRegressionReportTheirMessageInAllThreeSteps) {
+TEST(ESpectroscopyFailureLog, DeadChannelsAndRegressionReportTheirMessageInAllThreeSteps)
+{
     struct Case {
         const char* message;
         const char* file;
@@ -151,15 +169,26 @@ TEST(ESpectroscopyFailureLog, DeadChannelsAndRegressionReportTheirMessageInAllTh
     const std::vector<double> before = five;
     const std::vector<Case> cases = {
         {"Data size is incorrect. ", "DeadChannelHandler.cpp",
-         [&] { Base::DeadChannelHandler().process({true, false, true, true}, five); }},
-        {"Invalid channel count. ", "DeadChannelHandler.cpp",
-         [&] { Base::DeadChannelHandler().process({}, five); }},
-        {"Logic Error.", "Regression.cpp", [] { Base::Regression::linearRegression({1.0}, {1.0, 2.0}); }},
-        {"Logic Error.", "Regression.cpp", [] { Base::Regression::linearRegression({1.0, 2.0}, {}); }},
+         [&] {
+             Base::DeadChannelHandler().process({true, false, true, true}, five);
+         }},
+        {"Invalid channel count. ", "DeadChannelHandler.cpp", [&] { Base::DeadChannelHandler().process({}, five); }},
+        {"Logic Error.", "Regression.cpp",
+         [] {
+             Base::Regression::linearRegression({1.0}, {1.0, 2.0});
+         }},
+        {"Logic Error.", "Regression.cpp",
+         [] {
+             Base::Regression::linearRegression({1.0, 2.0}, {});
+         }},
         {"Error doing linear regression.", "Regression.cpp",
-         [] { Base::Regression::linearRegression({1.0, 1.0, 1.0}, {1.0, 2.0, 3.0}); }},
+         [] {
+             Base::Regression::linearRegression({1.0, 1.0, 1.0}, {1.0, 2.0, 3.0});
+         }},
         {"Error doing linear regression.", "Regression.cpp",
-         [] { Base::Regression::linearRegression({1.0, 2.0}, {1.0, 2.0, 3.0}); }},
+         [] {
+             Base::Regression::linearRegression({1.0, 2.0}, {1.0, 2.0, 3.0});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -177,7 +206,8 @@ TEST(ESpectroscopyFailureLog, DeadChannelsAndRegressionReportTheirMessageInAllTh
 }
 
 // The matrix toolkit throws the standard library's error and logs nothing.
-TEST(ESpectroscopyFailureLog, MatrixErrorsAreThrownWithoutRecords) {
+TEST(ESpectroscopyFailureLog, MatrixErrorsAreThrownWithoutRecords)
+{
     struct Case {
         const char* what;
         std::function<void()> action;
@@ -185,9 +215,17 @@ TEST(ESpectroscopyFailureLog, MatrixErrorsAreThrownWithoutRecords) {
     const Base::Matrix a23(2, 3);
     const Base::Matrix a33(3, 3);
     const std::vector<Case> cases = {
-        {"bad Basic2DArray size", [] { Base::Basic2DArray array; array.resize(0, 2); }},
+        {"bad Basic2DArray size",
+         [] {
+             Base::Basic2DArray array;
+             array.resize(0, 2);
+         }},
         {"bad Basic2DArray size", [] { Base::Matrix m(2, -1); }},
-        {"Matrices different sizes", [&] { Base::Matrix m(2, 2); m = a33; }},
+        {"Matrices different sizes",
+         [&] {
+             Base::Matrix m(2, 2);
+             m = a33;
+         }},
         {"matrices different sizes", [&] { (void)(a23 + a33); }},
         {"matrices different sizes", [&] { (void)(a23 - a33); }},
         {"Matrix a * Matrix b incommensurate", [&] { (void)(a23 * a23); }},

@@ -1,5 +1,5 @@
-#include "Base/Core/Exception.h"
 #include "Base/Faults/FaultTranslator.h"
+#include "Base/Core/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -25,43 +25,50 @@ namespace {
 // processor faults, so they are left uninstrumented.
 #define FAULTING __attribute__((noinline, no_sanitize("undefined")))
 
-FAULTING int readThroughNull() {
+FAULTING int readThroughNull()
+{
     int* volatile pointer = nullptr;
     return *pointer;
 }
 
-FAULTING int divideByZero() {
+FAULTING int divideByZero()
+{
     volatile int numerator = 7;
     volatile int denominator = 0;
     return numerator / denominator;
 }
 
-FAULTING double overflow() {
+FAULTING double overflow()
+{
     volatile double big = 1e308;
     volatile double result = big * 10.0;
     return result;
 }
 
-FAULTING double floatDivideByZero() {
+FAULTING double floatDivideByZero()
+{
     volatile double numerator = 1.0;
     volatile double denominator = 0.0;
     volatile double result = numerator / denominator;
     return result;
 }
 
-FAULTING double underflow() {
+FAULTING double underflow()
+{
     volatile double tiny = 1e-300;
     volatile double result = tiny * tiny;
     return result;
 }
 
-FAULTING double useDenormal() {
+FAULTING double useDenormal()
+{
     volatile double denormal = 1e-310;
     volatile double result = denormal * 2.0;
     return result;
 }
 
-FAULTING void illegalInstruction() {
+FAULTING void illegalInstruction()
+{
 #if defined(__x86_64__) || defined(__i386__)
     __asm__ volatile("ud2");
 #else
@@ -69,7 +76,8 @@ FAULTING void illegalInstruction() {
 #endif
 }
 
-FAULTING int recurseForever(int depth) {
+FAULTING int recurseForever(int depth)
+{
     volatile char frame[512];
     frame[depth % 512] = static_cast<char>(depth);
     if (depth == -1) {
@@ -79,7 +87,8 @@ FAULTING int recurseForever(int depth) {
 }
 
 // Reads a mapped page whose file has been cut away beneath it.
-FAULTING int readBeyondTruncatedMapping() {
+FAULTING int readBeyondTruncatedMapping()
+{
     const int file = memfd_create("truncated", 0);
     if (file < 0 || ftruncate(file, 4096) != 0) {
         return -1;
@@ -92,12 +101,14 @@ FAULTING int readBeyondTruncatedMapping() {
     return bytes[0];
 }
 
-FAULTING std::size_t lengthInTheCLibrary() {
+FAULTING std::size_t lengthInTheCLibrary()
+{
     const char* volatile text = nullptr;
     return std::strlen(text);
 }
 
-[[noreturn]] void leaveChild(const char* line) {
+[[noreturn]] void leaveChild(const char* line)
+{
     std::fputs(line, stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
@@ -105,8 +116,8 @@ FAULTING std::size_t lengthInTheCLibrary() {
 }
 
 // Runs the fault and reports on stderr which class arrived with which message.
-template <typename Fault>
-std::string caughtBy(Fault fault) {
+template <typename Fault> std::string caughtBy(Fault fault)
+{
     try {
         fault();
     } catch (const Base::MathException& e) {
@@ -119,23 +130,24 @@ std::string caughtBy(Fault fault) {
     return "nothing";
 }
 
-template <typename Fault>
-[[noreturn]] void reportFault(Fault fault) {
+template <typename Fault> [[noreturn]] void reportFault(Fault fault)
+{
     leaveChild(caughtBy(fault).c_str());
 }
 
 // The fault ends the child: by the signal's default action, or by a sanitizer's fault report
 // that the signal is passed on to when the sanitizer handles faults itself.
-std::function<bool(int)> endedByFault(int signal) {
+std::function<bool(int)> endedByFault(int signal)
+{
     return [signal](int status) {
-        return (WIFSIGNALED(status) && WTERMSIG(status) == signal) ||
-               (WIFEXITED(status) && WEXITSTATUS(status) != 0);
+        return (WIFSIGNALED(status) && WTERMSIG(status) == signal) || (WIFEXITED(status) && WEXITSTATUS(status) != 0);
     };
 }
 
 }  // namespace
 
-TEST(FaultTranslatorTest, CodeTableGivesClassAndMessage) {
+TEST(FaultTranslatorTest, CodeTableGivesClassAndMessage)
+{
     const struct {
         unsigned code;
         bool math;
@@ -167,29 +179,35 @@ TEST(FaultTranslatorTest, CodeTableGivesClassAndMessage) {
 }
 
 // The main thread loaded the library, so it has the translator without asking for it.
-TEST(FaultTranslatorDeathTest, NullReadOnTheLoadingThreadIsAnAccessViolation) {
+TEST(FaultTranslatorDeathTest, NullReadOnTheLoadingThreadIsAnAccessViolation)
+{
     EXPECT_EXIT(reportFault(readThroughNull), testing::ExitedWithCode(0), "^Exception: Access violation\n");
 }
 
-TEST(FaultTranslatorDeathTest, IntegerDivisionByZeroIsAMathException) {
+TEST(FaultTranslatorDeathTest, IntegerDivisionByZeroIsAMathException)
+{
     EXPECT_EXIT(reportFault(divideByZero), testing::ExitedWithCode(0), "^MathException: Integer divide by zero\n");
 }
 
-TEST(FaultTranslatorDeathTest, IllegalInstructionIsUnhandledSystemException) {
+TEST(FaultTranslatorDeathTest, IllegalInstructionIsUnhandledSystemException)
+{
     EXPECT_EXIT(reportFault(illegalInstruction), testing::ExitedWithCode(0),
                 "^Exception: Unhandled system exception 0xc000001d\n");
 }
 
-TEST(FaultTranslatorDeathTest, ReadBeyondAMappedFileIsAnInPageError) {
+TEST(FaultTranslatorDeathTest, ReadBeyondAMappedFileIsAnInPageError)
+{
     EXPECT_EXIT(reportFault(readBeyondTruncatedMapping), testing::ExitedWithCode(0),
                 "^Exception: Unhandled system exception 0xc0000006\n");
 }
 
-TEST(FaultTranslatorDeathTest, StackOverflowIsReported) {
+TEST(FaultTranslatorDeathTest, StackOverflowIsReported)
+{
     EXPECT_EXIT(reportFault([] { recurseForever(0); }), testing::ExitedWithCode(0), "^Exception: Stack overflow\n");
 }
 
-TEST(FaultTranslatorDeathTest, RepeatedFaultsOnOneThreadAreEachTranslated) {
+TEST(FaultTranslatorDeathTest, RepeatedFaultsOnOneThreadAreEachTranslated)
+{
     EXPECT_EXIT(
         {
             std::string seen;
@@ -199,11 +217,11 @@ TEST(FaultTranslatorDeathTest, RepeatedFaultsOnOneThreadAreEachTranslated) {
             }
             leaveChild(seen.c_str());
         },
-        testing::ExitedWithCode(0),
-        "^(Exception: Access violation\\|MathException: Integer divide by zero\\|){3}\n");
+        testing::ExitedWithCode(0), "^(Exception: Access violation\\|MathException: Integer divide by zero\\|){3}\n");
 }
 
-TEST(FaultTranslatorDeathTest, UnmaskedOverflowRaisesAgainAfterATranslatedOne) {
+TEST(FaultTranslatorDeathTest, UnmaskedOverflowRaisesAgainAfterATranslatedOne)
+{
     EXPECT_EXIT(
         {
             feenableexcept(FE_OVERFLOW | FE_DIVBYZERO);
@@ -222,7 +240,8 @@ TEST(FaultTranslatorDeathTest, UnmaskedOverflowRaisesAgainAfterATranslatedOne) {
         "MathException: Floating divide by zero\n");
 }
 
-TEST(FaultTranslatorDeathTest, UnmaskedUnderflowIsAMathException) {
+TEST(FaultTranslatorDeathTest, UnmaskedUnderflowIsAMathException)
+{
     EXPECT_EXIT(
         {
             feenableexcept(FE_UNDERFLOW);
@@ -232,7 +251,8 @@ TEST(FaultTranslatorDeathTest, UnmaskedUnderflowIsAMathException) {
 }
 
 #if defined(__x86_64__)
-TEST(FaultTranslatorDeathTest, DenormalOperandIsUnhandledSystemException) {
+TEST(FaultTranslatorDeathTest, DenormalOperandIsUnhandledSystemException)
+{
     EXPECT_EXIT(
         {
             // The SSE denormal-operand trap has no <fenv.h> name; clear its mask bit directly.
@@ -246,11 +266,13 @@ TEST(FaultTranslatorDeathTest, DenormalOperandIsUnhandledSystemException) {
 }
 #endif
 
-TEST(FaultTranslatorDeathTest, MaskedFloatingPointNeverFaults) {
+TEST(FaultTranslatorDeathTest, MaskedFloatingPointNeverFaults)
+{
     EXPECT_EXIT(reportFault(overflow), testing::ExitedWithCode(0), "^nothing\n");
 }
 
-TEST(FaultTranslatorDeathTest, EachThreadInstallsItsOwn) {
+TEST(FaultTranslatorDeathTest, EachThreadInstallsItsOwn)
+{
     EXPECT_EXIT(
         {
             std::string seen;
@@ -265,7 +287,8 @@ TEST(FaultTranslatorDeathTest, EachThreadInstallsItsOwn) {
         testing::ExitedWithCode(0), "^Exception: Access violation\\|MathException: Integer divide by zero\n");
 }
 
-TEST(FaultTranslatorDeathTest, ThreadWithoutTranslatorEndsTheProgramWithABugcheck) {
+TEST(FaultTranslatorDeathTest, ThreadWithoutTranslatorEndsTheProgramWithABugcheck)
+{
     EXPECT_EXIT(
         {
             std::thread worker([] { caughtBy(readThroughNull); });
@@ -275,11 +298,12 @@ TEST(FaultTranslatorDeathTest, ThreadWithoutTranslatorEndsTheProgramWithABugchec
         endedByFault(SIGSEGV), "Bugcheck: Access violation on a thread without fault translation");
 }
 
-TEST(FaultTranslatorDeathTest, FaultInForeignCodeEndsTheProgramWithABugcheck) {
-    EXPECT_EXIT(reportFault(lengthInTheCLibrary), endedByFault(SIGSEGV),
-                "Bugcheck: Access violation in foreign code");
+TEST(FaultTranslatorDeathTest, FaultInForeignCodeEndsTheProgramWithABugcheck)
+{
+    EXPECT_EXIT(reportFault(lengthInTheCLibrary), endedByFault(SIGSEGV), "Bugcheck: Access violation in foreign code");
 }
 
-TEST(FaultTranslatorDeathTest, SignalSentByAProcessIsNotTranslated) {
+TEST(FaultTranslatorDeathTest, SignalSentByAProcessIsNotTranslated)
+{
     EXPECT_EXIT(reportFault([] { std::raise(SIGFPE); }), endedByFault(SIGFPE), "");
 }

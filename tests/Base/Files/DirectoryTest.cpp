@@ -17,18 +17,21 @@ using Base::Directory;
 using Base::String;
 namespace fs = std::filesystem;
 
-String wide(const std::string& text) {
+String wide(const std::string& text)
+{
     return String(text, false);
 }
 
-std::string currentFolder() {
+std::string currentFolder()
+{
     char* cwd = ::getcwd(nullptr, 0);
     const std::string folder(cwd);
     std::free(cwd);
     return folder;
 }
 
-std::vector<std::string> listFolder(const fs::path& folder) {
+std::vector<std::string> listFolder(const fs::path& folder)
+{
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
         names.push_back(entry.path().filename().string());
@@ -40,7 +43,8 @@ std::vector<std::string> listFolder(const fs::path& folder) {
 class DirectoryTest : public ::testing::Test {
 protected:
     // A file whose last write lies the given number of days (and seconds) in the past.
-    void writeAged(const std::string& name, double daysAgo) {
+    void writeAged(const std::string& name, double daysAgo)
+    {
         writeTextFile(m_folder.file(name), name);
         setModificationTime(m_folder.file(name), std::time(nullptr) - static_cast<time_t>(daysAgo * 86400));
     }
@@ -48,14 +52,16 @@ protected:
     TemporaryFolder m_folder;
 };
 
-TEST_F(DirectoryTest, DotNamesTheWorkingDirectory) {
+TEST_F(DirectoryTest, DotNamesTheWorkingDirectory)
+{
     const Directory here(L".");
     const std::string cwd = currentFolder();
     EXPECT_TRUE(here.exists());
     EXPECT_EQ(here.getBackupPath(), wide(cwd) + L"/Backup/");
 }
 
-TEST_F(DirectoryTest, CreatesEveryMissingLevelWithoutMovingTheProcess) {
+TEST_F(DirectoryTest, CreatesEveryMissingLevelWithoutMovingTheProcess)
+{
     const std::string before = currentFolder();
     fs::create_directory(m_folder.path() / "a");
     Directory nested(wide(m_folder.file("a/b/c")));
@@ -77,7 +83,8 @@ TEST_F(DirectoryTest, CreatesEveryMissingLevelWithoutMovingTheProcess) {
     EXPECT_TRUE(fs::is_directory(m_folder.path() / "r1/r2"));
 }
 
-TEST_F(DirectoryTest, CreationRefusals) {
+TEST_F(DirectoryTest, CreationRefusals)
+{
     writeTextFile(m_folder.file("plain"), "x");
     Directory onFile(wide(m_folder.file("plain")));
     onFile.create();
@@ -111,7 +118,8 @@ TEST_F(DirectoryTest, CreationRefusals) {
     }
 }
 
-TEST_F(DirectoryTest, ListsOldestFirst) {
+TEST_F(DirectoryTest, ListsOldestFirst)
+{
     writeAged("a.log", 1);
     writeAged("b.log", 7);
     writeAged("c.txt", 30);
@@ -128,7 +136,8 @@ TEST_F(DirectoryTest, ListsOldestFirst) {
     EXPECT_THROW(absent.isReadable(), Base::FileNotFoundException);
 }
 
-TEST_F(DirectoryTest, BackupStampsTheLastWriteTime) {
+TEST_F(DirectoryTest, BackupStampsTheLastWriteTime)
+{
     const std::string log = m_folder.file("run.log");
     writeTextFile(log, "first");
     setModificationTime(log, localSeconds(2024, 1, 5, 15, 30, 12));
@@ -153,7 +162,8 @@ TEST_F(DirectoryTest, BackupStampsTheLastWriteTime) {
               (std::vector<std::string>{"README-20231231_235958", "run-20240105_153012.log"}));
 }
 
-TEST_F(DirectoryTest, PurgeByAgeAndCount) {
+TEST_F(DirectoryTest, PurgeByAgeAndCount)
+{
     struct Case {
         int days;
         int count;
@@ -188,7 +198,8 @@ TEST_F(DirectoryTest, PurgeByAgeAndCount) {
     EXPECT_THROW(absent.purge(L"*", -1, 3), Base::FileNotFoundException);
 }
 
-TEST_F(DirectoryTest, BackupFilesThenPurgesTheBackups) {
+TEST_F(DirectoryTest, BackupFilesThenPurgesTheBackups)
+{
     Directory folder(wide(m_folder.path().string()));
     const auto writeLogs = [&](int firstDay) {
         for (int i = 0; i < 3; ++i) {

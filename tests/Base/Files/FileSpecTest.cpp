@@ -14,11 +14,13 @@ namespace {
 using Base::FileSpec;
 using Base::String;
 
-std::string narrow(const String& text) {
+std::string narrow(const String& text)
+{
     return text.getString(false);
 }
 
-TEST(FileSpecTest, SplitsAndNormalisesPaths) {
+TEST(FileSpecTest, SplitsAndNormalisesPaths)
+{
     ::setenv("KESTRELLE_FILESPEC_ROOT", "/tmp/k", 1);
     struct Case {
         const wchar_t* input;
@@ -54,7 +56,8 @@ TEST(FileSpecTest, SplitsAndNormalisesPaths) {
     EXPECT_EQ(FileSpec("/d", "n\xe9").getFileName(), L"/d/n\u00e9");
 }
 
-TEST(FileSpecTest, NamePartsAndShortenedPaths) {
+TEST(FileSpecTest, NamePartsAndShortenedPaths)
+{
     struct Case {
         const wchar_t* name;
         const wchar_t* withoutExtension;
@@ -94,7 +97,8 @@ TEST(FileSpecTest, NamePartsAndShortenedPaths) {
     EXPECT_EQ(relative.getShortPathName(9), L"doc...ts/");
 }
 
-TEST(FileSpecTest, ExceptionTexts) {
+TEST(FileSpecTest, ExceptionTexts)
+{
     EXPECT_EQ(Base::FileNotFoundException(L"a.txt").getMessage(), L"No such file or directory: a.txt");
     EXPECT_EQ(Base::PermissionDeniedException(Base::PermissionDeniedException::FileObject, L"/f").getMessage(),
               L"Access denied on file /f");
@@ -110,7 +114,8 @@ TEST(FileSpecTest, ExceptionTexts) {
     EXPECT_EQ(asIO.getMessage(), L"No such file or directory: x");
 }
 
-TEST(FileSpecTest, FactsAreFetchedOnce) {
+TEST(FileSpecTest, FactsAreFetchedOnce)
+{
     TemporaryFolder folder;
     const String path(folder.file("data.bin"), false);
     FileSpec fileSpec(path);
@@ -153,11 +158,13 @@ TEST(FileSpecTest, FactsAreFetchedOnce) {
         unreachable.create(FileSpec::AllUsers, nullptr, 0);
         FAIL() << "no exception";
     } catch (const Base::SystemIOException& e) {
-        EXPECT_EQ(e.getMessage(), L"Error on file: " + String(folder.file("gone/none.txt"), false) + L": Cannot create file");
+        EXPECT_EQ(e.getMessage(),
+                  L"Error on file: " + String(folder.file("gone/none.txt"), false) + L": Cannot create file");
     }
 }
 
-TEST(FileSpecTest, TimesAndDiskOperations) {
+TEST(FileSpecTest, TimesAndDiskOperations)
+{
     TemporaryFolder folder;
     const std::string source = folder.file("run.log");
     writeTextFile(source, "log");

@@ -8,7 +8,8 @@
 #include <string>
 
 // Sets a file's modification time to the given local calendar time or to seconds since 1970.
-inline void setModificationTime(const std::string& path, time_t seconds) {
+inline void setModificationTime(const std::string& path, time_t seconds)
+{
     struct timespec times[2];
     times[0].tv_sec = seconds;
     times[0].tv_nsec = 0;
@@ -16,7 +17,8 @@ inline void setModificationTime(const std::string& path, time_t seconds) {
     ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
-inline time_t localSeconds(int year, int month, int day, int hour, int minute, int second) {
+inline time_t localSeconds(int year, int month, int day, int hour, int minute, int second)
+{
     tm fields{};
     fields.tm_year = year - 1900;
     fields.tm_mon = month - 1;

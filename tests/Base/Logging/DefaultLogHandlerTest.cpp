@@ -35,20 +35,23 @@ const int64_t someSecond = 1797498303;
 
 class DefaultLogHandlerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         FakeClock::now = someSecond;
         DefaultLogHandler::setTimeSource(&FakeClock::read);
         m_folder = LogTestEnvironment::get().createFolder("handler");
     }
     void TearDown() override { DefaultLogHandler::setTimeSource(nullptr); }
 
-    static void write(DefaultLogHandler& handler, const String& module, Base::LogLevel level, const String& text) {
+    static void write(DefaultLogHandler& handler, const String& module, Base::LogLevel level, const String& text)
+    {
         LogMessage message(module, level, Base::Trace);
         message.getStream() << text;
         handler.handleMessage(&message);
     }
 
-    static std::string threadIdText() {
+    static std::string threadIdText()
+    {
         char text[24];
         std::snprintf(text, sizeof text, "0x%016llX", static_cast<unsigned long long>(Base::Thread::currentThread()));
         return text;
@@ -57,17 +60,16 @@ protected:
     std::string m_folder;
 };
 
-TEST_F(DefaultLogHandlerTest, TimeTextUsesEnglishMonthNamesWhateverTheLocale) {
+TEST_F(DefaultLogHandlerTest, TimeTextUsesEnglishMonthNamesWhateverTheLocale)
+{
     // A user's locale must not change the file format.
     std::setlocale(LC_ALL, "de_DE.UTF-8");
     const struct {
         int64_t seconds;
         const wchar_t* text;
     } cases[] = {
-        {0, L"01-Jan-1970 00:00:00"},
-        {someSecond, L"17-Dec-2026 09:05:03"},
-        {1709164799, L"28-Feb-2024 23:59:59"},
-        {1709251200, L"01-Mar-2024 00:00:00"},
+        {0, L"01-Jan-1970 00:00:00"},          {someSecond, L"17-Dec-2026 09:05:03"},
+        {1709164799, L"28-Feb-2024 23:59:59"}, {1709251200, L"01-Mar-2024 00:00:00"},
         {1150000000, L"11-Jun-2006 04:26:40"},
     };
     for (const auto& c : cases) {
@@ -77,7 +79,8 @@ TEST_F(DefaultLogHandlerTest, TimeTextUsesEnglishMonthNamesWhateverTheLocale) {
     std::setlocale(LC_ALL, "C");
 }
 
-TEST_F(DefaultLogHandlerTest, BackupPatternReplacesTheStretchOfDigits) {
+TEST_F(DefaultLogHandlerTest, BackupPatternReplacesTheStretchOfDigits)
+{
     const struct {
         const wchar_t* fileName;
         const wchar_t* pattern;
@@ -89,11 +92,13 @@ TEST_F(DefaultLogHandlerTest, BackupPatternReplacesTheStretchOfDigits) {
         {L"relative/K2_00042.trc", L"K???????*.trc"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DefaultLogHandler::getBackupPattern(c.fileName), String(c.pattern)) << String(c.fileName).getString(false);
+        EXPECT_EQ(DefaultLogHandler::getBackupPattern(c.fileName), String(c.pattern))
+            << String(c.fileName).getString(false);
     }
 }
 
-TEST_F(DefaultLogHandlerTest, WritesHeaderEventTimesAndBothLineFormsByteForByte) {
+TEST_F(DefaultLogHandlerTest, WritesHeaderEventTimesAndBothLineFormsByteForByte)
+{
     const std::string path = m_folder + "/plain.log";
     {
         DefaultLogHandler handler(String(path, false), L"B A N N E R", false, true);
@@ -109,11 +114,11 @@ TEST_F(DefaultLogHandlerTest, WritesHeaderEventTimesAndBothLineFormsByteForByte)
         // A thread that the pool knows by name gets its name right-aligned in 18 columns.
         struct Writer : Base::Runnable {
             DefaultLogHandler* handler;
-            void run() override {
+            void run() override
+            {
                 // The pool names a thread once it has started it.
-                for (int i = 0; i < 1000 && Base::ThreadPool::getInstance()
-                                                .getThreadName(Base::Thread::currentThread())
-                                                .empty();
+                for (int i = 0;
+                     i < 1000 && Base::ThreadPool::getInstance().getThreadName(Base::Thread::currentThread()).empty();
                      ++i) {
                     Base::Thread::usleep(1);
                 }
@@ -129,45 +134,62 @@ TEST_F(DefaultLogHandlerTest, WritesHeaderEventTimesAndBothLineFormsByteForByte)
         EXPECT_EQ(handler.size(), static_cast<long>(std::filesystem::file_size(path)));
     }
     const std::string id = threadIdText();
-    const std::string expected =
-        "\r\n" + separator + "\r\n"
+    const std::string expected = "\r\n" + separator +
+        "\r\n"
         "B A N N E R\r\n"
         "Session started on  17-Dec-2026 09:05:03\r\n" +
-        separator + "\r\n"
-        "[Base       ][" + id + "](Info   ) first\r\n"
-        "[AVeryLongPackage][" + id + "](Error  ) two\nlines\r\n"
+        separator +
+        "\r\n"
+        "[Base       ][" +
+        id +
+        "](Info   ) first\r\n"
+        "[AVeryLongPackage][" +
+        id +
+        "](Error  ) two\nlines\r\n"
         "\r\n------ Event time 17-Dec-2026 09:05:04 ---------------\r\n"
-        "[Base       ][" + id + "](Success) second\r\n"
-        "[Base       ][" + id + "](Failure) same second\r\n"
+        "[Base       ][" +
+        id +
+        "](Success) second\r\n"
+        "[Base       ][" +
+        id +
+        "](Failure) same second\r\n"
         "\r\n------ Event time 17-Dec-2026 09:06:04 ---------------\r\n"
         "[Store      ][         Heartbeat](Warning) from a named thread\r\n";
     EXPECT_EQ(readFile(path), expected);
 }
 
-TEST_F(DefaultLogHandlerTest, EmptyBannerLeavesOutTheBannerLineOfBothHeaders) {
+TEST_F(DefaultLogHandlerTest, EmptyBannerLeavesOutTheBannerLineOfBothHeaders)
+{
     const std::string path = m_folder + "/nobanner.log";
     {
         DefaultLogHandler handler(String(path, false), L"", false, true);
         FakeClock::now = someSecond + 3600;
         handler.createDateEntry();
     }
-    EXPECT_EQ(readFile(path), "\r\n" + separator + "\r\nSession started on  17-Dec-2026 09:05:03\r\n" + separator +
-                                  "\r\n\r\n" + separator +
-                                  "\r\nLogfile continued on  17-Dec-2026 10:05:03\r\n"
-                                  "Session started on  17-Dec-2026 09:05:03\r\n" +
-                                  separator + "\r\n");
+    EXPECT_EQ(readFile(path),
+              "\r\n" + separator + "\r\nSession started on  17-Dec-2026 09:05:03\r\n" + separator + "\r\n\r\n" +
+                  separator +
+                  "\r\nLogfile continued on  17-Dec-2026 10:05:03\r\n"
+                  "Session started on  17-Dec-2026 09:05:03\r\n" +
+                  separator + "\r\n");
 }
 
-TEST_F(DefaultLogHandlerTest, TruncatesOrAppendsAsAsked) {
+TEST_F(DefaultLogHandlerTest, TruncatesOrAppendsAsAsked)
+{
     const std::string path = m_folder + "/existing.log";
     std::ofstream(path, std::ios::binary) << "old content\r\n";
-    { DefaultLogHandler handler(String(path, false), L"", false, false); }
+    {
+        DefaultLogHandler handler(String(path, false), L"", false, false);
+    }
     EXPECT_EQ(readFile(path).rfind("old content\r\n\r\n=====", 0), 0u);
-    { DefaultLogHandler handler(String(path, false), L"", false, true); }
+    {
+        DefaultLogHandler handler(String(path, false), L"", false, true);
+    }
     EXPECT_EQ(readFile(path).find("old content"), std::string::npos);
 }
 
-TEST_F(DefaultLogHandlerTest, WithoutAFileNothingIsWrittenAndSizeIsMinusOne) {
+TEST_F(DefaultLogHandlerTest, WithoutAFileNothingIsWrittenAndSizeIsMinusOne)
+{
     DefaultLogHandler handler(String(m_folder + "/missing/folder/x.log", false), L"", false, true);
     EXPECT_FALSE(handler.isOk());
     EXPECT_EQ(handler.size(), -1);
@@ -176,7 +198,8 @@ TEST_F(DefaultLogHandlerTest, WithoutAFileNothingIsWrittenAndSizeIsMinusOne) {
     EXPECT_FALSE(fileExists(m_folder + "/missing"));
 }
 
-TEST_F(DefaultLogHandlerTest, RotationBacksUpEarlierFilesAndContinuesWithAHeader) {
+TEST_F(DefaultLogHandlerTest, RotationBacksUpEarlierFilesAndContinuesWithAHeader)
+{
     // Files of earlier processes, one of them still written by a running instance.
     std::ofstream(m_folder + "/App_00001.log", std::ios::binary) << "dead process\r\n";
     std::ofstream(m_folder + "/app_00017.LOG", std::ios::binary) << "other case\r\n";
@@ -197,8 +220,8 @@ TEST_F(DefaultLogHandlerTest, RotationBacksUpEarlierFilesAndContinuesWithAHeader
     }
     std::fclose(liveFile);
 
-    EXPECT_THAT(listFolder(m_folder), ::testing::ElementsAre("App_00002.log", "App_00003.log", "Backup",
-                                                             "Other_00001.log"));
+    EXPECT_THAT(listFolder(m_folder),
+                ::testing::ElementsAre("App_00002.log", "App_00003.log", "Backup", "Other_00001.log"));
     const std::vector<std::string> backups = listFolder(m_folder + "/Backup");
     ASSERT_EQ(backups.size(), 3u);
     std::string backedUp;
@@ -210,17 +233,20 @@ TEST_F(DefaultLogHandlerTest, RotationBacksUpEarlierFilesAndContinuesWithAHeader
     EXPECT_NE(backedUp.find("before"), std::string::npos);
 
     const std::string id = threadIdText();
-    EXPECT_EQ(readFile(path), "\r\n" + separator +
-                                  "\r\nBANNER\r\n"
-                                  "Logfile continued on  17-Dec-2026 09:05:13\r\n"
-                                  "Session started on  17-Dec-2026 09:05:03\r\n" +
-                                  separator + "\r\n[Base       ][" + id +
-                                  "](Error  ) after, same second as the continuation\r\n"
-                                  "\r\n------ Event time 17-Dec-2026 09:05:14 ---------------\r\n"
-                                  "[Base       ][" + id + "](Error  ) after, a second later\r\n");
+    EXPECT_EQ(readFile(path),
+              "\r\n" + separator +
+                  "\r\nBANNER\r\n"
+                  "Logfile continued on  17-Dec-2026 09:05:13\r\n"
+                  "Session started on  17-Dec-2026 09:05:03\r\n" +
+                  separator + "\r\n[Base       ][" + id +
+                  "](Error  ) after, same second as the continuation\r\n"
+                  "\r\n------ Event time 17-Dec-2026 09:05:14 ---------------\r\n"
+                  "[Base       ][" +
+                  id + "](Error  ) after, a second later\r\n");
 }
 
-TEST_F(DefaultLogHandlerTest, BackupsArePurgedByCountAndKeptWithBothLimitsZero) {
+TEST_F(DefaultLogHandlerTest, BackupsArePurgedByCountAndKeptWithBothLimitsZero)
+{
     const int savedDays = DefaultLogHandler::_keepDays;
     const int savedCount = DefaultLogHandler::_keepCount;
     std::filesystem::create_directories(m_folder + "/Backup");
@@ -252,14 +278,16 @@ TEST_F(DefaultLogHandlerTest, BackupsArePurgedByCountAndKeptWithBothLimitsZero) 
     EXPECT_NE(backups[1], backups[0]);
 }
 
-TEST_F(DefaultLogHandlerTest, BackupsOlderThanTheKeptDaysArePurged) {
+TEST_F(DefaultLogHandlerTest, BackupsOlderThanTheKeptDaysArePurged)
+{
     const int savedDays = DefaultLogHandler::_keepDays;
     const int savedCount = DefaultLogHandler::_keepCount;
     std::filesystem::create_directories(m_folder + "/Backup");
     // Two backups last changed in January 2026, one changed just now.
     const int64_t now = static_cast<int64_t>(::time(nullptr));
-    const std::pair<const char*, int64_t> stamps[] = {
-        {"Log-20260101_000000.log", 1767225600}, {"Log-20260102_000000.log", 1767312000}, {"Log-20260103_000000.log", now}};
+    const std::pair<const char*, int64_t> stamps[] = {{"Log-20260101_000000.log", 1767225600},
+                                                      {"Log-20260102_000000.log", 1767312000},
+                                                      {"Log-20260103_000000.log", now}};
     for (const auto& stamp : stamps) {
         const std::string name = m_folder + "/Backup/" + stamp.first;
         std::ofstream(name, std::ios::binary) << stamp.first;
@@ -283,7 +311,8 @@ TEST_F(DefaultLogHandlerTest, BackupsOlderThanTheKeptDaysArePurged) {
     EXPECT_NE(backups[1], backups[0]);
 }
 
-TEST_F(DefaultLogHandlerTest, ManyThreadsLoseAndInterleaveNoLine) {
+TEST_F(DefaultLogHandlerTest, ManyThreadsLoseAndInterleaveNoLine)
+{
     DefaultLogHandler::setTimeSource(nullptr);
     const std::string path = m_folder + "/busy.log";
     const int threads = 8;

@@ -1,6 +1,6 @@
+#include "Base/Logging/LogManager.h"
 #include "Base/Config/Configuration.h"
 #include "Base/Core/Exception.h"
-#include "Base/Logging/LogManager.h"
 #include "Base/Names/UserManager.h"
 
 #include "LogTestEnvironment.h"
@@ -20,26 +20,31 @@ namespace {
 using Base::LogManager;
 using Base::String;
 
-LogManager& manager() {
+LogManager& manager()
+{
     return LogManager::getInstance();
 }
 
-std::string processFile(const char* extension) {
+std::string processFile(const char* extension)
+{
     char number[16];
     std::snprintf(number, sizeof number, "%05d", static_cast<int>(::getpid()));
     return LogTestEnvironment::get().getLogFolder() + "/LogTests_" + number + extension;
 }
 
-std::string traceText() {
+std::string traceText()
+{
     return readFile(manager().getTraceFileName());
 }
 
-std::string errlogText() {
+std::string errlogText()
+{
     return readFile(manager().getErrlogFileName());
 }
 
 // The highest level that is written for the package, -1 when none is.
-int effectiveLevel(Base::LogCategory category, const String& package) {
+int effectiveLevel(Base::LogCategory category, const String& package)
+{
     int level = -1;
     for (int candidate = Base::Failure; candidate <= Base::Success; ++candidate) {
         const auto asLevel = static_cast<Base::LogLevel>(candidate);
@@ -51,7 +56,8 @@ int effectiveLevel(Base::LogCategory category, const String& package) {
     return level;
 }
 
-TEST(LogManagerLifecycleTest, NothingBeforeSetUpThenDefaultLevelsThenConfiguredLevels) {
+TEST(LogManagerLifecycleTest, NothingBeforeSetUpThenDefaultLevelsThenConfiguredLevels)
+{
     runInFreshProcess([] {
         int built = 0;
         const auto text = [&built] {
@@ -91,7 +97,8 @@ TEST(LogManagerLifecycleTest, NothingBeforeSetUpThenDefaultLevelsThenConfiguredL
     });
 }
 
-TEST(LogManagerLifecycleTest, DefaultFilesThatCannotBeOpenedAreReportedByPostInit) {
+TEST(LogManagerLifecycleTest, DefaultFilesThatCannotBeOpenedAreReportedByPostInit)
+{
     const struct {
         const char* brokenFile;
         const char* message;
@@ -101,7 +108,8 @@ TEST(LogManagerLifecycleTest, DefaultFilesThatCannotBeOpenedAreReportedByPostIni
          "Cannot initialize default handlers for trace and error messages: "
          "Cannot initialize default handlers for trace messages.",
          false},
-        {".log", "Cannot initialize default handler for error messages.Cannot initialize default handlers for log messages.",
+        {".log",
+         "Cannot initialize default handler for error messages.Cannot initialize default handlers for log messages.",
          true},
     };
     for (const auto& c : cases) {
@@ -124,7 +132,8 @@ TEST(LogManagerLifecycleTest, DefaultFilesThatCannotBeOpenedAreReportedByPostIni
     }
 }
 
-TEST(LogManagerLifecycleTest, DebugOutputMirrorsMessagesAndCutsLongLines) {
+TEST(LogManagerLifecycleTest, DebugOutputMirrorsMessagesAndCutsLongLines)
+{
     // The matcher reads the child's stderr, the debugger output of this system.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -146,7 +155,8 @@ protected:
     void SetUp() override { ensureLogging(); }
 };
 
-TEST_F(LogManagerTest, DefaultLevelsAreClampedAsConfigured) {
+TEST_F(LogManagerTest, DefaultLevelsAreClampedAsConfigured)
+{
     Base::Configuration& configuration = Base::Configuration::getInstance();
     const struct {
         const wchar_t* key;
@@ -154,9 +164,12 @@ TEST_F(LogManagerTest, DefaultLevelsAreClampedAsConfigured) {
         Base::LogCategory category;
         int expected;
     } cases[] = {
-        {L"Monitoring.Errlog.DefaultLevel", 0, Base::Errlog, 1},  {L"Monitoring.Errlog.DefaultLevel", 9, Base::Errlog, 1},
-        {L"Monitoring.Errlog.DefaultLevel", -1, Base::Errlog, 1}, {L"Monitoring.Errlog.DefaultLevel", 3, Base::Errlog, 3},
-        {L"Monitoring.Trace.DefaultLevel", 9, Base::Trace, 2},    {L"Monitoring.Trace.DefaultLevel", 0, Base::Trace, 1},
+        {L"Monitoring.Errlog.DefaultLevel", 0, Base::Errlog, 1},
+        {L"Monitoring.Errlog.DefaultLevel", 9, Base::Errlog, 1},
+        {L"Monitoring.Errlog.DefaultLevel", -1, Base::Errlog, 1},
+        {L"Monitoring.Errlog.DefaultLevel", 3, Base::Errlog, 3},
+        {L"Monitoring.Trace.DefaultLevel", 9, Base::Trace, 2},
+        {L"Monitoring.Trace.DefaultLevel", 0, Base::Trace, 1},
         {L"Monitoring.Trace.DefaultLevel", 4, Base::Trace, 4},
     };
     int number = 0;
@@ -165,14 +178,16 @@ TEST_F(LogManagerTest, DefaultLevelsAreClampedAsConfigured) {
         manager().postInit();
         // A package seen for the first time takes the category's default.
         const String package = L"Clamp" + std::to_wstring(number++);
-        EXPECT_EQ(effectiveLevel(c.category, package), c.expected) << String(c.key).getString(false) << " = " << c.configured;
+        EXPECT_EQ(effectiveLevel(c.category, package), c.expected)
+            << String(c.key).getString(false) << " = " << c.configured;
     }
     configuration.setValue(L"Monitoring.Errlog.DefaultLevel", 1);
     configuration.setValue(L"Monitoring.Trace.DefaultLevel", 2);
     manager().postInit();
 }
 
-TEST_F(LogManagerTest, PackageLevelsAreReadOnceAndClamped) {
+TEST_F(LogManagerTest, PackageLevelsAreReadOnceAndClamped)
+{
     // Configured: Trace.Level.Store = 0, Errlog.Level.Main = -3, Errlog.Level.Loud = 5.
     EXPECT_EQ(effectiveLevel(Base::Trace, L"Store"), Base::Error);
     EXPECT_EQ(manager().getLogLevel(Base::Trace, L"Store"), Base::Error);
@@ -190,7 +205,8 @@ TEST_F(LogManagerTest, PackageLevelsAreReadOnceAndClamped) {
     EXPECT_EQ(effectiveLevel(Base::Trace, L"NeverSeen"), Base::Error);
 }
 
-TEST_F(LogManagerTest, BaseKeepsAConfiguredZeroAndTheConfigurationIsPrintedInOrder) {
+TEST_F(LogManagerTest, BaseKeepsAConfiguredZeroAndTheConfigurationIsPrintedInOrder)
+{
     Base::Configuration::getInstance().setValue(L"Monitoring.Trace.Level.Base", 0);
     manager().postInit();
     manager().setLogLevel(Base::Trace, L"Zeta", Base::Info);
@@ -208,17 +224,18 @@ TEST_F(LogManagerTest, BaseKeepsAConfiguredZeroAndTheConfigurationIsPrintedInOrd
             settings.push_back(line.substr(at));
         }
     }
-    EXPECT_THAT(settings, ::testing::IsSupersetOf({"Monitoring.Trace.Level.Alpha = 2 (Warning)",
-                                                   "Monitoring.Trace.Level.Base = 0 (Failure)",
-                                                   "Monitoring.Trace.Level.Broken = 7 (?)",
-                                                   "Monitoring.Trace.Level.Zeta = 3 (Info   )"}));
+    EXPECT_THAT(settings,
+                ::testing::IsSupersetOf(
+                    {"Monitoring.Trace.Level.Alpha = 2 (Warning)", "Monitoring.Trace.Level.Base = 0 (Failure)",
+                     "Monitoring.Trace.Level.Broken = 7 (?)", "Monitoring.Trace.Level.Zeta = 3 (Info   )"}));
     EXPECT_TRUE(std::is_sorted(settings.begin(), settings.end()));
     EXPECT_EQ(effectiveLevel(Base::Trace, L"Base"), Base::Error);
     Base::Configuration::getInstance().setValue(L"Monitoring.Trace.Level.Base", 2);
     manager().postInit();
 }
 
-TEST_F(LogManagerTest, ErrorLogMessagesAlsoReachTheTraceButNotTheOtherWayRound) {
+TEST_F(LogManagerTest, ErrorLogMessagesAlsoReachTheTraceButNotTheOtherWayRound)
+{
     BASE_ERRLOG(L"Base", Base::Error, L"error-log marker");
     BASE_TRACE(L"Base", Base::Warning, L"trace marker");
     const std::string trace = traceText();
@@ -229,15 +246,16 @@ TEST_F(LogManagerTest, ErrorLogMessagesAlsoReachTheTraceButNotTheOtherWayRound) 
     EXPECT_THAT(errlog, ::testing::Not(::testing::HasSubstr("trace marker")));
 }
 
-TEST_F(LogManagerTest, DebugIndexNumbersKeysPerGroup) {
+TEST_F(LogManagerTest, DebugIndexNumbersKeysPerGroup)
+{
     manager().debugIndex(L"ALL", L"CLEAR");
     const struct {
         const wchar_t* group;
         const wchar_t* key;
         int expected;
     } steps[] = {
-        {L"A", L"x", 0},  {L"A", L"y", 1},      {L"A", L"x", 0},      {L"B", L"x", 0},     {L"A", L"CLEAR", -1},
-        {L"A", L"y", 0},  {L"B", L"z", 1},      {L"ALL", L"CLEAR", -1}, {L"B", L"z", 0}, {L"ALL", L"x", 0},
+        {L"A", L"x", 0}, {L"A", L"y", 1}, {L"A", L"x", 0},        {L"B", L"x", 0}, {L"A", L"CLEAR", -1},
+        {L"A", L"y", 0}, {L"B", L"z", 1}, {L"ALL", L"CLEAR", -1}, {L"B", L"z", 0}, {L"ALL", L"x", 0},
     };
     for (const auto& step : steps) {
         EXPECT_EQ(manager().debugIndex(step.group, step.key), step.expected)
@@ -245,7 +263,8 @@ TEST_F(LogManagerTest, DebugIndexNumbersKeysPerGroup) {
     }
 }
 
-TEST_F(LogManagerTest, LoginSwitchesToTheUsersFilesAndLogoutBack) {
+TEST_F(LogManagerTest, LoginSwitchesToTheUsersFilesAndLogoutBack)
+{
     const std::string folder = LogTestEnvironment::get().getLogFolder();
     manager().setLogLevel(Base::Trace, L"Base", Base::Success);
     Base::UserManager::getInstance().login(L"alice", L"");
@@ -262,22 +281,26 @@ TEST_F(LogManagerTest, LoginSwitchesToTheUsersFilesAndLogoutBack) {
     EXPECT_EQ(manager().getTraceFileName(), String(processFile(".trc"), false));
     EXPECT_EQ(manager().getErrlogFileName(), String(processFile(".log"), false));
     EXPECT_THAT(traceText(), ::testing::HasSubstr("(Success) Switched back from session logfile of user alice\r\n"));
-    EXPECT_THAT(readFile(folder + "/alice.trc"), ::testing::HasSubstr("(Success) Switching back to default logfile\r\n"));
+    EXPECT_THAT(readFile(folder + "/alice.trc"),
+                ::testing::HasSubstr("(Success) Switching back to default logfile\r\n"));
     manager().setLogLevel(Base::Trace, L"Base", Base::Warning);
 }
 
-TEST_F(LogManagerTest, ALoginWhoseErrorLogCannotBeOpenedKeepsThePreviousOne) {
+TEST_F(LogManagerTest, ALoginWhoseErrorLogCannotBeOpenedKeepsThePreviousOne)
+{
     const std::string folder = LogTestEnvironment::get().getLogFolder();
     std::filesystem::create_directories(folder + "/bob.log");
     Base::UserManager::getInstance().login(L"bob", L"");
     EXPECT_EQ(manager().getTraceFileName(), String(folder + "/bob.trc", false));
     EXPECT_EQ(manager().getErrlogFileName(), String(processFile(".log"), false));
-    EXPECT_THAT(errlogText(), ::testing::HasSubstr("(Error  ) Cannot initialize user specific logging. Access denied.\r\n"));
+    EXPECT_THAT(errlogText(),
+                ::testing::HasSubstr("(Error  ) Cannot initialize user specific logging. Access denied.\r\n"));
     Base::UserManager::getInstance().logout();
     std::filesystem::remove(folder + "/bob.log");
 }
 
-TEST_F(LogManagerTest, AFailedLogoutKeepsWritingInsteadOfFallingSilent) {
+TEST_F(LogManagerTest, AFailedLogoutKeepsWritingInsteadOfFallingSilent)
+{
     const std::string folder = LogTestEnvironment::get().getLogFolder();
     Base::UserManager::getInstance().login(L"carol", L"");
     ASSERT_EQ(manager().getTraceFileName(), String(folder + "/carol.trc", false));
@@ -291,8 +314,9 @@ TEST_F(LogManagerTest, AFailedLogoutKeepsWritingInsteadOfFallingSilent) {
     BASE_ERRLOG(L"Base", Base::Error, L"after the failed logout");
     const std::string trace = traceText();
     EXPECT_THAT(trace, ::testing::HasSubstr("(Error  ) Cannot initialize default handlers for trace messages.\r\n"));
-    EXPECT_THAT(trace, ::testing::HasSubstr("(Error  ) Cannot start file rotation for " + blocked +
-                                            ": Can't create log file >" + blocked + "<\r\n"));
+    EXPECT_THAT(trace,
+                ::testing::HasSubstr("(Error  ) Cannot start file rotation for " + blocked +
+                                     ": Can't create log file >" + blocked + "<\r\n"));
     EXPECT_THAT(trace, ::testing::HasSubstr("after the failed logout"));
     EXPECT_THAT(errlogText(), ::testing::HasSubstr("after the failed logout"));
 
@@ -301,7 +325,8 @@ TEST_F(LogManagerTest, AFailedLogoutKeepsWritingInsteadOfFallingSilent) {
     EXPECT_EQ(manager().getTraceFileName(), String(blocked, false));
 }
 
-TEST_F(LogManagerTest, AUserNameNeverLeadsOutOfTheLogFolder) {
+TEST_F(LogManagerTest, AUserNameNeverLeadsOutOfTheLogFolder)
+{
     Base::UserManager::getInstance().login(L"../../escape", L"");
     const std::filesystem::path trace(manager().getTraceFileName().getString(false));
     EXPECT_EQ(trace.parent_path().string(), LogTestEnvironment::get().getLogFolder());
@@ -309,7 +334,8 @@ TEST_F(LogManagerTest, AUserNameNeverLeadsOutOfTheLogFolder) {
     Base::UserManager::getInstance().logout();
 }
 
-TEST_F(LogManagerTest, ManyThreadsLoseAndInterleaveNoLine) {
+TEST_F(LogManagerTest, ManyThreadsLoseAndInterleaveNoLine)
+{
     const int threads = 8;
     const int messages = 300;
     std::vector<std::thread> writers;
@@ -334,7 +360,8 @@ TEST_F(LogManagerTest, ManyThreadsLoseAndInterleaveNoLine) {
     EXPECT_EQ(count, threads * messages);
 }
 
-TEST_F(LogManagerTest, PackagesFirstSeenOnManyThreadsAtOnceGetTheirLevels) {
+TEST_F(LogManagerTest, PackagesFirstSeenOnManyThreadsAtOnceGetTheirLevels)
+{
     manager().setLogLevel(Base::Trace, L"Shared7", Base::Success);
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
@@ -371,7 +398,8 @@ private:
     std::atomic<int> m_count{0};
 };
 
-TEST_F(LogManagerTest, HandlersMaySwitchAndGoWhileOtherThreadsDispatch) {
+TEST_F(LogManagerTest, HandlersMaySwitchAndGoWhileOtherThreadsDispatch)
+{
     std::atomic<bool> stop{false};
     std::vector<std::thread> writers;
     for (int t = 0; t < 4; ++t) {
@@ -414,7 +442,8 @@ TEST_F(LogManagerTest, HandlersMaySwitchAndGoWhileOtherThreadsDispatch) {
 
 namespace {
 
-TEST(LogCaptureTest, ReturnsWhatWasLoggedDuringItsLifeAndRestoresLevels) {
+TEST(LogCaptureTest, ReturnsWhatWasLoggedDuringItsLifeAndRestoresLevels)
+{
     ensureLogging();
     BASE_TRACE(L"Captured", Base::Warning, L"before the capture");
     {

@@ -14,12 +14,14 @@
 
 std::atomic<int64_t> FakeClock::now{0};
 
-LogTestEnvironment& LogTestEnvironment::get() {
+LogTestEnvironment& LogTestEnvironment::get()
+{
     static LogTestEnvironment* environment = new LogTestEnvironment();
     return *environment;
 }
 
-LogTestEnvironment::LogTestEnvironment() {
+LogTestEnvironment::LogTestEnvironment()
+{
     std::string pattern = (std::filesystem::temp_directory_path() / "kestrelle-logging-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         std::abort();
@@ -44,18 +46,21 @@ LogTestEnvironment::LogTestEnvironment() {
               "Monitoring.Errlog.Level.Loud = 5\n";
 }
 
-std::string LogTestEnvironment::getLogFolder() const {
+std::string LogTestEnvironment::getLogFolder() const
+{
     return m_root + "/tmp/Temporary LogTests Files/3.1";
 }
 
-std::string LogTestEnvironment::createFolder(const std::string& name) const {
+std::string LogTestEnvironment::createFolder(const std::string& name) const
+{
     const std::string path = m_root + "/" + name;
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
     return path;
 }
 
-void LogTestEnvironment::removeAll() const {
+void LogTestEnvironment::removeAll() const
+{
     std::error_code error;
     std::filesystem::remove_all(m_root, error);
 }
@@ -68,25 +73,29 @@ struct Sandbox {
 } sandbox;
 }  // namespace
 
-void ensureLogging() {
+void ensureLogging()
+{
     if (!Base::LogManager::_success) {
         Base::LogManager::getInstance().finalizeInit();
         Base::LogManager::getInstance().postInit();
     }
 }
 
-std::string readFile(const std::string& path) {
+std::string readFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
 }
 
-std::string readFile(const Base::String& path) {
+std::string readFile(const Base::String& path)
+{
     return readFile(path.getString(false));
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
+std::vector<std::string> splitLines(const std::string& text)
+{
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
@@ -98,7 +107,8 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-size_t countOccurrences(const std::string& text, const std::string& part) {
+size_t countOccurrences(const std::string& text, const std::string& part)
+{
     size_t count = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
         ++count;
@@ -106,12 +116,14 @@ size_t countOccurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-bool fileExists(const std::string& path) {
+bool fileExists(const std::string& path)
+{
     std::error_code error;
     return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
-std::vector<std::string> listFolder(const std::string& folder) {
+std::vector<std::string> listFolder(const std::string& folder)
+{
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -122,14 +134,16 @@ std::vector<std::string> listFolder(const std::string& folder) {
 }
 
 namespace {
-std::string getBlockedBackup(const std::string& path) {
+std::string getBlockedBackup(const std::string& path)
+{
     const std::filesystem::path file(path);
     return (file.parent_path() / "Backup" / (file.stem().string() + "-20260101_000000" + file.extension().string()))
         .string();
 }
 }  // namespace
 
-void blockLogFile(const std::string& path) {
+void blockLogFile(const std::string& path)
+{
     std::filesystem::create_directories(path + "/keep");
     std::filesystem::create_directories(getBlockedBackup(path) + "/keep");
     // 01-Jan-2026 00:00:00 (UTC, the tests' time zone) names the backup.
@@ -137,13 +151,15 @@ void blockLogFile(const std::string& path) {
     ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
-void unblockLogFile(const std::string& path) {
+void unblockLogFile(const std::string& path)
+{
     std::error_code error;
     std::filesystem::remove_all(path, error);
     std::filesystem::remove_all(getBlockedBackup(path), error);
 }
 
-std::vector<std::string> getMessagesSince(const Base::String& path, size_t offset, const std::string& level) {
+std::vector<std::string> getMessagesSince(const Base::String& path, size_t offset, const std::string& level)
+{
     const std::string text = readFile(path);
     std::vector<std::string> messages;
     for (const std::string& line : splitLines(offset < text.size() ? text.substr(offset) : std::string())) {
@@ -158,7 +174,8 @@ std::vector<std::string> getMessagesSince(const Base::String& path, size_t offse
     return messages;
 }
 
-size_t getFileSize(const Base::String& path) {
+size_t getFileSize(const Base::String& path)
+{
     std::error_code error;
     const auto size = std::filesystem::file_size(path.getString(false), error);
     return error ? 0 : static_cast<size_t>(size);

@@ -53,8 +53,8 @@ struct FakeClock {
 
 // Runs the body in a new process of this test program, where the manager is untouched; the
 // test fails when the body reports a failure there.
-template <class Body>
-void runInFreshProcess(Body body) {
+template <class Body> void runInFreshProcess(Body body)
+{
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -78,8 +78,8 @@ void runInFreshProcess(Body body) {
 std::vector<std::string> getMessagesSince(const Base::String& path, size_t offset, const std::string& level = "");
 size_t getFileSize(const Base::String& path);
 // Waits up to seconds for the condition; true when it became true.
-template <class Condition>
-bool waitFor(Condition condition, int seconds) {
+template <class Condition> bool waitFor(Condition condition, int seconds)
+{
     for (int i = 0; i < seconds * 20; ++i) {
         if (condition()) {
             return true;

@@ -19,30 +19,35 @@ using ::testing::HasSubstr;
 
 class LogWatchersTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ensureLogging();
         LogManager::getInstance().setLogLevel(Base::Errlog, L"Base", Base::Success);
         m_errlog = LogManager::getInstance().getErrlogFileName();
         m_offset = getFileSize(m_errlog);
         m_folder = LogTestEnvironment::get().createFolder("watched");
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         LogManager::getInstance().setLogLevel(Base::Errlog, L"Base", Base::Error);
         Base::Configuration::getInstance().setValue(L"Monitoring.FileRotate.Interval", 150L);
         Base::Configuration::getInstance().setValue(L"Monitoring.FileRotate.Size", 100000000L);
     }
 
-    std::vector<std::string> newMessages(const std::string& level = "") const {
+    std::vector<std::string> newMessages(const std::string& level = "") const
+    {
         return getMessagesSince(m_errlog, m_offset, level);
     }
-    std::vector<std::string> newHeartBeatMessages() const {
+    std::vector<std::string> newHeartBeatMessages() const
+    {
         std::vector<std::string> messages = newMessages();
         messages.erase(std::remove_if(messages.begin(), messages.end(),
                                       [](const std::string& text) { return text.rfind("Heartbeat", 0) != 0; }),
                        messages.end());
         return messages;
     }
-    bool hasNewMessage(const std::string& text) const {
+    bool hasNewMessage(const std::string& text) const
+    {
         const std::vector<std::string> messages = newMessages();
         return std::find(messages.begin(), messages.end(), text) != messages.end();
     }
@@ -52,7 +57,8 @@ protected:
     std::string m_folder;
 };
 
-TEST_F(LogWatchersTest, WatchDogRotatesOnlyAFileGrownPastTheLimit) {
+TEST_F(LogWatchersTest, WatchDogRotatesOnlyAFileGrownPastTheLimit)
+{
     // The opening header: empty line, separator, banner, start line, separator.
     const long headerSize = 2 + 69 + 3 + 20 + 20 + 2 + 69;
     Base::Configuration::getInstance().setValue(L"Monitoring.FileRotate.Interval", 1L);
@@ -81,14 +87,18 @@ TEST_F(LogWatchersTest, WatchDogRotatesOnlyAFileGrownPastTheLimit) {
     EXPECT_THAT(readFile(path), ::testing::Not(HasSubstr("one byte too many")));
 }
 
-TEST_F(LogWatchersTest, DeletingAHandlerWaitsForItsWatchDogToStartAndStop) {
+TEST_F(LogWatchersTest, DeletingAHandlerWaitsForItsWatchDogToStartAndStop)
+{
     const std::string path = m_folder + "/Short.log";
-    { Base::DefaultLogHandler handler(String(path, false), L"", true, false); }
+    {
+        Base::DefaultLogHandler handler(String(path, false), L"", true, false);
+    }
     // The watch-dog's thread had finished its start before the handler was gone.
     EXPECT_TRUE(hasNewMessage("Log file Watchdog facility starting, file " + path));
 }
 
-TEST_F(LogWatchersTest, HeartBeatWritesAliveMessagesAndALastOneAtStop) {
+TEST_F(LogWatchersTest, HeartBeatWritesAliveMessagesAndALastOneAtStop)
+{
     // The configured period is 1 second.
     auto heartBeat = std::make_unique<Base::HeartBeat>();
     const std::string alive = "Heartbeat timestamp -- alive, up and running";
@@ -114,7 +124,8 @@ TEST_F(LogWatchersTest, HeartBeatWritesAliveMessagesAndALastOneAtStop) {
     EXPECT_THAT(readFile(LogManager::getInstance().getTraceFileName()), HasSubstr("(Success) Heartbeat clock stopped"));
 }
 
-TEST_F(LogWatchersTest, HeartBeatStoppedAtOnceStillStartsAndStops) {
+TEST_F(LogWatchersTest, HeartBeatStoppedAtOnceStillStartsAndStops)
+{
     Base::HeartBeat heartBeat;
     heartBeat.stop();
     const std::vector<std::string> messages = newHeartBeatMessages();

@@ -1,6 +1,6 @@
+#include "Base/Logging/ObjectGuard.h"
 #include "Base/Logging/LogManager.h"
 #include "Base/Logging/MemoryStatus.h"
-#include "Base/Logging/ObjectGuard.h"
 
 #include "LogTestEnvironment.h"
 
@@ -19,9 +19,10 @@ using Base::ObjectGuard;
 using Base::String;
 using ::testing::ElementsAre;
 
-struct Sample {};
+struct Sample { };
 
-std::string address(const void* object) {
+std::string address(const void* object)
+{
     char text[32];
     std::snprintf(text, sizeof text, "0x%016llX", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(object)));
     return text;
@@ -29,14 +30,16 @@ std::string address(const void* object) {
 
 class ObjectGuardTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ensureLogging();
         m_trace = LogManager::getInstance().getTraceFileName();
         m_errlog = LogManager::getInstance().getErrlogFileName();
         m_traceOffset = getFileSize(m_trace);
         m_errlogOffset = getFileSize(m_errlog);
     }
-    std::vector<std::string> traced(const std::string& level = "Warning") const {
+    std::vector<std::string> traced(const std::string& level = "Warning") const
+    {
         return getMessagesSince(m_trace, m_traceOffset, level);
     }
     std::vector<std::string> logged() const { return getMessagesSince(m_errlog, m_errlogOffset); }
@@ -47,7 +50,8 @@ protected:
     size_t m_errlogOffset = 0;
 };
 
-TEST_F(ObjectGuardTest, ReportListsLiveObjectsPerTypeAndCountsDoubleRegistrationsOnce) {
+TEST_F(ObjectGuardTest, ReportListsLiveObjectsPerTypeAndCountsDoubleRegistrationsOnce)
+{
     int objects[3];
     {
         ObjectGuard guard(L"G");
@@ -78,7 +82,8 @@ TEST_F(ObjectGuardTest, ReportListsLiveObjectsPerTypeAndCountsDoubleRegistration
     EXPECT_EQ(lines[8], "--- Destructing ObjectGuard 'G' ---");
 }
 
-TEST_F(ObjectGuardTest, UnknownUnregistrationsAreCountedPerAddress) {
+TEST_F(ObjectGuardTest, UnknownUnregistrationsAreCountedPerAddress)
+{
     int a = 0;
     int b = 0;
     {
@@ -92,31 +97,34 @@ TEST_F(ObjectGuardTest, UnknownUnregistrationsAreCountedPerAddress) {
     const std::vector<std::string> lines = traced();
     const std::string first = &a < &b ? "  1: " + address(&a) + " unknown, 3x" : "  1: " + address(&b) + " unknown";
     const std::string second = &a < &b ? "  2: " + address(&b) + " unknown" : "  2: " + address(&a) + " unknown, 3x";
-    EXPECT_THAT(lines, ElementsAre("--- Constructing ObjectGuard 'U' ---",
-                                   "ObjectGuard 'U' trying to unregister unknown object at " + address(&a) + ": int",
-                                   "ObjectGuard 'U' trying to unregister unknown object at " + address(&a) + ": int",
-                                   "ObjectGuard 'U' trying to unregister unknown object at " + address(&a) + ": int",
-                                   "ObjectGuard 'U' trying to unregister unknown object at " + address(&b) + ": int",
-                                   "--- ObjectGuard 'U' - gone: ---", "int: unregistered 4 unknown object(s):", first,
-                                   second, "--- ObjectGuard 'U' - gone: 0 object(s) total ---",
-                                   "--- ObjectGuard 'U' - gone: 4 unregistration(s) of unknown objects ---",
-                                   "--- Destructing ObjectGuard 'U' ---"));
+    EXPECT_THAT(lines,
+                ElementsAre("--- Constructing ObjectGuard 'U' ---",
+                            "ObjectGuard 'U' trying to unregister unknown object at " + address(&a) + ": int",
+                            "ObjectGuard 'U' trying to unregister unknown object at " + address(&a) + ": int",
+                            "ObjectGuard 'U' trying to unregister unknown object at " + address(&a) + ": int",
+                            "ObjectGuard 'U' trying to unregister unknown object at " + address(&b) + ": int",
+                            "--- ObjectGuard 'U' - gone: ---", "int: unregistered 4 unknown object(s):", first, second,
+                            "--- ObjectGuard 'U' - gone: 0 object(s) total ---",
+                            "--- ObjectGuard 'U' - gone: 4 unregistration(s) of unknown objects ---",
+                            "--- Destructing ObjectGuard 'U' ---"));
 }
 
-TEST_F(ObjectGuardTest, TypesWithoutObjectsAreListedOnlyWithAll) {
+TEST_F(ObjectGuardTest, TypesWithoutObjectsAreListedOnlyWithAll)
+{
     int a = 0;
     ObjectGuard guard(L"E");
     guard.registerObject(&a, typeid(int));
     guard.unregisterObject(&a, typeid(int));
     guard.reportObjects(false, L"some");
     guard.reportObjects(true, L"all");
-    EXPECT_THAT(traced(), ElementsAre("--- Constructing ObjectGuard 'E' ---", "--- ObjectGuard 'E' - some: ---",
-                                      "--- ObjectGuard 'E' - some: 0 object(s) total ---",
-                                      "--- ObjectGuard 'E' - all: ---", "int: 0 object(s) (1-1):",
-                                      "--- ObjectGuard 'E' - all: 0 object(s) total ---"));
+    EXPECT_THAT(traced(),
+                ElementsAre("--- Constructing ObjectGuard 'E' ---", "--- ObjectGuard 'E' - some: ---",
+                            "--- ObjectGuard 'E' - some: 0 object(s) total ---", "--- ObjectGuard 'E' - all: ---",
+                            "int: 0 object(s) (1-1):", "--- ObjectGuard 'E' - all: 0 object(s) total ---"));
 }
 
-TEST_F(ObjectGuardTest, TheManagerPassesRegistrationsToEveryGuard) {
+TEST_F(ObjectGuardTest, TheManagerPassesRegistrationsToEveryGuard)
+{
     Sample sample;
     ObjectGuard first(L"One");
     ObjectGuard second(L"Two");
@@ -133,11 +141,13 @@ TEST_F(ObjectGuardTest, TheManagerPassesRegistrationsToEveryGuard) {
     guards.removeGuard(&first);
     int unknown = 0;
     guards.removeGuard(reinterpret_cast<ObjectGuard*>(&unknown));
-    EXPECT_THAT(logged(), ElementsAre("ObjectGuardManagers attempts to add same guard twice",
-                                      "ObjectGuardManager attempts to remove unknown guard"));
+    EXPECT_THAT(logged(),
+                ElementsAre("ObjectGuardManagers attempts to add same guard twice",
+                            "ObjectGuardManager attempts to remove unknown guard"));
 }
 
-TEST_F(ObjectGuardTest, MemoryStatusReportsTheMachineAndTheProcess) {
+TEST_F(ObjectGuardTest, MemoryStatusReportsTheMachineAndTheProcess)
+{
     LogManager::getInstance().setLogLevel(Base::Trace, L"Base", Base::Info);
     Base::MemoryStatus::traceMemoryStatus();
     LogManager::getInstance().setLogLevel(Base::Trace, L"Base", Base::Warning);
@@ -163,14 +173,14 @@ TEST_F(ObjectGuardTest, MemoryStatusReportsTheMachineAndTheProcess) {
         EXPECT_EQ(bytes[2], bytes[0] - bytes[1]);
     }
     EXPECT_EQ(lines[8], "Process ID: " + std::to_string(::getpid()));
-    const char* const counters[] = {"PageFaultCount:            ", "PeakWorkingSetSize:        ",
-                                    "WorkingSetSize:            ", "QuotaPeakPagedPoolUsage:   ",
-                                    "QuotaPagedPoolUsage:       ", "QuotaPeakNonPagedPoolUsage:",
-                                    "PagefileUsage:             ", "PeakPagefileUsage:         "};
+    const char* const counters[] = {
+        "PageFaultCount:            ", "PeakWorkingSetSize:        ", "WorkingSetSize:            ",
+        "QuotaPeakPagedPoolUsage:   ", "QuotaPagedPoolUsage:       ", "QuotaPeakNonPagedPoolUsage:",
+        "PagefileUsage:             ", "PeakPagefileUsage:         "};
     for (int i = 0; i < 8; ++i) {
-        EXPECT_TRUE(std::regex_match(lines[9 + i], std::regex("  " + std::regex_replace(std::string(counters[i]),
-                                                                                        std::regex(R"(\.)"), "\\.") +
-                                                               R"(\d+)")))
+        EXPECT_TRUE(std::regex_match(
+            lines[9 + i],
+            std::regex("  " + std::regex_replace(std::string(counters[i]), std::regex(R"(\.)"), "\\.") + R"(\d+)")))
             << lines[9 + i];
     }
     EXPECT_GT(std::stoull(lines[10].substr(lines[10].find_last_of(' ') + 1)), 0u);

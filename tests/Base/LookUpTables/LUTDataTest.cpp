@@ -19,7 +19,8 @@ namespace {
 
 const auto badOrientation = static_cast<ILUTData::Orientation>(2);
 
-TEST(LUTDataTest, NewTableIsEmptyAndAllowsHeaderChanges) {
+TEST(LUTDataTest, NewTableIsEmptyAndAllowsHeaderChanges)
+{
     LUTData table;
     EXPECT_EQ(0, table.getCount(ILUTData::Vertical));
     EXPECT_EQ(0, table.getCount(ILUTData::Horizontal));
@@ -29,7 +30,8 @@ TEST(LUTDataTest, NewTableIsEmptyAndAllowsHeaderChanges) {
 
 // Every refusal names the offending value with the texts callers match on, and leaves the table
 // exactly as it was.
-TEST(LUTDataTest, RefusedCallsThrowTheirTextsAndChangeNothing) {
+TEST(LUTDataTest, RefusedCallsThrowTheirTextsAndChangeNothing)
+{
     struct Case {
         const char* what;
         std::function<void(LUTData&)> call;
@@ -40,15 +42,13 @@ TEST(LUTDataTest, RefusedCallsThrowTheirTextsAndChangeNothing) {
         {"negative row index", [](LUTData& t) { t.setData(-1, 0, L"v"); }, L"Invalid Row Index >-1<"},
         {"column index past the end", [](LUTData& t) { t.getData(0, 3); }, L"Invalid Column INdex >3<"},
         {"negative column index", [](LUTData& t) { t.setData(1, -4, L"v"); }, L"Invalid Column INdex >-4<"},
-        {"header index past the end", [](LUTData& t) { t.getHeaderData(ILUTData::Vertical, 2); },
-         L"Invalid Index >2<"},
-        {"negative header index before the orientation",
-         [](LUTData& t) { t.setHeaderData(badOrientation, -1, L"v"); }, L"Invalid Index >-1<"},
+        {"header index past the end", [](LUTData& t) { t.getHeaderData(ILUTData::Vertical, 2); }, L"Invalid Index >2<"},
+        {"negative header index before the orientation", [](LUTData& t) { t.setHeaderData(badOrientation, -1, L"v"); },
+         L"Invalid Index >-1<"},
         {"header orientation", [](LUTData& t) { t.getHeaderData(badOrientation, 0); }, L"Invalid Orientation."},
         {"count orientation", [](LUTData& t) { t.getCount(badOrientation); }, L"Invalid Orientation."},
         {"header list orientation", [](LUTData& t) { t.getHeaderData(badOrientation); }, L"Invalid Orientation."},
-        {"flag orientation", [](LUTData& t) { t.headerAddRemoveAllowed(badOrientation); },
-         L"Invalid Orientation."},
+        {"flag orientation", [](LUTData& t) { t.headerAddRemoveAllowed(badOrientation); }, L"Invalid Orientation."},
         {"clear orientation", [](LUTData& t) { t.clearHeader(badOrientation); }, L"Invalid Orientation."},
         {"sort orientation", [](LUTData& t) { t.sortHeader(badOrientation, ILUTData::Ascending); },
          L"Invalid Orientation."},
@@ -83,7 +83,8 @@ TEST(LUTDataTest, RefusedCallsThrowTheirTextsAndChangeNothing) {
     }
 }
 
-TEST(LUTDataTest, NewTableRefusesCellZeroAndGrowsRowByRowAndColumnByColumn) {
+TEST(LUTDataTest, NewTableRefusesCellZeroAndGrowsRowByRowAndColumnByColumn)
+{
     LUTData table;
     EXPECT_EQ(String(L"Invalid Row Index >0<"), thrownMessage([&] { table.getData(0, 0); }));
 
@@ -104,7 +105,8 @@ TEST(LUTDataTest, NewTableRefusesCellZeroAndGrowsRowByRowAndColumnByColumn) {
     EXPECT_EQ(String(L"|c|e/g||/h|x|"), dump(table));
 }
 
-TEST(LUTDataTest, SortedInsertionAscendingGoesBeforeTheFirstEqualOrGreaterValue) {
+TEST(LUTDataTest, SortedInsertionAscendingGoesBeforeTheFirstEqualOrGreaterValue)
+{
     struct Case {
         const wchar_t* name;
         int index;
@@ -130,7 +132,8 @@ TEST(LUTDataTest, SortedInsertionAscendingGoesBeforeTheFirstEqualOrGreaterValue)
 
 // The table sorts only ascending; a descending insertion keeps that order too and puts the new
 // header after those of equal value.
-TEST(LUTDataTest, SortedInsertionDescendingKeepsTheAscendingOrder) {
+TEST(LUTDataTest, SortedInsertionDescendingKeepsTheAscendingOrder)
+{
     struct Case {
         const wchar_t* name;
         int index;
@@ -144,7 +147,8 @@ TEST(LUTDataTest, SortedInsertionDescendingKeepsTheAscendingOrder) {
     }
 }
 
-TEST(LUTDataTest, SortingOrdersByNumericValueAscendingWhateverTheOrderAsked) {
+TEST(LUTDataTest, SortingOrdersByNumericValueAscendingWhateverTheOrderAsked)
+{
     for (ILUTData::SortOrder order : {ILUTData::Ascending, ILUTData::Descending}) {
         LUTData table;
         fill(table, {L"10", L"x", L"2 V", L"-1"}, {{L"r1", L"a", L"b", L"c", L"d"}, {L"r2", L"e", L"f", L"g", L"h"}});
@@ -158,14 +162,16 @@ TEST(LUTDataTest, SortingOrdersByNumericValueAscendingWhateverTheOrderAsked) {
     EXPECT_EQ(String(L"|c/1|b/2|c/3|a"), dump(rows));
 }
 
-TEST(LUTDataTest, SortingIsNotStable) {
+TEST(LUTDataTest, SortingIsNotStable)
+{
     LUTData table;
     fill(table, {L"1", L"1", L"0"}, {{L"r", L"first", L"second", L"zero"}});
     table.sortHeader(ILUTData::Horizontal, ILUTData::Ascending);
     EXPECT_EQ(String(L"|0|1|1/r|zero|second|first"), dump(table));
 }
 
-TEST(LUTDataTest, RemovingTakesTheRowOrColumnWithItsCells) {
+TEST(LUTDataTest, RemovingTakesTheRowOrColumnWithItsCells)
+{
     LUTData table;
     fill(table, {L"1", L"2", L"3"}, {{L"r1", L"a", L"b", L"c"}, {L"r2", L"d", L"e", L"f"}});
     table.removeHeader(ILUTData::Horizontal, 1);
@@ -174,7 +180,8 @@ TEST(LUTDataTest, RemovingTakesTheRowOrColumnWithItsCells) {
     EXPECT_EQ(String(L"|1|3/r2|d|f"), dump(table));
 }
 
-TEST(LUTDataTest, InitAndClearKeepCellsFittedToTheHeaders) {
+TEST(LUTDataTest, InitAndClearKeepCellsFittedToTheHeaders)
+{
     LUTData table;
     fill(table, {L"1", L"2"}, {{L"r1", L"a", L"b"}, {L"r2", L"c", L"d"}, {L"r3", L"e", L"f"}});
 
@@ -201,7 +208,8 @@ TEST(LUTDataTest, InitAndClearKeepCellsFittedToTheHeaders) {
     EXPECT_EQ(String(L"////"), dump(rowsOnly));
 }
 
-TEST(LUTDataTest, OnlyRealCellChangesAndEveryHeaderWriteNotify) {
+TEST(LUTDataTest, OnlyRealCellChangesAndEveryHeaderWriteNotify)
+{
     LUTData table;
     fill(table, {L"1"}, {{L"r", L"a"}});
     RecordingListener listener;
@@ -226,7 +234,8 @@ TEST(LUTDataTest, OnlyRealCellChangesAndEveryHeaderWriteNotify) {
     table.removeListener(listener);
 }
 
-TEST(LUTDataTest, CopiesKeepContentAndReportToTheSameListeners) {
+TEST(LUTDataTest, CopiesKeepContentAndReportToTheSameListeners)
+{
     LUTData original;
     fill(original, {L"1"}, {{L"r", L"a"}});
     RecordingListener listener;

@@ -17,8 +17,8 @@ public:
 };
 
 // The message of the Base::Exception that `action` throws, or a marker when it throws none.
-template <typename Action>
-Base::String thrownMessage(Action action) {
+template <typename Action> Base::String thrownMessage(Action action)
+{
     try {
         action();
     } catch (const Base::Exception& exception) {
@@ -29,7 +29,8 @@ Base::String thrownMessage(Action action) {
 
 // Headers and cells in one text, "|" between fields and "/" between rows, so that a table can
 // be compared in one assertion, whatever it holds.
-inline Base::String dump(const Base::LUTData& table) {
+inline Base::String dump(const Base::LUTData& table)
+{
     Base::String text;
     for (const Base::String& header : table.getHeaderData(Base::ILUTData::Horizontal)) {
         text += L"|" + header;
@@ -47,7 +48,8 @@ inline Base::String dump(const Base::LUTData& table) {
 
 // A table with the given column headers and one row per entry of `rows`: its header, then its cells.
 inline void fill(Base::LUTData& table, std::initializer_list<const wchar_t*> columns,
-                 std::initializer_list<std::initializer_list<const wchar_t*>> rows) {
+                 std::initializer_list<std::initializer_list<const wchar_t*>> rows)
+{
     table.init(static_cast<int>(columns.size()), static_cast<int>(rows.size()));
     int c = 0;
     for (const wchar_t* header : columns) {

@@ -17,14 +17,16 @@ using LUTTest::thrownMessage;
 
 namespace {
 
-String write(const LUTData& table) {
+String write(const LUTData& table)
+{
     std::wostringstream stream;
     table.lut2Stream(stream);
     return String(stream.str());
 }
 
 // Reads one table from `text`, starting from a table that already holds something.
-LUTData read(const String& text) {
+LUTData read(const String& text)
+{
     LUTData table;
     fill(table, {L"old"}, {{L"o", L"1"}});
     std::wistringstream stream(text);
@@ -32,7 +34,8 @@ LUTData read(const String& text) {
     return table;
 }
 
-TEST(LUTTextTest, WritesTheCommaSeparatedFormAndReadsItBack) {
+TEST(LUTTextTest, WritesTheCommaSeparatedFormAndReadsItBack)
+{
     LUTData table;
     fill(table, {L"c1", L"c2"}, {{L"h1", L"a", L"b"}});
     const String text = write(table);
@@ -53,7 +56,8 @@ TEST(LUTTextTest, WritesTheCommaSeparatedFormAndReadsItBack) {
     EXPECT_EQ(dump(inner), dump(read(write(inner))));
 }
 
-TEST(LUTTextTest, TablesWithoutRowsOrColumnsAreOneEmptyLine) {
+TEST(LUTTextTest, TablesWithoutRowsOrColumnsAreOneEmptyLine)
+{
     LUTData rowsOnly;
     rowsOnly.init(0, 4);
     EXPECT_EQ(String(L"\n"), write(rowsOnly));
@@ -67,14 +71,16 @@ TEST(LUTTextTest, TablesWithoutRowsOrColumnsAreOneEmptyLine) {
     EXPECT_EQ(String(), dump(read(L" ,a,b\n\nh,1,2\n")));
 }
 
-TEST(LUTTextTest, ReaderAcceptsCarriageReturnsBlanksAndStrayCommas) {
+TEST(LUTTextTest, ReaderAcceptsCarriageReturnsBlanksAndStrayCommas)
+{
     EXPECT_EQ(String(L"|c1|c2/h1|a|b"), dump(read(L" ,c1,c2\r\nh1,a,b\r\n\r\n")));
     EXPECT_EQ(String(L"|c1|c2/h1|a|b"), dump(read(L"\t ,c1,,c2,\n  h1,a,b  \n")));
     // The end of the stream ends the table as an empty line does.
     EXPECT_EQ(String(L"|c1/h1|a/h2|b"), dump(read(L",c1\nh1,a\nh2,b")));
 }
 
-TEST(LUTTextTest, SeveralTablesFollowOneAnother) {
+TEST(LUTTextTest, SeveralTablesFollowOneAnother)
+{
     LUTData first;
     fill(first, {L"1"}, {{L"a", L"x"}});
     LUTData second;
@@ -111,7 +117,8 @@ TEST(LUTTextTest, SeveralTablesFollowOneAnother) {
 
 // A row whose field count does not match the header line is refused, and the table keeps what it
 // held before; the stream is still moved past the bad table so that the next one can be read.
-TEST(LUTTextTest, BadRowCountsAreRefusedAndLeaveTheTableUnchanged) {
+TEST(LUTTextTest, BadRowCountsAreRefusedAndLeaveTheTableUnchanged)
+{
     const wchar_t* const texts[] = {
         L" ,c1,c2\nh1,a,b\nh2,c\n\n",
         L" ,c1,c2\nh1,a,,b\nh2,c,d,e\n\n",
@@ -136,7 +143,8 @@ TEST(LUTTextTest, BadRowCountsAreRefusedAndLeaveTheTableUnchanged) {
 // The form has no quoting, so a field that the reader would split, drop or trim cannot be
 // written; the writer says which one and writes nothing at all. Blanks matter only where the
 // reader trims: at the start and the end of a line.
-TEST(LUTTextTest, FieldsThatWouldNotReadBackAreRefusedOnWriting) {
+TEST(LUTTextTest, FieldsThatWouldNotReadBackAreRefusedOnWriting)
+{
     enum Place { FirstColumnHeader, LastColumnHeader, RowHeader, MiddleCell, LastCell };
     struct Case {
         const wchar_t* field;
@@ -190,7 +198,8 @@ TEST(LUTTextTest, FieldsThatWouldNotReadBackAreRefusedOnWriting) {
     }
 }
 
-TEST(LUTTextTest, VerifyReportsEmptyCellsOnce) {
+TEST(LUTTextTest, VerifyReportsEmptyCellsOnce)
+{
     LUTData table;
     fill(table, {L"1", L"2"}, {{L"r1", L"a", L" "}, {L"r2", L"\r\n", L"d"}});
     std::wostringstream report;

@@ -25,7 +25,8 @@ protected:
     RecordingListener listener;
 };
 
-TEST_F(ZCLUTDataTest, LimitsStartAtTheirDefaultsAndReportRealChanges) {
+TEST_F(ZCLUTDataTest, LimitsStartAtTheirDefaultsAndReportRealChanges)
+{
     EXPECT_EQ(-2000.0, set.minV2());
     EXPECT_EQ(200.0, set.maxV2());
     EXPECT_EQ(-2000.0, set.minV3());
@@ -48,7 +49,8 @@ TEST_F(ZCLUTDataTest, LimitsStartAtTheirDefaultsAndReportRealChanges) {
     EXPECT_EQ(4.0, set.maxV3());
 }
 
-TEST_F(ZCLUTDataTest, SourcesAreMatchedWithoutCaseAndGetThreeNumbersPerAperture) {
+TEST_F(ZCLUTDataTest, SourcesAreMatchedWithoutCaseAndGetThreeNumbersPerAperture)
+{
     set.addSource(L"early");
     EXPECT_TRUE(set.assignment(L"EARLY").empty());
 
@@ -76,7 +78,8 @@ TEST_F(ZCLUTDataTest, SourcesAreMatchedWithoutCaseAndGetThreeNumbersPerAperture)
     EXPECT_EQ(String(L"Internal Error."), thrownMessage([&] { set.assignment(L"missing"); }));
 }
 
-TEST_F(ZCLUTDataTest, NamesThatBeginWithNumbersAreOrderedByNumber) {
+TEST_F(ZCLUTDataTest, NamesThatBeginWithNumbersAreOrderedByNumber)
+{
     set.addSource(L"10");
     set.addSource(L"2");
     set.addSource(L"b");
@@ -92,7 +95,8 @@ TEST_F(ZCLUTDataTest, NamesThatBeginWithNumbersAreOrderedByNumber) {
     EXPECT_EQ(String(L"10: plane9"), names[9]);
 }
 
-TEST_F(ZCLUTDataTest, RenamingASource) {
+TEST_F(ZCLUTDataTest, RenamingASource)
+{
     set.setNumApertures(1);
     set.addSource(L"abc");
     set.assignment(L"abc") = {1, 2, 3};
@@ -113,7 +117,8 @@ TEST_F(ZCLUTDataTest, RenamingASource) {
     EXPECT_EQ(1u, listener.events.size());
 }
 
-TEST_F(ZCLUTDataTest, AddingLUTsNumbersThemByPlaneName) {
+TEST_F(ZCLUTDataTest, AddingLUTsNumbersThemByPlaneName)
+{
     String fullName;
     EXPECT_EQ(1, set.addLUT(L"x", &fullName));
     EXPECT_EQ(String(L"1: x"), fullName);
@@ -136,7 +141,8 @@ TEST_F(ZCLUTDataTest, AddingLUTsNumbersThemByPlaneName) {
     EXPECT_EQ(Events(2, ILUTListener::LUTsChanged), listener.events);
 }
 
-TEST_F(ZCLUTDataTest, FindingLUTsByPlaneNameFullNameAndNumber) {
+TEST_F(ZCLUTDataTest, FindingLUTsByPlaneNameFullNameAndNumber)
+{
     set.addLUT(L"front");
     set.addLUT(L"back");
     int number = 0;
@@ -156,7 +162,8 @@ TEST_F(ZCLUTDataTest, FindingLUTsByPlaneNameFullNameAndNumber) {
     EXPECT_EQ(String(L"Internal Error."), thrownMessage([&] { set.lut(7); }));
 }
 
-TEST_F(ZCLUTDataTest, ChangesOfAHeldLUTReachTheSetsListeners) {
+TEST_F(ZCLUTDataTest, ChangesOfAHeldLUTReachTheSetsListeners)
+{
     set.addLUT(L"x");
     listener.events.clear();
     Base::LUTData& table = set.lut(L"x");
@@ -168,7 +175,8 @@ TEST_F(ZCLUTDataTest, ChangesOfAHeldLUTReachTheSetsListeners) {
 
 // Removing renumbers the rest 1, 2, ... and rewrites the assignments: numbers of remaining LUTs
 // follow them, any other becomes 1 when above the new count and 0 otherwise.
-TEST_F(ZCLUTDataTest, RemovingALUTRenumbersTheRestAndRewritesAssignments) {
+TEST_F(ZCLUTDataTest, RemovingALUTRenumbersTheRestAndRewritesAssignments)
+{
     struct Case {
         const wchar_t* removed;
         std::vector<String> names;
@@ -206,7 +214,8 @@ TEST_F(ZCLUTDataTest, RemovingALUTRenumbersTheRestAndRewritesAssignments) {
     }
 }
 
-TEST_F(ZCLUTDataTest, RemovingNeedsAFullName) {
+TEST_F(ZCLUTDataTest, RemovingNeedsAFullName)
+{
     set.addLUT(L"a");
     listener.events.clear();
     set.removeLUT(L"missing");
@@ -216,7 +225,8 @@ TEST_F(ZCLUTDataTest, RemovingNeedsAFullName) {
     EXPECT_TRUE(listener.events.empty());
 }
 
-TEST_F(ZCLUTDataTest, RenamingALUT) {
+TEST_F(ZCLUTDataTest, RenamingALUT)
+{
     set.addLUT(L"a");
     set.addLUT(L"b");
     listener.events.clear();
@@ -245,7 +255,8 @@ TEST_F(ZCLUTDataTest, RenamingALUT) {
 
 // A key whose number cannot be read makes every operation that reads numbers fail, without
 // harming the set.
-TEST_F(ZCLUTDataTest, KeysWithoutANumberRefuseNumberReading) {
+TEST_F(ZCLUTDataTest, KeysWithoutANumberRefuseNumberReading)
+{
     set.addLUT(L"a");
     set.addLUT(L"b");
     set.renameLUT(L"2: b", L"x: b");
@@ -255,7 +266,8 @@ TEST_F(ZCLUTDataTest, KeysWithoutANumberRefuseNumberReading) {
     EXPECT_EQ((std::vector<String>{L"1: a", L"x: b"}), set.lutNames());
 }
 
-TEST_F(ZCLUTDataTest, CopiesOwnTheirLUTsAndReportToTheirOwnListeners) {
+TEST_F(ZCLUTDataTest, CopiesOwnTheirLUTsAndReportToTheirOwnListeners)
+{
     set.addLUT(L"a");
     set.lut(L"a").addHeader(ILUTData::Horizontal, L"1", 0, false, ILUTData::Ascending);
     set.setNumApertures(1);

@@ -22,7 +22,8 @@ namespace {
 using Events = std::vector<ILUTListener::LUTEvents>;
 
 // A set with two sources and two complete LUTs.
-void fillSet(ZCLUTData& set) {
+void fillSet(ZCLUTData& set)
+{
     set.setNumApertures(1);
     set.addSource(L"beam");
     set.addSource(L"2");
@@ -35,20 +36,20 @@ void fillSet(ZCLUTData& set) {
     fill(set.lut(L"back"), {L"0"}, {{L"mv2", L"-1"}, {L"cv2", L"-2"}, {L"mv3", L"-3"}, {L"cv3", L"-4"}});
 }
 
-const wchar_t* const setText =
-    L"-2000,200,-2000,2000\n"
-    L"2\n"
-    L"2\n"
-    L"2,1,1\n"
-    L"BEAM\n"
-    L"1,2,2\n"
-    L"2\n"
-    L"1: front\n"
-    L" ,1.5,3\nmv2,10,11\ncv2,12,13\nmv3,14,15\ncv3,16,17\n\n"
-    L"2: back\n"
-    L" ,0\nmv2,-1\ncv2,-2\nmv3,-3\ncv3,-4\n\n";
+const wchar_t* const setText = L"-2000,200,-2000,2000\n"
+                               L"2\n"
+                               L"2\n"
+                               L"2,1,1\n"
+                               L"BEAM\n"
+                               L"1,2,2\n"
+                               L"2\n"
+                               L"1: front\n"
+                               L" ,1.5,3\nmv2,10,11\ncv2,12,13\nmv3,14,15\ncv3,16,17\n\n"
+                               L"2: back\n"
+                               L" ,0\nmv2,-1\ncv2,-2\nmv3,-3\ncv3,-4\n\n";
 
-TEST(ZCLUTTextTest, WritesAndReadsTheSetTextForm) {
+TEST(ZCLUTTextTest, WritesAndReadsTheSetTextForm)
+{
     ZCLUTData set;
     fillSet(set);
     EXPECT_EQ(String(setText), set.data2String());
@@ -84,7 +85,8 @@ TEST(ZCLUTTextTest, WritesAndReadsTheSetTextForm) {
     EXPECT_EQ(String(setText), fromCrlf.data2String());
 }
 
-TEST(ZCLUTTextTest, LimitsReadBackAsTheNumbersWritten) {
+TEST(ZCLUTTextTest, LimitsReadBackAsTheNumbersWritten)
+{
     ZCLUTData set;
     set.setMinV2(2000.75);
     set.setMaxV2(1.5e6);
@@ -103,7 +105,8 @@ TEST(ZCLUTTextTest, LimitsReadBackAsTheNumbersWritten) {
     EXPECT_EQ(1e-7, read.maxV3());
 }
 
-TEST(ZCLUTTextTest, SetsWithoutSourcesOrLUTsReadBack) {
+TEST(ZCLUTTextTest, SetsWithoutSourcesOrLUTsReadBack)
+{
     ZCLUTData set;
     set.addSource(L"abc");
     const String text = set.data2String();
@@ -123,7 +126,8 @@ TEST(ZCLUTTextTest, SetsWithoutSourcesOrLUTsReadBack) {
 
 // Reading numbers the LUTs anew in the order read; assignments follow the numbers the LUTs were
 // written with, so that they still name the same tables.
-TEST(ZCLUTTextTest, AssignmentsFollowTheLUTsWhenTheyAreNumberedAnew) {
+TEST(ZCLUTTextTest, AssignmentsFollowTheLUTsWhenTheyAreNumberedAnew)
+{
     ZCLUTData set;
     fillSet(set);
     set.addLUT(L"side");
@@ -141,7 +145,8 @@ TEST(ZCLUTTextTest, AssignmentsFollowTheLUTsWhenTheyAreNumberedAnew) {
     EXPECT_EQ(dump(set.lut(L"back")), dump(read.lut(3)));
 }
 
-TEST(ZCLUTTextTest, AnEmptyLUTReadsBackWithoutRows) {
+TEST(ZCLUTTextTest, AnEmptyLUTReadsBackWithoutRows)
+{
     ZCLUTData set;
     set.addSource(L"s");
     set.addLUT(L"fresh");
@@ -156,7 +161,8 @@ TEST(ZCLUTTextTest, AnEmptyLUTReadsBackWithoutRows) {
 }
 
 // A text that cannot be read throws and leaves the set as it was, without any event.
-TEST(ZCLUTTextTest, AFailedReadingLeavesTheSetUnchanged) {
+TEST(ZCLUTTextTest, AFailedReadingLeavesTheSetUnchanged)
+{
     struct Case {
         const wchar_t* text;
         const wchar_t* message;
@@ -170,9 +176,11 @@ TEST(ZCLUTTextTest, AFailedReadingLeavesTheSetUnchanged) {
         {L"1,x,3,4\n", L"Failed to initialise Double value object: >x< is not a floating point value representation"},
         {L"1,2,3,4\n", L"Internal Error."},
         {L"1,2,3,4\n-1\n", L"Internal Error."},
-        {L"1,2,3,4\nmany\n", L"Failed to initialise Integer value object: >many< is not an integer value representation"},
+        {L"1,2,3,4\nmany\n",
+         L"Failed to initialise Integer value object: >many< is not an integer value representation"},
         {L"1,2,3,4\n2\nS\n1\n\n", L"Internal Error."},
-        {L"1,2,3,4\n1\nS\n1,a\n", L"Failed to initialise Integer value object: >a< is not an integer value representation"},
+        {L"1,2,3,4\n1\nS\n1,a\n",
+         L"Failed to initialise Integer value object: >a< is not an integer value representation"},
         {L"1,2,3,4\n1\nS\n1\n", L"Internal Error."},
         {L"1,2,3,4\n1\nS\n1\n-3\n", L"Internal Error."},
         {L"1,2,3,4\n1\nS\n1\n2\n1: p\n ,1\nmv2,1\ncv2,2\nmv3,3\ncv3,4\n\n\n", L"Internal Error."},
@@ -199,7 +207,8 @@ TEST(ZCLUTTextTest, AFailedReadingLeavesTheSetUnchanged) {
     EXPECT_EQ((std::vector<String>{L"1: p"}), set.lutNames());
 }
 
-TEST(ZCLUTTextTest, ARepeatedPlaneNameReplacesTheTableReadBefore) {
+TEST(ZCLUTTextTest, ARepeatedPlaneNameReplacesTheTableReadBefore)
+{
     ZCLUTData set;
     set.string2Data(L"0,0,0,0\n1\nS\n1,2\n2\n"
                     L"1: p\n ,1\nmv2,1\ncv2,2\nmv3,3\ncv3,4\n\n"
@@ -210,7 +219,8 @@ TEST(ZCLUTTextTest, ARepeatedPlaneNameReplacesTheTableReadBefore) {
 }
 
 // Names are stored as Windows-1252 bytes, one character each, and read back from them.
-TEST(ZCLUTTextTest, NamesTravelAsWindows1252) {
+TEST(ZCLUTTextTest, NamesTravelAsWindows1252)
+{
     ZCLUTData set;
     set.addSource(L"caf\u00e9 \u20ac");
     set.addLUT(L"\u20ac plane \u2126");
@@ -225,7 +235,8 @@ TEST(ZCLUTTextTest, NamesTravelAsWindows1252) {
 }
 
 // Anything the reader would trim away or split is refused on writing, with a message saying so.
-TEST(ZCLUTTextTest, NamesAndCellsThatWouldNotReadBackAreRefusedOnWriting) {
+TEST(ZCLUTTextTest, NamesAndCellsThatWouldNotReadBackAreRefusedOnWriting)
+{
     ZCLUTData emptySource;
     emptySource.addSource(L"");
     EXPECT_EQ(0u, thrownMessage([&] { emptySource.data2String(); }).find(L"Source name ><"));
@@ -246,7 +257,8 @@ TEST(ZCLUTTextTest, NamesAndCellsThatWouldNotReadBackAreRefusedOnWriting) {
 
 // The report holds, in this order: the first bad limit value, the assignment findings (which end
 // with a blank, not a line feed) and the tables' own findings.
-TEST(ZCLUTTextTest, VerifyReportsInItsOrder) {
+TEST(ZCLUTTextTest, VerifyReportsInItsOrder)
+{
     ZCLUTData set;
     set.setNumApertures(1);
     set.addSource(L"s");
@@ -286,10 +298,12 @@ TEST(ZCLUTTextTest, VerifyReportsInItsOrder) {
 // Mangled texts, made by shuffling, dropping and doubling the lines of a good one and by
 // splicing in stray fragments: reading either succeeds or throws a Base::Exception and leaves the
 // set unchanged, and whatever it reads writes back to a text that reads the same again.
-TEST(ZCLUTTextTest, MangledTextsAreReadSafely) {
+TEST(ZCLUTTextTest, MangledTextsAreReadSafely)
+{
     std::vector<String> lines = String(setText).tokenize(L'\n', true);
-    const wchar_t* const fragments[] = {L"", L"0", L"-1", L"2147483648", L"99999", L"x", L",", L" ,1,2", L"1: p",
-                                     L"mv2,1,2", L": ", L"\r", L"1e999,0,0,0", L"\u20ac", L"1,,2"};
+    const wchar_t* const fragments[] = {L"",   L"0",  L"-1",          L"2147483648", L"99999",
+                                        L"x",  L",",  L" ,1,2",       L"1: p",       L"mv2,1,2",
+                                        L": ", L"\r", L"1e999,0,0,0", L"\u20ac",     L"1,,2"};
     std::mt19937 random(20261217);
     int readings = 0;
     for (int round = 0; round < 2000; ++round) {

@@ -18,10 +18,14 @@ using LocatedRecord::expectFailure;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+std::wstring wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
 
 // A table of 2 columns and 3 rows, every header and cell set.
-LUTData makeTable() {
+LUTData makeTable()
+{
     LUTData table;
     table.init(2, 3);
     for (int c = 0; c < 2; ++c) {
@@ -38,7 +42,8 @@ LUTData makeTable() {
 
 // A table refuses a call with one error-log record and no trace record of its own; the logged
 // text and the exception's text differ in three places.
-TEST(LookUpTableLog, TableRefusalsLogTheirTextAndThrowTheirOwn) {
+TEST(LookUpTableLog, TableRefusalsLogTheirTextAndThrowTheirOwn)
+{
     struct Case {
         const char* logged;
         const char* thrown;
@@ -60,13 +65,10 @@ TEST(LookUpTableLog, TableRefusalsLogTheirTextAndThrowTheirOwn) {
         {"Invalid Insert Position >-1<", "Invalid Insert Position -1<",
          [](LUTData& t) { t.addHeader(ILUTData::Horizontal, L"x", -1, false, ILUTData::Ascending); }},
         {"Invalid Sort Order.", "Invalid Sort Order.",
-         [](LUTData& t) {
-             t.addHeader(ILUTData::Horizontal, L"1", 0, true, static_cast<ILUTData::SortOrder>(7));
-         }},
+         [](LUTData& t) { t.addHeader(ILUTData::Horizontal, L"1", 0, true, static_cast<ILUTData::SortOrder>(7)); }},
         {"Invalid Position Value >3<", "Invalid Position Value >3<",
          [](LUTData& t) { t.removeHeader(ILUTData::Vertical, 3); }},
-        {"Invalid Position Value >-2<", "Invalid Position Value >-2<",
-         [bad](LUTData& t) { t.removeHeader(bad, -2); }},
+        {"Invalid Position Value >-2<", "Invalid Position Value >-2<", [bad](LUTData& t) { t.removeHeader(bad, -2); }},
         {"Invalid Header Count >-1<, >2<", "Invalid Header Count >-1<, >2<", [](LUTData& t) { t.init(-1, 2); }},
     };
     for (const Case& c : cases) {
@@ -109,7 +111,8 @@ TEST(LookUpTableLog, TableRefusalsLogTheirTextAndThrowTheirOwn) {
     EXPECT_THAT(capture.getTraceMessages(), IsEmpty());
 }
 
-void fillSet(ZCLUTData& set) {
+void fillSet(ZCLUTData& set)
+{
     set.setNumApertures(1);
     set.addSource(L"beam");
     set.addLUT(L"front");
@@ -118,7 +121,8 @@ void fillSet(ZCLUTData& set) {
 
 // The set's refusals trace their detail from the line of their check and report "Internal
 // Error." in the error log and the exception.
-TEST(LookUpTableLog, SetRefusalsTraceTheirDetail) {
+TEST(LookUpTableLog, SetRefusalsTraceTheirDetail)
+{
     struct Case {
         const char* detail;
         std::function<void(ZCLUTData&)> action;
@@ -183,7 +187,8 @@ TEST(LookUpTableLog, SetRefusalsTraceTheirDetail) {
 // Every failed reading of a set's text is logged once more as "Error while extracting LUT data: "
 // with the message, after whatever the failing step reported itself, and the same exception
 // reaches the caller.
-TEST(LookUpTableLog, AFailedReadingIsLoggedWithItsMessage) {
+TEST(LookUpTableLog, AFailedReadingIsLoggedWithItsMessage)
+{
     const std::string prefix = "Error while extracting LUT data: ";
     struct Case {
         const wchar_t* text;
@@ -227,7 +232,8 @@ TEST(LookUpTableLog, AFailedReadingIsLoggedWithItsMessage) {
 }
 
 // Verifying a set whose table has not four rows is an internal error of its own kind.
-TEST(LookUpTableLog, VerifyingATableWithoutFourRowsIsAnInternalError) {
+TEST(LookUpTableLog, VerifyingATableWithoutFourRowsIsAnInternalError)
+{
     ZCLUTData set;
     set.addLUT(L"fresh");
     set.lut(L"fresh").init(1, 3);

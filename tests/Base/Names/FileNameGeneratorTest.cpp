@@ -13,7 +13,8 @@ using Base::String;
 using Ident = FileNameGenerator::PartIdents;
 
 // The expected name for the second the name was made in: the clock may tick during the call.
-void expectGenerated(const FileNameGenerator& generator, const std::function<std::string(const tm&)>& expected) {
+void expectGenerated(const FileNameGenerator& generator, const std::function<std::string(const tm&)>& expected)
+{
     const time_t before = std::time(nullptr);
     const std::string name = generator.generate().getString(false);
     const time_t after = std::time(nullptr);
@@ -24,7 +25,8 @@ void expectGenerated(const FileNameGenerator& generator, const std::function<std
     EXPECT_TRUE(name == expected(first) || name == expected(second)) << name << " vs " << expected(first);
 }
 
-std::string format(const char* pattern, const tm& fields) {
+std::string format(const char* pattern, const tm& fields)
+{
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     char text[64];
@@ -44,14 +46,15 @@ protected:
     void TearDown() override { Base::UserManager::getInstance().logout(); }
 };
 
-TEST_F(FileNameGeneratorTest, RulesAndSeparators) {
+TEST_F(FileNameGeneratorTest, RulesAndSeparators)
+{
     Base::UserManager::getInstance().login(L"default", L"");
     FileNameGenerator generator(L"P1", L"E7");
     EXPECT_EQ(generator.generate(), L"");
 
-    generator.setFileNameGenerationRule(
-        {FileNameGenerator::UserName, FileNameGenerator::DateWithMonthName, FileNameGenerator::Time,
-         FileNameGenerator::ProjectName, FileNameGenerator::ExperimentName});
+    generator.setFileNameGenerationRule({FileNameGenerator::UserName, FileNameGenerator::DateWithMonthName,
+                                         FileNameGenerator::Time, FileNameGenerator::ProjectName,
+                                         FileNameGenerator::ExperimentName});
     expectGenerated(generator, [](const tm& t) {
         return "default_" + format("monthname", t) + "-" + format("time", t) + "_P1-E7";
     });
@@ -75,7 +78,8 @@ TEST_F(FileNameGeneratorTest, RulesAndSeparators) {
     EXPECT_EQ(emptyProject.generate(), L"E");
 }
 
-TEST_F(FileNameGeneratorTest, NamesNeverBecomePaths) {
+TEST_F(FileNameGeneratorTest, NamesNeverBecomePaths)
+{
     Base::UserManager::getInstance().login(L"../u", L"");
     FileNameGenerator generator(L"../../etc", L"a\\b", L"s:a/m|p", L"..");
     generator.setCustomFileNamePart(L"/abs");

@@ -1,6 +1,6 @@
+#include "Base/Core/Exception.h"
 #include "Base/Names/DeviceName.h"
 #include "Base/Names/ElementName.h"
-#include "Base/Core/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,8 @@ using Base::ElementName;
 using Base::NameComponent;
 using Base::String;
 
-TEST(ElementNameTest, SplitsJoinsAndOrders) {
+TEST(ElementNameTest, SplitsJoinsAndOrders)
+{
     const ElementName stage(String(L"Stage..Axis."));
     EXPECT_EQ(stage.size(), 2);
     EXPECT_EQ(stage.getItem(0), L"Stage");
@@ -47,19 +48,17 @@ TEST(ElementNameTest, SplitsJoinsAndOrders) {
     EXPECT_EQ(ElementName(parts).toString(), L"a.b");
 }
 
-TEST(DeviceNameTest, QualifiesShortForms) {
+TEST(DeviceNameTest, QualifiesShortForms)
+{
     struct Case {
         const wchar_t* name;
         const wchar_t* qualified;
         const wchar_t* parent;
     };
     const Case cases[] = {
-        {L"Z", L"Instr:1:Z", L"Instr"},
-        {L"2:Z", L"Instr:2:Z", L"Instr"},
-        {L"Other:Z", L"Other:1:Z", L"Instr"},
-        {L"Other:3:Z", L"Other:3:Z", L"Other"},
-        {L"::Z::", L"Instr:1:Z", L"Instr"},
-        {L"", L"", L"Instr"},
+        {L"Z", L"Instr:1:Z", L"Instr"},       {L"2:Z", L"Instr:2:Z", L"Instr"},
+        {L"Other:Z", L"Other:1:Z", L"Instr"}, {L"Other:3:Z", L"Other:3:Z", L"Other"},
+        {L"::Z::", L"Instr:1:Z", L"Instr"},   {L"", L"", L"Instr"},
         {L"a:b:c:d", L"a:b:c:d", L"Instr"},
     };
     for (const Case& c : cases) {

@@ -19,7 +19,8 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 // Every file below the folder of the log files, read whole, one after another.
-std::string allLogFileContents() {
+std::string allLogFileContents()
+{
     const std::filesystem::path folder =
         std::filesystem::path(Base::LogManager::getInstance().getTraceFileName().getString(false)).parent_path();
     std::string contents;
@@ -34,7 +35,8 @@ std::string allLogFileContents() {
     return contents;
 }
 
-TEST(UserManagerLogTest, LoginsAreTracedByNameAndThePasswordIsWrittenNowhere) {
+TEST(UserManagerLogTest, LoginsAreTracedByNameAndThePasswordIsWrittenNowhere)
+{
     LogCapture capture;
     capture.setLevel(Base::Trace, L"Base", Base::Success);
     Base::UserManager& users = Base::UserManager::getInstance();

@@ -17,7 +17,8 @@ public:
     std::vector<String> events;
 
 private:
-    void record(const wchar_t* what, const Base::User& user) {
+    void record(const wchar_t* what, const Base::User& user)
+    {
         const Base::User* current = UserManager::getInstance().getCurrentUser();
         events.push_back(what + user.getName() + L" current=" + (current ? current->getName() : String(L"none")));
     }
@@ -26,7 +27,8 @@ private:
 class UserManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { UserManager::getInstance().addListener(m_listener); }
-    void TearDown() override {
+    void TearDown() override
+    {
         UserManager::getInstance().removeListener(m_listener);
         UserManager::getInstance().logout();
     }
@@ -34,7 +36,8 @@ protected:
     RecordingListener m_listener;
 };
 
-TEST_F(UserManagerTest, LoginLogoutSequence) {
+TEST_F(UserManagerTest, LoginLogoutSequence)
+{
     UserManager& users = UserManager::getInstance();
     const String account = users.getUserAccountName();
     users.logout();
@@ -46,12 +49,13 @@ TEST_F(UserManagerTest, LoginLogoutSequence) {
     users.login(L"bob", L"");
     ASSERT_NE(users.getCurrentUser(), nullptr);
     EXPECT_EQ(users.getCurrentUser()->getName(), L"bob");
-    EXPECT_EQ(m_listener.events, (std::vector<String>{L"in:alice current=alice", L"out:alice current=none",
-                                                      L"in:bob current=bob"}));
+    EXPECT_EQ(m_listener.events,
+              (std::vector<String>{L"in:alice current=alice", L"out:alice current=none", L"in:bob current=bob"}));
     EXPECT_EQ(users.getUserAccountName(), account);
 }
 
-TEST_F(UserManagerTest, SecondLoginIsRefused) {
+TEST_F(UserManagerTest, SecondLoginIsRefused)
+{
     UserManager& users = UserManager::getInstance();
     users.login(L"", L"");
     ASSERT_NE(users.getCurrentUser(), nullptr);
@@ -66,10 +70,11 @@ TEST_F(UserManagerTest, SecondLoginIsRefused) {
     EXPECT_EQ(m_listener.events.size(), 1u);
 }
 
-TEST_F(UserManagerTest, FailingListenerLeavesTheLoginDone) {
+TEST_F(UserManagerTest, FailingListenerLeavesTheLoginDone)
+{
     struct Failing : Base::UserManagerListener {
         void userLoggedIn(const Base::User&) override { throw Base::Exception(L"refused"); }
-        void userLoggedOut(const Base::User&) override {}
+        void userLoggedOut(const Base::User&) override { }
     } failing;
     UserManager& users = UserManager::getInstance();
     users.addListener(failing);
@@ -79,7 +84,8 @@ TEST_F(UserManagerTest, FailingListenerLeavesTheLoginDone) {
     EXPECT_EQ(users.getCurrentUser()->getName(), L"carol");
 }
 
-TEST(InvalidLoginExceptionTest, ReasonsAndTexts) {
+TEST(InvalidLoginExceptionTest, ReasonsAndTexts)
+{
     const Base::InvalidLoginException user(Base::InvalidLoginException::InvalidUser);
     EXPECT_EQ(user.getMessage(), L"Login incorrect: Invalid User");
     EXPECT_EQ(user.getReason(), 1);

@@ -7,14 +7,23 @@
 using Base::IntConverter;
 using Base::String;
 
-TEST(IntConverterTest, ReadsTheLeadingNumberOrZero) {
+TEST(IntConverterTest, ReadsTheLeadingNumberOrZero)
+{
     const struct {
         const wchar_t* text;
         int value;
     } cases[] = {
-        {L"12abc", 12},       {L"abc", 0},          {L"", 0},           {L"  +7", 7},
-        {L"\t-42 rest", -42}, {L"2147483647", 2147483647}, {L"2147483648", 0},
-        {L"-2147483648", -2147483647 - 1}, {L"-2147483649", 0}, {L"1,000", 1}, {L"- 5", 0},
+        {L"12abc", 12},
+        {L"abc", 0},
+        {L"", 0},
+        {L"  +7", 7},
+        {L"\t-42 rest", -42},
+        {L"2147483647", 2147483647},
+        {L"2147483648", 0},
+        {L"-2147483648", -2147483647 - 1},
+        {L"-2147483649", 0},
+        {L"1,000", 1},
+        {L"- 5", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IntConverter(String(c.text)).toInt(), c.value) << c.text;
@@ -24,7 +33,8 @@ TEST(IntConverterTest, ReadsTheLeadingNumberOrZero) {
     EXPECT_EQ(static_cast<int>(converter), 0);
 }
 
-TEST(IntConverterTest, WritesPlainDecimalText) {
+TEST(IntConverterTest, WritesPlainDecimalText)
+{
     // A grouping locale must not leak into the text.
     struct Grouping : std::numpunct<wchar_t> {
         std::string do_grouping() const override { return "\3"; }

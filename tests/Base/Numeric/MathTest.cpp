@@ -7,13 +7,15 @@
 
 using Base::Math;
 
-TEST(MathTest, Constants) {
+TEST(MathTest, Constants)
+{
     EXPECT_EQ(Math::PI, 3.141592653589793);
     EXPECT_EQ(Math::EPSILON, std::numeric_limits<double>::epsilon());
     EXPECT_EQ(Math::EPSILON_D, Math::EPSILON);
 }
 
-TEST(MathTest, AnglesOfPoints) {
+TEST(MathTest, AnglesOfPoints)
+{
     const struct {
         double x, y, degrees;
     } cases[] = {
@@ -29,7 +31,8 @@ TEST(MathTest, AnglesOfPoints) {
     EXPECT_EQ(Math::degToRad(180.0), Math::PI);
 }
 
-TEST(MathTest, RotationIsCounterClockwiseFromTheOldCoordinates) {
+TEST(MathTest, RotationIsCounterClockwiseFromTheOldCoordinates)
+{
     double x = 1;
     double y = 0;
     Math::rotateDegrees(90, &x, &y);
@@ -43,7 +46,8 @@ TEST(MathTest, RotationIsCounterClockwiseFromTheOldCoordinates) {
     EXPECT_NEAR(y, -1, 1e-15);
 }
 
-TEST(MathTest, TolerantComparisons) {
+TEST(MathTest, TolerantComparisons)
+{
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         double a, b, tolerance;
@@ -68,7 +72,8 @@ TEST(MathTest, TolerantComparisons) {
     }
 }
 
-TEST(MathTest, Log2) {
+TEST(MathTest, Log2)
+{
     EXPECT_DOUBLE_EQ(Math::log2(8.0), 3.0);
     EXPECT_DOUBLE_EQ(Math::log2(0.5), -1.0);
 }

@@ -7,7 +7,8 @@
 
 using Base::String;
 
-TEST(StringNumberLessTest, PairsOrderAsSpecified) {
+TEST(StringNumberLessTest, PairsOrderAsSpecified)
+{
     const Base::stringNumberLess less;
     const struct {
         const wchar_t* a;
@@ -20,8 +21,8 @@ TEST(StringNumberLessTest, PairsOrderAsSpecified) {
         {L"a", L"b", true, false},
         {L"10", L"10a", true, false},
         {L"007", L"7", false, false},
-        {L"b", L"10", false, true},        // plain text: '1' < 'b'
-        {L" 5", L"3", true, false},        // plain text: ' ' < '3'
+        {L"b", L"10", false, true},  // plain text: '1' < 'b'
+        {L" 5", L"3", true, false},  // plain text: ' ' < '3'
         {L"", L"1", true, false},
         {L"99999999999", L"99999999998", false, false},  // both beyond int: the largest int
         {L"99999999999a", L"99999999998b", true, false},
@@ -33,7 +34,8 @@ TEST(StringNumberLessTest, PairsOrderAsSpecified) {
     }
 }
 
-TEST(StringNumberLessTest, SortsMapKeysByLeadingNumber) {
+TEST(StringNumberLessTest, SortsMapKeysByLeadingNumber)
+{
     std::map<String, int, Base::stringNumberLess> names;
     for (const wchar_t* name : {L"10", L"lut", L"2", L"10x", L"9x", L"1", L"007"}) {
         names.emplace(name, 0);

@@ -17,7 +17,8 @@ namespace {
 
 class ConfigurationFolder : public ::testing::Environment {
 public:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/kestrelle-parameters-XXXXXX";
         const char* folder = ::mkdtemp(pattern);
         ASSERT_NE(folder, nullptr);
@@ -39,7 +40,8 @@ public:
         ASSERT_FALSE(Base::Configuration::getInstance().getBoolValue(L"Debug.RaiseLockExceptions", true));
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }
@@ -52,7 +54,8 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new Configur
 
 }  // namespace
 
-void setRaiseLockExceptions(bool raise) {
+void setRaiseLockExceptions(bool raise)
+{
     Base::Configuration::getInstance().setValue(Base::ConfigurationKeys::raiseLockExceptions.key, raise);
 }
 

@@ -9,7 +9,8 @@
 namespace ParameterTests {
 
 // The message of the Base::Exception that `action` throws, or "<no exception>" when it throws none.
-inline std::wstring messageOf(const std::function<void()>& action) {
+inline std::wstring messageOf(const std::function<void()>& action)
+{
     try {
         action();
     } catch (const Base::Exception& exception) {

@@ -18,9 +18,9 @@ using Base::Integer;
 using Base::ParameterArrayImpl;
 using Base::ParameterImpl;
 using ParameterTests::ArrayRecorder;
+using ParameterTests::messageOf;
 using ParameterTests::ParameterRecorder;
 using ParameterTests::SharedLogRecorder;
-using ParameterTests::messageOf;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -29,10 +29,12 @@ using ::testing::IsEmpty;
 class AttachingRecorder : public ArrayRecorder {
 public:
     AttachingRecorder(ParameterArrayImpl& array, std::vector<std::string>& shared)
-        : m_array(array), m_elementRecorder(shared) {
+        : m_array(array), m_elementRecorder(shared)
+    {
         log = &shared;
     }
-    void parameterArrayChanged(const Base::ParameterArrayEvent& event) override {
+    void parameterArrayChanged(const Base::ParameterArrayEvent& event) override
+    {
         ArrayRecorder::parameterArrayChanged(event);
         if (event.getType() == Base::ParameterArrayEvent::ENTRIES_CHANGED) {
             for (unsigned int i = 0; i < m_array.size(); ++i) {
@@ -48,21 +50,24 @@ private:
 
 class ParameterArrayTest : public ::testing::Test {
 protected:
-    ParameterArrayTest() {
+    ParameterArrayTest()
+    {
         const Integer value(5), minimum(0), maximum(9);
         array = std::make_unique<ParameterArrayImpl>(L"Bias", L"Bias voltage", L"Owner", Base::UnitType::Volt,
                                                      Base::ValueInteger, &value, &minimum, &maximum);
     }
 
     // Elements holding 10, 11, 12, ... in their order.
-    void fill(unsigned int count) {
+    void fill(unsigned int count)
+    {
         array->addEntries(count, 0);
         for (unsigned int i = 0; i < count; ++i) {
             array->getParameter(i)->setValue(Integer(static_cast<int>(10 + i)));
         }
     }
 
-    std::vector<std::string> names() {
+    std::vector<std::string> names()
+    {
         std::vector<std::string> result;
         for (unsigned int i = 0; i < array->size(); ++i) {
             result.push_back(array->getParameter(i)->getName().getString(false) + "=" +
@@ -74,7 +79,8 @@ protected:
     std::unique_ptr<ParameterArrayImpl> array;
 };
 
-TEST_F(ParameterArrayTest, InsertionMovesElementsUpRenamesThemAndNotifiesInOrder) {
+TEST_F(ParameterArrayTest, InsertionMovesElementsUpRenamesThemAndNotifiesInOrder)
+{
     fill(3);
     ParameterImpl* formerOne = array->getParameter(1);
     ParameterImpl* formerTwo = array->getParameter(2);
@@ -83,15 +89,17 @@ TEST_F(ParameterArrayTest, InsertionMovesElementsUpRenamesThemAndNotifiesInOrder
     array->addParameterArrayListener(listener);
 
     array->addEntries(2, 1);
-    EXPECT_THAT(log, ElementsAre("ENTRIES_CHANGING Bias 1 3->5", "ENTRIES_CHANGED Bias 1 3->5",
-                                 "VALUE_CHANGED Bias.4=12", "VALUE_CHANGED Bias.3=11", "VALUE_CHANGED Bias.1=5",
-                                 "VALUE_CHANGED Bias.2=5", "ENTRIES_CHANGE_DONE Bias 1 3->5"));
+    EXPECT_THAT(log,
+                ElementsAre("ENTRIES_CHANGING Bias 1 3->5", "ENTRIES_CHANGED Bias 1 3->5", "VALUE_CHANGED Bias.4=12",
+                            "VALUE_CHANGED Bias.3=11", "VALUE_CHANGED Bias.1=5", "VALUE_CHANGED Bias.2=5",
+                            "ENTRIES_CHANGE_DONE Bias 1 3->5"));
     EXPECT_EQ(array->getParameter(3), formerOne);
     EXPECT_EQ(array->getParameter(4), formerTwo);
     EXPECT_THAT(names(), ElementsAre("Bias.0=10", "Bias.1=5", "Bias.2=5", "Bias.3=11", "Bias.4=12"));
 }
 
-TEST_F(ParameterArrayTest, NewElementsCarryTheWholeTemplate) {
+TEST_F(ParameterArrayTest, NewElementsCarryTheWholeTemplate)
+{
     array->lock(true);
     array->addEntries(1, 0);
     ParameterImpl& element = *array->getParameter(0);
@@ -111,19 +119,22 @@ TEST_F(ParameterArrayTest, NewElementsCarryTheWholeTemplate) {
     EXPECT_NE(dynamic_cast<Base::ParameterTriggerImpl*>(triggers.getParameter(0)), nullptr);
 }
 
-TEST_F(ParameterArrayTest, AppendingAndFillingAnEmptyArrayMoveNothing) {
+TEST_F(ParameterArrayTest, AppendingAndFillingAnEmptyArrayMoveNothing)
+{
     std::vector<std::string> log;
     AttachingRecorder listener(*array, log);
     array->addParameterArrayListener(listener);
     array->addEntries(2, 0);
     array->addEntries(1, 2);
-    EXPECT_THAT(log, ElementsAre("ENTRIES_CHANGING Bias 0 0->2", "ENTRIES_CHANGED Bias 0 0->2",
-                                 "VALUE_CHANGED Bias.0=5", "VALUE_CHANGED Bias.1=5", "ENTRIES_CHANGE_DONE Bias 0 0->2",
-                                 "ENTRIES_CHANGING Bias 2 2->3", "ENTRIES_CHANGED Bias 2 2->3",
-                                 "VALUE_CHANGED Bias.2=5", "ENTRIES_CHANGE_DONE Bias 2 2->3"));
+    EXPECT_THAT(log,
+                ElementsAre("ENTRIES_CHANGING Bias 0 0->2", "ENTRIES_CHANGED Bias 0 0->2", "VALUE_CHANGED Bias.0=5",
+                            "VALUE_CHANGED Bias.1=5", "ENTRIES_CHANGE_DONE Bias 0 0->2", "ENTRIES_CHANGING Bias 2 2->3",
+                            "ENTRIES_CHANGED Bias 2 2->3", "VALUE_CHANGED Bias.2=5",
+                            "ENTRIES_CHANGE_DONE Bias 2 2->3"));
 }
 
-TEST_F(ParameterArrayTest, RemovalShiftsContentsDownIntoTheStayingObjects) {
+TEST_F(ParameterArrayTest, RemovalShiftsContentsDownIntoTheStayingObjects)
+{
     fill(3);
     ParameterImpl* first = array->getParameter(0);
     ParameterRecorder firstListener;
@@ -141,13 +152,15 @@ TEST_F(ParameterArrayTest, RemovalShiftsContentsDownIntoTheStayingObjects) {
     // The element's own assignment announces the new content, then the array's step does.
     EXPECT_THAT(firstListener.lines, ElementsAre("VALUE_CHANGED Bias.0=11", "VALUE_CHANGED Bias.0=11"));
     EXPECT_THAT(lastListener.lines, IsEmpty());
-    EXPECT_THAT(arrayListener.lines, ElementsAre("ENTRIES_CHANGING Bias 0 3->2", "ENTRIES_CHANGED Bias 0 3->2",
-                                                 "ENTRIES_CHANGE_DONE Bias 0 3->2"));
+    EXPECT_THAT(
+        arrayListener.lines,
+        ElementsAre("ENTRIES_CHANGING Bias 0 3->2", "ENTRIES_CHANGED Bias 0 3->2", "ENTRIES_CHANGE_DONE Bias 0 3->2"));
     EXPECT_EQ(messageOf([&] { array->getParameter(2); }),
               L"Parameter array >Bias< does not have an element with index >2<");
 }
 
-TEST_F(ParameterArrayTest, ShiftedElementsAreUnlockedWhileTheArrayStaysLocked) {
+TEST_F(ParameterArrayTest, ShiftedElementsAreUnlockedWhileTheArrayStaysLocked)
+{
     fill(3);
     array->lock(true);
     array->removeEntries(1, 1);
@@ -162,7 +175,8 @@ TEST_F(ParameterArrayTest, ShiftedElementsAreUnlockedWhileTheArrayStaysLocked) {
     EXPECT_TRUE(array->getParameter(1)->isLocked());
 }
 
-TEST_F(ParameterArrayTest, ACountOfZeroDoesNothing) {
+TEST_F(ParameterArrayTest, ACountOfZeroDoesNothing)
+{
     fill(2);
     ArrayRecorder listener;
     array->addParameterArrayListener(listener);
@@ -173,14 +187,15 @@ TEST_F(ParameterArrayTest, ACountOfZeroDoesNothing) {
     EXPECT_EQ(array->size(), 2u);
 }
 
-TEST_F(ParameterArrayTest, PositionsPastTheEndAreRefusedBeforeAnythingChanges) {
+TEST_F(ParameterArrayTest, PositionsPastTheEndAreRefusedBeforeAnythingChanges)
+{
     fill(3);
     ArrayRecorder listener;
     array->addParameterArrayListener(listener);
     EXPECT_EQ(messageOf([&] { array->addEntries(1, 4); }),
               L"Parameter array >Bias< cannot add entries at position >4< behind its last element");
-    for (const auto& [count, position] : {std::pair<unsigned, unsigned>{1, 3}, {2, 2}, {4, 0}, {1, 0xFFFFFFFFu},
-                                          {0xFFFFFFFFu, 2}}) {
+    for (const auto& [count, position] :
+         {std::pair<unsigned, unsigned>{1, 3}, {2, 2}, {4, 0}, {1, 0xFFFFFFFFu}, {0xFFFFFFFFu, 2}}) {
         EXPECT_NE(messageOf([&] { array->removeEntries(count, position); }), L"<no exception>");
     }
     EXPECT_THAT(listener.lines, IsEmpty());
@@ -189,7 +204,8 @@ TEST_F(ParameterArrayTest, PositionsPastTheEndAreRefusedBeforeAnythingChanges) {
     EXPECT_EQ(array->peekValue(2)->toInt(), 12);
 }
 
-TEST_F(ParameterArrayTest, EntriesNeedTheWholeTemplate) {
+TEST_F(ParameterArrayTest, EntriesNeedTheWholeTemplate)
+{
     ParameterArrayImpl dummy;
     ArrayRecorder listener;
     dummy.addParameterArrayListener(listener);
@@ -207,7 +223,8 @@ TEST_F(ParameterArrayTest, EntriesNeedTheWholeTemplate) {
     EXPECT_EQ(dummy.size(), 1u);
 }
 
-TEST_F(ParameterArrayTest, TheTemplateOnlyShapesLaterElements) {
+TEST_F(ParameterArrayTest, TheTemplateOnlyShapesLaterElements)
+{
     fill(1);
     array->setValue(Integer(7));
     array->setRange(Integer(2), Integer(3));
@@ -221,7 +238,8 @@ TEST_F(ParameterArrayTest, TheTemplateOnlyShapesLaterElements) {
     EXPECT_EQ(array->getParameterName(12), L"Bias.12");
 }
 
-TEST_F(ParameterArrayTest, ACopyOwnsItsElements) {
+TEST_F(ParameterArrayTest, ACopyOwnsItsElements)
+{
     fill(2);
     ParameterArrayImpl copy(*array);
     copy.getParameter(0)->setValue(Integer(99));

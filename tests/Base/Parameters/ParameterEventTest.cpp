@@ -1,7 +1,7 @@
+#include "Base/Value/ParameterEvent.h"
 #include "Base/Value/Double.h"
 #include "Base/Value/EnumRangeList.h"
 #include "Base/Value/Integer.h"
-#include "Base/Value/ParameterEvent.h"
 
 #include "MessageOf.h"
 
@@ -16,7 +16,8 @@ using Base::ParameterEvent;
 using Base::UnitType;
 using ParameterTests::messageOf;
 
-TEST(ParameterEventTest, ConstructorsRefuseEveryOtherTypeNamingTheRequiredOne) {
+TEST(ParameterEventTest, ConstructorsRefuseEveryOtherTypeNamingTheRequiredOne)
+{
     const Base::Integer value(1);
     const Base::EnumRangeList list;
     for (int type = 0; type < 4; ++type) {
@@ -59,21 +60,24 @@ TEST(ParameterEventTest, ConstructorsRefuseEveryOtherTypeNamingTheRequiredOne) {
     }
 }
 
-TEST(ParameterEventTest, TypedAccessorsRefuseEventsOfAnotherType) {
+TEST(ParameterEventTest, TypedAccessorsRefuseEventsOfAnotherType)
+{
     const ParameterEvent value(L"P", L"I", UnitType::Volt, ParameterEvent::VALUE_CHANGED, Base::Integer(4));
     const ParameterEvent lock(L"P", L"I", UnitType::Volt, ParameterEvent::LOCK_CHANGED, false);
     EXPECT_EQ(messageOf([&] { value.getMaximum(); }), L"ParameterEvent is not of type RANGE_CHANGED");
     EXPECT_EQ(messageOf([&] { value.getMinimum(); }), L"ParameterEvent is not of type RANGE_CHANGED");
     EXPECT_EQ(messageOf([&] { value.locked(); }), L"ParameterEvent is not of type LOCK_CHANGED");
     EXPECT_EQ(messageOf([&] { lock.getValue(); }), L"ParameterEvent is not of type VALUE_CHANGED");
-    EXPECT_EQ(messageOf([&] { lock.getConstraintList(); })
-                  .rfind(L"ParameterEvent is not of type CONSTRAINTS_CHANGED - line ", 0),
+    EXPECT_EQ(messageOf([&] {
+                  lock.getConstraintList();
+              }).rfind(L"ParameterEvent is not of type CONSTRAINTS_CHANGED - line ", 0),
               0u);
     EXPECT_FALSE(lock.locked());
     EXPECT_EQ(value.getValue().toInt(), 4);
 }
 
-TEST(ParameterEventTest, CarriesNamesAndUnitAndOwnsCopiesOfItsPayload) {
+TEST(ParameterEventTest, CarriesNamesAndUnitAndOwnsCopiesOfItsPayload)
+{
     auto minimum = std::make_unique<Base::Double>(1.5);
     auto maximum = std::make_unique<Base::Double>(9.5);
     auto original = std::make_unique<ParameterEvent>(L"P", L"Owner", UnitType::ElectronVolt,
@@ -95,7 +99,8 @@ TEST(ParameterEventTest, CarriesNamesAndUnitAndOwnsCopiesOfItsPayload) {
     EXPECT_TRUE(anonymous.locked());
 }
 
-TEST(ParameterEventTest, ConstraintEventKeepsTheListClassAndHasNoUnit) {
+TEST(ParameterEventTest, ConstraintEventKeepsTheListClassAndHasNoUnit)
+{
     Base::EnumRangeList list;
     list.addRange(2u, 4u);
     const ParameterEvent event(L"P", ParameterEvent::CONSTRAINTS_CHANGED, list, ParameterEvent::CONSTRAINT_RANGES);

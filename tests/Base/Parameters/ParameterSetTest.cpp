@@ -1,8 +1,8 @@
+#include "Base/Value/ParameterSet.h"
 #include "Base/Value/Double.h"
 #include "Base/Value/Enum.h"
 #include "Base/Value/Integer.h"
 #include "Base/Value/ParameterException.h"
-#include "Base/Value/ParameterSet.h"
 #include "Base/Value/ParameterTriggerImpl.h"
 #include "Base/Value/RangeSelector.h"
 #include "Base/Value/VString.h"
@@ -22,14 +22,15 @@ using Base::Integer;
 using Base::ParameterSet;
 using Base::UnitType;
 using ParameterTests::ArrayRecorder;
-using ParameterTests::ParameterRecorder;
 using ParameterTests::messageOf;
+using ParameterTests::ParameterRecorder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 class ParameterSetTest : public ::testing::Test {
 protected:
-    ParameterSetTest() {
+    ParameterSetTest()
+    {
         set.addIntegerParameter(L"Count", L"counts", 1, 5, 0, 10, UnitType::Count, L"Owner");
         set.addIntegerParameterArray(L"Bias", L"bias", 3, -5, 5, UnitType::Volt, L"Owner");
         set.addEntriesToParameterArray(L"Bias", 3, 0);
@@ -38,7 +39,8 @@ protected:
     ParameterSet set{L"Component"};
 };
 
-TEST_F(ParameterSetTest, BuildsEachKindOfSingleParameter) {
+TEST_F(ParameterSetTest, BuildsEachKindOfSingleParameter)
+{
     set.addDoubleParameter(L"D", L"d", 2, 1.5, 0.5, 2.5, UnitType::ElectronVolt, L"Owner");
     set.addBooleanParameter(L"B", L"b", 3, true, L"Owner");
     set.addTriggerParameter(L"T", L"t", 4, L"Owner");
@@ -90,7 +92,8 @@ TEST_F(ParameterSetTest, BuildsEachKindOfSingleParameter) {
                 ElementsAre(L"B", L"Count", L"D", L"DA", L"DV", L"E", L"P", L"R", L"S", L"T", L"UV"));
 }
 
-TEST_F(ParameterSetTest, RefusesTakenNamesBeforeTakenIndexes) {
+TEST_F(ParameterSetTest, RefusesTakenNamesBeforeTakenIndexes)
+{
     const struct {
         std::function<void()> add;
         const wchar_t* expected;
@@ -129,7 +132,8 @@ TEST_F(ParameterSetTest, RefusesTakenNamesBeforeTakenIndexes) {
     EXPECT_EQ(set.getParameter(1)->getValue().toInt(), 5);
 }
 
-TEST_F(ParameterSetTest, LockedSingleParametersIgnoreSetValueSilently) {
+TEST_F(ParameterSetTest, LockedSingleParametersIgnoreSetValueSilently)
+{
     ParameterRecorder recorder;
     set.getParameter(L"Count")->addParameterListener(recorder);
     set.lock(L"Count");
@@ -150,7 +154,8 @@ TEST_F(ParameterSetTest, LockedSingleParametersIgnoreSetValueSilently) {
                 ElementsAre("VALUE_CHANGED Count=8", "LOCK_CHANGED Count unlocked", "VALUE_CHANGED Count=9"));
 }
 
-TEST_F(ParameterSetTest, ForwardsBoundsAndRefusesUnknownNames) {
+TEST_F(ParameterSetTest, ForwardsBoundsAndRefusesUnknownNames)
+{
     const Integer one(1), two(2);
     set.setRange(L"Count", &two, &one);
     EXPECT_EQ(set.getMinimum(L"Count").toInt(), 1);
@@ -199,7 +204,8 @@ TEST_F(ParameterSetTest, ForwardsBoundsAndRefusesUnknownNames) {
     }
 }
 
-TEST_F(ParameterSetTest, ElementNamesRouteToArrays) {
+TEST_F(ParameterSetTest, ElementNamesRouteToArrays)
+{
     EXPECT_TRUE(set.isParameterArrayValue(L"Bias.2"));
     EXPECT_FALSE(set.isParameterArrayValue(L"Bias"));
     EXPECT_EQ(set.getParameter(L"Bias.2"), set.getParameterArray(L"Bias").getParameter(2));
@@ -226,7 +232,8 @@ TEST_F(ParameterSetTest, ElementNamesRouteToArrays) {
     EXPECT_EQ(set.getParameterName(L"Missing", 0), L"Missing.0");
 }
 
-TEST_F(ParameterSetTest, ElementWritesTellTheArrayWhenTheValueDiffers) {
+TEST_F(ParameterSetTest, ElementWritesTellTheArrayWhenTheValueDiffers)
+{
     ArrayRecorder listener;
     set.addParameterArrayListener(L"Bias", listener);
     set.setValue(L"Bias.2", Integer(3));
@@ -240,11 +247,13 @@ TEST_F(ParameterSetTest, ElementWritesTellTheArrayWhenTheValueDiffers) {
     EXPECT_FALSE(set.setParameterArrayValue(L"Bias.5", Integer(-1), true));
     EXPECT_FALSE(set.setParameterArrayValue(L"Bias", Integer(-1), true));
     EXPECT_EQ(set.getParameter(L"Bias.0")->getValue().toInt(), -1);
-    EXPECT_THAT(listener.lines, ElementsAre("ELEMENT_VALUE_CHANGED Bias 2 3->4", "ELEMENT_VALUE_CHANGED Bias 2 4->1",
-                                            "ELEMENT_VALUE_CHANGED Bias 0 3->-1"));
+    EXPECT_THAT(listener.lines,
+                ElementsAre("ELEMENT_VALUE_CHANGED Bias 2 3->4", "ELEMENT_VALUE_CHANGED Bias 2 4->1",
+                            "ELEMENT_VALUE_CHANGED Bias 0 3->-1"));
 }
 
-TEST_F(ParameterSetTest, ASingleParameterWithAFullStopIsReachedOnlyByTheUnroutedOperations) {
+TEST_F(ParameterSetTest, ASingleParameterWithAFullStopIsReachedOnlyByTheUnroutedOperations)
+{
     set.addIntegerParameter(L"Bias.1", L"", 2, 50, 0, 100, UnitType::None, L"");
     set.setValue(L"Bias.1", Integer(60));
     EXPECT_EQ(set.getParameterArrayValue(L"Bias", 1)->toInt(), 60);
@@ -256,7 +265,8 @@ TEST_F(ParameterSetTest, ASingleParameterWithAFullStopIsReachedOnlyByTheUnrouted
     EXPECT_TRUE(set.hasParameter(L"Bias.1"));
 }
 
-TEST_F(ParameterSetTest, ArraysAreBuiltFromTheirTemplateAndReplacedByName) {
+TEST_F(ParameterSetTest, ArraysAreBuiltFromTheirTemplateAndReplacedByName)
+{
     set.addBooleanParameterArray(L"Flags", L"", true, L"Owner");
     set.addDoubleParameterArray(L"Gain", L"", 1.5, 0, 3, UnitType::Decibel, L"Owner");
     set.addTriggerParameterArray(L"Go", L"", L"Owner");
@@ -284,7 +294,8 @@ TEST_F(ParameterSetTest, ArraysAreBuiltFromTheirTemplateAndReplacedByName) {
     EXPECT_FALSE(set.hasParameterArray(L"Bias"));
 }
 
-TEST_F(ParameterSetTest, ArrayTemplatesAndListenersByName) {
+TEST_F(ParameterSetTest, ArrayTemplatesAndListenersByName)
+{
     const Integer low(-9), high(9);
     EXPECT_TRUE(set.setParameterArrayRange(L"Bias", low, high));
     EXPECT_FALSE(set.setParameterArrayMinimum(L"Bias.0", low));
@@ -298,8 +309,9 @@ TEST_F(ParameterSetTest, ArrayTemplatesAndListenersByName) {
     set.addTriggerParameterArray(L"Late", L"", L"");
     set.addEntriesToParameterArray(L"Late", 1, 0);
     set.removeEntriesFromParameterArray(L"Bias", 1, 2);
-    EXPECT_THAT(everywhere.lines, ElementsAre("ENTRIES_CHANGING Bias 2 3->2", "ENTRIES_CHANGED Bias 2 3->2",
-                                              "ENTRIES_CHANGE_DONE Bias 2 3->2"));
+    EXPECT_THAT(
+        everywhere.lines,
+        ElementsAre("ENTRIES_CHANGING Bias 2 3->2", "ENTRIES_CHANGED Bias 2 3->2", "ENTRIES_CHANGE_DONE Bias 2 3->2"));
     set.removeParameterArrayListener(&everywhere);
     set.addEntriesToParameterArray(L"Bias", 1, 0);
     EXPECT_EQ(everywhere.lines.size(), 3u);
@@ -307,7 +319,8 @@ TEST_F(ParameterSetTest, ArrayTemplatesAndListenersByName) {
     EXPECT_THROW(set.setValue(L"Count", static_cast<const Base::Value*>(nullptr)), Base::Exception);
 }
 
-TEST_F(ParameterSetTest, ACopyOwnsItsParametersAndArrays) {
+TEST_F(ParameterSetTest, ACopyOwnsItsParametersAndArrays)
+{
     ParameterSet copy(set);
     copy.setValue(L"Count", Integer(9));
     copy.setValue(L"Bias.0", Integer(1));

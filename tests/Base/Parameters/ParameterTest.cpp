@@ -28,8 +28,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // Which exception an action ends with, and its text.
-template <class ExceptionType>
-std::wstring messageOf(const std::function<void()>& action) {
+template <class ExceptionType> std::wstring messageOf(const std::function<void()>& action)
+{
     try {
         action();
     } catch (const ExceptionType& exception) {
@@ -42,7 +42,8 @@ std::wstring messageOf(const std::function<void()>& action) {
 
 class ParameterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         parameter.setParent(L"Owner");
         parameter.setUnit(Base::UnitType::Volt);
         parameter.addParameterListener(recorder);
@@ -52,7 +53,8 @@ protected:
     ParameterRecorder recorder;
 };
 
-TEST_F(ParameterTest, StartsEmptyUnlockedWithNoneUnitAndTypeAndAnEmptyIntegerConstraintList) {
+TEST_F(ParameterTest, StartsEmptyUnlockedWithNoneUnitAndTypeAndAnEmptyIntegerConstraintList)
+{
     const ParameterImpl fresh(L"Fresh");
     ParameterImpl copy(fresh);
     EXPECT_EQ(copy.getType(), Base::ValueNone);
@@ -73,7 +75,8 @@ TEST_F(ParameterTest, StartsEmptyUnlockedWithNoneUnitAndTypeAndAnEmptyIntegerCon
               L"Cannot return maximum value for parameter >Fresh<");
 }
 
-TEST_F(ParameterTest, AnnouncesOnlyValuesThatDiffer) {
+TEST_F(ParameterTest, AnnouncesOnlyValuesThatDiffer)
+{
     parameter.setValue(Integer(5));
     parameter.setValue(Integer(5));
     parameter.setValue(Integer(6));
@@ -83,7 +86,8 @@ TEST_F(ParameterTest, AnnouncesOnlyValuesThatDiffer) {
     EXPECT_EQ(event.getParameterUnit(), Base::UnitType::Volt);
 }
 
-TEST_F(ParameterTest, ComparesTextsAsTextsButParsesThemIntoTheHeldValue) {
+TEST_F(ParameterTest, ComparesTextsAsTextsButParsesThemIntoTheHeldValue)
+{
     parameter.setValue(Integer(5));
     recorder.clear();
     parameter.setValue(Base::String(L"5"));
@@ -96,13 +100,15 @@ TEST_F(ParameterTest, ComparesTextsAsTextsButParsesThemIntoTheHeldValue) {
     EXPECT_EQ(recorder.lines.size(), 2u);
 }
 
-TEST_F(ParameterTest, TextIsRefusedWhileNoValueIsHeld) {
+TEST_F(ParameterTest, TextIsRefusedWhileNoValueIsHeld)
+{
     EXPECT_EQ(messageOf<Base::ParameterException>([&] { parameter.setValue(Base::String(L"1")); }),
               L"Parameter >P< is empty");
     EXPECT_THAT(recorder.lines, IsEmpty());
 }
 
-TEST_F(ParameterTest, TheFirstValueFixesTheKindAndTheGivenValueDecidesEquality) {
+TEST_F(ParameterTest, TheFirstValueFixesTheKindAndTheGivenValueDecidesEquality)
+{
     parameter.setType(Base::ValueString);
     parameter.setValue(Double(2.5));
     parameter.setValue(Integer(7));
@@ -117,7 +123,8 @@ TEST_F(ParameterTest, TheFirstValueFixesTheKindAndTheGivenValueDecidesEquality) 
     EXPECT_THAT(recorder.lines, IsEmpty());
 }
 
-TEST_F(ParameterTest, TheValueReferenceFollowsLaterWrites) {
+TEST_F(ParameterTest, TheValueReferenceFollowsLaterWrites)
+{
     parameter.setValue(Integer(1));
     const Base::Value& held = parameter.getValue();
     parameter.setValue(Integer(2));
@@ -126,7 +133,8 @@ TEST_F(ParameterTest, TheValueReferenceFollowsLaterWrites) {
     EXPECT_EQ(parameter.peekValue(), &held);
 }
 
-TEST_F(ParameterTest, EnforcedValuesPassTheLockButNotEquality) {
+TEST_F(ParameterTest, EnforcedValuesPassTheLockButNotEquality)
+{
     parameter.setValue(Integer(1));
     parameter.lock(true);
     recorder.clear();
@@ -137,7 +145,8 @@ TEST_F(ParameterTest, EnforcedValuesPassTheLockButNotEquality) {
 }
 
 // Ignored writes still announce the unchanged value: listeners count on hearing every write.
-TEST_F(ParameterTest, LockedWritesAreIgnoredButAnnouncedWhileLockExceptionsAreOff) {
+TEST_F(ParameterTest, LockedWritesAreIgnoredButAnnouncedWhileLockExceptionsAreOff)
+{
     parameter.setValue(Integer(1));
     parameter.lock(true);
     recorder.clear();
@@ -148,7 +157,8 @@ TEST_F(ParameterTest, LockedWritesAreIgnoredButAnnouncedWhileLockExceptionsAreOf
     EXPECT_THAT(recorder.lines, ElementsAre("VALUE_CHANGED P=1", "VALUE_CHANGED P=1", "VALUE_CHANGED P=1"));
 }
 
-TEST_F(ParameterTest, LockedWritesThrowWhileLockExceptionsAreOn) {
+TEST_F(ParameterTest, LockedWritesThrowWhileLockExceptionsAreOn)
+{
     parameter.setValue(Integer(1));
     parameter.lock(true);
     recorder.clear();
@@ -158,13 +168,13 @@ TEST_F(ParameterTest, LockedWritesThrowWhileLockExceptionsAreOn) {
     // Even the held value's own text is refused; the held value itself passes as no change.
     EXPECT_EQ(messageOf<Base::ParameterLockedException>([&] { parameter.setValue(Base::String(L"1")); }),
               L"Parameter >P< is locked");
-    EXPECT_EQ(messageOf<Base::ParameterLockedException>([&] { parameter.setValue(Integer(1)); }),
-              L"<no exception>");
+    EXPECT_EQ(messageOf<Base::ParameterLockedException>([&] { parameter.setValue(Integer(1)); }), L"<no exception>");
     EXPECT_EQ(parameter.getValue().toInt(), 1);
     EXPECT_THAT(recorder.lines, ElementsAre("VALUE_CHANGED P=1"));
 }
 
-TEST_F(ParameterTest, LockedWritesWithoutValueFailOnTheMissingValueUnlessTheTextLockMessageThrowsFirst) {
+TEST_F(ParameterTest, LockedWritesWithoutValueFailOnTheMissingValueUnlessTheTextLockMessageThrowsFirst)
+{
     parameter.lock(true);
     recorder.clear();
     for (bool raise : {false, true}) {
@@ -185,7 +195,8 @@ TEST_F(ParameterTest, LockedWritesWithoutValueFailOnTheMissingValueUnlessTheText
     EXPECT_THAT(recorder.lines, IsEmpty());
 }
 
-TEST_F(ParameterTest, RangeIsAnnouncedOnceBothBoundsAreHeld) {
+TEST_F(ParameterTest, RangeIsAnnouncedOnceBothBoundsAreHeld)
+{
     parameter.setMinimum(Integer(0));
     EXPECT_THAT(recorder.lines, IsEmpty());
     parameter.setMaximum(Integer(9));
@@ -195,7 +206,8 @@ TEST_F(ParameterTest, RangeIsAnnouncedOnceBothBoundsAreHeld) {
     EXPECT_THAT(recorder.lines, ElementsAre("RANGE_CHANGED P [0, 9]", "RANGE_CHANGED P [12, 9]"));
 }
 
-TEST_F(ParameterTest, SetRangeOrdersTheBoundsAndSkipsTheHeldRange) {
+TEST_F(ParameterTest, SetRangeOrdersTheBoundsAndSkipsTheHeldRange)
+{
     parameter.lock(true);
     recorder.clear();
     parameter.setRange(Integer(10), Integer(1));
@@ -206,7 +218,8 @@ TEST_F(ParameterTest, SetRangeOrdersTheBoundsAndSkipsTheHeldRange) {
     EXPECT_EQ(parameter.getMaximum().toInt(), 1);
 }
 
-TEST_F(ParameterTest, LockAnnouncesChangesOnlyAndMonitoringNothing) {
+TEST_F(ParameterTest, LockAnnouncesChangesOnlyAndMonitoringNothing)
+{
     parameter.lock(true);
     parameter.lock(true);
     parameter.setMonitored(true);
@@ -216,7 +229,8 @@ TEST_F(ParameterTest, LockAnnouncesChangesOnlyAndMonitoringNothing) {
     EXPECT_THAT(recorder.lines, ElementsAre("LOCK_CHANGED P locked", "LOCK_CHANGED P unlocked"));
 }
 
-TEST_F(ParameterTest, EveryConstraintListIsAnnouncedWithACopyOfItsOwn) {
+TEST_F(ParameterTest, EveryConstraintListIsAnnouncedWithACopyOfItsOwn)
+{
     Base::EnumRangeList list;
     list.addRange(1u, 3u);
     parameter.setConstraintsRangeList(list);
@@ -230,7 +244,8 @@ TEST_F(ParameterTest, EveryConstraintListIsAnnouncedWithACopyOfItsOwn) {
     EXPECT_NE(dynamic_cast<const Base::EnumRangeList*>(&held), nullptr);
 }
 
-TEST_F(ParameterTest, AssignmentCopiesDescriptiveFieldsValueAndBoundsThroughTheWriters) {
+TEST_F(ParameterTest, AssignmentCopiesDescriptiveFieldsValueAndBoundsThroughTheWriters)
+{
     ParameterImpl source(L"Source");
     source.setParent(L"Other");
     source.setDescription(L"Bias voltage");
@@ -257,7 +272,8 @@ TEST_F(ParameterTest, AssignmentCopiesDescriptiveFieldsValueAndBoundsThroughTheW
     EXPECT_EQ(recorder.events.front()->getEmittingInstanceName(), L"Other");
 }
 
-TEST_F(ParameterTest, AssignmentIntoALockedParameterCopiesNothing) {
+TEST_F(ParameterTest, AssignmentIntoALockedParameterCopiesNothing)
+{
     ParameterImpl source(L"Source");
     source.setDescription(L"new");
     source.setValue(Integer(4));
@@ -274,7 +290,8 @@ TEST_F(ParameterTest, AssignmentIntoALockedParameterCopiesNothing) {
     EXPECT_THAT(recorder.lines, IsEmpty());
 }
 
-TEST_F(ParameterTest, ACopyOwnsItsDataAndKeepsTheListeners) {
+TEST_F(ParameterTest, ACopyOwnsItsDataAndKeepsTheListeners)
+{
     parameter.setValue(Integer(1));
     parameter.setRange(Integer(0), Integer(5));
     ParameterImpl copy(parameter);
@@ -286,7 +303,8 @@ TEST_F(ParameterTest, ACopyOwnsItsDataAndKeepsTheListeners) {
     EXPECT_EQ(recorder.lines.back(), "RANGE_CHANGED P [-3, 5]");
 }
 
-TEST_F(ParameterTest, AFailingListenerSurfacesAfterTheChangeWasMade) {
+TEST_F(ParameterTest, AFailingListenerSurfacesAfterTheChangeWasMade)
+{
     struct Refusing : Base::ParameterListener {
         void parameterChanged(const Base::ParameterEvent&) override { throw Base::Exception(L"refused"); }
     } refusing;
@@ -299,10 +317,12 @@ TEST_F(ParameterTest, AFailingListenerSurfacesAfterTheChangeWasMade) {
     EXPECT_EQ(parameter.getValue().toInt(), 10);
 }
 
-TEST_F(ParameterTest, ListenersMayCallBackAndOtherThreadsWaitForThem) {
+TEST_F(ParameterTest, ListenersMayCallBackAndOtherThreadsWaitForThem)
+{
     struct Reentrant : Base::ParameterListener {
-        explicit Reentrant(ParameterImpl& p) : parameter(p) {}
-        void parameterChanged(const Base::ParameterEvent& event) override {
+        explicit Reentrant(ParameterImpl& p) : parameter(p) { }
+        void parameterChanged(const Base::ParameterEvent& event) override
+        {
             if (++inside > 1) {
                 overlapped = true;
             }
@@ -344,7 +364,8 @@ protected:
     ParameterRecorder recorder;
 };
 
-TEST_F(TriggerTest, AnnouncesEveryWriteAndIgnoresTexts) {
+TEST_F(TriggerTest, AnnouncesEveryWriteAndIgnoresTexts)
+{
     trigger.setValue(Integer(1));
     trigger.setValue(Integer(1));
     trigger.setValue(Base::String(L"anything"));
@@ -353,7 +374,8 @@ TEST_F(TriggerTest, AnnouncesEveryWriteAndIgnoresTexts) {
     EXPECT_THAT(recorder.lines, ElementsAre("VALUE_CHANGED T=1", "VALUE_CHANGED T=1", "VALUE_CHANGED T=1"));
 }
 
-TEST_F(TriggerTest, LockedWritesAreDroppedSilentlyOrRefused) {
+TEST_F(TriggerTest, LockedWritesAreDroppedSilentlyOrRefused)
+{
     trigger.setValue(Integer(1));
     trigger.lock(true);
     recorder.clear();
@@ -372,12 +394,14 @@ TEST_F(TriggerTest, LockedWritesAreDroppedSilentlyOrRefused) {
     EXPECT_THAT(recorder.lines, ElementsAre("VALUE_CHANGED T=3"));
 }
 
-TEST_F(TriggerTest, TextOnAnEmptyTriggerFailsOnTheMissingValue) {
+TEST_F(TriggerTest, TextOnAnEmptyTriggerFailsOnTheMissingValue)
+{
     EXPECT_EQ(messageOf<Base::ParameterException>([&] { trigger.setValue(Base::String(L"go")); }),
               L"Cannot return value for parameter >T<");
 }
 
-TEST_F(TriggerTest, AssignmentUsesTheTriggerRule) {
+TEST_F(TriggerTest, AssignmentUsesTheTriggerRule)
+{
     trigger.setValue(Integer(4));
     ParameterTriggerImpl source(L"S");
     source.setValue(Integer(4));

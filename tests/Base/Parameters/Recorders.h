@@ -15,28 +15,30 @@ namespace ParameterTests {
 // One line per event: the type and what matters about it, e.g. "VALUE_CHANGED Bias.3=5".
 class ParameterRecorder : public Base::ParameterListener {
 public:
-    void parameterChanged(const Base::ParameterEvent& event) override {
+    void parameterChanged(const Base::ParameterEvent& event) override
+    {
         events.push_back(std::make_unique<Base::ParameterEvent>(event));
         lines.push_back(describe(event));
     }
 
-    static std::string describe(const Base::ParameterEvent& event) {
+    static std::string describe(const Base::ParameterEvent& event)
+    {
         const std::string name = event.getParameterName().getString(false);
         switch (event.getType()) {
-            case Base::ParameterEvent::VALUE_CHANGED:
-                return "VALUE_CHANGED " + name + "=" + event.getValue().toString().getString(false);
-            case Base::ParameterEvent::RANGE_CHANGED:
-                return "RANGE_CHANGED " + name + " [" + event.getMinimum().toString().getString(false) + ", " +
-                       event.getMaximum().toString().getString(false) + "]";
-            case Base::ParameterEvent::LOCK_CHANGED:
-                return "LOCK_CHANGED " + name + (event.locked() ? " locked" : " unlocked");
-            case Base::ParameterEvent::CONSTRAINTS_CHANGED:
-                return "CONSTRAINTS_CHANGED " + name;
+        case Base::ParameterEvent::VALUE_CHANGED:
+            return "VALUE_CHANGED " + name + "=" + event.getValue().toString().getString(false);
+        case Base::ParameterEvent::RANGE_CHANGED:
+            return "RANGE_CHANGED " + name + " [" + event.getMinimum().toString().getString(false) + ", " +
+                event.getMaximum().toString().getString(false) + "]";
+        case Base::ParameterEvent::LOCK_CHANGED:
+            return "LOCK_CHANGED " + name + (event.locked() ? " locked" : " unlocked");
+        case Base::ParameterEvent::CONSTRAINTS_CHANGED: return "CONSTRAINTS_CHANGED " + name;
         }
         return "?";
     }
 
-    void clear() {
+    void clear()
+    {
         events.clear();
         lines.clear();
     }
@@ -47,14 +49,15 @@ public:
 
 class ArrayRecorder : public Base::ParameterArrayListener {
 public:
-    void parameterArrayChanged(const Base::ParameterArrayEvent& event) override {
+    void parameterArrayChanged(const Base::ParameterArrayEvent& event) override
+    {
         static const char* const types[] = {"ENTRIES_CHANGING", "ENTRIES_CHANGED", "ELEMENT_VALUE_CHANGED",
                                             "ENTRIES_CHANGE_DONE"};
-        std::string line = std::string(types[event.getType()]) + " " +
-                           event.getParameterArrayName().getString(false) + " " + std::to_string(event.getIndex());
+        std::string line = std::string(types[event.getType()]) + " " + event.getParameterArrayName().getString(false) +
+            " " + std::to_string(event.getIndex());
         if (event.getOldValue() != nullptr && event.getNewValue() != nullptr) {
             line += " " + event.getOldValue()->toString().getString(false) + "->" +
-                    event.getNewValue()->toString().getString(false);
+                event.getNewValue()->toString().getString(false);
         }
         lines.push_back(line);
         if (log != nullptr) {
@@ -70,8 +73,9 @@ public:
 // Writes its element events into a shared log.
 class SharedLogRecorder : public Base::ParameterListener {
 public:
-    explicit SharedLogRecorder(std::vector<std::string>& log) : m_log(log) {}
-    void parameterChanged(const Base::ParameterEvent& event) override {
+    explicit SharedLogRecorder(std::vector<std::string>& log) : m_log(log) { }
+    void parameterChanged(const Base::ParameterEvent& event) override
+    {
         m_log.push_back(ParameterRecorder::describe(event));
     }
 

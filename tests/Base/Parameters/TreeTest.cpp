@@ -1,5 +1,5 @@
-#include "Base/Value/ParameterException.h"
 #include "Base/Value/Tree.h"
+#include "Base/Value/ParameterException.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ using ::testing::IsEmpty;
 // A node that logs its hooks and its destruction.
 class Node : public Base::Tree {
 public:
-    Node(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
+    Node(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) { }
     ~Node() override { m_log.push_back("~" + m_name); }
 
     const std::string& getName() const { return m_name; }
@@ -34,7 +34,8 @@ private:
     std::vector<std::string>& m_log;
 };
 
-std::wstring messageOf(const std::function<void()>& action) {
+std::wstring messageOf(const std::function<void()>& action)
+{
     try {
         action();
     } catch (const Base::TreeException& exception) {
@@ -43,7 +44,8 @@ std::wstring messageOf(const std::function<void()>& action) {
     return L"<no exception>";
 }
 
-std::vector<std::string> childNames(const Base::Tree& node) {
+std::vector<std::string> childNames(const Base::Tree& node)
+{
     std::vector<std::string> names;
     for (const Base::Tree* child : node) {
         names.push_back(static_cast<const Node*>(child)->getName());
@@ -54,7 +56,8 @@ std::vector<std::string> childNames(const Base::Tree& node) {
 // R with the children A (children A1, A2) and B.
 class TreeTest : public ::testing::Test {
 protected:
-    TreeTest() {
+    TreeTest()
+    {
         root->insertAt(a, nullptr);
         root->insertAt(b, nullptr);
         a->insertAt(a1, nullptr);
@@ -71,7 +74,8 @@ protected:
     Node* a2 = new Node("A2", log);
 };
 
-TEST_F(TreeTest, InsertsInFrontOfOrBehindChildrenOrAtTheEnd) {
+TEST_F(TreeTest, InsertsInFrontOfOrBehindChildrenOrAtTheEnd)
+{
     Node* c = new Node("C", log);
     Node* d = new Node("D", log);
     Node* e = new Node("E", log);
@@ -93,7 +97,8 @@ TEST_F(TreeTest, InsertsInFrontOfOrBehindChildrenOrAtTheEnd) {
     EXPECT_EQ(root->previousSibling(), nullptr);
 }
 
-TEST_F(TreeTest, EraseKeepsTheChildAliveAndMoveRunsItsHooksInOrder) {
+TEST_F(TreeTest, EraseKeepsTheChildAliveAndMoveRunsItsHooksInOrder)
+{
     root->erase(b);
     EXPECT_EQ(root->childCount(), 1);
     EXPECT_EQ(b->findParent(b), nullptr);
@@ -105,13 +110,14 @@ TEST_F(TreeTest, EraseKeepsTheChildAliveAndMoveRunsItsHooksInOrder) {
     EXPECT_THAT(log, IsEmpty());
     root->move(b, nullptr);
     EXPECT_THAT(childNames(*root), ElementsAre("A", "B"));
-    EXPECT_THAT(log, ElementsAre("R.preMove", "R.preErase", "R.postErase", "R.preInsert", "R.postInsert",
-                                 "R.postMove"));
+    EXPECT_THAT(log,
+                ElementsAre("R.preMove", "R.preErase", "R.postErase", "R.preInsert", "R.postInsert", "R.postMove"));
     const std::vector<Base::Tree*> reversed(root->rbegin(), root->rend());
     EXPECT_THAT(reversed, ElementsAre(b, a));
 }
 
-TEST_F(TreeTest, RefusesInvalidNodesWithTheirTexts) {
+TEST_F(TreeTest, RefusesInvalidNodesWithTheirTexts)
+{
     log.clear();
     EXPECT_EQ(messageOf([&] { root->insertAt(nullptr, nullptr); }), L"Internal  runtime error.");
     EXPECT_EQ(messageOf([&] { root->insertAfter(nullptr, a); }), L"Internal  runtime error.");
@@ -125,7 +131,8 @@ TEST_F(TreeTest, RefusesInvalidNodesWithTheirTexts) {
     EXPECT_THAT(childNames(*root), ElementsAre("A", "B"));
 }
 
-TEST_F(TreeTest, ANodeBelongsToOneParentAndNeverBelowItself) {
+TEST_F(TreeTest, ANodeBelongsToOneParentAndNeverBelowItself)
+{
     Node* other = new Node("O", log);
     log.clear();
     EXPECT_EQ(messageOf([&] { other->insertAt(a1, nullptr); }), L"The provided object still has a parent.");
@@ -142,7 +149,8 @@ TEST_F(TreeTest, ANodeBelongsToOneParentAndNeverBelowItself) {
     EXPECT_EQ(root->findParent(a1), other);
 }
 
-TEST_F(TreeTest, WalksInPreOrderOverTheWholeTree) {
+TEST_F(TreeTest, WalksInPreOrderOverTheWholeTree)
+{
     std::vector<std::string> order;
     for (Base::Tree* node = root; node != nullptr; node = Base::Tree::next(node)) {
         order.push_back(static_cast<Node*>(node)->getName());
@@ -160,7 +168,8 @@ TEST_F(TreeTest, WalksInPreOrderOverTheWholeTree) {
     }
 }
 
-TEST_F(TreeTest, KnowsAncestryAndParents) {
+TEST_F(TreeTest, KnowsAncestryAndParents)
+{
     EXPECT_TRUE(root->isParentOfObj(a2));
     EXPECT_TRUE(a->isParentOfObj(a2));
     EXPECT_FALSE(a->isParentOfObj(a));
@@ -177,13 +186,15 @@ TEST_F(TreeTest, KnowsAncestryAndParents) {
     EXPECT_EQ(root->getRoot(), root);
 }
 
-TEST_F(TreeTest, DestroyingANodeDestroysItsSubtreeInOrder) {
+TEST_F(TreeTest, DestroyingANodeDestroysItsSubtreeInOrder)
+{
     delete root;
     root = nullptr;
     EXPECT_THAT(log, ElementsAre("~R", "~A", "~A1", "~A2", "~B"));
 }
 
-TEST_F(TreeTest, DestroyingAListedChildLeavesNoDanglingEntry) {
+TEST_F(TreeTest, DestroyingAListedChildLeavesNoDanglingEntry)
+{
     delete a;
     EXPECT_THAT(childNames(*root), ElementsAre("B"));
     EXPECT_EQ(b->previousSibling(), nullptr);

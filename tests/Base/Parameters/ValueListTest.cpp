@@ -1,7 +1,7 @@
+#include "Base/Value/ValueList.h"
 #include "Base/Value/Double.h"
 #include "Base/Value/Integer.h"
 #include "Base/Value/VString.h"
-#include "Base/Value/ValueList.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,15 @@ namespace {
 
 using Base::ValueList;
 
-std::wstring print(const ValueList& list) {
+std::wstring print(const ValueList& list)
+{
     std::wostringstream out;
     list.printToStream(out);
     return out.str();
 }
 
-TEST(ValueListTest, KeepsCopiesAndNullEntries) {
+TEST(ValueListTest, KeepsCopiesAndNullEntries)
+{
     auto one = std::make_unique<Base::Integer>(1);
     auto text = std::make_unique<Base::VString>(L"two");
     ValueList list({one.get(), nullptr, text.get()});
@@ -36,7 +38,8 @@ TEST(ValueListTest, KeepsCopiesAndNullEntries) {
     EXPECT_EQ(list.getValues()[4], nullptr);
 }
 
-TEST(ValueListTest, CopiesNeverShareValues) {
+TEST(ValueListTest, CopiesNeverShareValues)
+{
     Base::Integer seven(7);
     ValueList list({&seven, nullptr});
     ValueList copy(list);
@@ -54,7 +57,8 @@ TEST(ValueListTest, CopiesNeverShareValues) {
     EXPECT_EQ(assigned.getNumberOfEntries(), 0u);
 }
 
-TEST(ValueListTest, PrintsAnEmptyListAndCountsInTheClassicForm) {
+TEST(ValueListTest, PrintsAnEmptyListAndCountsInTheClassicForm)
+{
     EXPECT_EQ(print(ValueList()), L"ValueList mit 0 entries \n\n");
 
     struct Grouping : std::numpunct<wchar_t> {

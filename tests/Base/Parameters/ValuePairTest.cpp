@@ -1,8 +1,8 @@
+#include "Base/Value/ValuePair.h"
 #include "Base/Value/Double.h"
 #include "Base/Value/EnumRangeList.h"
 #include "Base/Value/Integer.h"
 #include "Base/Value/RangeList.h"
-#include "Base/Value/ValuePair.h"
 
 #include "MessageOf.h"
 
@@ -17,11 +17,13 @@ using Base::Integer;
 using Base::ValuePair;
 using ParameterTests::messageOf;
 
-ValuePair range(int first, int second) {
+ValuePair range(int first, int second)
+{
     return ValuePair(Integer(first), Integer(second));
 }
 
-std::vector<std::pair<int, int>> rangesOf(const Base::RangeList& list) {
+std::vector<std::pair<int, int>> rangesOf(const Base::RangeList& list)
+{
     std::vector<std::pair<int, int>> ranges;
     for (const ValuePair& entry : list) {
         ranges.emplace_back(entry.getFirst().toInt(), entry.getSecond().toInt());
@@ -29,7 +31,8 @@ std::vector<std::pair<int, int>> rangesOf(const Base::RangeList& list) {
     return ranges;
 }
 
-TEST(ValuePairTest, ComparesRangesByStrictEnclosure) {
+TEST(ValuePairTest, ComparesRangesByStrictEnclosure)
+{
     const struct {
         ValuePair a;
         ValuePair b;
@@ -52,17 +55,16 @@ TEST(ValuePairTest, ComparesRangesByStrictEnclosure) {
     }
 }
 
-TEST(ValuePairTest, ClassifiesHowAnotherRangeLiesAgainstThisOne) {
+TEST(ValuePairTest, ClassifiesHowAnotherRangeLiesAgainstThisOne)
+{
     const ValuePair existing = range(2, 8);
     const struct {
         int first, second;
         ValuePair::CheckResults expected;
     } rows[] = {
-        {4, 6, ValuePair::LiesInside},       {2, 8, ValuePair::LiesInside},
-        {0, 10, ValuePair::Encloses},        {0, 5, ValuePair::OverlapsLowerEnd},
-        {5, 10, ValuePair::OverlapsUpperEnd}, {8, 12, ValuePair::NoIntersection},
-        {2, 5, ValuePair::NoIntersection},   {0, 2, ValuePair::NoIntersection},
-        {9, 12, ValuePair::NoIntersection},
+        {4, 6, ValuePair::LiesInside},       {2, 8, ValuePair::LiesInside},        {0, 10, ValuePair::Encloses},
+        {0, 5, ValuePair::OverlapsLowerEnd}, {5, 10, ValuePair::OverlapsUpperEnd}, {8, 12, ValuePair::NoIntersection},
+        {2, 5, ValuePair::NoIntersection},   {0, 2, ValuePair::NoIntersection},    {9, 12, ValuePair::NoIntersection},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(existing.checkIntersections(range(row.first, row.second)), row.expected)
@@ -70,7 +72,8 @@ TEST(ValuePairTest, ClassifiesHowAnotherRangeLiesAgainstThisOne) {
     }
 }
 
-TEST(ValuePairTest, HoldsOneKindOnly) {
+TEST(ValuePairTest, HoldsOneKindOnly)
+{
     ValuePair pair;
     pair.setFirst(Integer(1));
     EXPECT_EQ(messageOf([&] { pair.setSecond(Base::Double(2.0)); }), L"Unable to add different value types");
@@ -80,7 +83,8 @@ TEST(ValuePairTest, HoldsOneKindOnly) {
     EXPECT_EQ(pair.getType(), L"Integer");
 }
 
-TEST(ValuePairTest, EmptySidesAreCopiedButNeverRead) {
+TEST(ValuePairTest, EmptySidesAreCopiedButNeverRead)
+{
     ValuePair half;
     half.setSecond(Integer(4));
     const ValuePair copy(half);
@@ -94,7 +98,8 @@ TEST(ValuePairTest, EmptySidesAreCopiedButNeverRead) {
     EXPECT_EQ(messageOf([&] { ValuePair().setPair(copy); }), L"The value pair has no first value");
 }
 
-TEST(RangeListTest, OrdersTypesAndRemovesRanges) {
+TEST(RangeListTest, OrdersTypesAndRemovesRanges)
+{
     Base::RangeList list;
     list.addRange(Integer(5), Integer(1));
     EXPECT_EQ(list.getType(), L"Integer");
@@ -117,7 +122,8 @@ TEST(RangeListTest, OrdersTypesAndRemovesRanges) {
               L"Unable to add different value types");
 }
 
-TEST(RangeListTest, FindsTheLastEqualRangeAndChecksIndexes) {
+TEST(RangeListTest, FindsTheLastEqualRangeAndChecksIndexes)
+{
     Base::RangeList list;
     list.addRange(range(5, 10));
     list.addRange(range(0, 2));
@@ -131,7 +137,8 @@ TEST(RangeListTest, FindsTheLastEqualRangeAndChecksIndexes) {
     EXPECT_EQ(view.rbegin()->getFirst().toInt(), 5);
 }
 
-TEST(RangeListTest, ClonesArePlainListsWithTheSameRanges) {
+TEST(RangeListTest, ClonesArePlainListsWithTheSameRanges)
+{
     Base::EnumRangeList enums;
     enums.addRange(0u, 5u);
     enums.addRange(8u, 9u);

@@ -3,10 +3,10 @@
 #include "Base/Parameters/LockSetting.h"
 #include "Support/LoggedTexts.h"
 
-#include "Base/Value/EnumRangeList.h"
 #include "Base/Core/Exception.h"
-#include "Base/Value/Integer.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Value/EnumRangeList.h"
+#include "Base/Value/Integer.h"
 #include "Base/Value/ParameterArrayImpl.h"
 #include "Base/Value/ParameterEvent.h"
 #include "Base/Value/ParameterException.h"
@@ -34,7 +34,8 @@ using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
 
 // The message of the Base::Exception that `action` throws, or "" when it throws none.
-std::string thrownBy(const std::function<void()>& action) {
+std::string thrownBy(const std::function<void()>& action)
+{
     try {
         action();
     } catch (const Base::Exception& exception) {
@@ -44,7 +45,8 @@ std::string thrownBy(const std::function<void()>& action) {
 }
 
 // Matches "<level>: <text> - line <number> in <file>", the trace form of an internal error.
-::testing::Matcher<std::string> located(const std::string& text, const std::string& file) {
+::testing::Matcher<std::string> located(const std::string& text, const std::string& file)
+{
     std::string pattern = "Error: ";
     for (const char c : text + " - line ") {
         if (std::string("\\.^$|()[]{}*+?").find(c) != std::string::npos) {
@@ -68,28 +70,34 @@ struct Case {
     std::vector<std::string> errlog;
 };
 
-void holding5(ParameterImpl& p) {
+void holding5(ParameterImpl& p)
+{
     p.setValue(Integer(5));
 }
 
-void locked5(ParameterImpl& p) {
+void locked5(ParameterImpl& p)
+{
     p.setValue(Integer(5));
     p.lock(true);
 }
 
-void nothing(ParameterImpl&) {}
+void nothing(ParameterImpl&)
+{
+}
 
 // Leaves out what the configuration reports about its own key lookups at level Info.
-std::vector<std::string> withoutConfiguration(std::vector<std::string> messages) {
+std::vector<std::string> withoutConfiguration(std::vector<std::string> messages)
+{
     const auto fromConfiguration = [](const std::string& message) {
         return message.rfind("Info: Accessing configuration key ", 0) == 0 ||
-               message.rfind("Info: Configuration key ", 0) == 0;
+            message.rfind("Info: Configuration key ", 0) == 0;
     };
     messages.erase(std::remove_if(messages.begin(), messages.end(), fromConfiguration), messages.end());
     return messages;
 }
 
-void runCases(const std::vector<Case>& cases) {
+void runCases(const std::vector<Case>& cases)
+{
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<ParameterImpl> parameter =
@@ -109,10 +117,12 @@ void runCases(const std::vector<Case>& cases) {
 }
 
 const std::string lockedIgnoring = "Error: Parameter >P<: Cannot set value - Parameter is locked; ignoring";
-const std::string lockedSignalling = "Error: Parameter >P<: Cannot set value - Parameter is locked; signalling exception";
+const std::string lockedSignalling =
+    "Error: Parameter >P<: Cannot set value - Parameter is locked; signalling exception";
 const std::string noValue = "Error: Parameter >P<: Cannot return value as none has been set yet.";
 
-TEST(ParametersLogTest, WritesToParametersAndTheirLock) {
+TEST(ParametersLogTest, WritesToParametersAndTheirLock)
+{
     const auto setTo = [](int v) { return [v](ParameterImpl& p) { p.setValue(Integer(v)); }; };
     const auto setText = [](const wchar_t* t) { return [t](ParameterImpl& p) { p.setValue(Base::String(t)); }; };
     const std::string set7 = "Info: Parameter >P<: Setting value >7<";
@@ -123,44 +133,110 @@ TEST(ParametersLogTest, WritesToParametersAndTheirLock) {
         {"same value", false, holding5, false, setTo(5), "", {already5}, {}},
         {"new text", false, holding5, false, setText(L"7"), "", {set7}, {set7}},
         {"same text", false, holding5, false, setText(L"5"), "", {already5}, {}},
-        {"text that only converts to the value", false, holding5, false, setText(L"05"), "",
-         {"Info: Parameter >P<: Setting value >05<"}, {"Info: Parameter >P<: Setting value >05<"}},
-        {"text without a value", false, nothing, false, setText(L"7"), "Parameter >P< is empty",
+        {"text that only converts to the value",
+         false,
+         holding5,
+         false,
+         setText(L"05"),
+         "",
+         {"Info: Parameter >P<: Setting value >05<"},
+         {"Info: Parameter >P<: Setting value >05<"}},
+        {"text without a value",
+         false,
+         nothing,
+         false,
+         setText(L"7"),
+         "Parameter >P< is empty",
          {"Error: Parameter >P<: Cannot set value - Parameter is empty"},
          {"Error: Parameter >P<: Cannot set value - Parameter is empty"}},
         {"locked, other value, ignored", false, locked5, false, setTo(6), "", {lockedIgnoring}, {lockedIgnoring}},
-        {"locked, other value, raised", false, locked5, true, setTo(6), "Parameter >P< is locked", {lockedSignalling},
+        {"locked, other value, raised",
+         false,
+         locked5,
+         true,
+         setTo(6),
+         "Parameter >P< is locked",
+         {lockedSignalling},
          {lockedSignalling}},
         {"locked, same value", false, locked5, true, setTo(5), "", {}, {}},
         {"locked, same text, ignored", false, locked5, false, setText(L"5"), "", {lockedIgnoring}, {lockedIgnoring}},
-        {"locked, text, raised", false, locked5, true, setText(L"x"), "Parameter >P< is locked", {lockedSignalling},
+        {"locked, text, raised",
+         false,
+         locked5,
+         true,
+         setText(L"x"),
+         "Parameter >P< is locked",
+         {lockedSignalling},
          {lockedSignalling}},
-        {"locked without a value, text ignored", false, [](ParameterImpl& p) { p.lock(true); }, false, setText(L"x"),
-         "Cannot return value for parameter >P<", {lockedIgnoring, noValue}, {lockedIgnoring, noValue}},
-        {"enforced over the lock", false, locked5, true, [](ParameterImpl& p) { p.enforceValue(Integer(9)); }, "",
-         {"Info: Parameter >P<: Enforcing value >9<"}, {"Info: Parameter >P<: Enforcing value >9<"}},
-        {"enforced value already held", false, holding5, false, [](ParameterImpl& p) { p.enforceValue(Integer(5)); },
-         "", {already5}, {}},
-        {"value read before any was set", false, nothing, false, [](ParameterImpl& p) { p.getValue(); },
-         "Cannot return value for parameter >P<", {noValue}, {noValue}},
-        {"lock", false, holding5, false, [](ParameterImpl& p) { p.lock(true); }, "",
-         {"Info: Set parameter >P< locked"}, {"Info: Set parameter >P< locked"}},
-        {"unlock, then unlock again", false, locked5, false,
+        {"locked without a value, text ignored",
+         false,
+         [](ParameterImpl& p) { p.lock(true); },
+         false,
+         setText(L"x"),
+         "Cannot return value for parameter >P<",
+         {lockedIgnoring, noValue},
+         {lockedIgnoring, noValue}},
+        {"enforced over the lock",
+         false,
+         locked5,
+         true,
+         [](ParameterImpl& p) { p.enforceValue(Integer(9)); },
+         "",
+         {"Info: Parameter >P<: Enforcing value >9<"},
+         {"Info: Parameter >P<: Enforcing value >9<"}},
+        {"enforced value already held",
+         false,
+         holding5,
+         false,
+         [](ParameterImpl& p) { p.enforceValue(Integer(5)); },
+         "",
+         {already5},
+         {}},
+        {"value read before any was set",
+         false,
+         nothing,
+         false,
+         [](ParameterImpl& p) { p.getValue(); },
+         "Cannot return value for parameter >P<",
+         {noValue},
+         {noValue}},
+        {"lock",
+         false,
+         holding5,
+         false,
+         [](ParameterImpl& p) { p.lock(true); },
+         "",
+         {"Info: Set parameter >P< locked"},
+         {"Info: Set parameter >P< locked"}},
+        {"unlock, then unlock again",
+         false,
+         locked5,
+         false,
          [](ParameterImpl& p) {
              p.lock(false);
              p.lock(false);
          },
-         "", {"Info: Set parameter >P< unlocked"}, {"Info: Set parameter >P< unlocked"}},
-        {"monitoring on and off", false, nothing, false,
+         "",
+         {"Info: Set parameter >P< unlocked"},
+         {"Info: Set parameter >P< unlocked"}},
+        {"monitoring on and off",
+         false,
+         nothing,
+         false,
          [](ParameterImpl& p) {
              p.setMonitored(true);
              p.setMonitored(true);
              p.setMonitored(false);
          },
-         "", {"Info: Set parameter >P< monitored", "Info: Set parameter >P< not monitored"},
+         "",
+         {"Info: Set parameter >P< monitored", "Info: Set parameter >P< not monitored"},
          {"Info: Set parameter >P< monitored", "Info: Set parameter >P< not monitored"}},
-        {"constraints", false, nothing, false,
-         [](ParameterImpl& p) { p.setConstraintsRangeList(Base::EnumRangeList()); }, "",
+        {"constraints",
+         false,
+         nothing,
+         false,
+         [](ParameterImpl& p) { p.setConstraintsRangeList(Base::EnumRangeList()); },
+         "",
          {"Info: Parameter >P<: Setting new constraints range list."},
          {"Info: Parameter >P<: Setting new constraints range list."}},
 
@@ -168,20 +244,44 @@ TEST(ParametersLogTest, WritesToParametersAndTheirLock) {
         {"trigger, same value", true, holding5, false, setTo(5), "", {}, {}},
         {"trigger, new value", true, holding5, false, setTo(6), "", {}, {}},
         {"trigger, text", true, holding5, false, setText(L"abc"), "", {}, {}},
-        {"trigger locked, same value, ignored", true, locked5, false, setTo(5), "", {lockedIgnoring},
-         {lockedIgnoring}},
-        {"trigger locked, raised", true, locked5, true, setTo(6), "Parameter >P< is locked", {lockedSignalling},
+        {"trigger locked, same value, ignored", true, locked5, false, setTo(5), "", {lockedIgnoring}, {lockedIgnoring}},
+        {"trigger locked, raised",
+         true,
+         locked5,
+         true,
+         setTo(6),
+         "Parameter >P< is locked",
+         {lockedSignalling},
          {lockedSignalling}},
-        {"trigger locked, text, raised", true, locked5, true, setText(L"1"), "Parameter >P< is locked",
-         {lockedSignalling}, {lockedSignalling}},
-        {"trigger text without a value", true, nothing, false, setText(L"1"),
-         "Cannot return value for parameter >P<", {noValue}, {noValue}},
-        {"trigger enforced value already held", true, holding5, false,
-         [](ParameterImpl& p) { p.enforceValue(Integer(5)); }, "", {already5}, {}},
+        {"trigger locked, text, raised",
+         true,
+         locked5,
+         true,
+         setText(L"1"),
+         "Parameter >P< is locked",
+         {lockedSignalling},
+         {lockedSignalling}},
+        {"trigger text without a value",
+         true,
+         nothing,
+         false,
+         setText(L"1"),
+         "Cannot return value for parameter >P<",
+         {noValue},
+         {noValue}},
+        {"trigger enforced value already held",
+         true,
+         holding5,
+         false,
+         [](ParameterImpl& p) { p.enforceValue(Integer(5)); },
+         "",
+         {already5},
+         {}},
     });
 }
 
-TEST(ParametersLogTest, BoundsOfParameters) {
+TEST(ParametersLogTest, BoundsOfParameters)
+{
     const auto bounds = [](int minimum, int maximum) {
         return [=](ParameterImpl& p) {
             p.setMinimum(Integer(minimum));
@@ -191,30 +291,64 @@ TEST(ParametersLogTest, BoundsOfParameters) {
     const auto range = [](int a, int b) { return [=](ParameterImpl& p) { p.setRange(Integer(a), Integer(b)); }; };
     const std::string assign1 = "Info: Parameter >P<: Assign new minimum value >1<";
     const std::string assign10 = "Info: Parameter >P<: Assign new maximum value >10<";
-    const std::string swapped = "Warning: Parameter >P<: Setting new range [10, 1] - minimum and maximum are interchanged";
+    const std::string swapped =
+        "Warning: Parameter >P<: Setting new range [10, 1] - minimum and maximum are interchanged";
     runCases({
-        {"new bounds", false, nothing, false, bounds(1, 10), "",
+        {"new bounds",
+         false,
+         nothing,
+         false,
+         bounds(1, 10),
+         "",
          {"Info: Parameter >P<: Setting new minimum value >1<", "Info: Parameter >P<: Setting new maximum value >10<"},
          {"Info: Parameter >P<: Setting new minimum value >1<", "Info: Parameter >P<: Setting new maximum value >10<"}},
-        {"same bounds", false, bounds(1, 10), false, bounds(1, 10), "",
+        {"same bounds",
+         false,
+         bounds(1, 10),
+         false,
+         bounds(1, 10),
+         "",
          {"Info: Parameter >P<: New minimum value >1< is already set",
           "Info: Parameter >P<: New maximum value >10< is already set"},
          {}},
         {"range", false, nothing, false, range(1, 10), "", {assign1, assign10}, {assign1, assign10}},
-        {"inverted range", false, bounds(0, 3), false, range(10, 1), "", {swapped, assign1, assign10},
+        {"inverted range",
+         false,
+         bounds(0, 3),
+         false,
+         range(10, 1),
+         "",
+         {swapped, assign1, assign10},
          {swapped, assign1, assign10}},
-        {"same range", false, bounds(1, 10), false, range(1, 10), "",
-         {"Info: Parameter >P<: New range [1, 10] is already set"}, {}},
-        {"minimum missing", false, nothing, false, [](ParameterImpl& p) { p.getMinimum(); },
-         "Cannot return minimum for parameter >P<", {"Error: Parameter >P<: Cannot return minimum value"},
+        {"same range",
+         false,
+         bounds(1, 10),
+         false,
+         range(1, 10),
+         "",
+         {"Info: Parameter >P<: New range [1, 10] is already set"},
+         {}},
+        {"minimum missing",
+         false,
+         nothing,
+         false,
+         [](ParameterImpl& p) { p.getMinimum(); },
+         "Cannot return minimum for parameter >P<",
+         {"Error: Parameter >P<: Cannot return minimum value"},
          {"Error: Parameter >P<: Cannot return minimum value"}},
-        {"maximum missing", false, [](ParameterImpl& p) { p.setMinimum(Integer(1)); }, false,
-         [](ParameterImpl& p) { p.getMaximum(); }, "Cannot return maximum value for parameter >P<",
-         {"Error: Parameter >P<: Cannot return maximum value"}, {"Error: Parameter >P<: Cannot return maximum value"}},
+        {"maximum missing",
+         false,
+         [](ParameterImpl& p) { p.setMinimum(Integer(1)); },
+         false,
+         [](ParameterImpl& p) { p.getMaximum(); },
+         "Cannot return maximum value for parameter >P<",
+         {"Error: Parameter >P<: Cannot return maximum value"},
+         {"Error: Parameter >P<: Cannot return maximum value"}},
     });
 }
 
-TEST(ParametersLogTest, ArraysEventsAndTreesReportRefusals) {
+TEST(ParametersLogTest, ArraysEventsAndTreesReportRefusals)
+{
     {
         // A missing template is reported in the trace only, with the text of the exception.
         Base::ParameterArrayImpl array(L"Bias", L"", L"", Base::UnitType::Volt, Base::ValueInteger, nullptr, nullptr,
@@ -277,7 +411,7 @@ TEST(ParametersLogTest, ArraysEventsAndTreesReportRefusals) {
         EXPECT_THAT(errlogged(capture), ElementsAre("Error: " + thrown));
     }
 
-    struct Node : Base::Tree {};
+    struct Node : Base::Tree { };
     struct TreeRefusal {
         std::function<void(Node& root, Node& child, Node& stranger)> call;
         std::string trace;

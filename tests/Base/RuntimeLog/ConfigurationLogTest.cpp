@@ -18,12 +18,11 @@ const std::string defaults = "Compiled in DefaultConfiguration";
 
 // The error-log messages of the capture without the heartbeat's: its thread writes its start
 // line at a moment of its own, which may fall inside a lookup.
-std::vector<std::string> lookupErrlogged(const LogCapture& capture) {
+std::vector<std::string> lookupErrlogged(const LogCapture& capture)
+{
     std::vector<std::string> messages = errlogged(capture);
     messages.erase(std::remove_if(messages.begin(), messages.end(),
-                                  [](const std::string& message) {
-                                      return message.rfind("Info: Heartbeat ", 0) == 0;
-                                  }),
+                                  [](const std::string& message) { return message.rfind("Info: Heartbeat ", 0) == 0; }),
                    messages.end());
     return messages;
 }
@@ -31,7 +30,8 @@ std::vector<std::string> lookupErrlogged(const LogCapture& capture) {
 // Every typed getter but the long one writes, for each backend it asks, an "Accessing" line
 // and, for the backend that answers, a "found in" line. A key held nowhere is answered by
 // the compiled-in defaults, the last backend.
-TEST(ConfigurationLogTest, EachLookupNamesTheBackendsItAsksAndTheOneThatAnswers) {
+TEST(ConfigurationLogTest, EachLookupNamesTheBackendsItAsksAndTheOneThatAnswers)
+{
     Base::Configuration& configuration = Base::Configuration::getInstance();
     const struct {
         std::string key;
@@ -68,7 +68,8 @@ TEST(ConfigurationLogTest, EachLookupNamesTheBackendsItAsksAndTheOneThatAnswers)
     }
 }
 
-TEST(ConfigurationLogTest, LookupsAreSilentBelowTheInfoLevel) {
+TEST(ConfigurationLogTest, LookupsAreSilentBelowTheInfoLevel)
+{
     LogCapture capture;
     capture.setLevel(Base::Errlog, L"Base", Base::Warning);
     Base::Configuration::getInstance().getIntegerValue(L"RuntimeLog.Absent.Quiet", 1);

@@ -14,7 +14,8 @@
 #if defined(__SANITIZE_THREAD__)
 // The bugcheck is logged from the fault's signal handler on purpose, as a last word before the
 // program ends; the thread sanitizer would stop the child at that call instead.
-extern "C" const char* __tsan_default_options() {
+extern "C" const char* __tsan_default_options()
+{
     return "report_signal_unsafe=0";
 }
 #endif
@@ -26,20 +27,23 @@ using RuntimeLog::errlogged;
 // The faults themselves, left uninstrumented so that the processor faults first.
 #define FAULTING __attribute__((noinline, no_sanitize("undefined")))
 
-FAULTING int readThroughNull() {
+FAULTING int readThroughNull()
+{
     int* volatile pointer = nullptr;
     return *pointer;
 }
 
 // A C-library function that no sanitizer intercepts, so that the fault is in the library itself.
-FAULTING int compareInTheCLibrary() {
+FAULTING int compareInTheCLibrary()
+{
     const char* volatile text = nullptr;
     return ::strverscmp(text, "1.0");
 }
 
 // A fault that cannot become an exception ends the program after one Failure line in the
 // error log. The child is forked, so it writes into the same log file as this process.
-TEST(FaultLogDeathTest, UntranslatableFaultLeavesABugcheckLineInTheErrorLog) {
+TEST(FaultLogDeathTest, UntranslatableFaultLeavesABugcheckLineInTheErrorLog)
+{
     GTEST_FLAG_SET(death_test_style, "fast");
     const auto endedByFault = [](int status) {
         return (WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) || (WIFEXITED(status) && WEXITSTATUS(status) != 0);
@@ -64,8 +68,9 @@ TEST(FaultLogDeathTest, UntranslatableFaultLeavesABugcheckLineInTheErrorLog) {
             endedByFault, "Bugcheck: Access violation " + c.where);
         const std::vector<std::string> logged = errlogged(capture);
         ASSERT_EQ(logged.size(), 1u);
-        EXPECT_TRUE(std::regex_match(logged[0], std::regex("Failure: Bugcheck: Access violation " + c.where +
-                                                           " at 0x[0-9a-f]+( \\(.*\\))?; the program ends")))
+        EXPECT_TRUE(std::regex_match(logged[0],
+                                     std::regex("Failure: Bugcheck: Access violation " + c.where +
+                                                " at 0x[0-9a-f]+( \\(.*\\))?; the program ends")))
             << logged[0];
     }
 }

@@ -17,19 +17,23 @@ using Clock = std::chrono::steady_clock;
 
 // A handler deleted at once does not wait out the watch-dog's start delay, yet the watch-dog
 // has written its start message before the handler is gone.
-TEST(LogFileWatchDogTest, DeletingTheHandlerEndsTheStartDelayEarly) {
+TEST(LogFileWatchDogTest, DeletingTheHandlerEndsTheStartDelayEarly)
+{
     TemporaryFolder folder;
     const std::string path = (folder.path() / "Early.log").string();
     LogCapture capture;
     capture.setLevel(Base::Errlog, L"Base", Base::Success);
     const Clock::time_point begin = Clock::now();
-    { Base::DefaultLogHandler handler(Base::String(path, false), L"", true, false); }
+    {
+        Base::DefaultLogHandler handler(Base::String(path, false), L"", true, false);
+    }
     EXPECT_LT(Clock::now() - begin, std::chrono::seconds(3));
     EXPECT_TRUE(contains(errlogged(capture), "Success: Log file Watchdog facility starting, file " + path));
 }
 
 // Left alone, the watch-dog still starts only 5 seconds after its handler.
-TEST(LogFileWatchDogTest, UndisturbedStartStillComesAfterFiveSeconds) {
+TEST(LogFileWatchDogTest, UndisturbedStartStillComesAfterFiveSeconds)
+{
     TemporaryFolder folder;
     const std::string path = (folder.path() / "Late.log").string();
     const std::string started = "Success: Log file Watchdog facility starting, file " + path;

@@ -23,14 +23,15 @@ using RuntimeLog::errlogged;
 
 class CountingInbox : public Base::Inbox {
 public:
-    explicit CountingInbox(const Base::String& name) : Base::Inbox(name) {}
+    explicit CountingInbox(const Base::String& name) : Base::Inbox(name) { }
     ~CountingInbox() override { Base::MessageHandler::getInstance().unsubscribeAll(this); }
     void receiveMessage(Base::String, const Base::Message&) override { ++received; }
     std::atomic<int> received{0};
 };
 
 // Runs one bus operation and tells whether it threw the bus's exception.
-bool throwsBusException(const std::function<void()>& operation) {
+bool throwsBusException(const std::function<void()>& operation)
+{
     try {
         operation();
     } catch (const Base::ServiceBusException&) {
@@ -41,19 +42,19 @@ bool throwsBusException(const std::function<void()>& operation) {
 
 // The error-log messages of the capture without the heartbeat's: its thread writes its start
 // line at a moment of its own, which may fall inside any step.
-std::vector<std::string> busErrlogged(const LogCapture& capture) {
+std::vector<std::string> busErrlogged(const LogCapture& capture)
+{
     std::vector<std::string> messages = errlogged(capture);
     messages.erase(std::remove_if(messages.begin(), messages.end(),
-                                  [](const std::string& message) {
-                                      return message.rfind("Info: Heartbeat ", 0) == 0;
-                                  }),
+                                  [](const std::string& message) { return message.rfind("Info: Heartbeat ", 0) == 0; }),
                    messages.end());
     return messages;
 }
 
 // Every report of the registry and the distribution is an Info line of the error log, every
 // failure an Error line with the text that is thrown.
-TEST(ServiceBusLogTest, ReportsAndFailuresOfRegistryAndDistribution) {
+TEST(ServiceBusLogTest, ReportsAndFailuresOfRegistryAndDistribution)
+{
     LogCapture capture;
     capture.setLevel(Base::Errlog, L"Base", Base::Info);
     Base::MessageBoxManager& boxes = Base::MessageBoxManager::getInstance();
@@ -113,13 +114,15 @@ TEST(ServiceBusLogTest, ReportsAndFailuresOfRegistryAndDistribution) {
          {"Error: Inbox naming inconsistency: Declared name >RL.Declared< does not match internal name >RL.In<"}},
         {[&] { twin.subscribe(L"RL.Ping"); },
          false,
-         {"Info: Inbox >RL.Twin< has been registered", "Info: Inbox >RL.Twin< has subscribed to message type >RL.Ping<"}},
+         {"Info: Inbox >RL.Twin< has been registered",
+          "Info: Inbox >RL.Twin< has subscribed to message type >RL.Ping<"}},
         {[&] { twinToo.subscribe(L"RL.Ping"); },
          true,
          {"Error: Service bus name clash: The message inbox >RL.Twin< has already been registered"}},
         {[&] { twin.unsubscribe(L"RL.Ping"); },
          false,
-         {"Info: Inbox >RL.Twin< has unsubscribed message type >RL.Ping<", "Info: Inbox >RL.Twin< has been unregistered"}},
+         {"Info: Inbox >RL.Twin< has unsubscribed message type >RL.Ping<",
+          "Info: Inbox >RL.Twin< has been unregistered"}},
         {[&] { outbox->registerType(L"RL.Pong"); }, false, {"Info: Outbox >RL.Out< has added message type >RL.Pong<"}},
         // The outbox withdraws its registrations as it goes.
         {[&] { boxes.deleteOutbox(L"RL.Out"); },
@@ -143,7 +146,8 @@ TEST(ServiceBusLogTest, ReportsAndFailuresOfRegistryAndDistribution) {
 }
 
 // With the default level of the error log (Error) the reports are not written; the failures are.
-TEST(ServiceBusLogTest, ReportsNeedTheInfoLevel) {
+TEST(ServiceBusLogTest, ReportsNeedTheInfoLevel)
+{
     LogCapture capture;
     capture.setLevel(Base::Errlog, L"Base", Base::Error);
     Base::Outbox outbox(L"RL.Quiet");
@@ -157,7 +161,8 @@ TEST(ServiceBusLogTest, ReportsNeedTheInfoLevel) {
 
 // Queued messages are reported by the caller and the distribution thread; a failed queued
 // transmission is logged and then reported by the pool thread that ran the distribution.
-TEST(ServiceBusLogTest, QueuedDistributionAndItsFailure) {
+TEST(ServiceBusLogTest, QueuedDistributionAndItsFailure)
+{
     LogCapture capture;
     capture.setLevel(Base::Errlog, L"Base", Base::Info);
     Base::Outbox outbox(L"RL.Queue");
@@ -170,15 +175,16 @@ TEST(ServiceBusLogTest, QueuedDistributionAndItsFailure) {
     ASSERT_TRUE(RuntimeLog::waitFor(
         [&] { return contains(busErrlogged(capture), "Info: Message type >RL.Queue.Ping< distribution done"); }));
     std::vector<std::string> all = busErrlogged(capture);
-    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(start), all.end()),
-              (std::vector<std::string>{
-                  "Info: Message >RL.Queue.Ping< queued for distribution",
-                  "Info: Service bus is launching distribution thread ...",
-                  "Info: Service bus distribution thread running",
-                  "Info: Distributing message type >RL.Queue.Ping< to subscribers",
-                  "Info: Transferring message >RL.Queue.Ping< to subscriber >RL.Queue.In< (subscription >RL.Queue.Ping<)",
-                  "Info: Message type >RL.Queue.Ping< distribution done",
-              }));
+    EXPECT_EQ(
+        std::vector<std::string>(all.begin() + static_cast<long>(start), all.end()),
+        (std::vector<std::string>{
+            "Info: Message >RL.Queue.Ping< queued for distribution",
+            "Info: Service bus is launching distribution thread ...",
+            "Info: Service bus distribution thread running",
+            "Info: Distributing message type >RL.Queue.Ping< to subscribers",
+            "Info: Transferring message >RL.Queue.Ping< to subscriber >RL.Queue.In< (subscription >RL.Queue.Ping<)",
+            "Info: Message type >RL.Queue.Ping< distribution done",
+        }));
 
     const std::string bugcheck =
         "Error: Thread experienced bugcheck: 'Cannot transmit message of unregistered type >RL.Queue.Lost<'";
@@ -189,9 +195,10 @@ TEST(ServiceBusLogTest, QueuedDistributionAndItsFailure) {
     ASSERT_TRUE(RuntimeLog::waitFor([&] { return contains(busErrlogged(capture), bugcheck); }));
     all = busErrlogged(capture);
     const std::vector<std::string> failed(all.begin() + static_cast<long>(middle), all.end());
-    EXPECT_THAT(failed, ::testing::IsSupersetOf(std::vector<std::string>{"Info: Message >RL.Queue.Lost< queued for distribution",
-                                                 "Error: Cannot transmit message of unregistered type >RL.Queue.Lost<",
-                                                 bugcheck}));
+    EXPECT_THAT(failed,
+                ::testing::IsSupersetOf(std::vector<std::string>{
+                    "Info: Message >RL.Queue.Lost< queued for distribution",
+                    "Error: Cannot transmit message of unregistered type >RL.Queue.Lost<", bugcheck}));
     // The failure is logged before the pool thread reports it.
     const auto failure =
         std::find(failed.begin(), failed.end(), "Error: Cannot transmit message of unregistered type >RL.Queue.Lost<");

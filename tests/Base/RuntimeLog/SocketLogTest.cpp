@@ -25,7 +25,8 @@ using RuntimeLog::traced;
 
 // Every data operation of a stream that fails leaves one trace line naming the operation and
 // its call site; nothing is thrown.
-TEST(SocketLogTest, FailedStreamOperationsNameOperationAndCallSite) {
+TEST(SocketLogTest, FailedStreamOperationsNameOperationAndCallSite)
+{
     Base::SocketStream stream;  // never connected
     char buffer[4] = {};
     const int32_t noWait = 0;
@@ -48,7 +49,7 @@ TEST(SocketLogTest, FailedStreamOperationsNameOperationAndCallSite) {
     for (const auto& op : operations) {
         SCOPED_TRACE(op.operation + "/" + std::to_string(op.callSite));
         const std::string prefix = "Error: Socket operation (Base::SocketStream::" + op.operation + "/" +
-                                   std::to_string(op.callSite) + ") failed with hint code >";
+            std::to_string(op.callSite) + ") failed with hint code >";
         LogCapture capture;
         EXPECT_EQ(op.call(), -1);
         const std::vector<std::string> trace = traced(capture);
@@ -62,7 +63,8 @@ TEST(SocketLogTest, FailedStreamOperationsNameOperationAndCallSite) {
 }
 
 // A server whose stream cannot shut down its writing side logs that, and its close throws.
-TEST(SocketLogTest, ServerCloseFailureIsLogged) {
+TEST(SocketLogTest, ServerCloseFailureIsLogged)
+{
     Base::SocketStream stream;
     // A socket that was never connected: it closes, but has no writing side to shut down.
     stream.getStream().set_handle(::socket(AF_INET, SOCK_STREAM, 0));
@@ -82,7 +84,8 @@ TEST(SocketLogTest, ServerCloseFailureIsLogged) {
 }
 
 // The multicast lines of a capture; the log manager's own threads may log at Info meanwhile.
-std::vector<std::string> multicastLines(const LogCapture& capture) {
+std::vector<std::string> multicastLines(const LogCapture& capture)
+{
     std::vector<std::string> lines = traced(capture);
     lines.erase(std::remove_if(lines.begin(), lines.end(),
                                [](const std::string& line) { return line.find("multicast") == std::string::npos; }),
@@ -91,7 +94,8 @@ std::vector<std::string> multicastLines(const LogCapture& capture) {
 }
 
 // A multicast receive leaves its trace line whatever the outcome; a send only when it went out.
-TEST(SocketLogTest, MulticastTraceLines) {
+TEST(SocketLogTest, MulticastTraceLines)
+{
     // A loopback port that was free a moment ago.
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in address{};
@@ -114,7 +118,8 @@ TEST(SocketLogTest, MulticastTraceLines) {
     const int probe = ::socket(AF_INET, SOCK_DGRAM, 0);
     in_addr loopback{};
     loopback.s_addr = htonl(INADDR_LOOPBACK);
-    const bool loopbackCarriesMulticast = ::setsockopt(probe, IPPROTO_IP, IP_MULTICAST_IF, &loopback, sizeof loopback) == 0;
+    const bool loopbackCarriesMulticast =
+        ::setsockopt(probe, IPPROTO_IP, IP_MULTICAST_IF, &loopback, sizeof loopback) == 0;
     ::close(probe);
     if (loopbackCarriesMulticast) {
         LogCapture sending;

@@ -24,8 +24,9 @@ enum class Ending { Returns, ThrowsBaseException, ThrowsOther };
 
 class EndingRunnable : public Base::Runnable {
 public:
-    EndingRunnable(Ending ending, const Base::String& name) : m_ending(ending), m_name(name.substr(0, 18)) {}
-    void run() override {
+    EndingRunnable(Ending ending, const Base::String& name) : m_ending(ending), m_name(name.substr(0, 18)) { }
+    void run() override
+    {
         m_thread = Base::Thread::currentThread();
         // The pool records the name once the thread has begun: the lines written after that
         // carry it.
@@ -47,7 +48,8 @@ private:
     std::atomic<uint64_t> m_thread{0};
 };
 
-std::string toHex(uint64_t value) {
+std::string toHex(uint64_t value)
+{
     char text[32];
     std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(value));
     return text;
@@ -58,7 +60,8 @@ const char* const threadEnd = "Info: THREAD END: ThreadPoolThread returned from 
 
 // A pool thread names itself, traces the start and end of every runnable, and turns what a
 // runnable throws into one error-log line written by that thread; it then serves the next one.
-TEST(ThreadPoolLogTest, RunnableStartEndAndBugcheckTexts) {
+TEST(ThreadPoolLogTest, RunnableStartEndAndBugcheckTexts)
+{
     const struct {
         Ending ending;
         std::string name;
@@ -85,8 +88,7 @@ TEST(ThreadPoolLogTest, RunnableStartEndAndBugcheckTexts) {
 
         // The naming line comes from the caller once the thread has begun, so it may fall
         // anywhere among the lines of the pool thread, which keep their order.
-        const std::string named =
-            "Info: Thread >" + toHex(runnable.getThread()) + "< has been named >" + c.name + "<";
+        const std::string named = "Info: Thread >" + toHex(runnable.getThread()) + "< has been named >" + c.name + "<";
         std::vector<std::string> expected = {threadStart};
         if (!c.bugcheck.empty()) {
             expected.push_back("Error: " + c.bugcheck);
@@ -105,8 +107,8 @@ TEST(ThreadPoolLogTest, RunnableStartEndAndBugcheckTexts) {
         EXPECT_EQ(seen, expected);
 
         const std::vector<std::string> errors = errlogged(capture);
-        EXPECT_EQ(errors, c.bugcheck.empty() ? std::vector<std::string>{}
-                                             : std::vector<std::string>{"Error: " + c.bugcheck});
+        EXPECT_EQ(errors,
+                  c.bugcheck.empty() ? std::vector<std::string>{} : std::vector<std::string>{"Error: " + c.bugcheck});
         if (!c.bugcheck.empty()) {
             const std::string shortName = c.name.substr(0, 18);
             const std::string column = "][" + std::string(18 - shortName.size(), ' ') + shortName + "](Error  ) ";
@@ -121,7 +123,8 @@ TEST(ThreadPoolLogTest, RunnableStartEndAndBugcheckTexts) {
 
 // With the trace of the package at Error, a runnable leaves no start and end lines, while
 // its bugcheck still reaches the error log.
-TEST(ThreadPoolLogTest, StartAndEndNeedTheInfoLevel) {
+TEST(ThreadPoolLogTest, StartAndEndNeedTheInfoLevel)
+{
     LogCapture capture;
     capture.setLevel(Base::Trace, L"Base", Base::Error);
     EndingRunnable runnable(Ending::ThrowsBaseException, L"RL.Quiet");
@@ -142,7 +145,8 @@ TEST(ThreadPoolLogTest, StartAndEndNeedTheInfoLevel) {
 
 // A lane whose threads are all busy grows by one thread and says so, with its own address
 // as a decimal number and its thread count before the growth.
-TEST(ThreadPoolLogTest, ExtensionOfABusyLaneIsTraced) {
+TEST(ThreadPoolLogTest, ExtensionOfABusyLaneIsTraced)
+{
     Base::ThreadLanePolicies policies;
     policies.addPolicy(Base::ThreadLaneDimensionPolicy(Base::ThreadLaneDimension(1)));
     policies.addPolicy(Base::ThreadLaneExtensibilityPolicy(Base::ThreadLaneExtensibility(1)));  // up to 2 threads
@@ -150,7 +154,8 @@ TEST(ThreadPoolLogTest, ExtensionOfABusyLaneIsTraced) {
 
     class GateRunnable : public Base::Runnable {
     public:
-        void run() override {
+        void run() override
+        {
             started = true;
             while (!released) {
                 ::usleep(1000);
@@ -173,7 +178,8 @@ TEST(ThreadPoolLogTest, ExtensionOfABusyLaneIsTraced) {
     first->wait();
     int extensions = 0;
     for (const std::string& message : traced(capture)) {
-        extensions += std::regex_match(message, std::regex("Info: [1-9][0-9]* ThreadLane::extendThreads\\(\\) 1")) ? 1 : 0;
+        extensions +=
+            std::regex_match(message, std::regex("Info: [1-9][0-9]* ThreadLane::extendThreads\\(\\) 1")) ? 1 : 0;
     }
     EXPECT_EQ(extensions, 1);
     first.reset();

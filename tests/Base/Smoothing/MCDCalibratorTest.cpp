@@ -17,7 +17,8 @@ using Base::MCDCalibratorException;
 using MatchPairs = std::vector<std::pair<double, double>>;
 
 // Interleaves channel rows point by point, as the detector delivers them.
-std::vector<double> interleave(const std::vector<std::vector<double>>& rows) {
+std::vector<double> interleave(const std::vector<std::vector<double>>& rows)
+{
     std::vector<double> out;
     for (std::size_t p = 0; p < rows[0].size(); ++p) {
         for (const auto& row : rows) {
@@ -27,7 +28,8 @@ std::vector<double> interleave(const std::vector<std::vector<double>>& rows) {
     return out;
 }
 
-std::vector<double> gaussianRow(std::size_t points, double centre, double width, double base = 5.0) {
+std::vector<double> gaussianRow(std::size_t points, double centre, double width, double base = 5.0)
+{
     std::vector<double> row(points);
     for (std::size_t p = 0; p < points; ++p) {
         const double d = (static_cast<double>(p) - centre) / width;
@@ -42,7 +44,8 @@ struct Calibration {
     std::vector<double> output;
     MatchPairs match;
 
-    explicit Calibration(const std::vector<std::vector<double>>& rows) {
+    explicit Calibration(const std::vector<std::vector<double>>& rows)
+    {
         input = interleave(rows);
         output.assign(rows.size(), -1.0);
         in.inputData = &input;
@@ -58,7 +61,8 @@ struct Calibration {
     }
 };
 
-TEST(MCDCalibratorChecks, RefuseBadRecordsAndLeaveTheOutputsAlone) {
+TEST(MCDCalibratorChecks, RefuseBadRecordsAndLeaveTheOutputsAlone)
+{
     struct Case {
         const char* name;
         std::function<void(Calibration&)> change;
@@ -66,8 +70,7 @@ TEST(MCDCalibratorChecks, RefuseBadRecordsAndLeaveTheOutputsAlone) {
     };
     const std::vector<Case> cases = {
         {"no input", [](Calibration& c) { c.in.inputData = nullptr; }, L"No input data has been provided."},
-        {"no output", [](Calibration& c) { c.in.outputData = nullptr; },
-         L"No output data container has been provided"},
+        {"no output", [](Calibration& c) { c.in.outputData = nullptr; }, L"No output data container has been provided"},
         {"empty output", [](Calibration& c) { c.output.clear(); },
          L"The output data container size is 0. Please resize it to the number of channels"},
         {"two points", [](Calibration& c) { c.input.resize(5); },
@@ -94,7 +97,8 @@ TEST(MCDCalibratorChecks, RefuseBadRecordsAndLeaveTheOutputsAlone) {
     }
 }
 
-TEST(MCDCalibratorChecks, AcceptThreePointsAndIgnoreARemainder) {
+TEST(MCDCalibratorChecks, AcceptThreePointsAndIgnoreARemainder)
+{
     Calibration calibration({{1, 5, 1}, {1, 5, 1}});
     calibration.input.push_back(99.0);  // 7 values for 2 channels: 3 points
     calibration.in.smoothHalfWidth = 1;
@@ -108,7 +112,8 @@ TEST(MCDCalibratorChecks, AcceptThreePointsAndIgnoreARemainder) {
     EXPECT_EQ(calibration.output, (std::vector<double>{10.0, 10.0}));
 }
 
-TEST(MCDCalibratorCorrelation, RecoversKnownChannelShifts) {
+TEST(MCDCalibratorCorrelation, RecoversKnownChannelShifts)
+{
     // Channel c's peak lies shifts[c] points after channel 1's (the null channel).
     const std::vector<double> shifts = {3, 0, -5, 7, 0};
     std::vector<std::vector<double>> rows;
@@ -137,7 +142,8 @@ TEST(MCDCalibratorCorrelation, RecoversKnownChannelShifts) {
     }
 }
 
-TEST(MCDCalibratorCorrelation, ResamplesShortChannelsSoThatTheStepStaysWhole) {
+TEST(MCDCalibratorCorrelation, ResamplesShortChannelsSoThatTheStepStaysWhole)
+{
     // One old point is 3 new ones when 4 points go to 10, 4 new ones when they go to 13:
     // either way the shift of one point is one old step.
     const std::vector<std::vector<double>> rows = {{0, 1, 0, 0}, {0, 0, 1, 0}};
@@ -152,7 +158,8 @@ TEST(MCDCalibratorCorrelation, ResamplesShortChannelsSoThatTheStepStaysWhole) {
     }
 }
 
-TEST(MCDCalibratorCorrelation, KeepsRowsUnsmoothedWhenTheirSmoothingFails) {
+TEST(MCDCalibratorCorrelation, KeepsRowsUnsmoothedWhenTheirSmoothingFails)
+{
     // Rows of 6 points are shorter than the 7-point smoothing window, the correlation (padded
     // to 8) is not: the outcome is that of no row smoothing at all.
     const std::vector<std::vector<double>> rows = {{0, 1, 4, 1, 0, 0}, {0, 0, 1, 4, 1, 0}};
@@ -172,7 +179,8 @@ TEST(MCDCalibratorCorrelation, KeepsRowsUnsmoothedWhenTheirSmoothingFails) {
 // The merit fit: curves on an axis of `points` samples `step` apart, each a broad peak
 // displaced by the given amount along the axis.
 std::vector<std::vector<double>> displacedRows(const std::vector<double>& displacements, std::size_t points,
-                                               double step) {
+                                               double step)
+{
     std::vector<std::vector<double>> rows;
     for (double d : displacements) {
         rows.push_back(gaussianRow(points, points / 2.0 + d / step, points / 8.0));
@@ -180,7 +188,8 @@ std::vector<std::vector<double>> displacedRows(const std::vector<double>& displa
     return rows;
 }
 
-TEST(MCDCalibratorFit, RecoversKnownChannelShifts) {
+TEST(MCDCalibratorFit, RecoversKnownChannelShifts)
+{
     const std::vector<double> displacements = {0.0, 0.012, -0.02, 0.0};
     Calibration calibration(displacedRows(displacements, 200, 0.001));
     calibration.in.method = 1;
@@ -210,7 +219,8 @@ TEST(MCDCalibratorFit, RecoversKnownChannelShifts) {
     EXPECT_NEAR(calibration.output[2], 10.0 + 0.01, 0.00021);
 }
 
-TEST(MCDCalibratorFit, SearchesAroundTheChannelEstimateOnA128ChannelDetector) {
+TEST(MCDCalibratorFit, SearchesAroundTheChannelEstimateOnA128ChannelDetector)
+{
     // With 128 channels the 100 trial shifts lie from base - 0.01 to base + 0.0098, where
     // base = (c - 63) * -0.001129; a displacement beyond them ends at the last trial.
     const int channels = 128;
@@ -241,7 +251,8 @@ TEST(MCDCalibratorFit, SearchesAroundTheChannelEstimateOnA128ChannelDetector) {
     }
 }
 
-TEST(MCDCalibratorFit, RefusedDataLeaveTheOffsetAndZeroPairs) {
+TEST(MCDCalibratorFit, RefusedDataLeaveTheOffsetAndZeroPairs)
+{
     for (int variant = 0; variant < 3; ++variant) {
         Calibration calibration(displacedRows({0.0, 0.01, 0.02}, 100, 0.001));
         calibration.in.method = 1;
@@ -261,7 +272,8 @@ TEST(MCDCalibratorFit, RefusedDataLeaveTheOffsetAndZeroPairs) {
     }
 }
 
-TEST(MCDCalibrator, CopiesWorkOnTheirOwnAndRepeatCallsStartAfresh) {
+TEST(MCDCalibrator, CopiesWorkOnTheirOwnAndRepeatCallsStartAfresh)
+{
     Calibration calibration({gaussianRow(32, 10.0, 2.0), gaussianRow(32, 12.0, 2.0)});
     std::vector<double> first;
     {
@@ -283,7 +295,8 @@ TEST(MCDCalibrator, CopiesWorkOnTheirOwnAndRepeatCallsStartAfresh) {
     EXPECT_DOUBLE_EQ(first[1], -2 * 0.5 / 0.25 + 10.0);
 }
 
-TEST(CurveShiftFit, ChecksItsLimits) {
+TEST(CurveShiftFit, ChecksItsLimits)
+{
     struct Case {
         const char* name;
         std::function<void(Base::ShiftFitData&, std::vector<double>&)> change;
@@ -297,7 +310,8 @@ TEST(CurveShiftFit, ChecksItsLimits) {
         {"scale 10000", [](Base::ShiftFitData& d, std::vector<double>&) { d.scale = 10000.0; }, true},
         {"scale 10000.5", [](Base::ShiftFitData& d, std::vector<double>&) { d.scale = 10000.5; }, false},
         {"scale NaN",
-         [](Base::ShiftFitData& d, std::vector<double>&) { d.scale = std::numeric_limits<double>::quiet_NaN(); }, false},
+         [](Base::ShiftFitData& d, std::vector<double>&) { d.scale = std::numeric_limits<double>::quiet_NaN(); },
+         false},
         {"3 samples", [](Base::ShiftFitData& d, std::vector<double>&) { d.channel->values.resize(3); }, false},
         {"no reference", [](Base::ShiftFitData& d, std::vector<double>&) { d.reference = nullptr; }, false},
         {"merit curve of the wrong size",
@@ -333,7 +347,8 @@ TEST(CurveShiftFit, ChecksItsLimits) {
     }
 }
 
-TEST(CurveShiftFit, WritesTheMeritCurveAndSmoothsOnRequest) {
+TEST(CurveShiftFit, WritesTheMeritCurveAndSmoothsOnRequest)
+{
     Base::SampledCurve reference(gaussianRow(50, 25.0, 5.0), 0.5, 0.549, 0.001);
     Base::SampledCurve channel = reference;
     std::vector<double> meritCurve(100, -1.0);

@@ -11,7 +11,8 @@ namespace {
 
 using Base::NPtnSmoother;
 
-NPtnSmoother::InputData request(std::vector<double>* data, uint32_t points, uint32_t start, uint32_t end) {
+NPtnSmoother::InputData request(std::vector<double>* data, uint32_t points, uint32_t start, uint32_t end)
+{
     NPtnSmoother::InputData in;
     in.data = data;
     in.smoothPointCount = points;
@@ -20,7 +21,8 @@ NPtnSmoother::InputData request(std::vector<double>* data, uint32_t points, uint
     return in;
 }
 
-TEST(NPtnSmoother, AveragesWithTheCurveMirroredAtItsEnds) {
+TEST(NPtnSmoother, AveragesWithTheCurveMirroredAtItsEnds)
+{
     std::vector<double> data = {1, 2, 4};
     NPtnSmoother three(request(&data, 3, 0, 2));
     three.preProcess();
@@ -36,7 +38,8 @@ TEST(NPtnSmoother, AveragesWithTheCurveMirroredAtItsEnds) {
     EXPECT_EQ(spike, std::vector<double>(5, 1.0));
 }
 
-TEST(NPtnSmoother, ReadsOnlyTheOriginalValuesAndChangesOnlyTheStretch) {
+TEST(NPtnSmoother, ReadsOnlyTheOriginalValuesAndChangesOnlyTheStretch)
+{
     std::mt19937 generator(5);
     std::uniform_real_distribution<double> value(-10.0, 10.0);
     std::vector<double> data(20);
@@ -69,7 +72,8 @@ TEST(NPtnSmoother, ReadsOnlyTheOriginalValuesAndChangesOnlyTheStretch) {
     }
 }
 
-TEST(NPtnSmoother, LeavesALineUnchangedWhereTheWindowStaysInsideTheCurve) {
+TEST(NPtnSmoother, LeavesALineUnchangedWhereTheWindowStaysInsideTheCurve)
+{
     std::vector<double> line(20);
     for (std::size_t i = 0; i < line.size(); ++i) {
         line[i] = 3.0 - 0.5 * static_cast<double>(i);
@@ -85,7 +89,8 @@ TEST(NPtnSmoother, LeavesALineUnchangedWhereTheWindowStaysInsideTheCurve) {
     EXPECT_NEAR(line[0], (1.5 + 2 + 2.5 + 3 + 3 + 2.5 + 2 + 1.5 + 1) / 9, 1e-12);
 }
 
-TEST(NPtnSmoother, RefusesBadRecordsAndLeavesTheDataAlone) {
+TEST(NPtnSmoother, RefusesBadRecordsAndLeavesTheDataAlone)
+{
     const wchar_t* const endInvalid = L"The end index until where we want to smooth is invalid.";
     struct Case {
         bool withData;

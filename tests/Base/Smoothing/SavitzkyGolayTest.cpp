@@ -14,7 +14,8 @@ namespace {
 using Base::SavitzkyGolay;
 using Base::SavitzkyGolayException;
 
-std::vector<double> weights(int past, int future, int order, int derivative) {
+std::vector<double> weights(int past, int future, int order, int derivative)
+{
     SavitzkyGolay::InputData in;
     in.past = past;
     in.future = future;
@@ -31,7 +32,8 @@ std::vector<double> weights(int past, int future, int order, int derivative) {
 // Independent least-squares weights: solves the normal equations of the polynomial fit in
 // long double by Gauss-Jordan elimination with partial pivoting, then evaluates the d-th
 // coefficient's response to a unit value at each offset.
-std::vector<double> referenceWeights(int past, int future, int order, int derivative) {
+std::vector<double> referenceWeights(int past, int future, int order, int derivative)
+{
     const int n = order + 1;
     std::vector<std::vector<long double>> a(n, std::vector<long double>(2 * n, 0.0L));
     for (int i = 0; i < n; ++i) {
@@ -80,7 +82,8 @@ struct PublishedTable {
     double denominator;
 };
 
-TEST(SavitzkyGolayWeights, EqualThePublishedTables) {
+TEST(SavitzkyGolayWeights, EqualThePublishedTables)
+{
     const std::vector<PublishedTable> tables = {
         {2, 2, 2, 0, {-3, 12, 17, 12, -3}, 35},
         {2, 2, 3, 0, {-3, 12, 17, 12, -3}, 35},
@@ -106,13 +109,14 @@ TEST(SavitzkyGolayWeights, EqualThePublishedTables) {
     }
 }
 
-TEST(SavitzkyGolayWeights, MatchAnIndependentLeastSquaresSolutionForEveryWindow) {
+TEST(SavitzkyGolayWeights, MatchAnIndependentLeastSquaresSolutionForEveryWindow)
+{
     for (int past = 0; past <= 6; ++past) {
         for (int future = 0; future <= 6; ++future) {
             for (int order = 0; order < past + future && order <= 5; ++order) {
                 for (int derivative = 0; derivative <= order; ++derivative) {
-                    SCOPED_TRACE(testing::Message() << past << "/" << future << " order " << order
-                                                    << " derivative " << derivative);
+                    SCOPED_TRACE(testing::Message()
+                                 << past << "/" << future << " order " << order << " derivative " << derivative);
                     const std::vector<double> w = weights(past, future, order, derivative);
                     const std::vector<double> expected = referenceWeights(past, future, order, derivative);
                     ASSERT_EQ(w.size(), expected.size());
@@ -138,7 +142,8 @@ TEST(SavitzkyGolayWeights, MatchAnIndependentLeastSquaresSolutionForEveryWindow)
     }
 }
 
-TEST(SavitzkyGolaySeries, LeavesALineUnchangedAtEveryPointAndGivesItsSlope) {
+TEST(SavitzkyGolaySeries, LeavesALineUnchangedAtEveryPointAndGivesItsSlope)
+{
     for (int order : {1, 2, 3}) {
         SavitzkyGolay::InputData in;
         in.past = 3;
@@ -162,7 +167,8 @@ TEST(SavitzkyGolaySeries, LeavesALineUnchangedAtEveryPointAndGivesItsSlope) {
     }
 }
 
-TEST(SavitzkyGolaySeries, ReflectsThroughTheEndPointsAndDifferentiatesTheSmoothedSeries) {
+TEST(SavitzkyGolaySeries, ReflectsThroughTheEndPointsAndDifferentiatesTheSmoothedSeries)
+{
     // A quadratic is kept inside; at the ends the reflected values bend it, as worked out
     // by hand: padding of x = (0, 1, 4, 9, 16) with past = future = 1 is (-1 | 0 1 4 9 16 | 23).
     SavitzkyGolay::InputData in;
@@ -188,7 +194,8 @@ TEST(SavitzkyGolaySeries, ReflectsThroughTheEndPointsAndDifferentiatesTheSmoothe
     }
 }
 
-TEST(SavitzkyGolaySeries, SmoothsInPlace) {
+TEST(SavitzkyGolaySeries, SmoothsInPlace)
+{
     std::vector<double> series = {0, 0, 0, 35, 0, 0, 0};
     SavitzkyGolay::InputData in;
     in.past = 2;
@@ -204,7 +211,8 @@ TEST(SavitzkyGolaySeries, SmoothsInPlace) {
     }
 }
 
-TEST(SavitzkyGolayChecks, RefuseBadRecordsInOrderWithoutWritingAnything) {
+TEST(SavitzkyGolayChecks, RefuseBadRecordsInOrderWithoutWritingAnything)
+{
     struct Case {
         int past, future, order, derivative;
         std::size_t dataCount;
@@ -216,7 +224,8 @@ TEST(SavitzkyGolayChecks, RefuseBadRecordsInOrderWithoutWritingAnything) {
     const wchar_t* const negativeWindow = L"Past and Future parameter must be larger than 0.";
     const wchar_t* const orderBelowDerivative =
         L"The polynomial order must be at least as high as the order of the derivative.";
-    const wchar_t* const orderTooHigh = L"The polynomial order must be smaller than the sum of future and past element count.";
+    const wchar_t* const orderTooHigh =
+        L"The polynomial order must be smaller than the sum of future and past element count.";
     const wchar_t* const negativeDerivative = L"The order of the derivative must not be negative.";
     const std::vector<Case> cases = {
         {5, 5, 2, 1, 10, true, false, notEnough},
@@ -252,7 +261,8 @@ TEST(SavitzkyGolayChecks, RefuseBadRecordsInOrderWithoutWritingAnything) {
     }
 }
 
-TEST(SavitzkyGolayChecks, AcceptTheBoundaryCases) {
+TEST(SavitzkyGolayChecks, AcceptTheBoundaryCases)
+{
     // Exactly past + future + 1 values are enough.
     SavitzkyGolay::InputData in;
     in.data.assign(11, 2.0);
@@ -275,7 +285,8 @@ TEST(SavitzkyGolayChecks, AcceptTheBoundaryCases) {
     EXPECT_NO_THROW(SavitzkyGolay(nothing).process());
 }
 
-TEST(SavitzkyGolayChecks, ANegativePolynomialOrderFailsInTheMatrix) {
+TEST(SavitzkyGolayChecks, ANegativePolynomialOrderFailsInTheMatrix)
+{
     SavitzkyGolay::InputData in;
     in.polynomialOrder = -1;
     in.derivativeOrder = -1;

@@ -14,7 +14,8 @@ using Base::SpectraEdgeWidth;
 const std::vector<double> RISING = {0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4};
 
 SpectraEdgeWidth::InputData request(std::vector<double> data, double first, double firstLevel, double second,
-                                    double secondLevel, double* width) {
+                                    double secondLevel, double* width)
+{
     SpectraEdgeWidth::InputData in;
     in.data = std::move(data);
     in.startEnergy = 0.0;
@@ -29,7 +30,8 @@ SpectraEdgeWidth::InputData request(std::vector<double> data, double first, doub
     return in;
 }
 
-TEST(SpectraEdgeWidth, MeasuresRisingAndFallingEdges) {
+TEST(SpectraEdgeWidth, MeasuresRisingAndFallingEdges)
+{
     std::vector<double> falling = RISING;
     std::reverse(falling.begin(), falling.end());
     struct Case {
@@ -61,7 +63,8 @@ TEST(SpectraEdgeWidth, MeasuresRisingAndFallingEdges) {
     EXPECT_NEAR(width, 1.6, 1e-12);
 }
 
-TEST(SpectraEdgeWidth, ReportsNoWidthWhenThereIsNoCrossing) {
+TEST(SpectraEdgeWidth, ReportsNoWidthWhenThereIsNoCrossing)
+{
     double width = -1.0;
     SpectraEdgeWidth::InputData otherMethod = request(RISING, 0, 0, 9, 4, &width);
     otherMethod.method = 1;
@@ -75,7 +78,8 @@ TEST(SpectraEdgeWidth, ReportsNoWidthWhenThereIsNoCrossing) {
     }
 }
 
-TEST(SpectraEdgeWidth, RefusesBadRecordsNamingOnlyWhereTheyFailed) {
+TEST(SpectraEdgeWidth, RefusesBadRecordsNamingOnlyWhereTheyFailed)
+{
     double width = -1.0;
     SpectraEdgeWidth::InputData noStep = request(RISING, 0, 0, 9, 4, &width);
     noStep.energyStep = 0.0;

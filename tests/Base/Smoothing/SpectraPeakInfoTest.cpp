@@ -10,8 +10,8 @@ namespace {
 
 using Base::SpectraPeakInfo;
 
-SpectraPeakInfo::PeakInfo request(const std::vector<double>* data, double start, double step, double left,
-                                  double right) {
+SpectraPeakInfo::PeakInfo request(const std::vector<double>* data, double start, double step, double left, double right)
+{
     SpectraPeakInfo::PeakInfo info;
     info.data = data;
     info.startEnergy = start;
@@ -22,14 +22,16 @@ SpectraPeakInfo::PeakInfo request(const std::vector<double>* data, double start,
     return info;
 }
 
-SpectraPeakInfo::PeakInfo measure(SpectraPeakInfo::PeakInfo info) {
+SpectraPeakInfo::PeakInfo measure(SpectraPeakInfo::PeakInfo info)
+{
     SpectraPeakInfo peak(info);
     peak.preProcess();
     peak.process();
     return info;
 }
 
-TEST(SpectraPeakInfo, MeasuresTheExamplePeaks) {
+TEST(SpectraPeakInfo, MeasuresTheExamplePeaks)
+{
     const std::vector<double> peak = {0, 0, 0, 1, 2, 3, 2, 1, 0, 0, 0};
     const std::vector<double> raised = {1, 1, 1, 2, 3, 4, 3, 2, 1, 1, 1};
     struct Case {
@@ -40,8 +42,8 @@ TEST(SpectraPeakInfo, MeasuresTheExamplePeaks) {
     };
     const Case cases[] = {
         {"peak", request(&peak, 0, 1, 0, 10), 5, 3, 3, 3.5, 6.5, 3, 9, 5, 9, 0, 10, 0, 0},
-        {"raised", request(&raised, 100, 0.5, 100, 105), 102.5, 4, 3, 101.75, 103.25, 1.5, 4.5, 102.5, 19, 100, 105,
-         1, 1},
+        {"raised", request(&raised, 100, 0.5, 100, 105), 102.5, 4, 3, 101.75, 103.25, 1.5, 4.5, 102.5, 19, 100, 105, 1,
+         1},
         // A falling energy axis: indices as before, energies mirrored.
         {"falling axis", request(&raised, 105, -0.5, 105, 100), 102.5, 4, 3, 103.25, 101.75, 1.5, 4.5, 102.5, 19, 105,
          100, 1, 1},
@@ -67,7 +69,8 @@ TEST(SpectraPeakInfo, MeasuresTheExamplePeaks) {
     }
 }
 
-TEST(SpectraPeakInfo, TakesFivePointMeansOfTheExistingValuesAsBackgroundEnds) {
+TEST(SpectraPeakInfo, TakesFivePointMeansOfTheExistingValuesAsBackgroundEnds)
+{
     // Area above the line from the 5-point mean at the left index to that at the right one:
     // at index 0 the mean covers v[0 ... 2], at index 2 v[0 ... 4], at index 10 v[8 ... 10].
     const std::vector<double> values = {3, 0, 0, 0, 5, 0, 0, 0, 0, 0, 6};
@@ -83,7 +86,8 @@ TEST(SpectraPeakInfo, TakesFivePointMeansOfTheExistingValuesAsBackgroundEnds) {
     }
 }
 
-TEST(SpectraPeakInfo, GivesAdjacentIndicesNoAreaAndTheLowerEnergyAsCentroid) {
+TEST(SpectraPeakInfo, GivesAdjacentIndicesNoAreaAndTheLowerEnergyAsCentroid)
+{
     const std::vector<double> peak = {0, 0, 0, 1, 2, 3, 2, 1, 0, 0, 0};
     const SpectraPeakInfo::PeakInfo r = measure(request(&peak, 10, 2, 18, 20));
     EXPECT_EQ(r.area, 0.0);
@@ -92,7 +96,8 @@ TEST(SpectraPeakInfo, GivesAdjacentIndicesNoAreaAndTheLowerEnergyAsCentroid) {
     EXPECT_EQ(r.sum, 2.0);
 }
 
-TEST(SpectraPeakInfo, RefusesBadRecords) {
+TEST(SpectraPeakInfo, RefusesBadRecords)
+{
     const std::vector<double> two = {1, 2};
     const std::vector<double> peak = {0, 0, 0, 1, 2, 3, 2, 1, 0, 0, 0};
     struct Case {
@@ -110,14 +115,14 @@ TEST(SpectraPeakInfo, RefusesBadRecords) {
     const Case cases[] = {
         {"same ends", sameEnds, true, L"The start and end energy is the same."},
         {"no data", request(nullptr, 0, 1, 0, 10), true, L"No data has been provided."},
-        {"two values", request(&two, 0, 1, 0, 1), true, L"At lest three data points are necessary for the calculation."},
+        {"two values", request(&two, 0, 1, 0, 1), true,
+         L"At lest three data points are necessary for the calculation."},
         {"empty selection", request(&peak, 0, 1, 4, 4), true, L"The selection range width is zero."},
         {"no step", noStep, true, L"The energy step must not be zero."},
         {"one index", request(&peak, 0, 1, 4.1, 4.3), false, L"The left and right energy indices are the same."},
         {"left beyond", request(&peak, 0, 1, -1, 5), false, L"The index for left range energy is out of range."},
         {"right beyond", request(&peak, 0, 1, 0, 10.6), false, L"The index for right range energy is out of range."},
-        {"far beyond", farBeyond, false,
-         L"The index for right range energy is out of range."},
+        {"far beyond", farBeyond, false, L"The index for right range energy is out of range."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,7 +16,8 @@ namespace {
 
 using Base::SampledCurve;
 
-std::vector<double> randomSequence(std::size_t n, unsigned seed) {
+std::vector<double> randomSequence(std::size_t n, unsigned seed)
+{
     std::mt19937 generator(seed);
     std::uniform_real_distribution<double> value(-1.0, 1.0);
     std::vector<double> x(n);
@@ -27,23 +28,25 @@ std::vector<double> randomSequence(std::size_t n, unsigned seed) {
 }
 
 // Direct transform with exponent sign `direction`, no scaling.
-std::vector<std::complex<double>> directDft(const std::vector<std::complex<double>>& x, int direction) {
+std::vector<std::complex<double>> directDft(const std::vector<std::complex<double>>& x, int direction)
+{
     const std::size_t n = x.size();
     std::vector<std::complex<double>> out(n);
     for (std::size_t f = 0; f < n; ++f) {
         std::complex<long double> sum = 0.0L;
         for (std::size_t j = 0; j < n; ++j) {
             const long double angle = direction * 2.0L * 3.141592653589793238462643383279502884L *
-                                      static_cast<long double>((f * j) % n) / static_cast<long double>(n);
+                static_cast<long double>((f * j) % n) / static_cast<long double>(n);
             sum += std::complex<long double>(x[j].real(), x[j].imag()) *
-                   std::complex<long double>(std::cos(angle), std::sin(angle));
+                std::complex<long double>(std::cos(angle), std::sin(angle));
         }
         out[f] = std::complex<double>(static_cast<double>(sum.real()), static_cast<double>(sum.imag()));
     }
     return out;
 }
 
-TEST(IsAlmostEqual, CountsUnitsInTheLastPlace) {
+TEST(IsAlmostEqual, CountsUnitsInTheLastPlace)
+{
     const double tiny = std::numeric_limits<double>::denorm_min();
     const double big = std::numeric_limits<double>::max();
     const double inf = std::numeric_limits<double>::infinity();
@@ -76,9 +79,10 @@ TEST(IsAlmostEqual, CountsUnitsInTheLastPlace) {
     }
 }
 
-TEST(NextPowerOfTwoAbove, IsStrictlyAbove) {
-    const std::pair<int, int> cases[] = {{0, 1}, {1, 2}, {2, 4}, {3, 4}, {7, 8}, {8, 16}, {9, 16}, {13, 16}, {16, 32},
-                                         {(1 << 29) + 1, 1 << 30}};
+TEST(NextPowerOfTwoAbove, IsStrictlyAbove)
+{
+    const std::pair<int, int> cases[] = {{0, 1},  {1, 2},  {2, 4},   {3, 4},   {7, 8},
+                                         {8, 16}, {9, 16}, {13, 16}, {16, 32}, {(1 << 29) + 1, 1 << 30}};
     for (const auto& c : cases) {
         EXPECT_EQ(Base::nextPowerOfTwoAbove(c.first), c.second) << c.first;
     }
@@ -87,7 +91,8 @@ TEST(NextPowerOfTwoAbove, IsStrictlyAbove) {
     EXPECT_THROW(Base::nextPowerOfTwoAbove(-1), Base::Exception);
 }
 
-TEST(InterpolateLinear, GivesTheLineOrRefusesEqualPositions) {
+TEST(InterpolateLinear, GivesTheLineOrRefusesEqualPositions)
+{
     double value = -1.0;
     EXPECT_TRUE(Base::interpolateLinear(1.0, 10.0, 3.0, 20.0, 2.5, value));
     EXPECT_DOUBLE_EQ(value, 17.5);
@@ -97,7 +102,8 @@ TEST(InterpolateLinear, GivesTheLineOrRefusesEqualPositions) {
     EXPECT_EQ(value, 0.0);
 }
 
-TEST(Fft, ComplexTransformEqualsTheDirectTransformInBothDirections) {
+TEST(Fft, ComplexTransformEqualsTheDirectTransformInBothDirections)
+{
     for (std::size_t m : {1u, 2u, 4u, 8u, 32u}) {
         for (int direction : {1, -1}) {
             std::vector<double> x = randomSequence(2 * m, static_cast<unsigned>(m * 7 + direction + 3));
@@ -115,7 +121,8 @@ TEST(Fft, ComplexTransformEqualsTheDirectTransformInBothDirections) {
     }
 }
 
-TEST(Fft, RealTransformGivesThePackedSpectrumAndInvertsToHalfTheLengthTimesTheInput) {
+TEST(Fft, RealTransformGivesThePackedSpectrumAndInvertsToHalfTheLengthTimesTheInput)
+{
     for (std::size_t n : {2u, 4u, 8u, 16u, 64u}) {
         const std::vector<double> input = randomSequence(n, static_cast<unsigned>(n));
         std::vector<std::complex<double>> z(input.begin(), input.end());
@@ -135,7 +142,8 @@ TEST(Fft, RealTransformGivesThePackedSpectrumAndInvertsToHalfTheLengthTimesTheIn
     }
 }
 
-TEST(Fft, RefusesLengthsThatAreNoPowerOfTwo) {
+TEST(Fft, RefusesLengthsThatAreNoPowerOfTwo)
+{
     for (std::size_t size : {0u, 1u, 3u, 6u, 12u}) {
         std::vector<double> x(size, 1.0);
         const std::vector<double> before = x;
@@ -147,7 +155,8 @@ TEST(Fft, RefusesLengthsThatAreNoPowerOfTwo) {
     EXPECT_THROW(Base::crossCorrelate(std::vector<double>(8, 1.0), std::vector<double>(4, 1.0), c), Base::Exception);
 }
 
-TEST(CrossCorrelate, EqualsTheCircularSum) {
+TEST(CrossCorrelate, EqualsTheCircularSum)
+{
     for (std::size_t n : {2u, 4u, 16u, 128u}) {
         const std::vector<double> a = randomSequence(n, 11);
         const std::vector<double> b = randomSequence(n, 12);
@@ -167,7 +176,8 @@ TEST(CrossCorrelate, EqualsTheCircularSum) {
 }
 
 // A smooth peak, rotated by `shift` samples (positive: to higher indices).
-std::vector<double> peak(std::size_t n, int shift) {
+std::vector<double> peak(std::size_t n, int shift)
+{
     std::vector<double> x(n);
     for (std::size_t i = 0; i < n; ++i) {
         const double d = static_cast<double>(i) - 20.0;
@@ -176,7 +186,8 @@ std::vector<double> peak(std::size_t n, int shift) {
     return x;
 }
 
-TEST(FindCorrelationLag, FindsKnownRotations) {
+TEST(FindCorrelationLag, FindsKnownRotations)
+{
     const Base::CorrelationLagFinder finder;
     for (bool smooth : {false, true}) {
         for (int shift : {-7, -3, -1, 0, 1, 3, 9}) {
@@ -197,7 +208,8 @@ TEST(FindCorrelationLag, FindsKnownRotations) {
     EXPECT_EQ(bottom, *std::min_element(c.begin(), c.end()));
 }
 
-TEST(FindCorrelationLag, PassesTheSmoothingFailureOn) {
+TEST(FindCorrelationLag, PassesTheSmoothingFailureOn)
+{
     const Base::CorrelationLagFinder finder;
     double top = 0.0;
     double bottom = 0.0;
@@ -211,7 +223,8 @@ TEST(FindCorrelationLag, PassesTheSmoothingFailureOn) {
               L"Not enough input data given.");
 }
 
-TEST(SampledCurve, ReadsSamplesExactlyAndInterpolatesBetweenThem) {
+TEST(SampledCurve, ReadsSamplesExactlyAndInterpolatesBetweenThem)
+{
     const SampledCurve curve({1.0, 3.0, 2.0, 6.0}, 10.0, 11.5, 0.5);
     EXPECT_EQ(curve.valueAt(10.0), 1.0);
     EXPECT_EQ(curve.valueAt(10.5), 3.0);
@@ -224,7 +237,8 @@ TEST(SampledCurve, ReadsSamplesExactlyAndInterpolatesBetweenThem) {
     EXPECT_EQ(SampledCurve().valueAt(1.0), 0.0);
 }
 
-TEST(SampledCurve, ReadsNoSampleBeyondItsValuesWhenEndAndStepDisagree) {
+TEST(SampledCurve, ReadsNoSampleBeyondItsValuesWhenEndAndStepDisagree)
+{
     // `end` claims more samples than there are; a zero step claims none.
     const SampledCurve longEnd({1.0, 2.0, 3.0}, 0.0, 10.0, 1.0);
     EXPECT_EQ(longEnd.valueAt(5.0), 3.0);
@@ -238,7 +252,8 @@ TEST(SampledCurve, ReadsNoSampleBeyondItsValuesWhenEndAndStepDisagree) {
     EXPECT_EQ(SampledCurve({}, 0.0, 2.0, 1.0).integrate(0.0, 2.0), 0.0);
 }
 
-TEST(SampledCurve, IntegratesByTheTrapezoidRuleWithMeanHeightsAtPartialIntervals) {
+TEST(SampledCurve, IntegratesByTheTrapezoidRuleWithMeanHeightsAtPartialIntervals)
+{
     const SampledCurve constant(std::vector<double>(9, 2.5), 1.0, 3.0, 0.25);
     EXPECT_DOUBLE_EQ(constant.integrate(1.0, 3.0), 2.5 * 8 * 0.25);
     EXPECT_DOUBLE_EQ(constant.integrate(-5.0, 50.0), 2.5 * 8 * 0.25);

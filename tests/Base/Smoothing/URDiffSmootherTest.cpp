@@ -19,11 +19,12 @@ struct Outputs {
     std::vector<double> derivative;
     std::vector<double> window;
 
-    explicit Outputs(std::size_t n, double fill = -7.0) : smoothed(n, fill), derivative(n, fill), window(n, fill) {}
+    explicit Outputs(std::size_t n, double fill = -7.0) : smoothed(n, fill), derivative(n, fill), window(n, fill) { }
 };
 
 URDiffSmoother::InputData request(std::vector<double>* data, Outputs& out, int minRange, int maxRange,
-                                  double errorValue) {
+                                  double errorValue)
+{
     URDiffSmoother::InputData in;
     in.data = data;
     in.smoothedData = &out.smoothed;
@@ -37,7 +38,8 @@ URDiffSmoother::InputData request(std::vector<double>* data, Outputs& out, int m
 
 // Least-squares quintic through (k, y[k]) for offsets k = -w ... w, solved independently in
 // long double; returns the coefficients of powers of k.
-std::vector<long double> fitQuintic(const std::vector<double>& y, int centre, int w) {
+std::vector<long double> fitQuintic(const std::vector<double>& y, int centre, int w)
+{
     const int n = 6;
     std::vector<std::vector<long double>> a(n, std::vector<long double>(n + 1, 0.0L));
     for (int k = -w; k <= w; ++k) {
@@ -73,7 +75,8 @@ std::vector<long double> fitQuintic(const std::vector<double>& y, int centre, in
     return c;
 }
 
-TEST(URDiffSmoother, ReproducesAQuinticAndItsDerivative) {
+TEST(URDiffSmoother, ReproducesAQuinticAndItsDerivative)
+{
     const int n = 60;
     std::vector<double> data(n);
     std::vector<double> slope(n);
@@ -96,7 +99,8 @@ TEST(URDiffSmoother, ReproducesAQuinticAndItsDerivative) {
     }
 }
 
-TEST(URDiffSmoother, NarrowsTheWindowsThatWouldSpanAStep) {
+TEST(URDiffSmoother, NarrowsTheWindowsThatWouldSpanAStep)
+{
     const int n = 60;
     std::vector<double> data(n);
     for (int x = 1; x <= n; ++x) {
@@ -111,7 +115,8 @@ TEST(URDiffSmoother, NarrowsTheWindowsThatWouldSpanAStep) {
     }
 }
 
-TEST(URDiffSmoother, AveragesTheFitsOfAllCoveringWindows) {
+TEST(URDiffSmoother, AveragesTheFitsOfAllCoveringWindows)
+{
     // Any error is accepted, so the widths depend on the fit into the curve alone; each
     // point is then the mean of the quintics fitted over every window covering it.
     std::mt19937 generator(17);
@@ -152,13 +157,14 @@ TEST(URDiffSmoother, AveragesTheFitsOfAllCoveringWindows) {
         ASSERT_GT(coverage[a], 0) << a;
         EXPECT_NEAR(out.smoothed[static_cast<std::size_t>(a - 1)], static_cast<double>(sum[a] / coverage[a]), 1e-9)
             << a;
-        EXPECT_NEAR(out.derivative[static_cast<std::size_t>(a - 1)],
-                    static_cast<double>(slopeSum[a] / coverage[a]), 1e-9)
+        EXPECT_NEAR(out.derivative[static_cast<std::size_t>(a - 1)], static_cast<double>(slopeSum[a] / coverage[a]),
+                    1e-9)
             << a;
     }
 }
 
-TEST(URDiffSmoother, HandlesCurvesThatNoWindowFits) {
+TEST(URDiffSmoother, HandlesCurvesThatNoWindowFits)
+{
     // Ten values and half-width 3 only: centres 4 ... 7 cover every point.
     std::vector<double> ten(10);
     for (int i = 0; i < 10; ++i) {
@@ -190,7 +196,8 @@ TEST(URDiffSmoother, HandlesCurvesThatNoWindowFits) {
     EXPECT_EQ(wide.window[4], 4.0);
 }
 
-TEST(URDiffSmoother, FailsOnSingularWindowsWithoutWritingAnything) {
+TEST(URDiffSmoother, FailsOnSingularWindowsWithoutWritingAnything)
+{
     std::vector<double> data(10, 2.0);
     for (int minRange : {1, 2}) {
         Outputs out(10);
@@ -201,7 +208,8 @@ TEST(URDiffSmoother, FailsOnSingularWindowsWithoutWritingAnything) {
     }
 }
 
-TEST(URDiffSmoother, WritesOnlyOutputsLongEnoughForTheCurve) {
+TEST(URDiffSmoother, WritesOnlyOutputsLongEnoughForTheCurve)
+{
     std::vector<double> data(12, 4.0);
     Outputs out(12);
     out.derivative.assign(11, -7.0);
@@ -220,7 +228,8 @@ TEST(URDiffSmoother, WritesOnlyOutputsLongEnoughForTheCurve) {
     EXPECT_EQ(longer[13], -7.0);
 }
 
-TEST(URDiffSmoother, RefusesBadRecords) {
+TEST(URDiffSmoother, RefusesBadRecords)
+{
     std::vector<double> data(10, 1.0);
     std::vector<double> four(4, 1.0);
     std::vector<double> three(3, 1.0);

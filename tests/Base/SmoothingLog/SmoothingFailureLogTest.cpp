@@ -20,12 +20,13 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 struct Case {
-    const char* check;    // the trace text
+    const char* check;  // the trace text
     const char* message;  // the error-log text and the exception's message
     std::function<void()> action;
 };
 
-TEST(SmoothingFailureLog, SmoothersReportEachCheckFromItsLine) {
+TEST(SmoothingFailureLog, SmoothersReportEachCheckFromItsLine)
+{
     std::vector<double> ten(10, 1.0);
     std::vector<double> eleven(11, 1.0);
     std::vector<double> out;
@@ -83,14 +84,14 @@ TEST(SmoothingFailureLog, SmoothersReportEachCheckFromItsLine) {
          {
              {fewData, fewData, savitzkyGolay(ten, [](SavGolInput&) {})},
              {pastFuture, pastFuture, savitzkyGolay(eleven, [](SavGolInput& in) { in.past = -1; })},
-             {orderBelow, orderBelow,
-              savitzkyGolay(eleven, [](SavGolInput& in) { in.derivativeOrder = 3; })},
-             {orderAbove, orderAbove,
-              savitzkyGolay(eleven, [](SavGolInput& in) { in.polynomialOrder = 10; })},
-             {negative, negative, savitzkyGolay(eleven, [&out](SavGolInput& in) {
-                  in.derivativeOrder = -1;
-                  in.derivativeData = &out;
-              })},
+             {orderBelow, orderBelow, savitzkyGolay(eleven, [](SavGolInput& in) { in.derivativeOrder = 3; })},
+             {orderAbove, orderAbove, savitzkyGolay(eleven, [](SavGolInput& in) { in.polynomialOrder = 10; })},
+             {negative, negative,
+              savitzkyGolay(eleven,
+                            [&out](SavGolInput& in) {
+                                in.derivativeOrder = -1;
+                                in.derivativeData = &out;
+                            })},
          }},
         {"NPthSmoother.cpp",
          {
@@ -105,8 +106,7 @@ TEST(SmoothingFailureLog, SmoothersReportEachCheckFromItsLine) {
          {
              {noData, noData, differentiator([](Base::URDiffSmoother::InputData& in) { in.data = nullptr; })},
              {notEnough, notEnough, differentiator([&](Base::URDiffSmoother::InputData& in) { in.data = &three3; })},
-             {noOutput, noOutput,
-              differentiator([&](Base::URDiffSmoother::InputData& in) {
+             {noOutput, noOutput, differentiator([&](Base::URDiffSmoother::InputData& in) {
                   in.smoothedData = nullptr;
                   in.windowData = &out;
               })},
@@ -135,7 +135,8 @@ TEST(SmoothingFailureLog, SmoothersReportEachCheckFromItsLine) {
 
 // The peak analysis traces the check's text but logs and throws its own message for the energy
 // check, and traces each further check's text as its message.
-TEST(SmoothingFailureLog, PeakInfoReportsEachCheckFromItsLine) {
+TEST(SmoothingFailureLog, PeakInfoReportsEachCheckFromItsLine)
+{
     const std::vector<double> five = {1, 2, 5, 2, 1};
     const std::vector<double> two = {1, 2};
     const auto peak = [](const std::vector<double>* data, double left, double right,
@@ -181,7 +182,8 @@ TEST(SmoothingFailureLog, PeakInfoReportsEachCheckFromItsLine) {
 
 // The edge width's failures have no text: the error log and the exception carry only where the
 // check failed, and no trace record of its own is written.
-TEST(SmoothingFailureLog, EdgeWidthLogsOnlyWhereItFailed) {
+TEST(SmoothingFailureLog, EdgeWidthLogsOnlyWhereItFailed)
+{
     double width = -1.0;
     const auto edge = [&width](std::function<void(Base::SpectraEdgeWidth::InputData&)> change) {
         return [&width, change] {
@@ -234,7 +236,8 @@ struct Calibration {
     std::vector<double> output;
 
     // Three channels of the same Gaussian, displaced by 0, 0.01 and 0.02 on a step of 0.001.
-    Calibration() {
+    Calibration()
+    {
         const std::size_t points = 100;
         for (std::size_t p = 0; p < points; ++p) {
             for (double displacement : {0.0, 0.01, 0.02}) {
@@ -255,7 +258,8 @@ struct Calibration {
     }
 };
 
-TEST(SmoothingFailureLog, CalibratorReportsItsChecksAndEveryRefusedFit) {
+TEST(SmoothingFailureLog, CalibratorReportsItsChecksAndEveryRefusedFit)
+{
     const auto calibrate = [](std::function<void(Calibration&)> change) {
         return [change] {
             Calibration calibration;

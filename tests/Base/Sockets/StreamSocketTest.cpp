@@ -11,16 +11,16 @@
 
 #include <netinet/tcp.h>
 
-#include <cerrno>
-#include <cstring>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <future>
 
 #include <sys/syscall.h>
-#include <unistd.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -38,9 +38,8 @@ bool isNoDelay(Base::SocketStream& stream)
 class ConnectedPair {
 public:
     explicit ConnectedPair(bool nagle = true, Base::SocketStream* outside = nullptr)
-        : port(findFreeLoopbackPort()),
-          server(outside ? std::make_unique<Base::ServerSocket>(port, outside, nagle)
-                         : std::make_unique<Base::ServerSocket>(port, nagle)),
+        : port(findFreeLoopbackPort()), server(outside ? std::make_unique<Base::ServerSocket>(port, outside, nagle)
+                                                       : std::make_unique<Base::ServerSocket>(port, nagle)),
           client(L"localhost", port, nagle)
     {
         accept();
@@ -205,7 +204,7 @@ TEST(StreamSocketTest, FailuresCarryTheirTexts)
         ADD_FAILURE() << "accepted on a port that another server holds";
     } catch (const SocketCommunicationException& exception) {
         const std::wstring expected = L"Cannot obtain local endpoint address for 127.0.0.1:" + std::to_wstring(port) +
-                                      L": " + std::wstring(Base::String(std::strerror(EBADF), false));
+            L": " + std::wstring(Base::String(std::strerror(EBADF), false));
         EXPECT_EQ(exception.getMessage(), expected);
     }
 }

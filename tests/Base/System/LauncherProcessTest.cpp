@@ -23,8 +23,7 @@ TEST(LauncherTest, ProgramGetsTheArgumentsWithoutAShell)
     const std::string out = folder.file("args.txt");
     const std::string marker = folder.file("shell-ran");
     // Quoted blanks stay one argument, \" is a quote, and shell syntax is passed as text.
-    Base::Launcher launcher(wide(SYSTEM_CHILD),
-                            wide("write \"" + out + "\" \"a b\" \\\"q\\\" $HOME ;touch " + marker));
+    Base::Launcher launcher(wide(SYSTEM_CHILD), wide("write \"" + out + "\" \"a b\" \\\"q\\\" $HOME ;touch " + marker));
     launcher.setWindowVisibility(false);
     launcher.launch(true);
     EXPECT_EQ(readTextFile(out), "a b\n\"q\"\n$HOME\n;touch\n" + marker + "\n");
@@ -58,8 +57,7 @@ TEST(LauncherTest, ProgramThatCannotStartGivesABaseException)
     }
 }
 
-template <class Condition>
-bool waitUntil(Condition condition)
+template <class Condition> bool waitUntil(Condition condition)
 {
     for (int i = 0; i < 500; ++i) {
         if (condition()) {

@@ -1,5 +1,5 @@
-#include "Base/Core/Exception.h"
 #include "Base/System/Library.h"
+#include "Base/Core/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,8 @@ TEST(LibraryTest, LoadsOnceResolvesAndUnloads)
             library.getProcedureAddress(L"createInstance");
             ADD_FAILURE() << "no exception without a loaded library";
         } catch (const Base::Exception& exception) {
-            EXPECT_EQ(exception.getMessage(), L"Cannot obtain procedure address for >createInstance<, no library loaded");
+            EXPECT_EQ(exception.getMessage(),
+                      L"Cannot obtain procedure address for >createInstance<, no library loaded");
         }
         library.unload();  // nothing held: nothing happens
 

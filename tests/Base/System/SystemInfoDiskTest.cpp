@@ -27,7 +27,8 @@ TEST(SystemInfoTest, FillAppendsAddressesAndDescribesTheSystem)
     for (size_t i = 0; i < once.size(); ++i) {
         EXPECT_EQ(once[i], static_cast<uint32_t>(platformBytes[i]));
     }
-    EXPECT_EQ(info.getFirstMACaddress(), std::vector<uint32_t>(once.begin(), once.begin() + std::min<size_t>(6, once.size())));
+    EXPECT_EQ(info.getFirstMACaddress(),
+              std::vector<uint32_t>(once.begin(), once.begin() + std::min<size_t>(6, once.size())));
 
     // Each fill appends again; the count is that of the last fill.
     info.fill();
@@ -41,7 +42,7 @@ TEST(SystemInfoTest, FillAppendsAddressesAndDescribesTheSystem)
 TEST(DiskTest, SizesAreWholeMebibytesOfTheVolume)
 {
     const std::string folder = std::filesystem::temp_directory_path().string();
-    struct statvfs volume {};
+    struct statvfs volume { };
     ASSERT_EQ(::statvfs(folder.c_str(), &volume), 0);
     const uint64_t total = uint64_t(volume.f_blocks) * volume.f_frsize / 1024 / 1024;
     const uint64_t available = uint64_t(volume.f_bavail) * volume.f_frsize / 1024 / 1024;

@@ -24,13 +24,15 @@ constexpr auto NotYet = 100ms;
 
 bool tryLockFromOtherThread(Base::Mutex& mutex)
 {
-    return std::async(std::launch::async, [&] {
-        const bool taken = mutex.trylock();
-        if (taken) {
-            mutex.unlock();
-        }
-        return taken;
-    }).get();
+    return std::async(std::launch::async,
+                      [&] {
+                          const bool taken = mutex.trylock();
+                          if (taken) {
+                              mutex.unlock();
+                          }
+                          return taken;
+                      })
+        .get();
 }
 
 TEST(MutexTest, RecursiveLockingCountsLevelsAndRejectsStrayUnlock)
@@ -245,9 +247,7 @@ TEST(ReadWriteMutexTest, ReadersShareAndAChangeExcludesOldAndNewReaders)
     Base::ReadWriteMutex mutex;
     ACE_RW_Mutex& first = mutex.read();
     // A second reader while nobody changes does not wait.
-    auto secondReader = std::async(std::launch::async, [&] {
-        Base::ReadWriteMutexReaderLock lock(mutex);
-    });
+    auto secondReader = std::async(std::launch::async, [&] { Base::ReadWriteMutexReaderLock lock(mutex); });
     EXPECT_EQ(secondReader.wait_for(10s), std::future_status::ready);
 
     std::atomic<bool> changing{false};

@@ -7,11 +7,11 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <iomanip>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
-#include <future>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -132,7 +132,8 @@ TEST_F(ObservedSubjectTest, ChangesMadeByAHandlerDuringTheNotification)
              s.removeListener(l[2]);
              s.notifyOther(5);
          },
-         {0, 1}, {0, 1}},
+         {0, 1},
+         {0, 1}},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -195,7 +196,7 @@ TEST_F(ObservedSubjectTest, BaseExceptionBecomesAFailureReportAndStopsTheNotific
                 << reinterpret_cast<uintptr_t>(static_cast<Listener*>(&pair[0]));
         const Base::String expected = L"[disk gone]\n  Base::IOException caught by (anonymous namespace)::Subject"
                                       L"::notifyListeners() calling (anonymous namespace)::ThrowingListener=0x" +
-                                      Base::String(address.str());
+            Base::String(address.str());
         EXPECT_EQ(exception.getMessage(), expected);
     }
     EXPECT_EQ(takeLog(), (Calls{&pair[0]})) << "listeners after the failing one are not called";

@@ -8,8 +8,7 @@ namespace {
 
 using namespace Base;
 
-template <class P, class Set>
-int32_t read(const Set& set)
+template <class P, class Set> int32_t read(const Set& set)
 {
     P policy;
     set.getPolicy(policy);

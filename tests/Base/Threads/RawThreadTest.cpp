@@ -57,7 +57,7 @@ TEST(RawThreadTest, RunsItsRunnableOnceAndReportsRunningUntilTheEnd)
 TEST(RawThreadTest, WithoutRunnableRunsItsOwnRun)
 {
     struct Own : RawThread {
-        Own() : RawThread(nullptr, Priority(-1), StackSize(0)) {}
+        Own() : RawThread(nullptr, Priority(-1), StackSize(0)) { }
         void run() override { ran = true; }
         std::atomic<bool> ran{false};
     } own;

@@ -1,5 +1,5 @@
-#include "Base/Threads/Thread.h"
 #include "Base/Threads/ThreadPool.h"
+#include "Base/Threads/Thread.h"
 
 #include "Latch.h"
 
@@ -26,7 +26,7 @@ constexpr auto NotYet = 100ms;
 // Records the thread it ran on, then blocks until released.
 class GateRunnable : public Runnable {
 public:
-    explicit GateRunnable(bool block = true) : m_block(block) {}
+    explicit GateRunnable(bool block = true) : m_block(block) { }
 
     void run() override
     {
@@ -137,7 +137,8 @@ TEST_F(ThreadPoolTest, FullLaneKeepsTheRequestUntilAThreadIsFree)
         EXPECT_EQ(ids.size(), static_cast<size_t>(c.mostThreads));
 
         GateRunnable& waiting = newRunnable(false);
-        auto request = std::async(std::launch::async, [&] { return WrapperPtr(pool().getThread(lane, &waiting, true)); });
+        auto request =
+            std::async(std::launch::async, [&] { return WrapperPtr(pool().getThread(lane, &waiting, true)); });
         EXPECT_EQ(request.wait_for(NotYet), std::future_status::timeout) << "the lane must not grow further";
         busy[1 % c.mostThreads]->release.open();
         ASSERT_EQ(request.wait_for(10s), std::future_status::ready);
@@ -263,7 +264,7 @@ TEST_F(ThreadPoolTest, WrapperSeesOnlyItsOwnCycle)
 TEST_F(ThreadPoolTest, ThrowingRunnableIsAbsorbedAndItsThreadReused)
 {
     struct Thrower : Runnable {
-        explicit Thrower(int kind) : m_kind(kind) {}
+        explicit Thrower(int kind) : m_kind(kind) { }
         void run() override
         {
             threadId = Thread::currentThread();
@@ -363,7 +364,7 @@ TEST_F(ThreadPoolTest, ShutdownWaitsForWorkingRunnables)
 // A runnable that asks its own lane for another thread and records what it got.
 class SelfRequester : public Runnable {
 public:
-    SelfRequester(int lane, Runnable& inner) : m_lane(lane), m_inner(inner) {}
+    SelfRequester(int lane, Runnable& inner) : m_lane(lane), m_inner(inner) { }
 
     void run() override
     {

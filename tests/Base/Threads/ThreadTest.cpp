@@ -1,5 +1,5 @@
-#include "Base/Threads/CallbackTimer.h"
 #include "Base/Threads/Thread.h"
+#include "Base/Threads/CallbackTimer.h"
 #include "Base/Threads/ThreadPool.h"
 #include "Base/Threads/ThreadPoolThread.h"
 
@@ -109,11 +109,11 @@ TEST(ThreadDeathTest, NoPoolThreadGivesTheSevereErrorText)
                 outcome += "thread started;";
             } catch (const Base::ThreadStartException& exception) {
                 const bool exact = exception.getReason() == Base::ThreadStartException::NoPoolThread &&
-                                   exception.getMessage() == L"Severe error during thread creation.";
+                    exception.getMessage() == L"Severe error during thread creation.";
                 outcome += exact ? "thread refused;" : "thread refused with another text;";
             }
             struct Callback : Base::TimerCallback {
-                void timerExpired(Base::CallbackTimer&) override {}
+                void timerExpired(Base::CallbackTimer&) override { }
             } callback;
             Base::CallbackTimer timer;
             try {
@@ -121,8 +121,8 @@ TEST(ThreadDeathTest, NoPoolThreadGivesTheSevereErrorText)
                 outcome += "timer set up;";
             } catch (const Base::Exception& exception) {
                 outcome += exception.getMessage() == L"Severe error during thread creation."
-                               ? "timer refused;"
-                               : "timer refused with another text;";
+                    ? "timer refused;"
+                    : "timer refused with another text;";
             }
             std::fprintf(stderr, "%s\n", outcome.c_str());
             std::_Exit(0);

@@ -63,7 +63,8 @@ const FormatRow formatRows[] = {
     {0, L"Gcts", true, L"0.0", L"cts", L"0.0 cts"},
 };
 
-TEST(PreferredUnitTest, FormattingTable) {
+TEST(PreferredUnitTest, FormattingTable)
+{
     const UnitManager& manager = UnitManager::getInstance();
     for (const FormatRow& row : formatRows) {
         SCOPED_TRACE(String(row.key).getString(false) + " " + std::to_string(row.value));
@@ -73,7 +74,8 @@ TEST(PreferredUnitTest, FormattingTable) {
     }
 }
 
-TEST(PreferredUnitTest, IntegerOverloadsNeverAddADecimalPoint) {
+TEST(PreferredUnitTest, IntegerOverloadsNeverAddADecimalPoint)
+{
     const UnitManager& manager = UnitManager::getInstance();
     EXPECT_EQ(manager.getPreferredValueString(42, String(L"mV")), L"42");
     EXPECT_EQ(manager.getPreferredQuantityString(42, String(L"mV")), L"42 mV");
@@ -83,7 +85,8 @@ TEST(PreferredUnitTest, IntegerOverloadsNeverAddADecimalPoint) {
 }
 
 // Each type's preferred set and zero unit, seen through the unit the values end up in.
-TEST(PreferredUnitTest, EveryTypeChoosesFromItsOwnSet) {
+TEST(PreferredUnitTest, EveryTypeChoosesFromItsOwnSet)
+{
     const UnitManager& manager = UnitManager::getInstance();
     const struct {
         const wchar_t* key;
@@ -121,7 +124,8 @@ TEST(PreferredUnitTest, EveryTypeChoosesFromItsOwnSet) {
     }
 }
 
-TEST(PreferredUnitTest, PreferredUnitAndValue) {
+TEST(PreferredUnitTest, PreferredUnitAndValue)
+{
     const UnitManager& manager = UnitManager::getInstance();
     const Base::Unit& fallback = manager.getPreferredUnit(7, L"foo");
     EXPECT_EQ(&fallback, &manager.getUnit(L"--"));
@@ -136,7 +140,8 @@ TEST(PreferredUnitTest, PreferredUnitAndValue) {
     EXPECT_FALSE(std::signbit(manager.getPreferredValue(-1e-17, L"V")));
 }
 
-TEST(PreferredUnitTest, QuantityInputUsesItsUnitsSymbolAsKey) {
+TEST(PreferredUnitTest, QuantityInputUsesItsUnitsSymbolAsKey)
+{
     const UnitManager& manager = UnitManager::getInstance();
     EXPECT_EQ(manager.getPreferredQuantity(Base::Quantity(2500, L"nm")).toString(), L"2.5 \u00B5m");
     // The symbol "µm" is no key: the value stays as it is, in the unit of key "--".
@@ -146,10 +151,11 @@ TEST(PreferredUnitTest, QuantityInputUsesItsUnitsSymbolAsKey) {
     EXPECT_THROW(manager.getPreferredQuantity(Base::Quantity()), Base::InvalidQuanitityException);
 }
 
-TEST(PreferredUnitTest, OverflowOfTheConversionIsAMathError) {
+TEST(PreferredUnitTest, OverflowOfTheConversionIsAMathError)
+{
     const UnitManager& manager = UnitManager::getInstance();
-    for (const auto& c : {std::make_pair(1e300, L"GHz"), std::make_pair(-1e306, L"kcts"),
-                          std::make_pair(1e307, L"m"), std::make_pair(1.7e308, L"Meter")}) {
+    for (const auto& c : {std::make_pair(1e300, L"GHz"), std::make_pair(-1e306, L"kcts"), std::make_pair(1e307, L"m"),
+                          std::make_pair(1.7e308, L"Meter")}) {
         try {
             manager.getPreferredValueString(c.first, c.second, false);
             ADD_FAILURE() << c.first;
@@ -163,13 +169,13 @@ TEST(PreferredUnitTest, OverflowOfTheConversionIsAMathError) {
     EXPECT_EQ(manager.getPreferredQuantityString(std::numeric_limits<double>::infinity(), L"V", false), L"inf kV");
 }
 
-TEST(PreferredUnitTest, UnitExponent3) {
+TEST(PreferredUnitTest, UnitExponent3)
+{
     const struct {
         double value;
         int expected;
-    } cases[] = {{0, 0},       {-0.0, 0},   {1500, 3},   {999, 0},     {1000, 3},     {0.5, -3},
-                 {0.0015, -3}, {1e-10, -12}, {-2e7, 6},  {1, 0},       {0.001, -3},   {1e308, 306},
-                 {5e-324, -324}};
+    } cases[] = {{0, 0},       {-0.0, 0}, {1500, 3}, {999, 0},    {1000, 3},    {0.5, -3},     {0.0015, -3},
+                 {1e-10, -12}, {-2e7, 6}, {1, 0},    {0.001, -3}, {1e308, 306}, {5e-324, -324}};
     for (const auto& c : cases) {
         EXPECT_EQ(UnitManager::unitExponent3(c.value), c.expected) << c.value;
     }
@@ -183,7 +189,8 @@ TEST(PreferredUnitTest, UnitExponent3) {
     }
 }
 
-TEST(PreferredUnitTest, UnitPrefixCoversPowersFromMinus24To24) {
+TEST(PreferredUnitTest, UnitPrefixCoversPowersFromMinus24To24)
+{
     const std::map<int, const wchar_t*> named = {
         {-24, L"y"}, {-21, L"z"}, {-18, L"a"}, {-15, L"f"}, {-12, L"p"}, {-10, L"A"}, {-9, L"n"},
         {-6, L"u"},  {-3, L"m"},  {-2, L"c"},  {-1, L"d"},  {1, L"da"},  {2, L"h"},   {3, L"k"},
@@ -203,7 +210,8 @@ struct CommaPunct : std::numpunct<wchar_t> {
     std::string do_grouping() const override { return "\3"; }
 };
 
-TEST(PreferredUnitTest, TextsIgnoreTheProcessLocale) {
+TEST(PreferredUnitTest, TextsIgnoreTheProcessLocale)
+{
     const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
     const UnitManager& manager = UnitManager::getInstance();
     EXPECT_EQ(manager.getPreferredQuantityString(0.0015, L"m", true), L"1.5 mm");

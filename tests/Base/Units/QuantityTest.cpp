@@ -1,6 +1,6 @@
+#include "Base/Utilities/Quantity.h"
 #include "Base/Core/PackageName.h"
 #include "Base/Utilities/UnitExceptions.h"
-#include "Base/Utilities/Quantity.h"
 #include "Base/Utilities/UnitManager.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +13,15 @@ namespace {
 using Base::Quantity;
 using Base::QuantityRange;
 
-std::wstring printed(const Base::Monitorable& object) {
+std::wstring printed(const Base::Monitorable& object)
+{
     std::wostringstream stream;
     stream << object;
     return stream.str();
 }
 
-TEST(QuantityTest, KeyedQuantityTextsAndValueInUnit) {
+TEST(QuantityTest, KeyedQuantityTextsAndValueInUnit)
+{
     const Quantity q(2.5, L"mm");
     EXPECT_TRUE(q.isValid());
     EXPECT_EQ(static_cast<double>(q), 2.5);
@@ -41,7 +43,8 @@ TEST(QuantityTest, KeyedQuantityTextsAndValueInUnit) {
     EXPECT_EQ(Quantity(1234567.0, L"K").toString(), L"1.23457e+06 K");
 }
 
-TEST(QuantityTest, QuantityWithoutUnit) {
+TEST(QuantityTest, QuantityWithoutUnit)
+{
     const Quantity q;
     EXPECT_FALSE(q.isValid());
     EXPECT_EQ(q.toString(), L"0");
@@ -55,7 +58,8 @@ TEST(QuantityTest, QuantityWithoutUnit) {
     }
 }
 
-TEST(QuantityTest, OverflowingValueInUnitIsInvalid) {
+TEST(QuantityTest, OverflowingValueInUnitIsInvalid)
+{
     const Quantity huge(1e308, L"pm");
     EXPECT_THROW(huge.getValueInUnit(), Base::InvalidQuanitityException);
     std::wostringstream stream;
@@ -63,13 +67,15 @@ TEST(QuantityTest, OverflowingValueInUnitIsInvalid) {
     EXPECT_THROW(stream << QuantityRange(Quantity(), huge), Base::InvalidQuanitityException);
 }
 
-TEST(QuantityTest, KeyAloneGivesZeroInThatUnit) {
+TEST(QuantityTest, KeyAloneGivesZeroInThatUnit)
+{
     EXPECT_EQ(Quantity(Base::String(L"mm")), Quantity(0, L"mm"));
     EXPECT_EQ(Quantity(Base::String(L"mm")).toString(), L"0 mm");
     EXPECT_EQ(Quantity(Base::String(L"xyz")), Quantity(0, L"--"));
 }
 
-TEST(QuantityTest, EqualityComparesValuesAndUnitsOrdersByValueOnly) {
+TEST(QuantityTest, EqualityComparesValuesAndUnitsOrdersByValueOnly)
+{
     const Quantity none1(1, nullptr);
     const struct {
         Quantity a;
@@ -87,15 +93,15 @@ TEST(QuantityTest, EqualityComparesValuesAndUnitsOrdersByValueOnly) {
         {Quantity(0, L"--"), Quantity(0, L"_"), true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.a == c.b, c.equal) << c.a.toString().getString(false) << " vs "
-                                      << c.b.toString().getString(false);
+        EXPECT_EQ(c.a == c.b, c.equal) << c.a.toString().getString(false) << " vs " << c.b.toString().getString(false);
     }
     EXPECT_TRUE(Quantity(1, L"kV") < Quantity(2, L"mV"));
     EXPECT_FALSE(Quantity(2, L"mV") < Quantity(1, L"kV"));
     EXPECT_TRUE(Quantity(1, nullptr) < Quantity(2, L"m"));
 }
 
-TEST(QuantityTest, Ranges) {
+TEST(QuantityTest, Ranges)
+{
     const Quantity one(1, L"mm");
     const Quantity two(2, L"mm");
     EXPECT_TRUE(QuantityRange(one, one).isValid());
@@ -112,7 +118,8 @@ TEST(QuantityTest, Ranges) {
     EXPECT_TRUE(QuantityRange() == QuantityRange(Quantity(), Quantity()));
 }
 
-TEST(QuantityTest, PackageNames) {
+TEST(QuantityTest, PackageNames)
+{
     const Base::String& first = ::getPackageName();
     EXPECT_EQ(first, L"No package");
     EXPECT_EQ(&first, &::getPackageName());

@@ -15,8 +15,8 @@ using Base::UnitManager;
 constexpr int threadCount = 8;
 
 // Runs body on several threads released at the same moment.
-template <typename Body>
-void runTogether(Body body) {
+template <typename Body> void runTogether(Body body)
+{
     std::atomic<int> ready{0};
     std::atomic<bool> go{false};
     std::vector<std::thread> threads;
@@ -40,7 +40,8 @@ void runTogether(Body body) {
 
 // Runs in a fresh process, so the manager and the prefix table are really built by the racing
 // threads.
-int raceOnFirstUse() {
+int raceOnFirstUse()
+{
     std::atomic<const UnitManager*> seen[threadCount];
     std::atomic<int> failures{0};
     runTogether([&](int t) {
@@ -63,12 +64,14 @@ int raceOnFirstUse() {
     return failures.load() == 0 ? 0 : 1;
 }
 
-TEST(UnitConcurrencyDeathTest, ConcurrentFirstUseBuildsOneManager) {
+TEST(UnitConcurrencyDeathTest, ConcurrentFirstUseBuildsOneManager)
+{
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(raceOnFirstUse()), ::testing::ExitedWithCode(0), "");
 }
 
-TEST(UnitConcurrencyTest, ConcurrentLookupsAndFormattingAgree) {
+TEST(UnitConcurrencyTest, ConcurrentLookupsAndFormattingAgree)
+{
     const UnitManager& manager = UnitManager::getInstance();
     const std::vector<String> keys = manager.getKeys();
     std::atomic<int> failures{0};
@@ -80,9 +83,9 @@ TEST(UnitConcurrencyTest, ConcurrentLookupsAndFormattingAgree) {
                     ++failures;
                 }
             }
-            static const wchar_t* const expected[threadCount] = {
-                L"1.5 \u00B5m", L"3.0 \u00B5m", L"4.5 \u00B5m", L"6.0 \u00B5m",
-                L"7.5 \u00B5m", L"9.0 \u00B5m", L"10.5 \u00B5m", L"12.0 \u00B5m"};
+            static const wchar_t* const expected[threadCount] = {L"1.5 \u00B5m",  L"3.0 \u00B5m", L"4.5 \u00B5m",
+                                                                 L"6.0 \u00B5m",  L"7.5 \u00B5m", L"9.0 \u00B5m",
+                                                                 L"10.5 \u00B5m", L"12.0 \u00B5m"};
             if (manager.getPreferredQuantityString(1500.0 * (t + 1), L"nm", true) != expected[t]) {
                 ++failures;
             }

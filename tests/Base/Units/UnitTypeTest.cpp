@@ -14,7 +14,8 @@ struct TypeRow {
     std::vector<const wchar_t*> accepted;
 };
 
-const std::vector<TypeRow>& typeRows() {
+const std::vector<TypeRow>& typeRows()
+{
     static const std::vector<TypeRow> rows = {
         {0, UnitType::ArbitraryUnit, L"a.u.", L"a.u.", {L"arbitrary", L"a.u."}},
         {1, UnitType::Ampere, L"Ampere", L"A", {L"ampere", L"a"}},
@@ -42,11 +43,13 @@ const std::vector<TypeRow>& typeRows() {
     return rows;
 }
 
-Base::String upper(const wchar_t* text) {
+Base::String upper(const wchar_t* text)
+{
     return Base::String(text).toUpper();
 }
 
-TEST(UnitTypeTest, EveryTypeHasItsValueNameSymbolAndAcceptedTexts) {
+TEST(UnitTypeTest, EveryTypeHasItsValueNameSymbolAndAcceptedTexts)
+{
     const Base::UnitTypeConverter converter;
     ASSERT_EQ(typeRows().size(), 22u);
     for (const TypeRow& row : typeRows()) {
@@ -61,26 +64,35 @@ TEST(UnitTypeTest, EveryTypeHasItsValueNameSymbolAndAcceptedTexts) {
     }
 }
 
-TEST(UnitTypeTest, MatchingIgnoresCaseButNothingElse) {
+TEST(UnitTypeTest, MatchingIgnoresCaseButNothingElse)
+{
     const Base::UnitTypeConverter converter;
     const struct {
         const wchar_t* text;
         UnitType expected;
     } cases[] = {
-        {L"CTS/S", UnitType::CountPerSecond}, {L"Cts/s", UnitType::CountPerSecond},
-        {L"M", UnitType::Meter},              {L"MV", UnitType::None},
-        {L"M/V", UnitType::MeterPerVolt},     {L"\u00B0hZ", UnitType::DegreePerHertz},
-        {L"\u00B0", UnitType::Degree},        {L"A", UnitType::Ampere},
-        {L"K", UnitType::Kelvin},             {L"nm", UnitType::None},
-        {L" m", UnitType::None},              {L"meters", UnitType::None},
-        {L"deg/Hz", UnitType::None},          {L"Volt/Second", UnitType::VoltPerSecond},
+        {L"CTS/S", UnitType::CountPerSecond},
+        {L"Cts/s", UnitType::CountPerSecond},
+        {L"M", UnitType::Meter},
+        {L"MV", UnitType::None},
+        {L"M/V", UnitType::MeterPerVolt},
+        {L"\u00B0hZ", UnitType::DegreePerHertz},
+        {L"\u00B0", UnitType::Degree},
+        {L"A", UnitType::Ampere},
+        {L"K", UnitType::Kelvin},
+        {L"nm", UnitType::None},
+        {L" m", UnitType::None},
+        {L"meters", UnitType::None},
+        {L"deg/Hz", UnitType::None},
+        {L"Volt/Second", UnitType::VoltPerSecond},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(converter.getUnitType(c.text), c.expected) << Base::String(c.text).getString(false);
     }
 }
 
-TEST(UnitTypeTest, SymbolsUseTheRightCodePoints) {
+TEST(UnitTypeTest, SymbolsUseTheRightCodePoints)
+{
     const Base::UnitTypeConverter converter;
     EXPECT_EQ(converter.getUnitSymbol(UnitType::Degree), std::wstring(1, wchar_t(0xB0)));
     const Base::String perHertz = converter.getUnitSymbol(UnitType::DegreePerHertz);
@@ -89,7 +101,8 @@ TEST(UnitTypeTest, SymbolsUseTheRightCodePoints) {
     EXPECT_EQ(perHertz.getString(false), "\xC2\xB0Hz");
 }
 
-TEST(UnitTypeTest, UnknownTextsAndValuesFallBackToNone) {
+TEST(UnitTypeTest, UnknownTextsAndValuesFallBackToNone)
+{
     const Base::UnitTypeConverter converter;
     EXPECT_EQ(converter.getUnitSymbol(Base::String(L"Volt/Second")), L"V/s");
     EXPECT_EQ(converter.getUnitSymbol(Base::String(L"nm")), L"");

@@ -2,9 +2,9 @@
 #include "Support/LoggedTexts.h"
 
 #include "Base/Core/PackageName.h"
-#include "Base/Utilities/UnitExceptions.h"
 #include "Base/Utilities/Quantity.h"
 #include "Base/Utilities/Unit.h"
+#include "Base/Utilities/UnitExceptions.h"
 #include "Base/Utilities/UnitType.h"
 
 #include <gmock/gmock.h>
@@ -23,11 +23,13 @@ using LogTexts::errlogged;
 using LogTexts::traced;
 using ::testing::IsEmpty;
 
-std::string narrow(const Base::String& text) {
+std::string narrow(const Base::String& text)
+{
     return text.getString(false);
 }
 
-TEST(UnitsLogTest, UnknownUnitTypesAreReportedAsWarningsInTheErrorLog) {
+TEST(UnitsLogTest, UnknownUnitTypesAreReportedAsWarningsInTheErrorLog)
+{
     const UnitTypeConverter converter;
     const auto outOfRange = [](int value) { return static_cast<UnitType>(value); };
     struct Case {
@@ -37,25 +39,40 @@ TEST(UnitsLogTest, UnknownUnitTypesAreReportedAsWarningsInTheErrorLog) {
         std::vector<std::string> errlog;
     };
     const std::vector<Case> cases = {
-        {"unknown text", [&] { return converter.getUnitName(converter.getUnitType(L"MV")); }, "--",
+        {"unknown text",
+         [&] { return converter.getUnitName(converter.getUnitType(L"MV")); },
+         "--",
          {"Warning: Unknown unit type >MV< interpreted as 'None'"}},
-        {"prefixed unit", [&] { return converter.getUnitName(converter.getUnitType(L"nm")); }, "--",
+        {"prefixed unit",
+         [&] { return converter.getUnitName(converter.getUnitType(L"nm")); },
+         "--",
          {"Warning: Unknown unit type >nm< interpreted as 'None'"}},
         {"text kept unchanged, not lower-cased",
-         [&] { return converter.getUnitName(converter.getUnitType(L"METERS")); }, "--",
+         [&] { return converter.getUnitName(converter.getUnitType(L"METERS")); },
+         "--",
          {"Warning: Unknown unit type >METERS< interpreted as 'None'"}},
-        {"leading blank kept", [&] { return converter.getUnitName(converter.getUnitType(L" m")); }, "--",
+        {"leading blank kept",
+         [&] { return converter.getUnitName(converter.getUnitType(L" m")); },
+         "--",
          {"Warning: Unknown unit type > m< interpreted as 'None'"}},
-        {"symbol of an unknown text", [&] { return converter.getUnitSymbol(Base::String(L"nm")); }, "",
+        {"symbol of an unknown text",
+         [&] { return converter.getUnitSymbol(Base::String(L"nm")); },
+         "",
          {"Warning: Unknown unit type >nm< interpreted as 'None'"}},
-        {"name of a value past the end", [&] { return converter.getUnitName(outOfRange(22)); }, "None",
+        {"name of a value past the end",
+         [&] { return converter.getUnitName(outOfRange(22)); },
+         "None",
          {"Warning: Unknown unit type >22< interpreted as 'None'"}},
-        {"symbol of a negative value", [&] { return converter.getUnitSymbol(outOfRange(-1)); }, "",
+        {"symbol of a negative value",
+         [&] { return converter.getUnitSymbol(outOfRange(-1)); },
+         "",
          {"Warning: Unknown unit type >-1< interpreted as 'None'"}},
         {"empty text", [&] { return converter.getUnitName(converter.getUnitType(L"")); }, "--", {}},
         {"the text --", [&] { return converter.getUnitName(converter.getUnitType(L"--")); }, "--", {}},
-        {"known text in another case", [&] { return converter.getUnitName(converter.getUnitType(L"CTS/S")); },
-         "Count/second", {}},
+        {"known text in another case",
+         [&] { return converter.getUnitName(converter.getUnitType(L"CTS/S")); },
+         "Count/second",
+         {}},
         {"name of None", [&] { return converter.getUnitName(UnitType::None); }, "--", {}},
         {"symbol of the last type before None", [&] { return converter.getUnitSymbol(UnitType::Watt); }, "W", {}},
     };
@@ -70,7 +87,8 @@ TEST(UnitsLogTest, UnknownUnitTypesAreReportedAsWarningsInTheErrorLog) {
     }
 }
 
-TEST(UnitsLogTest, WarningsNeedTheWarningLevelOfTheBasePackage) {
+TEST(UnitsLogTest, WarningsNeedTheWarningLevelOfTheBasePackage)
+{
     const UnitTypeConverter converter;
     LogCapture capture;
     capture.setLevel(Base::Errlog, Base::getPackageName(), Base::Error);
@@ -81,7 +99,8 @@ TEST(UnitsLogTest, WarningsNeedTheWarningLevelOfTheBasePackage) {
     EXPECT_THAT(capture.getErrlogMessages(), IsEmpty());
 }
 
-TEST(UnitsLogTest, UnitSetsTraceEveryKeyThatIsNotInTheTable) {
+TEST(UnitsLogTest, UnitSetsTraceEveryKeyThatIsNotInTheTable)
+{
     struct Case {
         const wchar_t* keys;
         size_t size;
@@ -89,7 +108,8 @@ TEST(UnitsLogTest, UnitSetsTraceEveryKeyThatIsNotInTheTable) {
     };
     const std::vector<Case> cases = {
         {L"mm,xx,nm", 2, {"Error: Unit >xx< cannot be found. Not inserted!"}},
-        {L"yy,mV,,Volt, zz", 2,
+        {L"yy,mV,,Volt, zz",
+         2,
          {"Error: Unit >yy< cannot be found. Not inserted!", "Error: Unit > zz< cannot be found. Not inserted!"}},
         {L"deg/Hz,\u00B0/Hz", 1, {}},
         {L"um", 1, {}},
@@ -105,7 +125,8 @@ TEST(UnitsLogTest, UnitSetsTraceEveryKeyThatIsNotInTheTable) {
     }
 }
 
-TEST(UnitsLogTest, ValueInUnitLogsAnErrorBeforeItThrows) {
+TEST(UnitsLogTest, ValueInUnitLogsAnErrorBeforeItThrows)
+{
     const std::string noUnit = "Error: Gui_Utilities::Value::getValueInUnit: unit pointer is NULL.";
     const std::string mathError = "Error: Gui_Utilities::Value::getValueInUnit: Math error occured.";
     struct Case {
@@ -115,7 +136,8 @@ TEST(UnitsLogTest, ValueInUnitLogsAnErrorBeforeItThrows) {
     };
     const std::vector<Case> cases = {
         {"default quantity", [] { Base::Quantity().getValueInUnit(); }, {noUnit}},
-        {"unit pointer null", [] { Base::Quantity(3.0, static_cast<const Base::Unit*>(nullptr)).getValueInUnit(); },
+        {"unit pointer null",
+         [] { Base::Quantity(3.0, static_cast<const Base::Unit*>(nullptr)).getValueInUnit(); },
          {noUnit}},
         {"quotient overflows", [] { Base::Quantity(1e308, L"nm").getValueInUnit(); }, {mathError}},
         {"printing passes the failure on",

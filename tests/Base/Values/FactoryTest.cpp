@@ -8,7 +8,8 @@ namespace {
 using Base::String;
 using Base::Value;
 
-TEST(FactoryTest, BuildsTheKindsThatHaveATextForm) {
+TEST(FactoryTest, BuildsTheKindsThatHaveATextForm)
+{
     const struct {
         const wchar_t* type;
         const wchar_t* text;
@@ -41,10 +42,10 @@ TEST(FactoryTest, BuildsTheKindsThatHaveATextForm) {
     EXPECT_EQ(static_cast<const Base::Enum&>(*enumeration).getStringList(), std::vector<String>{L"x"});
 }
 
-TEST(FactoryTest, RefusesKindsWithoutATextFormAndIgnoresUnknownNames) {
-    for (const wchar_t* type : {L"Tableset", L"Window", L"X/Y Pair", L"DoubleArray", L"DoubleVector",
-                                L"RangeSelector", L"StringArray", L"Uchar8Vector", L"MoveVector",
-                                L"MoveVector Pair"}) {
+TEST(FactoryTest, RefusesKindsWithoutATextFormAndIgnoresUnknownNames)
+{
+    for (const wchar_t* type : {L"Tableset", L"Window", L"X/Y Pair", L"DoubleArray", L"DoubleVector", L"RangeSelector",
+                                L"StringArray", L"Uchar8Vector", L"MoveVector", L"MoveVector Pair"}) {
         try {
             Value::factory(type, L"1;2");
             ADD_FAILURE() << String(type).getString(false);
@@ -58,15 +59,19 @@ TEST(FactoryTest, RefusesKindsWithoutATextFormAndIgnoresUnknownNames) {
     }
 }
 
-TEST(FactoryTest, BadTextThrowsTheKindsError) {
+TEST(FactoryTest, BadTextThrowsTheKindsError)
+{
     const struct {
         const wchar_t* type;
         const wchar_t* text;
         const wchar_t* message;
     } rows[] = {
-        {L"Integer", L"abc", L"Failed to initialise Integer value object: >abc< is not an integer value representation"},
-        {L"Double", L".", L"Failed to initialise Double value object: >.< is not a floating point value representation"},
-        {L"Boolean", L" true", L"Failed to initialise Boolean value object: > true< is not a boolean value representation"},
+        {L"Integer", L"abc",
+         L"Failed to initialise Integer value object: >abc< is not an integer value representation"},
+        {L"Double", L".",
+         L"Failed to initialise Double value object: >.< is not a floating point value representation"},
+        {L"Boolean", L" true",
+         L"Failed to initialise Boolean value object: > true< is not a boolean value representation"},
         {L"RawValue", L"1.5", L"Failed to initialise RawValue object: >1.5< is not an integer value representation"},
     };
     for (const auto& row : rows) {
@@ -79,9 +84,10 @@ TEST(FactoryTest, BadTextThrowsTheKindsError) {
     }
 }
 
-TEST(FactoryTest, DoublesRoundTripThroughTheirText) {
-    for (double x : {0.1, -1.0 / 3.0, 1e300, 5e-324, 2.2250738585072014e-308, 123456789012345678.0, 100.0, 2.5,
-                     -0.0, 1e21, 1e-5}) {
+TEST(FactoryTest, DoublesRoundTripThroughTheirText)
+{
+    for (double x : {0.1, -1.0 / 3.0, 1e300, 5e-324, 2.2250738585072014e-308, 123456789012345678.0, 100.0, 2.5, -0.0,
+                     1e21, 1e-5}) {
         const String text = Base::Double(x).toString();
         const auto back = Value::factory(L"Double", text);
         EXPECT_EQ(back->toDouble(), x) << text.getString(false);
@@ -95,7 +101,8 @@ TEST(FactoryTest, DoublesRoundTripThroughTheirText) {
     EXPECT_EQ(Base::Double(0.00001).toString().substr(0, 3), L"1.0");
 }
 
-TEST(FactoryTest, KeywordFactoryMakesDefaultValues) {
+TEST(FactoryTest, KeywordFactoryMakesDefaultValues)
+{
     Base::ValueFactory& factory = Base::ValueFactory::getInstance();
     EXPECT_EQ(&factory, &Base::ValueFactory::getInstance());
     const struct {

@@ -12,13 +12,15 @@ namespace {
 using Base::NamedValueMap;
 using Base::String;
 
-String streamed(const NamedValueMap& map) {
+String streamed(const NamedValueMap& map)
+{
     std::wostringstream stream;
     stream << map;
     return stream.str();
 }
 
-TEST(NamedValueMapTest, KeepsCopiesOrderedByName) {
+TEST(NamedValueMapTest, KeepsCopiesOrderedByName)
+{
     NamedValueMap map;
     EXPECT_EQ(streamed(map), L"<empty NamedValueMap>");
     EXPECT_EQ(map.toString(), L"");
@@ -46,7 +48,8 @@ TEST(NamedValueMapTest, KeepsCopiesOrderedByName) {
     EXPECT_EQ(streamed(map), L"{a: text, b: 2}");
 }
 
-TEST(NamedValueMapTest, CopiesAreDeepAndEqualityLooksOneWay) {
+TEST(NamedValueMapTest, CopiesAreDeepAndEqualityLooksOneWay)
+{
     NamedValueMap small;
     small.set(L"a", Base::Integer(1));
     NamedValueMap large(small);
@@ -67,7 +70,8 @@ TEST(NamedValueMapTest, CopiesAreDeepAndEqualityLooksOneWay) {
     EXPECT_TRUE(small == *clone);
 }
 
-TEST(NamedValueMapTest, TagFormRoundTrip) {
+TEST(NamedValueMapTest, TagFormRoundTrip)
+{
     NamedValueMap map;
     map.set(L"count", Base::Integer(-3));
     map.set(L"flag", Base::Boolean(false));
@@ -96,17 +100,19 @@ TEST(NamedValueMapTest, TagFormRoundTrip) {
     EXPECT_EQ(back.get(L"ratio").toDouble(), 0.1);
 }
 
-TEST(NamedValueMapTest, TagFormExactText) {
+TEST(NamedValueMapTest, TagFormExactText)
+{
     NamedValueMap map;
     map.set(L"b", Base::VString(L"hi"));
     map.set(L"a", Base::Integer(1));
     EXPECT_EQ(map.toString(), L"<name=\"a\" type=\"Integer\" value=\"1\"><name=\"b\" type=\"String\" value=\"aGk=\">");
 }
 
-TEST(NamedValueMapTest, DelimitersInNamesAndTextsReadBackAsWritten) {
+TEST(NamedValueMapTest, DelimitersInNamesAndTextsReadBackAsWritten)
+{
     NamedValueMap map;
-    const String awkward[] = {L"a\"b", L"x<y>z", L"type", L"value=\"1\"", L"name", L"&amp; stays", L"tail\"",
-                              L"subtype value"};
+    const String awkward[] = {L"a\"b", L"x<y>z",       L"type",   L"value=\"1\"",
+                              L"name", L"&amp; stays", L"tail\"", L"subtype value"};
     for (const String& name : awkward) {
         map.set(name, Base::Enum(std::vector<String>{name + L"!"}));
     }
@@ -122,7 +128,8 @@ TEST(NamedValueMapTest, DelimitersInNamesAndTextsReadBackAsWritten) {
     EXPECT_EQ(plain.toString(), L"<name=\"a&amp;b\" type=\"Integer\" value=\"1\">");
 }
 
-TEST(NamedValueMapTest, ReadingAddsToWhatIsThere) {
+TEST(NamedValueMapTest, ReadingAddsToWhatIsThere)
+{
     NamedValueMap map;
     map.set(L"keep", Base::Integer(1));
     map.set(L"replace", Base::Integer(1));
@@ -132,7 +139,8 @@ TEST(NamedValueMapTest, ReadingAddsToWhatIsThere) {
     EXPECT_EQ(streamed(map), L"{keep: 1, new: void, replace: 2.5}");
 }
 
-TEST(NamedValueMapTest, ReadingFailures) {
+TEST(NamedValueMapTest, ReadingFailures)
+{
     NamedValueMap map;
     try {
         map.fromString(L"<name=\"ok\" type=\"Integer\" value=\"1\"><name=\"x\" value=\"2\">");

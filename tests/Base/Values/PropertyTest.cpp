@@ -15,7 +15,8 @@ using Base::PropertyException;
 using Base::PropertyStore;
 using Base::String;
 
-TEST(PropertyTest, ExceptionTextsFollowTheReason) {
+TEST(PropertyTest, ExceptionTextsFollowTheReason)
+{
     const struct {
         int reason;
         const wchar_t* message;
@@ -34,10 +35,11 @@ TEST(PropertyTest, ExceptionTextsFollowTheReason) {
     }
 }
 
-TEST(PropertyTest, DefaultHolderDeathNoticeThrows) {
+TEST(PropertyTest, DefaultHolderDeathNoticeThrows)
+{
     class Listener : public Base::PropertyListener {
     public:
-        void propertyChanged(const Base::PropertyEvent&) override {}
+        void propertyChanged(const Base::PropertyEvent&) override { }
     } listener;
     try {
         listener.propertyHolderDies(Base::PropertyEvent());
@@ -48,7 +50,8 @@ TEST(PropertyTest, DefaultHolderDeathNoticeThrows) {
     }
 }
 
-TEST(PropertyTest, StoreKeepsItsOwnCopies) {
+TEST(PropertyTest, StoreKeepsItsOwnCopies)
+{
     PropertyStore store;
     Base::Integer gain(1);
     store.setProperty(L"gain", gain);
@@ -78,7 +81,8 @@ TEST(PropertyTest, StoreKeepsItsOwnCopies) {
     EXPECT_TRUE(store.getPropertyNames().empty());
 }
 
-TEST(PropertyTest, StoreToAndFrom) {
+TEST(PropertyTest, StoreToAndFrom)
+{
     PropertyStore source;
     source.setProperty(L"a", Base::Integer(1));
     source.setProperty(L"b", Base::VString(L"x"));
@@ -98,7 +102,8 @@ TEST(PropertyTest, StoreToAndFrom) {
     EXPECT_EQ(target.getPropertyNames().size(), 3u);
 }
 
-TEST(PropertyTest, ComponentMasterEventsAndExceptions) {
+TEST(PropertyTest, ComponentMasterEventsAndExceptions)
+{
     const Base::ComponentMasterEvent numbers;
     EXPECT_EQ(numbers.value1, 0u);
     EXPECT_EQ(numbers.value2, 0u);

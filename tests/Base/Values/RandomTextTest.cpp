@@ -16,7 +16,8 @@ namespace {
 
 using Base::String;
 
-String randomText(std::mt19937& random) {
+String randomText(std::mt19937& random)
+{
     static const wchar_t alphabet[] = L"0123456789+-.eE;,[]()<>\"= \t\nxA\u00C5";
     std::uniform_int_distribution<size_t> length(0, 24);
     std::uniform_int_distribution<size_t> pick(0, std::size(alphabet) - 2);
@@ -27,7 +28,8 @@ String randomText(std::mt19937& random) {
     return text;
 }
 
-TEST(RandomTextTest, ReadingNeverFailsUncleanlyAndReadValuesRoundTrip) {
+TEST(RandomTextTest, ReadingNeverFailsUncleanlyAndReadValuesRoundTrip)
+{
     std::mt19937 random(20260517);
     const wchar_t* const types[] = {L"Boolean", L"Double", L"Integer", L"RawValue", L"String", L"Enumeration"};
     int readBack = 0;

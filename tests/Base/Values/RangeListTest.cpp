@@ -11,12 +11,14 @@ namespace {
 using Base::EnumRangeList;
 using Base::Integer;
 
-std::vector<int> indexes(std::initializer_list<int> values) {
+std::vector<int> indexes(std::initializer_list<int> values)
+{
     return std::vector<int>(values);
 }
 
 // The ranges of a list as pairs of ints, in stored order.
-std::vector<std::pair<int, int>> rangesOf(const Base::RangeList& list) {
+std::vector<std::pair<int, int>> rangesOf(const Base::RangeList& list)
+{
     std::vector<std::pair<int, int>> ranges;
     for (const Base::ValuePair& range : list) {
         ranges.emplace_back(range.getFirst().toInt(), range.getSecond().toInt());
@@ -24,7 +26,8 @@ std::vector<std::pair<int, int>> rangesOf(const Base::RangeList& list) {
     return ranges;
 }
 
-TEST(EnumRangeListTest, IndexesOfTheRanges) {
+TEST(EnumRangeListTest, IndexesOfTheRanges)
+{
     EnumRangeList list;
     EXPECT_EQ(list.getType(), L"Integer");
     EXPECT_TRUE(list.getIndexList().empty());
@@ -53,7 +56,8 @@ TEST(EnumRangeListTest, IndexesOfTheRanges) {
     EXPECT_EQ(top.getIndexList(), indexes({INT_MAX - 1, INT_MAX}));
 }
 
-TEST(EnumRangeListTest, MergingFollowsTheStoredOrder) {
+TEST(EnumRangeListTest, MergingFollowsTheStoredOrder)
+{
     const struct {
         std::vector<std::pair<unsigned, unsigned>> existing;
         std::pair<unsigned, unsigned> added;
@@ -82,7 +86,8 @@ TEST(EnumRangeListTest, MergingFollowsTheStoredOrder) {
     EXPECT_EQ(list.getIndexList(), indexes({0, 1, 2, 3}));
 }
 
-TEST(EnumRangeListTest, ClonesAreIndependentEnumerationLists) {
+TEST(EnumRangeListTest, ClonesAreIndependentEnumerationLists)
+{
     EnumRangeList list;
     list.addRange(0u, 2u);
     list.addIndex(9);
@@ -98,7 +103,8 @@ TEST(EnumRangeListTest, ClonesAreIndependentEnumerationLists) {
     EXPECT_EQ(copy.getIndexList(), indexes({0, 1, 2, 4, 5}));
 }
 
-TEST(EnumRangeListTest, RefusesOtherKindsAndListsOfOtherTypes) {
+TEST(EnumRangeListTest, RefusesOtherKindsAndListsOfOtherTypes)
+{
     EnumRangeList list;
     list.addIndex(1);
     try {

@@ -11,7 +11,8 @@ namespace {
 using Base::RawValue;
 using Base::String;
 
-TEST(RecordValuesTest, VoidHoldsNothingAndEqualsNothing) {
+TEST(RecordValuesTest, VoidHoldsNothingAndEqualsNothing)
+{
     Base::Void nothing(String(L"ignored"));
     EXPECT_EQ(nothing.toString(), L"void");
     nothing = Base::Integer(4);
@@ -21,7 +22,8 @@ TEST(RecordValuesTest, VoidHoldsNothingAndEqualsNothing) {
     EXPECT_FALSE(nothing.isEqual(nothing));
 }
 
-TEST(RecordValuesTest, StringComparesAsTextAndReadsNumbersOnRequest) {
+TEST(RecordValuesTest, StringComparesAsTextAndReadsNumbersOnRequest)
+{
     const Base::VString ten(L"10");
     const Base::VString nine(L"9");
     EXPECT_TRUE(ten < nine) << "text order";
@@ -47,7 +49,8 @@ TEST(RecordValuesTest, StringComparesAsTextAndReadsNumbersOnRequest) {
     EXPECT_EQ(text.toString(), L"b");
 }
 
-TEST(RecordValuesTest, RawValueKind) {
+TEST(RecordValuesTest, RawValueKind)
+{
     Base::VRawValue raw(String(L"  -42 "));
     EXPECT_EQ(raw.toString(), L"-42");
     EXPECT_EQ(Base::VRawValue(String(L"+")).toRawValue().toInt64(), 0);
@@ -63,7 +66,8 @@ TEST(RecordValuesTest, RawValueKind) {
     EXPECT_EQ(raw.toRawValue().toInt64(), 99);
 }
 
-TEST(RecordValuesTest, WindowKind) {
+TEST(RecordValuesTest, WindowKind)
+{
     Base::VWindow window(RawValue(0), RawValue(0));
     window.setValue(L"3;7");
     EXPECT_EQ(window.toWindow().getLower().toInt64(), 3);
@@ -90,7 +94,8 @@ TEST(RecordValuesTest, WindowKind) {
     EXPECT_FALSE(window == Base::VWindow(Base::Window(RawValue(4), RawValue(8))));
 }
 
-TEST(RecordValuesTest, RecordsAreOwnedAndNeverShared) {
+TEST(RecordValuesTest, RecordsAreOwnedAndNeverShared)
+{
     Base::VWindow source(RawValue(1), RawValue(2));
     Base::VWindow copy(source);
     source.toWindow().setWindow(RawValue(5), RawValue(6));
@@ -112,7 +117,8 @@ TEST(RecordValuesTest, RecordsAreOwnedAndNeverShared) {
     EXPECT_EQ(holder.toString(), L"1;1");
 }
 
-TEST(RecordValuesTest, TablesetKind) {
+TEST(RecordValuesTest, TablesetKind)
+{
     Base::VTableset tableset(Base::Tableset(0, 10, 1));
     EXPECT_EQ(tableset.toString(), L"([0,10,1])");
     tableset.setValue(L"([1,2,3])([4,5,6])");
@@ -129,7 +135,8 @@ TEST(RecordValuesTest, TablesetKind) {
     EXPECT_EQ(tableset.toString(), L"empty");
 }
 
-TEST(RecordValuesTest, PointKindComparesBothCoordinates) {
+TEST(RecordValuesTest, PointKindComparesBothCoordinates)
+{
     Base::VXYPair point(Base::XYPair(1, 5));
     const Base::VXYPair other(Base::XYPair(2, 3));
     EXPECT_FALSE(point < other);
@@ -151,7 +158,8 @@ TEST(RecordValuesTest, PointKindComparesBothCoordinates) {
     EXPECT_EQ(point.toString(), L"1.5;0");
 }
 
-TEST(RecordValuesTest, MoveVectorKinds) {
+TEST(RecordValuesTest, MoveVectorKinds)
+{
     Base::VMoveVector vector(Base::MoveVector(RawValue(1), 1));
     vector.setValue(L"100;word");
     EXPECT_EQ(vector.toMoveVector().getIncrement().toInt64(), 100);
@@ -163,7 +171,8 @@ TEST(RecordValuesTest, MoveVectorKinds) {
     EXPECT_TRUE(vector == Base::VMoveVector(Base::MoveVector(RawValue(100), 0)));
     EXPECT_FALSE(vector == Base::VMoveVector(Base::MoveVector(RawValue(100), 1)));
 
-    Base::VMoveVectorPair pair(Base::MoveVectorPair(Base::MoveVector(RawValue(250), 10), Base::MoveVector(RawValue(-250), 10)));
+    Base::VMoveVectorPair pair(
+        Base::MoveVectorPair(Base::MoveVector(RawValue(250), 10), Base::MoveVector(RawValue(-250), 10)));
     EXPECT_EQ(pair.toString(), L"250;10;-250;10");
     pair.setValue(L"1;2;3;4");
     EXPECT_EQ(pair.toString(), L"1;2;3;4");

@@ -15,7 +15,8 @@ namespace {
 using Base::RawValue;
 using Base::String;
 
-TEST(RawValueTest, ReadsSignedDecimalTextOnly) {
+TEST(RawValueTest, ReadsSignedDecimalTextOnly)
+{
     const struct {
         const wchar_t* text;
         int64_t expected;
@@ -35,13 +36,15 @@ TEST(RawValueTest, ReadsSignedDecimalTextOnly) {
             RawValue value{String(text)};
             ADD_FAILURE() << "accepted " << String(text).getString(false);
         } catch (const Base::ValueException& e) {
-            EXPECT_EQ(e.getMessage(), L"Failed to initialise RawValue object: >" + String(text) +
-                                          L"< is not an integer value representation");
+            EXPECT_EQ(e.getMessage(),
+                      L"Failed to initialise RawValue object: >" + String(text) +
+                          L"< is not an integer value representation");
         }
     }
 }
 
-TEST(RawValueTest, TextArithmeticAndConversions) {
+TEST(RawValueTest, TextArithmeticAndConversions)
+{
     EXPECT_EQ(RawValue(std::numeric_limits<int64_t>::min()).toString(), L"-9223372036854775808");
     EXPECT_EQ(RawValue(0).toString(), L"0");
     EXPECT_EQ(RawValue(-42).toString(), L"-42");
@@ -69,7 +72,8 @@ TEST(RawValueTest, TextArithmeticAndConversions) {
     EXPECT_EQ(stream.str(), L"-5");
 }
 
-TEST(RawValueTest, RefusesDivisionByZeroAndUnrepresentableDoubles) {
+TEST(RawValueTest, RefusesDivisionByZeroAndUnrepresentableDoubles)
+{
     EXPECT_THROW(RawValue(5) / RawValue(0), Base::MathException);
     RawValue value(11);
     EXPECT_THROW(value.fromDouble(std::numeric_limits<double>::quiet_NaN()), Base::MathException);
@@ -80,7 +84,8 @@ TEST(RawValueTest, RefusesDivisionByZeroAndUnrepresentableDoubles) {
     EXPECT_EQ(value.toInt64(), std::numeric_limits<int64_t>::min());
 }
 
-TEST(WindowTest, ReadsAndWritesTwoBounds) {
+TEST(WindowTest, ReadsAndWritesTwoBounds)
+{
     Base::Window window;
     window.setWindow(String(L"10;20"));
     EXPECT_EQ(window.getLower().toInt64(), 10);
@@ -92,7 +97,8 @@ TEST(WindowTest, ReadsAndWritesTwoBounds) {
     EXPECT_EQ(Base::Window(RawValue(9), RawValue(1)).clone()->toString(), L"9;1");
 }
 
-TEST(WindowTest, RefusalsKeepWhatWasReadBefore) {
+TEST(WindowTest, RefusalsKeepWhatWasReadBefore)
+{
     Base::Window window(RawValue(1), RawValue(2));
     try {
         window.setWindow(String(L" 1020 "));
@@ -109,13 +115,17 @@ TEST(WindowTest, RefusalsKeepWhatWasReadBefore) {
     EXPECT_EQ(window.toString(), L"10;2") << "the lower bound is stored before the upper one is refused";
 }
 
-TEST(MoveVectorTest, TimeBaseFallsBackToZero) {
+TEST(MoveVectorTest, TimeBaseFallsBackToZero)
+{
     Base::MoveVector vector(RawValue(1), 1);
     const struct {
         const wchar_t* text;
         const wchar_t* expected;
-    } rows[] = {{L"250;10", L"250;10"}, {L"100;abc", L"100;0"}, {L"100;", L"100;0"},
-                {L" -3 ; 7x ", L"-3;7"}, {L"5;99999999999", L"5;0"}};
+    } rows[] = {{L"250;10", L"250;10"},
+                {L"100;abc", L"100;0"},
+                {L"100;", L"100;0"},
+                {L" -3 ; 7x ", L"-3;7"},
+                {L"5;99999999999", L"5;0"}};
     for (const auto& row : rows) {
         vector.setByString(row.text);
         EXPECT_EQ(vector.toString(), row.expected) << row.text;
@@ -130,7 +140,8 @@ TEST(MoveVectorTest, TimeBaseFallsBackToZero) {
     }
 }
 
-TEST(MoveVectorTest, PairWritesAndReadsFourFields) {
+TEST(MoveVectorTest, PairWritesAndReadsFourFields)
+{
     Base::MoveVectorPair pair(Base::MoveVector(RawValue(250), 10), Base::MoveVector(RawValue(-250), 10));
     EXPECT_EQ(pair.toString(), L"250;10;-250;10");
     EXPECT_EQ(pair.clone()->toString(), L"250;10;-250;10");
@@ -144,13 +155,17 @@ TEST(MoveVectorTest, PairWritesAndReadsFourFields) {
     }
 }
 
-TEST(XYPairTest, ReadsLeadingNumbersAndWritesSixDigits) {
+TEST(XYPairTest, ReadsLeadingNumbersAndWritesSixDigits)
+{
     const struct {
         const wchar_t* text;
         double x;
         double y;
-    } rows[] = {{L"1.5;2.5", 1.5, 2.5}, {L"1.5e3;-2", 1500.0, -2.0}, {L"abc;2", 0.0, 2.0},
-                {L"3;junk", 3.0, 0.0},  {L" 1,5 ; .25x ", 1.0, 0.25}};
+    } rows[] = {{L"1.5;2.5", 1.5, 2.5},
+                {L"1.5e3;-2", 1500.0, -2.0},
+                {L"abc;2", 0.0, 2.0},
+                {L"3;junk", 3.0, 0.0},
+                {L" 1,5 ; .25x ", 1.0, 0.25}};
     for (const auto& row : rows) {
         Base::XYPair point(9.0, 9.0);
         point.setByString(row.text);

@@ -3,21 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <functional>
-#include <locale>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <locale>
 
 namespace {
 
 using Base::String;
 
-TEST(ScalarValuesTest, IntegerText) {
+TEST(ScalarValuesTest, IntegerText)
+{
     const struct {
         const wchar_t* text;
         int expected;
-    } accepted[] = {{L"", 0},        {L"  42abc", 42},           {L"+7", 7},
-                    {L"0x1A", 0},    {L"-2147483648", INT32_MIN}, {L"2147483647", INT32_MAX},
+    } accepted[] = {{L"", 0},
+                    {L"  42abc", 42},
+                    {L"+7", 7},
+                    {L"0x1A", 0},
+                    {L"-2147483648", INT32_MIN},
+                    {L"2147483647", INT32_MAX},
                     {L"\n-12 ", -12}};
     for (const auto& row : accepted) {
         EXPECT_EQ(Base::Integer(String(row.text)).toInt(), row.expected) << String(row.text).getString(false);
@@ -33,13 +38,14 @@ TEST(ScalarValuesTest, IntegerText) {
     EXPECT_EQ(Base::Integer(3).toDouble(), 3.0);
 }
 
-TEST(ScalarValuesTest, DoubleText) {
+TEST(ScalarValuesTest, DoubleText)
+{
     const struct {
         const wchar_t* text;
         double expected;
-    } accepted[] = {{L"", 0.0},      {L"1e3", 1000.0}, {L"1,5", 1.0},    {L"  -.5x", -0.5},
-                    {L"+2.", 2.0},   {L"1e", 1.0},     {L"1e+", 1.0},    {L"7E-1", 0.7},
-                    {L"1e-400", 0.0}, {L"0x10", 0.0},  {L"12.5.3", 12.5}};
+    } accepted[] = {{L"", 0.0},       {L"1e3", 1000.0}, {L"1,5", 1.0},    {L"  -.5x", -0.5},
+                    {L"+2.", 2.0},    {L"1e", 1.0},     {L"1e+", 1.0},    {L"7E-1", 0.7},
+                    {L"1e-400", 0.0}, {L"0x10", 0.0},   {L"12.5.3", 12.5}};
     for (const auto& row : accepted) {
         EXPECT_EQ(Base::Double(String(row.text)).toDouble(), row.expected) << String(row.text).getString(false);
     }
@@ -50,7 +56,8 @@ TEST(ScalarValuesTest, DoubleText) {
     }
 }
 
-TEST(ScalarValuesTest, DoubleConversionsAndComparisons) {
+TEST(ScalarValuesTest, DoubleConversionsAndComparisons)
+{
     EXPECT_EQ(Base::Double(-2.9).toInt(), -2);
     EXPECT_EQ(Base::Double(2147483647.9).toInt(), INT32_MAX);
     EXPECT_THROW(Base::Double(3e9).toInt(), Base::ValueException);
@@ -79,7 +86,8 @@ protected:
     std::string do_grouping() const override { return "\3"; }
 };
 
-TEST(ScalarValuesTest, NumberTextIgnoresTheProcessLocale) {
+TEST(ScalarValuesTest, NumberTextIgnoresTheProcessLocale)
+{
     const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
     std::setlocale(LC_ALL, "C.UTF-8");
     EXPECT_EQ(Base::Double(1234567.5).toString(), L"1234567.5");
@@ -92,7 +100,8 @@ TEST(ScalarValuesTest, NumberTextIgnoresTheProcessLocale) {
     std::setlocale(LC_ALL, "C");
 }
 
-TEST(ScalarValuesTest, BooleanText) {
+TEST(ScalarValuesTest, BooleanText)
+{
     for (const wchar_t* text : {L"TRUE", L"true", L"True", L"1"}) {
         EXPECT_TRUE(Base::Boolean(String(text)).toBoolean()) << String(text).getString(false);
     }
@@ -105,8 +114,9 @@ TEST(ScalarValuesTest, BooleanText) {
             value.setValue(text);
             ADD_FAILURE() << String(text).getString(false);
         } catch (const Base::ValueException& e) {
-            EXPECT_EQ(e.getMessage(), L"Failed to initialise Boolean value object: >" + String(text) +
-                                          L"< is not a boolean value representation");
+            EXPECT_EQ(e.getMessage(),
+                      L"Failed to initialise Boolean value object: >" + String(text) +
+                          L"< is not a boolean value representation");
         }
     }
     EXPECT_TRUE(value.toBoolean());
@@ -117,7 +127,8 @@ TEST(ScalarValuesTest, BooleanText) {
     EXPECT_TRUE(Base::Boolean(true) == Base::Integer(5));
 }
 
-TEST(ScalarValuesTest, AssignmentConvertsTheSource) {
+TEST(ScalarValuesTest, AssignmentConvertsTheSource)
+{
     Base::Integer integer(0);
     integer = Base::Double(2.9);
     EXPECT_EQ(integer.toInt(), 2);
@@ -133,7 +144,8 @@ TEST(ScalarValuesTest, AssignmentConvertsTheSource) {
     EXPECT_EQ(copy.toInt(), 2);
 }
 
-TEST(ScalarValuesTest, EnumerationSelection) {
+TEST(ScalarValuesTest, EnumerationSelection)
+{
     Base::Enum letters(std::vector<String>{L"A", L"B", L"C"});
     EXPECT_EQ(letters.toString(), L"A");
     EXPECT_EQ(letters.toInt(), 0);
@@ -177,7 +189,8 @@ TEST(ScalarValuesTest, EnumerationSelection) {
     EXPECT_EQ(Base::Enum(std::vector<String>{}).toString(), L"");
 }
 
-TEST(ScalarValuesTest, EnumerationEqualityAndCopies) {
+TEST(ScalarValuesTest, EnumerationEqualityAndCopies)
+{
     Base::Enum first(std::vector<String>{L"A", L"B"});
     Base::Enum reordered(std::vector<String>{L"B", L"A"});
     reordered.setValue(L"A");

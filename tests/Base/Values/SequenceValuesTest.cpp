@@ -7,7 +7,8 @@ namespace {
 
 using Base::String;
 
-TEST(SequenceValuesTest, DoubleVector) {
+TEST(SequenceValuesTest, DoubleVector)
+{
     Base::DoubleVector values(std::vector<double>{1.5, 2.5, 3.5});
     EXPECT_EQ(values.toString(), L"3");
     EXPECT_EQ(Base::DoubleVector().toString(), L"0");
@@ -27,7 +28,8 @@ TEST(SequenceValuesTest, DoubleVector) {
     EXPECT_EQ(values.toDoubleVector().back(), 4.5);
 }
 
-TEST(SequenceValuesTest, Uchar8VectorBytes) {
+TEST(SequenceValuesTest, Uchar8VectorBytes)
+{
     const Base::Uchar8Vector word(305419896u);
     EXPECT_EQ(word.toUchar8Vector(), (std::vector<unsigned char>{120, 86, 52, 18}));
     EXPECT_EQ(word.toUint32(), 305419896u);
@@ -56,7 +58,8 @@ TEST(SequenceValuesTest, Uchar8VectorBytes) {
     EXPECT_EQ(bytes.size(), 0u);
 }
 
-TEST(SequenceValuesTest, ArraysOfDoublesAndTexts) {
+TEST(SequenceValuesTest, ArraysOfDoublesAndTexts)
+{
     const struct {
         std::vector<unsigned int> dimensions;
         size_t total;
@@ -83,7 +86,8 @@ TEST(SequenceValuesTest, ArraysOfDoublesAndTexts) {
     EXPECT_THROW(Base::StringArray({65536, 32768}), Base::ValueException);
 }
 
-TEST(SequenceValuesTest, ArrayEqualityNeedsTheSameShape) {
+TEST(SequenceValuesTest, ArrayEqualityNeedsTheSameShape)
+{
     Base::DoubleArray wide({2, 3});
     Base::DoubleArray tall({3, 2});
     EXPECT_FALSE(wide == tall);
@@ -118,7 +122,8 @@ TEST(SequenceValuesTest, ArrayEqualityNeedsTheSameShape) {
     }
 }
 
-TEST(SequenceValuesTest, StringArrayRefusesAssignmentFromOtherKinds) {
+TEST(SequenceValuesTest, StringArrayRefusesAssignmentFromOtherKinds)
+{
     Base::StringArray texts({2});
     texts.getDataVector()[1] = L"kept";
     for (const Base::Value* other : std::initializer_list<const Base::Value*>{
@@ -129,12 +134,14 @@ TEST(SequenceValuesTest, StringArrayRefusesAssignmentFromOtherKinds) {
     EXPECT_EQ(texts.getDataVector()[1], L"kept");
 }
 
-Base::RangeSelector threeRanges() {
-    return Base::RangeSelector({Base::VXYPair(Base::XYPair(0, 1)), Base::VXYPair(Base::XYPair(2, 3)),
-                                Base::VXYPair(Base::XYPair(4.5, 5))});
+Base::RangeSelector threeRanges()
+{
+    return Base::RangeSelector(
+        {Base::VXYPair(Base::XYPair(0, 1)), Base::VXYPair(Base::XYPair(2, 3)), Base::VXYPair(Base::XYPair(4.5, 5))});
 }
 
-TEST(SequenceValuesTest, RangeSelectorSelection) {
+TEST(SequenceValuesTest, RangeSelectorSelection)
+{
     Base::RangeSelector selector = threeRanges();
     EXPECT_EQ(selector.toInt(), 0);
     for (int index : {0, 1, 2}) {
@@ -177,7 +184,8 @@ TEST(SequenceValuesTest, RangeSelectorSelection) {
     EXPECT_EQ(selector.getPairList().size(), 3u);
 }
 
-TEST(SequenceValuesTest, RangeSelectorComparisonsAndCopies) {
+TEST(SequenceValuesTest, RangeSelectorComparisonsAndCopies)
+{
     Base::RangeSelector first = threeRanges();
     Base::RangeSelector second = threeRanges();
     EXPECT_TRUE(first == second);

@@ -11,11 +11,12 @@ using Base::Tableset;
 using Base::TablesetElement;
 using Base::TablesetTriplet;
 
-TEST(TablesetTest, PointsOfATriplet) {
+TEST(TablesetTest, PointsOfATriplet)
+{
     const struct {
         int start, end, step, points;
-    } rows[] = {{0, 100, 5, 21}, {0, 9, 2, 5}, {10, 0, -2, 6}, {5, 5, 1, 1}, {10, 0, 2, -4},
-                {INT_MIN, INT_MAX, 1 << 30, 4}};
+    } rows[] = {{0, 100, 5, 21}, {0, 9, 2, 5},   {10, 0, -2, 6},
+                {5, 5, 1, 1},    {10, 0, 2, -4}, {INT_MIN, INT_MAX, 1 << 30, 4}};
     for (const auto& row : rows) {
         EXPECT_EQ(TablesetTriplet(row.start, row.end, row.step).getPoints(), row.points)
             << row.start << "," << row.end << "," << row.step;
@@ -24,7 +25,8 @@ TEST(TablesetTest, PointsOfATriplet) {
     EXPECT_THROW(TablesetTriplet(INT_MIN, INT_MAX, 1).getPoints(), Base::MathException);
 }
 
-TEST(TablesetTest, WrittenForms) {
+TEST(TablesetTest, WrittenForms)
+{
     EXPECT_EQ(Tableset().toString(), L"empty");
     EXPECT_EQ(TablesetElement().toString(), L"()");
     Tableset tableset(0, 100, 5);
@@ -38,13 +40,15 @@ TEST(TablesetTest, WrittenForms) {
 }
 
 // Reads `text` into a tableset that holds "([7,8,9])" and returns what it holds afterwards.
-Base::String readInto(const wchar_t* text) {
+Base::String readInto(const wchar_t* text)
+{
     Tableset tableset(7, 8, 9);
     tableset.setByString(text);
     return tableset.toString();
 }
 
-TEST(TablesetTest, ReadingAcceptedTexts) {
+TEST(TablesetTest, ReadingAcceptedTexts)
+{
     const struct {
         const wchar_t* text;
         const wchar_t* expected;
@@ -66,14 +70,16 @@ TEST(TablesetTest, ReadingAcceptedTexts) {
     }
 }
 
-TEST(TablesetTest, RefusedTextsLeaveTheTablesetUnchanged) {
-    for (const wchar_t* text : {L"([0,10,1],[20,30,2])", L"([0,10,1])x([1,2,1])", L"([0,10])", L"([0,1,2,3])",
-                                L"(", L"([0,1,1]", L"()", L"(x)", L"([0,1,1])([5,6,7)", L"([0,1,1)]"}) {
+TEST(TablesetTest, RefusedTextsLeaveTheTablesetUnchanged)
+{
+    for (const wchar_t* text : {L"([0,10,1],[20,30,2])", L"([0,10,1])x([1,2,1])", L"([0,10])", L"([0,1,2,3])", L"(",
+                                L"([0,1,1]", L"()", L"(x)", L"([0,1,1])([5,6,7)", L"([0,1,1)]"}) {
         EXPECT_EQ(readInto(text), L"([7,8,9])") << Base::String(text).getString(false);
     }
 }
 
-TEST(TablesetTest, ElementReaderReportsErrorsAndKeepsWhatItRead) {
+TEST(TablesetTest, ElementReaderReportsErrorsAndKeepsWhatItRead)
+{
     TablesetElement element;
     EXPECT_FALSE(element.setByString(L" [1,2,3][4,5,6] "));
     EXPECT_EQ(element.getTripletCount(), 2);
@@ -84,7 +90,8 @@ TEST(TablesetTest, ElementReaderReportsErrorsAndKeepsWhatItRead) {
     EXPECT_EQ(element.getTripletCount(), 3);
 }
 
-TEST(TablesetTest, IndexChecks) {
+TEST(TablesetTest, IndexChecks)
+{
     Tableset tableset(0, 10, 1);
     const auto expectOutOfRange = [](auto call, const wchar_t* message) {
         try {
@@ -107,7 +114,8 @@ TEST(TablesetTest, IndexChecks) {
     EXPECT_EQ(printed.str(), L"Exception:TablesetException\tMessage:m\n");
 }
 
-TEST(TablesetTest, FlatFormOfTheFirstElement) {
+TEST(TablesetTest, FlatFormOfTheFirstElement)
+{
     EXPECT_EQ(Tableset().getContentForDataObjects(), nullptr);
 
     Tableset tableset;

@@ -16,7 +16,8 @@ using Base::String;
 using Base::Value;
 
 // One sample of every kind, in code order, each able to answer its own operations.
-std::vector<std::unique_ptr<Value>> makeSamples() {
+std::vector<std::unique_ptr<Value>> makeSamples()
+{
     std::vector<std::unique_ptr<Value>> samples;
     samples.push_back(std::make_unique<Base::Void>());
     samples.push_back(std::make_unique<Base::Integer>(3));
@@ -25,7 +26,8 @@ std::vector<std::unique_ptr<Value>> makeSamples() {
     samples.push_back(std::make_unique<Base::Enum>(std::vector<String>{L"A", L"B"}));
     samples.push_back(std::make_unique<Base::VString>(L"1"));
     samples.push_back(std::make_unique<Base::VMoveVector>(Base::MoveVector(Base::RawValue(5), 2)));
-    samples.push_back(std::make_unique<Base::VMoveVectorPair>(Base::MoveVectorPair(Base::MoveVector(), Base::MoveVector())));
+    samples.push_back(
+        std::make_unique<Base::VMoveVectorPair>(Base::MoveVectorPair(Base::MoveVector(), Base::MoveVector())));
     samples.push_back(std::make_unique<Base::VRawValue>(Base::RawValue(7)));
     samples.push_back(std::make_unique<Base::VTableset>(Base::Tableset(0, 1, 1)));
     samples.push_back(std::make_unique<Base::VXYPair>(Base::XYPair(1.0, 2.0)));
@@ -34,16 +36,18 @@ std::vector<std::unique_ptr<Value>> makeSamples() {
     samples.push_back(std::make_unique<Base::Uchar8Vector>(static_cast<unsigned char>(1)));
     samples.push_back(std::make_unique<Base::DoubleArray>(std::vector<unsigned int>{2}));
     samples.push_back(std::make_unique<Base::StringArray>(std::vector<unsigned int>{2}));
-    samples.push_back(std::make_unique<Base::RangeSelector>(std::vector<Base::VXYPair>{Base::VXYPair(Base::XYPair(1, 2))}));
+    samples.push_back(
+        std::make_unique<Base::RangeSelector>(std::vector<Base::VXYPair>{Base::VXYPair(Base::XYPair(1, 2))}));
     return samples;
 }
 
-const wchar_t* const typeNames[] = {L"Void",        L"Integer",      L"Double",       L"Boolean",     L"Enumeration",
-                                    L"String",      L"MoveVector",   L"MoveVector Pair", L"RawValue", L"Tableset",
-                                    L"X/Y Pair",    L"Window",       L"DoubleVector", L"Uchar8Vector", L"DoubleArray",
-                                    L"StringArray", L"RangeSelector"};
+const wchar_t* const typeNames[] = {
+    L"Void",         L"Integer",         L"Double",      L"Boolean",     L"Enumeration",  L"String",
+    L"MoveVector",   L"MoveVector Pair", L"RawValue",    L"Tableset",    L"X/Y Pair",     L"Window",
+    L"DoubleVector", L"Uchar8Vector",    L"DoubleArray", L"StringArray", L"RangeSelector"};
 
-TEST(ValueBaseTest, CodesAndTypeNames) {
+TEST(ValueBaseTest, CodesAndTypeNames)
+{
     const auto samples = makeSamples();
     for (int code = 0; code <= 16; ++code) {
         const Value& value = *samples[static_cast<size_t>(code)];
@@ -62,7 +66,8 @@ TEST(ValueBaseTest, CodesAndTypeNames) {
 }
 
 // Which operations each kind answers itself: one letter per operation of `operations`.
-TEST(ValueBaseTest, EveryKindAnswersItsOwnOperationsAndRefusesTheRest) {
+TEST(ValueBaseTest, EveryKindAnswersItsOwnOperationsAndRefusesTheRest)
+{
     struct Operation {
         const wchar_t* refusal;
         std::function<void(Value&)> call;
@@ -74,9 +79,11 @@ TEST(ValueBaseTest, EveryKindAnswersItsOwnOperationsAndRefusesTheRest) {
         {L"Conversion to XYPair type unsupported", [](Value& v) { v.toXYPair(); }},
         {L"Conversion to XYPair type unsupported", [](Value& v) { static_cast<const Value&>(v).toXYPair(); }},
         {L"Conversion to MoveVector type unsupported", [](Value& v) { v.toMoveVector(); }},
-        {L"Conversion to MoveVectorPair type unsupported", [](Value& v) { static_cast<const Value&>(v).toMoveVectorPair(); }},
+        {L"Conversion to MoveVectorPair type unsupported",
+         [](Value& v) { static_cast<const Value&>(v).toMoveVectorPair(); }},
         {L"Conversion to Fdouble vector type unsupported", [](Value& v) { v.toDoubleVector(); }},
-        {L"Conversion to Uchar8 vector type unsupported", [](Value& v) { static_cast<const Value&>(v).toUchar8Vector(); }},
+        {L"Conversion to Uchar8 vector type unsupported",
+         [](Value& v) { static_cast<const Value&>(v).toUchar8Vector(); }},
         {L"Conversion to String type unsupported", [](Value& v) { v.toString(); }},
         {L"Conversion to RawValue type unsupported", [](Value& v) { v.toRawValue(); }},
         {L"Conversion to Boolean type unsupported", [](Value& v) { v.toBoolean(); }},
@@ -88,23 +95,261 @@ TEST(ValueBaseTest, EveryKindAnswersItsOwnOperationsAndRefusesTheRest) {
     };
     //                         Window  Tabl XY    MV MVP DV U8 Str Raw Bool Dbl Int Eq Ls Gt
     const char* const answers[] = {
-        "--" "-" "--" "-" "-" "-" "-" "Y" "-" "-" "-" "-" "Y" "-" "-",  // Void
-        "--" "-" "--" "-" "-" "-" "-" "Y" "-" "Y" "Y" "Y" "Y" "Y" "Y",  // Integer
-        "--" "-" "--" "-" "-" "-" "-" "Y" "-" "Y" "Y" "Y" "Y" "Y" "Y",  // Double
-        "--" "-" "--" "-" "-" "-" "-" "Y" "-" "Y" "Y" "Y" "Y" "-" "-",  // Boolean
-        "--" "-" "--" "-" "-" "-" "-" "Y" "-" "-" "-" "Y" "Y" "-" "-",  // Enum
-        "--" "-" "--" "-" "-" "-" "-" "Y" "Y" "Y" "Y" "Y" "Y" "Y" "Y",  // VString
-        "--" "-" "--" "Y" "-" "-" "-" "Y" "-" "-" "-" "-" "Y" "-" "-",  // VMoveVector
-        "--" "-" "--" "-" "Y" "-" "-" "Y" "-" "-" "-" "-" "Y" "-" "-",  // VMoveVectorPair
-        "--" "-" "--" "-" "-" "-" "-" "Y" "Y" "-" "-" "Y" "Y" "Y" "Y",  // VRawValue
-        "--" "Y" "--" "-" "-" "-" "-" "Y" "-" "-" "-" "-" "Y" "-" "-",  // VTableset
-        "--" "-" "YY" "-" "-" "-" "-" "Y" "-" "-" "-" "-" "Y" "Y" "Y",  // VXYPair
-        "YY" "-" "--" "-" "-" "-" "-" "Y" "-" "-" "-" "-" "Y" "-" "-",  // VWindow
-        "--" "-" "--" "-" "-" "Y" "-" "Y" "-" "-" "-" "-" "Y" "-" "-",  // DoubleVector
-        "--" "-" "--" "-" "-" "-" "Y" "Y" "-" "-" "-" "-" "Y" "-" "-",  // Uchar8Vector
-        "--" "-" "--" "-" "-" "-" "-" "Y" "-" "-" "-" "-" "Y" "-" "-",  // DoubleArray
-        "--" "-" "--" "-" "-" "-" "-" "Y" "-" "-" "-" "-" "Y" "-" "-",  // StringArray
-        "--" "-" "-Y" "-" "-" "-" "-" "Y" "-" "-" "-" "Y" "Y" "-" "-",  // RangeSelector
+        "--"
+        "-"
+        "--"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "-",  // Void
+        "--"
+        "-"
+        "--"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "Y"
+        "Y"
+        "Y"
+        "Y"
+        "Y"
+        "Y",  // Integer
+        "--"
+        "-"
+        "--"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "Y"
+        "Y"
+        "Y"
+        "Y"
+        "Y"
+        "Y",  // Double
+        "--"
+        "-"
+        "--"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "Y"
+        "Y"
+        "Y"
+        "Y"
+        "-"
+        "-",  // Boolean
+        "--"
+        "-"
+        "--"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "Y"
+        "-"
+        "-",  // Enum
+        "--"
+        "-"
+        "--"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "Y"
+        "Y"
+        "Y"
+        "Y"
+        "Y"
+        "Y"
+        "Y",  // VString
+        "--"
+        "-"
+        "--"
+        "Y"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "-",  // VMoveVector
+        "--"
+        "-"
+        "--"
+        "-"
+        "Y"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "-",  // VMoveVectorPair
+        "--"
+        "-"
+        "--"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "Y"
+        "-"
+        "-"
+        "Y"
+        "Y"
+        "Y"
+        "Y",  // VRawValue
+        "--"
+        "Y"
+        "--"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "-",  // VTableset
+        "--"
+        "-"
+        "YY"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "Y"
+        "Y",  // VXYPair
+        "YY"
+        "-"
+        "--"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "-",  // VWindow
+        "--"
+        "-"
+        "--"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "Y"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "-",  // DoubleVector
+        "--"
+        "-"
+        "--"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "Y"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "-",  // Uchar8Vector
+        "--"
+        "-"
+        "--"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "-",  // DoubleArray
+        "--"
+        "-"
+        "--"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "-",  // StringArray
+        "--"
+        "-"
+        "-Y"
+        "-"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "-"
+        "-"
+        "-"
+        "Y"
+        "Y"
+        "-"
+        "-",  // RangeSelector
     };
     const auto samples = makeSamples();
     for (size_t kind = 0; kind < samples.size(); ++kind) {
@@ -123,7 +368,8 @@ TEST(ValueBaseTest, EveryKindAnswersItsOwnOperationsAndRefusesTheRest) {
     }
 }
 
-TEST(ValueBaseTest, OperatorsMapOntoTheComparisons) {
+TEST(ValueBaseTest, OperatorsMapOntoTheComparisons)
+{
     const Base::Integer two(2);
     const Base::Integer three(3);
     EXPECT_TRUE(two < three);
@@ -158,14 +404,16 @@ TEST(ValueBaseTest, OperatorsMapOntoTheComparisons) {
     EXPECT_EQ(asText, L"7");
 }
 
-TEST(ValueBaseTest, ValueExceptionPrintsItsPrefix) {
+TEST(ValueBaseTest, ValueExceptionPrintsItsPrefix)
+{
     std::wostringstream printed;
     printed << Base::ValueException(L"bad");
     EXPECT_EQ(printed.str(), L"Error manipulating value: bad\n");
     EXPECT_EQ(Base::ValueException(L"bad").getMessage(), L"bad");
 }
 
-TEST(ValueBaseTest, ValueEventCarriesOnePayload) {
+TEST(ValueBaseTest, ValueEventCarriesOnePayload)
+{
     const Base::Integer value(4);
     const Base::ValueEvent changed(value);
     EXPECT_EQ(&changed.getValue(), &value);

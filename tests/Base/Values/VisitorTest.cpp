@@ -27,7 +27,8 @@ public:
     void visitValue(Base::RangeSelector&) override { seen = L"RangeSelector"; }
     void visitValue(Base::Enum&) override { seen = L"Enum"; }
     void visitValue(Base::VRawValue&) override { seen = L"VRawValue"; }
-    void visitValue(Base::VString& value) override {
+    void visitValue(Base::VString& value) override
+    {
         seen = L"VString";
         value.setValue(L"visited");
     }
@@ -67,7 +68,8 @@ struct Sample {
     const wchar_t* overload;
 };
 
-std::vector<Sample> samples() {
+std::vector<Sample> samples()
+{
     std::vector<Sample> all;
     all.push_back({std::make_unique<Base::StringArray>(std::vector<unsigned int>{1}), L"StringArray"});
     all.push_back({std::make_unique<Base::DoubleArray>(std::vector<unsigned int>{1}), L"DoubleArray"});
@@ -90,7 +92,8 @@ std::vector<Sample> samples() {
     return all;
 }
 
-TEST(VisitorTest, EveryKindReachesItsOwnOverload) {
+TEST(VisitorTest, EveryKindReachesItsOwnOverload)
+{
     for (Sample& sample : samples()) {
         RecordingVisitor visitor;
         sample.value->invite(visitor);
@@ -105,7 +108,8 @@ TEST(VisitorTest, EveryKindReachesItsOwnOverload) {
     EXPECT_EQ(text.toString(), L"visited") << "a visitor may change the value";
 }
 
-TEST(VisitorTest, DefaultOverloadsRefuseNamingTheKind) {
+TEST(VisitorTest, DefaultOverloadsRefuseNamingTheKind)
+{
     for (Sample& sample : samples()) {
         const String type = sample.value->getType();
         Base::ValueVisitor plain;
@@ -126,7 +130,8 @@ TEST(VisitorTest, DefaultOverloadsRefuseNamingTheKind) {
     }
 }
 
-TEST(VisitorTest, PartialVisitorHandlesOnlyItsKinds) {
+TEST(VisitorTest, PartialVisitorHandlesOnlyItsKinds)
+{
     class StringsOnly : public Base::ConstValueVisitor {
     public:
         using Base::ConstValueVisitor::visitValue;

@@ -2,12 +2,12 @@
 // and the error log.
 #include "Support/LoggedTexts.h"
 
+#include "Base/Core/Exception.h"
+#include "Base/Core/PackageName.h"
 #include "Base/Value/Double.h"
 #include "Base/Value/EnumRangeList.h"
-#include "Base/Core/Exception.h"
 #include "Base/Value/Integer.h"
 #include "Base/Value/NamedValueMap.h"
-#include "Base/Core/PackageName.h"
 #include "Base/Value/RangeList.h"
 #include "Base/Value/Tableset.h"
 #include "Base/Value/Value.h"
@@ -30,12 +30,14 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
 
-std::string narrow(const Base::String& text) {
+std::string narrow(const Base::String& text)
+{
     return text.getString(false);
 }
 
 // Matches "Error: <text> - line <number> in <file>", the trace form of an internal error.
-::testing::Matcher<std::string> locatedError(const std::string& text, const std::string& file) {
+::testing::Matcher<std::string> locatedError(const std::string& text, const std::string& file)
+{
     std::string pattern = "Error: ";
     for (const char c : text + " - line ") {
         if (std::string("\\.^$|()[]{}*+?").find(c) != std::string::npos) {
@@ -47,7 +49,8 @@ std::string narrow(const Base::String& text) {
 }
 
 // The message of the Base::Exception that `action` throws.
-std::string thrownBy(const std::function<void()>& action) {
+std::string thrownBy(const std::function<void()>& action)
+{
     try {
         action();
     } catch (const Base::Exception& exception) {
@@ -56,14 +59,17 @@ std::string thrownBy(const std::function<void()>& action) {
     return "<no exception>";
 }
 
-TEST(ValuesLogTest, UnknownTypeCodesAndNamesAreReportedAsWarnings) {
+TEST(ValuesLogTest, UnknownTypeCodesAndNamesAreReportedAsWarnings)
+{
     struct Case {
         std::function<std::string()> call;
         std::string result;
         std::vector<std::string> errlog;
     };
     const auto name = [](int code) { return narrow(Base::Value::getTypeString(static_cast<Base::ValueType>(code))); };
-    const auto code = [](const wchar_t* text) { return std::to_string(static_cast<int>(Base::Value::getTypeCode(text))); };
+    const auto code = [](const wchar_t* text) {
+        return std::to_string(static_cast<int>(Base::Value::getTypeCode(text)));
+    };
     const std::vector<Case> cases = {
         {[&] { return name(17); }, "None", {"Warning: Unknown value type >17< interpreted as 'None'"}},
         {[&] { return name(-5); }, "None", {"Warning: Unknown value type >-5< interpreted as 'None'"}},
@@ -84,16 +90,19 @@ TEST(ValuesLogTest, UnknownTypeCodesAndNamesAreReportedAsWarnings) {
     }
 }
 
-TEST(ValuesLogTest, FactoriesTraceRefusedAndUnknownTypes) {
+TEST(ValuesLogTest, FactoriesTraceRefusedAndUnknownTypes)
+{
     for (const char* type : {"Tableset", "Window", "X/Y Pair", "DoubleArray", "DoubleVector", "RangeSelector",
                              "StringArray", "Uchar8Vector", "MoveVector", "MoveVector Pair"}) {
         SCOPED_TRACE(type);
         LogCapture capture;
         EXPECT_EQ(thrownBy([&] { Base::Value::factory(Base::String(type, false), L"1"); }), "Internal Error.");
-        EXPECT_THAT(traced(capture), ElementsAre(locatedError(std::string(type) + " creation not yet supported in the "
-                                                                                  "factory.",
-                                                              "Value"),
-                                                 "Error: Internal Error."));
+        EXPECT_THAT(traced(capture),
+                    ElementsAre(locatedError(std::string(type) +
+                                                 " creation not yet supported in the "
+                                                 "factory.",
+                                             "Value"),
+                                "Error: Internal Error."));
         EXPECT_THAT(errlogged(capture), ElementsAre("Error: Internal Error."));
     }
     {
@@ -136,7 +145,8 @@ TEST(ValuesLogTest, FactoriesTraceRefusedAndUnknownTypes) {
     }
 }
 
-TEST(ValuesLogTest, RangeListsReportRefusedAndMissingRanges) {
+TEST(ValuesLogTest, RangeListsReportRefusedAndMissingRanges)
+{
     using Base::Double;
     using Base::Integer;
     const std::string mixedTypes = "ValuePair can't hold different Base::ValuePair's. - line 195 in RangeList";
@@ -151,12 +161,14 @@ TEST(ValuesLogTest, RangeListsReportRefusedAndMissingRanges) {
         capture.setLevel(Base::Errlog, Base::getPackageName(), Base::Warning);
         EXPECT_FALSE(list.removeRange(Integer(5), Integer(3)));
         EXPECT_FALSE(list.removeRange(Base::ValuePair(Integer(-2), Integer(1))));
-        EXPECT_THAT(traced(capture), ElementsAre("Warning: Unable to remove the range >5, 3< from EnumRangeList.",
-                                                 "Warning: Unable to remove the range >5, 3<",
-                                                 "Warning: Unable to remove the range >-2, 1< from EnumRangeList.",
-                                                 "Warning: Unable to remove the range >-2, 1<"));
-        EXPECT_THAT(errlogged(capture), ElementsAre("Warning: Unable to remove the range >5, 3<",
-                                                    "Warning: Unable to remove the range >-2, 1<"));
+        EXPECT_THAT(traced(capture),
+                    ElementsAre("Warning: Unable to remove the range >5, 3< from EnumRangeList.",
+                                "Warning: Unable to remove the range >5, 3<",
+                                "Warning: Unable to remove the range >-2, 1< from EnumRangeList.",
+                                "Warning: Unable to remove the range >-2, 1<"));
+        EXPECT_THAT(
+            errlogged(capture),
+            ElementsAre("Warning: Unable to remove the range >5, 3<", "Warning: Unable to remove the range >-2, 1<"));
         EXPECT_EQ(list.size(), 1u);
     }
     {
@@ -170,9 +182,10 @@ TEST(ValuesLogTest, RangeListsReportRefusedAndMissingRanges) {
         EXPECT_FALSE(list.removeRange(Double(1.5), Double(0.25)));
         EXPECT_FALSE(indexes.removeRange(3u, 4u));
         indexes.removeIndex(7u);
-        EXPECT_THAT(errlogged(capture), ElementsAre("Warning: Unable to remove the range >1.5, 0.25<",
-                                                    "Warning: Unable to remove the range >3, 4<",
-                                                    "Warning: Unable to remove the range >7, 7<"));
+        EXPECT_THAT(errlogged(capture),
+                    ElementsAre("Warning: Unable to remove the range >1.5, 0.25<",
+                                "Warning: Unable to remove the range >3, 4<",
+                                "Warning: Unable to remove the range >7, 7<"));
         EXPECT_EQ(capture.getTraceMessages(Base::Warning).size(), 6u);
     }
     {
@@ -221,9 +234,9 @@ TEST(ValuesLogTest, RangeListsReportRefusedAndMissingRanges) {
         LogCapture capture;
         EXPECT_EQ(thrownBy(refusal.call), differentTypes);
         if (refusal.trace.empty()) {
-            EXPECT_THAT(traced(capture), ElementsAre(locatedError("ValuePair can't hold different Base::Value's.",
-                                                                  "ValuePair"),
-                                                     "Error: " + differentTypes));
+            EXPECT_THAT(traced(capture),
+                        ElementsAre(locatedError("ValuePair can't hold different Base::Value's.", "ValuePair"),
+                                    "Error: " + differentTypes));
         } else {
             EXPECT_THAT(traced(capture), ElementsAre("Error: " + refusal.trace, "Error: " + differentTypes));
         }
@@ -243,7 +256,8 @@ TEST(ValuesLogTest, RangeListsReportRefusedAndMissingRanges) {
     }
 }
 
-TEST(ValuesLogTest, RecordsReportTextsTheyCannotRead) {
+TEST(ValuesLogTest, RecordsReportTextsTheyCannotRead)
+{
     const std::string invalidAccess = "Error: Invalid access to name value pair.";
     {
         Base::NamedValueMap map;
@@ -321,12 +335,14 @@ TEST(ValuesLogTest, RecordsReportTextsTheyCannotRead) {
     const std::vector<Table> tables = {
         {L" ([0,10,1] ", {"Error: Parantheses out of order in tableset string  ([0,10,1]"}, "([1,2,3])"},
         {L"([0,1,1])(", {"Error: Parantheses out of order in tableset string  ([0,1,1])("}, "([1,2,3])"},
-        {L"([0,1,1]) x ([2,3,1])", {"Error: Unexpected charakters between ) ( in tableset string ([0,1,1]) x ([2,3,1])"},
+        {L"([0,1,1]) x ([2,3,1])",
+         {"Error: Unexpected charakters between ) ( in tableset string ([0,1,1]) x ([2,3,1])"},
          "([1,2,3])"},
         {L"( [0,1,1 )", {"Error: Parantheses out of order in element string [0,1,1"}, "([1,2,3])"},
         {L"([0,1])", {"Error: Insufficient number of elements in triplet 0,1"}, "([1,2,3])"},
         {L"([0,1,1,2])", {"Error: Insufficient number of elements in triplet 0,1,1,2"}, "([1,2,3])"},
-        {L"([0,1,1] x[2,3,1] )", {"Error: Unexpected characters between ] [ in element string [0,1,1] x[2,3,1]"},
+        {L"([0,1,1] x[2,3,1] )",
+         {"Error: Unexpected characters between ] [ in element string [0,1,1] x[2,3,1]"},
          "([1,2,3])"},
         {L"(x)", {}, "([1,2,3])"},
         {L"([0,1,1])  ([2,3,1] [4,5,1])", {}, "([0,1,1])([2,3,1][4,5,1])"},

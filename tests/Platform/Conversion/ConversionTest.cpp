@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-TEST(ConversionTest, SizingProtocol) {
+TEST(ConversionTest, SizingProtocol)
+{
     EXPECT_EQ(mbtowchar("abc", nullptr, 0), 4u);
     wchar_t out[4] = {L'x', L'x', L'x', L'x'};
     EXPECT_EQ(mbtowchar("abc", out, 4), 4u);
@@ -15,7 +16,8 @@ TEST(ConversionTest, SizingProtocol) {
     EXPECT_EQ(mbtowchar("", nullptr, 0), 1u);
 }
 
-TEST(ConversionTest, Windows1252MapsEveryByte) {
+TEST(ConversionTest, Windows1252MapsEveryByte)
+{
     // Every byte widens and narrows back to itself.
     for (int b = 1; b < 256; ++b) {
         const char in[2] = {static_cast<char>(b), 0};
@@ -41,22 +43,32 @@ TEST(ConversionTest, Windows1252MapsEveryByte) {
     EXPECT_EQ(std::string(narrow), "??");
 }
 
-TEST(ConversionTest, Utf8InvalidInputBecomesReplacement) {
+TEST(ConversionTest, Utf8InvalidInputBecomesReplacement)
+{
     wchar_t out[8];
-    ASSERT_EQ(mbtowchar("a\xFF" "b\xC3", out, 8), 5u);
+    ASSERT_EQ(mbtowchar("a\xFF"
+                        "b\xC3",
+                        out, 8),
+              5u);
     EXPECT_EQ(std::wstring(out), L"a\uFFFDb\uFFFD");
     ASSERT_EQ(mbtowchar("\xE0\x80\x80", out, 8), 4u);  // overlong
     EXPECT_EQ(std::wstring(out), L"\uFFFD\uFFFD\uFFFD");
 }
 
-TEST(ConversionTest, Utf16Functions) {
+TEST(ConversionTest, Utf16Functions)
+{
     unsigned short units[8];
-    ASSERT_EQ(mbtowchar2("\xF0\x9F\x98\x80" "a", units, 8), 4u);
+    ASSERT_EQ(mbtowchar2("\xF0\x9F\x98\x80"
+                         "a",
+                         units, 8),
+              4u);
     EXPECT_EQ(units[0], 0xD83D);
     EXPECT_EQ(units[1], 0xDE00);
     char narrow[8];
     ASSERT_EQ(wchar2tomb(units, narrow, 8), 6u);
-    EXPECT_EQ(std::string(narrow), "\xF0\x9F\x98\x80" "a");
+    EXPECT_EQ(std::string(narrow),
+              "\xF0\x9F\x98\x80"
+              "a");
     EXPECT_EQ(wchar2tonative(units, nullptr, 0), 2u);
     wchar_t native[3];
     EXPECT_EQ(wchar2tonative(units, native, 3), 2u);
@@ -67,7 +79,8 @@ TEST(ConversionTest, Utf16Functions) {
     EXPECT_EQ(back[3], 0);
 }
 
-TEST(ConversionTest, CaseAndCopy) {
+TEST(ConversionTest, CaseAndCopy)
+{
     wchar_t text[] = {L'a', 0, L'b', 0};
     pwcsupr(text, 0);
     EXPECT_EQ(text[0], L'a');
@@ -79,7 +92,8 @@ TEST(ConversionTest, CaseAndCopy) {
     EXPECT_EQ(std::wstring(copy), L"xy");
 }
 
-TEST(ConversionTest, Numbers) {
+TEST(ConversionTest, Numbers)
+{
     EXPECT_EQ(pwtoi64(L"3000000000"), 2147483647);
     EXPECT_EQ(pwtoi64(L"-3000000000"), -2147483647 - 1);
     EXPECT_EQ(atoi64("3000000000"), 3000000000LL);
@@ -92,7 +106,8 @@ TEST(ConversionTest, Numbers) {
     EXPECT_EQ(std::string(buffer).size(), 20u);
 }
 
-TEST(ConversionTest, EnvironmentQuery) {
+TEST(ConversionTest, EnvironmentQuery)
+{
     ::unsetenv("KESTRELLE_NOT_SET");
     unsigned required = 99;
     EXPECT_EQ(pwgetenv(&required, nullptr, 0, L"KESTRELLE_NOT_SET"), 0);

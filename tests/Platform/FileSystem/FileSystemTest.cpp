@@ -17,42 +17,45 @@
 
 namespace {
 
-std::wstring wide(const std::string& text) {
+std::wstring wide(const std::string& text)
+{
     return std::wstring(text.begin(), text.end());
 }
 
 // A scratch folder, removed with everything in it afterwards.
 class FileSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/platform-files-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         m_root = pattern;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         const std::string command = "rm -rf '" + m_root + "'";
         ::chmod(m_root.c_str(), 0700);
         EXPECT_EQ(std::system(command.c_str()), 0);
     }
 
-    std::string path(const std::string& name) const {
-        return m_root + "/" + name;
-    }
-    std::wstring wpath(const std::string& name) const {
-        return wide(path(name));
-    }
-    void write(const std::string& name, const std::string& contents) const {
+    std::string path(const std::string& name) const { return m_root + "/" + name; }
+    std::wstring wpath(const std::string& name) const { return wide(path(name)); }
+    void write(const std::string& name, const std::string& contents) const
+    {
         std::ofstream(path(name), std::ios::binary) << contents;
     }
-    std::string read(const std::string& name) const {
+    std::string read(const std::string& name) const
+    {
         std::ifstream in(path(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    void setTimes(const std::string& name, time_t modified, time_t accessed) const {
+    void setTimes(const std::string& name, time_t modified, time_t accessed) const
+    {
         const timespec times[2] = {{accessed, 0}, {modified, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, path(name).c_str(), times, 0), 0);
     }
-    std::vector<std::wstring> list(const std::wstring& pattern, const std::string& folder = "") const {
+    std::vector<std::wstring> list(const std::wstring& pattern, const std::string& folder = "") const
+    {
         std::vector<std::wstring> names;
         void* handle = nullptr;
         do {
@@ -60,16 +63,15 @@ protected:
         } while (handle != nullptr && names.size() < 1000);
         return names;
     }
-    static bool isRoot() {
-        return ::geteuid() == 0;
-    }
+    static bool isRoot() { return ::geteuid() == 0; }
 
     std::string m_root;
 };
 
-}
+}  // namespace
 
-TEST_F(FileSystemTest, ObjectFacts) {
+TEST_F(FileSystemTest, ObjectFacts)
+{
     write("data.zelb", "12345");
     ASSERT_EQ(::mkdir(path("sub").c_str(), 0755), 0);
     ASSERT_EQ(::symlink("missing-target", path("dangling").c_str()), 0);
@@ -78,15 +80,10 @@ TEST_F(FileSystemTest, ObjectFacts) {
         bool exists, directory;
         int64_t size;
     } cases[] = {
-        {"data.zelb", true, false, 5},
-        {"sub", true, true, 0},
-        {"sub/", true, true, 0},
-        {"missing", false, false, 0},
-        {"DATA.ZELB", false, false, 0},  // exact names keep their case
-        {"*.ZELB", true, false, 5},      // patterns do not
-        {"d?ta.*", true, false, 5},
-        {"*.txt", false, false, 0},
-        {"dangling", true, false, 0},
+        {"data.zelb", true, false, 5},  {"sub", true, true, 0},         {"sub/", true, true, 0},
+        {"missing", false, false, 0},   {"DATA.ZELB", false, false, 0},  // exact names keep their case
+        {"*.ZELB", true, false, 5},  // patterns do not
+        {"d?ta.*", true, false, 5},     {"*.txt", false, false, 0},     {"dangling", true, false, 0},
         {"missing/*", false, false, 0},
     };
     for (const auto& c : cases) {
@@ -108,7 +105,8 @@ TEST_F(FileSystemTest, ObjectFacts) {
     }
 }
 
-TEST_F(FileSystemTest, AbsolutePaths) {
+TEST_F(FileSystemTest, AbsolutePaths)
+{
     const struct {
         const wchar_t* path;
         bool absolute;
@@ -118,7 +116,8 @@ TEST_F(FileSystemTest, AbsolutePaths) {
     }
 }
 
-TEST_F(FileSystemTest, TimesAreTrueLocalTimes) {
+TEST_F(FileSystemTest, TimesAreTrueLocalTimes)
+{
     write("file", "x");
     const time_t noonUtc = 1719835200;  // 2024-07-01 12:00:00 UTC
     setTimes("file", noonUtc, noonUtc + 3600);
@@ -147,12 +146,13 @@ TEST_F(FileSystemTest, TimesAreTrueLocalTimes) {
     EXPECT_EQ(getObjectCreationTime(wpath("missing")).tm_year, 0);
 }
 
-TEST_F(FileSystemTest, CreatedFilesHaveTheUsersPermissions) {
+TEST_F(FileSystemTest, CreatedFilesHaveTheUsersPermissions)
+{
     const mode_t oldMask = ::umask(022);
     const struct {
         int right;
         mode_t mode;
-    } cases[] = {{SysAllUsers, 0644}, {SysCreatorOwner, 0600}, {SysCreatorGroup, 0640},
+    } cases[] = {{SysAllUsers, 0644},      {SysCreatorOwner, 0600},   {SysCreatorGroup, 0640},
                  {SysPrincipalSelf, 0600}, {SysAdministrators, 0600}, {17, 0644}};
     for (const auto& c : cases) {
         const std::string name = "created" + std::to_string(c.right);
@@ -174,7 +174,8 @@ TEST_F(FileSystemTest, CreatedFilesHaveTheUsersPermissions) {
     }
 }
 
-TEST_F(FileSystemTest, DirectoryCreation) {
+TEST_F(FileSystemTest, DirectoryCreation)
+{
     int code = -7;
     char* message = reinterpret_cast<char*>(1);
     EXPECT_EQ(createDirectory(wpath("new"), code, &message), SysDirectoryCreated);
@@ -197,7 +198,8 @@ TEST_F(FileSystemTest, DirectoryCreation) {
     EXPECT_EQ(createDirectory(wpath("no/parent"), code, nullptr), SysDirectoryFailed);
 }
 
-TEST_F(FileSystemTest, RemoveMoveAndCopyResults) {
+TEST_F(FileSystemTest, RemoveMoveAndCopyResults)
+{
     write("a", "alpha");
     write("b", "beta");
     setTimes("a", 1000000000, 1000000000);
@@ -227,10 +229,10 @@ TEST_F(FileSystemTest, RemoveMoveAndCopyResults) {
     EXPECT_FALSE(doesObjectExist(wpath("c")));
     EXPECT_EQ(removeObject(wpath("c")), 2);
     EXPECT_EQ(removeObject(wpath("moved")), -1);  // folders are not removed
-
 }
 
-TEST_F(FileSystemTest, RefusedAccess) {
+TEST_F(FileSystemTest, RefusedAccess)
+{
     write("readable", "x");
     write("locked", "x");
     ASSERT_EQ(::chmod(path("locked").c_str(), 0), 0);
@@ -274,7 +276,8 @@ TEST_F(FileSystemTest, RefusedAccess) {
     ::chmod(path("closed").c_str(), 0755);
 }
 
-TEST_F(FileSystemTest, DirectoryListing) {
+TEST_F(FileSystemTest, DirectoryListing)
+{
     ASSERT_EQ(::mkdir(path("empty").c_str(), 0755), 0);
     EXPECT_EQ(list(L"", path("empty")), (std::vector<std::wstring>{L".", L"..", L"."}));
     EXPECT_EQ(list(L"*.*", path("empty")), (std::vector<std::wstring>{L".", L"..", L"."}));
@@ -290,8 +293,9 @@ TEST_F(FileSystemTest, DirectoryListing) {
         {L"*_0001.zelb", {L"A_0001.ZELB", L"."}},
         {L"*_????.zelb", {L"A_0001.ZELB", L"b_0002.zelb", L"."}},
         {L"*--*.*zelb", {L"c--d.Izelb", L"."}},
-        {L"*.*", {L".", L"..", L"A_0001.ZELB", L"a_0001.zelb.bak", L"b_0002.zelb", L"c--d.Izelb", L"empty",
-                  L"noext", L"x[1].txt", L"."}},
+        {L"*.*",
+         {L".", L"..", L"A_0001.ZELB", L"a_0001.zelb.bak", L"b_0002.zelb", L"c--d.Izelb", L"empty", L"noext",
+          L"x[1].txt", L"."}},
         {L"x[1]*", {L"x[1].txt", L"."}},
         {L"NOEXT", {L"noext", L"."}},
         {L"*.none", {L"-"}},
@@ -303,7 +307,8 @@ TEST_F(FileSystemTest, DirectoryListing) {
     EXPECT_EQ(searchDirectory(wide(m_root), L"*", nullptr), L"-");
 }
 
-TEST_F(FileSystemTest, AdaptedNamesAreSingleFileNames) {
+TEST_F(FileSystemTest, AdaptedNamesAreSingleFileNames)
+{
     const struct {
         const wchar_t* name;
         const wchar_t* adapted;
@@ -327,7 +332,8 @@ TEST_F(FileSystemTest, AdaptedNamesAreSingleFileNames) {
     }
 }
 
-TEST_F(FileSystemTest, WorkingDirectoryAndVolume) {
+TEST_F(FileSystemTest, WorkingDirectoryAndVolume)
+{
     const std::wstring before = getCurrentWorkingDirectory();
     ASSERT_TRUE(changeWorkingDirectory(wide(m_root)));
     char* real = ::realpath(m_root.c_str(), nullptr);
@@ -346,7 +352,8 @@ TEST_F(FileSystemTest, WorkingDirectoryAndVolume) {
     EXPECT_EQ(available, 0);
 }
 
-TEST_F(FileSystemTest, LogFilesRefuseASecondWriter) {
+TEST_F(FileSystemTest, LogFilesRefuseASecondWriter)
+{
     std::wstring name = wpath("log.txt");
     FILE* first = pwfscreate(&name[0], true);
     ASSERT_NE(first, nullptr);

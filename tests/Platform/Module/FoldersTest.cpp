@@ -10,18 +10,21 @@
 
 namespace {
 
-std::wstring wide(const std::string& text) {
+std::wstring wide(const std::string& text)
+{
     return std::wstring(text.begin(), text.end());
 }
 
-std::string parentOfFolderOf(const std::string& path) {
+std::string parentOfFolderOf(const std::string& path)
+{
     const std::string folder = path.substr(0, path.rfind('/'));
     return folder.substr(0, folder.rfind('/'));
 }
 
-}
+}  // namespace
 
-TEST(FoldersTest, InstallationFolderIsAboveTheModuleFolder) {
+TEST(FoldersTest, InstallationFolderIsAboveTheModuleFolder)
+{
     ScopedVariable unset("KESTRELLE_INSTALL_DIRECTORY", nullptr);
     char program[4096];
     const ssize_t length = ::readlink("/proc/self/exe", program, sizeof(program) - 1);
@@ -40,7 +43,8 @@ TEST(FoldersTest, InstallationFolderIsAboveTheModuleFolder) {
     EXPECT_EQ(getSystemResourcePath(), L"");
 }
 
-TEST(FoldersTest, InstallationFolderFromTheEnvironment) {
+TEST(FoldersTest, InstallationFolderFromTheEnvironment)
+{
     const struct {
         const char* value;
         const wchar_t* install;  // null: the value is not used
@@ -69,7 +73,8 @@ TEST(FoldersTest, InstallationFolderFromTheEnvironment) {
     }
 }
 
-TEST(FoldersTest, UserAndCommonFolders) {
+TEST(FoldersTest, UserAndCommonFolders)
+{
     {
         ScopedVariable config("XDG_CONFIG_HOME", "/home/k/cfg/");
         EXPECT_EQ(getDocumentsFolderPath(), L"/home/k/cfg");
@@ -85,7 +90,8 @@ TEST(FoldersTest, UserAndCommonFolders) {
     EXPECT_EQ(getCommonProgramFilesPath(), L"/usr/lib");
 }
 
-TEST(FoldersTest, TemporaryFolderOrder) {
+TEST(FoldersTest, TemporaryFolderOrder)
+{
     const struct {
         const char* tmp;
         const char* tmpdir;

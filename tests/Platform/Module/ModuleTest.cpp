@@ -13,30 +13,36 @@
 
 namespace {
 
-std::wstring wide(const std::string& text) {
+std::wstring wide(const std::string& text)
+{
     return std::wstring(text.begin(), text.end());
 }
 
-std::string folderOf(const std::string& path) {
+std::string folderOf(const std::string& path)
+{
     return path.substr(0, path.rfind('/'));
 }
 
-std::string readValue(unsigned char* block, const std::string& prefix, const char* name) {
+std::string readValue(unsigned char* block, const std::string& prefix, const char* name)
+{
     return queryMetaDataValue(block, (prefix + name).c_str());
 }
 
-std::string narrow(const std::wstring& text) {
+std::string narrow(const std::wstring& text)
+{
     return std::string(text.begin(), text.end());
 }
 
-std::vector<char> readFile(const std::string& path) {
+std::vector<char> readFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-}
+}  // namespace
 
-TEST(ModuleTest, LibrariesAreLoadedByPathOrWindowsName) {
+TEST(ModuleTest, LibrariesAreLoadedByPathOrWindowsName)
+{
     void* module = loadLibraryModule(wide(PLATFORM_TEST_MODULE));
     ASSERT_NE(module, nullptr);
     auto* create = reinterpret_cast<int (*)()>(getRoutineAddress(module, L"createInstance"));
@@ -57,7 +63,8 @@ TEST(ModuleTest, LibrariesAreLoadedByPathOrWindowsName) {
     unloadLibraryModule(nullptr);
 }
 
-TEST(ModuleTest, ResourcesAreFoundByIdAndTypeAndCopiedAsText) {
+TEST(ModuleTest, ResourcesAreFoundByIdAndTypeAndCopiedAsText)
+{
     void* module = loadLibraryModule(wide(PLATFORM_TEST_MODULE));
     ASSERT_NE(module, nullptr);
     const struct {
@@ -67,7 +74,7 @@ TEST(ModuleTest, ResourcesAreFoundByIdAndTypeAndCopiedAsText) {
     } cases[] = {
         {101, L"XSD", "<?xml version=\"1.0\"?>\n<schema name=\"test\"/>\n"},
         {101, L"xsd", "<?xml version=\"1.0\"?>\n<schema name=\"test\"/>\n"},
-        {102, L"XSD", "ab"},   // stops at the first NUL byte
+        {102, L"XSD", "ab"},  // stops at the first NUL byte
         {101, L"TEXT", "ab"},  // same id, other type
         {103, L"XSD", nullptr},
         {101, L"XS", nullptr},
@@ -98,7 +105,8 @@ TEST(ModuleTest, ResourcesAreFoundByIdAndTypeAndCopiedAsText) {
     ::dlclose(program);
 }
 
-TEST(ModuleTest, VersionRecordsOfLibrariesAndTheProgram) {
+TEST(ModuleTest, VersionRecordsOfLibrariesAndTheProgram)
+{
     const struct {
         std::wstring folder;
         std::wstring module;
@@ -129,7 +137,8 @@ TEST(ModuleTest, VersionRecordsOfLibrariesAndTheProgram) {
     }
 }
 
-TEST(ModuleTest, QueriesUseTheLastTranslationAndTheWindowsGrammar) {
+TEST(ModuleTest, QueriesUseTheLastTranslationAndTheWindowsGrammar)
+{
     unsigned char* block = getModuleMetaInfo(L"", L"PlatformTestModule", false);
     ASSERT_NE(block, nullptr);
     std::wstring prefix = L"stale";
@@ -152,7 +161,8 @@ TEST(ModuleTest, QueriesUseTheLastTranslationAndTheWindowsGrammar) {
     deleteModuleMetaInfo(nullptr);
 }
 
-TEST(ModuleTest, FilesWithoutUsableRecordsGiveNoBlock) {
+TEST(ModuleTest, FilesWithoutUsableRecordsGiveNoBlock)
+{
     EXPECT_EQ(getModuleMetaInfo(L"/no/such/folder", L"Platform", false), nullptr);
     EXPECT_EQ(getModuleMetaInfo(L"", L"NoSuchModule_k7", false), nullptr);
     EXPECT_EQ(getModuleMetaInfo(L"/bin", L"sh", true), nullptr);  // an ELF file without a record
@@ -178,8 +188,8 @@ TEST(ModuleTest, FilesWithoutUsableRecordsGiveNoBlock) {
         }
     }
     for (size_t i = 0; i < variants.size(); ++i) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc).write(variants[i].data(),
-                                                                     static_cast<std::streamsize>(variants[i].size()));
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(variants[i].data(), static_cast<std::streamsize>(variants[i].size()));
         unsigned char* block = getModuleMetaInfo(wide(folder), L"Damaged", false);
         std::wstring prefix;
         setupQuery(block, prefix);

@@ -22,12 +22,14 @@ namespace {
 // A scratch folder whose name holds a blank, removed with its files afterwards.
 class LaunchTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/platform launch XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         m_folder = pattern;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (DIR* folder = ::opendir(m_folder.c_str())) {
             while (dirent* entry = ::readdir(folder)) {
                 if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
@@ -39,16 +41,13 @@ protected:
         ::rmdir(m_folder.c_str());
     }
 
-    std::string output(const char* name) const {
-        return m_folder + "/" + name;
-    }
+    std::string output(const char* name) const { return m_folder + "/" + name; }
 
-    static std::wstring wide(const std::string& text) {
-        return std::wstring(text.begin(), text.end());
-    }
+    static std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
     // The arguments the child received, or nothing when it has not written them yet.
-    static bool readArguments(const std::string& path, std::vector<std::string>& arguments) {
+    static bool readArguments(const std::string& path, std::vector<std::string>& arguments)
+    {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             return false;
@@ -61,7 +60,8 @@ protected:
         return true;
     }
 
-    static bool waitForFile(const std::string& path, std::chrono::seconds limit) {
+    static bool waitForFile(const std::string& path, std::chrono::seconds limit)
+    {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             if (::access(path.c_str(), F_OK) == 0) {
@@ -73,7 +73,8 @@ protected:
     }
 
     // Children of this process named PlatformChild, zombies included.
-    static int countOwnChildren() {
+    static int countOwnChildren()
+    {
         int count = 0;
         DIR* proc = ::opendir("/proc");
         while (dirent* entry = proc ? ::readdir(proc) : nullptr) {
@@ -102,13 +103,16 @@ protected:
     }
 
     std::string m_folder;
-    ScopedVariable m_path{"PATH", (std::string(PLATFORM_CHILD_FOLDER) + ":" +
-                                   (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")).c_str()};
+    ScopedVariable m_path{
+        "PATH",
+        (std::string(PLATFORM_CHILD_FOLDER) + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"))
+            .c_str()};
 };
 
-}
+}  // namespace
 
-TEST(ProcessTest, IdentityAndClock) {
+TEST(ProcessTest, IdentityAndClock)
+{
     EXPECT_EQ(pgetpid(), static_cast<int>(::getpid()));
     const double before = static_cast<double>(::time(nullptr));
     const double now = currentTime();
@@ -126,16 +130,17 @@ TEST(ProcessTest, IdentityAndClock) {
     EXPECT_NE(getOSName(), L"---");
 }
 
-TEST(ProcessTest, LocalTimeFollowsTheTimeZone) {
+TEST(ProcessTest, LocalTimeFollowsTheTimeZone)
+{
     const struct {
         const char* zone;
         int64_t seconds;
         int year, month, day, hour, minute;
     } cases[] = {
         {"UTC0", 0, 70, 0, 1, 0, 0},
-        {"XST-1", 43200, 70, 0, 1, 13, 0},                     // one hour east of UTC
-        {"YST+5", 0, 69, 11, 31, 19, 0},                       // crosses back into 1969
-        {"UTC0", 4102444800LL + 90, 200, 0, 1, 0, 1},          // beyond 32-bit seconds
+        {"XST-1", 43200, 70, 0, 1, 13, 0},  // one hour east of UTC
+        {"YST+5", 0, 69, 11, 31, 19, 0},  // crosses back into 1969
+        {"UTC0", 4102444800LL + 90, 200, 0, 1, 0, 1},  // beyond 32-bit seconds
         {"CET-1CEST,M3.5.0,M10.5.0/3", 1719835200, 124, 6, 1, 14, 0},  // summer time
     };
     for (const auto& c : cases) {
@@ -156,7 +161,8 @@ TEST(ProcessTest, LocalTimeFollowsTheTimeZone) {
     plocaltime(&untouched, nullptr);
 }
 
-TEST_F(LaunchTest, ArgumentsAreSplitLikeAWindowsCommandLine) {
+TEST_F(LaunchTest, ArgumentsAreSplitLikeAWindowsCommandLine)
+{
     const struct {
         const wchar_t* arguments;
         std::vector<std::string> expected;
@@ -180,15 +186,15 @@ TEST_F(LaunchTest, ArgumentsAreSplitLikeAWindowsCommandLine) {
     }
 }
 
-TEST_F(LaunchTest, WaitsOnlyWhenAsked) {
+TEST_F(LaunchTest, WaitsOnlyWhenAsked)
+{
     const std::string waited = output("waited");
     launchExternalTask(L"PlatformChild", L"\"" + wide(waited) + L"\" 300 done", false, true);
     EXPECT_EQ(::access(waited.c_str(), F_OK), 0);
 
     // The child runs until it is told to go on; a launch that waited would see it finished.
     const std::string detached = output("detached");
-    EXPECT_EQ(launchExternalTask(L"PlatformChild.exe", L"\"" + wide(detached) + L"\" go done", true, false),
-              nullptr);
+    EXPECT_EQ(launchExternalTask(L"PlatformChild.exe", L"\"" + wide(detached) + L"\" go done", true, false), nullptr);
     EXPECT_NE(::access(detached.c_str(), F_OK), 0);
     EXPECT_EQ(countOwnChildren(), 1);
     std::ofstream(detached + ".go").put('\n');
@@ -202,7 +208,8 @@ TEST_F(LaunchTest, WaitsOnlyWhenAsked) {
     EXPECT_EQ(countOwnChildren(), 0);
 }
 
-TEST_F(LaunchTest, FailuresAreReportedWithTheirTexts) {
+TEST_F(LaunchTest, FailuresAreReportedWithTheirTexts)
+{
     try {
         launchExternalTask(L"NoSuchProgram_k7", L"a \"b c\"", true, true);
         FAIL() << "no exception";
@@ -234,7 +241,8 @@ TEST_F(LaunchTest, FailuresAreReportedWithTheirTexts) {
     }
 }
 
-TEST_F(LaunchTest, ProcessEnumerationSeesRunningPrograms) {
+TEST_F(LaunchTest, ProcessEnumerationSeesRunningPrograms)
+{
     const std::string file = output("running");
     launchExternalTask(L"PlatformChild", L"\"" + wide(file) + L"\" go", true, false);
 

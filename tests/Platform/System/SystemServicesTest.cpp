@@ -9,7 +9,8 @@
 #include <string>
 #include <sys/stat.h>
 
-TEST(SystemServicesTest, ConfigurationValuesAreNeverFound) {
+TEST(SystemServicesTest, ConfigurationValuesAreNeverFound)
+{
     bool found = true;
     EXPECT_EQ(getConfigurationStringValue(L"Main.Anything", &found), L"");
     EXPECT_FALSE(found);
@@ -20,7 +21,8 @@ TEST(SystemServicesTest, ConfigurationValuesAreNeverFound) {
 }
 
 // The wired Ethernet adapters as the kernel lists them in /sys/class/net.
-static std::set<std::string> readEthernetAddresses() {
+static std::set<std::string> readEthernetAddresses()
+{
     std::set<std::string> addresses;
     DIR* folder = ::opendir("/sys/class/net");
     while (dirent* entry = folder ? ::readdir(folder) : nullptr) {
@@ -43,7 +45,8 @@ static std::set<std::string> readEthernetAddresses() {
     return addresses;
 }
 
-TEST(SystemServicesTest, EthernetAdaptersMatchTheKernelList) {
+TEST(SystemServicesTest, EthernetAdaptersMatchTheKernelList)
+{
     int count = -1;
     int* bytes = findEthernetInterfaces(count);
     ASSERT_NE(bytes, nullptr);
@@ -62,7 +65,8 @@ TEST(SystemServicesTest, EthernetAdaptersMatchTheKernelList) {
     EXPECT_EQ(found, readEthernetAddresses());
 }
 
-TEST(SystemServicesTest, SerialPortIsNotAvailable) {
+TEST(SystemServicesTest, SerialPortIsNotAvailable)
+{
     char data[8] = "OK";
     const struct {
         unsigned port;
@@ -85,7 +89,8 @@ TEST(SystemServicesTest, SerialPortIsNotAvailable) {
     }
 }
 
-TEST(SystemServicesTest, MessagesAreTheSystemTextsWithoutLineBreaks) {
+TEST(SystemServicesTest, MessagesAreTheSystemTextsWithoutLineBreaks)
+{
     EXPECT_EQ(formatMessage(2), L"No such file or directory");
     EXPECT_EQ(formatMessage(13), L"Permission denied");
     EXPECT_EQ(formatMessage(0), L"Success");

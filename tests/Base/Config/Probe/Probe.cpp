@@ -17,7 +17,8 @@
 
 namespace {
 
-std::vector<Base::String> split(const Base::String& text, size_t parts) {
+std::vector<Base::String> split(const Base::String& text, size_t parts)
+{
     std::vector<Base::String> pieces;
     size_t start = 0;
     while (pieces.size() + 1 < parts) {
@@ -32,7 +33,8 @@ std::vector<Base::String> split(const Base::String& text, size_t parts) {
     return pieces;
 }
 
-Base::String answer(const Base::String& question) {
+Base::String answer(const Base::String& question)
+{
     Base::Configuration& configuration = Base::Configuration::getInstance();
     const std::vector<Base::String> q = split(question, 5);
     const Base::String& kind = q[0];
@@ -83,14 +85,14 @@ Base::String answer(const Base::String& question) {
         out << L"ok";
     } else if (kind == L"path" && q.size() == 2) {
         const Base::String& which = q[1];
-        out << (which == L"temporary"       ? configuration.getTemporaryPath()
-                : which == L"result"        ? configuration.getResultPath()
-                : which == L"defaultresult" ? configuration.getDefaultResultPath()
-                : which == L"userdata"      ? configuration.getApplicationUserDataPath()
-                : which == L"appdata"       ? configuration.getApplicationDataPath()
-                : which == L"install"       ? configuration.getInstallationPath()
-                : which == L"plugins"       ? configuration.getSystemPlugInModulesPath()
-                                            : Base::String(L"?"));
+        out << (which == L"temporary"           ? configuration.getTemporaryPath()
+                    : which == L"result"        ? configuration.getResultPath()
+                    : which == L"defaultresult" ? configuration.getDefaultResultPath()
+                    : which == L"userdata"      ? configuration.getApplicationUserDataPath()
+                    : which == L"appdata"       ? configuration.getApplicationDataPath()
+                    : which == L"install"       ? configuration.getInstallationPath()
+                    : which == L"plugins"       ? configuration.getSystemPlugInModulesPath()
+                                                : Base::String(L"?"));
     } else {
         out << L"?";
     }
@@ -99,7 +101,8 @@ Base::String answer(const Base::String& question) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     for (int i = 1; i < argc; ++i) {
         Base::String result;
         try {
