@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 namespace {
@@ -368,6 +372,71 @@ TEST_F(RegistryTest, ThreadsShareTheStore)
         EXPECT_EQ(registry.at(L"Count").getIntValue(), 24);
         EXPECT_EQ(registry.at(L"Text").getStringValue(), L"24");
     }
+}
+
+TEST_F(RegistryTest, ProcessesSharingAHiveKeepEveryWrite)
+{
+    // Each process writes values of its own; a write made from a stale copy of the file would
+    // drop what the others wrote since.
+    constexpr int processes = 4;
+    constexpr int valuesPerProcess = 200;
+    const String keyPath = L"Software\\Co\\Shared";
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            RegistryStore& store = RegistryStore::getInstance();
+            RegistryStore::Key key = nullptr;
+            int failures = store.createKey(RegistryStore::getRootKey(RegistryStore::CurrentUserHive), keyPath, &key);
+            for (int i = 0; failures == 0 && i < valuesPerProcess; ++i) {
+                const uint32_t number = static_cast<uint32_t>(p * valuesPerProcess + i);
+                const String name = L"P" + std::to_wstring(p) + L"V" + std::to_wstring(i);
+                failures += store.setValue(key, name, RegistryStore::NumberValue, &number, sizeof number) != 0;
+            }
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
+    }
+
+    restart();
+    RegistryStore& store = RegistryStore::getInstance();
+    RegistryStore::Key key = nullptr;
+    ASSERT_EQ(store.openKey(RegistryStore::getRootKey(RegistryStore::CurrentUserHive), keyPath, false, &key), 0);
+    std::set<std::wstring> names;
+    wchar_t name[32];
+    for (uint32_t index = 0;; ++index) {
+        uint32_t length = 32;
+        if (store.enumValue(key, index, name, &length) != 0) {
+            break;
+        }
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), static_cast<size_t>(processes * valuesPerProcess));
+    for (int p = 0; p < processes; ++p) {
+        for (int i = 0; i < valuesPerProcess; ++i) {
+            const String valueName = L"P" + std::to_wstring(p) + L"V" + std::to_wstring(i);
+            uint32_t number = 0;
+            uint32_t size = sizeof number;
+            uint32_t type = 0;
+            ASSERT_EQ(store.queryValue(key, valueName, &type, &number, &size), 0) << valueName;
+            EXPECT_EQ(number, static_cast<uint32_t>(p * valuesPerProcess + i));
+        }
+    }
+    store.closeKey(key);
+    // Only the hive and its lock file remain: no temporary file is left behind.
+    std::vector<std::string> files;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(userHive().getString(false)).parent_path())) {
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"CurrentUser.hive", "CurrentUser.hive.lock"}));
 }
 
 }  // namespace
