@@ -175,9 +175,9 @@ TEST_F(DirectoryTest, PurgeByAgeAndCount)
         {7, -1, {"f0.bak", "f1.bak", "f2.bak", "f5.bak", "keep.txt"}},
         {3, 2, {"f0.bak", "f1.bak", "keep.txt"}},
         {-1, 0, {"keep.txt"}},
-        // No age limit at 0 days: it would take even the newest files.
-        {0, -1, {"f0.bak", "f1.bak", "f10.bak", "f2.bak", "f20.bak", "f5.bak", "keep.txt"}},
-        {0, 4, {"f0.bak", "f1.bak", "f2.bak", "f5.bak", "keep.txt"}},
+        // 0 days takes every file older than the current second, but not one written later.
+        {0, -1, {"future.bak", "keep.txt"}},
+        {0, 4, {"future.bak", "keep.txt"}},
     };
     for (const Case& c : cases) {
         TemporaryFolder folder;
@@ -185,6 +185,10 @@ TEST_F(DirectoryTest, PurgeByAgeAndCount)
             const std::string name = folder.file("f" + std::to_string(age) + ".bak");
             writeTextFile(name, "x");
             setModificationTime(name, std::time(nullptr) - age * 86400 - 60);
+        }
+        if (c.days == 0) {
+            writeTextFile(folder.file("future.bak"), "x");
+            setModificationTime(folder.file("future.bak"), std::time(nullptr) + 3600);
         }
         writeTextFile(folder.file("keep.txt"), "x");
         setModificationTime(folder.file("keep.txt"), std::time(nullptr) - 100 * 86400);
@@ -212,11 +216,16 @@ TEST_F(DirectoryTest, BackupFilesThenPurgesTheBackups)
     EXPECT_TRUE(folder.backupFiles(L"app_*.log", 0, 0));
     EXPECT_EQ(listFolder(m_folder.path() / "Backup").size(), 3u);
     writeLogs(11);
-    EXPECT_TRUE(folder.backupFiles(L"app_*.log", 0, 4));
-    // The four newest backups stay; days 0 does not remove them all.
+    EXPECT_TRUE(folder.backupFiles(L"app_*.log", -1, 4));
+    // The four newest backups stay.
     EXPECT_EQ(listFolder(m_folder.path() / "Backup"),
               (std::vector<std::string>{"app_0-20240211_100000.log", "app_1-20240212_100000.log",
                                         "app_2-20240203_100000.log", "app_2-20240213_100000.log"}));
+    // With days 0 and a count the age limit of 0 days applies: every backup older than the
+    // current second goes, however few there are.
+    writeLogs(21);
+    EXPECT_TRUE(folder.backupFiles(L"app_*.log", 0, 5));
+    EXPECT_TRUE(listFolder(m_folder.path() / "Backup").empty());
 
     // Every single backup failing still reports success.
     TemporaryFolder other;
