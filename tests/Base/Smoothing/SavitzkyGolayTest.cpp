@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,11 @@ namespace {
 
 using Base::SavitzkyGolay;
 using Base::SavitzkyGolayException;
+
+// The filter keeps a reference to its record: it cannot be made from a temporary one.
+static_assert(std::is_constructible_v<SavitzkyGolay, SavitzkyGolay::InputData&>);
+static_assert(!std::is_constructible_v<SavitzkyGolay, SavitzkyGolay::InputData&&>);
+static_assert(!std::is_constructible_v<SavitzkyGolay, const SavitzkyGolay::InputData&&>);
 
 std::vector<double> weights(int past, int future, int order, int derivative)
 {
