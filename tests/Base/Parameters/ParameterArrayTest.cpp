@@ -117,6 +117,8 @@ TEST_F(ParameterArrayTest, NewElementsCarryTheWholeTemplate)
     ParameterArrayImpl triggers(L"Go", L"", L"", Base::UnitType::None, Base::ValueVoid, &nothing, &nothing, &nothing);
     triggers.addEntries(1, 0);
     EXPECT_NE(dynamic_cast<Base::ParameterTriggerImpl*>(triggers.getParameter(0)), nullptr);
+    ParameterArrayImpl copy(triggers);
+    EXPECT_NE(dynamic_cast<Base::ParameterTriggerImpl*>(copy.getParameter(0)), nullptr);
 }
 
 TEST_F(ParameterArrayTest, AppendingAndFillingAnEmptyArrayMoveNothing)

@@ -321,7 +321,14 @@ TEST_F(ParameterSetTest, ArrayTemplatesAndListenersByName)
 
 TEST_F(ParameterSetTest, ACopyOwnsItsParametersAndArrays)
 {
+    set.addTriggerParameter(L"Fire", L"", 20, L"");
+    set.addTriggerParameterArray(L"Go", L"", L"Owner");
+    set.addEntriesToParameterArray(L"Go", 1, 0);
     ParameterSet copy(set);
+    // Each parameter is copied as its own kind.
+    EXPECT_NE(dynamic_cast<Base::ParameterTriggerImpl*>(copy.getParameter(L"Fire")), nullptr);
+    EXPECT_NE(dynamic_cast<Base::ParameterTriggerImpl*>(copy.getParameter(L"Go.0")), nullptr);
+    EXPECT_EQ(dynamic_cast<Base::ParameterTriggerImpl*>(copy.getParameter(L"Count")), nullptr);
     copy.setValue(L"Count", Integer(9));
     copy.setValue(L"Bias.0", Integer(1));
     copy.addEntriesToParameterArray(L"Bias", 1, 0);
