@@ -3,6 +3,7 @@
 
 #include "CommaLocale.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -144,20 +145,12 @@ TEST_F(FileConfigurationTest, TypedValues)
 TEST_F(FileConfigurationTest, UnreadableFiles)
 {
     const String missing = wide(m_folder.file("missing.cfg"));
-    try {
-        FileConfiguration file(missing);
-        FAIL() << "no exception";
-    } catch (const Base::FileNotFoundException& e) {
-        EXPECT_EQ(e.getMessage(), L"No such file or directory: " + missing);
-    }
+    EXPECT_EQ(thrownMessage<Base::FileNotFoundException>([&] { FileConfiguration file(missing); }),
+              L"No such file or directory: " + missing);
     ASSERT_EQ(::mkfifo(m_folder.file("pipe.cfg").c_str(), 0600), 0);
     for (const String& path : {wide(m_folder.path().string()), wide(m_folder.file("pipe.cfg"))}) {
-        try {
-            FileConfiguration file(path);
-            FAIL() << "no exception";
-        } catch (const Base::IOException& e) {
-            EXPECT_EQ(e.getMessage(), L"Cannot access regular file: " + path);
-        }
+        EXPECT_EQ(thrownMessage<Base::IOException>([&] { FileConfiguration file(path); }),
+                  L"Cannot access regular file: " + path);
     }
 }
 

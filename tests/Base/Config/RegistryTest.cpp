@@ -5,6 +5,7 @@
 
 #include "CommaLocale.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -110,12 +111,8 @@ TEST_F(RegistryTest, DivingAndClimbing)
     EXPECT_EQ(registry.diveIn(L"B", false), 1);
     EXPECT_NE(registry.at(L"Here"), registry.end());
 
-    try {
-        registry.diveIn(L"Missing", false);
-        FAIL() << "no exception";
-    } catch (const Base::RegKeyNotFoundException& e) {
-        EXPECT_EQ(e.getMessage(), String(L"Key not found: ") + userProduct + L"\\A\\B\\Missing");
-    }
+    EXPECT_EQ(thrownMessage<Base::RegKeyNotFoundException>([&] { registry.diveIn(L"Missing", false); }),
+              String(L"Key not found: ") + userProduct + L"\\A\\B\\Missing");
 
     // Climbing further than entered stops at the root.
     registry.goUp(5);
@@ -139,20 +136,11 @@ TEST_F(RegistryTest, ReadOnlyHiveIsReadButNeverChanged)
     registry.setRootKey(Registry::LocalMachine, false);
     EXPECT_EQ(registry.diveIn(L"1.0\\Main", false), 2);
     EXPECT_EQ(registry.at(L"InstallDirectory").getStringValue(), L"/opt/prod");
-    try {
-        registry.at(L"InstallDirectory") = String(L"/elsewhere");
-        FAIL() << "no exception";
-    } catch (const Base::PermissionDeniedException& e) {
-        EXPECT_EQ(e.getMessage(),
-                  String(L"Access denied on registry key/value ") + machineProduct + L"\\1.0\\Main\\InstallDirectory");
-    }
-    try {
-        registry.diveIn(L"New", true);
-        FAIL() << "no exception";
-    } catch (const Base::PermissionDeniedException& e) {
-        EXPECT_EQ(e.getMessage(),
-                  String(L"Access denied on registry key/value ") + machineProduct + L"\\1.0\\Main\\New");
-    }
+    EXPECT_EQ(thrownMessage<Base::PermissionDeniedException>(
+                  [&] { registry.at(L"InstallDirectory") = String(L"/elsewhere"); }),
+              String(L"Access denied on registry key/value ") + machineProduct + L"\\1.0\\Main\\InstallDirectory");
+    EXPECT_EQ(thrownMessage<Base::PermissionDeniedException>([&] { registry.diveIn(L"New", true); }),
+              String(L"Access denied on registry key/value ") + machineProduct + L"\\1.0\\Main\\New");
     EXPECT_THROW(registry.at(L"InstallDirectory").erase(), Base::PermissionDeniedException);
     EXPECT_EQ(readTextFile(String(machineHive()).getString(false)), before);
 
@@ -171,14 +159,9 @@ TEST_F(RegistryTest, ReadingWithTheWrongTypeOrText)
     registry.goUp(0);
     registry.setRootKey(Registry::CurrentUser, false);
 
-    try {
-        registry.at(L"Text").getIntValue();
-        FAIL() << "no exception";
-    } catch (const Base::InvalidRegTypeException& e) {
-        EXPECT_EQ(e.getMessage(),
-                  String(L"Invalid value type for registry value ") + userProduct +
-                      L"\\Text: (requested: 4, actually: 1)\n");
-    }
+    EXPECT_EQ(thrownMessage<Base::InvalidRegTypeException>([&] { registry.at(L"Text").getIntValue(); }),
+              String(L"Invalid value type for registry value ") + userProduct +
+                  L"\\Text: (requested: 4, actually: 1)\n");
     EXPECT_THROW(registry.at(L"Number").getStringValue(), Base::InvalidRegTypeException);
     EXPECT_THROW(registry.at(L"Number").getStringList(), Base::InvalidRegTypeException);
     EXPECT_DOUBLE_EQ(registry.at(L"Half").getDoubleValue(), 2.5);
@@ -188,12 +171,8 @@ TEST_F(RegistryTest, ReadingWithTheWrongTypeOrText)
         registry.at(L"Half") = 1234.5;
         EXPECT_EQ(registry.at(L"Half").getStringValue(), L"1234.5");
     }
-    try {
-        registry.at(L"Word").getDoubleValue();
-        FAIL() << "no exception";
-    } catch (const Base::RegDoubleConvertException& e) {
-        EXPECT_EQ(e.getMessage(), L"Cannot convert abc to double value");
-    }
+    EXPECT_EQ(thrownMessage<Base::RegDoubleConvertException>([&] { registry.at(L"Word").getDoubleValue(); }),
+              L"Cannot convert abc to double value");
 }
 
 TEST_F(RegistryTest, MultiStringForms)
@@ -237,12 +216,8 @@ TEST_F(RegistryTest, ValueListIsRefreshedOnlyByMoving)
     Base::RegistryValueIterator first = registry.at(L"First");
     first.erase();
     EXPECT_EQ(first, registry.end());
-    try {
-        first.getValueName();
-        FAIL() << "no exception";
-    } catch (const Base::InvalidRegIterException& e) {
-        EXPECT_EQ(e.getMessage(), L"Invalid value handle (end iterator)");
-    }
+    EXPECT_EQ(thrownMessage<Base::InvalidRegIterException>([&] { first.getValueName(); }),
+              L"Invalid value handle (end iterator)");
     // Still listed until the registry moves.
     EXPECT_NE(registry.at(L"First"), registry.end());
 
@@ -271,13 +246,11 @@ TEST_F(RegistryTest, LongTextsAndErasedKeys)
     other.erase(L"");
     EXPECT_THROW(other.erase(L"Doomed"), Base::RegistryExceptionEx);
     // The first registry's key is gone under its feet: an error, not a crash.
-    try {
-        registry.at(L"Long").getStringValue();
-        FAIL() << "no exception";
-    } catch (const Base::RegistryExceptionEx& e) {
-        EXPECT_EQ(e.getErrNo(), 1018);
-        EXPECT_FALSE(e.getMessage().empty());
-    }
+    EXPECT_TRUE(throwsWith<Base::RegistryExceptionEx>([&] { registry.at(L"Long").getStringValue(); },
+                                                      [](const Base::RegistryExceptionEx& e) {
+                                                          EXPECT_EQ(e.getErrNo(), 1018);
+                                                          EXPECT_FALSE(e.getMessage().empty());
+                                                      }));
     EXPECT_THROW(other.diveIn(L"Doomed", false), Base::RegKeyNotFoundException);
     EXPECT_EQ(Base::RegistryExceptionEx(2).getMessage(), L"The system cannot find the file specified.");
 }

@@ -2,6 +2,7 @@
 
 #include "FileTimes.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -93,29 +94,17 @@ TEST_F(DirectoryTest, CreationRefusals)
 
     // A file in the middle of the path is an error, not a silent success.
     Directory below(wide(m_folder.file("plain/sub")));
-    try {
-        below.create();
-        FAIL() << "no exception";
-    } catch (const Base::SystemIOException& e) {
-        EXPECT_EQ(e.getMessage(), L"Error on file: " + wide(m_folder.file("plain/sub")) + L": Not a directory");
-    }
+    EXPECT_EQ(thrownMessage<Base::SystemIOException>([&] { below.create(); }),
+              L"Error on file: " + wide(m_folder.file("plain/sub")) + L": Not a directory");
 
     Directory absent(wide(m_folder.file("absent")));
-    try {
-        absent.create(L"x");
-        FAIL() << "no exception";
-    } catch (const Base::FileNotFoundException& e) {
-        EXPECT_EQ(e.getMessage(), L"No such file or directory: " + wide(m_folder.file("absent")));
-    }
+    EXPECT_EQ(thrownMessage<Base::FileNotFoundException>([&] { absent.create(L"x"); }),
+              L"No such file or directory: " + wide(m_folder.file("absent")));
     EXPECT_FALSE(fs::exists(m_folder.path() / "absent"));
 
     Directory unreachable(wide(m_folder.file("nowhere")));
-    try {
-        unreachable.diveIn();
-        FAIL() << "no exception";
-    } catch (const Base::IOException& e) {
-        EXPECT_EQ(e.getMessage(), L"Cannot change working directory to: " + wide(m_folder.file("nowhere")));
-    }
+    EXPECT_EQ(thrownMessage<Base::IOException>([&] { unreachable.diveIn(); }),
+              L"Cannot change working directory to: " + wide(m_folder.file("nowhere")));
 }
 
 TEST_F(DirectoryTest, ListsOldestFirst)

@@ -15,7 +15,6 @@ using Base::ZCLUTData;
 using LUTTest::dump;
 using LUTTest::fill;
 using LUTTest::RecordingListener;
-using LUTTest::thrownMessage;
 
 namespace {
 

@@ -298,12 +298,7 @@ TEST(SavitzkyGolayChecks, ANegativePolynomialOrderFailsInTheMatrix)
     in.derivativeOrder = -1;
     std::vector<double> w;
     in.smoothingCoefficients = &w;
-    try {
-        SavitzkyGolay(in).process();
-        FAIL() << "nothing thrown";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "bad Basic2DArray size");
-    }
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { SavitzkyGolay(in).process(); }), "bad Basic2DArray size");
     EXPECT_TRUE(w.empty());
 }
 
