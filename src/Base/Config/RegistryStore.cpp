@@ -403,9 +403,11 @@ public:
     std::set<Key> openKeys;
 
     long resolve(Key key, HiveState*& state, Node*& node);
-    // Takes the hive's lock, reads the file afresh and finds the key's node in what was read.
+    // As resolve, but for a change: a writable hive's lock is taken and its file read afresh
+    // before the key's node is looked up.
     long beginChange(Key key, std::unique_ptr<HiveLock>& lock, HiveState*& state, Node*& node);
     bool isValid(Key key) const;
+    void locate(HiveState& state, int hive);
     void refresh(HiveState& state, int hive);
     void load(HiveState& state);
     long save(HiveState& state);
@@ -441,26 +443,25 @@ long RegistryStore::Impl::resolve(Key key, HiveState*& state, Node*& node)
 
 long RegistryStore::Impl::beginChange(Key key, std::unique_ptr<HiveLock>& lock, HiveState*& state, Node*& node)
 {
-    if (const long error = resolve(key, state, node)) {
-        return error;
+    if (key == nullptr || !isValid(key)) {
+        return InvalidHandle;
     }
-    if (!state->writable) {
-        return AccessDenied;
-    }
-    lock = std::make_unique<HiveLock>(state->file);
-    if (!lock->isHeld()) {
-        return toResult(lock->getError());
-    }
-    // The stamp of the file cannot tell every change of another process (a new file may get
-    // the old one's inode, size and time): under the lock the file is read whatever it says.
-    load(*state);
-    if (!state->writable) {
-        return AccessDenied;
+    HiveState& hive = hives[key->hive];
+    locate(hive, key->hive);
+    if (hive.writable) {
+        lock = std::make_unique<HiveLock>(hive.file);
+        if (!lock->isHeld()) {
+            return toResult(lock->getError());
+        }
+        // The stamp of the file cannot tell every change of another process (a new file may
+        // get the old one's inode, size and time): under the lock the file is read whatever
+        // it says.
+        load(hive);
     }
     return resolve(key, state, node);
 }
 
-void RegistryStore::Impl::refresh(HiveState& state, int hive)
+void RegistryStore::Impl::locate(HiveState& state, int hive)
 {
     if (!state.located) {
         if (state.file.empty()) {
@@ -470,6 +471,11 @@ void RegistryStore::Impl::refresh(HiveState& state, int hive)
         state.located = true;
         state.loaded = false;
     }
+}
+
+void RegistryStore::Impl::refresh(HiveState& state, int hive)
+{
+    locate(state, hive);
     if (state.file.empty()) {
         state.loaded = true;
         return;
@@ -677,6 +683,9 @@ long RegistryStore::createKey(Key parent, const String& subKey, Key* result)
         if (const long error = m_impl->beginChange(parent, hiveLock, state, node)) {
             return error;
         }
+        if (!state->writable) {
+            return AccessDenied;
+        }
         bool created = false;
         for (const String& name : names) {
             std::unique_ptr<Node>& child = node->children[foldCase(name)];
@@ -749,7 +758,8 @@ long RegistryStore::setValue(Key key, const String& name, uint32_t type, const v
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     Impl::HiveState* state = nullptr;
     Node* node = nullptr;
-    if (const long error = m_impl->resolve(key, state, node)) {
+    std::unique_ptr<HiveLock> hiveLock;
+    if (const long error = m_impl->beginChange(key, hiveLock, state, node)) {
         return error;
     }
     if (!key->writeAccess || !state->writable) {
@@ -757,10 +767,6 @@ long RegistryStore::setValue(Key key, const String& name, uint32_t type, const v
     }
     if (name.size() > maxValueNameLength || size > maxValueSize || (size > 0 && data == nullptr)) {
         return InvalidParameter;
-    }
-    std::unique_ptr<HiveLock> hiveLock;
-    if (const long error = m_impl->beginChange(key, hiveLock, state, node)) {
-        return error;
     }
     const auto* bytes = static_cast<const unsigned char*>(data);
     HiveValue* value = findValue(*node, name);
@@ -803,15 +809,12 @@ long RegistryStore::deleteValue(Key key, const String& name)
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     Impl::HiveState* state = nullptr;
     Node* node = nullptr;
-    if (const long error = m_impl->resolve(key, state, node)) {
+    std::unique_ptr<HiveLock> hiveLock;
+    if (const long error = m_impl->beginChange(key, hiveLock, state, node)) {
         return error;
     }
     if (!key->writeAccess || !state->writable) {
         return AccessDenied;
-    }
-    std::unique_ptr<HiveLock> hiveLock;
-    if (const long error = m_impl->beginChange(key, hiveLock, state, node)) {
-        return error;
     }
     const HiveValue* value = findValue(*node, name);
     if (value == nullptr) {
@@ -826,7 +829,8 @@ long RegistryStore::deleteTree(Key key, const String& subKey)
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     Impl::HiveState* state = nullptr;
     Node* node = nullptr;
-    if (const long error = m_impl->resolve(key, state, node)) {
+    std::unique_ptr<HiveLock> hiveLock;
+    if (const long error = m_impl->beginChange(key, hiveLock, state, node)) {
         return error;
     }
     const std::vector<String> names = subKey.tokenize(L'\\', false);
@@ -835,10 +839,6 @@ long RegistryStore::deleteTree(Key key, const String& subKey)
     }
     if (!key->writeAccess || !state->writable) {
         return AccessDenied;
-    }
-    std::unique_ptr<HiveLock> hiveLock;
-    if (const long error = m_impl->beginChange(key, hiveLock, state, node)) {
-        return error;
     }
     for (size_t i = 0; i + 1 < names.size(); ++i) {
         const auto child = node->children.find(foldCase(names[i]));
