@@ -286,11 +286,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& reports) override
     {
+        // With repetitions the median stands for the benchmark; a single run stands for itself.
         for (const Run& run : reports) {
             const auto rate = run.counters.find("items_per_second");
-            if (rate != run.counters.end() && rate->second.value > 0.0) {
-                m_rates[run.run_name.function_name] = rate->second.value;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (rate == run.counters.end() || rate->second.value <= 0.0 ||
+                !(median || (run.run_type == Run::RT_Iteration && run.repetitions <= 1))) {
+                continue;
             }
+            m_rates[run.run_name.function_name] = rate->second.value;
         }
         ConsoleReporter::ReportRuns(reports);
     }
