@@ -9,7 +9,7 @@ namespace Store {
 
 // Base64 as the documents carry it, through the XML library's coder (RFC 2045).
 
-// The bytes encoded in lines of 76 characters, each ended by the documents' line end; empty
+// The bytes encoded in the lines the coder makes, each ended by the documents' line end; empty
 // bytes give an empty text.
 std::string encodeBase64Lines(const std::string& bytes);
 

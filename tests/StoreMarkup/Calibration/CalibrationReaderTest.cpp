@@ -173,6 +173,19 @@ TEST(CalibrationReaderTest, ReferencesAreCheckedBeforeTheyAreOpened)
     }
 }
 
+TEST(CalibrationReaderTest, AMissingFileIsNamedWithTheFamilysText)
+{
+    TemporaryFolder folder;
+    const Base::String path(folder.file("absent.xml"), false);
+    LogCapture capture;
+    Calls calls;
+    RecordingCalibrationData data(calls, L"calibration");
+    EXPECT_EQ(thrownMessage<Store::StoreException>([&] { Store::XmlCalibrationDataReader().read(path, &data); }),
+              L"File not found: " + path + L" (No such file or directory)");
+    EXPECT_EQ(capture.getErrlogMessages(Base::Error),
+              (std::vector<std::string>{"project  definition file not found " + path.getString(false)}));
+}
+
 TEST(CalibrationReaderTest, AnInvalidDocumentReachesNoModel)
 {
     TemporaryFolder folder;

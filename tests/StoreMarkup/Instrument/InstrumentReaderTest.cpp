@@ -204,6 +204,17 @@ TEST(InstrumentReaderTest, RefusedDocumentsLeaveNoInstrument)
     EXPECT_TRUE(calls.empty());
 }
 
+TEST(InstrumentReaderTest, AMissingFileIsNamedWithTheFamilysText)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.file("absent.xml");
+    LogCapture capture;
+    EXPECT_EQ(Base::String(thrownMessage<Store::StoreException>([&] { readInstrument(path, ""); })).getString(false),
+              "File not found: " + path + " (No such file or directory)");
+    EXPECT_EQ(capture.getErrlogMessages(Base::Error),
+              (std::vector<std::string>{"instrument definition file not found " + path}));
+}
+
 const XMLCh* xml(const std::u16string& text)
 {
     return reinterpret_cast<const XMLCh*>(text.c_str());

@@ -235,6 +235,21 @@ TEST(StructureReaderTest, AnInvalidDocumentReachesNoFactory)
     EXPECT_TRUE(calls.empty());
 }
 
+TEST(StructureReaderTest, AMissingFileIsNamedWithTheFamilysText)
+{
+    TemporaryFolder folder;
+    const Base::String path(folder.file("absent.xml"), false);
+    LogCapture capture;
+    CallLog calls;
+    RecordingStructureFactory factory(calls, "");
+    EXPECT_EQ(thrownMessage<Store::StoreException>(
+                  [&] { Store::XmlExperimentStructureReader(path, &factory, L"", L"").read(); }),
+              L"File not found: " + path + L" (No such file or directory)");
+    EXPECT_EQ(capture.getErrlogMessages(Base::Error),
+              (std::vector<std::string>{"experimentStructure  definition file not found " + path.getString(false)}));
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST(StructureReaderTest, ANullFactoryIsRefusedWithoutAReader)
 {
     EXPECT_EQ(thrownMessage<Base::Exception>([] {
