@@ -25,7 +25,8 @@ thread_local std::vector<std::string> documentsBeingRead;
 fs::path normalised(const Base::String& path)
 {
     std::error_code error;
-    fs::path result = fs::absolute(fs::path(path.getString(false)), error);
+    // An empty folder is the current one.
+    fs::path result = path.empty() ? fs::current_path(error) : fs::absolute(fs::path(path.getString(false)), error);
     if (error) {
         result = fs::path(path.getString(false));
     }
