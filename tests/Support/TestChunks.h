@@ -48,7 +48,8 @@ struct Chain : Store::ChunkChain {
 };
 
 struct FileSeq : Store::ChunkFileSeq {
-    explicit FileSeq(int sequenceNumber) : ChunkFileSeq(ChunkCreationCause::cause_Mandatory), m_sequenceNumber(sequenceNumber)
+    explicit FileSeq(int sequenceNumber)
+        : ChunkFileSeq(ChunkCreationCause::cause_Mandatory), m_sequenceNumber(sequenceNumber)
     {
         fixTimeStamp(*this);
     }
@@ -58,8 +59,8 @@ struct FileSeq : Store::ChunkFileSeq {
 };
 
 struct Incident : Store::ChunkIncident {
-    explicit Incident(Store::ChunkIncidentCause::Kind cause) :
-        ChunkIncident(ChunkCreationCause::cause_UserInitiated), m_cause(cause)
+    explicit Incident(Store::ChunkIncidentCause::Kind cause)
+        : ChunkIncident(ChunkCreationCause::cause_UserInitiated), m_cause(cause)
     {
         fixTimeStamp(*this);
     }
@@ -97,7 +98,10 @@ struct CCS : Store::ChunkCCS {
         descriptions = m_axes;
         return !descriptions.empty();
     }
-    const AxisDescription* getAxisDescription(int64_t id) const override { return find(m_axes, &AxisDescription::m_axisID, id); }
+    const AxisDescription* getAxisDescription(int64_t id) const override
+    {
+        return find(m_axes, &AxisDescription::m_axisID, id);
+    }
     bool getChannelDescriptions(std::vector<ChannelDescription>& descriptions) const override
     {
         descriptions = m_channels;
@@ -130,7 +134,8 @@ struct CCS : Store::ChunkCCS {
         return found != nullptr;
     }
 
-    template <typename Record> static const Record* find(const std::vector<Record>& records, int64_t Record::*id, int64_t wanted)
+    template <typename Record>
+    static const Record* find(const std::vector<Record>& records, int64_t Record::*id, int64_t wanted)
     {
         for (const Record& record : records) {
             if (record.*id == wanted) {

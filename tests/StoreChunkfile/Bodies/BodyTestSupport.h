@@ -86,7 +86,8 @@ public:
 // A result file in a temporary folder.
 class FileOnDisk {
 public:
-    explicit FileOnDisk(const std::string& bytes, const std::string& name = "run_0001.zelb") : m_path(m_folder.file(name))
+    explicit FileOnDisk(const std::string& bytes, const std::string& name = "run_0001.zelb")
+        : m_path(m_folder.file(name))
     {
         ResultImage::ResultFile::writeBytes(m_path, bytes);
     }

@@ -206,10 +206,11 @@ inline Store::EEParamsBody eeParamsBody()
 // written in ascending order of the axis: 4 + 6 + 6 + 4 + 12 + 4 + 32 = 68 bytes.
 inline std::string eeParamMod()
 {
-    return chunk("44 4F 4D 50 | 44 00 00 00", "00 00 00 00",
-                 hex("00 00 00 00 | 01 00 00 00 49 00 | 01 00 00 00 70 00 | 00 00 00 00"
-                     "| 00 00 00 00 4C 4F 4F 42 01 00 00 00 | 02 00 00 00"
-                     "| 02 00 00 00 00 00 00 00 09 00 00 00 00 00 00 00 | 05 00 00 00 00 00 00 00 07 00 00 00 00 00 00 00"));
+    return chunk(
+        "44 4F 4D 50 | 44 00 00 00", "00 00 00 00",
+        hex("00 00 00 00 | 01 00 00 00 49 00 | 01 00 00 00 70 00 | 00 00 00 00"
+            "| 00 00 00 00 4C 4F 4F 42 01 00 00 00 | 02 00 00 00"
+            "| 02 00 00 00 00 00 00 00 09 00 00 00 00 00 00 00 | 05 00 00 00 00 00 00 00 07 00 00 00 00 00 00 00"));
 }
 
 inline Store::EEParamModBody eeParamModBody()
@@ -348,12 +349,27 @@ inline std::string ccs()
     body.addInt32(1).addInt64(9).addInt64(5).addString(u"I.fwd");
     // Characteristics: 4 + (16 + 4 + 12 + 12) + 4 + (12 + 4) + 4 + 16 = 88.
     body.addInt32(0x43484353).addInt32(88);
-    body.addInt32(1).addInt64(2).addInt32(3).addInt32(1).addInt32(1).addInt64(1).addInt32(1).addInt32(0).addInt32(9).addInt32(1);
+    body.addInt32(1)
+        .addInt64(2)
+        .addInt32(3)
+        .addInt32(1)
+        .addInt32(1)
+        .addInt64(1)
+        .addInt32(1)
+        .addInt32(0)
+        .addInt32(9)
+        .addInt32(1);
     body.addInt32(1).addInt64(5).addInt32(2).addInt32(0);
     body.addInt32(1).addInt64(9).addInt32(2).addInt32(4);
     // Scan values: 4 + 8 + 6 + 84 + 4 + (8 + 84) = 198.
     body.addInt32(0x5343414E).addInt32(198);
-    body.addInt32(1).addInt64(2).addString(u"m").addBytes(values.getData()).addInt32(1).addInt64(5).addBytes(values.getData());
+    body.addInt32(1)
+        .addInt64(2)
+        .addString(u"m")
+        .addBytes(values.getData())
+        .addInt32(1)
+        .addInt64(5)
+        .addBytes(values.getData());
     // Transfer functions: 8 + 28 + 6 + 4 + (16 + 12) + (16 + 12) = 102; "Offset" first, then the
     // folded "Factor" 6.0 at the place of "PostFactor".
     body.addInt32(0x58464552).addInt32(102);
