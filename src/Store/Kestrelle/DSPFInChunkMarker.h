@@ -18,7 +18,8 @@ public:
     explicit DSPFInChunkMarker(const ChunkMarker& source);
     ~DSPFInChunkMarker() override;
 
-    DSPFInChunkMarker(const DSPFInChunkMarker&) = delete;
+    // The same as the construction from a marker chunk; the copy has a locale of its own.
+    DSPFInChunkMarker(const DSPFInChunkMarker& other) : DSPFInChunkMarker(static_cast<const ChunkMarker&>(other)) { }
     DSPFInChunkMarker& operator=(const DSPFInChunkMarker&) = delete;
 
     Base::String getMarkerData() const override { return m_body.markerData; }

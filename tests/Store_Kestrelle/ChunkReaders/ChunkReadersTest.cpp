@@ -484,3 +484,62 @@ TEST(ChunkReadersTest, CCSBodyAtLevelZeroSkipsScanValues)
 }
 
 }  // namespace
+
+namespace {
+
+// Reads one chunk of the kind from a fresh file at level 1.
+template <class Reader> std::unique_ptr<Reader> readOne(const char (&letters)[5], const Fields& body)
+{
+    const ChunkFile image("k_0001.zelb", fourLetters(letters), body);
+    Store::DSPFResultInFile file(Base::String(image.path, false));
+    EXPECT_TRUE(file.open());
+    auto reader = std::make_unique<Reader>();
+    EXPECT_TRUE(reader->readChunk(file, DSPFBaseChunkReader::Body));
+    return reader;
+}
+
+TEST(ChunkReadersTest, IncidentCausesOutsideTheTableReadAsUnknown)
+{
+    using Cause = Store::ChunkIncidentCause;
+    const std::pair<int32_t, Cause::Kind> rows[] = {
+        {1, Cause::inct_ExperimentPaused}, {8, Cause::inct_ScriptsDeactivated},
+        {9, Cause::inct_Unknown},          {-1, Cause::inct_Unknown},
+        {0, Cause::inct_Unknown},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.first);
+        EXPECT_EQ(readOne<Store::DSPFInChunkIncident>("INCI", incidentBody(row.first))->getIncidentCause(), row.second);
+    }
+}
+
+TEST(ChunkReadersTest, MarkerKindsFromTheirPrefixes)
+{
+    const std::pair<std::u16string, int> rows[] = {
+        {u"Instrument information: STM", 0},
+        {u"ZELB$ENABLE_RECORDING-", 1},
+        {u"ZELB$GALLERY_ERASED%%", 8},
+        {u"ZELB$GALLERY_ERASED-", -1},
+        {u"ZELB$IMAGE_COMMENT-Z;text", 12},
+        {u"ZELB$FOREIGN_PARAM_REMOVAL-Gain", 20},
+        {u"ZELB$AXIS_META_INFORMATION-x", 24},
+        {u"ZELB$AXIS_META_INFO-x", 25},
+        {u"zelb$STS_LOCATION-1,2;3,4%%", -1},
+        {u"ZELB$STS_LOCATION", -1},
+        {u"", -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.first.begin(), row.first.end()));
+        const auto marker = readOne<Store::DSPFInChunkMarker>("MARK", markerBody(row.first));
+        EXPECT_EQ(marker->getKind(), row.second);
+        EXPECT_EQ(marker->getMarkerData(), Base::String(std::wstring(row.first.begin(), row.first.end())));
+
+        // A marker made from another marker chunk takes its header and text.
+        const Store::DSPFInChunkMarker copy(*marker);
+        EXPECT_EQ(copy.getKind(), row.second);
+        EXPECT_EQ(copy.getMarkerData(), marker->getMarkerData());
+        EXPECT_EQ(copy.getHeaderInformation().getTimeStamp(), ChunkFile::timeStamp);
+        EXPECT_EQ(copy.getChunkCreationCause(), Store::ChunkCreationCause::cause_UserInitiated);
+    }
+}
+
+}  // namespace

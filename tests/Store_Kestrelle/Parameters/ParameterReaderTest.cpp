@@ -47,8 +47,8 @@ std::vector<Row> rows()
 {
     const auto none = [](const Base::Value&) {};
     return {
-        {"integer value", level0101, tagged(0).addLongValue(7), 1, [](const Base::Value& v) { EXPECT_EQ(v.toInt(), 7); },
-         12},
+        {"integer value", level0101, tagged(0).addLongValue(7), 1,
+         [](const Base::Value& v) { EXPECT_EQ(v.toInt(), 7); }, 12},
         {"string value", level0101, tagged(0).addStringValue(u"ab"), 5,
          [](const Base::Value& v) { EXPECT_EQ(v.toString(), L"ab"); }, 16},
         {"boolean 2 is false", level0101, tagged(0).addBoolValue(2), 3,
@@ -56,7 +56,9 @@ std::vector<Row> rows()
         {"unknown value identifier", level0101, tagged(0).addInt32(0x58585858).addInt32(1), -1, none, 0},
         {"empty table set", level0101, tagged(1).addInt32(0), 9,
          [](const Base::Value& v) { EXPECT_EQ(v.toTableset().getElementCount(), 0); }, 8},
-        {"table set", level0101, tagged(1).addInt32(1).addInt32(2).addInt32(1).addInt32(2).addInt32(3).addInt32(-4).addInt32(-5).addInt32(-6), 9,
+        {"table set", level0101,
+         tagged(1).addInt32(1).addInt32(2).addInt32(1).addInt32(2).addInt32(3).addInt32(-4).addInt32(-5).addInt32(-6),
+         9,
          [](const Base::Value& v) {
              ASSERT_EQ(v.toTableset().getElementTripletCount(0), 2);
              EXPECT_EQ(v.toTableset().getElementTriplet(0, 1).getStep(), -6);
@@ -64,7 +66,8 @@ std::vector<Row> rows()
          36},
         {"table set count -1", level0101, tagged(1).addInt32(-1), -1, none, 0},
         {"table set count beyond the file", level0101, tagged(1).addInt32(0x7FFFFFFF).addInt32(0), -1, none, 0},
-        {"triplet count beyond the file", level0101, tagged(1).addInt32(1).addInt32(0x40000000).addInt32(1), -1, none, 0},
+        {"triplet count beyond the file", level0101, tagged(1).addInt32(1).addInt32(0x40000000).addInt32(1), -1, none,
+         0},
         {"x/y pair at level 0101", level0101, tagged(2).addDouble(1.5).addDouble(-2.5), 10,
          [](const Base::Value& v) {
              EXPECT_DOUBLE_EQ(v.toXYPair().getX(), 1.5);
