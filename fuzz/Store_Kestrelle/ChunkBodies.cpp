@@ -70,7 +70,9 @@ void touch(DSPFBaseChunkReader& reader)
         bricklet->setChannelName(L"I(V).Forward");
         int count = 0;
         const int32_t* data = bricklet->getData(int32_t(), count);
-        if ((data != nullptr) != bricklet->hasData()) {
+        // Loaded data are there as the data count says; without data there is nothing.
+        if (bricklet->hasData() ? count != bricklet->getNumberOfData() || (count > 0 && data == nullptr)
+                                : data != nullptr || count != 0) {
             std::abort();
         }
     } else if (auto* params = dynamic_cast<Store::DSPFInChunkEEParams*>(&reader)) {

@@ -189,26 +189,26 @@ bool DSPFInChunkBricklet::readHeader(DSPFResultInFile& file, ChunkKinds::KindOfC
 
 bool DSPFInChunkBricklet::readBody(DSPFResultInFile& file, ChunkKinds::KindOfChunk, int length, enDetailLevel level)
 {
+    // The body record starts from the fields as they are (a String read with count 0 keeps its
+    // text), and the fields read so far keep their values, also when a later one fails.
     BrickletBody body;
     body.channelDataID = m_channelDataID;
     body.sequenceNumber = m_sequenceNumber;
     body.startIndex = m_startIndex;
     body.maxNumberOfData = m_maxNumberOfData;
     body.numberOfData = m_numberOfData;
-    body.itemCode = m_itemCode;
+    body.itemCode = std::move(m_itemCode);
     body.itemSize = m_itemSize;
-    const bool read = readLayoutBody<BrickletBodyLayout>(file, length, level, body);
-    // The fields read so far keep their values, also when a later one fails.
-    m_channelDataID = body.channelDataID;
-    m_sequenceNumber = body.sequenceNumber;
-    m_startIndex = body.startIndex;
-    m_maxNumberOfData = body.maxNumberOfData;
-    m_numberOfData = body.numberOfData;
-    m_itemCode = body.itemCode;
-    m_itemSize = body.itemSize;
-    if (body.hasDescription) {
-        m_domains = std::move(body.domains);
+    body.domains = std::move(m_domains);
+    body.domains.clear();
+    bool read = false;
+    try {
+        read = readLayoutBody<BrickletBodyLayout>(file, length, level, body);
+    } catch (...) {
+        takeDescription(body);
+        throw;
     }
+    takeDescription(body);
     if (!read) {
         return false;
     }
@@ -220,13 +220,26 @@ bool DSPFInChunkBricklet::readBody(DSPFResultInFile& file, ChunkKinds::KindOfChu
     return true;
 }
 
+void DSPFInChunkBricklet::takeDescription(BrickletBody& body)
+{
+    m_channelDataID = body.channelDataID;
+    m_sequenceNumber = body.sequenceNumber;
+    m_startIndex = body.startIndex;
+    m_maxNumberOfData = body.maxNumberOfData;
+    m_numberOfData = body.numberOfData;
+    m_itemCode = std::move(body.itemCode);
+    m_itemSize = body.itemSize;
+    m_domains = std::move(body.domains);
+}
+
 void DSPFInChunkBricklet::setRunAndCycleCount()
 {
     // Only the file's own name counts: a folder such as "a--1" says nothing about the bricklet.
-    const Base::String fileName = getFileName();
-    const size_t separator = fileName.rfind(L"--");
-    if (separator != Base::String::npos) {
-        Base::String numbers = fileName.substr(separator + 2);
+    const size_t folderEnd = m_fileSpec.find_last_of(L"/\\");
+    const size_t nameStart = folderEnd == Base::String::npos ? 0 : folderEnd + 1;
+    const size_t separator = m_fileSpec.rfind(L"--");
+    if (separator != Base::String::npos && separator >= nameStart) {
+        Base::String numbers(m_fileSpec.substr(separator + 2));
         const size_t dot = numbers.find(L'.');
         if (dot != Base::String::npos) {
             numbers[dot] = L'_';

@@ -1,6 +1,7 @@
 #ifndef STORE_KESTRELLE_DSPFINCHUNKBRICKLET_H
 #define STORE_KESTRELLE_DSPFINCHUNKBRICKLET_H
 
+#include "Store/Chunkfile/BrickletBodyLayout.h"
 #include "Store/Chunkfile/ChunkBricklet.h"
 #include "Store/Chunkfile/DSPFBaseChunkReader.h"
 
@@ -86,6 +87,7 @@ public:
     bool readBody(DSPFResultInFile& file, ChunkKinds::KindOfChunk kind, int length, enDetailLevel level) override;
 
 private:
+    void takeDescription(BrickletBody& body);
     void setRunAndCycleCount();
     void updateRange() const;
 
