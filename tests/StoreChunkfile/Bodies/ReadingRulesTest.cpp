@@ -1,6 +1,6 @@
 // How bodies are read: absent parts, the fix-ups of older files, what each kind keeps of repeated
 // entries, and the exceptions with their texts. Bodies are built field by field in the test.
-#include "GoldenImages.h"
+#include "Support/GoldenChunkImages.h"
 
 #include "Base/Value/MoveVector.h"
 #include "Base/Value/Tableset.h"

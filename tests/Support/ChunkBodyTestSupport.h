@@ -1,5 +1,5 @@
-#ifndef TESTS_STORECHUNKFILE_BODYTESTSUPPORT_H
-#define TESTS_STORECHUNKFILE_BODYTESTSUPPORT_H
+#ifndef TESTS_SUPPORT_CHUNKBODYTESTSUPPORT_H
+#define TESTS_SUPPORT_CHUNKBODYTESTSUPPORT_H
 
 // What the chunk-body tests share: byte images written in hex, files on disk in a temporary
 // folder, chunks read back through a chunk reader with a body layout, and comparisons of bodies.
