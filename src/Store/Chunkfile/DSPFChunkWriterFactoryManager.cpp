@@ -3,6 +3,7 @@
 #include "Store/Chunkfile/DSPFChunkBrickletRefWriter.h"
 #include "Store/Chunkfile/DSPFChunkBrickletWriter.h"
 #include "Store/Chunkfile/DSPFChunkCCSWriter.h"
+#include "Store/Chunkfile/DSPFChunkExpStructWriter.h"
 #include "Store/Chunkfile/DSPFChunkExperimentWriters.h"
 #include "Store/Chunkfile/DSPFChunkParameterWriters.h"
 #include "Store/Chunkfile/DSPFSmallChunkWriters.h"
@@ -24,6 +25,7 @@ BaseDSPFChunkWriterFactory::~BaseDSPFChunkWriterFactory() = default;
 DSPFChunkWriterFactoryManager::DSPFChunkWriterFactoryManager()
 {
     addFactory(ChunkKinds::chnk_Experiment, makeFactory<ChunkExperiment, DSPFChunkExperimentWriter>());
+    addFactory(ChunkKinds::chnk_ExpStruct, makeFactory<ChunkExpStruct, DSPFChunkExpStructWriter>());
     addFactory(ChunkKinds::chnk_CCS, makeFactory<ChunkCCS, DSPFChunkCCSWriter>());
     addFactory(ChunkKinds::chnk_EEParams, makeFactory<ChunkEEParams, DSPFChunkEEParamsWriter>());
     addFactory(ChunkKinds::chnk_Bricklet, makeFactory<ChunkBricklet, DSPFChunkBrickletWriter>());
