@@ -41,7 +41,8 @@ public:
         if (m_file.m_memoryMapped) {
             m_file.m_readPosition = m_position;
             m_file.m_currentAddress = m_address;
-        } else if (m_position >= 0) {
+        } else if (m_position >= 0 && !m_file.m_stream.fail()) {
+            // A seek would clear the end-of-file mark that moreToRead reports.
             m_file.m_stream.seekg(m_position);
         }
     }

@@ -15,9 +15,9 @@ const size_t largeBlock = 64 * 1024;
 
 }  // namespace
 
-FileReadBuffer::FileReadBuffer() : m_fd(-1), m_bufferStart(0), m_buffer(largeBlock), m_blockSize(smallBlock)
+FileReadBuffer::FileReadBuffer() : m_fd(-1), m_bufferStart(0), m_blockSize(smallBlock)
 {
-    setg(m_buffer.data(), m_buffer.data(), m_buffer.data());
+    setg(nullptr, nullptr, nullptr);
 }
 
 FileReadBuffer::~FileReadBuffer()
@@ -31,6 +31,9 @@ bool FileReadBuffer::open(const std::string& path)
     do {
         m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (m_fd < 0 && errno == EINTR);
+    if (m_fd >= 0) {
+        m_buffer.resize(largeBlock);
+    }
     moveTo(0);
     return m_fd >= 0;
 }

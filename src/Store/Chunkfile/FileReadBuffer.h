@@ -41,6 +41,7 @@ private:
     int m_fd;
     // File offset of the first byte of the buffer.
     int64_t m_bufferStart;
+    // Made when a file is first opened.
     std::vector<char> m_buffer;
     size_t m_blockSize;
 };

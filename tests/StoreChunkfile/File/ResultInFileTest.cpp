@@ -1,0 +1,556 @@
+#include "Store/Chunkfile/DSPFResultInFile.h"
+#include "Store/Chunkfile/Signature.h"
+
+#include "Base/Value/Boolean.h"
+#include "Base/Value/Double.h"
+#include "Base/Value/Integer.h"
+#include "Base/Value/VRawValue.h"
+#include "Base/Value/VString.h"
+
+#include "Support/LogCapture.h"
+#include "Support/LoggedTexts.h"
+#include "Support/ResultFileImage.h"
+#include "Support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+using ResultImage::Fields;
+using ResultImage::fourLetters;
+using ResultImage::ResultFile;
+using Store::DSPFResultInFile;
+using ::testing::ElementsAre;
+
+const char* modeName(bool mapped)
+{
+    return mapped ? "memory-mapped" : "stream";
+}
+
+// A result file written into a temporary folder, and an input file on it.
+class InFileFixture {
+public:
+    InFileFixture(const std::string& bytes, bool mapped) : m_path(m_folder.file("run_0001.zelb"))
+    {
+        ResultFile::writeBytes(m_path, bytes);
+        m_file = std::make_unique<DSPFResultInFile>(Base::String(m_path, false), mapped);
+    }
+    DSPFResultInFile& file() { return *m_file; }
+    const std::string& path() const { return m_path; }
+
+private:
+    TemporaryFolder m_folder;
+    std::string m_path;
+    std::unique_ptr<DSPFResultInFile> m_file;
+};
+
+// The captured error-log and trace lines of the package "Store", as "<Level>: <text>".
+class StoreCapture : public LogCapture {
+public:
+    StoreCapture()
+    {
+        setLevel(Base::Errlog, L"Store", Base::Info);
+        setLevel(Base::Trace, L"Store", Base::Info);
+    }
+};
+
+// The body that follows the file header in most cases below.
+std::string withBody(const Fields& body)
+{
+    return ResultFile().addBytes(body.getData()).getData();
+}
+
+// The edge cases of reading, each run in both modes. A case opens the file itself when it needs to.
+TEST(ResultInFileTest, EdgeCasesInBothModes)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::function<void(DSPFResultInFile&, bool mapped)> check;
+    };
+    const Case cases[] = {
+        {"level digits are not checked", ResultFile("TAVOZELB9999").getData(),
+         [](DSPFResultInFile& file, bool) {
+             ASSERT_TRUE(file.open());
+             EXPECT_EQ(file.getMagicWord(), Base::String(L"TAVOZELB9999"));
+             EXPECT_EQ(file.whereAmI(), 12);
+             EXPECT_FALSE(file.isClosed());
+         }},
+        {"Int32, Int64 and Double little-endian",
+         withBody(Fields()
+                      .addBytes(std::string("\x00\xA2\xFF\x4E", 4))
+                      .addInt32(-2)
+                      .addInt64(-5000000000LL)
+                      .addDouble(-1.25)),
+         [](DSPFResultInFile& file, bool) {
+             ASSERT_TRUE(file.open());
+             int stamp = 0;
+             EXPECT_TRUE(file.readInt32(stamp));
+             EXPECT_EQ(stamp, 1325376000);
+             bool ok = false;
+             EXPECT_EQ(file.readInt32(ok), -2);
+             EXPECT_TRUE(ok);
+             EXPECT_EQ(file.readInt64(ok), -5000000000LL);
+             EXPECT_TRUE(ok);
+             EXPECT_EQ(file.readDouble(ok), -1.25);
+             EXPECT_TRUE(ok);
+             EXPECT_EQ(file.whereAmI(), 12 + 24);
+         }},
+        {"a peek leaves the position", ResultFile().addChunk(fourLetters("EOED")).getData(),
+         [](DSPFResultInFile& file, bool) {
+             ASSERT_TRUE(file.open());
+             int id = 0;
+             EXPECT_TRUE(file.readInt32NoStep(id));
+             EXPECT_EQ(id, fourLetters("EOED"));
+             EXPECT_EQ(file.whereAmI(), 12);
+             bool ok = false;
+             EXPECT_EQ(file.readInt64NoStep(ok), static_cast<int64_t>(fourLetters("EOED")));
+             EXPECT_TRUE(ok);
+             EXPECT_EQ(file.whereAmI(), 12);
+         }},
+        {"String with the count 0 leaves the target", withBody(Fields().addString(u"")),
+         [](DSPFResultInFile& file, bool) {
+             ASSERT_TRUE(file.open());
+             Base::String text(L"kept");
+             EXPECT_TRUE(file.readString(text));
+             EXPECT_EQ(text, Base::String(L"kept"));
+             EXPECT_EQ(file.whereAmI(), 16);
+         }},
+        {"String ends at its first zero unit", withBody(Fields().addString(std::u16string(u"a\0b", 3)).addInt32(9)),
+         [](DSPFResultInFile& file, bool) {
+             ASSERT_TRUE(file.open());
+             bool ok = false;
+             EXPECT_EQ(file.readStringNoStep(ok), Base::String(L"a"));
+             EXPECT_EQ(file.whereAmI(), 12);
+             Base::String text;
+             EXPECT_TRUE(file.readString(text));
+             EXPECT_EQ(text, Base::String(L"a"));
+             EXPECT_EQ(file.whereAmI(), 22);
+         }},
+        {"String of UTF-16 units with a surrogate pair", withBody(Fields().addString(u"\u00E9\U0001F600")),
+         [](DSPFResultInFile& file, bool) {
+             ASSERT_TRUE(file.open());
+             bool ok = false;
+             EXPECT_EQ(file.readString(ok), Base::String(L"\u00E9\U0001F600"));
+             EXPECT_TRUE(ok);
+         }},
+        {"Array into a short buffer stops inside the field", withBody(Fields().addArray("abcdef").addInt32(7)),
+         [](DSPFResultInFile& file, bool) {
+             ASSERT_TRUE(file.open());
+             char buffer[4] = {};
+             int n = 4;
+             EXPECT_TRUE(file.readArrayNoStep(buffer, n));
+             EXPECT_EQ(file.whereAmI(), 12);
+             n = 4;
+             EXPECT_TRUE(file.readArray(buffer, n));
+             EXPECT_EQ(std::string(buffer, 4), "abcd");
+             EXPECT_EQ(n, 6);
+             EXPECT_EQ(file.whereAmI(), 12 + 4 + 6 - 2);
+         }},
+        {"Array into bytes stops at the first zero byte",
+         withBody(Fields().addArray(std::string("ab\0d", 4)).addArray("")),
+         [](DSPFResultInFile& file, bool) {
+             ASSERT_TRUE(file.open());
+             bool ok = false;
+             EXPECT_EQ(file.readArray(ok), "ab");
+             EXPECT_TRUE(ok);
+             EXPECT_EQ(file.whereAmI(), 20);
+             std::string kept("kept");
+             EXPECT_TRUE(file.readArray(kept));
+             EXPECT_EQ(kept, "kept");
+         }},
+        {"Values of every identifier",
+         withBody(Fields()
+                      .addBoolValue(1)
+                      .addBoolValue(2)
+                      .addLongValue(-7)
+                      .addQuadValue(1LL << 40)
+                      .addDoubleValue(2.5)
+                      .addStringValue(u"volt")
+                      .addStringValue(u"")),
+         [](DSPFResultInFile& file, bool) {
+             ASSERT_TRUE(file.open());
+             bool ok = false;
+             auto value = file.readValueNoStep(ok);
+             EXPECT_EQ(file.whereAmI(), 12);
+             ASSERT_TRUE(ok);
+             value = file.readValue(ok);
+             ASSERT_TRUE(ok && dynamic_cast<Base::Boolean*>(value.get()));
+             EXPECT_TRUE(value->toBoolean());
+             // Only 1 is true.
+             value = file.readValue(ok);
+             ASSERT_TRUE(ok && dynamic_cast<Base::Boolean*>(value.get()));
+             EXPECT_FALSE(value->toBoolean());
+             value = file.readValue(ok);
+             ASSERT_TRUE(ok && dynamic_cast<Base::Integer*>(value.get()));
+             EXPECT_EQ(value->toInt(), -7);
+             value = file.readValue(ok);
+             ASSERT_TRUE(ok && dynamic_cast<Base::VRawValue*>(value.get()));
+             EXPECT_EQ(value->toRawValue().toInt64(), 1LL << 40);
+             value = file.readValue(ok);
+             ASSERT_TRUE(ok && dynamic_cast<Base::Double*>(value.get()));
+             EXPECT_EQ(value->toDouble(), 2.5);
+             value = file.readValue(ok);
+             ASSERT_TRUE(ok && dynamic_cast<Base::VString*>(value.get()));
+             EXPECT_EQ(value->toString(), Base::String(L"volt"));
+             value = file.readValue(ok);
+             ASSERT_TRUE(ok && dynamic_cast<Base::VString*>(value.get()));
+             EXPECT_EQ(value->toString(), Base::String());
+         }},
+        {"Signature is read as an Array and not looked at",
+         withBody(Fields().addArray("xyz").addSignature().addInt32(5)),
+         [](DSPFResultInFile& file, bool) {
+             ASSERT_TRUE(file.open());
+             bool ok = false;
+             auto signature = file.readSignatureNoStep(ok);
+             EXPECT_EQ(file.whereAmI(), 12);
+             signature = file.readSignature(ok);
+             ASSERT_TRUE(ok);
+             ASSERT_NE(signature, nullptr);
+             EXPECT_EQ(signature->getKind(), 1);
+             EXPECT_TRUE(signature->getText().empty());
+             EXPECT_EQ(file.whereAmI(), 19);
+             signature = file.readSignature(ok);
+             EXPECT_TRUE(ok);
+             EXPECT_EQ(file.whereAmI(), 23);
+         }},
+        {"open again rewinds", ResultFile().addChunk(fourLetters("EOED")).getData(),
+         [](DSPFResultInFile& file, bool) {
+             ASSERT_TRUE(file.open());
+             ASSERT_TRUE(file.step(8));
+             EXPECT_TRUE(file.open());
+             EXPECT_EQ(file.whereAmI(), 12);
+         }},
+        {"steps and jumps stay within the file", ResultFile().addChunk(fourLetters("EOED")).getData(),
+         [](DSPFResultInFile& file, bool) {
+             ASSERT_TRUE(file.open());
+             EXPECT_FALSE(file.step(-13));
+             EXPECT_EQ(file.whereAmI(), 12);
+             EXPECT_TRUE(file.step(-12));
+             EXPECT_EQ(file.whereAmI(), 0);
+             EXPECT_FALSE(file.stepTo(29));
+             EXPECT_FALSE(file.stepTo(-1));
+             EXPECT_EQ(file.whereAmI(), 0);
+             EXPECT_TRUE(file.stepTo(28));
+             EXPECT_EQ(file.getBytesLeft(), 0);
+             // At the end: a step by 0 succeeds, by 1 fails and leaves the position.
+             EXPECT_TRUE(file.step(0));
+             EXPECT_FALSE(file.step(1));
+             EXPECT_EQ(file.whereAmI(), 28);
+             EXPECT_TRUE(file.stepTo(20));
+             EXPECT_EQ(file.getBytesLeft(), 8);
+         }},
+        {"end of the file: the stream notices only when a read fails",
+         ResultFile().addChunk(fourLetters("EOED")).getData(),
+         [](DSPFResultInFile& file, bool mapped) {
+             ASSERT_TRUE(file.open());
+             ASSERT_TRUE(file.step(16));
+             EXPECT_EQ(file.moreToRead(), !mapped);
+             int value = 0;
+             EXPECT_FALSE(file.readInt32NoStep(value));
+             EXPECT_FALSE(file.moreToRead());
+             EXPECT_FALSE(file.readInt32(value));
+             if (mapped) {
+                 // A failed mapped read leaves the position; the file reads on from anywhere.
+                 EXPECT_EQ(file.whereAmI(), 28);
+                 EXPECT_TRUE(file.stepTo(12));
+                 EXPECT_TRUE(file.readInt32(value));
+             } else {
+                 // A failed stream stays failed: jumps, reads and even a rewinding open fail.
+                 EXPECT_FALSE(file.stepTo(12));
+                 EXPECT_FALSE(file.readInt32(value));
+                 EXPECT_FALSE(file.open());
+                 EXPECT_TRUE(file.isClosed());
+             }
+         }},
+        {"a mapped read that would pass the end copies nothing",
+         ResultFile().addBytes(std::string("\x01\x02", 2)).getData(),
+         [](DSPFResultInFile& file, bool mapped) {
+             ASSERT_TRUE(file.open());
+             int value = 77;
+             EXPECT_FALSE(file.readInt32(value));
+             EXPECT_EQ(value, 77);
+             if (mapped) {
+                 EXPECT_EQ(file.whereAmI(), 12);
+             }
+         }},
+    };
+    for (bool mapped : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " (" + modeName(mapped) + ")");
+            InFileFixture fixture(c.bytes, mapped);
+            c.check(fixture.file(), mapped);
+        }
+    }
+}
+
+TEST(ResultInFileTest, NotAResultFile)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string readMagic;
+    } rows[] = {
+        {"11 bytes", "TAVOZELB010", "TAVOZELB010"},
+        {"wrong magic", "TAVOZELC0101", "TAVOZELC0101"},
+        {"empty", "", ""},
+    };
+    for (bool mapped : {false, true}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + " (" + modeName(mapped) + ")");
+            InFileFixture fixture(row.bytes, mapped);
+            StoreCapture capture;
+            EXPECT_FALSE(fixture.file().open());
+            EXPECT_TRUE(fixture.file().isClosed());
+            EXPECT_EQ(fixture.file().getMagicWord(), Base::String());
+            const std::string message = "Store (Result) : Not a QUORVEX result file: >" + fixture.path() + "<";
+            EXPECT_THAT(LogTexts::errlogged(capture), ElementsAre("Error: " + message));
+            EXPECT_THAT(LogTexts::traced(capture),
+                        ElementsAre("Error: " + message, "Info: Store (Result) : Read magic: " + row.readMagic,
+                                    "Info: Store (Result) : Expected magic: TAVOZELB0101"));
+        }
+    }
+}
+
+TEST(ResultInFileTest, FileThatCannotBeOpened)
+{
+    TemporaryFolder folder;
+    for (bool mapped : {false, true}) {
+        SCOPED_TRACE(modeName(mapped));
+        const std::string path = folder.file("missing.zelb");
+        DSPFResultInFile file(Base::String(path, false), mapped);
+        StoreCapture capture;
+        EXPECT_FALSE(file.open());
+        EXPECT_TRUE(file.isClosed());
+        EXPECT_THAT(LogTexts::errlogged(capture),
+                    ElementsAre("Error: Store (Result) : Can't open file >" + path + "<"));
+    }
+    // A folder cannot be mapped.
+    DSPFResultInFile mappedFolder(Base::String(folder.path().string(), false), true);
+    StoreCapture capture;
+    EXPECT_FALSE(mappedFolder.open());
+    EXPECT_THAT(LogTexts::errlogged(capture),
+                ElementsAre("Error: Store (Result) : Can't open file >" + folder.path().string() + "<"));
+}
+
+// Every operation on a closed file fails with the same error line; open and close do not log.
+TEST(ResultInFileTest, ClosedFile)
+{
+    for (bool mapped : {false, true}) {
+        SCOPED_TRACE(modeName(mapped));
+        InFileFixture fixture(ResultFile().addChunk(fourLetters("EOED")).getData(), mapped);
+        DSPFResultInFile& file = fixture.file();
+        ASSERT_TRUE(file.open());
+        EXPECT_TRUE(file.close());
+        EXPECT_TRUE(file.isClosed());
+        EXPECT_TRUE(file.close());
+        StoreCapture capture;
+        int value = 0;
+        bool ok = true;
+        Base::String text;
+        EXPECT_FALSE(file.readInt32(value));
+        EXPECT_FALSE(file.readString(text));
+        EXPECT_EQ(file.readValue(ok), nullptr);
+        EXPECT_FALSE(ok);
+        ok = true;
+        EXPECT_EQ(file.readSignature(ok), nullptr);
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(file.step(0));
+        EXPECT_FALSE(file.stepTo(12));
+        EXPECT_FALSE(file.moreToRead());
+        EXPECT_EQ(file.whereAmI(), 0);
+        const std::string line = "Error: Store (Result) : Can't read from closed file >" + fixture.path() + "<";
+        EXPECT_EQ(LogTexts::errlogged(capture), std::vector<std::string>(8, line));
+    }
+}
+
+// Faults of a field: a count that is negative or larger than what is left, an unknown value type.
+// Each read fails with its own line and allocates nothing for the count.
+TEST(ResultInFileTest, DamagedFieldsFailWithTheirLine)
+{
+    const struct {
+        const char* name;
+        Fields body;
+        std::function<bool(DSPFResultInFile&)> read;
+        std::string line;
+    } rows[] = {
+        {"String count beyond the file", Fields().addInt32(0x7FFFFFFF).addInt32(0),
+         [](DSPFResultInFile& file) {
+             Base::String text;
+             return file.readString(text);
+         },
+         "String length 2147483647 at position 12 runs past the end of the file at 20"},
+        {"negative String count", Fields().addInt32(-1),
+         [](DSPFResultInFile& file) {
+             Base::String text;
+             return file.readString(text);
+         },
+         "String length -1 at position 12 is negative"},
+        {"Array count beyond the file", Fields().addInt32(5).addBytes("abcd"),
+         [](DSPFResultInFile& file) {
+             std::string bytes;
+             return file.readArray(bytes);
+         },
+         "Array length 5 at position 12 runs past the end of the file at 20"},
+        {"negative Array count into a buffer", Fields().addInt32(-1),
+         [](DSPFResultInFile& file) {
+             char buffer[4];
+             int n = 4;
+             return file.readArray(buffer, n);
+         },
+         "Array length -1 at position 12 is negative"},
+        {"Signature beyond the file", Fields().addInt32(0x7FFFFFFF),
+         [](DSPFResultInFile& file) {
+             bool ok = true;
+             file.readSignature(ok);
+             return ok;
+         },
+         "Array length 2147483647 at position 12 runs past the end of the file at 16"},
+        {"unknown value type", Fields().addInt32(0x58585858).addInt32(1),
+         [](DSPFResultInFile& file) {
+             bool ok = true;
+             const bool isNull = file.readValue(ok) == nullptr;
+             EXPECT_EQ(file.whereAmI(), 16);
+             return ok || !isNull;
+         },
+         "Unknown value type identifier 0x58585858 at position 12"},
+        {"String value with a count beyond the file", Fields().addInt32(ResultImage::idString).addInt32(100),
+         [](DSPFResultInFile& file) {
+             bool ok = true;
+             return file.readValue(ok) != nullptr || ok;
+         },
+         "String length 100 at position 16 runs past the end of the file at 20"},
+    };
+    for (bool mapped : {false, true}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + " (" + modeName(mapped) + ")");
+            InFileFixture fixture(withBody(row.body), mapped);
+            ASSERT_TRUE(fixture.file().open());
+            StoreCapture capture;
+            EXPECT_FALSE(row.read(fixture.file()));
+            EXPECT_THAT(LogTexts::errlogged(capture),
+                        ElementsAre("Error: Store (Result) : " + row.line + " in file >" + fixture.path() + "<"));
+        }
+    }
+}
+
+// While a read limit is set, nothing reads or steps past it; limits nest and never widen.
+TEST(ResultInFileTest, ReadLimitBoundsReadsAndSteps)
+{
+    for (bool mapped : {false, true}) {
+        SCOPED_TRACE(modeName(mapped));
+        InFileFixture fixture(withBody(Fields().addInt32(1).addInt32(2).addString(u"abc").addInt32(3)), mapped);
+        DSPFResultInFile& file = fixture.file();
+        ASSERT_TRUE(file.open());
+        EXPECT_EQ(file.getReadLimit(), -1);
+        {
+            DSPFResultInFile::ReadLimit limit(file, 20);
+            EXPECT_EQ(file.getReadLimit(), 20);
+            EXPECT_EQ(file.getBytesLeft(), 8);
+            {
+                DSPFResultInFile::ReadLimit wider(file, 100);
+                EXPECT_EQ(file.getReadLimit(), 20);
+            }
+            int value = 0;
+            EXPECT_TRUE(file.readInt32(value));
+            EXPECT_TRUE(file.readInt32(value));
+            StoreCapture capture;
+            EXPECT_FALSE(file.readInt32NoStep(value));
+            Base::String text(L"kept");
+            EXPECT_FALSE(file.readString(text));
+            EXPECT_EQ(text, Base::String(L"kept"));
+            EXPECT_FALSE(file.stepTo(21));
+            EXPECT_FALSE(file.step(1));
+            EXPECT_TRUE(file.step(0));
+            const std::string in = " in file >" + fixture.path() + "<";
+            EXPECT_THAT(
+                LogTexts::errlogged(capture),
+                ElementsAre("Error: Store (Result) : Read of 4 bytes at position 20 passes the end of the chunk "
+                            "body at 20" +
+                                in,
+                            "Error: Store (Result) : Read of 4 bytes at position 20 passes the end of the chunk "
+                            "body at 20" +
+                                in,
+                            "Error: Store (Result) : Jump to position 21 passes the end of the chunk body at 20" + in,
+                            "Error: Store (Result) : Step of 1 bytes at position 20 passes the end of the chunk "
+                            "body at 20" +
+                                in));
+        }
+        EXPECT_EQ(file.getReadLimit(), -1);
+        {
+            // A count that the rest of the body cannot hold is refused before anything is read.
+            DSPFResultInFile::ReadLimit limit(file, 26);
+            ASSERT_TRUE(file.stepTo(20));
+            StoreCapture capture;
+            Base::String text(L"kept");
+            EXPECT_FALSE(file.readString(text));
+            EXPECT_EQ(text, Base::String(L"kept"));
+            EXPECT_THAT(LogTexts::errlogged(capture),
+                        ElementsAre("Error: Store (Result) : String length 3 at position 20 runs past the end of the "
+                                    "chunk body at 26 in file >" +
+                                    fixture.path() + "<"));
+        }
+        EXPECT_EQ(file.getReadLimit(), -1);
+        ASSERT_TRUE(file.stepTo(20));
+        Base::String text;
+        EXPECT_TRUE(file.readString(text));
+        EXPECT_EQ(text, Base::String(L"abc"));
+    }
+}
+
+// A recording that is still being written: the stream sees what was added since it was opened.
+TEST(ResultInFileTest, StreamReadsOnWhileTheFileGrows)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.file("growing.zelb");
+    ResultFile first;
+    first.addChunk(fourLetters("EOED"));
+    first.writeTo(path);
+    DSPFResultInFile stream(Base::String(path, false), false);
+    DSPFResultInFile mapped(Base::String(path, false), true);
+    ASSERT_TRUE(stream.open());
+    ASSERT_TRUE(mapped.open());
+    for (DSPFResultInFile* file : {&stream, &mapped}) {
+        ASSERT_TRUE(file->step(16));
+        EXPECT_EQ(file->getBytesLeft(), 0);
+    }
+    std::ofstream(path, std::ios::binary | std::ios::app)
+        .write(ResultImage::Fields().addInt32(fourLetters("EOED")).addInt32(0).getData().data(), 8);
+    EXPECT_EQ(stream.getBytesLeft(), 8);
+    EXPECT_TRUE(stream.step(4));
+    int length = -1;
+    EXPECT_TRUE(stream.readInt32(length));
+    EXPECT_EQ(length, 0);
+    // The mapping shows the file as it was when it was made.
+    EXPECT_EQ(mapped.getBytesLeft(), 0);
+    EXPECT_FALSE(mapped.step(4));
+}
+
+// On a host that stores the most significant byte first, Int32 and Int64 are reversed on their
+// way from the file, Doubles and String units are not.
+TEST(ResultInFileTest, ByteOrderFlagReversesIntegersOnly)
+{
+    struct Restore {
+        ~Restore() { DSPFResultInFile::m_endiOk = saved; }
+        bool saved = DSPFResultInFile::m_endiOk;
+    } restore;
+    for (bool mapped : {false, true}) {
+        SCOPED_TRACE(modeName(mapped));
+        InFileFixture fixture(withBody(Fields().addInt32(1).addInt64(1).addDouble(1.5).addString(u"A")), mapped);
+        ASSERT_TRUE(fixture.file().open());
+        DSPFResultInFile::m_endiOk = false;
+        bool ok = false;
+        EXPECT_EQ(fixture.file().readInt32(ok), 0x01000000);
+        EXPECT_EQ(fixture.file().readInt64(ok), int64_t(1) << 56);
+        EXPECT_EQ(fixture.file().readDouble(ok), 1.5);
+        DSPFResultInFile::m_endiOk = restore.saved;
+    }
+}
+
+}  // namespace

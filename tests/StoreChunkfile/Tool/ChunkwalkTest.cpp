@@ -1,0 +1,225 @@
+#include "Support/ResultFileImage.h"
+#include "Support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using ResultImage::Fields;
+using ResultImage::fourLetters;
+using ResultImage::newYear2012;
+using ResultImage::ResultFile;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+// Runs chunkwalk with the arguments, standard output into a file, in the time zone UTC.
+ToolRun runChunkwalk(const TemporaryFolder& folder, const std::vector<std::string>& arguments)
+{
+    const std::string outPath = folder.file("stdout.txt");
+    std::vector<std::string> all{CHUNKWALK_PROGRAM};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> environment{"TZ=UTC"};
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (std::string(*variable).rfind("TZ=", 0) != 0) {
+            environment.push_back(*variable);
+        }
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : environment) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    ToolRun run;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        if (waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+            run.exitCode = WEXITSTATUS(status);
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = readTextFile(outPath);
+    return run;
+}
+
+std::vector<std::string> splitLines(const std::string& text, const std::string& lineEnd)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find(lineEnd, start)) != std::string::npos; start = end + lineEnd.size()) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    EXPECT_EQ(start, text.size()) << "text after the last line end";
+    return lines;
+}
+
+ResultFile makeRecording()
+{
+    ResultFile image;
+    image.addChunk(fourLetters("META"), Fields().addString(u"Creator"))
+        .addChunk(fourLetters("ATEM"), Fields().addInt32(1), 1330956239, 1)
+        .addChunk(0x12345678, Fields(), -1, 7)
+        .addChunk(fourLetters("EOED"));
+    return image;
+}
+
+const std::vector<std::string> recordingLines = {
+    "12          META        chnk_Meta               cause_Mandatory      1325376000 (01-Jan-2012 00:00:00)  18",
+    "46          ATEM        chnk_Unknown            cause_UserInitiated  1330956239 (05-Mar-2012 14:03:59)  4",
+    "66          0x12345678  chnk_Unknown            cause_Mandatory      -1 (<invalid timestamp>)           0",
+    "82          EOED        chnk_EOED               cause_Mandatory      1325376000 (01-Jan-2012 00:00:00)  0",
+};
+
+const char* const caption =
+    "Offset      Id          Kind                    Cause                TimeStamp                          Length";
+
+TEST(ChunkwalkTest, BriefListingOnStandardOutput)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.file("run_0001.zelb");
+    makeRecording().writeTo(path);
+    const ToolRun run = runChunkwalk(folder, {path, "-brief"});
+    EXPECT_EQ(run.exitCode, 0);
+    std::vector<std::string> expected{"Result file >" + path + "<", "Magic word: TAVOZELB0101", caption};
+    expected.insert(expected.end(), recordingLines.begin(), recordingLines.end());
+    expected.push_back("End of file at offset 98 after 4 chunks");
+    EXPECT_THAT(splitLines(run.out, "\n"), ElementsAreArray(expected));
+}
+
+// The form in which the main program starts the tool: the result file, "-d" and the listing file
+// beside it, "-brief". The listing file has Windows line ends.
+TEST(ChunkwalkTest, ListingFileAsTheDumpActionsAskForIt)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.file("run 0001.zelb");
+    makeRecording().writeTo(path);
+    const ToolRun run = runChunkwalk(folder, {path, "-d", path + ".txt", "-brief"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    const std::vector<std::string> lines = splitLines(readTextFile(path + ".txt"), "\r\n");
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "Result file >" + path + "<");
+    EXPECT_EQ(lines[3], recordingLines[0]);
+    EXPECT_EQ(lines[7], "End of file at offset 98 after 4 chunks");
+}
+
+TEST(ChunkwalkTest, FullListingBeginsWithTheBaseFormat)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.file("run_0001.zelb");
+    makeRecording().writeTo(path);
+    const ToolRun run = runChunkwalk(folder, {path});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::vector<std::string> lines = splitLines(run.out, "\n");
+    ASSERT_GE(lines.size(), 15u);
+    EXPECT_EQ(lines[2], std::string(68, '-'));
+    EXPECT_EQ(lines[3], "Base Format definitions:");
+    EXPECT_EQ(lines[5], "Int32     : 4 bytes with ENDI=LTTI");
+    EXPECT_EQ(lines[12], std::string(68, '-'));
+    EXPECT_EQ(lines[13], caption);
+    EXPECT_EQ(lines.back(), "End of file at offset 98 after 4 chunks");
+}
+
+// A damaged file is listed as far as it reads, then the error with its offset; the exit code says so.
+TEST(ChunkwalkTest, DamagedFilesEndWithTheirError)
+{
+    const ResultFile recording = makeRecording();
+    const struct {
+        const char* name;
+        std::string bytes;
+        size_t listed;
+        std::string error;
+    } rows[] = {
+        {"cut inside a body", recording.getData().substr(0, 40), 0,
+         "Error at offset 12: chunk body of 18 bytes runs past the end of the file (12 bytes left)"},
+        {"cut inside a header", recording.getData().substr(0, 66 + 5), 2,
+         "Error at offset 66: chunk header cut off after 5 of 16 bytes"},
+        {"negative length",
+         ResultFile().addChunk(fourLetters("EOED")).addChunkHeader(fourLetters("MARK"), -1).getData(), 0,
+         "Error at offset 28: negative chunk length -1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TemporaryFolder folder;
+        const std::string path = folder.file("damaged.zelb");
+        ResultFile::writeBytes(path, row.bytes);
+        const ToolRun run = runChunkwalk(folder, {path, "-brief"});
+        EXPECT_EQ(run.exitCode, 1);
+        const std::vector<std::string> lines = splitLines(run.out, "\n");
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(lines.back(), row.error);
+        if (row.listed > 0) {
+            const std::vector<std::string> chunkLines(lines.begin() + 3, lines.end() - 1);
+            EXPECT_EQ(chunkLines,
+                      std::vector<std::string>(recordingLines.begin(), recordingLines.begin() + row.listed));
+        }
+    }
+    // A listed chunk whose body runs past the end is listed before its error.
+    TemporaryFolder folder;
+    const std::string path = folder.file("damaged.zelb");
+    ResultFile::writeBytes(path,
+                           ResultFile().addChunk(fourLetters("EOED")).addChunkHeader(fourLetters("MARK"), 9).getData());
+    const ToolRun run = runChunkwalk(folder, {path, "-brief"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.out, HasSubstr("28          MARK        chnk_Marker"));
+    EXPECT_THAT(run.out,
+                HasSubstr("Error at offset 28: chunk body of 9 bytes runs past the end of the file (0 bytes left)"));
+}
+
+TEST(ChunkwalkTest, NotAResultFile)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.file("notes.txt");
+    writeTextFile(path, "some notes");
+    const ToolRun run = runChunkwalk(folder, {path, "-brief"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(splitLines(run.out, "\n"),
+                ElementsAre("Result file >" + path + "<", "Error at offset 0: not a readable result file"));
+    const ToolRun missing = runChunkwalk(folder, {folder.file("missing.zelb")});
+    EXPECT_EQ(missing.exitCode, 1);
+}
+
+TEST(ChunkwalkTest, WrongCommandLines)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.file("run_0001.zelb");
+    makeRecording().writeTo(path);
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{},
+                                               {"-brief"},
+                                               {path, "-x"},
+                                               {path, "-d"},
+                                               {path, path},
+                                               {path, "-d", folder.file("no/such/folder.txt")}}) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        EXPECT_EQ(runChunkwalk(folder, arguments).exitCode, 2);
+    }
+}
+
+}  // namespace
