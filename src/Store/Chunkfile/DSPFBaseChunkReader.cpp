@@ -71,6 +71,8 @@ bool DSPFBaseChunkReader::readBody(DSPFResultInFile& file, ChunkKinds::KindOfChu
 
 bool DSPFBaseChunkReader::readChunk(DSPFResultInFile& file, enDetailLevel level)
 {
+    // A body reader's chunk is measured from where its header starts, whatever readHeader reads.
+    const int64_t headerOffset = level != HeaderOnly && !file.isClosed() ? file.whereAmI() : 0;
     ChunkKinds::KindOfChunk kind = ChunkKinds::chnk_Unknown;
     int length = 0;
     int timeStamp = 0;
@@ -91,7 +93,7 @@ bool DSPFBaseChunkReader::readChunk(DSPFResultInFile& file, enDetailLevel level)
     if (level == HeaderOnly) {
         bodyRead = DSPFBaseChunkReader::readBody(file, kind, length, level);
     } else {
-        const int64_t bodyEnd = file.whereAmI() + length;
+        const int64_t bodyEnd = headerOffset + getHeaderLength() + length;
         {
             DSPFResultInFile::ReadLimit limit(file, bodyEnd);
             bodyRead = readBody(file, kind, length, level);
