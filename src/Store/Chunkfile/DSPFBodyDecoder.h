@@ -64,6 +64,18 @@ private:
     DSPFResultInFile::ReadLimit m_limit;
 };
 
+// Decodes one body of a layout's kind (see SmallBodyLayouts.h) from the file's read position: what
+// a chunk reader's readBody does.
+template <typename Layout>
+bool decodeBody(DSPFResultInFile& file, int length, int detailLevel, typename Layout::Body& body)
+{
+    if (length < 0) {
+        return false;
+    }
+    DSPFBodyDecoder decoder(file, length);
+    return Layout::decode(decoder, body, detailLevel);
+}
+
 }  // namespace Store
 
 #endif
