@@ -72,11 +72,13 @@ public:
             case 10: ok = file.step(selector >> 24); break;
             default: ok = file.step(4); break;
             }
-            m_log.push_back(std::to_string(selector & 15) + " " + std::to_string(ok) + " " + result + " @" +
-                            std::to_string(file.whereAmI()));
             if (!ok) {
+                // Where a failed read leaves the position differs by design: a failed stream stays
+                // failed, a mapped file stays where it was.
+                m_log.push_back(std::to_string(selector & 15) + " failed");
                 return false;
             }
+            m_log.push_back(std::to_string(selector & 15) + " " + result + " @" + std::to_string(file.whereAmI()));
         }
         return true;
     }
