@@ -118,6 +118,19 @@ std::wstring getUserSupportFolderPath()
     return getDocumentsFolderPath();
 }
 
+std::wstring getUserCacheFolderPath()
+{
+    const char* configured = std::getenv("XDG_CACHE_HOME");
+    if (configured != nullptr && configured[0] == '/') {
+        return PlatformText::fromUtf8(withoutTrailingSeparators(configured).c_str());
+    }
+    const std::string home = getHomeFolder();
+    if (home.empty()) {
+        return std::wstring();
+    }
+    return PlatformText::fromUtf8((home == "/" ? std::string("/.cache") : home + "/.cache").c_str());
+}
+
 std::wstring getCommonSupportFolderPath()
 {
     return L"/etc/xdg";

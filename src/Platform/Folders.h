@@ -23,6 +23,8 @@ std::wstring getCommonProgramFilesPath();
 std::wstring getDocumentsFolderPath();
 std::wstring getUserSupportFolderPath();
 std::wstring getCommonSupportFolderPath();
+// The user's folder for files that can be made again: $XDG_CACHE_HOME, by default ~/.cache.
+std::wstring getUserCacheFolderPath();
 // $TMP, then $TMPDIR, then /tmp.
 std::wstring getTemporaryFolderPath();
 

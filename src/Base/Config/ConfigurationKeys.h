@@ -105,7 +105,7 @@ inline constexpr BoolKey generateViep{L"StoreMarkup.ViewSystemParameters.Generat
 inline constexpr BoolKey hackProcessorParameterValues{L"StoreMarkup.ViewSystemParameters.HackProcessorParameterValues",
                                                       false};
 inline constexpr BoolKey overrideNameError{L"StoreMarkup.ViewSystemParameters.OverrideNameError", true};
-// Its default is the base library's temporary path, the separator and "Schema".
+// Its default is the user's cache folder followed by company, product, version and "Schema".
 inline constexpr const wchar_t* schemaDirectory = L"SchemaBase.Directory";
 inline constexpr StringKey schemaCalibration{L"SchemaBase.Calibration", L"VaDU-Calibration.xsd"};
 inline constexpr StringKey schemaCommonTypes{L"SchemaBase.CommonTypes", L"VaDU-CommonTypes.xsd"};

@@ -86,6 +86,15 @@ TEST(FoldersTest, UserAndCommonFolders)
         EXPECT_EQ(getDocumentsFolderPath(), L"/home/k/.config");
         EXPECT_EQ(getUserSupportFolderPath(), L"/home/k/.config");
     }
+    {
+        ScopedVariable cache("XDG_CACHE_HOME", "/home/k/cache/");
+        EXPECT_EQ(getUserCacheFolderPath(), L"/home/k/cache");
+    }
+    {
+        ScopedVariable cache("XDG_CACHE_HOME", "relative/cache");
+        ScopedVariable home("HOME", "/home/k");
+        EXPECT_EQ(getUserCacheFolderPath(), L"/home/k/.cache");
+    }
     EXPECT_EQ(getCommonSupportFolderPath(), L"/etc/xdg");
     EXPECT_EQ(getCommonProgramFilesPath(), L"/usr/lib");
 }

@@ -1,0 +1,54 @@
+#ifndef STORE_XMLDOCUMENTPARSER_H
+#define STORE_XMLDOCUMENTPARSER_H
+
+#include "Base/Core/String.h"
+
+#include <xercesc/util/XercesDefs.hpp>
+
+#include <memory>
+
+XERCES_CPP_NAMESPACE_BEGIN
+class DOMElement;
+class XercesDOMParser;
+XERCES_CPP_NAMESPACE_END
+
+namespace Store {
+
+// How one reader family words the failures of opening and parsing its document.
+struct XmlReaderTexts {
+    // The family's trace prefix, e.g. "XEEI: ".
+    const wchar_t* prefix;
+    // Written to the error log, followed by the file name, when the file cannot be opened.
+    const wchar_t* notFoundText;
+    // Whether an exception of the parser's SAX layer reaches the caller as StoreException; otherwise as a
+    // plain Base::Exception.
+    bool saxFailureIsStoreException;
+};
+
+// A parsed and validated document; the DOM lives as long as this object.
+class XmlParsedDocument {
+public:
+    explicit XmlParsedDocument(std::unique_ptr<xercesc::XercesDOMParser> parser);
+    ~XmlParsedDocument();
+
+    XmlParsedDocument(const XmlParsedDocument&) = delete;
+    XmlParsedDocument& operator=(const XmlParsedDocument&) = delete;
+
+    // Null for a document without a root element.
+    xercesc::DOMElement* getRootElement() const;
+
+private:
+    std::unique_ptr<xercesc::XercesDOMParser> m_parser;
+};
+
+// Reads the file (a UTF-8 path, opened by the library itself), then parses and validates it against the
+// schema at schemaPath (blanks written as "%20") for the documents' namespace. Schemas are loaded from
+// schemaDirectory only; other external entities and schema locations load nothing, and entity expansion is
+// capped. The first validation or well-formedness error ends the parse with XmlReadException; a file that
+// cannot be opened, and the parser's own exceptions, end it as the family's texts say.
+std::unique_ptr<XmlParsedDocument> parseXmlDocument(const Base::String& fileName, const Base::String& schemaPath,
+                                                    const Base::String& schemaDirectory, const XmlReaderTexts& texts);
+
+}  // namespace Store
+
+#endif
