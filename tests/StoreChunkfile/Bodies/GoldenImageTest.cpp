@@ -1,6 +1,6 @@
 // Every kind's body layout against a byte image worked out by hand: the layout encodes the image's
 // body exactly, and reads the image back, field by field, in both input modes and at levels 1 and 2.
-#include "GoldenImages.h"
+#include "Support/GoldenChunkImages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Bricklets in data files of their own, data-file names, and the registry of writer factories.
-#include "GoldenImages.h"
+#include "Support/GoldenChunkImages.h"
 #include "WriterTestSupport.h"
 
 #include "Store/Chunkfile/DSPFChunkBrickletRefWriter.h"

@@ -1,7 +1,7 @@
 // What a writer writes reads back as it was meant, in both input modes: one table of chunk contents
 // per kind (empty lists, many entries, text beyond the Basic Multilingual Plane), each checked for
 // the invariant that the header's length is the number of body bytes written.
-#include "GoldenImages.h"
+#include "Support/GoldenChunkImages.h"
 #include "WriterTestSupport.h"
 
 #include "Base/Value/Double.h"

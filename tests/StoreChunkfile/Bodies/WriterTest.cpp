@@ -1,6 +1,6 @@
 // The chunk writers: each writes its kind's byte image, takes its values through the chunk's
 // operations, and either writes a whole chunk or nothing.
-#include "GoldenImages.h"
+#include "Support/GoldenChunkImages.h"
 #include "WriterTestSupport.h"
 
 #include "Base/Bus/Inbox.h"

@@ -1,7 +1,7 @@
 #ifndef TESTS_STORECHUNKFILE_WRITERTESTSUPPORT_H
 #define TESTS_STORECHUNKFILE_WRITERTESTSUPPORT_H
 
-#include "BodyTestSupport.h"
+#include "Support/ChunkBodyTestSupport.h"
 
 #include "Store/Chunkfile/DSPFChunkWriterFactoryManager.h"
 

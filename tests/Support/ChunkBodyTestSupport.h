@@ -1,5 +1,5 @@
-#ifndef TESTS_STORECHUNKFILE_BODYTESTSUPPORT_H
-#define TESTS_STORECHUNKFILE_BODYTESTSUPPORT_H
+#ifndef TESTS_SUPPORT_CHUNKBODYTESTSUPPORT_H
+#define TESTS_SUPPORT_CHUNKBODYTESTSUPPORT_H
 
 // What the chunk-body tests share: byte images written in hex, files on disk in a temporary
 // folder, chunks read back through a chunk reader with a body layout, and comparisons of bodies.
@@ -147,7 +147,12 @@ bool operator==(const IncidentBody& a, const IncidentBody& b);
 bool operator==(const MarkerBody& a, const MarkerBody& b);
 bool operator==(const BrickletReferenceBody& a, const BrickletReferenceBody& b);
 bool operator==(const ExperimentBody& a, const ExperimentBody& b);
+bool operator==(const ExpStructBody::Instance& a, const ExpStructBody::Instance& b);
+bool operator==(const ExpStructBody::Target& a, const ExpStructBody::Target& b);
+bool operator==(const ExpStructBody::Source& a, const ExpStructBody::Source& b);
 bool operator==(const ExpStructBody& a, const ExpStructBody& b);
+bool operator==(const EEParamsBody::Parameter& a, const EEParamsBody::Parameter& b);
+bool operator==(const EEParamsBody::Instance& a, const EEParamsBody::Instance& b);
 bool operator==(const EEParamsBody& a, const EEParamsBody& b);
 bool operator==(const EEParamModBody& a, const EEParamModBody& b);
 bool operator==(const MetaBody& a, const MetaBody& b);

@@ -1,4 +1,4 @@
-#include "BodyTestSupport.h"
+#include "Support/ChunkBodyTestSupport.h"
 
 #include "Base/Value/MoveVector.h"
 #include "Base/Value/Tableset.h"

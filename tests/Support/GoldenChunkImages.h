@@ -1,11 +1,11 @@
-#ifndef TESTS_STORECHUNKFILE_GOLDENIMAGES_H
-#define TESTS_STORECHUNKFILE_GOLDENIMAGES_H
+#ifndef TESTS_SUPPORT_GOLDENCHUNKIMAGES_H
+#define TESTS_SUPPORT_GOLDENCHUNKIMAGES_H
 
 // Byte images of one chunk of each kind, worked out by hand from the format's tables: the chunk
 // header (id, body length, time stamp 1325376000 = 00 A2 FF 4E, cause) and the body, field by field.
 // Beside each image stands the body record it holds.
 
-#include "BodyTestSupport.h"
+#include "Support/ChunkBodyTestSupport.h"
 
 #include "Base/Value/Boolean.h"
 #include "Base/Value/VString.h"
