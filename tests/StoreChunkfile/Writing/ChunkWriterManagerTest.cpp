@@ -15,10 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-
-#include <sys/resource.h>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -292,29 +289,8 @@ TEST_F(ChunkWriterManagerTest, FolderThatCannotHoldFilesFailsTheConstruction)
               L"Unable to create result file >" + spec + L"<");
 }
 
-// A file limit of the process makes the next large write fail: the chunk is taken out of the file
-// again, a half-made data file is removed, and the failure leaves writeEntry.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limited = m_previous;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-};
-
+// A file limit of the process (FileSizeLimit) makes the next large write fail: the chunk is taken
+// out of the file again, a half-made data file is removed, and the failure leaves writeEntry.
 TEST_F(ChunkWriterManagerTest, FailedWriteLeavesNoPartOfTheChunk)
 {
     auto manager = make(1 << 30, false);
@@ -323,7 +299,7 @@ TEST_F(ChunkWriterManagerTest, FailedWriteLeavesNoPartOfTheChunk)
     WriterTest::Bricklet large(L"Z", std::vector<int32_t>(100000, 3));
     std::wstring failure;
     {
-        FileSizeLimit limit(before + 1000);
+        WritingTest::FileSizeLimit limit(before + 1000);
         failure = thrownMessage<Store::StoreException>([&] { manager->writeEntry(large); });
     }
     EXPECT_NE(failure.find(L"Error writing to file >" + Base::String(path("B_0001.zelb"), false)), std::wstring::npos)
@@ -339,7 +315,7 @@ TEST_F(ChunkWriterManagerTest, FailedDataFileIsRemoved)
     large.setIdentity(1, 1, 1, 1);
     const uintmax_t before = std::filesystem::file_size(path("B_0001.zelb"));
     {
-        FileSizeLimit limit(before + 1000);
+        WritingTest::FileSizeLimit limit(before + 1000);
         EXPECT_NE(thrownMessage<Store::StoreException>([&] { manager->writeEntry(large); }), L"<nothing thrown>");
     }
     EXPECT_EQ(fileNames(folder.path()), std::vector<std::string>{"B_0001.zelb"});

@@ -1,6 +1,7 @@
 // Result writers on their own threads and the registry that keeps them by name.
 #include "TestExperiment.h"
 #include "WritingEnvironment.h"
+#include "WritingTestSupport.h"
 
 #include "Base/Threads/Thread.h"
 #include "Store/Chunkfile/ChunkClock.h"
@@ -205,6 +206,53 @@ TEST_F(ResultWriterTest, WriterThatCannotOpenItsFirstFileIsNotRegistered)
               L"<nothing thrown>");
     EXPECT_EQ(thrownMessage<Store::ResultStoreException>([&] { manager.getResultWriter(L"Broken"); }),
               L"there is no ResultWriter object of the specified name");
+}
+
+// A write that fails on the writer's thread stops the writer cleanly: the file holds whole chunks
+// only, what was queued behind is dropped and counted, waiters go on, producers are told.
+TEST_F(ResultWriterTest, FailedWriteStopsTheWriterCleanly)
+{
+    LogCapture capture;
+    capture.setLevel(Base::Errlog, L"Store", Base::Failure);
+    Store::ResultWriter& writer = manager.createResultWriter(L"Failing", information(folder.path().string(), "F"),
+                                                             &experiment, &project, nullptr);
+    Store::ChunkWriterManager& queue = writer.getChunkManager();
+    queue.addChunk(std::make_unique<WriterTest::Marker>(L"before", 1418731201), false);
+    queue.waitForEmptyQueue();
+    const uintmax_t before = std::filesystem::file_size(folder.file("F_0001.zelb"));
+    int accepted = 0;
+    {
+        // Far above the log files, which must take the failure's line.
+        WritingTest::FileSizeLimit limit(8 << 20);
+        auto large = std::make_unique<WriterTest::Bricklet>(L"Z", std::vector<int32_t>(4 << 20, 1),
+                                                            Store::ChunkCreationCause::cause_UserInitiated, 1418731202);
+        queue.addChunk(std::move(large), false);
+        // Queued behind the bricklet, or refused once the writer has stopped.
+        accepted += queue.addChunk(std::make_unique<WriterTest::Marker>(L"after 1", 1418731203), false) ? 1 : 0;
+        accepted += queue.addChunk(std::make_unique<WriterTest::Marker>(L"after 2", 1418731204), false) ? 1 : 0;
+        writer.wait();
+    }
+    queue.waitForEmptyQueue();
+    EXPECT_FALSE(queue.addChunk(std::make_unique<WriterTest::Marker>(L"too late", 1418731205), false));
+    EXPECT_EQ(std::filesystem::file_size(folder.file("F_0001.zelb")), before);
+    EXPECT_EQ(kinds(readChunks(folder.file("F_0001.zelb"))).back(), "MARK");
+    // The half-made data file is gone.
+    EXPECT_FALSE(std::filesystem::exists(folder.file("F--0_1.Z_zelb")));
+    std::vector<std::string> failures;
+    for (const std::string& line : LogTexts::errlogged(capture)) {
+        if (line.rfind("Failure: ", 0) == 0) {
+            failures.push_back(line);
+        }
+    }
+    ASSERT_EQ(failures.size(), 1u) << ::testing::PrintToString(failures);
+    EXPECT_THAT(failures.front(),
+                HasSubstr("Failure: Store (Result) : ChunkWriterManager: writing chunk >chnk_Bricklet< "
+                          "failed: Error writing to file >"));
+    EXPECT_THAT(failures.front(),
+                HasSubstr("the writer stops, " + std::to_string(accepted) + " queued chunks dropped"));
+    EXPECT_TRUE(writer.runCompleted());
+    manager.removeResultWriter(writer);
+    EXPECT_EQ(WriterTest::liveChunks().load(), 0);
 }
 
 TEST_F(ResultWriterTest, WithoutInformationTheFilesAreNamedAfterProjectAndExperiment)
