@@ -128,28 +128,29 @@ void BrickletsAgainstPlainWrite(benchmark::State& state)
 {
     const int points = static_cast<int>(state.range(0));
     const int bricklets = std::max(16, std::min(100000, (1 << 26) / (4 * points)));
-    double ratio = 0;
+    // Single writes vary with the page cache: the ratio is taken over all iterations.
+    double writerTotal = 0, plainTotal = 0;
     for (auto _ : state) {
         const std::filesystem::path folder = makeFolder();
         const Run run = writeThroughWriter(folder, bricklets, points, false);
         const std::string bytes = readAll(run.files.front());
         const Clock::time_point start = Clock::now();
         plainWrite(folder / "plain.zelb", bytes);
-        const double plainSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        plainTotal += std::chrono::duration<double>(Clock::now() - start).count();
+        writerTotal += run.writerSeconds;
         state.SetIterationTime(run.writerSeconds);
-        ratio = run.writerSeconds / plainSeconds;
         state.counters["bytes"] = static_cast<double>(bytes.size());
         std::filesystem::remove_all(folder);
     }
     state.counters["bricklets"] = bricklets;
-    state.counters["ratio"] = ratio;
+    state.counters["ratio"] = writerTotal / plainTotal;
 }
 
 void DataFilesAgainstPlainFiles(benchmark::State& state)
 {
     const int bricklets = 2000;
     const int points = static_cast<int>(state.range(0));
-    double ratio = 0;
+    double writerTotal = 0, plainTotal = 0;
     for (auto _ : state) {
         const std::filesystem::path folder = makeFolder();
         const Run run = writeThroughWriter(folder, bricklets, points, true);
@@ -163,16 +164,22 @@ void DataFilesAgainstPlainFiles(benchmark::State& state)
         for (size_t f = 0; f < contents.size(); ++f) {
             plainWrite(plainFolder / std::to_string(f), contents[f]);
         }
-        const double plainSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        plainTotal += std::chrono::duration<double>(Clock::now() - start).count();
+        writerTotal += run.writerSeconds;
         state.SetIterationTime(run.writerSeconds);
-        ratio = run.writerSeconds / plainSeconds;
         state.counters["files"] = static_cast<double>(contents.size());
         std::filesystem::remove_all(folder);
     }
-    state.counters["ratio"] = ratio;
+    state.counters["ratio"] = writerTotal / plainTotal;
 }
 
 }  // namespace
 
-BENCHMARK(BrickletsAgainstPlainWrite)->Arg(16)->Arg(1024)->Arg(65536)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(DataFilesAgainstPlainFiles)->Arg(16)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BrickletsAgainstPlainWrite)
+    ->Arg(16)
+    ->Arg(1024)
+    ->Arg(65536)
+    ->UseManualTime()
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(DataFilesAgainstPlainFiles)->Arg(16)->Arg(1024)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
