@@ -95,7 +95,7 @@ private:
     DSPFResultOutFile* m_currentFile;
     DSPFChunkWriterFactoryManager* m_writerFactoryManager;
     std::map<Base::String, Base::String> m_fileTypePostfixes;
-    Base::UserMessage* m_userMessage;
+    [[maybe_unused]] Base::UserMessage* m_userMessage;
 };
 
 }  // namespace Store

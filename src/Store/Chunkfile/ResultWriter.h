@@ -56,7 +56,7 @@ private:
     void runWriter();
 
     Base::String m_name;
-    Base::UserMessage* m_userMessage;
+    [[maybe_unused]] Base::UserMessage* m_userMessage;
     std::atomic<bool> m_selfDestructible{false};
     std::atomic<bool> m_runCompleted{false};
     std::unique_ptr<DSPFChunkWriterManager> m_chunkWriterManager;
