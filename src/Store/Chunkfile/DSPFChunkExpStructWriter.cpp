@@ -3,6 +3,8 @@
 #include "Store/Markup/ExperimentElementInstance.h"
 #include "Store/Markup/ExperimentStructure.h"
 
+#include <map>
+
 namespace Store {
 
 DSPFChunkExpStructWriter::DSPFChunkExpStructWriter(ChunkExpStruct* chunk, bool ownsChunk, DSPFResultOutFile* file)
@@ -15,7 +17,6 @@ DSPFChunkExpStructWriter::DSPFChunkExpStructWriter(ChunkExpStruct* chunk, bool o
     m_body.name = chunk->getName();
     m_body.version = chunk->getVersion();
     m_body.description = chunk->getDescription();
-    std::vector<Base::String> sources;
     for (const ExperimentStructure* structure : chunk->getExperimentStructures()) {
         if (structure == nullptr) {
             continue;
@@ -33,18 +34,17 @@ DSPFChunkExpStructWriter::DSPFChunkExpStructWriter(ChunkExpStruct* chunk, bool o
                 instance->getDeploymentParameter(name, value);
                 entry.deploymentParameters.emplace_back(name, value);
             }
-            m_body.instances.push_back(entry);
+            m_body.instances.push_back(std::move(entry));
         }
-        for (const auto& connection : structure->getConnections()) {
-            size_t source = 0;
-            while (source < sources.size() && sources[source] != connection.first) {
-                ++source;
+        const std::multimap<Base::String, Base::String> connections = structure->getConnections();
+        for (auto source = connections.begin(); source != connections.end();) {
+            const auto end = connections.upper_bound(source->first);
+            ExpStructBody::Source entry = ExpStructBodyLayout::makeSource(source->first);
+            for (auto target = source; target != end; ++target) {
+                entry.targets.push_back(ExpStructBodyLayout::makeTarget(target->second));
             }
-            if (source == sources.size()) {
-                sources.push_back(connection.first);
-                m_body.connections.push_back(ExpStructBodyLayout::makeSource(connection.first));
-            }
-            m_body.connections[source].targets.push_back(ExpStructBodyLayout::makeTarget(connection.second));
+            m_body.connections.push_back(std::move(entry));
+            source = end;
         }
     }
 }

@@ -7,9 +7,9 @@
 
 namespace Store {
 
-// The experiment structure: the chunk's texts, the element instances of every structure the chunk
-// lists with their deployment parameters, and the connections of their ports, one entry per
-// distinct source with all of its targets.
+// The experiment structure: general texts, then the element instances and the connections of every
+// structure of the chunk, in the chunk's order. Each distinct source of a structure's connections is
+// one entry that lists all of its targets.
 class DSPFChunkExpStructWriter : public DSPFLayoutChunkWriter<ExpStructBodyLayout> {
 public:
     DSPFChunkExpStructWriter(ChunkExpStruct* chunk, bool ownsChunk, DSPFResultOutFile* file);

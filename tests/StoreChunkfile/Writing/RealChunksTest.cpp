@@ -81,7 +81,7 @@ TEST(RealChunksTest, StructuresDepthFirstWithTheTextsOfTheFirst)
     EXPECT_TRUE(none.getExperimentStructures().empty());
 }
 
-// Written and read back: every structure's instances, and the connections of one source together.
+// Written and read back: every structure's instances and connections.
 TEST(RealChunksTest, StructureChunkCarriesEveryStructure)
 {
     WritingTest::Structure top(L"Top"), sub(L"Sub");
@@ -110,10 +110,13 @@ TEST(RealChunksTest, StructureChunkCarriesEveryStructure)
     EXPECT_EQ(body.instances[0].deploymentParameters,
               (std::vector<std::pair<Base::String, Base::String>>{{L"Gain", L"10"}}));
     EXPECT_EQ(body.instances[1].elementType, L"Detector");
-    ASSERT_EQ(body.connections.size(), 1u);
+    // One entry per source of each structure, with all of its targets.
+    ASSERT_EQ(body.connections.size(), 2u);
     EXPECT_EQ(body.connections[0].instanceName, L"A");
-    ASSERT_EQ(body.connections[0].targets.size(), 2u);
-    EXPECT_EQ(body.connections[0].targets[1].instanceName, L"X");
+    ASSERT_EQ(body.connections[0].targets.size(), 1u);
+    EXPECT_EQ(body.connections[0].targets[0].instanceName, L"D");
+    ASSERT_EQ(body.connections[1].targets.size(), 1u);
+    EXPECT_EQ(body.connections[1].targets[0].instanceName, L"X");
 }
 
 TEST(RealChunksTest, ParametersOfTheCurrentSetWithArrayElementsThatHaveValues)
