@@ -15,6 +15,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <type_traits>
 
 namespace {
 
@@ -32,10 +33,13 @@ template <class ExceptionType> std::wstring messageOf(const std::function<void()
 {
     try {
         action();
-    } catch (const ExceptionType& exception) {
-        return exception.getMessage();
     } catch (const Base::Exception& exception) {
-        return L"<other exception> " + exception.getMessage();
+        if constexpr (!std::is_same_v<ExceptionType, Base::Exception>) {
+            if (dynamic_cast<const ExceptionType*>(&exception) == nullptr) {
+                return L"<other exception> " + exception.getMessage();
+            }
+        }
+        return exception.getMessage();
     }
     return L"<no exception>";
 }
