@@ -6,6 +6,7 @@
 
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST(NamedValueMapTest, CopiesAreDeepAndEqualityLooksOneWay)
     small = large;
     large.find(L"z")->assign(Base::Double(0));
     EXPECT_EQ(small.get(L"z").toDouble(), 2.5);
-    small = small;
+    small = std::as_const(small);  // assignment to itself
     EXPECT_EQ(small.size(), 2u);
     const auto clone = small.clone();
     EXPECT_TRUE(*clone == small);
