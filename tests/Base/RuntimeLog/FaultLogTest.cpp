@@ -28,7 +28,7 @@ using RuntimeLog::errlogged;
 // results are volatile: an optimiser may drop an unused load or a call of a pure function.
 #define FAULTING __attribute__((noinline, no_sanitize("undefined")))
 
-FAULTING int readThroughNull()
+[[maybe_unused]] FAULTING int readThroughNull()  // unused where a child cannot start threads
 {
     volatile int* volatile pointer = nullptr;
     return *pointer;
