@@ -92,6 +92,20 @@ TEST(ExperimentReaderTest, BareNameIsReadFromTheExperimentsFolderWithItsReferenc
               0);
 }
 
+TEST(ExperimentReaderTest, WithoutAProjectTheProjectNameIsEmpty)
+{
+    ReadSetup setup;
+    const std::string folder = fixtureFolder();
+    const std::unique_ptr<Store::ExperimentReader> reader(Store::ExperimentReaderFactory().createFileExperimentReader(
+        Base::String(folder + "Demo.xml", false), nullptr, &setup.experiments, &setup.structures, &setup.viewSystems));
+    std::unique_ptr<Store::Experiment> experiment(reader->read(nullptr));
+    EXPECT_THAT(relativeTo(setup.log, folder),
+                IsSupersetOf(std::vector<std::string>{
+                    "createExperiment(Demo, 1.2, Demo & test, <f>/Demo.xml, DemoStructure.xml, Demo.vsys, Idle, "
+                    "no project)",
+                    "createExperimentStructure(DemoStructure, 3, , <f>/DemoStructure.xml, Demo, )"}));
+}
+
 TEST(ExperimentReaderTest, EmptyViewSystemReferenceReadsNoViewSystem)
 {
     TemporaryFolder temporary;
