@@ -92,7 +92,8 @@ void writeValue(std::ostream& out, int indentation, int type, const Base::Value&
         return;
     case Base::ValueTableset: {
         const Base::Tableset& tableset = value.toTableset();
-        if (tableset.getElementCount() != 1) {
+        // An element without triplets would make a document that no reader takes.
+        if (tableset.getElementCount() != 1 || tableset.getElement(0).getTripletCount() == 0) {
             throw StoreException(L"Tablesets of more than one triplet are currently unsupported for storing "
                                  L"Experiment Element parameters");
         }

@@ -30,7 +30,8 @@ public:
 
     // One document with the listed groups, in list order, for every instance with parameters in them.
     // setter must be the experiment's own. Throws StoreException for a value type the document cannot
-    // hold, a tableset without exactly one element, or a file that cannot be written.
+    // hold, a tableset without exactly one element (or with one without triplets), or a file that cannot be
+    // written.
     void writeGroups(std::vector<Base::String> groupNames, ExperimentElementParameterSetter* setter);
     // One document with the one group.
     void writeGroup(Base::String groupName, ExperimentElementParameterSetter* setter);

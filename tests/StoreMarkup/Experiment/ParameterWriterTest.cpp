@@ -252,6 +252,12 @@ INSTANTIATE_TEST_SUITE_P(
         UnwritableValue{"TwoTablesetElements", [] { return std::make_unique<Base::VTableset>(tablesetOf(2)); },
                         tablesetText},
         UnwritableValue{"NoTablesetElement", [] { return std::make_unique<Base::VTableset>(tablesetOf(0)); },
+                        tablesetText},
+        UnwritableValue{"TablesetElementWithoutTriplets",
+                        [] {
+                            return std::make_unique<Base::VTableset>(
+                                Base::Tableset(std::vector<Base::TablesetElement>{Base::TablesetElement()}));
+                        },
                         tablesetText}),
     [](const ::testing::TestParamInfo<UnwritableValue>& parameter) { return std::string(parameter.param.name); });
 
