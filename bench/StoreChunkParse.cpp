@@ -1,6 +1,6 @@
 // The result store's level-1 parse of a recording against a bare chunk-header walk of the same
 // files in the same run. The recording is generated once: a chain of four result files with Meta,
-// Experiment, FileSeq, EEParams, CCS, processor and view chunks, a marker every ten bricklets and
+// Experiment, FileSeq, ExpStruct, EEParams, CCS, processor and view chunks, a marker every ten bricklets and
 // 10,000 bricklets of 256 items, one in fifty of them in a data file of its own behind a
 // BrickletReference chunk. The parse makes the reader object of every chunk, as the chain reader
 // does, and keeps the bricklets. Goals: the parse within twice the walk; under 1 KiB of heap per
@@ -24,6 +24,7 @@
 #include "Store/Kestrelle/DSPFInChunkChain.h"
 #include "Store/Kestrelle/DSPFInChunkEEParams.h"
 #include "Store/Kestrelle/DSPFInChunkEOED.h"
+#include "Store/Kestrelle/DSPFInChunkExpStruct.h"
 #include "Store/Kestrelle/DSPFInChunkExperiment.h"
 #include "Store/Kestrelle/DSPFInChunkFileSeq.h"
 #include "Store/Kestrelle/DSPFInChunkMarker.h"
@@ -156,6 +157,24 @@ Store::CCSBody makeCCS()
     return body;
 }
 
+Store::ExpStructBody makeStructure()
+{
+    Store::ExpStructBody body;
+    body.hasGeneralPart = true;
+    body.name = L"Bench Structure";
+    for (int instance = 0; instance < 20; ++instance) {
+        Store::ExpStructBody::Instance entry;
+        entry.name = L"Instance" + std::to_wstring(instance);
+        entry.elementType = L"Element";
+        entry.deploymentParameters = {{L"Gain", L"1"}, {L"Mode", L"fast"}};
+        body.instances.push_back(entry);
+        if (instance > 0) {
+            body.connections.push_back({entry.name, L"out", {{L"Instance0", L"in"}}});
+        }
+    }
+    return body;
+}
+
 Store::EEParamsBody makeParameters()
 {
     Store::EEParamsBody body;
@@ -218,6 +237,7 @@ const Recording& getRecording()
             sequence.sequenceNumber = fileNumber;
             file.add<Store::FileSeqBodyLayout>(sequence);
             if (fileNumber == 1) {
+                file.add<Store::ExpStructBodyLayout>(makeStructure());
                 file.add<Store::EEParamsBodyLayout>(makeParameters());
                 file.add<Store::CCSBodyLayout>(makeCCS());
                 Store::ProcessorBody processor;
@@ -305,6 +325,7 @@ DSPFBaseChunkReader* makeReader(int id)
     switch (ChunkKinds::getKind(id)) {
     case ChunkKinds::chnk_Meta: return new Store::DSPFInChunkMeta();
     case ChunkKinds::chnk_Experiment: return new Store::DSPFInChunkExperiment();
+    case ChunkKinds::chnk_ExpStruct: return new Store::DSPFInChunkExpStruct();
     case ChunkKinds::chnk_CCS: return new Store::DSPFInChunkCCS();
     case ChunkKinds::chnk_EEParams: return new Store::DSPFInChunkEEParams();
     case ChunkKinds::chnk_Processor: return new Store::DSPFInChunkProcessor();

@@ -11,6 +11,7 @@
 #include "Store/Kestrelle/DSPFInChunkEEParamMod.h"
 #include "Store/Kestrelle/DSPFInChunkEEParams.h"
 #include "Store/Kestrelle/DSPFInChunkEOED.h"
+#include "Store/Kestrelle/DSPFInChunkExpStruct.h"
 #include "Store/Kestrelle/DSPFInChunkExpStructMod.h"
 #include "Store/Kestrelle/DSPFInChunkExperiment.h"
 #include "Store/Kestrelle/DSPFInChunkFileSeq.h"
@@ -41,13 +42,21 @@ template <class T> std::unique_ptr<DSPFBaseChunkReader> make()
 }
 
 const std::vector<std::unique_ptr<DSPFBaseChunkReader> (*)()> readers = {
-    make<Store::DSPFInChunkMeta>,         make<Store::DSPFInChunkExperiment>,
-    make<Store::DSPFInChunkExpStructMod>, make<Store::DSPFInChunkCCS>,
-    make<Store::DSPFInChunkEEParams>,     make<Store::DSPFInChunkEEParamMod>,
-    make<Store::DSPFInChunkProcessor>,    make<Store::DSPFInChunkView>,
-    make<Store::DSPFInChunkBricklet>,     make<Store::DSPFInChunkBrickletReference>,
-    make<Store::DSPFInChunkIncident>,     make<Store::DSPFInChunkMarker>,
-    make<Store::DSPFInChunkChain>,        make<Store::DSPFInChunkFileSeq>,
+    make<Store::DSPFInChunkMeta>,
+    make<Store::DSPFInChunkExpStruct>,
+    make<Store::DSPFInChunkExperiment>,
+    make<Store::DSPFInChunkExpStructMod>,
+    make<Store::DSPFInChunkCCS>,
+    make<Store::DSPFInChunkEEParams>,
+    make<Store::DSPFInChunkEEParamMod>,
+    make<Store::DSPFInChunkProcessor>,
+    make<Store::DSPFInChunkView>,
+    make<Store::DSPFInChunkBricklet>,
+    make<Store::DSPFInChunkBrickletReference>,
+    make<Store::DSPFInChunkIncident>,
+    make<Store::DSPFInChunkMarker>,
+    make<Store::DSPFInChunkChain>,
+    make<Store::DSPFInChunkFileSeq>,
     make<Store::DSPFInChunkEOED>,
 };
 
@@ -84,6 +93,13 @@ void touch(DSPFBaseChunkReader& reader)
             }
         }
         params->getParameters().toString();
+    } else if (auto* structure = dynamic_cast<Store::DSPFInChunkExpStruct*>(&reader)) {
+        // A copy holds what the chunk holds, with instances of its own.
+        const Store::ExperimentStructureImpl copy(structure);
+        if (copy.getExperimentElementInstanceCount() != structure->getStructure().getExperimentElementInstanceCount() ||
+            copy.getConnections() != structure->getStructure().getConnections()) {
+            std::abort();
+        }
     } else if (auto* ccs = dynamic_cast<Store::DSPFInChunkCCS*>(&reader)) {
         std::vector<Store::ChunkCCS::ScanDescription> scans;
         ccs->getScanDescriptions(scans);

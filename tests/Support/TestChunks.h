@@ -13,10 +13,13 @@
 #include "Store/Chunkfile/ChunkEEParamMod.h"
 #include "Store/Chunkfile/ChunkEEParams.h"
 #include "Store/Chunkfile/ChunkEOED.h"
+#include "Store/Chunkfile/ChunkExpStruct.h"
 #include "Store/Chunkfile/ChunkExpStructMod.h"
 #include "Store/Chunkfile/ChunkExperiment.h"
 #include "Store/Chunkfile/ChunkFileSeq.h"
 #include "Store/Chunkfile/ChunkIncident.h"
+#include "Store/Markup/ExperimentElementInstance.h"
+#include "Store/Markup/ExperimentStructure.h"
 
 #include <cstdint>
 #include <map>
@@ -75,6 +78,106 @@ struct EOED : Store::ChunkEOED {
 
 struct ExpStructMod : Store::ChunkExpStructMod {
     ExpStructMod() : ChunkExpStructMod(ChunkCreationCause::cause_Mandatory) { fixTimeStamp(*this); }
+};
+
+struct ElementInstance : Store::ExperimentElementInstance {
+    ElementInstance(const Base::String& name, const Base::String& type, const Base::String& catalog)
+        : m_name(name), m_type(type), m_catalog(catalog)
+    {
+    }
+    void setDeploymentParameter(const Base::String& name, const Base::String& value) override
+    {
+        for (auto& parameter : m_parameters) {
+            if (parameter.first == name) {
+                parameter.second = value;
+                return;
+            }
+        }
+        m_parameters.emplace_back(name, value);
+    }
+    void getDeploymentParameter(Base::String& name, Base::String& value) const override
+    {
+        for (const auto& parameter : m_parameters) {
+            if (parameter.first == name) {
+                value = parameter.second;
+            }
+        }
+    }
+    Base::String getName() const override { return m_name; }
+    Base::String getElementType() const override { return m_type; }
+    Base::String getCatalogName() const override { return m_catalog; }
+    std::vector<Base::String> getDeploymentParameterNames() const override
+    {
+        std::vector<Base::String> names;
+        for (const auto& parameter : m_parameters) {
+            names.push_back(parameter.first);
+        }
+        return names;
+    }
+
+    Base::String m_name;
+    Base::String m_type;
+    Base::String m_catalog;
+    std::vector<std::pair<Base::String, Base::String>> m_parameters;
+};
+
+// A structure as the writer sees it: element instances and connections in their text form.
+struct Structure : Store::ExperimentStructure {
+    void addNewExperimentStructure(Store::ExperimentStructure*) override { }
+    Store::ExperimentElementInstance* addNewExperimentElementInstance(const Base::String& name,
+                                                                      const Base::String& type,
+                                                                      const Base::String& catalog) override
+    {
+        m_instances.push_back(std::make_unique<ElementInstance>(name, type, catalog));
+        return m_instances.back().get();
+    }
+    void addNewConnection(const Base::String& source, const Base::String& sourcePort, const Base::String& target,
+                          const Base::String& targetPort, const Base::String& colour) override
+    {
+        Base::String value = target + L"." + targetPort;
+        if (!colour.empty()) {
+            value += L"," + colour;
+        }
+        m_connections.emplace(source + L"." + sourcePort, value);
+    }
+    void addNewScript(const Base::String&, const Base::String&) override { }
+    const std::vector<Store::ExperimentStructure*> getExperimentStructure() const override { return {}; }
+    int getExperimentStructureCount() const override { return 0; }
+    const std::vector<Store::ExperimentElementInstance*> getExperimentElementInstance() const override
+    {
+        std::vector<Store::ExperimentElementInstance*> instances;
+        for (const auto& instance : m_instances) {
+            instances.push_back(instance.get());
+        }
+        return instances;
+    }
+    int getExperimentElementInstanceCount() const override { return static_cast<int>(m_instances.size()); }
+    std::multimap<Base::String, Base::String> getConnections() const override { return m_connections; }
+    std::map<Base::String, Base::String> getScriptCode() const override { return {}; }
+    void getExperimentStructureInfo(Base::String&, Base::String&, Base::String&, Base::String&) const override { }
+
+    std::vector<std::unique_ptr<ElementInstance>> m_instances;
+    std::multimap<Base::String, Base::String> m_connections;
+};
+
+struct ExpStruct : Store::ChunkExpStruct {
+    ExpStruct() : ChunkExpStruct(ChunkCreationCause::cause_Mandatory) { fixTimeStamp(*this); }
+    const Base::String& getName() const override { return m_name; }
+    const Base::String& getVersion() const override { return m_version; }
+    const Base::String& getDescription() const override { return m_description; }
+    std::vector<const Store::ExperimentStructure*> getExperimentStructures() const override
+    {
+        std::vector<const Store::ExperimentStructure*> structures;
+        for (const auto& structure : m_structures) {
+            structures.push_back(structure.get());
+        }
+        return structures;
+    }
+
+    Base::String m_name;
+    Base::String m_version;
+    Base::String m_description;
+    std::vector<std::unique_ptr<Structure>> m_structures;
 };
 
 struct Experiment : Store::ChunkExperiment {

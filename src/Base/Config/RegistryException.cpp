@@ -18,7 +18,7 @@ InvalidRegIterException::InvalidRegIterException(const String& text)
 
 InvalidRegTypeException::InvalidRegTypeException(uint32_t requested, uint32_t actual, const String& valueName)
     : RegistryException(L"Invalid value type for registry value " + valueName + L": (requested: " +
-                        std::to_wstring(requested) + L", actually: " + std::to_wstring(actual) + L")\n")
+                        String(std::to_wstring(requested)) + L", actually: " + String(std::to_wstring(actual)) + L")\n")
 {
 }
 

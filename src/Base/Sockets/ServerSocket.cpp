@@ -96,8 +96,8 @@ int ServerSocket::acceptConnection()
 
     ACE_INET_Addr bound;
     if (d.acceptor.get_local_addr(bound) == -1) {
-        throw SocketCommunicationException(String(L"Cannot obtain local endpoint address for ") + endpoint.str(),
-                                           errno);
+        throw SocketCommunicationException(
+            String(L"Cannot obtain local endpoint address for ") + String(endpoint.str()), errno);
     }
     SocketStream& stream = d.getStream();
     if (d.acceptor.accept(stream.getStream(), &d.clientAddress, nullptr, 1) == -1) {

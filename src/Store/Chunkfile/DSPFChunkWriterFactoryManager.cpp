@@ -4,6 +4,7 @@
 #include "Store/Chunkfile/DSPFChunkBrickletWriter.h"
 #include "Store/Chunkfile/DSPFChunkCCSWriter.h"
 #include "Store/Chunkfile/DSPFChunkDescriptionWriters.h"
+#include "Store/Chunkfile/DSPFChunkExpStructWriter.h"
 #include "Store/Chunkfile/DSPFChunkExperimentWriters.h"
 #include "Store/Chunkfile/DSPFChunkParameterWriters.h"
 #include "Store/Chunkfile/DSPFSmallChunkWriters.h"
@@ -26,6 +27,7 @@ DSPFChunkWriterFactoryManager::DSPFChunkWriterFactoryManager()
 {
     addFactory(ChunkKinds::chnk_Meta, makeFactory<ChunkMeta, DSPFChunkMetaWriter>());
     addFactory(ChunkKinds::chnk_Experiment, makeFactory<ChunkExperiment, DSPFChunkExperimentWriter>());
+    addFactory(ChunkKinds::chnk_ExpStruct, makeFactory<ChunkExpStruct, DSPFChunkExpStructWriter>());
     addFactory(ChunkKinds::chnk_CCS, makeFactory<ChunkCCS, DSPFChunkCCSWriter>());
     addFactory(ChunkKinds::chnk_EEParams, makeFactory<ChunkEEParams, DSPFChunkEEParamsWriter>());
     addFactory(ChunkKinds::chnk_Processor, makeFactory<ChunkProcessor, DSPFChunkProcessorWriter>());

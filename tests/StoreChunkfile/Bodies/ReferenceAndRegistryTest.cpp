@@ -5,6 +5,7 @@
 #include "Store/Chunkfile/DSPFChunkBrickletRefWriter.h"
 #include "Store/Chunkfile/DSPFChunkBrickletWriter.h"
 #include "Store/Chunkfile/DSPFChunkCCSWriter.h"
+#include "Store/Chunkfile/DSPFChunkExpStructWriter.h"
 #include "Store/Chunkfile/DSPFChunkExperimentWriters.h"
 #include "Store/Chunkfile/DSPFChunkParameterWriters.h"
 #include "Store/Chunkfile/DSPFSmallChunkWriters.h"
@@ -143,6 +144,7 @@ TEST(WriterFactoryTest, RegistryMakesTheWriterOfEachKind)
 {
     Store::DSPFChunkWriterFactoryManager factories;
     TestChunks::Experiment experiment;
+    TestChunks::ExpStruct structure;
     TestChunks::CCS ccs;
     TestChunks::EEParams parameters;
     TestChunks::Bricklet bricklet;
@@ -154,6 +156,7 @@ TEST(WriterFactoryTest, RegistryMakesTheWriterOfEachKind)
     TestChunks::FileSeq sequence(1);
     TestChunks::EOED end;
     EXPECT_TRUE(isWriter<Store::DSPFChunkExperimentWriter>(factories.createWriter(experiment, false, nullptr)));
+    EXPECT_TRUE(isWriter<Store::DSPFChunkExpStructWriter>(factories.createWriter(structure, false, nullptr)));
     EXPECT_TRUE(isWriter<Store::DSPFChunkCCSWriter>(factories.createWriter(ccs, false, nullptr)));
     EXPECT_TRUE(isWriter<Store::DSPFChunkEEParamsWriter>(factories.createWriter(parameters, false, nullptr)));
     EXPECT_TRUE(isWriter<Store::DSPFChunkBrickletWriter>(factories.createWriter(bricklet, false, nullptr)));

@@ -74,7 +74,7 @@ TEST(RoundTripTest, Experiment)
     checkRoundTrip<Store::ExperimentBodyLayout, Store::DSPFChunkExperimentWriter>("empty texts", empty);
     TestChunks::Experiment full;
     for (int i = 0; i < 7; ++i) {
-        full.m_texts[i] = Base::String(wideText) + std::to_wstring(i) + Base::String(300, L'x');
+        full.m_texts[i] = Base::String(wideText) + Base::String(std::to_wstring(i)) + Base::String(300, L'x');
     }
     checkRoundTrip<Store::ExperimentBodyLayout, Store::DSPFChunkExperimentWriter>("long texts", full);
 }
@@ -141,7 +141,7 @@ TEST(RoundTripTest, CCS)
         Store::ChunkCCS::AxisDescription axis;
         axis.m_axisID = i;
         axis.m_masterAxisID = i == 0 ? 1000 : i - 1;
-        axis.m_name = Base::String(L"Axis") + std::to_wstring(i) + wideText;
+        axis.m_name = Base::String(L"Axis") + Base::String(std::to_wstring(i)) + wideText;
         axis.m_scanFunctionTypeName = i % 2 == 0 ? L"triangular" : L"linear";
         axis.m_numberOfClocks = i;
         axis.m_numberOfIterations = 2 * i;
@@ -158,12 +158,12 @@ TEST(RoundTripTest, CCS)
         Store::ChunkCCS::ChannelDescription channel;
         channel.m_channelID = 100 + i;
         channel.m_masterAxisID = i;
-        channel.m_name = Base::String(L"Ch") + std::to_wstring(i);
+        channel.m_name = Base::String(L"Ch") + Base::String(std::to_wstring(i));
         channel.m_filterFactor = i + 1;
         channel.m_unitName = i % 3 == 0 ? Base::String() : Base::String(L"V");
         channel.m_transferFunctionName = L"TFF_MultiLinear1D";
         for (int p = 0; p < i % 5; ++p) {
-            channel.m_transferFunctionParameters[Base::String(L"P") + std::to_wstring(p)] = p * 0.5;
+            channel.m_transferFunctionParameters[Base::String(L"P") + Base::String(std::to_wstring(p))] = p * 0.5;
         }
         channel.m_tableSets = axis.m_tableSets;
         many.m_channels.push_back(channel);
@@ -171,7 +171,7 @@ TEST(RoundTripTest, CCS)
         Store::ChunkCCS::ChannelDataDescription data;
         data.m_channelDataID = 200 + i;
         data.m_masterChannelID = 100 + i;
-        data.m_name = Base::String(L"Data") + std::to_wstring(i);
+        data.m_name = Base::String(L"Data") + Base::String(std::to_wstring(i));
         data.m_dimensions = i % 3;
         data.m_itemLength = 4;
         many.m_channelData.push_back(data);

@@ -12,6 +12,7 @@
 #include "Store/Kestrelle/DSPFInChunkChain.h"
 #include "Store/Kestrelle/DSPFInChunkEEParamMod.h"
 #include "Store/Kestrelle/DSPFInChunkEEParams.h"
+#include "Store/Kestrelle/DSPFInChunkExpStruct.h"
 #include "Store/Kestrelle/DSPFInChunkExperiment.h"
 #include "Store/Kestrelle/DSPFInChunkFileSeq.h"
 #include "Store/Kestrelle/DSPFInChunkIncident.h"
@@ -64,6 +65,13 @@ Fields signature()
 {
     Fields fields;
     return fields.addSignature();
+}
+
+// A structure body whose first word is not the general part's identifier: the next word is taken
+// as the instances part's.
+Fields withoutGeneralPart()
+{
+    return signature().addInt32(0);
 }
 
 Fields dictionary(int32_t axes, int32_t channels, int32_t channelData)
@@ -147,6 +155,26 @@ std::vector<Row> rows()
         {"view parameter count negative", "VIEW",
          signature().addInt64(1).addInt64(2).addString(u"v").addString(u"c").addInt32(0).addInt32(0).addInt32(-1),
          maker<Store::DSPFInChunkView>(), Fails},
+        // Experiment structure.
+        {"structure instance count huge", "EXPS",
+         signature()
+             .addBytes(part(idGENL, Fields().addString(u"n").addString(u"v").addString(u"d")).getData())
+             .addBytes(part(idINST, Fields().addInt32(huge)).getData()),
+         maker<Store::DSPFInChunkExpStruct>(), Fails},
+        {"structure deployment count negative", "EXPS",
+         withoutGeneralPart().addBytes(
+             part(idINST, Fields().addInt32(1).addString(u"I").addString(u"T").addString(u"C").addInt32(-3)).getData()),
+         maker<Store::DSPFInChunkExpStruct>(), Fails},
+        {"structure target count huge", "EXPS",
+         withoutGeneralPart()
+             .addBytes(part(idINST, Fields().addInt32(0)).getData())
+             .addBytes(part(idCNXS, Fields().addInt32(1).addString(u"A").addString(u"o").addInt32(huge)).getData()),
+         maker<Store::DSPFInChunkExpStruct>(), Fails},
+        {"structure instances part empty", "EXPS", withoutGeneralPart().addInt32(idINST).addInt32(0),
+         maker<Store::DSPFInChunkExpStruct>(), Throws, L"Failed to read ExpStruct chunk - instances part is empty."},
+        {"structure ending after its instances", "EXPS",
+         withoutGeneralPart().addBytes(part(idINST, Fields().addInt32(0)).getData()).addInt32(7),
+         maker<Store::DSPFInChunkExpStruct>(), Reads},
         // Parameters.
         {"parameter instance count huge", "EEPA", signature().addInt32(huge), maker<Store::DSPFInChunkEEParams>(),
          Fails},

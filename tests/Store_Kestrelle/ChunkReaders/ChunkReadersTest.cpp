@@ -12,6 +12,7 @@
 #include "Store/Kestrelle/DSPFInChunkEEParamMod.h"
 #include "Store/Kestrelle/DSPFInChunkEEParams.h"
 #include "Store/Kestrelle/DSPFInChunkEOED.h"
+#include "Store/Kestrelle/DSPFInChunkExpStruct.h"
 #include "Store/Kestrelle/DSPFInChunkExpStructMod.h"
 #include "Store/Kestrelle/DSPFInChunkExperiment.h"
 #include "Store/Kestrelle/DSPFInChunkFileSeq.h"
@@ -20,6 +21,7 @@
 #include "Store/Kestrelle/DSPFInChunkMeta.h"
 #include "Store/Kestrelle/DSPFInChunkProcessor.h"
 #include "Store/Kestrelle/DSPFInChunkView.h"
+#include "Store/Markup/ExperimentElementInstance.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -91,6 +93,35 @@ void checkExperiment(DSPFBaseChunkReader& reader, bool parsed, Level)
     EXPECT_EQ(experiment.getProjectName(), L"Project");
     EXPECT_EQ(experiment.getProjectVersion(), L"7");
     EXPECT_EQ(experiment.getProjectPath(), L"C:/Proj");
+}
+
+void checkExpStruct(DSPFBaseChunkReader& reader, bool parsed, Level)
+{
+    auto& chunk = as<Store::DSPFInChunkExpStruct>(reader);
+    const std::vector<const Store::ExperimentStructure*> structures = chunk.getExperimentStructures();
+    ASSERT_EQ(structures.size(), 1u);
+    EXPECT_EQ(structures[0], &chunk.getStructure());
+    const Store::ExperimentStructureImpl& structure = chunk.getStructure();
+    if (!parsed) {
+        EXPECT_EQ(chunk.getName(), L"");
+        EXPECT_EQ(structure.getExperimentElementInstanceCount(), 0);
+        return;
+    }
+    EXPECT_EQ(chunk.getName(), L"Structure");
+    EXPECT_EQ(chunk.getVersion(), L"3.0");
+    EXPECT_EQ(chunk.getDescription(), L"The set-up");
+    ASSERT_EQ(structure.getExperimentElementInstanceCount(), 2);
+    const Store::ExperimentElementInstance& scan = *structure.getExperimentElementInstances()[0];
+    EXPECT_EQ(scan.getName(), L"Scan");
+    EXPECT_EQ(scan.getElementType(), L"Scanner");
+    EXPECT_EQ(scan.getCatalogName(), L"Catalog A");
+    const std::vector<Base::String> names = scan.getDeploymentParameterNames();
+    EXPECT_THAT(std::vector<std::wstring>(names.begin(), names.end()), ElementsAre(L"Gain", L"Mode"));
+    EXPECT_EQ(structure.getExpElDeploymentParameter(L"Scan", L"Mode"), L"fast");
+    EXPECT_EQ(structure.getExpElInstanceType(L"Tip"), L"Probe");
+    // Both entry forms are read; the pair the older form repeats is held once.
+    EXPECT_THAT(structure.getConnections(),
+                ::testing::UnorderedElementsAre(Pair(L"Scan.out", L"Tip.in"), Pair(L"Scan.out", L"Scan.in[red]")));
 }
 
 void checkCCS(DSPFBaseChunkReader& reader, bool parsed, Level)
@@ -385,6 +416,7 @@ template <class T> std::function<DSPFBaseChunkReader*()> maker()
 const char metaLetters[5] = "META";
 const char experimentLetters[5] = "EXPD";
 const char modLetters[5] = "SMOD";
+const char expStructLetters[5] = "EXPS";
 const char ccsLetters[5] = "CCSY";
 const char eeParamsLetters[5] = "EEPA";
 const char eeParamModLetters[5] = "PMOD";
@@ -405,6 +437,7 @@ std::vector<KindCase> kindCases()
     return {
         {"Meta", &metaLetters, metaBody(), maker<Store::DSPFInChunkMeta>(), checkMeta},
         {"Experiment", &experimentLetters, experimentBody(), maker<Store::DSPFInChunkExperiment>(), checkExperiment},
+        {"ExpStruct", &expStructLetters, expStructBody(), maker<Store::DSPFInChunkExpStruct>(), checkExpStruct},
         {"ExpStructMod", &modLetters, spare, maker<Store::DSPFInChunkExpStructMod>(), checkNothing},
         {"CCS", &ccsLetters, ccsBody(), maker<Store::DSPFInChunkCCS>(), checkCCS},
         {"EEParams", &eeParamsLetters, eeParamsBody(), maker<Store::DSPFInChunkEEParams>(), checkEEParams},
