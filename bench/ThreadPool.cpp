@@ -1,9 +1,14 @@
-// Dispatch cost of the thread pool against the two obvious alternatives, and the processor
-// time an idle pool uses. Compare items_per_second of the Dispatch* rows. A pool hand-over
-// returns only once the pool thread has begun the runnable, so each one waits for a parked
-// pool thread to wake up (the requester spins briefly rather than sleeping as well); the
-// minimal queue's producer never waits, and its busy workers take queued tasks without
-// sleeping, so it pays for no wake-ups at all.
+// Dispatch cost of the thread pool against the obvious alternatives, and the processor time an
+// idle pool uses. Compare items_per_second of the Dispatch* rows; the ratios printed at the end
+// set lane 0 and a lane of four threads against the honest floor.
+//
+// A pool hand-over returns only once the pool thread has begun the runnable, so each one waits
+// for a parked pool thread to wake up (the requester spins briefly rather than sleeping as well).
+// The honest floor is a minimal mutex + condition-variable queue with four workers and the same
+// start handshake: its caller, too, returns only once a worker has taken the runnable. Goal: the
+// lanes within 1.5 times its time per runnable. The plain minimal queue's producer never waits
+// and its busy workers take queued tasks without sleeping, so it pays for no wake-ups at all: it
+// shows what the handshake itself costs.
 
 #include "Base/Threads/ThreadPool.h"
 #include "Base/Threads/Thread.h"
@@ -14,10 +19,14 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -115,6 +124,82 @@ private:
     std::vector<std::thread> m_workers;
 };
 
+// The honest floor: the same workers and queue, but post() returns only once a worker has taken
+// the runnable off the queue (and so is about to run it), as a pool hand-over does.
+class HandshakeQueue {
+public:
+    explicit HandshakeQueue(int workers)
+    {
+        for (int i = 0; i < workers; ++i) {
+            m_workers.emplace_back([this] { work(); });
+        }
+    }
+
+    ~HandshakeQueue()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_work.notify_all();
+        for (auto& worker : m_workers) {
+            worker.join();
+        }
+    }
+
+    void post(Base::Runnable* runnable)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_tasks.push_back(runnable);
+        const uint64_t ticket = ++m_posted;
+        m_work.notify_one();
+        m_begun.wait(lock, [this, ticket] { return m_taken >= ticket; });
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            Base::Runnable* task = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_work.wait(lock, [this] { return m_stop || !m_tasks.empty(); });
+                if (m_tasks.empty()) {
+                    return;
+                }
+                task = m_tasks.front();
+                m_tasks.pop_front();
+                ++m_taken;
+            }
+            m_begun.notify_all();
+            task->run();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_work;
+    std::condition_variable m_begun;
+    std::deque<Base::Runnable*> m_tasks;
+    uint64_t m_posted = 0;
+    uint64_t m_taken = 0;
+    bool m_stop = false;
+    std::vector<std::thread> m_workers;
+};
+
+void DispatchHandshakeQueue(benchmark::State& state)
+{
+    HandshakeQueue queue(4);
+    CountingRunnable runnable;
+    for (auto _ : state) {
+        runnable.reset(Runnables);
+        for (int i = 0; i < Runnables; ++i) {
+            queue.post(&runnable);
+        }
+        runnable.waitAll();
+    }
+    state.SetItemsProcessed(state.iterations() * Runnables);
+}
+
 void DispatchMinimalQueue(benchmark::State& state)
 {
     MinimalQueue queue(4);
@@ -196,8 +281,60 @@ void IdlePoolProcessorShare(benchmark::State& state)
 
 }  // namespace
 
+// Prints, after the table, each dispatch's time per runnable against the honest floor.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        // With repetitions the median stands for the benchmark; a single run stands for itself.
+        for (const Run& run : reports) {
+            const auto rate = run.counters.find("items_per_second");
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (rate == run.counters.end() || rate->second.value <= 0.0 ||
+                !(median || (run.run_type == Run::RT_Iteration && run.repetitions <= 1))) {
+                continue;
+            }
+            m_rates[run.run_name.function_name] = rate->second.value;
+        }
+        ConsoleReporter::ReportRuns(reports);
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto floor = m_rates.find("DispatchHandshakeQueue");
+        if (floor == m_rates.end()) {
+            return;
+        }
+        std::printf("\nTime per runnable against the handshake floor (goal for the lanes: 1.5 or less)\n");
+        for (const char* name : {"DispatchLaneZero", "DispatchLaneOfFour", "DispatchMinimalQueue"}) {
+            const auto rate = m_rates.find(name);
+            if (rate != m_rates.end()) {
+                std::printf("  %-22s %.2f\n", name, floor->second / rate->second);
+            }
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::map<std::string, double> m_rates;
+};
+
+BENCHMARK(DispatchHandshakeQueue)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DispatchMinimalQueue)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DispatchLaneZero)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DispatchLaneOfFour)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DispatchThreadPerRunnable)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(IdlePoolProcessorShare)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

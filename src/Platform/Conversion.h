@@ -30,9 +30,13 @@ void pwcsncpy(wchar_t* destination, const wchar_t* source, size_t count);
 void pwcslwr(wchar_t* text, size_t count);
 void pwcsupr(wchar_t* text, size_t count);
 
+// Leading base-10 number of the text (0 for null or no digits).
 int64_t atoi64(const char* text);
 void i64toa(int64_t value, char* destination, unsigned size);
+// Text beyond the 32-bit range saturates at INT32_MIN / INT32_MAX.
 int32_t pwtoi(const wchar_t* text);
+// Not a 64-bit parse: the same 32-bit conversion as pwtoi, widened. "3000000000" gives
+// 2147483647; use atoi64 on 8-bit text for the full range.
 int64_t pwtoi64(const wchar_t* text);
 
 // Environment query: *required receives the value's size with terminator (0 when unset).

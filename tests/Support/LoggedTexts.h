@@ -3,6 +3,7 @@
 
 #include "Support/LogCapture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,17 @@ inline std::vector<std::string> traced(const LogCapture& capture)
 inline std::vector<std::string> errlogged(const LogCapture& capture)
 {
     return levelled(capture, Base::Errlog);
+}
+
+// The error-log messages without the heartbeat's: its thread writes its lines at moments of its
+// own, which may fall inside any step of a test.
+inline std::vector<std::string> errloggedWithoutHeartbeat(const LogCapture& capture)
+{
+    std::vector<std::string> messages = errlogged(capture);
+    messages.erase(std::remove_if(messages.begin(), messages.end(),
+                                  [](const std::string& message) { return message.rfind("Info: Heartbeat ", 0) == 0; }),
+                   messages.end());
+    return messages;
 }
 
 }  // namespace LogTexts

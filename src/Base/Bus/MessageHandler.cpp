@@ -278,26 +278,25 @@ void MessageHandler::enqueueMessage(const Message& message)
 
 void MessageHandler::run()
 {
-    m_queueMutex.lock();
+    MutexLocker lock(m_queueMutex);
     report(L"Service bus distribution thread running");
     while (!m_messageQueue.empty()) {
         std::unique_ptr<Message> message(m_messageQueue.front());
         m_messageQueue.pop_front();
-        m_queueMutex.unlock();
+        lock.unlock();
         try {
             transmitMessage(*message);
         } catch (...) {
             message.reset();
             // Messages behind the failed one wait for the thread the next enqueue launches.
-            MutexWrapper lock(m_queueMutex);
+            lock.lock();
             m_distributing = false;
             throw;
         }
         message.reset();
-        m_queueMutex.lock();
+        lock.lock();
     }
     m_distributing = false;
-    m_queueMutex.unlock();
 }
 
 }  // namespace Base

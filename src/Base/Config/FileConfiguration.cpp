@@ -3,6 +3,7 @@
 #include "Base/Config/Configuration.h"
 #include "Base/Config/VersionInfo.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Files/FileReplacement.h"
 #include "Base/Files/FileSpec.h"
 #include "Base/Logging/LogManager.h"
 
@@ -267,13 +268,12 @@ void FileConfiguration::sync()
             content += "\r\n";
         }
     }
-    std::ofstream out(m_filePath.getString(false), std::ios::binary | std::ios::trunc);
-    if (!out) {
-        throw IOException(L"Cannot open configuration file for extension.");
-    }
-    out << content;
-    out.close();
-    if (!out) {
+    // Never truncate the file in place: a crash or a full disk would leave it empty or cut.
+    bool notCreated = false;
+    if (replaceFileContent(m_filePath.getString(false), content, &notCreated) != 0) {
+        if (notCreated) {
+            throw IOException(L"Cannot open configuration file for extension.");
+        }
         throw SystemIOException(m_filePath, String(L"Cannot write configuration file"));
     }
 }

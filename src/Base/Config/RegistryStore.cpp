@@ -1,8 +1,11 @@
 #include "Base/Config/RegistryStore.h"
 
 #include "Base/Config/VersionInfo.h"
+#include "Base/Files/FileReplacement.h"
 #include "Platform/Folders.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <vector>
 
 namespace Base {
@@ -29,7 +33,7 @@ constexpr size_t maxValueNameLength = 16383;
 constexpr uint32_t maxValueSize = 1024u * 1024u;
 const char* const fileMagic = "KestrelleRegistry 1";
 
-struct Value {
+struct HiveValue {
     String name;
     uint32_t type = 0;
     std::vector<unsigned char> data;
@@ -37,7 +41,7 @@ struct Value {
 
 struct Node {
     String name;
-    std::vector<Value> values;
+    std::vector<HiveValue> values;
     std::map<String, std::unique_ptr<Node>> children;  // by upper-case name
 };
 
@@ -58,10 +62,10 @@ bool isValidKeyName(const String& name)
         std::all_of(name.begin(), name.end(), [](wchar_t c) { return c != L'\\' && isValidCharacter(c); });
 }
 
-Value* findValue(Node& node, const String& name)
+HiveValue* findValue(Node& node, const String& name)
 {
     const String folded = foldCase(name);
-    for (Value& value : node.values) {
+    for (HiveValue& value : node.values) {
         if (foldCase(value.name) == folded) {
             return &value;
         }
@@ -146,7 +150,7 @@ std::vector<unsigned char> toBytes(const std::wstring& text)
     return bytes;
 }
 
-bool isTerminatedText(const Value& value)
+bool isTerminatedText(const HiveValue& value)
 {
     if (value.data.empty() || value.data.size() % sizeof(wchar_t) != 0) {
         return false;
@@ -156,7 +160,7 @@ bool isTerminatedText(const Value& value)
     return last == L'\0';
 }
 
-std::wstring formatValue(const Value& value)
+std::wstring formatValue(const HiveValue& value)
 {
     std::wstring line = L"\"";
     appendEscaped(line, value.name);
@@ -193,7 +197,7 @@ bool parseNumber(const std::wstring& text, uint32_t& number, int base)
     return parsed.ec == std::errc() && parsed.ptr == digits.data() + digits.size();
 }
 
-bool parseValue(const std::wstring& line, Value& value)
+bool parseValue(const std::wstring& line, HiveValue& value)
 {
     size_t pos = 0;
     std::wstring name;
@@ -250,7 +254,7 @@ bool parseValue(const std::wstring& line, Value& value)
 void writeNode(std::ostream& out, const Node& node, const std::wstring& path)
 {
     out << String(L"[" + path + L"]").getString(false) << '\n';
-    for (const Value& value : node.values) {
+    for (const HiveValue& value : node.values) {
         out << String(formatValue(value)).getString(false) << '\n';
     }
     for (const auto& child : node.children) {
@@ -328,6 +332,52 @@ String getDefaultHiveFile(RegistryStore::Hive hive)
     }
 }
 
+// Several processes share a hive: each change re-reads the file, changes it and writes it
+// back while it holds the lock file beside the hive exclusively, so that no change of
+// another process is lost in between. Readers need no lock: the file is replaced whole.
+class HiveLock {
+public:
+    explicit HiveLock(const String& hiveFile)
+    {
+        const std::string lockFile = hiveFile.getString(false) + ".lock";
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(lockFile).parent_path(), error);
+        m_fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_fd < 0) {
+            m_error = errno;
+            return;
+        }
+        while (::flock(m_fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                m_error = errno;
+                ::close(m_fd);
+                m_fd = -1;
+                return;
+            }
+        }
+    }
+    ~HiveLock()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);  // releases the lock
+        }
+    }
+    HiveLock(const HiveLock&) = delete;
+    HiveLock& operator=(const HiveLock&) = delete;
+
+    bool isHeld() const { return m_fd >= 0; }
+    int getError() const { return m_error; }
+
+private:
+    int m_fd = -1;
+    int m_error = 0;
+};
+
+long toResult(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS ? RegistryStore::AccessDenied : RegistryStore::IOFailed;
+}
+
 }  // namespace
 
 struct RegistryStore::KeyHandle {
@@ -353,7 +403,11 @@ public:
     std::set<Key> openKeys;
 
     long resolve(Key key, HiveState*& state, Node*& node);
+    // As resolve, but for a change: a writable hive's lock is taken and its file read afresh
+    // before the key's node is looked up.
+    long beginChange(Key key, std::unique_ptr<HiveLock>& lock, HiveState*& state, Node*& node);
     bool isValid(Key key) const;
+    void locate(HiveState& state, int hive);
     void refresh(HiveState& state, int hive);
     void load(HiveState& state);
     long save(HiveState& state);
@@ -387,7 +441,27 @@ long RegistryStore::Impl::resolve(Key key, HiveState*& state, Node*& node)
     return Success;
 }
 
-void RegistryStore::Impl::refresh(HiveState& state, int hive)
+long RegistryStore::Impl::beginChange(Key key, std::unique_ptr<HiveLock>& lock, HiveState*& state, Node*& node)
+{
+    if (key == nullptr || !isValid(key)) {
+        return InvalidHandle;
+    }
+    HiveState& hive = hives[key->hive];
+    locate(hive, key->hive);
+    if (hive.writable) {
+        lock = std::make_unique<HiveLock>(hive.file);
+        if (!lock->isHeld()) {
+            return toResult(lock->getError());
+        }
+        // The stamp of the file cannot tell every change of another process (a new file may
+        // get the old one's inode, size and time): under the lock the file is read whatever
+        // it says.
+        load(hive);
+    }
+    return resolve(key, state, node);
+}
+
+void RegistryStore::Impl::locate(HiveState& state, int hive)
 {
     if (!state.located) {
         if (state.file.empty()) {
@@ -397,6 +471,11 @@ void RegistryStore::Impl::refresh(HiveState& state, int hive)
         state.located = true;
         state.loaded = false;
     }
+}
+
+void RegistryStore::Impl::refresh(HiveState& state, int hive)
+{
+    locate(state, hive);
     if (state.file.empty()) {
         state.loaded = true;
         return;
@@ -430,6 +509,7 @@ void RegistryStore::Impl::load(HiveState& state)
         return;
     }
     Node* current = nullptr;
+    std::map<std::pair<const Node*, String>, size_t> positions;  // of the values read so far
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
@@ -459,14 +539,16 @@ void RegistryStore::Impl::load(HiveState& state)
                 current = child.get();
             }
         } else if (current != nullptr) {
-            Value value;
+            HiveValue value;
             if (!parseValue(text, value)) {
                 continue;
             }
-            if (Value* existing = findValue(*current, value.name)) {
-                *existing = std::move(value);
-            } else {
+            // A name written twice keeps its first place and its last data.
+            const auto known = positions.emplace(std::make_pair(current, foldCase(value.name)), current->values.size());
+            if (known.second) {
                 current->values.push_back(std::move(value));
+            } else {
+                current->values[known.first->second] = std::move(value);
             }
         }
     }
@@ -474,29 +556,11 @@ void RegistryStore::Impl::load(HiveState& state)
 
 long RegistryStore::Impl::save(HiveState& state)
 {
-    namespace fs = std::filesystem;
-    const fs::path path(state.file.getString(false));
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    const fs::path temporary = path.string() + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return errno == EACCES || errno == EPERM || errno == EROFS ? AccessDenied : IOFailed;
-        }
-        out << fileMagic << '\n';
-        writeNode(out, state.root, std::wstring());
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temporary, error);
-            return IOFailed;
-        }
-    }
-    fs::rename(temporary, path, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return IOFailed;
+    std::ostringstream out;
+    out << fileMagic << '\n';
+    writeNode(out, state.root, std::wstring());
+    if (const int error = replaceFileContent(state.file.getString(false), out.str())) {
+        return toResult(error);
     }
     state.stamp = getStamp(state.file);
     return Success;
@@ -606,20 +670,36 @@ long RegistryStore::createKey(Key parent, const String& subKey, Key* result)
         return InvalidParameter;
     }
     std::vector<String> path = parent->path;
-    bool created = false;
+    const Node* existing = node;
     for (const String& name : names) {
-        std::unique_ptr<Node>& child = node->children[foldCase(name)];
-        if (!child) {
-            child = std::make_unique<Node>();
-            child->name = name;
-            created = true;
-        }
-        node = child.get();
         path.push_back(foldCase(name));
+        if (existing != nullptr) {
+            const auto child = existing->children.find(path.back());
+            existing = child == existing->children.end() ? nullptr : child->second.get();
+        }
     }
-    if (created) {
-        if (const long error = m_impl->commit(*state)) {
+    if (existing == nullptr) {
+        std::unique_ptr<HiveLock> hiveLock;
+        if (const long error = m_impl->beginChange(parent, hiveLock, state, node)) {
             return error;
+        }
+        if (!state->writable) {
+            return AccessDenied;
+        }
+        bool created = false;
+        for (const String& name : names) {
+            std::unique_ptr<Node>& child = node->children[foldCase(name)];
+            if (!child) {
+                child = std::make_unique<Node>();
+                child->name = name;
+                created = true;
+            }
+            node = child.get();
+        }
+        if (created) {
+            if (const long error = m_impl->commit(*state)) {
+                return error;
+            }
         }
     }
     *result = new KeyHandle{parent->hive, std::move(path), true};
@@ -651,7 +731,7 @@ long RegistryStore::queryValue(Key key, const String& name, uint32_t* type, void
     if (data != nullptr && size == nullptr) {
         return InvalidParameter;
     }
-    const Value* value = findValue(*node, name);
+    const HiveValue* value = findValue(*node, name);
     if (value == nullptr) {
         return NotFound;
     }
@@ -678,7 +758,8 @@ long RegistryStore::setValue(Key key, const String& name, uint32_t type, const v
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     Impl::HiveState* state = nullptr;
     Node* node = nullptr;
-    if (const long error = m_impl->resolve(key, state, node)) {
+    std::unique_ptr<HiveLock> hiveLock;
+    if (const long error = m_impl->beginChange(key, hiveLock, state, node)) {
         return error;
     }
     if (!key->writeAccess || !state->writable) {
@@ -688,9 +769,9 @@ long RegistryStore::setValue(Key key, const String& name, uint32_t type, const v
         return InvalidParameter;
     }
     const auto* bytes = static_cast<const unsigned char*>(data);
-    Value* value = findValue(*node, name);
+    HiveValue* value = findValue(*node, name);
     if (value == nullptr) {
-        node->values.push_back(Value{name, type, {}});
+        node->values.push_back(HiveValue{name, type, {}});
         value = &node->values.back();
     }
     value->type = type;
@@ -728,13 +809,14 @@ long RegistryStore::deleteValue(Key key, const String& name)
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     Impl::HiveState* state = nullptr;
     Node* node = nullptr;
-    if (const long error = m_impl->resolve(key, state, node)) {
+    std::unique_ptr<HiveLock> hiveLock;
+    if (const long error = m_impl->beginChange(key, hiveLock, state, node)) {
         return error;
     }
     if (!key->writeAccess || !state->writable) {
         return AccessDenied;
     }
-    const Value* value = findValue(*node, name);
+    const HiveValue* value = findValue(*node, name);
     if (value == nullptr) {
         return NotFound;
     }
@@ -747,7 +829,8 @@ long RegistryStore::deleteTree(Key key, const String& subKey)
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     Impl::HiveState* state = nullptr;
     Node* node = nullptr;
-    if (const long error = m_impl->resolve(key, state, node)) {
+    std::unique_ptr<HiveLock> hiveLock;
+    if (const long error = m_impl->beginChange(key, hiveLock, state, node)) {
         return error;
     }
     const std::vector<String> names = subKey.tokenize(L'\\', false);

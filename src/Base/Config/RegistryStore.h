@@ -18,6 +18,10 @@ namespace Base {
 // By default the current user's hive is "CurrentUser.hive" in the user's application-data
 // folder of the product and the local machine's is "Registry/LocalMachine.hive" below the
 // installation folder; a hive whose file cannot be written is read-only.
+//
+// Processes may share a hive: every change re-reads the file and writes it back under an
+// exclusive lock on the file "<hive>.lock" beside it, and the file is replaced whole, so no
+// process loses another's change and no reader sees half a file.
 class RegistryStore {
 public:
     enum Hive { CurrentUserHive = 0, LocalMachineHive = 1 };

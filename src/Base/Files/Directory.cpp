@@ -280,8 +280,8 @@ void Directory::purge(const String& pattern, int days, int count)
         }
         entries.erase(entries.begin());
     };
-    // An age of 0 days sets no age limit: it would remove every backup, the newest included.
-    if (days > 0) {
+    // 0 days is a limit too: everything older than the current second goes.
+    if (days >= 0) {
         const double cutOff = currentTime() - static_cast<double>(days) * 86400.0;
         while (!entries.empty() && entries.begin()->first < cutOff) {
             removeOldest();

@@ -30,11 +30,12 @@ public:
     String getBackupPath() const;
     // Moves one file of this folder to the backup folder, its name stamped with its last write time.
     bool backupFile(const String& name);
-    // Backs up every matching file, then purges the backup folder; true even when single
-    // backups failed (those are logged).
+    // Backs up every matching file, then purges the backup folder when days or count is above 0;
+    // true even when single backups failed (those are logged).
     bool backupFiles(const String& pattern, int days, int count);
-    // Deletes the matching files older than days days (when days is above 0), then the oldest
-    // until at most count remain (when count is 0 or more).
+    // Deletes the matching files older than days days (when days is 0 or more; with 0 every file
+    // older than the current second), then the oldest until at most count remain (when count is
+    // 0 or more).
     void purge(const String& pattern, int days, int count);
 
 private:

@@ -13,6 +13,10 @@ namespace Base {
 // Environment variables between percent signs are expanded and '\' becomes '/' on the way in.
 // Facts about the object are fetched once, at the first query that needs them; a new FileSpec
 // sees the disk anew.
+//
+// Not thread-safe, not even for const use: the first query fills the fetched facts (mutable
+// members) without a lock. Give each thread its own FileSpec, or fetch the facts (exists) before
+// sharing one.
 class FileSpec {
 public:
     enum AccessType : int32_t { ReadAccess = 0, WriteAccess = 1 };

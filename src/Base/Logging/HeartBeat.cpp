@@ -28,29 +28,26 @@ HeartBeat::~HeartBeat()
 void HeartBeat::run()
 {
     BASE_ERRLOG(getPackageName(), Info, L"Heartbeat clock starting up");
-    m_mutex.lock();
+    MutexLocker lock(m_mutex);
     while (m_running) {
-        // The wait gives the mutex back: it is taken again before the flag is tested.
-        m_wakeCondition.wait(m_mutex, getPeriodMilliseconds(m_period));
+        m_wakeCondition.waitUntil(lock, getPeriodMilliseconds(m_period), [this] { return !m_running; });
+        lock.unlock();
         BASE_ERRLOG(getPackageName(), Info, L"Heartbeat timestamp -- alive, up and running");
-        m_mutex.lock();
+        lock.lock();
     }
     BASE_ERRLOG(getPackageName(), Success, L"Heartbeat clock stopped");
     m_stopped = true;
     m_stopCondition.wakeOne();
-    m_mutex.unlock();
 }
 
 void HeartBeat::stop()
 {
-    m_mutex.lock();
-    m_wakeCondition.wakeOne();
-    m_running = false;
-    while (!m_stopped) {
-        m_stopCondition.wait(m_mutex);
-        m_mutex.lock();
+    {
+        MutexLocker lock(m_mutex);
+        m_wakeCondition.wakeOne();
+        m_running = false;
+        m_stopCondition.waitUntil(lock, [this] { return m_stopped; });
     }
-    m_mutex.unlock();
     m_thread.reset();
 }
 

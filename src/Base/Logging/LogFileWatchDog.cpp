@@ -8,8 +8,6 @@
 #include "Base/Logging/LogPeriod.h"
 #include "Base/Threads/ThreadPool.h"
 
-#include <chrono>
-
 namespace Base {
 
 LogFileWatchDog::LogFileWatchDog(DefaultLogHandler& handler)
@@ -35,25 +33,17 @@ void LogFileWatchDog::run()
 {
     // The first check comes 5 seconds after the start. The delay is a wait on the wake
     // condition rather than a plain sleep, so that exit() need not sit it out.
-    const auto startDelayEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(5000);
-    m_mutex.lock();
-    while (m_running) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(startDelayEnd - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            break;
-        }
-        m_wakeCondition.wait(m_mutex, static_cast<int>(left.count()) + 1);
-        m_mutex.lock();
-    }
-    m_mutex.unlock();
+    MutexLocker lock(m_mutex);
+    m_wakeCondition.waitUntil(lock, 5000, [this] { return !m_running; });
+    lock.unlock();
     BASE_ERRLOG(getPackageName(), Success, L"Log file Watchdog facility starting, file " << m_handler.getFileName());
-    m_mutex.lock();
+    lock.lock();
     m_active = true;
     while (m_running) {
-        // The wait gives the mutex back: it is taken again before the flag is tested.
-        const bool woken = m_wakeCondition.wait(m_mutex, getPeriodMilliseconds(m_period));
-        if (!woken) {
+        const bool stopped =
+            m_wakeCondition.waitUntil(lock, getPeriodMilliseconds(m_period), [this] { return !m_running; });
+        if (!stopped) {
+            lock.unlock();
             try {
                 if (m_handler.size() > m_sizeLimit) {
                     BASE_ERRLOG(getPackageName(), Info, L"Rotating logfile >" << m_handler.getFileName() << L"<");
@@ -63,24 +53,21 @@ void LogFileWatchDog::run()
             } catch (const Exception& exception) {
                 BASE_ERRLOG(getPackageName(), Error, L"Cannot rotate log file: " << exception.getMessage());
             }
+            lock.lock();
         }
-        m_mutex.lock();
     }
     m_active = false;
     m_exitCondition.wakeAll();
-    m_mutex.unlock();
 }
 
 void LogFileWatchDog::exit()
 {
-    m_mutex.lock();
-    m_running = false;
-    m_wakeCondition.wakeAll();
-    while (m_active) {
-        m_exitCondition.wait(m_mutex);
-        m_mutex.lock();
+    {
+        MutexLocker lock(m_mutex);
+        m_running = false;
+        m_wakeCondition.wakeAll();
+        m_exitCondition.waitUntil(lock, [this] { return !m_active; });
     }
-    m_mutex.unlock();
     m_thread.reset();
 }
 

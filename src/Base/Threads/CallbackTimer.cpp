@@ -27,12 +27,8 @@ CallbackTimer::~CallbackTimer()
         MutexWrapper lock(m_intervalLock);
         m_intervalCondition.wakeAll();
     }
-    m_lifeLock.lock();
-    while (m_threadRunning.load()) {
-        m_lifeCondition.wait(m_lifeLock);
-        m_lifeLock.lock();
-    }
-    m_lifeLock.unlock();
+    MutexLocker lock(m_lifeLock);
+    m_lifeCondition.waitUntil(lock, [this] { return !m_threadRunning.load(); });
 }
 
 void CallbackTimer::setup(TimerCallback& callback)
@@ -41,25 +37,14 @@ void CallbackTimer::setup(TimerCallback& callback)
     if (m_wrapper) {
         return;  // the timer thread runs already; it calls the new callback from now on
     }
-    m_lifeLock.lock();
+    MutexLocker lock(m_lifeLock);
     m_threadRunning.store(false);
-    ThreadPoolThreadWrapper* wrapper = nullptr;
-    try {
-        wrapper = ThreadPool::getInstance().getThread(0, this, true);
-    } catch (...) {
-        m_lifeLock.unlock();
-        throw;
-    }
+    ThreadPoolThreadWrapper* wrapper = ThreadPool::getInstance().getThread(0, this, true);
     if (!wrapper) {
-        m_lifeLock.unlock();
         throw Exception(L"Severe error during thread creation.");
     }
     m_wrapper.reset(wrapper);
-    while (!m_threadRunning.load()) {
-        m_lifeCondition.wait(m_lifeLock);
-        m_lifeLock.lock();
-    }
-    m_lifeLock.unlock();
+    m_lifeCondition.waitUntil(lock, [this] { return m_threadRunning.load(); });
 }
 
 void CallbackTimer::start(int ms, bool singleShot, bool immediate)
@@ -103,18 +88,17 @@ void CallbackTimer::run()
         int32_t period = 0;
         bool immediateCall = false;
         uint64_t startCount = 0;
-        m_intervalLock.lock();
-        while (m_keepRunning.load() && (m_interval == 0 || !m_started)) {
-            m_intervalCondition.wait(m_intervalLock);
-            m_intervalLock.lock();
+        {
+            MutexLocker lock(m_intervalLock);
+            m_intervalCondition.waitUntil(lock,
+                                          [this] { return !m_keepRunning.load() || (m_interval != 0 && m_started); });
+            period = m_interval;
+            startCount = m_startCount;
+            if (m_immediate && !m_immediateDone) {
+                m_immediateDone = true;
+                immediateCall = true;
+            }
         }
-        period = m_interval;
-        startCount = m_startCount;
-        if (m_immediate && !m_immediateDone) {
-            m_immediateDone = true;
-            immediateCall = true;
-        }
-        m_intervalLock.unlock();
 
         if (immediateCall && !m_stopped.load() && m_keepRunning.load()) {
             m_callback.load()->timerExpired(*this);

@@ -44,6 +44,50 @@ private:
     Mutex& m_mutex;
 };
 
+// Holds a Mutex for its scope like MutexWrapper, but can give it up and take it again in
+// between; it releases the mutex at the end only while it holds it. The conditions' waitUntil
+// take it, so that the mutex is held again whenever a wait returns or an exception leaves it.
+class MutexLocker {
+public:
+    explicit MutexLocker(Mutex& mutex) : m_mutex(mutex) { lock(); }
+    ~MutexLocker()
+    {
+        if (m_owns) {
+            m_mutex.unlock();
+        }
+    }
+
+    MutexLocker(const MutexLocker&) = delete;
+    MutexLocker& operator=(const MutexLocker&) = delete;
+
+    void lock()
+    {
+        m_mutex.lock();
+        m_owns = true;
+    }
+    void unlock()
+    {
+        m_owns = false;
+        m_mutex.unlock();
+    }
+    bool ownsLock() const { return m_owns; }
+
+    // Runs `wait(mutex)`, a wait that gives the held mutex up and returns without it (as
+    // WaitCondition::wait(Mutex&) does), then takes the mutex again. Should the wait throw,
+    // the mutex is not held and the locker knows it.
+    template <class Wait> auto relockAfter(Wait wait)
+    {
+        m_owns = false;
+        const auto result = wait(m_mutex);
+        lock();
+        return result;
+    }
+
+private:
+    Mutex& m_mutex;
+    bool m_owns = false;
+};
+
 }  // namespace Base
 
 #endif

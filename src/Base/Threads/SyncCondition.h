@@ -1,11 +1,12 @@
 #ifndef BASE_SYNCCONDITION_H
 #define BASE_SYNCCONDITION_H
 
+#include "Base/Threads/Mutex.h"
+
 #include <memory>
 
 namespace Base {
 
-class Mutex;
 struct ConditionPair;
 
 // The condition the thread pool waits on; wait(Mutex&) behaves as WaitCondition's.
@@ -41,6 +42,17 @@ public:
     bool wait(unsigned int limit) { return m_native->wait(limit); }
     void signal() { m_native->signal(); }
     void broadcast() { m_native->broadcast(); }
+
+    // As WaitCondition::waitUntil: returns once `done()` holds, with the locker's mutex held.
+    template <class Predicate> void waitUntil(MutexLocker& locker, Predicate done)
+    {
+        while (!done()) {
+            locker.relockAfter([this](Mutex& mutex) {
+                m_native->wait(mutex);
+                return true;
+            });
+        }
+    }
 
 private:
     std::unique_ptr<NativeSyncCondition> m_native;

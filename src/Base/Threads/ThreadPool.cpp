@@ -154,13 +154,13 @@ bool ThreadLane::waitForFreeThread(uint64_t generation)
 {
     // Entered with the lane lock held once; it is given up while waiting so that the lane's
     // other users (and its end) are not held up by a request that cannot be served yet.
-    m_freeLock.lock();
+    MutexLocker freeLock(m_freeLock);
     if (m_freeGeneration == generation) {
         m_laneLock.unlock();
-        m_freeCondition.wait(m_freeLock);
+        m_freeCondition.waitUntil(freeLock, [&] { return m_freeGeneration != generation; });
+        // The lane lock comes first wherever both are held.
+        freeLock.unlock();
         m_laneLock.lock();
-    } else {
-        m_freeLock.unlock();
     }
     return !m_ended;
 }

@@ -128,9 +128,11 @@ void ThreadPoolThread::run()
         while (m_state.load(std::memory_order_acquire) == Ready) {
             m_parker->park();
         }
-        m_stateLock.lock();
-        Runnable* runnable = m_runnable;
-        m_stateLock.unlock();
+        Runnable* runnable = nullptr;
+        {
+            MutexWrapper lock(m_stateLock);
+            runnable = m_runnable;
+        }
         if (!setWorking()) {
             continue;  // Exiting: setReady fails and ends the loop
         }
@@ -186,13 +188,10 @@ bool ThreadPoolThread::setReady()
 
 bool ThreadPoolThread::setOccupied(Runnable* runnable, uint32_t& cycle)
 {
-    MutexWrapper lock(m_stateLock);
+    MutexLocker lock(m_stateLock);
     // A thread that has just been started is waited for and then taken when it became ready:
     // whether a request is served must not depend on how fast a new thread starts.
-    while (m_state == New) {
-        m_readyCondition.wait(m_stateLock);
-        m_stateLock.lock();
-    }
+    m_readyCondition.waitUntil(lock, [this] { return m_state != New; });
     if (m_state != Ready) {
         return false;
     }
@@ -272,24 +271,16 @@ void ThreadPoolThread::waitUntilStarted(uint32_t cycle)
     if (spinWhile([this, cycle] { return isStillOccupied(cycle); }, StartSpin)) {
         return;
     }
-    m_stateLock.lock();
-    while (m_state == Occupied && m_cycleId == cycle) {
-        m_readyCondition.wait(m_stateLock);
-        m_stateLock.lock();
-    }
-    m_stateLock.unlock();
+    MutexLocker lock(m_stateLock);
+    m_readyCondition.waitUntil(lock, [this, cycle] { return !(m_state == Occupied && m_cycleId == cycle); });
 }
 
 bool ThreadPoolThread::wait(unsigned int cycle)
 {
-    bool waited = false;
-    m_stateLock.lock();
-    while (m_state == Working && m_cycleId == cycle) {
-        waited = true;
-        m_endOfWork.wait(m_stateLock);
-        m_stateLock.lock();
-    }
-    m_stateLock.unlock();
+    MutexLocker lock(m_stateLock);
+    const auto working = [this, cycle] { return m_state == Working && m_cycleId == cycle; };
+    const bool waited = working();
+    m_endOfWork.waitUntil(lock, [&working] { return !working(); });
     return waited;
 }
 

@@ -53,6 +53,29 @@ const wchar_t* const unwritableField =
     L"< cannot be written as LUT text: a field must not be empty or hold a comma or a line feed, "
     L"and a line must not begin or end with a blank.";
 
+// Refuses, naming the first one, any field that would not read back from the text form.
+void checkWritableFields(const std::vector<String>& columnHeaders, const std::vector<String>& rowHeaders,
+                         const std::vector<std::vector<String>>& cells)
+{
+    const size_t columns = columnHeaders.size();
+    for (size_t c = 0; c < columns; ++c) {
+        if (!isWritableField(columnHeaders[c], false, c + 1 == columns)) {
+            refuse(L"Column header >" + number(static_cast<int>(c)) + unwritableField);
+        }
+    }
+    for (size_t r = 0; r < rowHeaders.size(); ++r) {
+        if (!isWritableField(rowHeaders[r], true, false)) {
+            refuse(L"Row header >" + number(static_cast<int>(r)) + unwritableField);
+        }
+        for (size_t c = 0; c < columns; ++c) {
+            if (!isWritableField(cells[r][c], false, c + 1 == columns)) {
+                refuse(L"Cell >" + number(static_cast<int>(r)) + L"<, >" + number(static_cast<int>(c)) +
+                       unwritableField);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 LUTData::LUTData() : m_horizontalAddRemove(true), m_verticalAddRemove(true)
@@ -313,6 +336,9 @@ void LUTData::stream2lut(std::wistream& stream)
             rowHeaders.push_back(std::move(lines[k].front()));
             cells.emplace_back(std::make_move_iterator(lines[k].begin() + 1), std::make_move_iterator(lines[k].end()));
         }
+        // Stray commas can leave a blank at the end of a line's last field (" ,c ,"), which
+        // could not be written back: a table that reads must also save.
+        checkWritableFields(columnHeaders, rowHeaders, cells);
     }
     m_columnHeaders.swap(columnHeaders);
     m_rowHeaders.swap(rowHeaders);
@@ -322,23 +348,7 @@ void LUTData::stream2lut(std::wistream& stream)
 
 void LUTData::checkWritable() const
 {
-    const size_t columns = m_columnHeaders.size();
-    for (size_t c = 0; c < columns; ++c) {
-        if (!isWritableField(m_columnHeaders[c], false, c + 1 == columns)) {
-            refuse(L"Column header >" + number(static_cast<int>(c)) + unwritableField);
-        }
-    }
-    for (size_t r = 0; r < m_rowHeaders.size(); ++r) {
-        if (!isWritableField(m_rowHeaders[r], true, false)) {
-            refuse(L"Row header >" + number(static_cast<int>(r)) + unwritableField);
-        }
-        for (size_t c = 0; c < columns; ++c) {
-            if (!isWritableField(m_cells[r][c], false, c + 1 == columns)) {
-                refuse(L"Cell >" + number(static_cast<int>(r)) + L"<, >" + number(static_cast<int>(c)) +
-                       unwritableField);
-            }
-        }
-    }
+    checkWritableFields(m_columnHeaders, m_rowHeaders, m_cells);
 }
 
 void LUTData::lut2Stream(std::wostream& stream) const

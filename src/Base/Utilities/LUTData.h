@@ -42,7 +42,9 @@ public:
     // Comma-separated text form, one table row per line, ended by an empty line. The form has no
     // quoting, so every header and cell must be non-empty and free of commas and line feeds, and
     // no line may begin or end with a blank; anything else is refused before a character is
-    // written, rather than written in a form that reads back differently.
+    // written, rather than written in a form that reads back differently. The reader refuses,
+    // with the same message, a table that could not be written back (" ,c ," reads as a last
+    // header "c " with a blank at the line's end), so what reads also saves.
     virtual void stream2lut(std::wistream& stream);
     virtual void lut2Stream(std::wostream& stream) const;
 

@@ -32,8 +32,10 @@ public:
         std::vector<double>* derivativeCoefficients;
     };
 
-    // The record must outlive the filter.
+    // The filter keeps a reference to the record, which must outlive it: a temporary record
+    // does not compile.
     explicit SavitzkyGolay(const InputData& input);
+    explicit SavitzkyGolay(const InputData&& input) = delete;
     SavitzkyGolay(const SavitzkyGolay&) = default;
     SavitzkyGolay& operator=(const SavitzkyGolay&) = delete;
     virtual ~SavitzkyGolay();

@@ -12,8 +12,168 @@ namespace Base {
 
 namespace {
 
-const wchar_t* const micro = L"\u00B5";
-const wchar_t* const degree = L"\u00B0";
+// The unit table: every key the manager knows, with the symbol shown, the factor to the base
+// unit of its type and the type. Several keys may name one unit ("Meter" and "m").
+struct UnitRow {
+    const wchar_t* key;
+    const wchar_t* symbol;
+    double factor;
+    UnitType type;
+};
+
+const UnitRow unitTable[] = {
+    {L"_", L"", 1.0, UnitType::None},
+
+    {L"Meter", L"m", 1.0, UnitType::Meter},
+    {L"m", L"m", 1.0, UnitType::Meter},
+    {L"cm", L"cm", 0.01, UnitType::Meter},
+    {L"mm", L"mm", 0.001, UnitType::Meter},
+    {L"um", L"\u00B5m", 1e-6, UnitType::Meter},
+    {L"nm", L"nm", 1e-9, UnitType::Meter},
+    {L"Angstrom", L"\u00C5", 1e-10, UnitType::Meter},
+    {L"pm", L"pm", 1e-12, UnitType::Meter},
+
+    {L"MeterPerSecond", L"m/s", 1.0, UnitType::MeterPerSecond},
+    {L"m/s", L"m/s", 1.0, UnitType::MeterPerSecond},
+    {L"mm/s", L"mm/s", 0.001, UnitType::MeterPerSecond},
+    {L"um/s", L"\u00B5m/s", 1e-6, UnitType::MeterPerSecond},
+    {L"nm/s", L"nm/s", 1e-9, UnitType::MeterPerSecond},
+    {L"pm/s", L"pm/s", 1e-12, UnitType::MeterPerSecond},
+
+    {L"Second", L"s", 1.0, UnitType::Second},
+    {L"s", L"s", 1.0, UnitType::Second},
+    {L"ms", L"ms", 0.001, UnitType::Second},
+    {L"us", L"\u00B5s", 1e-6, UnitType::Second},
+    {L"ns", L"ns", 1e-9, UnitType::Second},
+    {L"ps", L"ps", 1e-12, UnitType::Second},
+
+    {L"Ampere", L"A", 1.0, UnitType::Ampere},
+    {L"A", L"A", 1.0, UnitType::Ampere},
+    {L"mA", L"mA", 0.001, UnitType::Ampere},
+    {L"uA", L"\u00B5A", 1e-6, UnitType::Ampere},
+    {L"nA", L"nA", 1e-9, UnitType::Ampere},
+    {L"pA", L"pA", 1e-12, UnitType::Ampere},
+
+    {L"Hertz", L"Hz", 1.0, UnitType::Hertz},
+    {L"Hz", L"Hz", 1.0, UnitType::Hertz},
+    {L"kHz", L"kHz", 1000.0, UnitType::Hertz},
+    {L"MHz", L"MHz", 1e6, UnitType::Hertz},
+    {L"GHz", L"GHz", 1e9, UnitType::Hertz},
+    {L"mHz", L"mHz", 0.001, UnitType::Hertz},
+    {L"1/s", L"1/s", 1.0, UnitType::Hertz},
+    {L"1/ms", L"1/ms", 1000.0, UnitType::Hertz},
+    {L"OnePerSecond", L"1/s", 1.0, UnitType::Hertz},
+
+    {L"Volt", L"V", 1.0, UnitType::Volt},
+    {L"V", L"V", 1.0, UnitType::Volt},
+    {L"kV", L"kV", 1000.0, UnitType::Volt},
+    {L"mV", L"mV", 0.001, UnitType::Volt},
+    {L"uV", L"\u00B5V", 1e-6, UnitType::Volt},
+
+    {L"VoltagePerSecond", L"V/s", 1.0, UnitType::VoltPerSecond},
+    {L"V/s", L"V/s", 1.0, UnitType::VoltPerSecond},
+    {L"mV/s", L"mV/s", 0.001, UnitType::VoltPerSecond},
+
+    {L"ElectronVolt", L"eV", 1.0, UnitType::ElectronVolt},
+    {L"eV", L"eV", 1.0, UnitType::ElectronVolt},
+    {L"keV", L"keV", 1000.0, UnitType::ElectronVolt},
+    {L"MeV", L"MeV", 1e6, UnitType::ElectronVolt},
+
+    {L"Newton", L"N", 1.0, UnitType::Newton},
+    {L"N", L"N", 1.0, UnitType::Newton},
+    {L"mN", L"mN", 0.001, UnitType::Newton},
+    {L"uN", L"\u00B5N", 1e-6, UnitType::Newton},
+    {L"nN", L"nN", 1e-9, UnitType::Newton},
+
+    {L"NewtonPerMeter", L"N/m", 1.0, UnitType::NewtonPerMeter},
+    {L"N/m", L"N/m", 1.0, UnitType::NewtonPerMeter},
+    {L"mN/m", L"mN/m", 0.001, UnitType::NewtonPerMeter},
+
+    {L"MeterPerVolt", L"m/V", 1.0, UnitType::MeterPerVolt},
+    {L"m/V", L"m/V", 1.0, UnitType::MeterPerVolt},
+    {L"mm/V", L"mm/V", 0.001, UnitType::MeterPerVolt},
+    {L"um/V", L"\u00B5m/V", 1e-6, UnitType::MeterPerVolt},
+    {L"nm/V", L"nm/V", 1e-9, UnitType::MeterPerVolt},
+    {L"pm/V", L"pm/V", 1e-12, UnitType::MeterPerVolt},
+
+    {L"NewtonPerVolt", L"N/V", 1.0, UnitType::NewtonPerVolt},
+    {L"N/V", L"N/V", 1.0, UnitType::NewtonPerVolt},
+    {L"mN/V", L"mN/V", 0.001, UnitType::NewtonPerVolt},
+    {L"uN/V", L"\u00B5N/V", 1e-6, UnitType::NewtonPerVolt},
+    {L"nN/V", L"nN/V", 1e-9, UnitType::NewtonPerVolt},
+    {L"pN/V", L"pN/V", 1e-12, UnitType::NewtonPerVolt},
+
+    {L"Watt", L"W", 1.0, UnitType::Watt},
+    {L"W", L"W", 1.0, UnitType::Watt},
+    {L"mW", L"mW", 0.001, UnitType::Watt},
+    {L"kW", L"kW", 1000.0, UnitType::Watt},
+
+    {L"Degree", L"\u00B0", 1.0, UnitType::Degree},
+    {L"deg", L"\u00B0", 1.0, UnitType::Degree},
+    {L"\u00B0", L"\u00B0", 1.0, UnitType::Degree},
+
+    {L"deg/Hz", L"\u00B0/Hz", 1.0, UnitType::DegreePerHertz},
+    {L"\u00B0/Hz", L"\u00B0/Hz", 1.0, UnitType::DegreePerHertz},
+
+    {L"Count", L"cts", 1.0, UnitType::Count},
+    {L"cts", L"cts", 1.0, UnitType::Count},
+    {L"kcts", L"kcts", 1000.0, UnitType::Count},
+    {L"Mcts", L"Mcts", 1e6, UnitType::Count},
+    {L"Gcts", L"Gcts", 1e9, UnitType::Count},
+
+    {L"CountPerSecond", L"cts/s", 1.0, UnitType::CountPerSecond},
+    {L"cts/s", L"cts/s", 1.0, UnitType::CountPerSecond},
+    {L"kcts/s", L"kcts/s", 1000.0, UnitType::CountPerSecond},
+    {L"Mcts/s", L"Mcts/s", 1e6, UnitType::CountPerSecond},
+    {L"Gcts/s", L"Gcts/s", 1e9, UnitType::CountPerSecond},
+
+    {L"decibel", L"dB", 1.0, UnitType::Decibel},
+    {L"dB", L"dB", 1.0, UnitType::Decibel},
+
+    {L"Percent", L"%", 1.0, UnitType::Percent},
+    {L"percent", L"%", 1.0, UnitType::Percent},
+    {L"%", L"%", 1.0, UnitType::Percent},
+
+    {L"Kelvin", L"K", 1.0, UnitType::Kelvin},
+    {L"K", L"K", 1.0, UnitType::Kelvin},
+    {L"mK", L"mK", 0.001, UnitType::Kelvin},
+
+    {L"ArbitraryUnit", L"a.u.", 1.0, UnitType::None},
+    {L"a.u.", L"a.u.", 1.0, UnitType::None},
+    {L"--", L"", 1.0, UnitType::None},
+};
+
+// The units among which a value of a type picks its preferred one, and the unit that shows a
+// zero of that type.
+struct UnitSetRow {
+    UnitType type;
+    const wchar_t* keys;
+    const wchar_t* zeroUnitKey;
+};
+
+const UnitSetRow unitSetTable[] = {
+    {UnitType::Meter, L"mm,um,nm", L"nm"},
+    {UnitType::MeterPerSecond, L"m/s,mm/s,um/s,nm/s", L"m/s"},
+    {UnitType::Second, L"s,ms,us", L"s"},
+    {UnitType::Ampere, L"uA,mA,nA", L"nA"},
+    {UnitType::Hertz, L"Hz,kHz,MHz", L"Hz"},
+    {UnitType::Volt, L"mV,V,kV", L"V"},
+    {UnitType::VoltPerSecond, L"mV/s,V/s", L"V/s"},
+    {UnitType::ElectronVolt, L"eV,keV,MeV", L"eV"},
+    {UnitType::Newton, L"nN,mN,N", L"nN"},
+    {UnitType::NewtonPerMeter, L"mN/m,N/m", L"N/m"},
+    {UnitType::MeterPerVolt, L"m/V,mm/V,um/V,nm/V", L"nm/V"},
+    {UnitType::NewtonPerVolt, L"N/V,mN/V,uN/V,nN/V", L"N/V"},
+    {UnitType::Watt, L"mW,W,kW", L"W"},
+    {UnitType::Degree, L"\u00B0", L"\u00B0"},
+    {UnitType::DegreePerHertz, L"deg/Hz,\u00B0/Hz", L"\u00B0/Hz"},
+    // A zero count is shown in the base unit of its own set, so it keeps its type.
+    {UnitType::Count, L"cts,kcts,Mcts", L"cts"},
+    {UnitType::CountPerSecond, L"cts/s,kcts/s,Mcts/s", L"cts/s"},
+    {UnitType::Decibel, L"dB", L"dB"},
+    {UnitType::Percent, L"%", L"%"},
+    {UnitType::None, L"--", L"--"},
+};
 
 // A value this close to zero is shown as zero; not-a-number counts as zero as well.
 bool isZero(double value)
@@ -58,149 +218,12 @@ UnitManager& UnitManager::getInstance()
 
 UnitManager::UnitManager()
 {
-    const String mu(micro);
-    const String deg(degree);
-
-    addUnit(L"_", L"", 1.0, UnitType::None);
-
-    addUnit(L"Meter", L"m", 1.0, UnitType::Meter);
-    addUnit(L"m", L"m", 1.0, UnitType::Meter);
-    addUnit(L"cm", L"cm", 0.01, UnitType::Meter);
-    addUnit(L"mm", L"mm", 0.001, UnitType::Meter);
-    addUnit(L"um", mu + L"m", 1e-6, UnitType::Meter);
-    addUnit(L"nm", L"nm", 1e-9, UnitType::Meter);
-    addUnit(L"Angstrom", L"\u00C5", 1e-10, UnitType::Meter);
-    addUnit(L"pm", L"pm", 1e-12, UnitType::Meter);
-    addUnitSet(UnitType::Meter, L"mm,um,nm", L"nm");
-
-    addUnit(L"MeterPerSecond", L"m/s", 1.0, UnitType::MeterPerSecond);
-    addUnit(L"m/s", L"m/s", 1.0, UnitType::MeterPerSecond);
-    addUnit(L"mm/s", L"mm/s", 0.001, UnitType::MeterPerSecond);
-    addUnit(L"um/s", mu + L"m/s", 1e-6, UnitType::MeterPerSecond);
-    addUnit(L"nm/s", L"nm/s", 1e-9, UnitType::MeterPerSecond);
-    addUnit(L"pm/s", L"pm/s", 1e-12, UnitType::MeterPerSecond);
-    addUnitSet(UnitType::MeterPerSecond, L"m/s,mm/s,um/s,nm/s", L"m/s");
-
-    addUnit(L"Second", L"s", 1.0, UnitType::Second);
-    addUnit(L"s", L"s", 1.0, UnitType::Second);
-    addUnit(L"ms", L"ms", 0.001, UnitType::Second);
-    addUnit(L"us", mu + L"s", 1e-6, UnitType::Second);
-    addUnit(L"ns", L"ns", 1e-9, UnitType::Second);
-    addUnit(L"ps", L"ps", 1e-12, UnitType::Second);
-    addUnitSet(UnitType::Second, L"s,ms,us", L"s");
-
-    addUnit(L"Ampere", L"A", 1.0, UnitType::Ampere);
-    addUnit(L"A", L"A", 1.0, UnitType::Ampere);
-    addUnit(L"mA", L"mA", 0.001, UnitType::Ampere);
-    addUnit(L"uA", mu + L"A", 1e-6, UnitType::Ampere);
-    addUnit(L"nA", L"nA", 1e-9, UnitType::Ampere);
-    addUnit(L"pA", L"pA", 1e-12, UnitType::Ampere);
-    addUnitSet(UnitType::Ampere, L"uA,mA,nA", L"nA");
-
-    addUnit(L"Hertz", L"Hz", 1.0, UnitType::Hertz);
-    addUnit(L"Hz", L"Hz", 1.0, UnitType::Hertz);
-    addUnit(L"kHz", L"kHz", 1000.0, UnitType::Hertz);
-    addUnit(L"MHz", L"MHz", 1e6, UnitType::Hertz);
-    addUnit(L"GHz", L"GHz", 1e9, UnitType::Hertz);
-    addUnit(L"mHz", L"mHz", 0.001, UnitType::Hertz);
-    addUnit(L"1/s", L"1/s", 1.0, UnitType::Hertz);
-    addUnit(L"1/ms", L"1/ms", 1000.0, UnitType::Hertz);
-    addUnit(L"OnePerSecond", L"1/s", 1.0, UnitType::Hertz);
-    addUnitSet(UnitType::Hertz, L"Hz,kHz,MHz", L"Hz");
-
-    addUnit(L"Volt", L"V", 1.0, UnitType::Volt);
-    addUnit(L"V", L"V", 1.0, UnitType::Volt);
-    addUnit(L"kV", L"kV", 1000.0, UnitType::Volt);
-    addUnit(L"mV", L"mV", 0.001, UnitType::Volt);
-    addUnit(L"uV", mu + L"V", 1e-6, UnitType::Volt);
-    addUnitSet(UnitType::Volt, L"mV,V,kV", L"V");
-
-    addUnit(L"VoltagePerSecond", L"V/s", 1.0, UnitType::VoltPerSecond);
-    addUnit(L"V/s", L"V/s", 1.0, UnitType::VoltPerSecond);
-    addUnit(L"mV/s", L"mV/s", 0.001, UnitType::VoltPerSecond);
-    addUnitSet(UnitType::VoltPerSecond, L"mV/s,V/s", L"V/s");
-
-    addUnit(L"ElectronVolt", L"eV", 1.0, UnitType::ElectronVolt);
-    addUnit(L"eV", L"eV", 1.0, UnitType::ElectronVolt);
-    addUnit(L"keV", L"keV", 1000.0, UnitType::ElectronVolt);
-    addUnit(L"MeV", L"MeV", 1e6, UnitType::ElectronVolt);
-    addUnitSet(UnitType::ElectronVolt, L"eV,keV,MeV", L"eV");
-
-    addUnit(L"Newton", L"N", 1.0, UnitType::Newton);
-    addUnit(L"N", L"N", 1.0, UnitType::Newton);
-    addUnit(L"mN", L"mN", 0.001, UnitType::Newton);
-    addUnit(L"uN", mu + L"N", 1e-6, UnitType::Newton);
-    addUnit(L"nN", L"nN", 1e-9, UnitType::Newton);
-    addUnitSet(UnitType::Newton, L"nN,mN,N", L"nN");
-
-    addUnit(L"NewtonPerMeter", L"N/m", 1.0, UnitType::NewtonPerMeter);
-    addUnit(L"N/m", L"N/m", 1.0, UnitType::NewtonPerMeter);
-    addUnit(L"mN/m", L"mN/m", 0.001, UnitType::NewtonPerMeter);
-    addUnitSet(UnitType::NewtonPerMeter, L"mN/m,N/m", L"N/m");
-
-    addUnit(L"MeterPerVolt", L"m/V", 1.0, UnitType::MeterPerVolt);
-    addUnit(L"m/V", L"m/V", 1.0, UnitType::MeterPerVolt);
-    addUnit(L"mm/V", L"mm/V", 0.001, UnitType::MeterPerVolt);
-    addUnit(L"um/V", mu + L"m/V", 1e-6, UnitType::MeterPerVolt);
-    addUnit(L"nm/V", L"nm/V", 1e-9, UnitType::MeterPerVolt);
-    addUnit(L"pm/V", L"pm/V", 1e-12, UnitType::MeterPerVolt);
-    addUnitSet(UnitType::MeterPerVolt, L"m/V,mm/V,um/V,nm/V", L"nm/V");
-
-    addUnit(L"NewtonPerVolt", L"N/V", 1.0, UnitType::NewtonPerVolt);
-    addUnit(L"N/V", L"N/V", 1.0, UnitType::NewtonPerVolt);
-    addUnit(L"mN/V", L"mN/V", 0.001, UnitType::NewtonPerVolt);
-    addUnit(L"uN/V", mu + L"N/V", 1e-6, UnitType::NewtonPerVolt);
-    addUnit(L"nN/V", L"nN/V", 1e-9, UnitType::NewtonPerVolt);
-    addUnit(L"pN/V", L"pN/V", 1e-12, UnitType::NewtonPerVolt);
-    addUnitSet(UnitType::NewtonPerVolt, L"N/V,mN/V,uN/V,nN/V", L"N/V");
-
-    addUnit(L"Watt", L"W", 1.0, UnitType::Watt);
-    addUnit(L"W", L"W", 1.0, UnitType::Watt);
-    addUnit(L"mW", L"mW", 0.001, UnitType::Watt);
-    addUnit(L"kW", L"kW", 1000.0, UnitType::Watt);
-    addUnitSet(UnitType::Watt, L"mW,W,kW", L"W");
-
-    addUnit(L"Degree", deg, 1.0, UnitType::Degree);
-    addUnit(L"deg", deg, 1.0, UnitType::Degree);
-    addUnit(deg, deg, 1.0, UnitType::Degree);
-    addUnitSet(UnitType::Degree, deg, deg);
-
-    addUnit(L"deg/Hz", deg + L"/Hz", 1.0, UnitType::DegreePerHertz);
-    addUnit(deg + L"/Hz", deg + L"/Hz", 1.0, UnitType::DegreePerHertz);
-    addUnitSet(UnitType::DegreePerHertz, L"deg/Hz," + deg + L"/Hz", deg + L"/Hz");
-
-    // A zero count is shown in the base unit of its own set, so it keeps its type.
-    addUnit(L"Count", L"cts", 1.0, UnitType::Count);
-    addUnit(L"cts", L"cts", 1.0, UnitType::Count);
-    addUnit(L"kcts", L"kcts", 1000.0, UnitType::Count);
-    addUnit(L"Mcts", L"Mcts", 1e6, UnitType::Count);
-    addUnit(L"Gcts", L"Gcts", 1e9, UnitType::Count);
-    addUnitSet(UnitType::Count, L"cts,kcts,Mcts", L"cts");
-
-    addUnit(L"CountPerSecond", L"cts/s", 1.0, UnitType::CountPerSecond);
-    addUnit(L"cts/s", L"cts/s", 1.0, UnitType::CountPerSecond);
-    addUnit(L"kcts/s", L"kcts/s", 1000.0, UnitType::CountPerSecond);
-    addUnit(L"Mcts/s", L"Mcts/s", 1e6, UnitType::CountPerSecond);
-    addUnit(L"Gcts/s", L"Gcts/s", 1e9, UnitType::CountPerSecond);
-    addUnitSet(UnitType::CountPerSecond, L"cts/s,kcts/s,Mcts/s", L"cts/s");
-
-    addUnit(L"decibel", L"dB", 1.0, UnitType::Decibel);
-    addUnit(L"dB", L"dB", 1.0, UnitType::Decibel);
-    addUnitSet(UnitType::Decibel, L"dB", L"dB");
-
-    addUnit(L"Percent", L"%", 1.0, UnitType::Percent);
-    addUnit(L"percent", L"%", 1.0, UnitType::Percent);
-    addUnit(L"%", L"%", 1.0, UnitType::Percent);
-    addUnitSet(UnitType::Percent, L"%", L"%");
-
-    addUnit(L"Kelvin", L"K", 1.0, UnitType::Kelvin);
-    addUnit(L"K", L"K", 1.0, UnitType::Kelvin);
-    addUnit(L"mK", L"mK", 0.001, UnitType::Kelvin);
-
-    addUnit(L"ArbitraryUnit", L"a.u.", 1.0, UnitType::None);
-    addUnit(L"a.u.", L"a.u.", 1.0, UnitType::None);
-    addUnit(L"--", L"", 1.0, UnitType::None);
-    addUnitSet(UnitType::None, L"--", L"--");
+    for (const UnitRow& row : unitTable) {
+        addUnit(row.key, row.symbol, row.factor, row.type);
+    }
+    for (const UnitSetRow& row : unitSetTable) {
+        addUnitSet(row.type, row.keys, row.zeroUnitKey);
+    }
 }
 
 UnitManager::~UnitManager() = default;

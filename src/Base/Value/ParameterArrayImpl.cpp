@@ -26,14 +26,6 @@ String toDecimal(unsigned int number)
     return String(text.str());
 }
 
-std::unique_ptr<ParameterImpl> copyElement(const ParameterImpl& element)
-{
-    if (const auto* trigger = dynamic_cast<const ParameterTriggerImpl*>(&element)) {
-        return std::make_unique<ParameterTriggerImpl>(*trigger);
-    }
-    return std::make_unique<ParameterImpl>(element);
-}
-
 // Elements tell their own listeners about their new place and content.
 void announceValue(ParameterImpl& element)
 {
@@ -85,7 +77,7 @@ void ParameterArrayImpl::copyFrom(const ParameterArrayImpl& other)
 {
     Elements elements;
     for (const auto& entry : other) {
-        elements.emplace(entry.first, copyElement(*entry.second));
+        elements.emplace(entry.first, entry.second->clone());
     }
     std::unique_ptr<Value> value = cloneOrNull(other.m_value.get());
     std::unique_ptr<Value> minimum = cloneOrNull(other.m_minimum.get());

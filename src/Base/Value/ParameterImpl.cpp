@@ -80,6 +80,11 @@ ParameterImpl& ParameterImpl::operator=(const ParameterImpl& other)
 
 ParameterImpl::~ParameterImpl() = default;
 
+std::unique_ptr<ParameterImpl> ParameterImpl::clone() const
+{
+    return std::make_unique<ParameterImpl>(*this);
+}
+
 void ParameterImpl::setName(const String& name)
 {
     MutexWrapper lock(m_mutex);

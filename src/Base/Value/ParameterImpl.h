@@ -30,6 +30,8 @@ public:
     // stay. Into a locked parameter nothing is copied (or ParameterLockedException, see above).
     ParameterImpl& operator=(const ParameterImpl& other);
     ~ParameterImpl() override;
+    // A copy of the parameter's own kind (see the copy constructor).
+    virtual std::unique_ptr<ParameterImpl> clone() const;
 
     void setName(const String& name) override;
     const String& getName() const override;

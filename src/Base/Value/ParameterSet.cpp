@@ -80,11 +80,7 @@ ParameterSet& ParameterSet::operator=(const ParameterSet& other)
     }
     Parameters parameters;
     for (const auto& entry : other.m_parameters) {
-        if (const auto* trigger = dynamic_cast<const ParameterTriggerImpl*>(entry.second.get())) {
-            parameters.emplace(entry.first, std::make_unique<ParameterTriggerImpl>(*trigger));
-        } else {
-            parameters.emplace(entry.first, std::make_unique<ParameterImpl>(*entry.second));
-        }
+        parameters.emplace(entry.first, entry.second->clone());
     }
     Arrays arrays;
     for (const auto& entry : other.m_arrays) {

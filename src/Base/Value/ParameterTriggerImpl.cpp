@@ -2,6 +2,11 @@
 
 namespace Base {
 
+std::unique_ptr<ParameterImpl> ParameterTriggerImpl::clone() const
+{
+    return std::make_unique<ParameterTriggerImpl>(*this);
+}
+
 void ParameterTriggerImpl::setValue(const Value& value)
 {
     MutexWrapper lock(m_mutex);

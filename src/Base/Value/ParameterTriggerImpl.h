@@ -14,6 +14,8 @@ public:
     ParameterTriggerImpl(const ParameterTriggerImpl& other) = default;
     ParameterTriggerImpl& operator=(const ParameterTriggerImpl& other) = default;
 
+    std::unique_ptr<ParameterImpl> clone() const override;
+
     void setValue(const Value& value) override;
     // Throws ParameterException while no value is held.
     void setValue(const String& value) override;

@@ -6,6 +6,7 @@
 #include "Base/Bus/MessageHandler.h"
 #include "Base/Threads/Thread.h"
 #include "Base/Threads/ThreadPool.h"
+#include "Support/ThrownMessage.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -71,16 +72,5 @@ private:
     std::condition_variable m_changed;
     std::vector<Delivery> m_deliveries;
 };
-
-// Calls the test body and hands back the message of the Base::Exception it throws ("" if none).
-template <class Exception = Base::Exception, class Body> std::wstring thrownMessage(Body body)
-{
-    try {
-        body();
-    } catch (const Exception& exception) {
-        return exception.getMessage();
-    }
-    return L"";
-}
 
 #endif

@@ -1,4 +1,5 @@
 #include "Base/Cipher/Base64.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,6 @@ namespace {
 std::vector<uint8_t> bytesOf(const std::string& text)
 {
     return std::vector<uint8_t>(text.begin(), text.end());
-}
-
-std::string decodeError(const wchar_t* text)
-{
-    try {
-        Base::base64Decode(text);
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "no error";
 }
 
 }  // namespace
@@ -86,7 +77,7 @@ TEST(Base64Test, MalformedTextThrowsTheThreeMessages)
         {L"Zm9\u4E2D", "Non-Valid Character in Base 64!"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(decodeError(c.text), c.message) << c.text;
+        EXPECT_EQ(thrownText<std::runtime_error>([&] { Base::base64Decode(c.text); }), c.message) << c.text;
     }
     EXPECT_THROW(Base::base64DecodeStr(L"abc"), std::runtime_error);
 }

@@ -1,5 +1,6 @@
 #include "Base/Config/ConfigurationBackend.h"
 #include "Base/Core/Exception.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,8 @@ TEST(ConfigurationBackendTest, PlatformStoreHoldsNothing)
     EXPECT_EQ(plist.getStringValue(L"Debug.AutoLogin.Username", &found, L"default"), L"default");
     EXPECT_EQ(plist.getStringList(L"X", L',', &found, L"a,b"), (std::vector<String>{L"a", L"b"}));
     EXPECT_FALSE(found);
-    try {
-        plist.getDoubleValue(L"X", &found, 0.5);
-        FAIL() << "no exception";
-    } catch (const Base::Exception& e) {
-        EXPECT_EQ(e.getMessage(), L"PList configuration system does not support floating point values");
-    }
+    EXPECT_EQ(thrownMessage<Base::Exception>([&] { plist.getDoubleValue(L"X", &found, 0.5); }),
+              L"PList configuration system does not support floating point values");
 }
 
 }  // namespace

@@ -3,10 +3,17 @@
 
 #include "CommaLocale.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
 
 namespace {
 
@@ -138,20 +145,12 @@ TEST_F(FileConfigurationTest, TypedValues)
 TEST_F(FileConfigurationTest, UnreadableFiles)
 {
     const String missing = wide(m_folder.file("missing.cfg"));
-    try {
-        FileConfiguration file(missing);
-        FAIL() << "no exception";
-    } catch (const Base::FileNotFoundException& e) {
-        EXPECT_EQ(e.getMessage(), L"No such file or directory: " + missing);
-    }
+    EXPECT_EQ(thrownMessage<Base::FileNotFoundException>([&] { FileConfiguration file(missing); }),
+              L"No such file or directory: " + missing);
     ASSERT_EQ(::mkfifo(m_folder.file("pipe.cfg").c_str(), 0600), 0);
     for (const String& path : {wide(m_folder.path().string()), wide(m_folder.file("pipe.cfg"))}) {
-        try {
-            FileConfiguration file(path);
-            FAIL() << "no exception";
-        } catch (const Base::IOException& e) {
-            EXPECT_EQ(e.getMessage(), L"Cannot access regular file: " + path);
-        }
+        EXPECT_EQ(thrownMessage<Base::IOException>([&] { FileConfiguration file(path); }),
+                  L"Cannot access regular file: " + path);
     }
 }
 
@@ -179,6 +178,53 @@ TEST_F(FileConfigurationTest, SyncWritesTheMapInKeyOrder)
 
     std::filesystem::remove(m_folder.file("P.cfg"));
     EXPECT_THROW(file.sync(), Base::FileNotFoundException);
+}
+
+TEST_F(FileConfigurationTest, FailedSyncLeavesTheOldFileWhole)
+{
+    const std::string old = "Alpha = 1\r\nBeta = 2\r\n";
+    FileConfiguration& file = load(old);
+    file.setValue(L"Gamma", String(std::wstring(4096, L'g')));
+
+    // A child process may write only a few bytes per file (as on a full disk): the new content
+    // cannot be written, and the file keeps what it held.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int outcome = 2;
+        try {
+            file.sync();
+        } catch (const Base::SystemIOException&) {
+            outcome = 0;
+        } catch (...) {
+            outcome = 3;
+        }
+        ::_exit(outcome);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: sync reported success, 3: another exception";
+    EXPECT_EQ(readTextFile(m_folder.file("P.cfg")), old);
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.path())) {
+        EXPECT_EQ(entry.path().filename(), "P.cfg");
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
+
+    // Written whole, the file keeps its permissions.
+    ::chmod(m_folder.file("P.cfg").c_str(), 0640);
+    file.sync();
+    struct stat info { };
+    ASSERT_EQ(::stat(m_folder.file("P.cfg").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(readTextFile(m_folder.file("P.cfg")).size(), old.size() + 8 + 4096 + 2);
 }
 
 TEST_F(FileConfigurationTest, NumbersIgnoreTheUserLocale)

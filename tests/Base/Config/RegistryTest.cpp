@@ -5,11 +5,16 @@
 
 #include "CommaLocale.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 namespace {
@@ -106,12 +111,8 @@ TEST_F(RegistryTest, DivingAndClimbing)
     EXPECT_EQ(registry.diveIn(L"B", false), 1);
     EXPECT_NE(registry.at(L"Here"), registry.end());
 
-    try {
-        registry.diveIn(L"Missing", false);
-        FAIL() << "no exception";
-    } catch (const Base::RegKeyNotFoundException& e) {
-        EXPECT_EQ(e.getMessage(), String(L"Key not found: ") + userProduct + L"\\A\\B\\Missing");
-    }
+    EXPECT_EQ(thrownMessage<Base::RegKeyNotFoundException>([&] { registry.diveIn(L"Missing", false); }),
+              String(L"Key not found: ") + userProduct + L"\\A\\B\\Missing");
 
     // Climbing further than entered stops at the root.
     registry.goUp(5);
@@ -135,20 +136,11 @@ TEST_F(RegistryTest, ReadOnlyHiveIsReadButNeverChanged)
     registry.setRootKey(Registry::LocalMachine, false);
     EXPECT_EQ(registry.diveIn(L"1.0\\Main", false), 2);
     EXPECT_EQ(registry.at(L"InstallDirectory").getStringValue(), L"/opt/prod");
-    try {
-        registry.at(L"InstallDirectory") = String(L"/elsewhere");
-        FAIL() << "no exception";
-    } catch (const Base::PermissionDeniedException& e) {
-        EXPECT_EQ(e.getMessage(),
-                  String(L"Access denied on registry key/value ") + machineProduct + L"\\1.0\\Main\\InstallDirectory");
-    }
-    try {
-        registry.diveIn(L"New", true);
-        FAIL() << "no exception";
-    } catch (const Base::PermissionDeniedException& e) {
-        EXPECT_EQ(e.getMessage(),
-                  String(L"Access denied on registry key/value ") + machineProduct + L"\\1.0\\Main\\New");
-    }
+    EXPECT_EQ(thrownMessage<Base::PermissionDeniedException>(
+                  [&] { registry.at(L"InstallDirectory") = String(L"/elsewhere"); }),
+              String(L"Access denied on registry key/value ") + machineProduct + L"\\1.0\\Main\\InstallDirectory");
+    EXPECT_EQ(thrownMessage<Base::PermissionDeniedException>([&] { registry.diveIn(L"New", true); }),
+              String(L"Access denied on registry key/value ") + machineProduct + L"\\1.0\\Main\\New");
     EXPECT_THROW(registry.at(L"InstallDirectory").erase(), Base::PermissionDeniedException);
     EXPECT_EQ(readTextFile(String(machineHive()).getString(false)), before);
 
@@ -167,14 +159,9 @@ TEST_F(RegistryTest, ReadingWithTheWrongTypeOrText)
     registry.goUp(0);
     registry.setRootKey(Registry::CurrentUser, false);
 
-    try {
-        registry.at(L"Text").getIntValue();
-        FAIL() << "no exception";
-    } catch (const Base::InvalidRegTypeException& e) {
-        EXPECT_EQ(e.getMessage(),
-                  String(L"Invalid value type for registry value ") + userProduct +
-                      L"\\Text: (requested: 4, actually: 1)\n");
-    }
+    EXPECT_EQ(thrownMessage<Base::InvalidRegTypeException>([&] { registry.at(L"Text").getIntValue(); }),
+              String(L"Invalid value type for registry value ") + userProduct +
+                  L"\\Text: (requested: 4, actually: 1)\n");
     EXPECT_THROW(registry.at(L"Number").getStringValue(), Base::InvalidRegTypeException);
     EXPECT_THROW(registry.at(L"Number").getStringList(), Base::InvalidRegTypeException);
     EXPECT_DOUBLE_EQ(registry.at(L"Half").getDoubleValue(), 2.5);
@@ -184,12 +171,8 @@ TEST_F(RegistryTest, ReadingWithTheWrongTypeOrText)
         registry.at(L"Half") = 1234.5;
         EXPECT_EQ(registry.at(L"Half").getStringValue(), L"1234.5");
     }
-    try {
-        registry.at(L"Word").getDoubleValue();
-        FAIL() << "no exception";
-    } catch (const Base::RegDoubleConvertException& e) {
-        EXPECT_EQ(e.getMessage(), L"Cannot convert abc to double value");
-    }
+    EXPECT_EQ(thrownMessage<Base::RegDoubleConvertException>([&] { registry.at(L"Word").getDoubleValue(); }),
+              L"Cannot convert abc to double value");
 }
 
 TEST_F(RegistryTest, MultiStringForms)
@@ -233,12 +216,8 @@ TEST_F(RegistryTest, ValueListIsRefreshedOnlyByMoving)
     Base::RegistryValueIterator first = registry.at(L"First");
     first.erase();
     EXPECT_EQ(first, registry.end());
-    try {
-        first.getValueName();
-        FAIL() << "no exception";
-    } catch (const Base::InvalidRegIterException& e) {
-        EXPECT_EQ(e.getMessage(), L"Invalid value handle (end iterator)");
-    }
+    EXPECT_EQ(thrownMessage<Base::InvalidRegIterException>([&] { first.getValueName(); }),
+              L"Invalid value handle (end iterator)");
     // Still listed until the registry moves.
     EXPECT_NE(registry.at(L"First"), registry.end());
 
@@ -267,13 +246,11 @@ TEST_F(RegistryTest, LongTextsAndErasedKeys)
     other.erase(L"");
     EXPECT_THROW(other.erase(L"Doomed"), Base::RegistryExceptionEx);
     // The first registry's key is gone under its feet: an error, not a crash.
-    try {
-        registry.at(L"Long").getStringValue();
-        FAIL() << "no exception";
-    } catch (const Base::RegistryExceptionEx& e) {
-        EXPECT_EQ(e.getErrNo(), 1018);
-        EXPECT_FALSE(e.getMessage().empty());
-    }
+    EXPECT_TRUE(throwsWith<Base::RegistryExceptionEx>([&] { registry.at(L"Long").getStringValue(); },
+                                                      [](const Base::RegistryExceptionEx& e) {
+                                                          EXPECT_EQ(e.getErrNo(), 1018);
+                                                          EXPECT_FALSE(e.getMessage().empty());
+                                                      }));
     EXPECT_THROW(other.diveIn(L"Doomed", false), Base::RegKeyNotFoundException);
     EXPECT_EQ(Base::RegistryExceptionEx(2).getMessage(), L"The system cannot find the file specified.");
 }
@@ -368,6 +345,71 @@ TEST_F(RegistryTest, ThreadsShareTheStore)
         EXPECT_EQ(registry.at(L"Count").getIntValue(), 24);
         EXPECT_EQ(registry.at(L"Text").getStringValue(), L"24");
     }
+}
+
+TEST_F(RegistryTest, ProcessesSharingAHiveKeepEveryWrite)
+{
+    // Each process writes values of its own; a write made from a stale copy of the file would
+    // drop what the others wrote since.
+    constexpr int processes = 4;
+    constexpr int valuesPerProcess = 200;
+    const String keyPath = L"Software\\Co\\Shared";
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            RegistryStore& store = RegistryStore::getInstance();
+            RegistryStore::Key key = nullptr;
+            int failures = store.createKey(RegistryStore::getRootKey(RegistryStore::CurrentUserHive), keyPath, &key);
+            for (int i = 0; failures == 0 && i < valuesPerProcess; ++i) {
+                const uint32_t number = static_cast<uint32_t>(p * valuesPerProcess + i);
+                const String name = L"P" + std::to_wstring(p) + L"V" + std::to_wstring(i);
+                failures += store.setValue(key, name, RegistryStore::NumberValue, &number, sizeof number) != 0;
+            }
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
+    }
+
+    restart();
+    RegistryStore& store = RegistryStore::getInstance();
+    RegistryStore::Key key = nullptr;
+    ASSERT_EQ(store.openKey(RegistryStore::getRootKey(RegistryStore::CurrentUserHive), keyPath, false, &key), 0);
+    std::set<std::wstring> names;
+    wchar_t name[32];
+    for (uint32_t index = 0;; ++index) {
+        uint32_t length = 32;
+        if (store.enumValue(key, index, name, &length) != 0) {
+            break;
+        }
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), static_cast<size_t>(processes * valuesPerProcess));
+    for (int p = 0; p < processes; ++p) {
+        for (int i = 0; i < valuesPerProcess; ++i) {
+            const String valueName = L"P" + std::to_wstring(p) + L"V" + std::to_wstring(i);
+            uint32_t number = 0;
+            uint32_t size = sizeof number;
+            uint32_t type = 0;
+            ASSERT_EQ(store.queryValue(key, valueName, &type, &number, &size), 0) << valueName;
+            EXPECT_EQ(number, static_cast<uint32_t>(p * valuesPerProcess + i));
+        }
+    }
+    store.closeKey(key);
+    // Only the hive and its lock file remain: no temporary file is left behind.
+    std::vector<std::string> files;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(userHive().getString(false)).parent_path())) {
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"CurrentUser.hive", "CurrentUser.hive.lock"}));
 }
 
 }  // namespace

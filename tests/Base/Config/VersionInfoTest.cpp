@@ -1,4 +1,5 @@
 #include "Base/Config/VersionInfo.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -36,12 +37,9 @@ TEST(VersionInfoTest, NamedLibraryAndMissingModule)
     EXPECT_EQ(platform.getFullProductVersion(), platform.getProductVersion());
     EXPECT_EQ(platform.getInternalName(), L"Platform");
 
-    try {
-        Base::VersionInfo missing(L"/nowhere", L"Missing", false);
-        FAIL() << "no exception";
-    } catch (const Base::VersionNotAvailableException& e) {
-        EXPECT_EQ(e.getMessage(), L"No version information found in binary >/nowhere/Missing<");
-    }
+    EXPECT_EQ(thrownMessage<Base::VersionNotAvailableException>(
+                  [&] { Base::VersionInfo missing(L"/nowhere", L"Missing", false); }),
+              L"No version information found in binary >/nowhere/Missing<");
 }
 
 }  // namespace

@@ -44,8 +44,10 @@ TEST(MatrixTest, ArrayShapes)
     EXPECT_EQ(elements(a), (std::vector<std::vector<double>>{{0, 0, 0}, {0, 0, 0}}));
     a(1, 2) = 5.0;
     for (const auto& shape : {std::make_pair(0, 3), std::make_pair(2, 0), std::make_pair(-1, -1)}) {
-        EXPECT_EQ(thrownWhat([&] { a.resize(shape.first, shape.second); }), "bad Basic2DArray size");
-        EXPECT_EQ(thrownWhat([&] { Basic2DArray(shape.first, shape.second); }), "bad Basic2DArray size");
+        EXPECT_EQ(thrownText<std::runtime_error>([&] { a.resize(shape.first, shape.second); }),
+                  "bad Basic2DArray size");
+        EXPECT_EQ(thrownText<std::runtime_error>([&] { Basic2DArray(shape.first, shape.second); }),
+                  "bad Basic2DArray size");
     }
     EXPECT_EQ(a.rows(), 2);
     EXPECT_EQ(a.cols(), 3);
@@ -66,7 +68,7 @@ TEST(MatrixTest, AssignmentKeepsTheMatrixShape)
 {
     Matrix small = makeMatrix({{1, 2}, {3, 4}});
     const Matrix big(3, 3);
-    EXPECT_EQ(thrownWhat([&] { small = big; }), "Matrices different sizes");
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { small = big; }), "Matrices different sizes");
     EXPECT_EQ(elements(small), (std::vector<std::vector<double>>{{1, 2}, {3, 4}}));
 
     small = makeMatrix({{5, 6}, {7, 8}});
@@ -83,12 +85,12 @@ TEST(MatrixTest, Arithmetic)
     const Matrix a = makeMatrix({{1, 2, 3}, {4, 5, 6}});
     const Matrix b = makeMatrix({{7, 8}, {9, 10}, {11, 12}});
     EXPECT_EQ(elements(a * b), (std::vector<std::vector<double>>{{58, 64}, {139, 154}}));
-    EXPECT_EQ(thrownWhat([&] { (void)(a * a); }), "Matrix a * Matrix b incommensurate");
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { (void)(a * a); }), "Matrix a * Matrix b incommensurate");
     EXPECT_EQ(elements(a + a), (std::vector<std::vector<double>>{{2, 4, 6}, {8, 10, 12}}));
     EXPECT_EQ(elements(a - 2.0 * a), (std::vector<std::vector<double>>{{-1, -2, -3}, {-4, -5, -6}}));
-    EXPECT_EQ(thrownWhat([&] { (void)(a + b); }), "matrices different sizes");
-    EXPECT_EQ(thrownWhat([&] { (void)(a - b); }), "matrices different sizes");
-    EXPECT_EQ(thrownWhat([&] { (void)(a == b); }), "Matrix a and Matrix b different sizes");
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { (void)(a + b); }), "matrices different sizes");
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { (void)(a - b); }), "matrices different sizes");
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { (void)(a == b); }), "Matrix a and Matrix b different sizes");
     EXPECT_TRUE(a == a.copy());
     EXPECT_FALSE(a == 2.0 * a);
 
@@ -111,8 +113,9 @@ TEST(MatrixTest, Commutator)
 
     const Matrix wide(2, 3);
     const Matrix tall(3, 2);
-    EXPECT_EQ(thrownWhat([&] { Base::commutator(wide, tall); }), "matrices different sizes");
-    EXPECT_EQ(thrownWhat([&] { Base::commutator(wide, wide); }), "Matrix a * Matrix b incommensurate");
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { Base::commutator(wide, tall); }), "matrices different sizes");
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { Base::commutator(wide, wide); }),
+              "Matrix a * Matrix b incommensurate");
 }
 
 // The solve that goes with the factor storage, written from its definition: apply the row
@@ -205,7 +208,7 @@ TEST(MatrixTest, LUReportsZeroPivots)
         EXPECT_EQ(thrownMessage<Base::MathException>([&] { LUMatrix lu(makeMatrix(rows)); }),
                   L"Floating divide by zero");
     }
-    EXPECT_EQ(thrownWhat([] { LUMatrix lu(Matrix(3, 2)); }), "Matrix not square");
+    EXPECT_EQ(thrownText<std::runtime_error>([] { LUMatrix lu(Matrix(3, 2)); }), "Matrix not square");
     // A wider matrix is factorised in its leading square block.
     EXPECT_EQ(LUMatrix(makeMatrix({{4, 1, 9}, {2, 3, 9}})).getPivots(), (std::vector<int32_t>{1, 1}));
 }

@@ -234,7 +234,7 @@ TEST(ESpectroscopyFailureLog, MatrixErrorsAreThrownWithoutRecords)
     };
     BaseCapture capture(Base::Success);
     for (const Case& c : cases) {
-        EXPECT_EQ(thrownWhat(c.action), c.what);
+        EXPECT_EQ(thrownText<std::runtime_error>(c.action), c.what);
     }
     EXPECT_TRUE(capture.getTraceMessages().empty());
     EXPECT_TRUE(capture.getErrlogMessages().empty());

@@ -1,5 +1,6 @@
 #include "Base/Faults/FaultTranslator.h"
 #include "Base/Core/Exception.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -168,13 +169,13 @@ TEST(FaultTranslatorTest, CodeTableGivesClassAndMessage)
         {0xABCDEF12, false, L"Unhandled system exception 0xabcdef12"},
     };
     for (const auto& entry : table) {
-        try {
-            base__cexcptTranslator(entry.code, nullptr);
-            ADD_FAILURE() << "returned for " << std::hex << entry.code;
-        } catch (const Base::Exception& e) {
-            EXPECT_EQ(e.getMessage(), entry.message);
-            EXPECT_EQ(dynamic_cast<const Base::MathException*>(&e) != nullptr, entry.math) << e.getMessage();
-        }
+        EXPECT_TRUE(throwsWith<Base::Exception>(
+            [&] { base__cexcptTranslator(entry.code, nullptr); },
+            [&](const Base::Exception& e) {
+                EXPECT_EQ(e.getMessage(), entry.message);
+                EXPECT_EQ(dynamic_cast<const Base::MathException*>(&e) != nullptr, entry.math) << e.getMessage();
+            }))
+            << std::hex << entry.code;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "FileTimes.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -93,29 +94,17 @@ TEST_F(DirectoryTest, CreationRefusals)
 
     // A file in the middle of the path is an error, not a silent success.
     Directory below(wide(m_folder.file("plain/sub")));
-    try {
-        below.create();
-        FAIL() << "no exception";
-    } catch (const Base::SystemIOException& e) {
-        EXPECT_EQ(e.getMessage(), L"Error on file: " + wide(m_folder.file("plain/sub")) + L": Not a directory");
-    }
+    EXPECT_EQ(thrownMessage<Base::SystemIOException>([&] { below.create(); }),
+              L"Error on file: " + wide(m_folder.file("plain/sub")) + L": Not a directory");
 
     Directory absent(wide(m_folder.file("absent")));
-    try {
-        absent.create(L"x");
-        FAIL() << "no exception";
-    } catch (const Base::FileNotFoundException& e) {
-        EXPECT_EQ(e.getMessage(), L"No such file or directory: " + wide(m_folder.file("absent")));
-    }
+    EXPECT_EQ(thrownMessage<Base::FileNotFoundException>([&] { absent.create(L"x"); }),
+              L"No such file or directory: " + wide(m_folder.file("absent")));
     EXPECT_FALSE(fs::exists(m_folder.path() / "absent"));
 
     Directory unreachable(wide(m_folder.file("nowhere")));
-    try {
-        unreachable.diveIn();
-        FAIL() << "no exception";
-    } catch (const Base::IOException& e) {
-        EXPECT_EQ(e.getMessage(), L"Cannot change working directory to: " + wide(m_folder.file("nowhere")));
-    }
+    EXPECT_EQ(thrownMessage<Base::IOException>([&] { unreachable.diveIn(); }),
+              L"Cannot change working directory to: " + wide(m_folder.file("nowhere")));
 }
 
 TEST_F(DirectoryTest, ListsOldestFirst)
@@ -175,9 +164,9 @@ TEST_F(DirectoryTest, PurgeByAgeAndCount)
         {7, -1, {"f0.bak", "f1.bak", "f2.bak", "f5.bak", "keep.txt"}},
         {3, 2, {"f0.bak", "f1.bak", "keep.txt"}},
         {-1, 0, {"keep.txt"}},
-        // No age limit at 0 days: it would take even the newest files.
-        {0, -1, {"f0.bak", "f1.bak", "f10.bak", "f2.bak", "f20.bak", "f5.bak", "keep.txt"}},
-        {0, 4, {"f0.bak", "f1.bak", "f2.bak", "f5.bak", "keep.txt"}},
+        // 0 days takes every file older than the current second, but not one written later.
+        {0, -1, {"future.bak", "keep.txt"}},
+        {0, 4, {"future.bak", "keep.txt"}},
     };
     for (const Case& c : cases) {
         TemporaryFolder folder;
@@ -185,6 +174,10 @@ TEST_F(DirectoryTest, PurgeByAgeAndCount)
             const std::string name = folder.file("f" + std::to_string(age) + ".bak");
             writeTextFile(name, "x");
             setModificationTime(name, std::time(nullptr) - age * 86400 - 60);
+        }
+        if (c.days == 0) {
+            writeTextFile(folder.file("future.bak"), "x");
+            setModificationTime(folder.file("future.bak"), std::time(nullptr) + 3600);
         }
         writeTextFile(folder.file("keep.txt"), "x");
         setModificationTime(folder.file("keep.txt"), std::time(nullptr) - 100 * 86400);
@@ -212,11 +205,16 @@ TEST_F(DirectoryTest, BackupFilesThenPurgesTheBackups)
     EXPECT_TRUE(folder.backupFiles(L"app_*.log", 0, 0));
     EXPECT_EQ(listFolder(m_folder.path() / "Backup").size(), 3u);
     writeLogs(11);
-    EXPECT_TRUE(folder.backupFiles(L"app_*.log", 0, 4));
-    // The four newest backups stay; days 0 does not remove them all.
+    EXPECT_TRUE(folder.backupFiles(L"app_*.log", -1, 4));
+    // The four newest backups stay.
     EXPECT_EQ(listFolder(m_folder.path() / "Backup"),
               (std::vector<std::string>{"app_0-20240211_100000.log", "app_1-20240212_100000.log",
                                         "app_2-20240203_100000.log", "app_2-20240213_100000.log"}));
+    // With days 0 and a count the age limit of 0 days applies: every backup older than the
+    // current second goes, however few there are.
+    writeLogs(21);
+    EXPECT_TRUE(folder.backupFiles(L"app_*.log", 0, 5));
+    EXPECT_TRUE(listFolder(m_folder.path() / "Backup").empty());
 
     // Every single backup failing still reports success.
     TemporaryFolder other;

@@ -2,6 +2,7 @@
 
 #include "FileTimes.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -143,24 +144,15 @@ TEST(FileSpecTest, FactsAreFetchedOnce)
     EXPECT_EQ(directory.getFileSize(), 0);
 
     const FileSpec absent(String(folder.file("gone/none.txt"), false));
-    try {
-        absent.getFileSize();
-        FAIL() << "no exception";
-    } catch (const Base::FileNotFoundException& e) {
-        EXPECT_EQ(e.getMessage(), L"No such file or directory: none.txt");
-    }
+    EXPECT_EQ(thrownMessage<Base::FileNotFoundException>([&] { absent.getFileSize(); }),
+              L"No such file or directory: none.txt");
     EXPECT_THROW(absent.isReadable(), Base::FileNotFoundException);
     EXPECT_THROW(absent.getLastWriteTime(), Base::FileNotFoundException);
     EXPECT_FALSE(absent.isLocked());
 
     FileSpec unreachable(String(folder.file("gone/none.txt"), false));
-    try {
-        unreachable.create(FileSpec::AllUsers, nullptr, 0);
-        FAIL() << "no exception";
-    } catch (const Base::SystemIOException& e) {
-        EXPECT_EQ(e.getMessage(),
-                  L"Error on file: " + String(folder.file("gone/none.txt"), false) + L": Cannot create file");
-    }
+    EXPECT_EQ(thrownMessage<Base::SystemIOException>([&] { unreachable.create(FileSpec::AllUsers, nullptr, 0); }),
+              L"Error on file: " + String(folder.file("gone/none.txt"), false) + L": Cannot create file");
 }
 
 TEST(FileSpecTest, TimesAndDiskOperations)

@@ -264,6 +264,8 @@ TEST_F(DefaultLogHandlerTest, BackupsArePurgedByCountAndKeptWithBothLimitsZero)
         DefaultLogHandler::_keepCount = 0;
         handler.rotate();
         EXPECT_EQ(listFolder(m_folder + "/Backup").size(), 5u);
+        // No age limit (0 days would take every backup older than this second), two at most.
+        DefaultLogHandler::_keepDays = -1;
         DefaultLogHandler::_keepCount = 2;
         handler.rotate();
     }

@@ -4,6 +4,7 @@
 #include "Base/Names/UserManager.h"
 
 #include "LogTestEnvironment.h"
+#include "Support/ThrownMessage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -117,12 +118,7 @@ TEST(LogManagerLifecycleTest, DefaultFilesThatCannotBeOpenedAreReportedByPostIni
             blockLogFile(processFile(c.brokenFile));
             manager().finalizeInit();
             EXPECT_TRUE(LogManager::_success);
-            try {
-                manager().postInit();
-                ADD_FAILURE() << "postInit did not throw";
-            } catch (const Base::IOException& exception) {
-                EXPECT_EQ(exception.getMessage(), String(c.message, false));
-            }
+            EXPECT_EQ(thrownMessage<Base::IOException>([&] { manager().postInit(); }), String(c.message, false));
             EXPECT_EQ(manager().isLoggingEnabled(L"Base", Base::Failure), c.traceWorks);
             if (c.traceWorks) {
                 BASE_ERRLOG(L"Base", Base::Error, L"still traced");
@@ -439,6 +435,7 @@ TEST_F(LogManagerTest, HandlersMaySwitchAndGoWhileOtherThreadsDispatch)
 }  // namespace
 
 #include "Support/LogCapture.h"
+#include "Support/ThrownMessage.h"
 
 namespace {
 

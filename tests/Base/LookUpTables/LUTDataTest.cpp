@@ -13,7 +13,6 @@ using Base::String;
 using LUTTest::dump;
 using LUTTest::fill;
 using LUTTest::RecordingListener;
-using LUTTest::thrownMessage;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "Base/Core/Exception.h"
 #include "Base/Utilities/ILUTListener.h"
 #include "Base/Utilities/LUTData.h"
+#include "Support/ThrownMessage.h"
 
 #include <initializer_list>
 #include <vector>
@@ -15,17 +16,6 @@ public:
     void lutChanged(const LUTEvents& event) override { events.push_back(event); }
     std::vector<LUTEvents> events;
 };
-
-// The message of the Base::Exception that `action` throws, or a marker when it throws none.
-template <typename Action> Base::String thrownMessage(Action action)
-{
-    try {
-        action();
-    } catch (const Base::Exception& exception) {
-        return exception.getMessage();
-    }
-    return L"(nothing thrown)";
-}
 
 // Headers and cells in one text, "|" between fields and "/" between rows, so that a table can
 // be compared in one assertion, whatever it holds.

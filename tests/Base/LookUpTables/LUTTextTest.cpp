@@ -13,7 +13,6 @@ using Base::String;
 using LUTTest::dump;
 using LUTTest::fill;
 using LUTTest::RecordingListener;
-using LUTTest::thrownMessage;
 
 namespace {
 
@@ -136,6 +135,38 @@ TEST(LUTTextTest, BadRowCountsAreRefusedAndLeaveTheTableUnchanged)
         EXPECT_TRUE(listener.events.empty()) << text;
         table.stream2lut(stream);
         EXPECT_EQ(String(L"|n/r|v"), dump(table)) << text;
+        table.removeListener(listener);
+    }
+}
+
+// Stray commas or blanks can make the reader keep a blank where a line ends or begins; such a
+// table could not be written back, so the reader refuses it with the writer's message, leaves the
+// table as it was and still moves past it.
+TEST(LUTTextTest, TablesThatCouldNotBeWrittenBackAreRefusedOnReading)
+{
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* refusal;
+    };
+    const Case cases[] = {
+        {L" ,c ,\nh,x\n\n", L"Column header >0< cannot be written as LUT text"},
+        {L" ,c\nh,x ,\n\n", L"Cell >0<, >0< cannot be written as LUT text"},
+        {L" ,c,d\t,\nh,x,y\n\n", L"Column header >1<"},
+        {L" ,c\n, h,x\n\n", L"Row header >0<"},
+    };
+    for (const Case& c : cases) {
+        LUTData table;
+        fill(table, {L"old"}, {{L"o", L"1"}});
+        RecordingListener listener;
+        table.addListener(listener);
+        std::wistringstream stream(String(c.text) + L" ,n\nr,v\n\n");
+        const String message = thrownMessage([&] { table.stream2lut(stream); });
+        EXPECT_EQ(0u, message.find(c.refusal)) << message;
+        EXPECT_EQ(String(L"|old/o|1"), dump(table)) << c.text;
+        EXPECT_TRUE(listener.events.empty()) << c.text;
+        table.stream2lut(stream);
+        EXPECT_EQ(String(L"|n/r|v"), dump(table)) << c.text;
+        EXPECT_EQ(String(L" ,n\nr,v\n\n"), write(table));
         table.removeListener(listener);
     }
 }

@@ -10,7 +10,6 @@ using Base::ILUTListener;
 using Base::String;
 using Base::ZCLUTData;
 using LUTTest::RecordingListener;
-using LUTTest::thrownMessage;
 
 namespace {
 

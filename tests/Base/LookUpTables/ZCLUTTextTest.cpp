@@ -15,7 +15,6 @@ using Base::ZCLUTData;
 using LUTTest::dump;
 using LUTTest::fill;
 using LUTTest::RecordingListener;
-using LUTTest::thrownMessage;
 
 namespace {
 
@@ -185,6 +184,13 @@ TEST(ZCLUTTextTest, AFailedReadingLeavesTheSetUnchanged)
         {L"1,2,3,4\n1\nS\n1\n-3\n", L"Internal Error."},
         {L"1,2,3,4\n1\nS\n1\n2\n1: p\n ,1\nmv2,1\ncv2,2\nmv3,3\ncv3,4\n\n\n", L"Internal Error."},
         {L"1,2,3,4\n1\nS\n1\n1\n1: p\n ,1,2\nmv2,1\n\n", L"Invalid LUT data."},
+        // Stray commas that leave a blank at a line's end: such a table could not be saved.
+        {L"1,2,3,4\n1\nS\n1\n1\n1: p\n ,c ,\nh,x\n\n",
+         L"Column header >0< cannot be written as LUT text: a field must not be empty or hold a comma or a "
+         L"line feed, and a line must not begin or end with a blank."},
+        {L"1,2,3,4\n1\nS\n1\n1\n1: p\n ,c\nh,x ,\n\n",
+         L"Cell >0<, >0< cannot be written as LUT text: a field must not be empty or hold a comma or a line "
+         L"feed, and a line must not begin or end with a blank."},
     };
     for (const Case& c : cases) {
         ZCLUTData set;
@@ -301,9 +307,9 @@ TEST(ZCLUTTextTest, VerifyReportsInItsOrder)
 TEST(ZCLUTTextTest, MangledTextsAreReadSafely)
 {
     std::vector<String> lines = String(setText).tokenize(L'\n', true);
-    const wchar_t* const fragments[] = {L"",   L"0",  L"-1",          L"2147483648", L"99999",
-                                        L"x",  L",",  L" ,1,2",       L"1: p",       L"mv2,1,2",
-                                        L": ", L"\r", L"1e999,0,0,0", L"\u20ac",     L"1,,2"};
+    const wchar_t* const fragments[] = {
+        L"",        L"0",  L"-1", L"2147483648",  L"99999",  L"x",    L",",  L" ,1,2", L"1: p",
+        L"mv2,1,2", L": ", L"\r", L"1e999,0,0,0", L"\u20ac", L"1,,2", L" ,", L", h"};
     std::mt19937 random(20261217);
     int readings = 0;
     for (int round = 0; round < 2000; ++round) {
@@ -336,12 +342,9 @@ TEST(ZCLUTTextTest, MangledTextsAreReadSafely)
             continue;
         }
         ++readings;
+        // What reads also saves.
         String written;
-        try {
-            written = set.data2String();
-        } catch (const Base::Exception&) {
-            continue;  // read, but holds a field that the form cannot carry
-        }
+        ASSERT_NO_THROW(written = set.data2String()) << text;
         ZCLUTData again;
         again.string2Data(written);
         ASSERT_EQ(written, again.data2String()) << text;

@@ -1,4 +1,5 @@
 #include "Base/Names/UserManager.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -60,12 +61,8 @@ TEST_F(UserManagerTest, SecondLoginIsRefused)
     users.login(L"", L"");
     ASSERT_NE(users.getCurrentUser(), nullptr);
     EXPECT_EQ(users.getCurrentUser()->getName(), L"");
-    try {
-        users.login(L"mallory", L"");
-        FAIL() << "no exception";
-    } catch (const Base::AlreadyLoggedInException& e) {
-        EXPECT_EQ(e.getMessage(), L"A user is currently logged in. Logout first.");
-    }
+    EXPECT_EQ(thrownMessage<Base::AlreadyLoggedInException>([&] { users.login(L"mallory", L""); }),
+              L"A user is currently logged in. Logout first.");
     EXPECT_EQ(users.getCurrentUser()->getName(), L"");
     EXPECT_EQ(m_listener.events.size(), 1u);
 }

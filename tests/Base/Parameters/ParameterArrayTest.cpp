@@ -3,8 +3,8 @@
 #include "Base/Value/ParameterTriggerImpl.h"
 #include "Base/Value/Void.h"
 
-#include "MessageOf.h"
 #include "Recorders.h"
+#include "Support/ThrownMessage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,7 +18,6 @@ using Base::Integer;
 using Base::ParameterArrayImpl;
 using Base::ParameterImpl;
 using ParameterTests::ArrayRecorder;
-using ParameterTests::messageOf;
 using ParameterTests::ParameterRecorder;
 using ParameterTests::SharedLogRecorder;
 using ::testing::ElementsAre;
@@ -117,6 +116,8 @@ TEST_F(ParameterArrayTest, NewElementsCarryTheWholeTemplate)
     ParameterArrayImpl triggers(L"Go", L"", L"", Base::UnitType::None, Base::ValueVoid, &nothing, &nothing, &nothing);
     triggers.addEntries(1, 0);
     EXPECT_NE(dynamic_cast<Base::ParameterTriggerImpl*>(triggers.getParameter(0)), nullptr);
+    ParameterArrayImpl copy(triggers);
+    EXPECT_NE(dynamic_cast<Base::ParameterTriggerImpl*>(copy.getParameter(0)), nullptr);
 }
 
 TEST_F(ParameterArrayTest, AppendingAndFillingAnEmptyArrayMoveNothing)
@@ -155,7 +156,7 @@ TEST_F(ParameterArrayTest, RemovalShiftsContentsDownIntoTheStayingObjects)
     EXPECT_THAT(
         arrayListener.lines,
         ElementsAre("ENTRIES_CHANGING Bias 0 3->2", "ENTRIES_CHANGED Bias 0 3->2", "ENTRIES_CHANGE_DONE Bias 0 3->2"));
-    EXPECT_EQ(messageOf([&] { array->getParameter(2); }),
+    EXPECT_EQ(thrownMessage([&] { array->getParameter(2); }),
               L"Parameter array >Bias< does not have an element with index >2<");
 }
 
@@ -192,11 +193,11 @@ TEST_F(ParameterArrayTest, PositionsPastTheEndAreRefusedBeforeAnythingChanges)
     fill(3);
     ArrayRecorder listener;
     array->addParameterArrayListener(listener);
-    EXPECT_EQ(messageOf([&] { array->addEntries(1, 4); }),
+    EXPECT_EQ(thrownMessage([&] { array->addEntries(1, 4); }),
               L"Parameter array >Bias< cannot add entries at position >4< behind its last element");
     for (const auto& [count, position] :
          {std::pair<unsigned, unsigned>{1, 3}, {2, 2}, {4, 0}, {1, 0xFFFFFFFFu}, {0xFFFFFFFFu, 2}}) {
-        EXPECT_NE(messageOf([&] { array->removeEntries(count, position); }), L"<no exception>");
+        EXPECT_NE(thrownMessage([&] { array->removeEntries(count, position); }), nothingThrown);
     }
     EXPECT_THAT(listener.lines, IsEmpty());
     EXPECT_THAT(names(), ElementsAre("Bias.0=10", "Bias.1=11", "Bias.2=12"));
@@ -211,11 +212,13 @@ TEST_F(ParameterArrayTest, EntriesNeedTheWholeTemplate)
     dummy.addParameterArrayListener(listener);
     EXPECT_EQ(dummy.getName(), L"dummy");
     EXPECT_EQ(dummy.getValueType(), Base::ValueVoid);
-    EXPECT_EQ(messageOf([&] { dummy.addEntries(1, 0); }), L"No default value for parameter array >dummy< available.");
+    EXPECT_EQ(thrownMessage([&] { dummy.addEntries(1, 0); }),
+              L"No default value for parameter array >dummy< available.");
     dummy.setValue(Base::Void());
-    EXPECT_EQ(messageOf([&] { dummy.addEntries(1, 0); }), L"No minimum value for parameter array >dummy< available.");
+    EXPECT_EQ(thrownMessage([&] { dummy.addEntries(1, 0); }),
+              L"No minimum value for parameter array >dummy< available.");
     dummy.setMinimum(Base::Void());
-    EXPECT_EQ(messageOf([&] { dummy.getMaximum(); }), L"No maximum value for parameter array >dummy< available.");
+    EXPECT_EQ(thrownMessage([&] { dummy.getMaximum(); }), L"No maximum value for parameter array >dummy< available.");
     EXPECT_THAT(listener.lines, IsEmpty());
     EXPECT_EQ(dummy.size(), 0u);
     dummy.setMaximum(Base::Void());

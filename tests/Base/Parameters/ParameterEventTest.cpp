@@ -3,7 +3,7 @@
 #include "Base/Value/EnumRangeList.h"
 #include "Base/Value/Integer.h"
 
-#include "MessageOf.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@ namespace {
 
 using Base::ParameterEvent;
 using Base::UnitType;
-using ParameterTests::messageOf;
 
 TEST(ParameterEventTest, ConstructorsRefuseEveryOtherTypeNamingTheRequiredOne)
 {
@@ -24,9 +23,9 @@ TEST(ParameterEventTest, ConstructorsRefuseEveryOtherTypeNamingTheRequiredOne)
         const auto t = static_cast<ParameterEvent::Type>(type);
         SCOPED_TRACE(type);
         const auto expect = [&](ParameterEvent::Type required, const std::function<void()>& make) {
-            const std::wstring message = messageOf(make);
+            const std::wstring message = thrownMessage(make);
             if (t == required) {
-                EXPECT_EQ(message, L"<no exception>");
+                EXPECT_EQ(message, nothingThrown);
             } else {
                 EXPECT_EQ(message.rfind(L"The selected constructor requires event type ", 0), 0u) << message;
             }
@@ -44,16 +43,16 @@ TEST(ParameterEventTest, ConstructorsRefuseEveryOtherTypeNamingTheRequiredOne)
     }
 
     const auto lock = ParameterEvent::LOCK_CHANGED;
-    EXPECT_EQ(messageOf([&] { ParameterEvent(L"P", UnitType::Volt, lock, value); }),
+    EXPECT_EQ(thrownMessage([&] { ParameterEvent(L"P", UnitType::Volt, lock, value); }),
               L"The selected constructor requires event type VALUE_CHANGED");
-    EXPECT_EQ(messageOf([&] { ParameterEvent(L"P", L"I", UnitType::Volt, lock, value, value); }),
+    EXPECT_EQ(thrownMessage([&] { ParameterEvent(L"P", L"I", UnitType::Volt, lock, value, value); }),
               L"The selected constructor requires event type RANGE_CHANGED");
-    EXPECT_EQ(messageOf([&] { ParameterEvent(L"P", UnitType::Volt, ParameterEvent::VALUE_CHANGED, false); }),
+    EXPECT_EQ(thrownMessage([&] { ParameterEvent(L"P", UnitType::Volt, ParameterEvent::VALUE_CHANGED, false); }),
               L"The selected constructor requires event type LOCK_CHANGED");
     // The constraint constructors carry the source position in the message itself.
     for (const std::wstring& text :
-         {messageOf([&] { ParameterEvent(L"P", lock, list, ParameterEvent::CONSTRAINT_RANGES); }),
-          messageOf([&] { ParameterEvent(L"P", L"I", lock, list, ParameterEvent::CONSTRAINT_RANGES); })}) {
+         {thrownMessage([&] { ParameterEvent(L"P", lock, list, ParameterEvent::CONSTRAINT_RANGES); }),
+          thrownMessage([&] { ParameterEvent(L"P", L"I", lock, list, ParameterEvent::CONSTRAINT_RANGES); })}) {
         EXPECT_EQ(text.rfind(L"The selected constructor requires event type CONSTRAINTS_CHANGED - line ", 0), 0u)
             << text;
         EXPECT_NE(text.find(L" in ParameterEvent"), std::wstring::npos) << text;
@@ -64,11 +63,11 @@ TEST(ParameterEventTest, TypedAccessorsRefuseEventsOfAnotherType)
 {
     const ParameterEvent value(L"P", L"I", UnitType::Volt, ParameterEvent::VALUE_CHANGED, Base::Integer(4));
     const ParameterEvent lock(L"P", L"I", UnitType::Volt, ParameterEvent::LOCK_CHANGED, false);
-    EXPECT_EQ(messageOf([&] { value.getMaximum(); }), L"ParameterEvent is not of type RANGE_CHANGED");
-    EXPECT_EQ(messageOf([&] { value.getMinimum(); }), L"ParameterEvent is not of type RANGE_CHANGED");
-    EXPECT_EQ(messageOf([&] { value.locked(); }), L"ParameterEvent is not of type LOCK_CHANGED");
-    EXPECT_EQ(messageOf([&] { lock.getValue(); }), L"ParameterEvent is not of type VALUE_CHANGED");
-    EXPECT_EQ(messageOf([&] {
+    EXPECT_EQ(thrownMessage([&] { value.getMaximum(); }), L"ParameterEvent is not of type RANGE_CHANGED");
+    EXPECT_EQ(thrownMessage([&] { value.getMinimum(); }), L"ParameterEvent is not of type RANGE_CHANGED");
+    EXPECT_EQ(thrownMessage([&] { value.locked(); }), L"ParameterEvent is not of type LOCK_CHANGED");
+    EXPECT_EQ(thrownMessage([&] { lock.getValue(); }), L"ParameterEvent is not of type VALUE_CHANGED");
+    EXPECT_EQ(thrownMessage([&] {
                   lock.getConstraintList();
               }).rfind(L"ParameterEvent is not of type CONSTRAINTS_CHANGED - line ", 0),
               0u);

@@ -8,8 +8,8 @@
 #include "Base/Value/VString.h"
 
 #include "LockSetting.h"
-#include "MessageOf.h"
 #include "Recorders.h"
+#include "Support/ThrownMessage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,7 +22,6 @@ using Base::Integer;
 using Base::ParameterSet;
 using Base::UnitType;
 using ParameterTests::ArrayRecorder;
-using ParameterTests::messageOf;
 using ParameterTests::ParameterRecorder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -81,7 +80,7 @@ TEST_F(ParameterSetTest, BuildsEachKindOfSingleParameter)
             EXPECT_EQ(parameter.getValue().toString(), row.value);
         }
         EXPECT_EQ(parameter.peekValue() != nullptr, true);
-        EXPECT_EQ(messageOf([&] { parameter.getMinimum(); }) == L"<no exception>", row.hasBounds);
+        EXPECT_EQ(thrownMessage([&] { parameter.getMinimum(); }) == nothingThrown, row.hasBounds);
     }
     EXPECT_NE(dynamic_cast<Base::ParameterTriggerImpl*>(set.getParameter(4)), nullptr);
     EXPECT_EQ(set.getParameter(L"R")->getValue().toInt(), 1);
@@ -126,7 +125,7 @@ TEST_F(ParameterSetTest, RefusesTakenNamesBeforeTakenIndexes)
         {[&] { set.addEnumParameter(L"Other", L"", 9, {L"a"}, 5, L""); }, L"New enumeration value is out of range"},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(messageOf(row.add), row.expected);
+        EXPECT_EQ(thrownMessage(row.add), row.expected);
     }
     EXPECT_THAT(set.getParameterNames(), ElementsAre(L"Count"));
     EXPECT_EQ(set.getParameter(1)->getValue().toInt(), 5);
@@ -200,7 +199,7 @@ TEST_F(ParameterSetTest, ForwardsBoundsAndRefusesUnknownNames)
          L"Parameter array >None< is unsupported"},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(messageOf(row.call), row.expected);
+        EXPECT_EQ(thrownMessage(row.call), row.expected);
     }
 }
 
@@ -283,7 +282,7 @@ TEST_F(ParameterSetTest, ArraysAreBuiltFromTheirTemplateAndReplacedByName)
     set.addEntriesToParameterArray(L"Go", 2, 0);
     EXPECT_NE(dynamic_cast<Base::ParameterTriggerImpl*>(set.getParameter(L"Go.1")), nullptr);
 
-    EXPECT_EQ(messageOf([&] { set.addEnumParameterArray(L"Bad", L"", {L"a"}, 1, L""); }),
+    EXPECT_EQ(thrownMessage([&] { set.addEnumParameterArray(L"Bad", L"", {L"a"}, 1, L""); }),
               L"New enumeration value is out of range");
     EXPECT_FALSE(set.hasParameterArray(L"Bad"));
 
@@ -321,7 +320,14 @@ TEST_F(ParameterSetTest, ArrayTemplatesAndListenersByName)
 
 TEST_F(ParameterSetTest, ACopyOwnsItsParametersAndArrays)
 {
+    set.addTriggerParameter(L"Fire", L"", 20, L"");
+    set.addTriggerParameterArray(L"Go", L"", L"Owner");
+    set.addEntriesToParameterArray(L"Go", 1, 0);
     ParameterSet copy(set);
+    // Each parameter is copied as its own kind.
+    EXPECT_NE(dynamic_cast<Base::ParameterTriggerImpl*>(copy.getParameter(L"Fire")), nullptr);
+    EXPECT_NE(dynamic_cast<Base::ParameterTriggerImpl*>(copy.getParameter(L"Go.0")), nullptr);
+    EXPECT_EQ(dynamic_cast<Base::ParameterTriggerImpl*>(copy.getParameter(L"Count")), nullptr);
     copy.setValue(L"Count", Integer(9));
     copy.setValue(L"Bias.0", Integer(1));
     copy.addEntriesToParameterArray(L"Bias", 1, 0);

@@ -8,6 +8,7 @@
 
 #include "LockSetting.h"
 #include "Recorders.h"
+#include "Support/ThrownMessage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,19 +27,6 @@ using ParameterTests::ParameterRecorder;
 using ParameterTests::RaisingLockExceptions;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-// Which exception an action ends with, and its text.
-template <class ExceptionType> std::wstring messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ExceptionType& exception) {
-        return exception.getMessage();
-    } catch (const Base::Exception& exception) {
-        return L"<other exception> " + exception.getMessage();
-    }
-    return L"<no exception>";
-}
 
 class ParameterTest : public ::testing::Test {
 protected:
@@ -67,11 +55,11 @@ TEST_F(ParameterTest, StartsEmptyUnlockedWithNoneUnitAndTypeAndAnEmptyIntegerCon
     EXPECT_TRUE(fresh.getConstraintsRangeList().empty());
     EXPECT_EQ(fresh.getConstraintsRangeList().getType(), L"Integer");
     EXPECT_NE(dynamic_cast<const Base::EnumRangeList*>(&fresh.getConstraintsRangeList()), nullptr);
-    EXPECT_EQ(messageOf<Base::ParameterException>([&] { fresh.getValue(); }),
+    EXPECT_EQ(thrownMessage<Base::ParameterException>([&] { fresh.getValue(); }),
               L"Cannot return value for parameter >Fresh<");
-    EXPECT_EQ(messageOf<Base::ParameterException>([&] { fresh.getMinimum(); }),
+    EXPECT_EQ(thrownMessage<Base::ParameterException>([&] { fresh.getMinimum(); }),
               L"Cannot return minimum for parameter >Fresh<");
-    EXPECT_EQ(messageOf<Base::ParameterException>([&] { fresh.getMaximum(); }),
+    EXPECT_EQ(thrownMessage<Base::ParameterException>([&] { fresh.getMaximum(); }),
               L"Cannot return maximum value for parameter >Fresh<");
 }
 
@@ -102,7 +90,7 @@ TEST_F(ParameterTest, ComparesTextsAsTextsButParsesThemIntoTheHeldValue)
 
 TEST_F(ParameterTest, TextIsRefusedWhileNoValueIsHeld)
 {
-    EXPECT_EQ(messageOf<Base::ParameterException>([&] { parameter.setValue(Base::String(L"1")); }),
+    EXPECT_EQ(thrownMessage<Base::ParameterException>([&] { parameter.setValue(Base::String(L"1")); }),
               L"Parameter >P< is empty");
     EXPECT_THAT(recorder.lines, IsEmpty());
 }
@@ -163,12 +151,12 @@ TEST_F(ParameterTest, LockedWritesThrowWhileLockExceptionsAreOn)
     parameter.lock(true);
     recorder.clear();
     const RaisingLockExceptions raising;
-    EXPECT_EQ(messageOf<Base::ParameterLockedException>([&] { parameter.setValue(Integer(2)); }),
+    EXPECT_EQ(thrownMessage<Base::ParameterLockedException>([&] { parameter.setValue(Integer(2)); }),
               L"Parameter >P< is locked");
     // Even the held value's own text is refused; the held value itself passes as no change.
-    EXPECT_EQ(messageOf<Base::ParameterLockedException>([&] { parameter.setValue(Base::String(L"1")); }),
+    EXPECT_EQ(thrownMessage<Base::ParameterLockedException>([&] { parameter.setValue(Base::String(L"1")); }),
               L"Parameter >P< is locked");
-    EXPECT_EQ(messageOf<Base::ParameterLockedException>([&] { parameter.setValue(Integer(1)); }), L"<no exception>");
+    EXPECT_EQ(thrownMessage<Base::ParameterLockedException>([&] { parameter.setValue(Integer(1)); }), nothingThrown);
     EXPECT_EQ(parameter.getValue().toInt(), 1);
     EXPECT_THAT(recorder.lines, ElementsAre("VALUE_CHANGED P=1"));
 }
@@ -180,15 +168,15 @@ TEST_F(ParameterTest, LockedWritesWithoutValueFailOnTheMissingValueUnlessTheText
     for (bool raise : {false, true}) {
         SCOPED_TRACE(raise);
         ParameterTests::setRaiseLockExceptions(raise);
-        EXPECT_EQ(messageOf<Base::ParameterException>([&] { parameter.setValue(Integer(2)); }),
+        EXPECT_EQ(thrownMessage<Base::ParameterException>([&] { parameter.setValue(Integer(2)); }),
                   L"Cannot return value for parameter >P<");
     }
     ParameterTests::setRaiseLockExceptions(false);
-    EXPECT_EQ(messageOf<Base::ParameterLockedException>([&] { parameter.setValue(Base::String(L"2")); }),
+    EXPECT_EQ(thrownMessage<Base::ParameterLockedException>([&] { parameter.setValue(Base::String(L"2")); }),
               L"<other exception> Cannot return value for parameter >P<");
     {
         const RaisingLockExceptions raising;
-        EXPECT_EQ(messageOf<Base::ParameterLockedException>([&] { parameter.setValue(Base::String(L"2")); }),
+        EXPECT_EQ(thrownMessage<Base::ParameterLockedException>([&] { parameter.setValue(Base::String(L"2")); }),
                   L"Parameter >P< is locked");
     }
     EXPECT_EQ(parameter.peekValue(), nullptr);
@@ -285,7 +273,8 @@ TEST_F(ParameterTest, AssignmentIntoALockedParameterCopiesNothing)
     EXPECT_EQ(parameter.getValue().toInt(), 3);
     {
         const RaisingLockExceptions raising;
-        EXPECT_EQ(messageOf<Base::ParameterLockedException>([&] { parameter = source; }), L"Parameter >P< is locked");
+        EXPECT_EQ(thrownMessage<Base::ParameterLockedException>([&] { parameter = source; }),
+                  L"Parameter >P< is locked");
     }
     EXPECT_THAT(recorder.lines, IsEmpty());
 }
@@ -309,7 +298,7 @@ TEST_F(ParameterTest, AFailingListenerSurfacesAfterTheChangeWasMade)
         void parameterChanged(const Base::ParameterEvent&) override { throw Base::Exception(L"refused"); }
     } refusing;
     parameter.addParameterListener(refusing);
-    const std::wstring message = messageOf<Base::Exception>([&] { parameter.setValue(Integer(9)); });
+    const std::wstring message = thrownMessage<Base::Exception>([&] { parameter.setValue(Integer(9)); });
     EXPECT_EQ(message.rfind(L"[refused]", 0), 0u) << message;
     EXPECT_EQ(parameter.getValue().toInt(), 9);
     parameter.removeParameterListener(refusing);
@@ -385,9 +374,9 @@ TEST_F(TriggerTest, LockedWritesAreDroppedSilentlyOrRefused)
     EXPECT_THAT(recorder.lines, IsEmpty());
     {
         const RaisingLockExceptions raising;
-        EXPECT_EQ(messageOf<Base::ParameterLockedException>([&] { trigger.setValue(Integer(1)); }),
+        EXPECT_EQ(thrownMessage<Base::ParameterLockedException>([&] { trigger.setValue(Integer(1)); }),
                   L"Parameter >T< is locked");
-        EXPECT_EQ(messageOf<Base::ParameterLockedException>([&] { trigger.setValue(Base::String(L"x")); }),
+        EXPECT_EQ(thrownMessage<Base::ParameterLockedException>([&] { trigger.setValue(Base::String(L"x")); }),
                   L"Parameter >T< is locked");
     }
     trigger.enforceValue(Integer(3));
@@ -396,7 +385,7 @@ TEST_F(TriggerTest, LockedWritesAreDroppedSilentlyOrRefused)
 
 TEST_F(TriggerTest, TextOnAnEmptyTriggerFailsOnTheMissingValue)
 {
-    EXPECT_EQ(messageOf<Base::ParameterException>([&] { trigger.setValue(Base::String(L"go")); }),
+    EXPECT_EQ(thrownMessage<Base::ParameterException>([&] { trigger.setValue(Base::String(L"go")); }),
               L"Cannot return value for parameter >T<");
 }
 

@@ -1,5 +1,6 @@
 #include "Base/Value/Tree.h"
 #include "Base/Value/ParameterException.h"
+#include "Support/ThrownMessage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -33,16 +34,6 @@ private:
     std::string m_name;
     std::vector<std::string>& m_log;
 };
-
-std::wstring messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Base::TreeException& exception) {
-        return exception.getMessage();
-    }
-    return L"<no exception>";
-}
 
 std::vector<std::string> childNames(const Base::Tree& node)
 {
@@ -119,14 +110,15 @@ TEST_F(TreeTest, EraseKeepsTheChildAliveAndMoveRunsItsHooksInOrder)
 TEST_F(TreeTest, RefusesInvalidNodesWithTheirTexts)
 {
     log.clear();
-    EXPECT_EQ(messageOf([&] { root->insertAt(nullptr, nullptr); }), L"Internal  runtime error.");
-    EXPECT_EQ(messageOf([&] { root->insertAfter(nullptr, a); }), L"Internal  runtime error.");
-    EXPECT_EQ(messageOf([&] { root->erase(a1); }), L"Internal runtime error.");
-    EXPECT_EQ(messageOf([&] { root->erase(nullptr); }), L"Internal runtime error.");
-    EXPECT_EQ(messageOf([&] { root->move(nullptr, a); }), L"Internal runtime error.");
+    EXPECT_EQ(thrownMessage<Base::TreeException>([&] { root->insertAt(nullptr, nullptr); }),
+              L"Internal  runtime error.");
+    EXPECT_EQ(thrownMessage<Base::TreeException>([&] { root->insertAfter(nullptr, a); }), L"Internal  runtime error.");
+    EXPECT_EQ(thrownMessage<Base::TreeException>([&] { root->erase(a1); }), L"Internal runtime error.");
+    EXPECT_EQ(thrownMessage<Base::TreeException>([&] { root->erase(nullptr); }), L"Internal runtime error.");
+    EXPECT_EQ(thrownMessage<Base::TreeException>([&] { root->move(nullptr, a); }), L"Internal runtime error.");
     EXPECT_THAT(log, IsEmpty());
     // A move of a stranger is refused by its erase, after preMove.
-    EXPECT_EQ(messageOf([&] { root->move(a1, nullptr); }), L"Internal runtime error.");
+    EXPECT_EQ(thrownMessage<Base::TreeException>([&] { root->move(a1, nullptr); }), L"Internal runtime error.");
     EXPECT_THAT(log, ElementsAre("R.preMove"));
     EXPECT_THAT(childNames(*root), ElementsAre("A", "B"));
 }
@@ -135,10 +127,13 @@ TEST_F(TreeTest, ANodeBelongsToOneParentAndNeverBelowItself)
 {
     Node* other = new Node("O", log);
     log.clear();
-    EXPECT_EQ(messageOf([&] { other->insertAt(a1, nullptr); }), L"The provided object still has a parent.");
-    EXPECT_EQ(messageOf([&] { root->insertAt(a, nullptr); }), L"The provided object still has a parent.");
-    EXPECT_EQ(messageOf([&] { a1->insertAt(root, nullptr); }), L"The provided object would become its own ancestor.");
-    EXPECT_EQ(messageOf([&] { other->insertAfter(other, nullptr); }),
+    EXPECT_EQ(thrownMessage<Base::TreeException>([&] { other->insertAt(a1, nullptr); }),
+              L"The provided object still has a parent.");
+    EXPECT_EQ(thrownMessage<Base::TreeException>([&] { root->insertAt(a, nullptr); }),
+              L"The provided object still has a parent.");
+    EXPECT_EQ(thrownMessage<Base::TreeException>([&] { a1->insertAt(root, nullptr); }),
+              L"The provided object would become its own ancestor.");
+    EXPECT_EQ(thrownMessage<Base::TreeException>([&] { other->insertAfter(other, nullptr); }),
               L"The provided object would become its own ancestor.");
     EXPECT_THAT(log, IsEmpty());
     EXPECT_EQ(other->childCount(), 0);

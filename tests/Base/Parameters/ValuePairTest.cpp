@@ -4,7 +4,7 @@
 #include "Base/Value/Integer.h"
 #include "Base/Value/RangeList.h"
 
-#include "MessageOf.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,6 @@ namespace {
 
 using Base::Integer;
 using Base::ValuePair;
-using ParameterTests::messageOf;
 
 ValuePair range(int first, int second)
 {
@@ -76,9 +75,9 @@ TEST(ValuePairTest, HoldsOneKindOnly)
 {
     ValuePair pair;
     pair.setFirst(Integer(1));
-    EXPECT_EQ(messageOf([&] { pair.setSecond(Base::Double(2.0)); }), L"Unable to add different value types");
+    EXPECT_EQ(thrownMessage([&] { pair.setSecond(Base::Double(2.0)); }), L"Unable to add different value types");
     EXPECT_EQ(pair.getFirst().toInt(), 1);
-    EXPECT_EQ(messageOf([&] { pair.getSecond(); }), L"The value pair has no second value");
+    EXPECT_EQ(thrownMessage([&] { pair.getSecond(); }), L"The value pair has no second value");
     pair.setSecond(Integer(3));
     EXPECT_EQ(pair.getType(), L"Integer");
 }
@@ -91,11 +90,11 @@ TEST(ValuePairTest, EmptySidesAreCopiedButNeverRead)
     ValuePair assigned = range(1, 2);
     assigned = half;
     EXPECT_EQ(copy.getSecond().toInt(), 4);
-    EXPECT_EQ(messageOf([&] { assigned.getFirst(); }), L"The value pair has no first value");
-    EXPECT_EQ(messageOf([&] { (void)(copy == range(1, 4)); }), L"The value pair has no first value");
-    EXPECT_EQ(messageOf([&] { range(1, 4).checkIntersections(copy); }), L"The value pair has no first value");
-    EXPECT_EQ(messageOf([&] { Base::RangeList().addRange(copy); }), L"The value pair has no first value");
-    EXPECT_EQ(messageOf([&] { ValuePair().setPair(copy); }), L"The value pair has no first value");
+    EXPECT_EQ(thrownMessage([&] { assigned.getFirst(); }), L"The value pair has no first value");
+    EXPECT_EQ(thrownMessage([&] { (void)(copy == range(1, 4)); }), L"The value pair has no first value");
+    EXPECT_EQ(thrownMessage([&] { range(1, 4).checkIntersections(copy); }), L"The value pair has no first value");
+    EXPECT_EQ(thrownMessage([&] { Base::RangeList().addRange(copy); }), L"The value pair has no first value");
+    EXPECT_EQ(thrownMessage([&] { ValuePair().setPair(copy); }), L"The value pair has no first value");
 }
 
 TEST(RangeListTest, OrdersTypesAndRemovesRanges)
@@ -109,7 +108,7 @@ TEST(RangeListTest, OrdersTypesAndRemovesRanges)
     for (const auto& [first, second] : {std::pair<Base::Value*, Base::Value*>{new Base::Double(1.0), new Integer(2)},
                                         {new Integer(1), new Base::Double(2.0)}}) {
         const std::unique_ptr<Base::Value> a(first), b(second);
-        EXPECT_EQ(messageOf([&] { list.addRange(*a, *b); }), L"Unable to add different value types");
+        EXPECT_EQ(thrownMessage([&] { list.addRange(*a, *b); }), L"Unable to add different value types");
     }
     EXPECT_EQ(list.size(), 2u);
 
@@ -118,7 +117,7 @@ TEST(RangeListTest, OrdersTypesAndRemovesRanges)
     EXPECT_TRUE(list.removeRange(Integer(5), Integer(1)));
     EXPECT_TRUE(list.removeRange(range(7, 9)));
     EXPECT_TRUE(list.empty());
-    EXPECT_EQ(messageOf([&] { list.removeRange(Base::Double(1.0), Base::Double(2.0)); }),
+    EXPECT_EQ(thrownMessage([&] { list.removeRange(Base::Double(1.0), Base::Double(2.0)); }),
               L"Unable to add different value types");
 }
 

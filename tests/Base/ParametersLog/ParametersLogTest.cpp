@@ -2,6 +2,7 @@
 // write to the trace and the error log.
 #include "Base/Parameters/LockSetting.h"
 #include "Support/LoggedTexts.h"
+#include "Support/ThrownMessage.h"
 
 #include "Base/Core/Exception.h"
 #include "Base/Core/PackageName.h"
@@ -32,17 +33,6 @@ using LogTexts::traced;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
-
-// The message of the Base::Exception that `action` throws, or "" when it throws none.
-std::string thrownBy(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Base::Exception& exception) {
-        return exception.getMessage().getString(false);
-    }
-    return "";
-}
 
 // Matches "<level>: <text> - line <number> in <file>", the trace form of an internal error.
 ::testing::Matcher<std::string> located(const std::string& text, const std::string& file)
@@ -108,7 +98,8 @@ void runCases(const std::vector<Case>& cases)
             LogCapture capture;
             capture.setLevel(Base::Trace, Base::getPackageName(), Base::Info);
             capture.setLevel(Base::Errlog, Base::getPackageName(), Base::Info);
-            EXPECT_EQ(thrownBy([&] { c.act(*parameter); }), c.thrown);
+            // An empty text in the table: the act throws nothing.
+            EXPECT_EQ(thrownText([&] { c.act(*parameter); }), c.thrown.empty() ? nothingThrownText : c.thrown);
             EXPECT_EQ(withoutConfiguration(traced(capture)), c.trace);
             EXPECT_EQ(withoutConfiguration(errlogged(capture)), c.errlog);
         }
@@ -361,7 +352,7 @@ TEST(ParametersLogTest, ArraysEventsAndTreesReportRefusals)
         for (const auto& read : reads) {
             SCOPED_TRACE(read.second);
             LogCapture capture;
-            EXPECT_EQ(thrownBy(read.first), read.second);
+            EXPECT_EQ(thrownText(read.first), read.second);
             EXPECT_THAT(traced(capture), ElementsAre("Error: " + read.second));
             EXPECT_THAT(errlogged(capture), IsEmpty());
         }
@@ -400,7 +391,7 @@ TEST(ParametersLogTest, ArraysEventsAndTreesReportRefusals)
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.message);
         LogCapture capture;
-        const std::string thrown = thrownBy(refusal.call);
+        const std::string thrown = thrownText(refusal.call);
         if (refusal.separateTrace) {
             EXPECT_EQ(thrown, refusal.message);
             EXPECT_THAT(traced(capture), ElementsAre(located(refusal.message, "ParameterEvent"), "Error: " + thrown));
@@ -438,12 +429,7 @@ TEST(ParametersLogTest, ArraysEventsAndTreesReportRefusals)
         root.insertAt(child, nullptr);
         Node stranger;
         LogCapture capture;
-        try {
-            refusal.call(root, *child, stranger);
-            ADD_FAILURE() << "no refusal";
-        } catch (const Base::TreeException& exception) {
-            EXPECT_EQ(exception.getMessage().getString(false), refusal.message);
-        }
+        EXPECT_EQ(thrownText<Base::TreeException>([&] { refusal.call(root, *child, stranger); }), refusal.message);
         EXPECT_THAT(traced(capture), ElementsAre(located(refusal.trace, "Tree"), "Error: " + refusal.message));
         EXPECT_THAT(errlogged(capture), ElementsAre("Error: " + refusal.message));
     }

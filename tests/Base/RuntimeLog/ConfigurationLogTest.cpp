@@ -12,20 +12,10 @@
 
 namespace {
 
+using LogTexts::errloggedWithoutHeartbeat;
 using RuntimeLog::errlogged;
 
 const std::string defaults = "Compiled in DefaultConfiguration";
-
-// The error-log messages of the capture without the heartbeat's: its thread writes its start
-// line at a moment of its own, which may fall inside a lookup.
-std::vector<std::string> lookupErrlogged(const LogCapture& capture)
-{
-    std::vector<std::string> messages = errlogged(capture);
-    messages.erase(std::remove_if(messages.begin(), messages.end(),
-                                  [](const std::string& message) { return message.rfind("Info: Heartbeat ", 0) == 0; }),
-                   messages.end());
-    return messages;
-}
 
 // Every typed getter but the long one writes, for each backend it asks, an "Accessing" line
 // and, for the backend that answers, a "found in" line. A key held nowhere is answered by
@@ -51,7 +41,7 @@ TEST(ConfigurationLogTest, EachLookupNamesTheBackendsItAsksAndTheOneThatAnswers)
         LogCapture capture;
         capture.setLevel(Base::Errlog, L"Base", Base::Info);
         getter.read(Base::String(getter.key, false));
-        const std::vector<std::string> logged = lookupErrlogged(capture);
+        const std::vector<std::string> logged = errloggedWithoutHeartbeat(capture);
         ASSERT_FALSE(logged.empty());
         EXPECT_EQ(logged.back(), "Info: Configuration key " + getter.key + " found in " + defaults);
         if (getter.logsAccess) {

@@ -6,18 +6,21 @@
 #include "Base/Bus/MessageHandler.h"
 #include "Base/Bus/Outbox.h"
 #include "Base/Bus/ServiceBusException.h"
+#include "Support/ThrownMessage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
+using LogTexts::errloggedWithoutHeartbeat;
 using RuntimeLog::contains;
 using RuntimeLog::errlogged;
 
@@ -28,28 +31,6 @@ public:
     void receiveMessage(Base::String, const Base::Message&) override { ++received; }
     std::atomic<int> received{0};
 };
-
-// Runs one bus operation and tells whether it threw the bus's exception.
-bool throwsBusException(const std::function<void()>& operation)
-{
-    try {
-        operation();
-    } catch (const Base::ServiceBusException&) {
-        return true;
-    }
-    return false;
-}
-
-// The error-log messages of the capture without the heartbeat's: its thread writes its start
-// line at a moment of its own, which may fall inside any step.
-std::vector<std::string> busErrlogged(const LogCapture& capture)
-{
-    std::vector<std::string> messages = errlogged(capture);
-    messages.erase(std::remove_if(messages.begin(), messages.end(),
-                                  [](const std::string& message) { return message.rfind("Info: Heartbeat ", 0) == 0; }),
-                   messages.end());
-    return messages;
-}
 
 // Every report of the registry and the distribution is an Info line of the error log, every
 // failure an Error line with the text that is thrown.
@@ -136,8 +117,10 @@ TEST(ServiceBusLogTest, ReportsAndFailuresOfRegistryAndDistribution)
     int index = 0;
     for (const auto& step : steps) {
         SCOPED_TRACE("step " + std::to_string(index++));
-        EXPECT_EQ(throwsBusException(step.operation), step.fails);
-        const std::vector<std::string> all = busErrlogged(capture);
+        // A failure throws the text of its one Error line.
+        EXPECT_EQ(thrownText<Base::ServiceBusException>(step.operation),
+                  step.fails ? step.logged.back().substr(std::strlen("Error: ")) : nothingThrownText);
+        const std::vector<std::string> all = errloggedWithoutHeartbeat(capture);
         EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(std::min(before, all.size())), all.end()),
                   step.logged);
         before = all.size();
@@ -153,7 +136,8 @@ TEST(ServiceBusLogTest, ReportsNeedTheInfoLevel)
     Base::Outbox outbox(L"RL.Quiet");
     outbox.registerType(L"RL.Quiet.Ping");
     outbox.transmitMessage(L"RL.Quiet.Ping");
-    EXPECT_TRUE(throwsBusException([&] { outbox.transmitMessage(L"RL.Quiet.Nobody"); }));
+    EXPECT_EQ(thrownText<Base::ServiceBusException>([&] { outbox.transmitMessage(L"RL.Quiet.Nobody"); }),
+              "Cannot transmit message of unregistered type >RL.Quiet.Nobody<");
     outbox.unregisterType(L"RL.Quiet.Ping");
     EXPECT_EQ(errlogged(capture),
               std::vector<std::string>{"Error: Cannot transmit message of unregistered type >RL.Quiet.Nobody<"});
@@ -169,12 +153,13 @@ TEST(ServiceBusLogTest, QueuedDistributionAndItsFailure)
     outbox.registerType(L"RL.Queue.Ping");
     CountingInbox inbox(L"RL.Queue.In");
     inbox.subscribe(L"RL.Queue.Ping");
-    const size_t start = busErrlogged(capture).size();
+    const size_t start = errloggedWithoutHeartbeat(capture).size();
 
     outbox.enqueueMessage(L"RL.Queue.Ping");
-    ASSERT_TRUE(RuntimeLog::waitFor(
-        [&] { return contains(busErrlogged(capture), "Info: Message type >RL.Queue.Ping< distribution done"); }));
-    std::vector<std::string> all = busErrlogged(capture);
+    ASSERT_TRUE(RuntimeLog::waitFor([&] {
+        return contains(errloggedWithoutHeartbeat(capture), "Info: Message type >RL.Queue.Ping< distribution done");
+    }));
+    std::vector<std::string> all = errloggedWithoutHeartbeat(capture);
     EXPECT_EQ(
         std::vector<std::string>(all.begin() + static_cast<long>(start), all.end()),
         (std::vector<std::string>{
@@ -190,10 +175,10 @@ TEST(ServiceBusLogTest, QueuedDistributionAndItsFailure)
         "Error: Thread experienced bugcheck: 'Cannot transmit message of unregistered type >RL.Queue.Lost<'";
     // The first thread may still be about to leave its loop: it may take the next message
     // itself, without launching a new thread, so only the lines below are certain.
-    const size_t middle = busErrlogged(capture).size();
+    const size_t middle = errloggedWithoutHeartbeat(capture).size();
     outbox.enqueueMessage(L"RL.Queue.Lost");
-    ASSERT_TRUE(RuntimeLog::waitFor([&] { return contains(busErrlogged(capture), bugcheck); }));
-    all = busErrlogged(capture);
+    ASSERT_TRUE(RuntimeLog::waitFor([&] { return contains(errloggedWithoutHeartbeat(capture), bugcheck); }));
+    all = errloggedWithoutHeartbeat(capture);
     const std::vector<std::string> failed(all.begin() + static_cast<long>(middle), all.end());
     EXPECT_THAT(failed,
                 ::testing::IsSupersetOf(std::vector<std::string>{

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,11 @@ namespace {
 
 using Base::SavitzkyGolay;
 using Base::SavitzkyGolayException;
+
+// The filter keeps a reference to its record: it cannot be made from a temporary one.
+static_assert(std::is_constructible_v<SavitzkyGolay, SavitzkyGolay::InputData&>);
+static_assert(!std::is_constructible_v<SavitzkyGolay, SavitzkyGolay::InputData&&>);
+static_assert(!std::is_constructible_v<SavitzkyGolay, const SavitzkyGolay::InputData&&>);
 
 std::vector<double> weights(int past, int future, int order, int derivative)
 {
@@ -292,12 +298,7 @@ TEST(SavitzkyGolayChecks, ANegativePolynomialOrderFailsInTheMatrix)
     in.derivativeOrder = -1;
     std::vector<double> w;
     in.smoothingCoefficients = &w;
-    try {
-        SavitzkyGolay(in).process();
-        FAIL() << "nothing thrown";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "bad Basic2DArray size");
-    }
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { SavitzkyGolay(in).process(); }), "bad Basic2DArray size");
     EXPECT_TRUE(w.empty());
 }
 

@@ -3,6 +3,7 @@
 #include "Base/Sockets/BroadcastSocket.h"
 #include "Base/Sockets/MulticastClientSocket.h"
 #include "Base/Sockets/SocketCommunicationException.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -65,12 +66,9 @@ TEST(BroadcastTest, SendFailureCarriesItsText)
         ::close(fd);
         GTEST_SKIP() << "port 10101 is in use by another program";
     }
-    try {
-        Base::BroadcastSocket().sendBroadcast("abc", findFreeLoopbackPort(SOCK_DGRAM));
-        ADD_FAILURE() << "sent although the local port was taken";
-    } catch (const Base::SocketCommunicationException& exception) {
-        EXPECT_EQ(exception.getMessage(), L"Send broadcast failed: " + Base::String(std::strerror(EADDRINUSE), false));
-    }
+    EXPECT_EQ(thrownMessage<Base::SocketCommunicationException>(
+                  [&] { Base::BroadcastSocket().sendBroadcast("abc", findFreeLoopbackPort(SOCK_DGRAM)); }),
+              L"Send broadcast failed: " + Base::String(std::strerror(EADDRINUSE), false));
     ::close(fd);
 }
 

@@ -4,6 +4,7 @@
 #include "Base/Sockets/ServerSocket.h"
 #include "Base/Sockets/SocketCommunicationException.h"
 #include "Base/Sockets/SocketStream.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -189,24 +190,15 @@ TEST(StreamSocketTest, FailuresCarryTheirTexts)
 {
     const int port = findFreeLoopbackPort();
     Base::ClientSocket nobody(L"127.0.0.1", port, true);
-    try {
-        nobody.connect();
-        ADD_FAILURE() << "connected to a port without a server";
-    } catch (const SocketCommunicationException& exception) {
-        EXPECT_EQ(exception.getMessage(), L"Connection failed: " + Base::String(std::strerror(ECONNREFUSED), false));
-    }
+    EXPECT_EQ(thrownMessage<SocketCommunicationException>([&] { nobody.connect(); }),
+              L"Connection failed: " + Base::String(std::strerror(ECONNREFUSED), false));
 
     // The second server cannot listen on the port; it shows at its first accept.
     Base::ServerSocket first(port, true);
     Base::ServerSocket second(port, true);
-    try {
-        second.acceptConnection();
-        ADD_FAILURE() << "accepted on a port that another server holds";
-    } catch (const SocketCommunicationException& exception) {
-        const std::wstring expected = L"Cannot obtain local endpoint address for 127.0.0.1:" + std::to_wstring(port) +
-            L": " + std::wstring(Base::String(std::strerror(EBADF), false));
-        EXPECT_EQ(exception.getMessage(), expected);
-    }
+    const std::wstring expected = L"Cannot obtain local endpoint address for 127.0.0.1:" + std::to_wstring(port) +
+        L": " + std::wstring(Base::String(std::strerror(EBADF), false));
+    EXPECT_EQ(thrownMessage<SocketCommunicationException>([&] { second.acceptConnection(); }), expected);
 }
 
 }  // namespace

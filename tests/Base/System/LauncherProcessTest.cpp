@@ -3,6 +3,7 @@
 #include "Base/Core/Exception.h"
 #include "Base/System/Launcher.h"
 #include "Base/System/Process.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -49,12 +50,8 @@ TEST(LauncherTest, ProgramPathWithABlankIsStartedWhole)
 TEST(LauncherTest, ProgramThatCannotStartGivesABaseException)
 {
     Base::Launcher launcher(L"/nonexistent/kestrelle-no-such-program", L"x");
-    try {
-        launcher.launch(true);
-        ADD_FAILURE() << "no exception";
-    } catch (const Base::Exception& exception) {
-        EXPECT_FALSE(exception.getMessage().empty());
-    }
+    EXPECT_TRUE(throwsWith<Base::Exception>([&] { launcher.launch(true); },
+                                            [](const Base::Exception& e) { EXPECT_FALSE(e.getMessage().empty()); }));
 }
 
 template <class Condition> bool waitUntil(Condition condition)

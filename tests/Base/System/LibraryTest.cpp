@@ -1,5 +1,6 @@
 #include "Base/System/Library.h"
 #include "Base/Core/Exception.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,8 @@ TEST(LibraryTest, LoadsOnceResolvesAndUnloads)
     {
         Base::Library library(Base::String(SYSTEM_TEST_MODULE, false));
         EXPECT_EQ(library.getFileSpec(), Base::String(SYSTEM_TEST_MODULE, false));
-        try {
-            library.getProcedureAddress(L"createInstance");
-            ADD_FAILURE() << "no exception without a loaded library";
-        } catch (const Base::Exception& exception) {
-            EXPECT_EQ(exception.getMessage(),
-                      L"Cannot obtain procedure address for >createInstance<, no library loaded");
-        }
+        EXPECT_EQ(thrownMessage<Base::Exception>([&] { library.getProcedureAddress(L"createInstance"); }),
+                  L"Cannot obtain procedure address for >createInstance<, no library loaded");
         library.unload();  // nothing held: nothing happens
 
         ASSERT_TRUE(library.load());
@@ -66,12 +62,8 @@ TEST(LibraryTest, ResourcesAreReadAsAnsiTextOrHeldUntilReleased)
     char* held = library.allocResource(5, L"TEXT");
     ASSERT_NE(held, nullptr);
     EXPECT_STREQ(held, "Caf\xe9 \x80 5");
-    try {
-        library.allocResource(5, L"TEXT");
-        ADD_FAILURE() << "a second buffer was handed out";
-    } catch (const Base::Exception& exception) {
-        EXPECT_EQ(exception.getMessage(), L"Resource buffer already allocated, must be released first");
-    }
+    EXPECT_EQ(thrownMessage<Base::Exception>([&] { library.allocResource(5, L"TEXT"); }),
+              L"Resource buffer already allocated, must be released first");
     library.releaseResource();
     library.releaseResource();
     EXPECT_EQ(library.allocResource(6, L"TEXT"), nullptr);

@@ -2,6 +2,7 @@
 
 #include "Base/Core/Exception.h"
 #include "Base/System/MemoryMappedFile.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -39,19 +40,17 @@ TEST(MemoryMappedFileTest, MapsTheWholeFileAndKeepsWritesToTheViewPrivate)
 TEST(MemoryMappedFileTest, FailureIsReportedAndAnEmptyFileMapsEmpty)
 {
     TemporaryFolder folder;
-    try {
-        Base::MemoryMappedFile missing(wide(folder.file("missing.bin")));
-        ADD_FAILURE() << "a missing file mapped";
-    } catch (const Base::FileAccessException& exception) {
-        EXPECT_EQ(exception.getReason(), Base::FileAccessException::FileAccessNotFound);
-        EXPECT_EQ(exception.getFileName(), wide(folder.file("missing.bin")));
-    }
-    try {
-        Base::MemoryMappedFile folderItself(wide(folder.file("")));
-        ADD_FAILURE() << "a folder mapped";
-    } catch (const Base::FileAccessException& exception) {
-        EXPECT_EQ(exception.getReason(), Base::FileAccessException::FileAccessError) << exception.getMessage();
-    }
+    EXPECT_TRUE(throwsWith<Base::FileAccessException>(
+        [&] { Base::MemoryMappedFile missing(wide(folder.file("missing.bin"))); },
+        [&](const Base::FileAccessException& exception) {
+            EXPECT_EQ(exception.getReason(), Base::FileAccessException::FileAccessNotFound);
+            EXPECT_EQ(exception.getFileName(), wide(folder.file("missing.bin")));
+        }));
+    EXPECT_TRUE(throwsWith<Base::FileAccessException>(
+        [&] { Base::MemoryMappedFile folderItself(wide(folder.file(""))); },
+        [](const Base::FileAccessException& exception) {
+            EXPECT_EQ(exception.getReason(), Base::FileAccessException::FileAccessError) << exception.getMessage();
+        }));
 
     writeTextFile(folder.file("empty.bin"), "");
     Base::MemoryMappedFile empty(wide(folder.file("empty.bin")));

@@ -4,6 +4,7 @@
 #include "Base/Threads/ReadWriteMutex.h"
 #include "Base/Threads/SyncCondition.h"
 #include "Base/Threads/WaitCondition.h"
+#include "Support/ThrownMessage.h"
 
 #include "Latch.h"
 
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -46,12 +48,7 @@ TEST(MutexTest, RecursiveLockingCountsLevelsAndRejectsStrayUnlock)
     mutex.unlock();
     EXPECT_TRUE(tryLockFromOtherThread(mutex));
 
-    try {
-        mutex.unlock();
-        FAIL() << "unlock of a free mutex must throw";
-    } catch (const Base::Exception& exception) {
-        EXPECT_EQ(exception.getMessage(), L"Mutex lock count below zero");
-    }
+    EXPECT_EQ(thrownMessage<Base::Exception>([&] { mutex.unlock(); }), L"Mutex lock count below zero");
     // The stray unlock must not break the next lock/unlock pair.
     mutex.lock();
     mutex.unlock();
@@ -77,6 +74,141 @@ TEST(MutexTest, WrapperHoldsForItsScope)
         EXPECT_FALSE(tryLockFromOtherThread(mutex));
     }
     EXPECT_TRUE(tryLockFromOtherThread(mutex));
+}
+
+TEST(MutexTest, LockerGivesUpAndRetakesAndReleasesOnlyWhatItHolds)
+{
+    Base::Mutex mutex;
+    {
+        Base::MutexLocker lock(mutex);
+        EXPECT_TRUE(lock.ownsLock());
+        EXPECT_FALSE(tryLockFromOtherThread(mutex));
+        lock.unlock();
+        EXPECT_FALSE(lock.ownsLock());
+        EXPECT_TRUE(tryLockFromOtherThread(mutex));
+    }
+    // Left without the mutex: the end releases nothing (a second unlock would throw).
+    EXPECT_TRUE(tryLockFromOtherThread(mutex));
+    {
+        Base::MutexLocker lock(mutex);
+        lock.unlock();
+        lock.lock();
+        EXPECT_FALSE(tryLockFromOtherThread(mutex));
+    }
+    EXPECT_TRUE(tryLockFromOtherThread(mutex));
+}
+
+// The predicate wait tests its condition only under the mutex, and returns holding it.
+TEST(WaitConditionTest, WaitUntilTestsAndReturnsUnderTheMutex)
+{
+    Base::Mutex mutex;
+    Base::WaitCondition condition;
+    bool ready = false;
+    std::atomic<bool> alwaysHeld{true};
+    std::atomic<bool> heldOnReturn{false};
+    std::atomic<int> tests{0};
+    Latch waiting;
+    std::thread waiter([&] {
+        Base::MutexLocker lock(mutex);
+        condition.waitUntil(lock, [&] {
+            ++tests;
+            waiting.open();
+            alwaysHeld = alwaysHeld && !tryLockFromOtherThread(mutex);
+            return ready;
+        });
+        heldOnReturn = lock.ownsLock() && !tryLockFromOtherThread(mutex);
+    });
+    ASSERT_TRUE(waiting.waitFor());
+    // A wake without a change sends the waiter back to its wait.
+    for (int i = 0; i < 2; ++i) {
+        {
+            Base::MutexWrapper lock(mutex);  // taken only while the waiter waits
+        }
+        condition.wakeAll();
+    }
+    {
+        Base::MutexWrapper lock(mutex);
+        ready = true;
+    }
+    condition.wakeAll();
+    waiter.join();
+    EXPECT_TRUE(alwaysHeld.load());
+    EXPECT_TRUE(heldOnReturn.load());
+    EXPECT_GE(tests.load(), 2);
+    EXPECT_TRUE(tryLockFromOtherThread(mutex));
+}
+
+TEST(WaitConditionTest, WaitUntilKeepsTheMutexRightWhenTheTimeRunsOutOrThePredicateThrows)
+{
+    Base::Mutex mutex;
+    Base::WaitCondition condition;
+    {
+        Base::MutexLocker lock(mutex);
+        EXPECT_FALSE(condition.waitUntil(lock, 10, [] { return false; }));
+        EXPECT_TRUE(lock.ownsLock());
+        EXPECT_FALSE(tryLockFromOtherThread(mutex));
+        EXPECT_TRUE(condition.waitUntil(lock, 0, [] { return true; }));
+    }
+    EXPECT_TRUE(tryLockFromOtherThread(mutex));
+
+    // The predicate throws on its second test, after a real wait: the exception leaves with the
+    // mutex held, and the locker's end releases it.
+    bool woken = false;
+    std::thread waker([&] {
+        {
+            Base::MutexWrapper lock(mutex);
+            woken = true;
+        }
+        condition.wakeAll();
+    });
+    {
+        Base::MutexLocker lock(mutex);
+        EXPECT_THROW(condition.waitUntil(lock,
+                                         [&]() -> bool {
+                                             if (woken) {
+                                                 throw std::runtime_error("predicate failed");
+                                             }
+                                             return false;
+                                         }),
+                     std::runtime_error);
+        EXPECT_TRUE(lock.ownsLock());
+        EXPECT_FALSE(tryLockFromOtherThread(mutex));
+    }
+    waker.join();
+    EXPECT_TRUE(tryLockFromOtherThread(mutex));
+}
+
+TEST(WaitConditionTest, PredicateWaitsLoseNoWakeOverManyHandOvers)
+{
+    Base::Mutex mutex;
+    Base::WaitCondition toWorker;
+    Base::SyncCondition toMain;
+    int turn = 0;
+    const int rounds = 2000;
+    std::atomic<int> lostWakes{0};
+    std::thread worker([&] {
+        for (int i = 0; i < rounds; ++i) {
+            {
+                Base::MutexLocker lock(mutex);
+                if (!toWorker.waitUntil(lock, 10000, [&] { return turn == 1; })) {
+                    ++lostWakes;  // goes on, so that the main thread is not left waiting
+                }
+                turn = 0;
+            }
+            toMain.signal();
+        }
+    });
+    for (int i = 0; i < rounds; ++i) {
+        {
+            Base::MutexWrapper lock(mutex);
+            turn = 1;
+        }
+        toWorker.wakeOne();
+        Base::MutexLocker lock(mutex);
+        toMain.waitUntil(lock, [&] { return turn == 0; });
+    }
+    worker.join();
+    EXPECT_EQ(lostWakes.load(), 0);
 }
 
 TEST(WaitConditionTest, WaitWithMutexReturnsWithoutIt)
@@ -206,12 +338,7 @@ TEST(CountingConditionTest, WaitReturnsAtZeroAndUnderflowThrows)
     condition.dec();
     EXPECT_EQ(waiter.wait_for(10s), std::future_status::ready);
 
-    try {
-        condition.dec();
-        FAIL() << "dec below zero must throw";
-    } catch (const Base::CountingConditionUnderflowException& exception) {
-        EXPECT_EQ(exception.getMessage(), L"counter underflow");
-    }
+    EXPECT_EQ(thrownMessage<Base::CountingConditionUnderflowException>([&] { condition.dec(); }), L"counter underflow");
     condition.inc();  // back at 0
     condition.wait();
 }

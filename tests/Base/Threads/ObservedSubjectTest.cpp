@@ -1,6 +1,7 @@
 #include "Base/Threads/ObservedSubject.h"
 
 #include "Latch.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -186,19 +187,18 @@ TEST_F(ObservedSubjectTest, BaseExceptionBecomesAFailureReportAndStopsTheNotific
         subject.addListener(listener);
     }
 
-    try {
-        subject.notify(1);
-        FAIL() << "the failure must reach the notifier";
-    } catch (const Base::Exception& exception) {
-        EXPECT_EQ(typeid(exception), typeid(Base::Exception)) << "a new plain exception";
-        std::wostringstream address;
-        address << std::hex << std::uppercase << std::setfill(L'0') << std::setw(sizeof(void*) * 2)
-                << reinterpret_cast<uintptr_t>(static_cast<Listener*>(&pair[0]));
-        const Base::String expected = L"[disk gone]\n  Base::IOException caught by (anonymous namespace)::Subject"
-                                      L"::notifyListeners() calling (anonymous namespace)::ThrowingListener=0x" +
-            Base::String(address.str());
-        EXPECT_EQ(exception.getMessage(), expected);
-    }
+    std::wostringstream address;
+    address << std::hex << std::uppercase << std::setfill(L'0') << std::setw(sizeof(void*) * 2)
+            << reinterpret_cast<uintptr_t>(static_cast<Listener*>(&pair[0]));
+    const Base::String expected = L"[disk gone]\n  Base::IOException caught by (anonymous namespace)::Subject"
+                                  L"::notifyListeners() calling (anonymous namespace)::ThrowingListener=0x" +
+        Base::String(address.str());
+    // The failure reaches the notifier as a new plain exception.
+    EXPECT_TRUE(throwsWith<Base::Exception>([&] { subject.notify(1); },
+                                            [&](const Base::Exception& exception) {
+                                                EXPECT_EQ(typeid(exception), typeid(Base::Exception));
+                                                EXPECT_EQ(exception.getMessage(), expected);
+                                            }));
     EXPECT_EQ(takeLog(), (Calls{&pair[0]})) << "listeners after the failing one are not called";
 
     pair[0].throwBase = false;

@@ -4,6 +4,7 @@
 #include "Base/Threads/ThreadPoolThread.h"
 
 #include "Latch.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -85,12 +86,8 @@ TEST(ThreadTest, UsleepTakesMilliseconds)
 TEST(ThreadTest, ExitIsRefused)
 {
     GateThread thread;
-    try {
-        thread.exit();
-        FAIL() << "exit must throw";
-    } catch (const Base::Exception& exception) {
-        EXPECT_EQ(exception.getMessage(), L"Internal error: Attempt to exit a thread pool thread");
-    }
+    EXPECT_EQ(thrownMessage<Base::Exception>([&] { thread.exit(); }),
+              L"Internal error: Attempt to exit a thread pool thread");
 }
 
 // Once lane 0 has ended, the pool has no thread to give: starting a thread or setting up a

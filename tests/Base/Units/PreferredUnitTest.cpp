@@ -1,6 +1,7 @@
 #include "Base/Core/Exception.h"
 #include "Base/Utilities/UnitExceptions.h"
 #include "Base/Utilities/UnitManager.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -156,12 +157,9 @@ TEST(PreferredUnitTest, OverflowOfTheConversionIsAMathError)
     const UnitManager& manager = UnitManager::getInstance();
     for (const auto& c : {std::make_pair(1e300, L"GHz"), std::make_pair(-1e306, L"kcts"), std::make_pair(1e307, L"m"),
                           std::make_pair(1.7e308, L"Meter")}) {
-        try {
-            manager.getPreferredValueString(c.first, c.second, false);
-            ADD_FAILURE() << c.first;
-        } catch (const Base::MathException& e) {
-            EXPECT_EQ(e.getMessage(), L"Floating point overflow");
-        }
+        EXPECT_EQ(
+            thrownMessage<Base::MathException>([&] { manager.getPreferredValueString(c.first, c.second, false); }),
+            L"Floating point overflow");
     }
     // Non-overflowing extremes and values that are already infinite pass through.
     EXPECT_EQ(manager.getPreferredQuantityString(1e299, L"GHz", false), L"1 e302 MHz");
@@ -180,12 +178,8 @@ TEST(PreferredUnitTest, UnitExponent3)
         EXPECT_EQ(UnitManager::unitExponent3(c.value), c.expected) << c.value;
     }
     for (double bad : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
-        try {
-            UnitManager::unitExponent3(bad);
-            ADD_FAILURE() << bad;
-        } catch (const Base::Exception& e) {
-            EXPECT_EQ(e.getMessage(), L"Invalid floating point operation");
-        }
+        EXPECT_EQ(thrownMessage<Base::Exception>([&] { UnitManager::unitExponent3(bad); }),
+                  L"Invalid floating point operation");
     }
 }
 

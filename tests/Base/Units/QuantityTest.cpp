@@ -2,6 +2,7 @@
 #include "Base/Core/PackageName.h"
 #include "Base/Utilities/UnitExceptions.h"
 #include "Base/Utilities/UnitManager.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -50,12 +51,8 @@ TEST(QuantityTest, QuantityWithoutUnit)
     EXPECT_EQ(q.toString(), L"0");
     EXPECT_EQ(printed(q), L"0 (NULL)");
     EXPECT_EQ(printed(Quantity(-1.5, nullptr)), L"-1.5 (NULL)");
-    try {
-        q.getValueInUnit();
-        FAIL();
-    } catch (const Base::InvalidQuanitityException& e) {
-        EXPECT_EQ(e.getMessage(), L"A quantity or a method call on a quantity is invalid.");
-    }
+    EXPECT_EQ(thrownMessage<Base::InvalidQuanitityException>([&] { q.getValueInUnit(); }),
+              L"A quantity or a method call on a quantity is invalid.");
 }
 
 TEST(QuantityTest, OverflowingValueInUnitIsInvalid)

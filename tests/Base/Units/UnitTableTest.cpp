@@ -1,6 +1,7 @@
 #include "Base/Utilities/Unit.h"
 #include "Base/Utilities/UnitExceptions.h"
 #include "Base/Utilities/UnitManager.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -157,12 +158,7 @@ TEST(UnitTableTest, KeysAreExactAndCaseSensitive)
     }
     EXPECT_NE(&manager.getUnit(L"Percent"), &manager.getUnit(L"percent"));
 
-    try {
-        manager.getUnit(L"xyz");
-        FAIL();
-    } catch (const Base::Exception& e) {
-        EXPECT_EQ(e.getMessage(), L"A unit is not available.");
-    }
+    EXPECT_EQ(thrownMessage<Base::Exception>([&] { manager.getUnit(L"xyz"); }), L"A unit is not available.");
 }
 
 TEST(UnitTableTest, LookupRecordsTheKey)
@@ -241,12 +237,8 @@ TEST(UnitTableTest, PreferredUnitOfASetIsTheLargestNotAboveTheMagnitude)
 
 TEST(UnitTableTest, AnEmptySetRefusesToChoose)
 {
-    try {
-        Base::UnitSet(L"").getPreferredUnit(1.0);
-        FAIL();
-    } catch (const Base::InvalidUnitSetException& e) {
-        EXPECT_EQ(e.getMessage(), L"Invalid unit set attempt.");
-    }
+    EXPECT_EQ(thrownMessage<Base::InvalidUnitSetException>([&] { Base::UnitSet(L"").getPreferredUnit(1.0); }),
+              L"Invalid unit set attempt.");
 }
 
 TEST(UnitTableTest, ExceptionsCarryTheirFixedMessages)

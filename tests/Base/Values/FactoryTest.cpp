@@ -1,5 +1,6 @@
 #include "Base/Value/ValueFactory.h"
 #include "Base/Value/ValueKinds.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -46,13 +47,12 @@ TEST(FactoryTest, RefusesKindsWithoutATextFormAndIgnoresUnknownNames)
 {
     for (const wchar_t* type : {L"Tableset", L"Window", L"X/Y Pair", L"DoubleArray", L"DoubleVector", L"RangeSelector",
                                 L"StringArray", L"Uchar8Vector", L"MoveVector", L"MoveVector Pair"}) {
-        try {
-            Value::factory(type, L"1;2");
-            ADD_FAILURE() << String(type).getString(false);
-        } catch (const Base::Exception& e) {
-            EXPECT_EQ(typeid(e), typeid(Base::Exception));
-            EXPECT_EQ(e.getMessage(), L"Internal Error.");
-        }
+        EXPECT_TRUE(throwsWith<Base::Exception>([&] { Value::factory(type, L"1;2"); },
+                                                [](const Base::Exception& e) {
+                                                    EXPECT_EQ(typeid(e), typeid(Base::Exception));
+                                                    EXPECT_EQ(e.getMessage(), L"Internal Error.");
+                                                }))
+            << String(type).getString(false);
     }
     for (const wchar_t* type : {L"integer", L"", L"None", L"Integer ", L"XYPair"}) {
         EXPECT_EQ(Value::factory(type, L"1"), nullptr) << String(type).getString(false);
@@ -75,12 +75,7 @@ TEST(FactoryTest, BadTextThrowsTheKindsError)
         {L"RawValue", L"1.5", L"Failed to initialise RawValue object: >1.5< is not an integer value representation"},
     };
     for (const auto& row : rows) {
-        try {
-            Value::factory(row.type, row.text);
-            ADD_FAILURE() << String(row.type).getString(false);
-        } catch (const Base::ValueException& e) {
-            EXPECT_EQ(e.getMessage(), row.message);
-        }
+        EXPECT_EQ(thrownMessage<Base::ValueException>([&] { Value::factory(row.type, row.text); }), row.message);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Base/Value/NamedValueMap.h"
 #include "Base/Value/ValueKinds.h"
 #include "Base/Value/XYPair.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +39,7 @@ TEST(NamedValueMapTest, KeepsCopiesOrderedByName)
     EXPECT_TRUE(map.has(L"B"));
     EXPECT_FALSE(map.has(L"c"));
     EXPECT_EQ(map.find(L"c"), nullptr);
-    try {
-        map.get(L"c");
-        FAIL();
-    } catch (const Base::Exception& e) {
-        EXPECT_EQ(e.getMessage(), L"Invalid access to name value pair.");
-    }
+    EXPECT_EQ(thrownMessage<Base::Exception>([&] { map.get(L"c"); }), L"Invalid access to name value pair.");
     map.erase(map.begin());
     EXPECT_EQ(streamed(map), L"{a: text, b: 2}");
 }
@@ -142,12 +138,9 @@ TEST(NamedValueMapTest, ReadingAddsToWhatIsThere)
 TEST(NamedValueMapTest, ReadingFailures)
 {
     NamedValueMap map;
-    try {
-        map.fromString(L"<name=\"ok\" type=\"Integer\" value=\"1\"><name=\"x\" value=\"2\">");
-        FAIL();
-    } catch (const Base::Exception& e) {
-        EXPECT_EQ(e.getMessage(), L"Internal Error.");
-    }
+    EXPECT_EQ(thrownMessage<Base::Exception>(
+                  [&] { map.fromString(L"<name=\"ok\" type=\"Integer\" value=\"1\"><name=\"x\" value=\"2\">"); }),
+              L"Internal Error.");
     EXPECT_TRUE(map.has(L"ok")) << "entries read before the failing tag stay";
     EXPECT_THROW(map.fromString(L"<name=\"w\" type=\"Window\" value=\"1;2\">"), Base::Exception);
     EXPECT_THROW(map.fromString(L"<name=\"i\" type=\"Integer\" value=\"abc\">"), Base::ValueException);

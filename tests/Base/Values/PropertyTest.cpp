@@ -4,6 +4,7 @@
 #include "Base/Value/ParameterException.h"
 #include "Base/Value/PropertyStore.h"
 #include "Base/Value/VString.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -41,13 +42,12 @@ TEST(PropertyTest, DefaultHolderDeathNoticeThrows)
     public:
         void propertyChanged(const Base::PropertyEvent&) override { }
     } listener;
-    try {
-        listener.propertyHolderDies(Base::PropertyEvent());
-        FAIL();
-    } catch (const PropertyException& e) {
-        EXPECT_EQ(e.getMessage(), L"Missing implementation for >propertyHolderDies< ");
-        EXPECT_EQ(e.getReason(), PropertyException::MissingImplementation);
-    }
+    EXPECT_TRUE(throwsWith<PropertyException>([&] { listener.propertyHolderDies(Base::PropertyEvent()); },
+                                              [](const PropertyException& e) {
+                                                  EXPECT_EQ(e.getMessage(),
+                                                            L"Missing implementation for >propertyHolderDies< ");
+                                                  EXPECT_EQ(e.getReason(), PropertyException::MissingImplementation);
+                                              }));
 }
 
 TEST(PropertyTest, StoreKeepsItsOwnCopies)
@@ -63,12 +63,8 @@ TEST(PropertyTest, StoreKeepsItsOwnCopies)
     EXPECT_EQ(fetched->toInt(), 2);
     fetched->assign(Base::Integer(3));
     EXPECT_EQ(store.getProperty(L"gain")->toInt(), 2);
-    try {
-        store.getProperty(L"missing");
-        FAIL();
-    } catch (const PropertyException& e) {
-        EXPECT_EQ(e.getMessage(), L"No such property available: missing");
-    }
+    EXPECT_EQ(thrownMessage<PropertyException>([&] { store.getProperty(L"missing"); }),
+              L"No such property available: missing");
 
     auto* copy = new PropertyStore(store);
     PropertyStore assigned;

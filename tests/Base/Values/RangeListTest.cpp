@@ -1,6 +1,7 @@
 #include "Base/Value/Double.h"
 #include "Base/Value/EnumRangeList.h"
 #include "Base/Value/Integer.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -107,12 +108,8 @@ TEST(EnumRangeListTest, RefusesOtherKindsAndListsOfOtherTypes)
 {
     EnumRangeList list;
     list.addIndex(1);
-    try {
-        list.addRange(Base::Double(1), Base::Double(2));
-        FAIL();
-    } catch (const Base::Exception& e) {
-        EXPECT_EQ(e.getMessage(), L"Unable to add different value types");
-    }
+    EXPECT_EQ(thrownMessage<Base::Exception>([&] { list.addRange(Base::Double(1), Base::Double(2)); }),
+              L"Unable to add different value types");
     EXPECT_EQ(list.getIndexList(), indexes({1}));
 
     Base::RangeList doubles;
@@ -121,17 +118,15 @@ TEST(EnumRangeListTest, RefusesOtherKindsAndListsOfOtherTypes)
     EXPECT_THROW(Base::RangeList().addRange(Integer(1), Base::Double(2)), Base::Exception);
     EXPECT_THROW(list.setRangeList(doubles), Base::Exception);
     EXPECT_TRUE(list.empty());
-    try {
-        Base::RangeList typed;
-        typed.addRange(Base::Double(0.5), Base::Double(1.5));
-        // An index list needs Integer ranges.
-        EnumRangeList enums;
-        static_cast<Base::RangeList&>(enums) = typed;
-        enums.getIndexList();
-        FAIL();
-    } catch (const Base::Exception& e) {
-        EXPECT_EQ(e.getMessage(), L"Unable to create an index list.");
-    }
+    EXPECT_EQ(thrownMessage<Base::Exception>([&] {
+                  Base::RangeList typed;
+                  typed.addRange(Base::Double(0.5), Base::Double(1.5));
+                  // An index list needs Integer ranges.
+                  EnumRangeList enums;
+                  static_cast<Base::RangeList&>(enums) = typed;
+                  enums.getIndexList();
+              }),
+              L"Unable to create an index list.");
 }
 
 }  // namespace

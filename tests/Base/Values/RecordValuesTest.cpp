@@ -3,6 +3,7 @@
 #include "Base/Value/ValueKinds.h"
 #include "Base/Value/Window.h"
 #include "Base/Value/XYPair.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -72,24 +73,16 @@ TEST(RecordValuesTest, WindowKind)
     window.setValue(L"3;7");
     EXPECT_EQ(window.toWindow().getLower().toInt64(), 3);
     EXPECT_EQ(window.toString(), L"3;7");
-    try {
-        window.setValue(L"37");
-        FAIL();
-    } catch (const Base::ValueException&) {
-        FAIL() << "a missing separator is the record's own error";
-    } catch (const Base::Exception& e) {
-        EXPECT_EQ(e.getMessage(), L"malformed window string 37");
-    }
+    // A missing separator is the record's own error, not a ValueException.
+    EXPECT_EQ(thrownMessage<Base::ValueException>([&] { window.setValue(L"37"); }),
+              L"<other exception> malformed window string 37");
+    EXPECT_EQ(thrownMessage<Base::Exception>([&] { window.setValue(L"37"); }), L"malformed window string 37");
     EXPECT_THROW(window.setValue(L"x;7"), Base::ValueException);
     EXPECT_EQ(window.toString(), L"3;7");
     EXPECT_THROW(window.setValue(L"4;x"), Base::ValueException);
     EXPECT_EQ(window.toString(), L"4;7");
-    try {
-        (void)(window == Base::VString(L"4;7"));
-        FAIL();
-    } catch (const Base::NotImplementedException& e) {
-        EXPECT_EQ(e.getMessage(), L"String: Conversion to Window type unsupported");
-    }
+    EXPECT_EQ(thrownMessage<Base::NotImplementedException>([&] { (void)(window == Base::VString(L"4;7")); }),
+              L"String: Conversion to Window type unsupported");
     EXPECT_TRUE(window == Base::VWindow(Base::Window(RawValue(4), RawValue(7))));
     EXPECT_FALSE(window == Base::VWindow(Base::Window(RawValue(4), RawValue(8))));
 }
@@ -149,12 +142,8 @@ TEST(RecordValuesTest, PointKindComparesBothCoordinates)
     point.setValue(L"1.5;word");
     EXPECT_EQ(point.toXYPair().getX(), 1.5);
     EXPECT_EQ(point.toXYPair().getY(), 0.0);
-    try {
-        point.setValue(L"7");
-        FAIL();
-    } catch (const Base::ValueException& e) {
-        EXPECT_EQ(e.getMessage(), L"malformed xypair string representation 7");
-    }
+    EXPECT_EQ(thrownMessage<Base::ValueException>([&] { point.setValue(L"7"); }),
+              L"malformed xypair string representation 7");
     EXPECT_EQ(point.toString(), L"1.5;0");
 }
 

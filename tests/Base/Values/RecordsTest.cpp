@@ -3,6 +3,7 @@
 #include "Base/Value/Value.h"
 #include "Base/Value/Window.h"
 #include "Base/Value/XYPair.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +33,9 @@ TEST(RawValueTest, ReadsSignedDecimalTextOnly)
     }
     for (const wchar_t* text : {L"", L"   ", L"1.5", L"0x10", L"12a", L"+-5", L"- 5", L"9223372036854775808",
                                 L"-9223372036854775809", L"99999999999999999999999"}) {
-        try {
-            RawValue value{String(text)};
-            ADD_FAILURE() << "accepted " << String(text).getString(false);
-        } catch (const Base::ValueException& e) {
-            EXPECT_EQ(e.getMessage(),
-                      L"Failed to initialise RawValue object: >" + String(text) +
-                          L"< is not an integer value representation");
-        }
+        EXPECT_EQ(thrownMessage<Base::ValueException>([&] { RawValue value{String(text)}; }),
+                  L"Failed to initialise RawValue object: >" + String(text) +
+                      L"< is not an integer value representation");
     }
 }
 
@@ -100,15 +96,15 @@ TEST(WindowTest, ReadsAndWritesTwoBounds)
 TEST(WindowTest, RefusalsKeepWhatWasReadBefore)
 {
     Base::Window window(RawValue(1), RawValue(2));
-    try {
-        window.setWindow(String(L" 1020 "));
-        FAIL();
-    } catch (const Base::WindowException& e) {
-        EXPECT_EQ(e.getMessage(), L"malformed window string 1020");
-        std::wostringstream printed;
-        e.printToStream(printed);
-        EXPECT_EQ(printed.str(), L"Exception:WindowException\tMessage:malformed window string 1020\n");
-    }
+    EXPECT_TRUE(throwsWith<Base::WindowException>([&] { window.setWindow(String(L" 1020 ")); },
+                                                  [](const Base::WindowException& e) {
+                                                      EXPECT_EQ(e.getMessage(), L"malformed window string 1020");
+                                                      std::wostringstream printed;
+                                                      e.printToStream(printed);
+                                                      EXPECT_EQ(printed.str(),
+                                                                L"Exception:WindowException\tMessage:"
+                                                                L"malformed window string 1020\n");
+                                                  }));
     EXPECT_THROW(window.setWindow(String(L";20")), Base::ValueException);
     EXPECT_EQ(window.toString(), L"1;2");
     EXPECT_THROW(window.setWindow(String(L"10;20;30")), Base::ValueException);
@@ -132,12 +128,8 @@ TEST(MoveVectorTest, TimeBaseFallsBackToZero)
     }
     EXPECT_THROW(vector.setByString(L"abc;5"), Base::ValueException);
     EXPECT_EQ(vector.toString(), L"5;0");
-    try {
-        vector.setByString(L" 12 ");
-        FAIL();
-    } catch (const Base::Exception& e) {
-        EXPECT_EQ(e.getMessage(), L"malformed movevector string representation 12");
-    }
+    EXPECT_EQ(thrownMessage<Base::Exception>([&] { vector.setByString(L" 12 "); }),
+              L"malformed movevector string representation 12");
 }
 
 TEST(MoveVectorTest, PairWritesAndReadsFourFields)
@@ -178,12 +170,8 @@ TEST(XYPairTest, ReadsLeadingNumbersAndWritesSixDigits)
     EXPECT_EQ(Base::XYPair(0.00001, 1000000.0).toString(), L"1e-05;1e+06");
 
     Base::XYPair point(1.0, 2.0);
-    try {
-        point.setByString(L" 7 ");
-        FAIL();
-    } catch (const Base::Exception& e) {
-        EXPECT_EQ(e.getMessage(), L"malformed xypair string representation 7");
-    }
+    EXPECT_EQ(thrownMessage<Base::Exception>([&] { point.setByString(L" 7 "); }),
+              L"malformed xypair string representation 7");
     EXPECT_EQ(point.toString(), L"1;2");
 }
 

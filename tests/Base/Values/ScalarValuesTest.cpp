@@ -1,4 +1,5 @@
 #include "Base/Value/ValueKinds.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -110,14 +111,9 @@ TEST(ScalarValuesTest, BooleanText)
     }
     Base::Boolean value(true);
     for (const wchar_t* text : {L"yes", L" true", L"", L"01", L"true "}) {
-        try {
-            value.setValue(text);
-            ADD_FAILURE() << String(text).getString(false);
-        } catch (const Base::ValueException& e) {
-            EXPECT_EQ(e.getMessage(),
-                      L"Failed to initialise Boolean value object: >" + String(text) +
-                          L"< is not a boolean value representation");
-        }
+        EXPECT_EQ(thrownMessage<Base::ValueException>([&] { value.setValue(text); }),
+                  L"Failed to initialise Boolean value object: >" + String(text) +
+                      L"< is not a boolean value representation");
     }
     EXPECT_TRUE(value.toBoolean());
     EXPECT_FALSE(Base::Boolean(L"false").toBoolean()) << "a literal text is read, not taken as a pointer";
@@ -149,12 +145,7 @@ TEST(ScalarValuesTest, EnumerationSelection)
     Base::Enum letters(std::vector<String>{L"A", L"B", L"C"});
     EXPECT_EQ(letters.toString(), L"A");
     EXPECT_EQ(letters.toInt(), 0);
-    try {
-        letters.setValue(L"b");
-        FAIL();
-    } catch (const Base::ValueException& e) {
-        EXPECT_EQ(e.getMessage(), L"Invalid enumeration value: b");
-    }
+    EXPECT_EQ(thrownMessage<Base::ValueException>([&] { letters.setValue(L"b"); }), L"Invalid enumeration value: b");
     letters.setValue(L"B");
     EXPECT_EQ(letters.toInt(), 1);
     letters = Base::Integer(2);
@@ -172,12 +163,7 @@ TEST(ScalarValuesTest, EnumerationSelection)
         {[&] { Base::Enum(std::vector<String>{}).toInt(); }, L"Inconsistent enumeration. Unsupported value "},
     };
     for (const auto& row : refusals) {
-        try {
-            row.call();
-            ADD_FAILURE() << String(row.message).getString(false);
-        } catch (const Base::ValueException& e) {
-            EXPECT_EQ(e.getMessage(), row.message);
-        }
+        EXPECT_EQ(thrownMessage<Base::ValueException>([&] { row.call(); }), row.message);
         EXPECT_EQ(letters.toString(), L"C") << "a refusal keeps the selection";
     }
     letters = Base::VString(L"A");

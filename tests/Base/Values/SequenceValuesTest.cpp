@@ -1,5 +1,6 @@
 #include "Base/Value/ValueKinds.h"
 #include "Base/Value/XYPair.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,8 @@ TEST(SequenceValuesTest, DoubleVector)
     EXPECT_EQ(Base::DoubleVector().toString(), L"0");
     EXPECT_FALSE(values == Base::DoubleVector(std::vector<double>{3.5, 2.5, 1.5}));
     EXPECT_TRUE(values == Base::DoubleVector(std::vector<double>{1.5, 2.5, 3.5}));
-    try {
-        values.setValue(String(L"1"));
-        FAIL();
-    } catch (const Base::NotImplementedException& e) {
-        EXPECT_EQ(e.getMessage(), L"DoubleVector: Set the value by String unsupported");
-    }
+    EXPECT_EQ(thrownMessage<Base::NotImplementedException>([&] { values.setValue(String(L"1")); }),
+              L"DoubleVector: Set the value by String unsupported");
     values.toDoubleVector().push_back(4.5);
     Base::DoubleVector copy(values);
     values.setValue(std::vector<double>{});
@@ -114,12 +111,8 @@ TEST(SequenceValuesTest, ArrayEqualityNeedsTheSameShape)
     const auto clone = texts.clone();
     texts.getDataVector()[0] = L"b";
     EXPECT_EQ(static_cast<const Base::StringArray&>(*clone).getDataVector()[0], L"a");
-    try {
-        texts.setValue(String(L"a"));
-        FAIL();
-    } catch (const Base::NotImplementedException& e) {
-        EXPECT_EQ(e.getMessage(), L"StringArray: Set the value by string is unsupported");
-    }
+    EXPECT_EQ(thrownMessage<Base::NotImplementedException>([&] { texts.setValue(String(L"a")); }),
+              L"StringArray: Set the value by string is unsupported");
 }
 
 TEST(SequenceValuesTest, StringArrayRefusesAssignmentFromOtherKinds)
@@ -150,12 +143,8 @@ TEST(SequenceValuesTest, RangeSelectorSelection)
     }
     EXPECT_EQ(selector.toString(), L"4.5;5");
     for (int index : {3, -1}) {
-        try {
-            selector.setValue(index);
-            FAIL();
-        } catch (const Base::ValueException& e) {
-            EXPECT_EQ(e.getMessage(), L"Invalid range selector enumeration value: " + String(std::to_wstring(index)));
-        }
+        EXPECT_EQ(thrownMessage<Base::ValueException>([&] { selector.setValue(index); }),
+                  L"Invalid range selector enumeration value: " + String(std::to_wstring(index)));
     }
     selector = Base::Integer(1);
     EXPECT_EQ(static_cast<const Base::RangeSelector&>(selector).toXYPair().getX(), 2.0);
@@ -165,21 +154,12 @@ TEST(SequenceValuesTest, RangeSelectorSelection)
     } refusals[] = {{new Base::Integer(3), L"New range selector enumeration value is out of range"},
                     {new Base::Double(1.0), L"Invalid assignment of unknown value to range selector enumeration"}};
     for (const auto& row : refusals) {
-        try {
-            selector.assign(*row.value);
-            ADD_FAILURE();
-        } catch (const Base::ValueException& e) {
-            EXPECT_EQ(e.getMessage(), row.message);
-        }
+        EXPECT_EQ(thrownMessage<Base::ValueException>([&] { selector.assign(*row.value); }), row.message);
         delete row.value;
     }
     EXPECT_EQ(selector.toInt(), 1);
-    try {
-        selector.setValue(String(L"1"));
-        FAIL();
-    } catch (const Base::ValueException& e) {
-        EXPECT_EQ(e.getMessage(), L"RangeSelector values cannot be set by string");
-    }
+    EXPECT_EQ(thrownMessage<Base::ValueException>([&] { selector.setValue(String(L"1")); }),
+              L"RangeSelector values cannot be set by string");
     EXPECT_THROW(selector.toXYPair(), Base::NotImplementedException) << "only the const point is offered";
     EXPECT_EQ(selector.getPairList().size(), 3u);
 }

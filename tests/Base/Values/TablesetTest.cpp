@@ -1,4 +1,5 @@
 #include "Base/Value/Tableset.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -94,12 +95,7 @@ TEST(TablesetTest, IndexChecks)
 {
     Tableset tableset(0, 10, 1);
     const auto expectOutOfRange = [](auto call, const wchar_t* message) {
-        try {
-            call();
-            ADD_FAILURE() << "no exception";
-        } catch (const Base::TablesetException& e) {
-            EXPECT_EQ(e.getMessage(), message);
-        }
+        EXPECT_EQ(thrownMessage<Base::TablesetException>([&] { call(); }), message);
     };
     expectOutOfRange([&] { tableset.getElement(-1); }, L"Index -1 out of range in tableset");
     expectOutOfRange([&] { tableset.getElement(1); }, L"Index 1 out of range in tableset");

@@ -3,6 +3,7 @@
 #include "Base/Value/ValueKinds.h"
 #include "Base/Value/Window.h"
 #include "Base/Value/XYPair.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -383,12 +384,8 @@ TEST(ValueBaseTest, OperatorsMapOntoTheComparisons)
     const Base::Void nothing;
     EXPECT_FALSE(nothing == nothing);
     EXPECT_TRUE(nothing != nothing);
-    try {
-        (void)(nothing < nothing);
-        FAIL();
-    } catch (const Base::NotImplementedException& e) {
-        EXPECT_EQ(e.getMessage(), L"Void: 'is less' is an unsupported operation for a generic value");
-    }
+    EXPECT_EQ(thrownMessage<Base::NotImplementedException>([&] { (void)(nothing < nothing); }),
+              L"Void: 'is less' is an unsupported operation for a generic value");
     // <= is "not greater", so a kind without isGreater throws rather than answering.
     EXPECT_THROW((void)(Base::Boolean(true) <= Base::Boolean(true)), Base::NotImplementedException);
 

@@ -7,6 +7,7 @@
 #include "Base/Value/Tableset.h"
 #include "Base/Value/Window.h"
 #include "Base/Value/XYPair.h"
+#include "Support/ThrownMessage.h"
 
 namespace {
 
@@ -113,20 +114,15 @@ TEST(VisitorTest, DefaultOverloadsRefuseNamingTheKind)
     for (Sample& sample : samples()) {
         const String type = sample.value->getType();
         Base::ValueVisitor plain;
-        try {
-            sample.value->invite(plain);
-            ADD_FAILURE();
-        } catch (const Base::NotImplementedException& e) {
-            EXPECT_EQ(e.getMessage(), L"ValueVisitor: Visiting " + type + L"values is unsupported");
-        }
+        EXPECT_EQ(thrownMessage<Base::NotImplementedException>([&] { sample.value->invite(plain); }),
+                  L"ValueVisitor: Visiting " + type + L"values is unsupported");
         Base::ConstValueVisitor plainConst;
-        try {
-            sample.value->const_invite(plainConst);
-            ADD_FAILURE();
-        } catch (const Base::NotImplementedException& e) {
-            EXPECT_EQ(e.getMessage(), L"Constant ValueVisitor: Visiting " + type + L"values is unsupported");
-            EXPECT_EQ(e.getDataType(), L"Constant ValueVisitor");
-        }
+        EXPECT_TRUE(throwsWith<Base::NotImplementedException>(
+            [&] { sample.value->const_invite(plainConst); },
+            [&](const Base::NotImplementedException& e) {
+                EXPECT_EQ(e.getMessage(), L"Constant ValueVisitor: Visiting " + type + L"values is unsupported");
+                EXPECT_EQ(e.getDataType(), L"Constant ValueVisitor");
+            }));
     }
 }
 
@@ -140,12 +136,8 @@ TEST(VisitorTest, PartialVisitorHandlesOnlyItsKinds)
     } visitor;
     Base::VString(L"x").const_invite(visitor);
     EXPECT_EQ(visitor.text, L"x");
-    try {
-        Base::Integer(1).const_invite(visitor);
-        FAIL();
-    } catch (const Base::NotImplementedException& e) {
-        EXPECT_EQ(e.getMessage(), L"Constant ValueVisitor: Visiting Integervalues is unsupported");
-    }
+    EXPECT_EQ(thrownMessage<Base::NotImplementedException>([&] { Base::Integer(1).const_invite(visitor); }),
+              L"Constant ValueVisitor: Visiting Integervalues is unsupported");
 }
 
 }  // namespace

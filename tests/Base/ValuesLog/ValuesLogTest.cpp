@@ -1,6 +1,7 @@
 // The texts that values, the value factories, range lists and value records write to the trace
 // and the error log.
 #include "Support/LoggedTexts.h"
+#include "Support/ThrownMessage.h"
 
 #include "Base/Core/Exception.h"
 #include "Base/Core/PackageName.h"
@@ -48,17 +49,6 @@ std::string narrow(const Base::String& text)
     return MatchesRegex(pattern + "[0-9]+ in " + file);
 }
 
-// The message of the Base::Exception that `action` throws.
-std::string thrownBy(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Base::Exception& exception) {
-        return narrow(exception.getMessage());
-    }
-    return "<no exception>";
-}
-
 TEST(ValuesLogTest, UnknownTypeCodesAndNamesAreReportedAsWarnings)
 {
     struct Case {
@@ -96,7 +86,7 @@ TEST(ValuesLogTest, FactoriesTraceRefusedAndUnknownTypes)
                              "StringArray", "Uchar8Vector", "MoveVector", "MoveVector Pair"}) {
         SCOPED_TRACE(type);
         LogCapture capture;
-        EXPECT_EQ(thrownBy([&] { Base::Value::factory(Base::String(type, false), L"1"); }), "Internal Error.");
+        EXPECT_EQ(thrownText([&] { Base::Value::factory(Base::String(type, false), L"1"); }), "Internal Error.");
         EXPECT_THAT(traced(capture),
                     ElementsAre(locatedError(std::string(type) +
                                                  " creation not yet supported in the "
@@ -232,7 +222,7 @@ TEST(ValuesLogTest, RangeListsReportRefusedAndMissingRanges)
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.what);
         LogCapture capture;
-        EXPECT_EQ(thrownBy(refusal.call), differentTypes);
+        EXPECT_EQ(thrownText(refusal.call), differentTypes);
         if (refusal.trace.empty()) {
             EXPECT_THAT(traced(capture),
                         ElementsAre(locatedError("ValuePair can't hold different Base::Value's.", "ValuePair"),
@@ -248,7 +238,7 @@ TEST(ValuesLogTest, RangeListsReportRefusedAndMissingRanges)
         Base::EnumRangeList indexes;
         static_cast<Base::RangeList&>(indexes) = typed;
         LogCapture capture;
-        EXPECT_EQ(thrownBy([&] { indexes.getIndexList(); }), "Unable to create an index list.");
+        EXPECT_EQ(thrownText([&] { indexes.getIndexList(); }), "Unable to create an index list.");
         EXPECT_THAT(traced(capture),
                     ElementsAre("Error: Unable to create an index list for >Double< values. - line 94 in EnumRangeList",
                                 "Error: Unable to create an index list."));
@@ -263,7 +253,7 @@ TEST(ValuesLogTest, RecordsReportTextsTheyCannotRead)
         Base::NamedValueMap map;
         map.set(L"present", Base::Integer(1));
         LogCapture capture;
-        EXPECT_EQ(thrownBy([&] { map.get(L"absent"); }), "Invalid access to name value pair.");
+        EXPECT_EQ(thrownText([&] { map.get(L"absent"); }), "Invalid access to name value pair.");
         EXPECT_THAT(traced(capture),
                     ElementsAre("Error: Trying to access a non existing element >absent<. - line 132 in NamedValueMap",
                                 invalidAccess));
@@ -294,7 +284,7 @@ TEST(ValuesLogTest, RecordsReportTextsTheyCannotRead)
         SCOPED_TRACE(narrow(reading.text));
         Base::NamedValueMap map;
         LogCapture capture;
-        EXPECT_EQ(thrownBy([&] { map.fromString(reading.text); }), "Internal Error.");
+        EXPECT_EQ(thrownText([&] { map.fromString(reading.text); }), "Internal Error.");
         EXPECT_THAT(traced(capture), ElementsAre(reading.trace, "Error: Internal Error."));
         EXPECT_THAT(errlogged(capture), ElementsAre("Error: Internal Error."));
         EXPECT_EQ(map.size(), reading.size);

@@ -1,6 +1,7 @@
 #include "Platform/Process.h"
 
 #include "Support/ScopedVariable.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -210,12 +211,8 @@ TEST_F(LaunchTest, WaitsOnlyWhenAsked)
 
 TEST_F(LaunchTest, FailuresAreReportedWithTheirTexts)
 {
-    try {
-        launchExternalTask(L"NoSuchProgram_k7", L"a \"b c\"", true, true);
-        FAIL() << "no exception";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Command line >NoSuchProgram_k7 a \"b c\"< did not execute: No such file or directory<");
-    }
+    EXPECT_EQ(thrownText<std::runtime_error>([] { launchExternalTask(L"NoSuchProgram_k7", L"a \"b c\"", true, true); }),
+              "Command line >NoSuchProgram_k7 a \"b c\"< did not execute: No such file or directory<");
 
     // The command line is the program, one blank and the arguments; 8192 characters are too many.
     const std::string file = output("long");
@@ -229,16 +226,11 @@ TEST_F(LaunchTest, FailuresAreReportedWithTheirTexts)
     EXPECT_EQ(received[0].size(), fill);
 
     const std::wstring tooLong = head + std::wstring(fill + 1, L'\u00E9');
-    try {
-        launchExternalTask(program, tooLong, true, true);
-        FAIL() << "no exception";
-    } catch (const std::runtime_error& e) {
-        const std::string text = e.what();
-        EXPECT_EQ(text.size(), std::strlen("Command line >< too large for execution") + 8192);
-        EXPECT_EQ(text.compare(0, 27, "Command line >PlatformChild"), 0);
-        EXPECT_EQ(text.substr(text.size() - 25), "< too large for execution");
-        EXPECT_NE(text.find("\xE9\xE9\xE9"), std::string::npos);  // ANSI code page
-    }
+    const std::string text = thrownText<std::runtime_error>([&] { launchExternalTask(program, tooLong, true, true); });
+    EXPECT_EQ(text.size(), std::strlen("Command line >< too large for execution") + 8192);
+    EXPECT_EQ(text.compare(0, 27, "Command line >PlatformChild"), 0);
+    EXPECT_EQ(text.substr(text.size() - 25), "< too large for execution");
+    EXPECT_NE(text.find("\xE9\xE9\xE9"), std::string::npos);  // ANSI code page
 }
 
 TEST_F(LaunchTest, ProcessEnumerationSeesRunningPrograms)

@@ -1,4 +1,5 @@
 #include "Platform/SystemServices.h"
+#include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -79,12 +80,9 @@ TEST(SystemServicesTest, SerialPortIsNotAvailable)
     };
     for (const auto& c : cases) {
         for (const SerialCommunicationType type : {SerialRead, SerialWrite}) {
-            try {
-                readWriteSerialData(type, c.port, data, sizeof(data));
-                ADD_FAILURE() << "no exception for port " << c.port;
-            } catch (const std::runtime_error& e) {
-                EXPECT_STREQ(e.what(), c.text);
-            }
+            EXPECT_EQ(thrownText<std::runtime_error>([&] { readWriteSerialData(type, c.port, data, sizeof(data)); }),
+                      c.text)
+                << "port " << c.port;
         }
     }
 }
