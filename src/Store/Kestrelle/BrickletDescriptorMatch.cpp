@@ -23,7 +23,7 @@ bool BrickletDescriptor::matches(const FilterDescriptor& filter) const
     const bool anyMode = mode == FilterDescriptor::MatchAny;
     bool result = !anyMode;
     // Modes 0 and 2 stop testing once the result is false; mode 1 tests every active list.
-    auto visit = [&](const FilterItemsBase& list, bool available, auto&& test) {
+    auto visit = [&](const auto& list, bool available, auto&& test) {
         if ((result || anyMode) && list.hasActiveEntries() && available) {
             result = FilterDescriptor::evaluateMatch(result, test(), mode);
         }

@@ -70,21 +70,14 @@ bool FilterDescriptor::operator==(const FilterDescriptor& other) const
 
 bool FilterDescriptor::hasActiveEntries() const
 {
-    const FilterItemsBase* lists[] = {
-        &_experimentFilterItems, &_channelFilterItems,   &_userFilterItems,    &_savedDateTimeFilterItems,
-        &_runCycleFilterItems,   &_scanCycleFilterItems, &_ratingFilterItems,  &_brickletTypeFilterItems,
-        &_fillLevelFilterItems,  &_commentFilterItems,   &_dataSetFilterItems, &_sampleFilterItems,
-        &_parameterFilterItems,
-    };
-    if (!_selection.empty()) {
-        return true;
-    }
-    for (const FilterItemsBase* list : lists) {
-        if (list->hasActiveEntries()) {
-            return true;
-        }
-    }
-    return false;
+    // Asked at every bricklet match: each list by its own class, without virtual calls.
+    return !_selection.empty() || _experimentFilterItems.hasActiveEntries() || _channelFilterItems.hasActiveEntries() ||
+        _userFilterItems.hasActiveEntries() || _savedDateTimeFilterItems.hasActiveEntries() ||
+        _runCycleFilterItems.hasActiveEntries() || _scanCycleFilterItems.hasActiveEntries() ||
+        _ratingFilterItems.hasActiveEntries() || _brickletTypeFilterItems.hasActiveEntries() ||
+        _fillLevelFilterItems.hasActiveEntries() || _commentFilterItems.hasActiveEntries() ||
+        _dataSetFilterItems.hasActiveEntries() || _sampleFilterItems.hasActiveEntries() ||
+        _parameterFilterItems.hasActiveEntries();
 }
 
 bool FilterDescriptor::evaluateMatch(bool result, bool listResult, enMatchMode mode)

@@ -33,7 +33,8 @@ public:
     const ItemList& getItemList() const { return _items; }
     // The active flag stays.
     void clear() { _items.clear(); }
-    bool hasActiveEntries() const override { return _active && !_items.empty(); }
+    // Final, so that calls on a list of known class need no virtual dispatch.
+    bool hasActiveEntries() const final { return _active && !_items.empty(); }
 
     bool operator==(const FilterItemsList& other) const { return _active == other._active && _items == other._items; }
     bool operator!=(const FilterItemsList& other) const { return !(*this == other); }
@@ -111,7 +112,7 @@ public:
     void setItemList(const FilterItemFillLevel& item) { _item = item; }
     const FilterItemFillLevel& getItemList() const { return _item; }
     void clear() { _item = FilterItemFillLevel(); }
-    bool hasActiveEntries() const override { return _active && _item.op() != boolAny; }
+    bool hasActiveEntries() const final { return _active && _item.op() != boolAny; }
     bool matches(int32_t count, int32_t maxCount) const { return _item.matches(count, maxCount); }
 
     bool operator==(const FilterItemsFillLevel& other) const
