@@ -39,7 +39,7 @@ inline void removeFolder()
     std::filesystem::remove_all(folder(), error);
 }
 
-// Writes the input to the one file of the process and returns its path.
+// Writes the input to the one file of the process (name may hold a folder) and returns its path.
 inline std::string writeInput(const uint8_t* data, size_t size, const char* name)
 {
     if (folder().empty()) {
@@ -52,6 +52,8 @@ inline std::string writeInput(const uint8_t* data, size_t size, const char* name
         std::atexit(&removeFolder);
     }
     const std::string path = folder() + "/" + name;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path;

@@ -299,7 +299,11 @@ bool readScanEntry(DSPFBodyDecoder& decoder, CCSBody& body, ChunkCCS::ScanDescri
             return false;
         }
         scan.m_values.m_rawStart = static_cast<int32_t>(first);
-        scan.m_values.m_rawStep = values >= 2 ? static_cast<int32_t>(second - first) : 0;
+        // Only the low 32 bits are kept, so the difference is taken modulo 2^64: any two stored
+        // values give a step, none overflows.
+        scan.m_values.m_rawStep = values >= 2
+            ? static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(second) - static_cast<uint64_t>(first)))
+            : 0;
 
         double start = 0.0;
         double next = 0.0;

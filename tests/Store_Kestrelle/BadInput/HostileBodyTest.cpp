@@ -228,6 +228,21 @@ std::vector<Row> rows()
                                Fields().addInt32(1).addInt64(10).addString(u"m").addInt32(huge).addInt64(0).addInt64(1))
                                .getData())),
          maker<Store::DSPFInChunkCCS>(), Fails},
+        {"raw values at the 64-bit extremes", "CCSY",
+         ccs(dictionary(1, 0, 0),
+             characteristics(Fields().addInt32(0).addInt32(0).addInt32(0))
+                 .addBytes(scanValues(Fields()
+                                          .addInt32(1)
+                                          .addInt64(10)
+                                          .addString(u"m")
+                                          .addInt32(2)
+                                          .addInt64(INT64_MIN)
+                                          .addInt64(INT64_MAX)
+                                          .addDoubleValue(0.0)
+                                          .addDoubleValue(1.0)
+                                          .addInt32(0))
+                               .getData())),
+         maker<Store::DSPFInChunkCCS>(), Reads},
         {"channel values past 32 bits", "CCSY",
          ccs(dictionary(1, 0, 0),
              characteristics(Fields().addInt32(0).addInt32(0).addInt32(0))

@@ -330,3 +330,33 @@ TEST(BrickletTest, ChainFileRunAndCycleFollowTheSwitch)
 }
 
 }  // namespace
+
+namespace {
+
+// Data whose extremes are the sentinel pair itself read as "not computed", and the interim flag is
+// ignored.
+TEST(BrickletTest, RangeSentinelAndInterimFlag)
+{
+    TemporaryFolder folder;
+    const auto bricklet = readBricklet(folder.file("r_0001.zelb"), brickletBody(u"SI32", 4, {INT_MAX, 0, INT_MIN}),
+                                       DSPFBaseChunkReader::BodyAndData);
+    int minimum = 0;
+    int maximum = 0;
+    EXPECT_FALSE(bricklet->getValueRange(minimum, maximum));
+    EXPECT_EQ(minimum, INT_MIN);
+    EXPECT_EQ(maximum, INT_MAX);
+    EXPECT_FALSE(bricklet->getMinimumValue(minimum));
+    EXPECT_FALSE(bricklet->getMaximumValue(maximum));
+
+    const auto other = readBricklet(folder.file("s_0001.zelb"), brickletBody(u"SI32", 4, {INT_MAX, 0, -1}),
+                                    DSPFBaseChunkReader::BodyAndData);
+    EXPECT_TRUE(other->getMinimumValue(minimum));
+    EXPECT_EQ(minimum, -1);
+    EXPECT_TRUE(other->getMaximumValue(maximum));
+    EXPECT_EQ(maximum, INT_MAX);
+
+    other->setInterimsBricklet(1);
+    EXPECT_FALSE(other->isInterimsBricklet());
+}
+
+}  // namespace

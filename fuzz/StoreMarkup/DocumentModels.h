@@ -1,0 +1,305 @@
+// Models for the document fuzz targets: they keep what they are given, as a client would, and touch
+// every value, so that a value the readers hand over in a bad state shows.
+#ifndef FUZZ_STOREMARKUP_DOCUMENTMODELS_H
+#define FUZZ_STOREMARKUP_DOCUMENTMODELS_H
+
+#include "Base/Value/Value.h"
+#include "Store/Markup/CalibrationData.h"
+#include "Store/Markup/CalibrationDeviceParameters.h"
+#include "Store/Markup/CalibrationParameterSet.h"
+#include "Store/Markup/ExperimentElementInstance.h"
+#include "Store/Markup/ExperimentStructure.h"
+#include "Store/Markup/ExperimentStructureFactory.h"
+#include "Store/Markup/ForeignDevice.h"
+#include "Store/Markup/ImageSet.h"
+#include "Store/Markup/Instrument.h"
+#include "Store/Markup/InstrumentFactory.h"
+#include "Store/Markup/PhysicalDevice.h"
+#include "Store/Markup/ValueUnit.h"
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace DocumentModels {
+
+inline size_t touch(const Base::Value* value)
+{
+    if (value == nullptr) {
+        std::abort();
+    }
+    return value->toString().size();
+}
+
+class Instance : public Store::ExperimentElementInstance {
+public:
+    void setDeploymentParameter(const Base::String& name, const Base::String& value) override
+    {
+        m_parameters[name] = value;
+    }
+    void getDeploymentParameter(Base::String& name, Base::String& value) const override
+    {
+        const auto found = m_parameters.find(name);
+        if (found != m_parameters.end()) {
+            value = found->second;
+        }
+    }
+    Base::String getName() const override { return Base::String(); }
+    Base::String getElementType() const override { return Base::String(); }
+    Base::String getCatalogName() const override { return Base::String(); }
+    std::vector<Base::String> getDeploymentParameterNames() const override { return {}; }
+
+private:
+    std::map<Base::String, Base::String> m_parameters;
+};
+
+class Structure : public Store::ExperimentStructure {
+public:
+    void addNewExperimentStructure(Store::ExperimentStructure* structure) override
+    {
+        m_included.emplace_back(structure);
+    }
+    Store::ExperimentElementInstance* addNewExperimentElementInstance(const Base::String&, const Base::String&,
+                                                                      const Base::String&) override
+    {
+        m_instances.push_back(std::make_unique<Instance>());
+        return m_instances.back().get();
+    }
+    void addNewConnection(const Base::String& sourceName, const Base::String& sourcePort,
+                          const Base::String& destinationName, const Base::String& destinationPort,
+                          const Base::String& colour) override
+    {
+        m_connections.emplace(sourceName + L"." + sourcePort, destinationName + L"." + destinationPort + colour);
+    }
+    void addNewScript(const Base::String& name, const Base::String& code) override { m_scripts[name] = code; }
+    const std::vector<Store::ExperimentStructure*> getExperimentStructure() const override { return {}; }
+    int getExperimentStructureCount() const override { return static_cast<int>(m_included.size()); }
+    const std::vector<Store::ExperimentElementInstance*> getExperimentElementInstance() const override { return {}; }
+    int getExperimentElementInstanceCount() const override { return static_cast<int>(m_instances.size()); }
+    std::multimap<Base::String, Base::String> getConnections() const override { return m_connections; }
+    std::map<Base::String, Base::String> getScriptCode() const override { return m_scripts; }
+    void getExperimentStructureInfo(Base::String&, Base::String&, Base::String&, Base::String&) const override { }
+
+private:
+    std::vector<std::unique_ptr<Store::ExperimentStructure>> m_included;
+    std::vector<std::unique_ptr<Instance>> m_instances;
+    std::multimap<Base::String, Base::String> m_connections;
+    std::map<Base::String, Base::String> m_scripts;
+};
+
+class StructureFactory : public Store::ExperimentStructureFactory {
+public:
+    Store::ExperimentStructure* createExperimentStructure(const Base::String&, const Base::String&, const Base::String&,
+                                                          const Base::String&, const Base::String&,
+                                                          const Base::String&) override
+    {
+        return new Structure;
+    }
+};
+
+class DeviceParameters : public Store::CalibrationDeviceParameters {
+public:
+    void getDevice(Base::String&) override { }
+    void addNewParameter(const Base::String&, const Base::Value* value, const Base::Value* minimum,
+                         const Base::Value* maximum, const Base::String&) override
+    {
+        m_length += touch(value) + touch(minimum) + touch(maximum);
+    }
+    void setTransferFunction(const Base::String& name) override { m_text = name; }
+    bool hasTransferFunction() override { return false; }
+    bool isSupplemental() override { return false; }
+    void setSupplemental(bool) override { }
+    void getParameters(std::vector<Store::ValueUnit>&) override { }
+    bool hasParameters() override { return false; }
+    int getParameterCount() override { return 0; }
+    const Base::String& getTransferFunction() override { return m_text; }
+    const Base::String& getDataFormat() override { return m_text; }
+    const Base::String& getDataContent() override { return m_text; }
+    void setDataFormat(const Base::String& format) override { m_text = format; }
+    void setDataContent(const Base::String& content) override { m_text = content; }
+
+private:
+    Base::String m_text;
+    size_t m_length = 0;
+};
+
+class ParameterSet : public Store::CalibrationParameterSet {
+public:
+    bool isReference() override { return false; }
+    void setUnbound() override { }
+    void getInformation(Base::String&, Base::String&, Base::String&) override { }
+    Base::String getSourceFile() override { return Base::String(); }
+    int getSourceKind() override { return 0; }
+    void addNewCondition(const Base::String&, const Base::Value* value, const Base::String&, const Base::Value* minimum,
+                         const Base::Value* maximum) override
+    {
+        m_length += touch(value) + touch(minimum) + touch(maximum);
+    }
+    Store::CalibrationDeviceParameters* addNewDeviceParameters(const Base::String&) override
+    {
+        m_blocks.push_back(std::make_unique<DeviceParameters>());
+        return m_blocks.back().get();
+    }
+    bool hasConditions() override { return false; }
+    void getConditions(std::vector<Store::ValueUnit>&) override { }
+    bool hasDeviceParameters() override { return false; }
+    void getDeviceParameters(std::map<Base::String, Store::CalibrationDeviceParameters*>&) override { }
+
+private:
+    std::vector<std::unique_ptr<DeviceParameters>> m_blocks;
+    size_t m_length = 0;
+};
+
+class CalibrationData : public Store::CalibrationData {
+public:
+    Store::CalibrationDeviceParameters* addNewDeviceParameters(const Base::String&) override
+    {
+        m_blocks.push_back(std::make_unique<DeviceParameters>());
+        return m_blocks.back().get();
+    }
+    Store::CalibrationParameterSet* addNewParameterSet(const Base::String&, const Base::String&,
+                                                       const Base::String&) override
+    {
+        m_sets.push_back(std::make_unique<ParameterSet>());
+        return m_sets.back().get();
+    }
+    void addNewParameterSetRef(const Base::String&, const Base::String&) override { }
+    void getInformation(Base::String&, Base::String&, Base::String&) override { }
+    void setCalibrationReference(const Base::String& path) override { m_reference = path; }
+    Base::String getCalibrationReference() override { return m_reference; }
+    Base::String getSourceFile() override { return Base::String(); }
+    int getSourceKind() override { return 0; }
+    bool hasDeviceParameters() override { return false; }
+    void getDeviceParameters(std::map<Base::String, Store::CalibrationDeviceParameters*>&) override { }
+    bool hasParameterSets() override { return false; }
+    void getParameterSets(std::map<Base::String, Store::CalibrationParameterSet*>&) override { }
+
+private:
+    Base::String m_reference;
+    std::vector<std::unique_ptr<DeviceParameters>> m_blocks;
+    std::vector<std::unique_ptr<ParameterSet>> m_sets;
+};
+
+class ImageSet : public Store::ImageSet {
+public:
+    void getInformation(Base::String&, Base::String&, Base::String&) override { }
+    void addNewImage(const Base::String& oifURI) override { m_images.push_back(oifURI); }
+    void getImages(std::vector<Base::String>& images) override { images = m_images; }
+    bool hasImages() override { return !m_images.empty(); }
+
+private:
+    std::vector<Base::String> m_images;
+};
+
+class ForeignDevice : public Store::ForeignDevice {
+public:
+    void addNewExperimentElement(const Base::String& elementType) override { m_elements.push_back(elementType); }
+    void getInformation(Base::String&, Base::String&, Store::Instrument::Value&, int32_t&, int32_t&, int32_t&,
+                        Store::Instrument::Direction&) override
+    {
+    }
+    int32_t getExperimentElementCount() override { return static_cast<int32_t>(m_elements.size()); }
+    Base::String getExperimentElement(int32_t) override { return Base::String(); }
+
+private:
+    std::vector<Base::String> m_elements;
+};
+
+class PhysicalDevice : public Store::PhysicalDevice {
+public:
+    PhysicalDevice(Base::Value* minimum, Base::Value* maximum) : m_minimum(minimum), m_maximum(maximum) { }
+    void setDevice(const Base::String& device) override { m_device = device; }
+    void addNewDependentDevice(const Base::String& device) override { m_dependents.push_back(device); }
+    void getInformation(Base::String&, const Base::Value*&, Base::String&, const Base::Value*& minimum,
+                        const Base::Value*& maximum) override
+    {
+        minimum = m_minimum.get();
+        maximum = m_maximum.get();
+    }
+    Base::String getDevice() override { return m_device; }
+    void getDependentDevices(std::vector<Base::String>& devices) override { devices = m_dependents; }
+    bool hasDependentDevices() override { return !m_dependents.empty(); }
+    int getDependentDeviceCount() override { return static_cast<int>(m_dependents.size()); }
+    bool isComplete() override { return true; }
+
+private:
+    std::unique_ptr<Base::Value> m_minimum, m_maximum;
+    Base::String m_device;
+    std::vector<Base::String> m_dependents;
+};
+
+class Instrument : public Store::Instrument {
+public:
+    Store::PhysicalDevice* addNewPhysicalDevice(const Base::String&, const Base::Value* valueKind, const Base::String&,
+                                                Base::Value* minimum, Base::Value* maximum) override
+    {
+        m_length += touch(valueKind) + (minimum ? touch(minimum) : 0) + (maximum ? touch(maximum) : 0);
+        m_physical.push_back(std::make_unique<PhysicalDevice>(minimum, maximum));
+        return m_physical.back().get();
+    }
+    Store::ForeignDevice* addNewForeignDevice(const Base::String&, const Base::String&, const Value&, int32_t, int32_t,
+                                              int32_t, const Direction&) override
+    {
+        m_foreign.push_back(std::make_unique<ForeignDevice>());
+        return m_foreign.back().get();
+    }
+    Store::CalibrationData* addNewCalibrationData(const Base::String&, const Base::String&,
+                                                  const Base::String&) override
+    {
+        m_calibration.push_back(std::make_unique<CalibrationData>());
+        return m_calibration.back().get();
+    }
+    Store::CalibrationParameterSet* addNewParameterSet(const Base::String& name, const Base::String&,
+                                                       const Base::String&) override
+    {
+        m_sets.push_back(std::make_unique<ParameterSet>());
+        m_setsByName[name] = m_sets.back().get();
+        return m_sets.back().get();
+    }
+    void addNewBoard(const Base::String& name, const Base::String& type) override { m_boards.emplace(type, name); }
+    void getImageSets(std::vector<Store::ImageSet*>&) override { }
+    Store::ImageSet* addNewImageSet(const Base::String&, const Base::String&, const Base::String&) override
+    {
+        m_imageSets.push_back(std::make_unique<ImageSet>());
+        return m_imageSets.back().get();
+    }
+    void getInformation(Base::String&, Base::String&, Base::String&, Base::String&, Base::String&, Base::String&,
+                        Base::String&) override
+    {
+    }
+    bool hasPhysicalDevices() override { return false; }
+    void getBoardMap(std::map<uint32_t, Base::String>&) override { }
+    void getPhysicalDevices(std::vector<Store::PhysicalDevice*>&) override { }
+    bool hasForeignDevices() override { return false; }
+    void getForeignDevices(std::vector<Store::ForeignDevice*>&) override { }
+    bool hasCalibrationData() override { return false; }
+    void getCalibrationData(std::vector<Store::CalibrationData*>&) override { }
+    bool hasParameterSets() override { return false; }
+    std::map<Base::String, Store::CalibrationParameterSet*>& getParameterSets() override { return m_setsByName; }
+
+private:
+    size_t m_length = 0;
+    std::vector<std::unique_ptr<PhysicalDevice>> m_physical;
+    std::vector<std::unique_ptr<ForeignDevice>> m_foreign;
+    std::vector<std::unique_ptr<CalibrationData>> m_calibration;
+    std::vector<std::unique_ptr<ParameterSet>> m_sets;
+    std::map<Base::String, Store::CalibrationParameterSet*> m_setsByName;
+    std::multimap<Base::String, Base::String> m_boards;
+    std::vector<std::unique_ptr<ImageSet>> m_imageSets;
+};
+
+class InstrumentFactory : public Store::InstrumentFactory {
+public:
+    virtual ~InstrumentFactory() = default;
+    Store::Instrument* createInstrument(const Base::String&, const Base::String&, const Base::String&,
+                                        const Base::String&, const Base::String&, const Base::String&,
+                                        const Base::String&) override
+    {
+        return new Instrument;
+    }
+};
+
+}  // namespace DocumentModels
+
+#endif

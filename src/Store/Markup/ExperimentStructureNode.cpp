@@ -1,0 +1,73 @@
+#include "Store/Markup/ExperimentStructureNode.h"
+
+#include "Store/Markup/ExperimentStructureCommands.h"
+#include "Store/Markup/MarkupLog.h"
+#include "Store/Markup/XmlText.h"
+
+#include <map>
+#include <memory>
+
+namespace Store {
+
+namespace {
+
+using Registry = std::map<Base::String, std::unique_ptr<BaseExperimentStructureCommand>>;
+
+// Made at the first visit, safely for every thread; the commands live until the process ends.
+Registry initCommands()
+{
+    Registry registry;
+    registry[L"ExperimentStructure"] = std::make_unique<ExperimentStructureCommand>();
+    registry[L"ExperimentStructureURI"] = std::make_unique<ExperimentstructureURICommand>();
+    registry[L"ExperimentElementInstance"] = std::make_unique<ExperimentElementInstanceCommand>();
+    registry[L"ScriptCode"] = std::make_unique<ScriptCodeCommand>();
+    registry[L"Connection"] = std::make_unique<ConnectionCommand>();
+    registry[L"DeploymentParameter"] = std::make_unique<DeploymentParameterCommand>();
+    registry[L"SourceRef"] = std::make_unique<SourceRefCommand>();
+    registry[L"DestinationRef"] = std::make_unique<DestinationRefCommand>();
+    return registry;
+}
+
+const Registry& getRegistry()
+{
+    static const Registry* const registry = new Registry(initCommands());
+    return *registry;
+}
+
+}  // namespace
+
+ExperimentStructureNode::ExperimentStructureNode(XERCES_CPP_NAMESPACE::DOMElement* element,
+                                                 const XmlExperimentStructureInfo& info)
+    : BaseNode(element), m_info(info)
+{
+}
+
+ExperimentStructureNode::ExperimentStructureNode(XERCES_CPP_NAMESPACE::DOMElement* element,
+                                                 const XmlExperimentStructureInfo& info,
+                                                 ExperimentElementInstance* elementInstance)
+    : BaseNode(element), m_info(info), m_elementInstance(elementInstance)
+{
+}
+
+ExperimentStructureNode::ExperimentStructureNode(XERCES_CPP_NAMESPACE::DOMElement* element,
+                                                 const XmlExperimentStructureInfo& info,
+                                                 XmlConnectionInfo* connectionInfo)
+    : BaseNode(element), m_info(info), m_connectionInfo(connectionInfo)
+{
+}
+
+void ExperimentStructureNode::visit()
+{
+    const Base::String name = getXmlLocalName(getContext());
+    const Registry& registry = getRegistry();
+    const auto command = registry.find(name);
+    if (command == registry.end()) {
+        STORE_ERRLOG(Warning,
+                     L"Tag <" << name << L"> in XML file " << m_info.getFileName()
+                              << L" is unknown by schema, or has no command assigned!");
+        return;
+    }
+    command->second->execute(*this);
+}
+
+}  // namespace Store

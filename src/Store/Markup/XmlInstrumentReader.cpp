@@ -1,0 +1,98 @@
+#include "Store/Markup/XmlInstrumentReader.h"
+
+#include "Store/Markup/DocumentReference.h"
+#include "Store/Markup/Instrument.h"
+#include "Store/Markup/InstrumentFactory.h"
+#include "Store/Markup/InstrumentNode.h"
+#include "Store/Markup/MarkupLog.h"
+#include "Store/Markup/SchemaStore.h"
+#include "Store/Markup/StoreException.h"
+#include "Store/Markup/XmlDocumentParser.h"
+#include "Store/Markup/XmlPathAssigner.h"
+#include "Store/Markup/XmlText.h"
+
+#include "Base/Files/FileSpec.h"
+
+namespace Store {
+
+namespace {
+
+const XmlReaderTexts readerTexts{L"XIR:  ", L"instrument definition file not found ", true};
+
+}  // namespace
+
+XmlInstrumentReader::XmlInstrumentReader() = default;
+
+XmlInstrumentReader::XmlInstrumentReader(const Base::String& fileName, InstrumentFactory* factory)
+    : m_fileName(fileName), m_factory(factory)
+{
+}
+
+XmlInstrumentReader::~XmlInstrumentReader() = default;
+
+Instrument* XmlInstrumentReader::read()
+{
+    if (m_factory == nullptr) {
+        reportError(L"NO Factory given to read XML file " + m_fileName);
+    }
+    Base::String fileName = getFileName();
+    Base::String directory = Base::FileSpec(fileName).getPathName();
+    if (directory.empty()) {
+        XmlPathAssigner().assignXmlfilePath(L"Instruments", directory);
+        fileName = directory + fileName;
+    }
+    STORE_TRACE(Info, L"XIR:  PARSING -> " << fileName);
+
+    const SchemaStore schemaStore;
+    Base::String schemaPath = schemaStore.getInstrumentSchemaPath();
+    schemaPath.replaceEnvironment();
+    STORE_TRACE(Info, L"XIR:  Schema: " << schemaPath);
+
+    const DocumentReadGuard guard(fileName);
+    const std::unique_ptr<XmlParsedDocument> document =
+        parseXmlDocument(fileName, schemaPath, schemaStore.getDirectory(), readerTexts);
+    xercesc::DOMElement* root = document->getRootElement();
+    if (root == nullptr) {
+        STORE_TRACE(Error, L"XIR:  Error while parsing XML-Instrument-File " << fileName);
+        reportError(L"Do XMLfile " + fileName + L" and Schemafile " + schemaPath + L" exist?  Root seems empty!");
+    }
+    STORE_TRACE(Info, L"XIR:  >" << getXmlTagName(root) << L"<");
+    const Base::String name = getXmlAttribute(root, L"name");
+    const Base::String version = getXmlAttribute(root, L"version");
+    const Base::String type = getXmlAttribute(root, L"type");
+    const Base::String description = getXmlAttribute(root, L"description");
+    const Base::String manufacturer = getXmlAttribute(root, L"manufacturer");
+    const Base::String communication = getXmlAttribute(root, L"communication");
+    STORE_TRACE(Info, L"XIR:    name = " << name);
+    STORE_TRACE(Info, L"XIR:    version = " << version);
+    STORE_TRACE(Info, L"XIR:    type = " << type);
+    if (!description.empty()) {
+        STORE_TRACE(Info, L"XIP:    description = " << description);
+    }
+    if (!manufacturer.empty()) {
+        STORE_TRACE(Info, L"XIP:    manufacturer = " << manufacturer);
+    }
+    if (!communication.empty()) {
+        STORE_TRACE(Info, L"XIP:    communication links = " << communication);
+    }
+
+    // The caller gets the instrument only from a read that succeeded.
+    std::unique_ptr<Instrument> instrument(
+        m_factory->createInstrument(name, version, type, description, manufacturer, communication, fileName));
+    if (instrument == nullptr) {
+        return nullptr;
+    }
+    m_info = std::make_unique<XmlInstrumentInfo>(instrument.get(), fileName, directory, this);
+    InstrumentNode node(root, *m_info);
+    node.visit();
+    return instrument.release();
+}
+
+void XmlInstrumentReader::reportError(const Base::String& message)
+{
+    STORE_TRACE(Error, L"XIR:  " << message);
+    STORE_ERRLOG(Error, message);
+    throw StoreException(message);
+}
+
+}  // namespace Store

@@ -1,0 +1,46 @@
+#ifndef STORE_XMLOUTPUTFILE_H
+#define STORE_XMLOUTPUTFILE_H
+
+#include "Base/Core/String.h"
+
+#include <sstream>
+
+namespace Store {
+
+// A document that is written completely or not at all. The text is collected in memory and,
+// on commit, written to a new file beside the target, which then replaces the target in one
+// step; until then, and after any failure, the target keeps its old content. A new target gets
+// the process's default permissions, a replaced one keeps its own.
+class XmlOutputFile {
+public:
+    // Checks that a file can be created in the target's folder; throws StoreException naming the
+    // target when it cannot.
+    explicit XmlOutputFile(const Base::String& fileName);
+    // Without a commit the target stays as it was.
+    ~XmlOutputFile();
+
+    XmlOutputFile(const XmlOutputFile&) = delete;
+    XmlOutputFile& operator=(const XmlOutputFile&) = delete;
+
+    // The document's bytes: UTF-8, lines ended by xmlLineEnd.
+    std::ostream& getStream() { return m_text; }
+    const Base::String& getFileName() const { return m_fileName; }
+
+    // Writes the text and puts the file in place; throws StoreException naming the target when
+    // anything fails.
+    void commit();
+
+private:
+    [[noreturn]] void fail(const wchar_t* what, int error);
+    void removeTemporary();
+
+    Base::String m_fileName;
+    std::string m_target;
+    std::string m_temporary;
+    int m_descriptor = -1;
+    std::ostringstream m_text;
+};
+
+}  // namespace Store
+
+#endif
