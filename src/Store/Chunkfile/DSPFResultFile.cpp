@@ -55,7 +55,10 @@ int DSPFResultFile::getNumberOfCodeUnits(const Base::String& text)
 {
     int units = 0;
     for (wchar_t ch : text) {
-        units += static_cast<uint32_t>(ch) > 0xFFFF ? 2 : 1;
+        // Beyond the Basic Multilingual Plane a surrogate pair; what UTF-16 cannot hold at all is
+        // written as one replacement character.
+        const uint32_t code = static_cast<uint32_t>(ch);
+        units += code > 0xFFFF && code <= 0x10FFFF ? 2 : 1;
     }
     return units;
 }

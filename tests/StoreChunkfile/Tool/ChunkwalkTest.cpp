@@ -1,3 +1,4 @@
+#include "Support/GoldenChunkImages.h"
 #include "Support/ResultFileImage.h"
 #include "Support/TemporaryFolder.h"
 
@@ -91,6 +92,7 @@ ResultFile makeRecording()
 
 const std::vector<std::string> recordingLines = {
     "12          META        chnk_Meta               cause_Mandatory      1325376000 (01-Jan-2012 00:00:00)  18",
+    "    Body error: the body does not read as a chnk_Meta body",
     "46          ATEM        chnk_Unknown            cause_UserInitiated  1330956239 (05-Mar-2012 14:03:59)  4",
     "66          0x12345678  chnk_Unknown            cause_Mandatory      -1 (<invalid timestamp>)           0",
     "82          EOED        chnk_EOED               cause_Mandatory      1325376000 (01-Jan-2012 00:00:00)  0",
@@ -123,10 +125,10 @@ TEST(ChunkwalkTest, ListingFileAsTheDumpActionsAskForIt)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "");
     const std::vector<std::string> lines = splitLines(readTextFile(path + ".txt"), "\r\n");
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[0], "Result file >" + path + "<");
     EXPECT_EQ(lines[3], recordingLines[0]);
-    EXPECT_EQ(lines[7], "End of file at offset 98 after 4 chunks");
+    EXPECT_EQ(lines[8], "End of file at offset 98 after 4 chunks");
 }
 
 TEST(ChunkwalkTest, FullListingBeginsWithTheBaseFormat)
@@ -158,7 +160,7 @@ TEST(ChunkwalkTest, DamagedFilesEndWithTheirError)
     } rows[] = {
         {"cut inside a body", recording.getData().substr(0, 40), 0,
          "Error at offset 12: chunk body of 18 bytes runs past the end of the file (12 bytes left)"},
-        {"cut inside a header", recording.getData().substr(0, 66 + 5), 2,
+        {"cut inside a header", recording.getData().substr(0, 66 + 5), 3,
          "Error at offset 66: chunk header cut off after 5 of 16 bytes"},
         {"negative length",
          ResultFile().addChunk(fourLetters("EOED")).addChunkHeader(fourLetters("MARK"), -1).getData(), 0,
@@ -220,6 +222,90 @@ TEST(ChunkwalkTest, WrongCommandLines)
         SCOPED_TRACE(::testing::PrintToString(arguments));
         EXPECT_EQ(runChunkwalk(folder, arguments).exitCode, 2);
     }
+}
+
+// Below each chunk the fields of its body; a brief listing counts bricklet data and scan values.
+TEST(ChunkwalkTest, DecodedFieldsOfEveryKind)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.file("run_0001.zelb");
+    ResultFile::writeBytes(path,
+                           "TAVOZELB0101" + Golden::meta() + Golden::experiment() + Golden::expStruct() +
+                               Golden::ccs() + Golden::eeParams() + Golden::eeParamMod() + Golden::view() +
+                               Golden::processor() + Golden::bricklet() + Golden::brickletReference() +
+                               Golden::incident() + Golden::marker() + Golden::chain() + Golden::fileSeq() +
+                               Golden::expStructMod() + Golden::eoed());
+    const std::vector<std::string> common = {
+        "    FileCreatorName = \"K\"",
+        "    TimeStamp = 1325376000",
+        "    ProjectPath = \"q\"",
+        "    Name = \"S\"",
+        "    Instance \"A\" of type \"T\" from catalog \"\"",
+        "      p = \"v\"",
+        "    Connection A.out -> B.in",
+        "    Connection A.out -> C.in",
+        "    RootAxisID = 1",
+        "    Axis 2: master 1, name \"S::X\", scan function \"linear\", clocks 3, iterations 1",
+        "      TableSet triggered by axis 1: [0,9,1]",
+        "    Channel 5: master axis 2, name \"I\", unit \"A\", filter factor 2, transfer function \"TFF_Linear1D\" "
+        "(Factor=6, Offset=1)",
+        "    ChannelData 9: master channel 5, name \"I.fwd\", dimensions 2, item length 4",
+        "    Instance \"I\"",
+        "      nA = String \"nA\" [A]",
+        "    Value = Boolean \"true\"",
+        "      Axis 2 at 9",
+        "    ViewType = 2DSIMPLE",
+        "      Processor = \"p\"",
+        "      a = \"b\"",
+        "    ProcessorTypeName = \"T\"",
+        "    ItemCode = \"SI32\"",
+        "      Domain from 0, 2 items",
+        "    Data: 3 items",
+        "    FileName = \"run--3_12.I(V)_zelb\"",
+        "    Cause = inct_DataSaveEnabled",
+        "    MarkerData = \"ab\"",
+        "    SequenceNumber = 2",
+        "End of file at offset " +
+            std::to_string(12 + 16 * 16 + 32 + 44 + 132 + 546 + 48 + 68 + 64 + 44 + 96 + 46 + 8 + 8 + 12 + 8) +
+            " after 16 chunks",
+    };
+    const ToolRun brief = runChunkwalk(folder, {path, "-brief"});
+    EXPECT_EQ(brief.exitCode, 0);
+    const std::vector<std::string> briefLines = splitLines(brief.out, "\n");
+    for (const std::string& line : common) {
+        EXPECT_THAT(briefLines, ::testing::Contains(line));
+    }
+    EXPECT_THAT(briefLines, ::testing::Contains("    Scan of axis 2 in \"m\": 4 values, channels 5"));
+    EXPECT_THAT(briefLines, ::testing::Not(::testing::Contains("      -1 65535 5")));
+
+    const ToolRun full = runChunkwalk(folder, {path});
+    EXPECT_EQ(full.exitCode, 0);
+    const std::vector<std::string> fullLines = splitLines(full.out, "\n");
+    for (const std::string& line : common) {
+        EXPECT_THAT(fullLines, ::testing::Contains(line));
+    }
+    EXPECT_THAT(fullLines,
+                ::testing::Contains("    Scan of axis 2 in \"m\": 4 values, raw 0 step 13, physical 0 step "
+                                    "1.33333333333333e-09, channels 5"));
+    EXPECT_THAT(fullLines, ::testing::Contains("      -1 65535 5"));
+}
+
+TEST(ChunkwalkTest, BodiesThatDoNotReadAreNamed)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.file("run_0001.zelb");
+    ResultFile image;
+    image.addChunk(fourLetters("BKLT"), Fields().addSignature().addInt32(0x44455343).addInt32(0))
+        .addChunk(fourLetters("FSEQ"), Fields().addSignature());
+    image.writeTo(path);
+    const ToolRun run = runChunkwalk(folder, {path, "-brief"});
+    // The walk itself ends cleanly.
+    EXPECT_EQ(run.exitCode, 0);
+    const std::vector<std::string> lines = splitLines(run.out, "\n");
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[4],
+              "    Body error: Failed to read Bricklet chunk in file >" + path + "< - description part is empty.");
+    EXPECT_EQ(lines[6], "    Body error: the body does not read as a chnk_FileSeq body");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ChunkListing.h"
 
+#include "BodyListing.h"
+
 #include "Store/Chunkfile/DSPFBaseChunkReader.h"
 #include "Store/Chunkfile/DSPFFormatInformation.h"
 #include "Store/Chunkfile/DSPFResultInFile.h"
@@ -124,6 +126,9 @@ bool ChunkListing::list(const Base::String& path)
             }
             writeLine("Error at offset " + std::to_string(offset) + ": " + error);
             return false;
+        }
+        for (const std::string& line : BodyListing(m_brief).list(file, reader.m_kind, offset + 16, reader.m_length)) {
+            writeLine(line);
         }
         ++chunks;
     }

@@ -8,7 +8,8 @@
 
 // The listing that chunkwalk writes: the file header, unless brief the format's base types, then
 // one line per chunk (offset, id as letters or in hex, kind, cause, time stamp as number and local
-// time, body length), then how the file ended. A damaged file is listed as far as it reads,
+// time, body length) followed by the decoded fields of its body (BodyListing), then how the file
+// ended. A damaged file is listed as far as it reads,
 // followed by the error and its offset.
 class ChunkListing {
 public:
