@@ -1,9 +1,11 @@
-// Any text through every marker parse. The first byte chooses a marker kind whose prefix goes in
+// Any text through every marker parse and the axis meta information. The first byte chooses a marker kind whose prefix goes in
 // front of the rest (values beyond the kinds take the rest alone); each further byte is one character.
 // The parses must not crash, let an exception out or read past the text; the scanner is also run
 // straight on a buffer of exactly the text's length with each format the parses use.
+#include "Base/Core/Exception.h"
 #include "Store/Chunkfile/ChunkMarker.h"
 #include "Store/Kestrelle/DSPFInChunkMarker.h"
+#include "Store/Kestrelle/ExpParameterSnapshot.h"
 #include "Store/Kestrelle/MarkerTextScanner.h"
 
 #include <cstddef>
@@ -53,6 +55,12 @@ void runEveryParse(const Store::DSPFInChunkMarker& marker)
     marker.parseInstrumentInformation(&instrument);
     marker.parseForeignParameterAction(&foreign);
     marker.parseParameterArrayAction(&array);
+    // The axis meta information refuses a bad text with the system's exceptions only.
+    Store::AxisParameterSnapshot axes;
+    try {
+        axes.addAxisMetaInformation(&marker);
+    } catch (const Base::Exception&) {
+    }
     // The lists of a multipoint record always have one length.
     if (multiPoint.pixelX.size() != multiPoint.physicalY.size()) {
         std::abort();

@@ -71,6 +71,44 @@ inline uint64_t viewCode(const char (&letters)[9])
     return code;
 }
 
+// One parameter entry of an EEParams body: name, unit, the plain-value tag and the encoded value.
+inline Fields& addParameterEntry(Fields& fields, const std::u16string& name, const std::u16string& unit,
+                                 const Fields& value)
+{
+    return fields.addString(name).addString(unit).addInt32(0).addBytes(value.getData());
+}
+
+inline Fields longValue(int32_t value)
+{
+    Fields fields;
+    fields.addLongValue(value);
+    return fields;
+}
+
+inline Fields doubleValue(double value)
+{
+    Fields fields;
+    fields.addDoubleValue(value);
+    return fields;
+}
+
+inline Fields stringValue(const std::u16string& value)
+{
+    Fields fields;
+    fields.addStringValue(value);
+    return fields;
+}
+
+// An EEParamMod body: one parameter's new unit and value, no axis positions.
+inline Fields eeParamModBody(const std::u16string& instance, const std::u16string& name, const std::u16string& unit,
+                             const Fields& value)
+{
+    Fields body;
+    body.addSignature().addString(instance).addString(name).addString(unit).addInt32(0).addBytes(value.getData());
+    body.addInt32(0);
+    return body;
+}
+
 // A marker body.
 inline Fields markerBody(const std::u16string& text)
 {
