@@ -109,6 +109,112 @@ inline Fields eeParamModBody(const std::u16string& instance, const std::u16strin
     return body;
 }
 
+// A Bricklet body of Int32 items ("SI32", item size 4), without domains.
+struct BrickletSpec {
+    int64_t channelDataId = 0x0000000500200049;
+    int32_t sequenceNumber = 12;
+    int64_t startIndex = 0;
+    int32_t maxCount = -1;  // -1: as many as there are items
+    std::vector<int32_t> items = {5, -3, 7, 0};
+};
+
+inline Fields brickletBody(const BrickletSpec& spec)
+{
+    const int32_t count = static_cast<int32_t>(spec.items.size());
+    Fields description;
+    description.addInt64(spec.channelDataId).addInt32(spec.sequenceNumber).addInt64(spec.startIndex);
+    description.addInt32(spec.maxCount < 0 ? count : spec.maxCount).addInt32(count).addString(u"SI32").addInt32(4);
+    description.addInt32(0);
+    Fields body;
+    body.addSignature().addBytes(part("DESC", description).getData());
+    body.addInt32(fourLetters("DATA")).addInt32(4 * count);
+    for (int32_t item : spec.items) {
+        body.addInt32(item);
+    }
+    return body;
+}
+
+// A CCS body of a dictionary and its characteristics; no scan values, no transfer functions.
+struct CcsTableSet {
+    int64_t triggerAxisId = 0;
+    std::vector<std::vector<int32_t>> triplets;  // start, stop, step
+};
+
+struct CcsAxis {
+    int64_t id = 0;
+    int64_t masterAxisId = 0;
+    std::u16string name;
+    std::u16string scanFunction = u"linear";
+    int32_t clocks = 0;
+    std::vector<CcsTableSet> tableSets;
+};
+
+struct CcsChannel {
+    int64_t id = 0;
+    int64_t masterAxisId = 0;
+    std::u16string name;
+};
+
+struct CcsChannelData {
+    int64_t id = 0;
+    int64_t masterChannelId = 0;
+    std::u16string name;
+    int32_t dimensions = 1;
+};
+
+struct CcsSpec {
+    int64_t rootAxisId = 0;
+    std::vector<CcsAxis> axes;
+    std::vector<CcsChannel> channels;
+    std::vector<CcsChannelData> channelData;
+};
+
+inline void addTableSets(Fields& fields, const std::vector<CcsTableSet>& tableSets)
+{
+    fields.addInt32(static_cast<int32_t>(tableSets.size()));
+    for (const CcsTableSet& tableSet : tableSets) {
+        fields.addInt64(tableSet.triggerAxisId).addInt32(static_cast<int32_t>(tableSet.triplets.size()));
+        for (const std::vector<int32_t>& triplet : tableSet.triplets) {
+            fields.addInt32(triplet.at(0)).addInt32(triplet.at(1)).addInt32(triplet.at(2));
+        }
+    }
+}
+
+inline Fields ccsBody(const CcsSpec& spec)
+{
+    Fields dictionary;
+    dictionary.addInt64(spec.rootAxisId).addInt32(static_cast<int32_t>(spec.axes.size()));
+    for (const CcsAxis& axis : spec.axes) {
+        dictionary.addInt64(axis.id).addInt64(axis.masterAxisId).addString(axis.name).addString(axis.scanFunction);
+    }
+    dictionary.addInt32(static_cast<int32_t>(spec.channels.size()));
+    for (const CcsChannel& channel : spec.channels) {
+        dictionary.addInt64(channel.id).addInt64(channel.masterAxisId).addString(channel.name).addString(u"V");
+    }
+    dictionary.addInt32(static_cast<int32_t>(spec.channelData.size()));
+    for (const CcsChannelData& data : spec.channelData) {
+        dictionary.addInt64(data.id).addInt64(data.masterChannelId).addString(data.name);
+    }
+    Fields characteristics;
+    characteristics.addInt32(static_cast<int32_t>(spec.axes.size()));
+    for (const CcsAxis& axis : spec.axes) {
+        characteristics.addInt64(axis.id).addInt32(axis.clocks).addInt32(1);
+        addTableSets(characteristics, axis.tableSets);
+    }
+    characteristics.addInt32(static_cast<int32_t>(spec.channels.size()));
+    for (const CcsChannel& channel : spec.channels) {
+        characteristics.addInt64(channel.id).addInt32(1);
+        addTableSets(characteristics, {});
+    }
+    characteristics.addInt32(static_cast<int32_t>(spec.channelData.size()));
+    for (const CcsChannelData& data : spec.channelData) {
+        characteristics.addInt64(data.id).addInt32(data.dimensions).addInt32(4);
+    }
+    Fields body;
+    body.addSignature().addBytes(part("DICT", dictionary).getData()).addBytes(part("CHCS", characteristics).getData());
+    return body;
+}
+
 // A marker body.
 inline Fields markerBody(const std::u16string& text)
 {

@@ -158,23 +158,28 @@ TEST_F(DSPFReaderTest, MissingNextFileEndsTheWalk)
 // A file name from a Chain chunk names a file of the same folder or nothing.
 TEST_F(DSPFReaderTest, ChainNamesOutsideTheFolderAreRefused)
 {
-    writeTextFile((folder.path().parent_path() / "outside.zelb").string(), ResultFile().getData());
-    for (const std::u16string& name :
-         {u"../outside.zelb", u"sub/B_0002.zelb", u"sub\\B_0002.zelb", u"C:B_0002.zelb", u".", u"..", u""}) {
+    // The chain lies in a folder of its own; a file waits beside that folder.
+    const std::filesystem::path inner = folder.path() / "inner";
+    std::filesystem::create_directory(inner);
+    writeTextFile(folder.file("outside.zelb"), ResultFile().getData());
+    const std::vector<std::u16string> names{
+        u"../outside.zelb", u"sub/B_0002.zelb", u"sub\\B_0002.zelb", u"C:B_0002.zelb", u".", u"..", u""};
+    for (const std::u16string& name : names) {
         const std::string shown = Base::String(std::wstring(name.begin(), name.end())).getString(false);
         SCOPED_TRACE(shown);
         seen().clear();
         LogCapture errors;
         errors.setLevel(Base::Errlog, L"Store", Base::Error);
-        write("B_0001.zelb", ResultFile().addChunk(fourLetters("CHAI"), chain(2, name)));
-        walk(L"B_0001.zelb", true);
+        ResultFile().addChunk(fourLetters("CHAI"), chain(2, name)).writeTo((inner / "B_0001.zelb").string());
+        Store::DSPFReader reader(std::make_unique<RecordingRegistry>(), Base::String(inner.wstring()), L"B_0001.zelb",
+                                 true);
+        reader.read();
         EXPECT_EQ(seen().size(), 1u);
         EXPECT_THAT(LogTexts::errlogged(errors),
                     ElementsAre("Error: Store (Result) : DSPF Reader: the Chain chunk of >" +
-                                folder.file("B_0001.zelb") + "< names >" + shown +
+                                (inner / "B_0001.zelb").string() + "< names >" + shown +
                                 "<, which is no file of the same folder"));
     }
-    std::filesystem::remove(folder.path().parent_path() / "outside.zelb");
 }
 
 TEST_F(DSPFReaderTest, ChainThatReturnsStopsWithAnError)

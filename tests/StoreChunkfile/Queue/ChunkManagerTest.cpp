@@ -276,6 +276,26 @@ TEST_F(ChunkManagerTest, AppliedCountStopsAtZero)
     EXPECT_EQ(labels(manager.drain()), (std::vector<std::wstring>{L"unannounced", L"chnk_EOED"}));
 }
 
+TEST_F(ChunkManagerTest, AnnouncementsAreTraced)
+{
+    LogCapture traces;
+    traces.setLevel(Base::Trace, L"Store", Base::Info);
+    RecordingWriter manager;
+    manager.applyChunk(ChunkCreationCause::cause_UserInitiated);
+    manager.getNumberOfAppliedChunks();
+    std::vector<std::string> lines;
+    for (const std::string& line : LogTexts::traced(traces)) {
+        if (line.find("Applied") != std::string::npos || line.find("applyChunk") != std::string::npos) {
+            lines.push_back(line);
+        }
+    }
+    EXPECT_THAT(lines,
+                ElementsAre("Info: Store (Result) : ChunkManager::applyChunk cause = cause_UserInitiated",
+                            "Info: Store (Result) : ChunkManager::applyChunk cause = cause_UserInitiated "
+                            "successfull",
+                            "Info: Store (Result) : ChunkManager::getNumberOfAppliedChunks =1"));
+}
+
 TEST_F(ChunkManagerTest, FactoriesHoldTheEndChunkUntilFinished)
 {
     RecordingWriter manager;
