@@ -407,6 +407,26 @@ TEST(MarkerHandling, MalformedMarkersAreDroppedAndTheChainGoesOn)
     }
 }
 
+TEST(MarkerHandling, RegionIndexWaitsForAnESpRegion)
+{
+    TemporaryFolder folder;
+    Chain chain(folder);
+    const int64_t z = dataId('Z', 1);
+    const int64_t i = dataId('I', 1);
+    chain.meta(u"2.1.5").ccs({Axis{1, 0, u"X"}}, {Channel{10, 1, u"Z"}, Channel{11, 1, u"I"}},
+                             {ChannelData{z, 10, u"Z", 2}, ChannelData{i, 11, u"I", 2}});
+    chain.view("CONCRVST", 10, u"region").view("2DSIMPLE", 11, u"image");
+    chain.marker(u"ZELB$ESP_REGION_INDEX-3").bricklet(i, 1).bricklet(z, 2).bricklet(z, 3);
+    ExpResult result(Base::String(chain.getFirstFilePath(), false));
+    chain.feed(result);
+    const auto b = getBricklets(result);
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(textOf(b[0]->getChunkMarkerESpRegionIndex()), "-");
+    EXPECT_EQ(textOf(b[1]->getChunkMarkerESpRegionIndex()), "ZELB$ESP_REGION_INDEX-3");
+    EXPECT_EQ(b[1]->getESpRegionIndex(), 3);
+    EXPECT_EQ(textOf(b[2]->getChunkMarkerESpRegionIndex()), "-");
+}
+
 TEST(MarkerHandling, AxisMetaInformationReachesLaterBricklets)
 {
     TemporaryFolder folder;

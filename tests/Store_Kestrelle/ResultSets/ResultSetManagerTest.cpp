@@ -181,6 +181,111 @@ TEST(ResultSetManager, CountsAndEnumerationsThroughFilters)
     EXPECT_THAT(enumerate(manager, &selection), ElementsAre("B_0001.zelb:I 1-1", "C_0001.zelb:I 1-2"));
 }
 
+FilterDescriptor stringFilter(Store::FilterItemsString& (FilterDescriptor::*list)(), const wchar_t* value)
+{
+    FilterDescriptor filter;
+    Store::FilterItemString item;
+    item.setValue(value);
+    (filter.*list)().addItem(item);
+    (filter.*list)().setActive(true);
+    return filter;
+}
+
+void addType(FilterDescriptor& filter, int32_t type)
+{
+    Store::FilterItemEnum item;
+    item.setLeftValue(type);
+    filter.getBrickletTypeFilterItems().addItem(item);
+    filter.getBrickletTypeFilterItems().setActive(true);
+}
+
+TEST(ResultSetManager, ResultSetMatches)
+{
+    ThreeChains chains;
+    ExpResultManager manager;
+    chains.load(manager);
+    const FilterDescriptor topo = stringFilter(&FilterDescriptor::getExperimentFilterItems, L"Topo");
+    const FilterDescriptor bob = stringFilter(&FilterDescriptor::getUserFilterItems, L"DOM\\bob");
+    const FilterDescriptor i = channelFilter(L"I");
+    FilterDescriptor esp;
+    addType(esp, 8);
+    FilterDescriptor spectraOrZ = stringFilter(&FilterDescriptor::getExperimentFilterItems, L"Spectra");
+    spectraOrZ.getChannelFilterItems() = channelFilter(L"Z").getChannelFilterItems();
+    spectraOrZ.setMatchMode(FilterDescriptor::MatchAny);
+    FilterDescriptor notTopo = topo;
+    notTopo.setMatchMode(FilterDescriptor::MatchNone);
+    FilterDescriptor topoAndEsp = topo;
+    addType(topoAndEsp, 8);
+    const struct {
+        const char* name;
+        const FilterDescriptor* filter;
+        std::vector<const char*> sets;
+    } cases[] = {
+        {"experiment", &topo, {"A_0001.zelb", "C_0001.zelb"}},
+        {"user", &bob, {"B_0001.zelb"}},
+        {"channel", &i, {"B_0001.zelb", "C_0001.zelb"}},
+        {"bricklet type", &esp, {"B_0001.zelb", "C_0001.zelb"}},
+        {"either", &spectraOrZ, {"A_0001.zelb", "B_0001.zelb", "C_0001.zelb"}},
+        {"none", &notTopo, {"B_0001.zelb"}},
+        {"both", &topoAndEsp, {"C_0001.zelb"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(enumerateSets(manager, test.filter), std::vector<std::string>(test.sets.begin(), test.sets.end()));
+    }
+
+    // Without Experiment and Meta chunks a set still matches through its bricklets in OR mode; a
+    // filter without active entries matches even an empty set.
+    TemporaryFolder folder;
+    Chain bare(folder);
+    addStandardCcs(bare, 2).view("2DSIMPLE", 10, u"image").bricklet(dataId('Z', 1), 1);
+    ExpResult result(wide(bare.getFirstFilePath()));
+    EXPECT_TRUE(result.matches(FilterDescriptor()));
+    bare.feed(result);
+    FilterDescriptor otherOrImage = stringFilter(&FilterDescriptor::getExperimentFilterItems, L"Other");
+    addType(otherOrImage, 7);
+    otherOrImage.setMatchMode(FilterDescriptor::MatchAny);
+    EXPECT_TRUE(result.matches(otherOrImage));
+    // Neither the experiment (there is none) nor a bricklet.
+    otherOrImage.getBrickletTypeFilterItems().clear();
+    addType(otherOrImage, 0);
+    EXPECT_FALSE(result.matches(otherOrImage));
+}
+
+TEST(ResultSetManager, RatingOfRepetitionsThroughTheEnumeration)
+{
+    TemporaryFolder folder;
+    Chain chain(folder);
+    const int64_t z = dataId('Z', 5);
+    chain.meta(u"2.1.5").ccs({Axis{1, 0, u"X"}}, {Channel{10, 1, u"Z"}}, {ChannelData{z, 10, u"Z", 1}});
+    chain.view("CONTICRV", 10, u"signal");
+    for (int32_t cycle = 1; cycle <= 3; ++cycle) {
+        chain.dataFile("B--5_" + std::to_string(cycle) + ".Z_zelb", brickletBody(z, cycle));
+    }
+    chain.dataFile("B--6_1.Z_zelb", brickletBody(z, 4));
+    chain.marker(galleryMarker(u"ADDITION", z, 2, 4));
+    ExpResult result(wide(chain.getFirstFilePath()));
+    chain.feed(result);
+    FilterDescriptor rated;
+    Store::FilterItemRating item;
+    item.setOp(Store::enComparisonOperator(4));
+    item.setLeftValue(0);
+    rated.getRatingFilterItems().addItem(item);
+    rated.getRatingFilterItems().setActive(true);
+    EXPECT_EQ(result.getBrickletCount(&rated), 1);
+    FilterDescriptor related;
+    item.setIncludeRelated(true);
+    related.getRatingFilterItems().addItem(item);
+    related.getRatingFilterItems().setActive(true);
+    EXPECT_EQ(result.getBrickletCount(&related), 3);
+    EXPECT_EQ(getDisplayStrings(result).size(), 4u);
+    std::vector<std::string> names;
+    for (const BrickletDescriptor* bricklet : getBricklets(result, &related)) {
+        names.push_back(narrow(bricklet->getDisplayString()));
+    }
+    EXPECT_THAT(names, ElementsAre("Z 5-1", "Z 5-2", "Z 5-3"));
+}
+
 TEST(ResultSetManager, ClosingAnEnumerationEarlyFreesIt)
 {
     ThreeChains chains;
