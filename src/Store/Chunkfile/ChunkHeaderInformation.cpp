@@ -1,11 +1,11 @@
 #include "Store/Chunkfile/ChunkHeaderInformation.h"
 
-#include <ctime>
+#include "Store/Chunkfile/ChunkClock.h"
 
 namespace Store {
 
 ChunkHeaderInformation::ChunkHeaderInformation(ChunkKinds::KindOfChunk kind, ChunkCreationCause::Kind cause)
-    : m_chunkID(ChunkKinds::getID(kind)), m_timeStamp(static_cast<int64_t>(std::time(nullptr))),
+    : m_chunkID(ChunkKinds::getID(kind)), m_timeStamp(getChunkClockTime()),
       m_reason(ChunkCreationCause::getID(cause))
 {
 }

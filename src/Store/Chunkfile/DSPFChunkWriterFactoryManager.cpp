@@ -3,6 +3,7 @@
 #include "Store/Chunkfile/DSPFChunkBrickletRefWriter.h"
 #include "Store/Chunkfile/DSPFChunkBrickletWriter.h"
 #include "Store/Chunkfile/DSPFChunkCCSWriter.h"
+#include "Store/Chunkfile/DSPFChunkDescriptionWriters.h"
 #include "Store/Chunkfile/DSPFChunkExpStructWriter.h"
 #include "Store/Chunkfile/DSPFChunkExperimentWriters.h"
 #include "Store/Chunkfile/DSPFChunkParameterWriters.h"
@@ -24,15 +25,19 @@ BaseDSPFChunkWriterFactory::~BaseDSPFChunkWriterFactory() = default;
 
 DSPFChunkWriterFactoryManager::DSPFChunkWriterFactoryManager()
 {
+    addFactory(ChunkKinds::chnk_Meta, makeFactory<ChunkMeta, DSPFChunkMetaWriter>());
     addFactory(ChunkKinds::chnk_Experiment, makeFactory<ChunkExperiment, DSPFChunkExperimentWriter>());
     addFactory(ChunkKinds::chnk_ExpStruct, makeFactory<ChunkExpStruct, DSPFChunkExpStructWriter>());
     addFactory(ChunkKinds::chnk_CCS, makeFactory<ChunkCCS, DSPFChunkCCSWriter>());
     addFactory(ChunkKinds::chnk_EEParams, makeFactory<ChunkEEParams, DSPFChunkEEParamsWriter>());
+    addFactory(ChunkKinds::chnk_Processor, makeFactory<ChunkProcessor, DSPFChunkProcessorWriter>());
+    addFactory(ChunkKinds::chnk_View, makeFactory<ChunkView, DSPFChunkViewWriter>());
     addFactory(ChunkKinds::chnk_Bricklet, makeFactory<ChunkBricklet, DSPFChunkBrickletWriter>());
     addFactory(ChunkKinds::chnk_BrickletReference, makeFactory<ChunkBrickletReference, DSPFChunkBrickletRefWriter>());
     addFactory(ChunkKinds::chnk_ExpStructMod, makeFactory<ChunkExpStructMod, DSPFChunkExpStructModWriter>());
     addFactory(ChunkKinds::chnk_EEParamMod, makeFactory<ChunkEEParamMod, DSPFChunkEEParamModWriter>());
     addFactory(ChunkKinds::chnk_Incident, makeFactory<ChunkIncident, DSPFChunkIncidentWriter>());
+    addFactory(ChunkKinds::chnk_Marker, makeFactory<ChunkMarker, DSPFChunkMarkerWriter>());
     addFactory(ChunkKinds::chnk_Chain, makeFactory<ChunkChain, DSPFChunkChainWriter>());
     addFactory(ChunkKinds::chnk_FileSeq, makeFactory<ChunkFileSeq, DSPFChunkFileSeqWriter>());
     addFactory(ChunkKinds::chnk_EOED, makeFactory<ChunkEOED, DSPFChunkEOEDWriter>());

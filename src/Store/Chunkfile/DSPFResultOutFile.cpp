@@ -9,7 +9,14 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 namespace Store {
+
+ResultFileCreationException::ResultFileCreationException(const Base::String& path)
+    : ResultStoreException(L"Unable to create result file >" + path + L"<")
+{
+}
 
 DSPFResultOutFile::DSPFResultOutFile(const Base::String& path, uint64_t maximumLength)
     : DSPFResultFile(path), m_maximumLength(maximumLength), m_closed(false)
@@ -17,7 +24,7 @@ DSPFResultOutFile::DSPFResultOutFile(const Base::String& path, uint64_t maximumL
     STORE_RESULT_TRACE(Base::Info, L"DSPFResultOutFile::DSPFResultOutFile(" << path << L")");
     m_stream.open(path.getString(false), std::ios::binary | std::ios::out | std::ios::trunc);
     if (!m_stream.is_open()) {
-        throw ResultStoreException(L"Unable to create result file >" + path + L"<");
+        throw ResultFileCreationException(path);
     }
     writeFileHeader();
 }
@@ -129,6 +136,7 @@ void DSPFResultOutFile::writeFileHeader()
     }
     m_stream.write(getDSPFHeader(), getDSPFHeaderLength());
     m_stream.flush();
+    isHealthy();
 }
 
 bool DSPFResultOutFile::isHealthy()
@@ -147,6 +155,7 @@ bool DSPFResultOutFile::flush()
         return false;
     }
     m_stream.flush();
+    isHealthy();
     STORE_RESULT_TRACE(Base::Info,
                        L"DSPFResultOutFile: " << m_name << L" flushed at " << static_cast<int64_t>(m_stream.tellp()));
     return true;
@@ -159,6 +168,24 @@ bool DSPFResultOutFile::close()
         m_stream.close();
     }
     return true;
+}
+
+uint64_t DSPFResultOutFile::getLength()
+{
+    if (m_closed) {
+        return 0;
+    }
+    const std::streamoff position = m_stream.tellp();
+    return static_cast<uint64_t>(position < 0 ? 0 : position);
+}
+
+bool DSPFResultOutFile::cutAndClose(uint64_t length)
+{
+    // What the stream still holds may fail to reach the file once more; it is cut off anyway.
+    m_stream.clear();
+    m_stream.close();
+    m_closed = true;
+    return ::truncate(m_name.getString(false).c_str(), static_cast<off_t>(length)) == 0;
 }
 
 uint64_t DSPFResultOutFile::getRemainingLength()

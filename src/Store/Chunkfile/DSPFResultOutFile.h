@@ -2,6 +2,7 @@
 #define STORE_DSPFRESULTOUTFILE_H
 
 #include "Store/Chunkfile/DSPFResultFile.h"
+#include "Store/Chunkfile/ResultStoreException.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,14 +17,21 @@ namespace Store {
 class DSPFBodyEncoder;
 class Signature;
 
+// A result file that cannot be created; its message is "Unable to create result file >path<".
+class ResultFileCreationException : public ResultStoreException {
+public:
+    explicit ResultFileCreationException(const Base::String& path);
+};
+
 // One result file opened for writing. The constructor creates the file and writes its 12-byte
 // header; the typed writes append fields in the encodings of DSPFBodyEncoder. Every write either
 // succeeds or throws StoreException naming the system's error; a write to a closed file is refused
 // with false and an error-log line.
 class DSPFResultOutFile : public DSPFResultFile {
 public:
-    // Throws ResultStoreException "Unable to create result file >path<" when the file cannot be
-    // created (the folder must exist). An existing file is emptied.
+    // Throws ResultFileCreationException "Unable to create result file >path<" when the file cannot
+    // be created (the folder must exist), StoreException when its header cannot be written. An
+    // existing file is emptied.
     DSPFResultOutFile(const Base::String& path, uint64_t maximumLength);
     ~DSPFResultOutFile() override;
 
@@ -40,6 +48,7 @@ public:
     // What an encoder holds, in one write: a chunk goes out whole or not at all.
     bool writeEncoded(const DSPFBodyEncoder& encoder);
 
+    // Throws StoreException when what was written cannot reach the file.
     bool flush();
     // Always true, also when the file is closed already.
     bool close();
@@ -49,6 +58,11 @@ public:
     // signed it is negative once the file has grown past its maximum. 0 for a closed file.
     uint64_t getRemainingLength();
     uint64_t getMaximumLength() const { return m_maximumLength; }
+    // The bytes written so far, the header included.
+    uint64_t getLength();
+    // After a failed write: cuts the file back to the given length, so that no part of a chunk is
+    // left behind, and closes it. False when the file could not be cut.
+    bool cutAndClose(uint64_t length);
     std::ostream& getStream() { return m_stream; }
 
 protected:

@@ -213,9 +213,9 @@ TEST(WriterFactoryTest, SecondFactoryOfAKindReplacesTheFirst)
     int alive = 0;
     {
         Store::DSPFChunkWriterFactoryManager factories;
-        factories.addFactory(Store::ChunkKinds::chnk_Meta, std::make_unique<CountingFactory>(alive));
-        factories.addFactory(Store::ChunkKinds::chnk_Meta, std::make_unique<CountingFactory>(alive));
-        factories.addFactory(Store::ChunkKinds::chnk_Meta, nullptr);
+        factories.addFactory(Store::ChunkKinds::chnk_Magic, std::make_unique<CountingFactory>(alive));
+        factories.addFactory(Store::ChunkKinds::chnk_Magic, std::make_unique<CountingFactory>(alive));
+        factories.addFactory(Store::ChunkKinds::chnk_Magic, nullptr);
         EXPECT_EQ(alive, 1);
     }
     EXPECT_EQ(alive, 0);
@@ -227,7 +227,7 @@ TEST(WriterFactoryTest, SecondFactoryOfAKindReplacesTheFirst)
     }
     EXPECT_THAT(replaced,
                 ::testing::ElementsAre("Store (Result) : DSPFChunkWriterFactoryManager: readd "
-                                       "DSPFChunkWriterFactory for kind: chnk_Meta"));
+                                       "DSPFChunkWriterFactory for kind: chnk_Magic"));
 }
 
 }  // namespace

@@ -133,13 +133,22 @@ TEST(WriterTest, WritersWriteTheImagesOfTheirKinds)
     }
 }
 
-// A time stamp beyond 2038 does not fit the header: its low 32 bits are written.
+// A time stamp beyond 2038 does not fit the header: its low 32 bits are written, while the trace
+// shows the whole time stamp.
 TEST(WriterTest, TimeStampBeyond32BitsKeepsItsLowBits)
 {
+    LogCapture capture;
+    capture.setLevel(Base::Trace, L"Store", Base::Info);
     TestChunks::EOED chunk;
     const int64_t in2040 = 2208988800LL;
     TestChunks::fixTimeStamp(chunk, in2040);
     const WrittenChunk written(chunk);
+    EXPECT_THAT(
+        capture.getTraceMessages(Base::Info),
+        ::testing::Contains("Store (Result) : writing header for chunk chnk_EOED:\n id = 1162822980,\n"
+                            " length = 0,\n timestamp = 2208988800,\n reason = 0,\nwith format: \n"
+                            "( 1 time  ) Int32        : ChunkID\n( 1 time  ) Int32        : ChunkLength\n"
+                            "( 1 time  ) Int32        : TimeStamp\n( 1 time  ) Int32        : CreationalReason\n\n"));
     EXPECT_EQ(toHex(written.getBytes().substr(8, 4)), "80 7E AA 83");
 }
 

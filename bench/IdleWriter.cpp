@@ -1,0 +1,69 @@
+// The processor time a result writer takes while it waits: idle, and holding its end chunk for a
+// factory that has not finished. Goal: no measurable share of a core over 5 s.
+
+#include "Store/Chunkfile/ChunkFactory.h"
+#include "Store/Chunkfile/ChunkWriterManager.h"
+#include "Store/Chunkfile/ResultFileInformation.h"
+#include "Store/Chunkfile/ResultWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+class Factory : public Store::BaseChunkFactory {
+public:
+    Factory() : Store::BaseChunkFactory(true) { }
+    using Store::BaseChunkFactory::finish;
+};
+
+void WaitingWriterProcessorShare(benchmark::State& state)
+{
+    const bool holdingEnd = state.range(0) != 0;
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestrelle-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::abort();
+    }
+    Store::ResultFileInformation information(
+        L"Bench", L"Idle", Base::String(pattern, false), L"", L"", L"", false, false,
+        Store::ResultFileInformation::ProjectName, Store::ResultFileInformation::ExperimentName,
+        Store::ResultFileInformation::NoComponent, Store::ResultFileInformation::NoComponent,
+        Store::ResultFileInformation::NoComponent, Store::ResultFileInformation::NoComponent, 1 << 20, true);
+    Store::ResultWriterManager& writers = Store::ResultWriterManager::getInstance();
+    Store::ResultWriter& writer = writers.createResultWriter(L"Idle", information, nullptr, nullptr, nullptr);
+    auto owned = std::make_unique<Factory>();
+    Factory* factory = owned.get();
+    writer.getChunkManager().addBaseChunkFactory(std::move(owned));
+    if (holdingEnd) {
+        writer.finished();
+    }
+    double share = 0;
+    for (auto _ : state) {
+        const double before = processorSeconds();
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        share = (processorSeconds() - before) / 5.0 * 100.0;
+    }
+    state.counters["core_percent"] = share;
+    writer.finished();
+    factory->finish();
+    writer.wait();
+    writers.removeResultWriter(writer);
+    std::filesystem::remove_all(pattern);
+}
+
+}  // namespace
+
+BENCHMARK(WaitingWriterProcessorShare)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

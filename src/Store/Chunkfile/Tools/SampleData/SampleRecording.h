@@ -1,0 +1,74 @@
+#ifndef STORE_TOOLS_SAMPLERECORDING_H
+#define STORE_TOOLS_SAMPLERECORDING_H
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace SampleData {
+
+// What a run of the tool writes. The same options give the same files, byte for byte.
+struct Options {
+    std::string folder;
+    int chains = 1;
+    // Final bricklets per chain; 0 gives three of every channel.
+    int brickletsPerChain = 0;
+    // Data items per bricklet.
+    int points = 64;
+    // Of "images", "spectra", "curves", "volume", "atom", "esp"; empty means all.
+    std::vector<std::string> kinds;
+    bool dataFiles = true;
+    // Interim bricklets in front of every final one (with data files only).
+    int interims = 1;
+    uint64_t maxFileLength = 16384;
+    bool markers = true;
+    uint32_t seed = 1;
+    // Markers of kind 25, unknown and malformed markers, an odd forward-and-back axis, a PostFactor.
+    bool edgeCases = false;
+    // The fixed clock: seconds since 1970.
+    int64_t clock = 1325376000;
+};
+
+// Reads the command line; false with a message for the user when it is not understood.
+bool parseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error);
+std::string getUsage();
+
+struct ManifestBricklet {
+    int chain = 0;
+    std::wstring channel;
+    int run = 0;
+    int cycle = 0;
+    int64_t dataId = 0;
+    // The bricklet type the result store gives it ("2D SPM" ...).
+    std::wstring type;
+    // The data file's name, or empty for a bricklet inside a result file.
+    std::wstring dataFile;
+    // The kinds of the markers that name this bricklet by its data identity.
+    std::vector<int> markers;
+};
+
+struct ManifestMarker {
+    int chain = 0;
+    int kind = -1;
+    std::wstring text;
+};
+
+struct Manifest {
+    // Result files, in chain and opening order, without folder.
+    std::vector<std::wstring> files;
+    std::vector<ManifestBricklet> bricklets;
+    std::vector<ManifestMarker> markers;
+};
+
+// Writes every chain through its own result writer and waits for them; throws Base::Exception when
+// a writer fails.
+Manifest writeRecording(const Options& options);
+
+// One line per entry: "file<TAB>name", "bricklet<TAB>chain<TAB>channel<TAB>run<TAB>cycle<TAB>data id
+// (hex)<TAB>type<TAB>data file or -<TAB>marker kinds", "marker<TAB>chain<TAB>kind<TAB>text"; UTF-8.
+void printManifest(const Manifest& manifest, std::ostream& out);
+
+}  // namespace SampleData
+
+#endif

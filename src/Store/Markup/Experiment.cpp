@@ -1,0 +1,7 @@
+#include "Store/Markup/Experiment.h"
+
+namespace Store {
+
+Experiment::~Experiment() = default;
+
+}  // namespace Store

@@ -1,0 +1,7 @@
+#include "Store/Markup/Project.h"
+
+namespace Store {
+
+Project::~Project() = default;
+
+}  // namespace Store

@@ -1,0 +1,288 @@
+// The sample-data tool: what its default run holds, that the same options give the same bytes,
+// and that the library reads back what the manifest says was written.
+#include "Store/Chunkfile/DSPFReader.h"
+#include "Support/TemporaryFolder.h"
+#include "Support/WrittenFile.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+
+extern char** environ;
+
+using ::testing::Contains;
+using ::testing::IsEmpty;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+ToolRun runTool(const TemporaryFolder& scratch, const std::vector<std::string>& arguments)
+{
+    const std::string outPath = scratch.file("stdout.txt");
+    std::vector<std::string> all{SAMPLEDATA_PROGRAM};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    ToolRun run;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        if (waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+            run.exitCode = WEXITSTATUS(status);
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = readTextFile(outPath);
+    return run;
+}
+
+std::vector<std::vector<std::string>> manifestLines(const std::string& manifest, const std::string& type)
+{
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream in(manifest);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');) {
+            fields.push_back(field);
+        }
+        if (!fields.empty() && fields.front() == type) {
+            lines.push_back(fields);
+        }
+    }
+    return lines;
+}
+
+std::map<std::string, std::string> folderContents(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        contents[entry.path().filename().string()] = readTextFile(entry.path().string());
+    }
+    return contents;
+}
+
+// Every chunk the file reader's registry met, in order: "file kind body".
+std::vector<std::string>& walked()
+{
+    static std::vector<std::string> list;
+    return list;
+}
+
+class RecordingReader : public WrittenFile::SmallBodyReader {
+public:
+    bool readBody(Store::DSPFResultInFile& file, Store::ChunkKinds::KindOfChunk kind, int length,
+                  enDetailLevel level) override
+    {
+        if (!SmallBodyReader::readBody(file, kind, length, level)) {
+            return false;
+        }
+        const std::string path = file.getName().getString(false);
+        walked().push_back(path.substr(path.rfind('/') + 1) + " " + WrittenFile::letters(kind) + " " + m_body);
+        return true;
+    }
+};
+
+class RecordingRegistry : public Store::DSPFChunkReaderFactoryManager {
+public:
+    RecordingRegistry()
+    {
+        for (const Store::ChunkKinds::KindOfChunk kind : Store::ChunkKinds::getKinds()) {
+            insertFactory(kind, std::make_unique<Store::DSPFChunkReaderFactory<RecordingReader>>());
+        }
+    }
+};
+
+class SampleDataTest : public ::testing::Test {
+protected:
+    TemporaryFolder scratch;
+};
+
+TEST_F(SampleDataTest, DefaultRunHoldsEveryKindAndMarker)
+{
+    const std::string folder = scratch.file("out");
+    const ToolRun run = runTool(scratch, {folder});
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+
+    std::set<std::string> kinds;
+    std::set<std::string> resultFiles;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.find("$$pdstemp"), std::string::npos) << name;
+        if (name.find("--") == std::string::npos) {
+            resultFiles.insert(name);
+        }
+        const auto chunks = WrittenFile::readChunks(entry.path().string());
+        EXPECT_FALSE(chunks.empty()) << name;
+        for (const auto& chunk : chunks) {
+            kinds.insert(chunk.id);
+        }
+    }
+    EXPECT_EQ(kinds,
+              (std::set<std::string>{"META", "EXPD", "EXPS", "SMOD", "EEPA", "PMOD", "CCSY", "VIEW", "PROC", "BKLT",
+                                     "BREF", "INCI", "MARK", "CHAI", "FSEQ", "EOED"}));
+    std::set<std::string> listedFiles;
+    for (const auto& line : manifestLines(run.out, "file")) {
+        listedFiles.insert(line.at(1));
+    }
+    EXPECT_EQ(listedFiles, resultFiles);
+    EXPECT_GE(resultFiles.size(), 2u);
+
+    std::set<int> markerKinds;
+    for (const auto& line : manifestLines(run.out, "marker")) {
+        markerKinds.insert(std::stoi(line.at(2)));
+    }
+    for (int kind = 0; kind <= 24; ++kind) {
+        EXPECT_THAT(markerKinds, Contains(kind));
+    }
+    EXPECT_EQ(markerKinds.count(25), 0u);
+
+    std::set<std::string> types;
+    for (const auto& line : manifestLines(run.out, "bricklet")) {
+        ASSERT_EQ(line.size(), 9u);
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + line.at(7))) << line.at(7);
+        // The run is the upper half of the data id, as readers take it for embedded bricklets.
+        EXPECT_EQ(std::stoll(line.at(5), nullptr, 16) >> 32, std::stoll(line.at(3)));
+        types.insert(line.at(6));
+    }
+    EXPECT_EQ(types.size(), 15u);
+}
+
+TEST_F(SampleDataTest, SameOptionsGiveTheSameBytes)
+{
+    const std::vector<std::string> options{"--chains", "2", "--points", "100", "--seed", "7", "--edge-cases"};
+    std::vector<std::string> first = options, second = options;
+    first.push_back(scratch.file("one"));
+    second.push_back(scratch.file("two"));
+    const ToolRun one = runTool(scratch, first);
+    const ToolRun two = runTool(scratch, second);
+    ASSERT_EQ(one.exitCode, 0);
+    ASSERT_EQ(two.exitCode, 0);
+    EXPECT_EQ(one.out, two.out);
+    const auto oneContents = folderContents(scratch.file("one"));
+    EXPECT_EQ(oneContents, folderContents(scratch.file("two")));
+    EXPECT_GT(oneContents.size(), 100u);
+
+    std::vector<std::string> otherSeed = options;
+    otherSeed[5] = "8";
+    otherSeed.push_back(scratch.file("three"));
+    ASSERT_EQ(runTool(scratch, otherSeed).exitCode, 0);
+    EXPECT_NE(oneContents, folderContents(scratch.file("three")));
+}
+
+// The file reader follows the chain to its end and reads the small bodies as the manifest lists
+// what was written: every marker in order, a reference per final bricklet, the files' numbers.
+TEST_F(SampleDataTest, ReaderFollowsTheChainAsTheManifestLists)
+{
+    const std::string folder = scratch.file("out");
+    const ToolRun run = runTool(scratch, {"--max-file-length", "4096", "--interims", "2", folder});
+    ASSERT_EQ(run.exitCode, 0);
+    const auto files = manifestLines(run.out, "file");
+    ASSERT_GE(files.size(), 3u);
+
+    walked().clear();
+    Store::DSPFReader reader(std::make_unique<RecordingRegistry>(), Base::String(folder, false),
+                             Base::String(files.front().at(1), false), true);
+    reader.read();
+    EXPECT_EQ(reader.getFileName().getString(false), files.back().at(1));
+
+    std::vector<std::string> markers, references, sequence, chain;
+    size_t headers = 0;
+    for (const std::string& entry : walked()) {
+        std::istringstream fields(entry);
+        std::string file, kind;
+        fields >> file >> kind;
+        std::string body;
+        std::getline(fields, body);
+        body = body.empty() ? body : body.substr(1);
+        if (kind == "MARK") {
+            markers.push_back(body);
+        } else if (kind == "BREF") {
+            references.push_back(body);
+        } else if (kind == "FSEQ") {
+            sequence.push_back(body);
+        } else if (kind == "CHAI") {
+            chain.push_back(body);
+        }
+        ++headers;
+    }
+    size_t written = 0;
+    for (const auto& file : files) {
+        written += WrittenFile::readChunks(folder + "/" + file.at(1)).size();
+    }
+    EXPECT_EQ(headers, written);
+
+    std::vector<std::string> listedMarkers, listedReferences;
+    for (const auto& line : manifestLines(run.out, "marker")) {
+        listedMarkers.push_back(line.at(3));
+    }
+    for (const auto& line : manifestLines(run.out, "bricklet")) {
+        listedReferences.push_back(line.at(7));
+    }
+    EXPECT_EQ(markers, listedMarkers);
+    EXPECT_EQ(references, listedReferences);
+    ASSERT_EQ(sequence.size(), files.size());
+    for (size_t f = 0; f < files.size(); ++f) {
+        EXPECT_EQ(sequence[f], std::to_string(f + 1));
+        if (f + 1 < files.size()) {
+            EXPECT_EQ(chain.at(f), std::to_string(f + 2) + " " + files[f + 1].at(1));
+        }
+    }
+}
+
+TEST_F(SampleDataTest, WithoutDataFilesTheBrickletsStayInTheResultFiles)
+{
+    const std::string folder = scratch.file("out");
+    const ToolRun run = runTool(
+        scratch, {"--data-files", "off", "--kinds", "images,curves", "--markers", "off", "--bricklets", "10", folder});
+    ASSERT_EQ(run.exitCode, 0);
+    size_t bricklets = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().filename().string().find("--"), std::string::npos);
+        for (const auto& chunk : WrittenFile::readChunks(entry.path().string())) {
+            EXPECT_NE(chunk.id, "MARK");
+            EXPECT_NE(chunk.id, "BREF");
+            bricklets += chunk.id == "BKLT";
+        }
+    }
+    EXPECT_EQ(bricklets, 10u);
+    const auto lines = manifestLines(run.out, "bricklet");
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines.front().at(7), "-");
+    EXPECT_THAT(manifestLines(run.out, "marker"), IsEmpty());
+}
+
+TEST_F(SampleDataTest, OptionsThatAreNotUnderstoodAreRefused)
+{
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{},
+                                               {"--chains", "0", scratch.file("x")},
+                                               {"--kinds", "pictures", scratch.file("x")},
+                                               {"--points"},
+                                               {"--frobnicate", scratch.file("x")},
+                                               {scratch.file("x"), scratch.file("y")}}) {
+        EXPECT_EQ(runTool(scratch, arguments).exitCode, 2);
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch.file("x")));
+}
+
+}  // namespace
