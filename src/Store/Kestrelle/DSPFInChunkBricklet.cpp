@@ -105,6 +105,7 @@ bool DSPFInChunkBricklet::isPossible(const int32_t&) const
 
 const int32_t* DSPFInChunkBricklet::getData(const int32_t&, int& count) const
 {
+    Base::MutexWrapper lock(m_dataMutex);
     if (!m_hasData) {
         count = 0;
         return nullptr;
@@ -118,10 +119,43 @@ Base::String DSPFInChunkBricklet::getFileName() const
     return Base::FileSpec(m_fileSpec).getFileNameWithoutPath();
 }
 
+bool DSPFInChunkBricklet::hasData() const
+{
+    Base::MutexWrapper lock(m_dataMutex);
+    return m_hasData;
+}
+
 void DSPFInChunkBricklet::freeData()
 {
-    std::vector<int32_t>().swap(m_data);
-    m_hasData = false;
+    std::vector<int32_t> released;
+    {
+        Base::MutexWrapper lock(m_dataMutex);
+        released.swap(m_data);
+        m_hasData = false;
+    }
+}
+
+bool DSPFInChunkBricklet::adoptData(DSPFInChunkBricklet& source)
+{
+    if (&source == this) {
+        return false;
+    }
+    std::vector<int32_t> data;
+    {
+        Base::MutexWrapper sourceLock(source.m_dataMutex);
+        if (!source.m_hasData || source.m_data.size() != static_cast<size_t>(std::max(m_numberOfData, 0))) {
+            return false;
+        }
+        data.swap(source.m_data);
+        source.m_hasData = false;
+    }
+    Base::MutexWrapper lock(m_dataMutex);
+    if (m_hasData) {
+        return false;
+    }
+    m_data.swap(data);
+    m_hasData = true;
+    return true;
 }
 
 Base::String DSPFInChunkBricklet::getDisplayString() const
@@ -137,6 +171,7 @@ Base::String DSPFInChunkBricklet::getDisplayString() const
     return text + L"_" + Base::String(std::to_wstring(number));
 }
 
+// With the data lock held.
 void DSPFInChunkBricklet::updateRange() const
 {
     if (!m_hasData || m_data.empty() || m_minimum != INT_MIN || m_maximum != INT_MAX) {
@@ -149,12 +184,14 @@ void DSPFInChunkBricklet::updateRange() const
 
 int DSPFInChunkBricklet::getMinimumValue() const
 {
+    Base::MutexWrapper lock(m_dataMutex);
     updateRange();
     return m_minimum;
 }
 
 int DSPFInChunkBricklet::getMaximumValue() const
 {
+    Base::MutexWrapper lock(m_dataMutex);
     updateRange();
     return m_maximum;
 }
@@ -173,6 +210,7 @@ bool DSPFInChunkBricklet::getMaximumValue(int& maximum) const
 
 bool DSPFInChunkBricklet::getValueRange(int& minimum, int& maximum) const
 {
+    Base::MutexWrapper lock(m_dataMutex);
     updateRange();
     minimum = m_minimum;
     maximum = m_maximum;
@@ -213,7 +251,8 @@ bool DSPFInChunkBricklet::readBody(DSPFResultInFile& file, ChunkKinds::KindOfChu
         return false;
     }
     if (level >= BodyAndData && body.hasData) {
-        m_data = std::move(body.data);
+        Base::MutexWrapper lock(m_dataMutex);
+        m_data.swap(body.data);
         m_hasData = true;
     }
     setRunAndCycleCount();

@@ -1,6 +1,7 @@
 #ifndef STORE_KESTRELLE_DSPFINCHUNKBRICKLET_H
 #define STORE_KESTRELLE_DSPFINCHUNKBRICKLET_H
 
+#include "Base/Threads/Mutex.h"
 #include "Store/Chunkfile/BrickletBodyLayout.h"
 #include "Store/Chunkfile/ChunkBricklet.h"
 #include "Store/Chunkfile/DSPFBaseChunkReader.h"
@@ -63,8 +64,14 @@ public:
     Base::String getFileName() const;
     // Where the chunk's header starts in that file; -1 before a read.
     int64_t getReadPosition() const { return m_readPosition; }
-    bool hasData() const { return m_hasData; }
+    // The data array, its release and the min/max cache are guarded by a lock of the chunk, so that
+    // a bricklet's data may be published by one thread while others ask for them. The array a
+    // getData handed out stays valid until freeData; the descriptors' reference count decides that.
+    bool hasData() const;
     void freeData();
+    // Takes over the data that another bricklet (read into a buffer of its own) holds, unless this
+    // chunk holds data already or the other's are not as many as this chunk's data count.
+    bool adoptData(DSPFInChunkBricklet& source);
 
     // The channel-data id's low 16 bits as a character, the next 16 as a second one unless it is a
     // blank, "_" and the upper 32 bits as a signed number: "I_5".
@@ -105,6 +112,7 @@ private:
     int m_cycleCount = 0;
     int m_runCount = 0;
     std::map<int, int> m_domains;
+    mutable Base::Mutex m_dataMutex;
     std::vector<int32_t> m_data;
     bool m_hasData = false;
     mutable int m_minimum = INT_MIN;

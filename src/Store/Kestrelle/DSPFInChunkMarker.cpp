@@ -65,6 +65,14 @@ DSPFInChunkMarker::~DSPFInChunkMarker()
     }
 }
 
+const wchar_t* DSPFInChunkMarker::getPrefix(int kind)
+{
+    if (kind < 0 || kind >= static_cast<int>(sizeof markerPrefixes / sizeof markerPrefixes[0])) {
+        return nullptr;
+    }
+    return markerPrefixes[kind];
+}
+
 void DSPFInChunkMarker::determineKind()
 {
     const Base::String& text = m_body.markerData;

@@ -4,6 +4,7 @@
 #include "Store/Chunkfile/ChunkMarker.h"
 #include "Store/Chunkfile/DSPFBaseChunkReader.h"
 #include "Store/Chunkfile/SmallBodyLayouts.h"
+#include "Store/Kestrelle/MarkerRecords.h"
 
 #include <locale.h>
 
@@ -29,11 +30,64 @@ public:
     void determineKind();
     // -1 until a text was read.
     int getKind() const { return m_kind; }
+    // The prefix of a marker kind; null for -1 and any other number outside the table.
+    static const wchar_t* getPrefix(int kind);
 
     bool readBody(DSPFResultInFile& file, ChunkKinds::KindOfChunk kind, int length, enDetailLevel level) override;
 
+    // Kind tests.
+    bool isGalleryMarker() const { return m_kind >= 7 && m_kind <= 10; }
+    bool isSTSMarker() const { return m_kind == 6; }
+    bool isProfileLocationsMarker() const { return m_kind == 5; }
+    bool isCreationCommentMarker() const { return m_kind == 11; }
+    bool isImageCommentMarker() const { return m_kind == 12; }
+    bool isDataSetNameMarker() const { return m_kind == 13; }
+    bool isSampleNameMarker() const { return m_kind == 14; }
+    bool isMultiPointSupplementaryDataMarker() const { return m_kind == 15; }
+    bool isEspBrickletsPerPointMarker() const { return m_kind == 16; }
+    bool isESpRegionIndexMarker() const { return m_kind == 17; }
+    bool isForeignParameterMarker() const { return m_kind >= 18 && m_kind <= 20; }
+    bool isForeignParameterAdditionMarker() const { return m_kind == 18; }
+    bool isForeignParameterValueMarker() const { return m_kind == 19; }
+    bool isForeignParameterRemovalMarker() const { return m_kind == 20; }
+    bool isPallidorNodeMarker() const { return m_kind == 21; }
+    bool isParameterArrayMarker() const { return m_kind == 22 || m_kind == 23; }
+    bool isParameterArrayResizeBeginMarker() const { return m_kind == 22; }
+    bool isParameterArrayResizeEndMarker() const { return m_kind == 23; }
+    bool isAxisMetaInformationMarker() const { return m_kind == 24; }
+    bool isDeprecatedAxisMetaInformationMarker() const { return m_kind == 25; }
+    bool isInstrumentInformationMarker() const { return m_kind == 0; }
+
+    // The parses of the marker's text. Each returns false, leaving its output untouched, for a
+    // null output or a marker of another kind. None lets an exception out: a failure inside is
+    // written to the error log as "Failed to parse marker chunk >" text "<" and gives false. Fields
+    // that a text does not give keep the output's values.
+
+    // Appends one action per gallery entry (one for "ZELB$GALLERY_ERASED%%"), stamped with the
+    // chunk's time.
+    bool parseGalleryActions(std::vector<GalleryAction>* actions) const;
+    bool parseSpsPosition(SpsPosition* position) const;
+    bool parseProfileLocations(ProfileLocations* locations) const;
+    bool parseCreationComment(Base::String* comment) const;
+    bool parseDataSetName(Base::String* name) const;
+    bool parseSampleName(Base::String* name) const;
+    bool parsePallidorNode(Base::String* node) const;
+    bool parseImageComment(ImageComment* comment) const;
+    bool parseMultiPointSupplementaryData(MultiPointSupplementaryData* data) const;
+    bool parseEspBrickletsPerPoint(int* count) const;
+    bool parseESpRegionIndex(int* index) const;
+    bool parseInstrumentInformation(InstrumentInformation* information) const;
+    bool parseForeignParameterAction(ForeignParameterAction* action) const;
+    bool parseParameterArrayAction(ParameterArrayAction* action) const;
+
 protected:
     locale_t getLocale() const { return m_locale; }
+
+private:
+    // The text behind the prefix of the marker's kind.
+    Base::String getTextAfterPrefix() const;
+    // Runs a parse; any exception is logged with the marker's text and gives false.
+    template <class Parse> bool runGuarded(Parse&& parse) const;
 
 private:
     locale_t m_locale;

@@ -93,6 +93,11 @@ void ExpParameters::updateParameter(const Base::String& setName, const Base::Str
                                                        << L"< added");
 }
 
+void ExpParameters::removeParameterSet(const Base::String& name)
+{
+    m_sets.erase(name);
+}
+
 void ExpParameters::removeParameter(const Base::String& setName, const Base::String& name)
 {
     if (ExpParameter* parameter = findParameter(setName, name)) {

@@ -28,6 +28,8 @@ public:
     // name. A null set is refused with an error line and a Base::Exception.
     void addParameterSet(const Base::String& name, const ExpParameterSet* set);
     const ExpParameterSet* getParameterSet(const Base::String& name) const;
+    // Deletes the set of that name, if there is one.
+    void removeParameterSet(const Base::String& name);
 
     // Creates the set when it is missing; replaces a parameter of the same name; active.
     void addParameter(const Base::String& setName, const Base::String& name, const Base::String& unit,
