@@ -106,6 +106,15 @@ namespace {
 
 // True once the thread's state in /proc reads "S" (an interruptible sleep), checked for at most
 // two seconds.
+// Whether the thread sleeps in a futex wait: then it may still be queueing for the stream's lock
+// (or inside the allocator) rather than waiting for data in its receive.
+bool waitsOnALock(pid_t thread)
+{
+    std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    long number = -1;
+    return file >> number && number == SYS_futex;
+}
+
 bool waitUntilSleeping(pid_t thread)
 {
     const std::string path = "/proc/self/task/" + std::to_string(thread) + "/stat";
@@ -114,7 +123,7 @@ bool waitUntilSleeping(pid_t thread)
         std::string stat;
         std::getline(file, stat);
         const auto end = stat.rfind(')');
-        if (end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'S') {
+        if (end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'S' && !waitsOnALock(thread)) {
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -128,24 +137,37 @@ TEST(StreamSocketTest, OperationsOnOneStreamAreSerialised)
 {
     ConnectedPair pair;
     Base::SocketStream& stream = pair.server->getStream();
-    std::atomic<bool> receiveEnded{false};
+    Base::SocketStream& peer = pair.client.getStream();
     std::promise<pid_t> receiving;
     auto receiver = std::async(std::launch::async, [&] {
         char buffer[4];
         const int32_t seconds = 1;
+        uint32_t transferred = 0;
         receiving.set_value(static_cast<pid_t>(::syscall(SYS_gettid)));
-        const ssize_t result = stream.recv_n(buffer, sizeof buffer, &seconds, nullptr);
-        receiveEnded = true;
-        return result;
+        const ssize_t result = stream.recv_n(buffer, sizeof buffer, &seconds, &transferred);
+        return std::make_pair(result, transferred);
     });
-    // Wait until the receiver sleeps inside its receive, holding the stream's lock; the send
-    // must then wait for it.
+    // Wait until the receiver sleeps inside its receive, holding the stream's lock; the send on the
+    // same stream must then wait for it. The peer echoes what arrives, so had the send gone out during
+    // the receive, the receive would have taken the echo.
     const pid_t receiverThread = receiving.get_future().get();
     ASSERT_TRUE(waitUntilSleeping(receiverThread));
+    auto echo = std::async(std::launch::async, [&] {
+        char buffer[2];
+        const int32_t seconds = 10;
+        if (peer.recv_n(buffer, sizeof buffer, &seconds, nullptr) == 2) {
+            peer.send_n(buffer, sizeof buffer, &seconds, nullptr);
+        }
+    });
     const int32_t seconds = 5;
     ASSERT_EQ(stream.send_n("ok", 2, &seconds, nullptr), 2);
-    EXPECT_TRUE(receiveEnded.load());
-    EXPECT_EQ(receiver.get(), -1);
+    const auto received = receiver.get();
+    EXPECT_EQ(received.first, -1);
+    EXPECT_EQ(received.second, 0u);
+    echo.get();
+    char buffer[2] = {};
+    ASSERT_EQ(stream.recv_n(buffer, sizeof buffer, &seconds, nullptr), 2);
+    EXPECT_EQ(std::string(buffer, 2), "ok");
 }
 
 TEST(StreamSocketTest, ClosedConnectionClosesAgainQuietlyAndTheServerAcceptsTheNextClient)

@@ -3,6 +3,7 @@
 #include "Store/Chunkfile/DSPFResultOutFile.h"
 #include "Store/Chunkfile/ResultStoreException.h"
 #include "Store/Chunkfile/Signature.h"
+#include "Store/Markup/StoreException.h"
 
 #include "Base/Value/Boolean.h"
 #include "Base/Value/Double.h"
@@ -170,3 +171,25 @@ TEST(OutFileTest, TracesItsLife)
 }
 
 }  // namespace
+
+// The document library's two exceptions are siblings: a StoreException raised by this library (a
+// header that cannot be written to a full device) is caught as StoreException and as Base::Exception,
+// never by a handler of XmlReadException.
+TEST(OutFileExceptionTest, WriteFailureIsAStoreExceptionOnly)
+{
+    bool asXml = false, asStore = false;
+    Base::String message;
+    try {
+        try {
+            DSPFResultOutFile file(L"/dev/full", 1000);
+        } catch (const Store::XmlReadException&) {
+            asXml = true;
+        }
+    } catch (const Store::StoreException& e) {
+        asStore = true;
+        message = e.getMessage();
+    }
+    EXPECT_FALSE(asXml);
+    EXPECT_TRUE(asStore);
+    EXPECT_EQ(message.find(L"Error writing to file >/dev/full<: "), 0u);
+}

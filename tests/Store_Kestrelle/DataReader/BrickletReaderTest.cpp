@@ -1,11 +1,11 @@
 #include "Store/Kestrelle/DSPFBrickletReader.h"
 
 #include "Base/Core/Exception.h"
-#include "ReadRecorder.h"
 #include "Store/Markup/PackageName.h"
 #include "Support/LogCapture.h"
 #include "Support/LoggedTexts.h"
 #include "Support/StoreBrickletFiles.h"
+#include "Support/StoreReadRecorder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
