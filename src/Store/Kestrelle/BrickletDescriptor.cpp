@@ -9,6 +9,7 @@
 #include "Store/Kestrelle/DSPFInChunkCCS.h"
 #include "Store/Kestrelle/DSPFInChunkMarker.h"
 #include "Store/Kestrelle/ExpParameters.h"
+#include "Store/Kestrelle/ExpResult.h"
 #include "Store/Kestrelle/ExperimentStructureImpl.h"
 #include "Store/Kestrelle/MarkerTextScanner.h"
 #include "Store/Kestrelle/ViewSnapshot.h"
@@ -441,10 +442,23 @@ bool BrickletDescriptor::hasViewName(const Base::String& viewTypeName) const
 // ---------------------------------------------------------------------------------------------
 // Markers
 
-void BrickletDescriptor::completeDataIdInfo(DataIdInfo& /*id*/) const
+void BrickletDescriptor::completeDataIdInfo(DataIdInfo& id) const
 {
     // The run and cycle of the referenced bricklet come from the result set, which finds it by its
     // data identity; without a result set the record stays as parsed.
+    if (_expResult == nullptr) {
+        return;
+    }
+    const std::vector<const BrickletDescriptor*> referenced = _expResult->getReferencedBricklets(&id);
+    if (referenced.empty()) {
+        return;
+    }
+    if (id.runCount == 0) {
+        id.runCount = referenced.front()->getRunCycle();
+    }
+    if (id.cycleCount == 0) {
+        id.cycleCount = referenced.front()->getScanCycle();
+    }
 }
 
 bool BrickletDescriptor::getSpsPosition(SpsPosition* position) const
@@ -638,12 +652,12 @@ bool BrickletDescriptor::isMarkedAsFavourite(int itemIndex) const
 std::vector<const BrickletDescriptor*> BrickletDescriptor::getReferencedBricklets() const
 {
     // The result set keeps the references; without one there are none.
-    return std::vector<const BrickletDescriptor*>();
+    return _expResult == nullptr ? std::vector<const BrickletDescriptor*>() : _expResult->getReferencedBricklets(this);
 }
 
 std::vector<const BrickletDescriptor*> BrickletDescriptor::getDependantBricklets() const
 {
-    return std::vector<const BrickletDescriptor*>();
+    return _expResult == nullptr ? std::vector<const BrickletDescriptor*>() : _expResult->getDependantBricklets(this);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,304 @@
+// Binding bricklets into one result set, 1,000 and 100,000 of them, from chunk objects read
+// beforehand (the reading is not timed). The chain alternates 2-D images and spectra; every spectrum
+// follows an STS marker that points at the image before it; the creator version contains "2.1" (so
+// every data-file bricklet is checked for an older copy), and every tenth bricklet comes from a
+// data file of its own. Counter perBricklet: the time to bind one bricklet. Goal: at 100,000 within
+// 1.2 times the time at 1,000.
+#include "Platform/VersionRecord.h"
+#include "Store/Chunkfile/BrickletBodyLayout.h"
+#include "Store/Chunkfile/CCSBodyLayout.h"
+#include "Store/Chunkfile/DSPFBodyEncoder.h"
+#include "Store/Chunkfile/DSPFResultInFile.h"
+#include "Store/Chunkfile/DescriptionBodyLayouts.h"
+#include "Store/Chunkfile/ExperimentBodyLayouts.h"
+#include "Store/Chunkfile/SmallBodyLayouts.h"
+#include "Store/Kestrelle/DSPFInChunkBricklet.h"
+#include "Store/Kestrelle/DSPFInChunkCCS.h"
+#include "Store/Kestrelle/DSPFInChunkExperiment.h"
+#include "Store/Kestrelle/DSPFInChunkMarker.h"
+#include "Store/Kestrelle/DSPFInChunkMeta.h"
+#include "Store/Kestrelle/DSPFInChunkView.h"
+#include "Store/Kestrelle/ExpResult.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+KESTRELLE_VERSION_RECORD(BenchResultSetBinding) = KESTRELLE_VERSION_MAGIC "\0"
+                                                                          "\\VarFileInfo\\Translation\0"
+                                                                          "040904b0\0"
+                                                                          "\\StringFileInfo\\040904b0\\CompanyName\0"
+                                                                          "Bench Company\0"
+                                                                          "\\StringFileInfo\\040904b0\\ProductName\0"
+                                                                          "BenchResultSetBinding\0"
+                                                                          "\\StringFileInfo\\040904b0\\ProductVersion\0"
+                                                                          "1.0\0"
+                                                                          "";
+
+namespace {
+
+using Store::ChunkKinds;
+using Store::DSPFBaseChunkReader;
+
+const int64_t imageData = 0x000000010020005A;
+const int64_t spectrumData = 0x0000000100200049;
+
+struct Sandbox {
+    Sandbox()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kestrelle-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        root = pattern;
+        ::setenv("TMP", root.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        const std::string folder = root + "/config/Bench Company/BenchResultSetBinding";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/BenchResultSetBinding.cfg") << "Monitoring.HeartBeat.Start = false\n";
+    }
+    ~Sandbox()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(root, error);
+    }
+    std::string root;
+} sandbox;
+
+// Where each chunk lies: the file, its offset and its kind.
+struct ChunkPlace {
+    std::string file;
+    int64_t offset;
+    ChunkKinds::KindOfChunk kind;
+    bool dataFile;
+};
+
+// A result file under construction: the header, then chunks encoded by the format's body layouts.
+class FileImage {
+public:
+    explicit FileImage(std::string path) : m_path(std::move(path)), m_bytes("TAVOZELB0101") { }
+
+    template <class Layout> void add(const typename Layout::Body& body, std::vector<ChunkPlace>& places, bool data)
+    {
+        Store::DSPFBodyEncoder encoder;
+        Layout::encode(encoder, body);
+        Store::DSPFBodyEncoder header;
+        header.writeInt32(ChunkKinds::getID(Layout::kind));
+        header.writeInt32(static_cast<int32_t>(encoder.getSize()));
+        header.writeInt32(1325376000 + static_cast<int32_t>(places.size()));
+        header.writeInt32(0);
+        places.push_back(ChunkPlace{m_path, static_cast<int64_t>(m_bytes.size()), Layout::kind, data});
+        m_bytes.append(reinterpret_cast<const char*>(header.getBytes().data()), header.getSize());
+        m_bytes.append(reinterpret_cast<const char*>(encoder.getBytes().data()), encoder.getSize());
+    }
+
+    void write() const { std::ofstream(m_path, std::ios::binary) << m_bytes; }
+
+private:
+    std::string m_path;
+    std::string m_bytes;
+};
+
+Store::CCSBody makeCCS()
+{
+    Store::CCSBody body;
+    body.rootAxisID = 1;
+    Store::ChunkCCS::AxisDescription axis;
+    axis.m_axisID = 10;
+    axis.m_masterAxisID = 1;
+    axis.m_name = L"Scan::X";
+    axis.m_scanFunctionTypeName = L"linear";
+    axis.m_numberOfClocks = 16;
+    body.axes.push_back(axis);
+    const wchar_t* names[] = {L"Z", L"I"};
+    const int64_t ids[] = {imageData, spectrumData};
+    for (int channel = 0; channel < 2; ++channel) {
+        Store::ChunkCCS::ChannelDescription description;
+        description.m_channelID = 20 + channel;
+        description.m_masterAxisID = 10;
+        description.m_name = names[channel];
+        body.channels.push_back(description);
+        Store::ChunkCCS::ChannelDataDescription data;
+        data.m_channelDataID = ids[channel];
+        data.m_masterChannelID = description.m_channelID;
+        data.m_name = names[channel];
+        data.m_dimensions = channel == 0 ? 2 : 1;
+        body.channelData.push_back(data);
+    }
+    return body;
+}
+
+Store::BrickletBody makeBricklet(int64_t id, int sequence)
+{
+    Store::BrickletBody body;
+    body.channelDataID = id;
+    body.sequenceNumber = sequence;
+    body.startIndex = 0;
+    body.maxNumberOfData = 16;
+    body.numberOfData = 16;
+    body.itemCode = L"SI32";
+    body.domains = {{0, 16}};
+    body.data.assign(16, sequence);
+    return body;
+}
+
+// The chain of `count` bricklets, written once per size.
+const std::vector<ChunkPlace>& getChain(int count)
+{
+    static std::map<int, std::vector<ChunkPlace>> chains;
+    std::vector<ChunkPlace>& places = chains[count];
+    if (!places.empty()) {
+        return places;
+    }
+    const std::string folder = sandbox.root + "/chain" + std::to_string(count);
+    std::filesystem::create_directories(folder);
+    FileImage file(folder + "/bind_0001.zelb");
+    Store::MetaBody meta;
+    meta.fileCreatorName = L"Bench Writer";
+    meta.fileCreatorVersion = L"2.1.5";
+    meta.timeStamp = 1325376000;
+    file.add<Store::MetaBodyLayout>(meta, places, false);
+    Store::ExperimentBody experiment;
+    experiment.experimentName = L"Bench Experiment";
+    file.add<Store::ExperimentBodyLayout>(experiment, places, false);
+    file.add<Store::CCSBodyLayout>(makeCCS(), places, false);
+    const char* viewTypes[] = {"2DSIMPLE", "1DOF3DSC"};
+    for (int view = 0; view < 2; ++view) {
+        Store::ViewBody body;
+        uint64_t code = 0;
+        for (int letter = 0; letter < 8; ++letter) {
+            code = (code << 8) | static_cast<unsigned char>(viewTypes[view][letter]);
+        }
+        body.viewType = static_cast<int64_t>(code);
+        body.channelID = 20 + view;
+        body.viewName = view == 0 ? L"Image" : L"Spectrum";
+        file.add<Store::ViewBodyLayout>(body, places, false);
+    }
+    for (int bricklet = 0; bricklet < count; ++bricklet) {
+        if (bricklet % 2 == 0) {
+            file.add<Store::BrickletBodyLayout>(makeBricklet(imageData, bricklet), places, false);
+            continue;
+        }
+        Store::MarkerBody marker;
+        char reference[64];
+        std::snprintf(reference, sizeof reference, "%llx-%d-0-0", static_cast<unsigned long long>(imageData),
+                      bricklet - 1);
+        marker.markerData =
+            Base::String(L"ZELB$STS_LOCATION-10,20;1.5e-09,2.5e-09%%") + Base::String(reference, false) + L"%%";
+        file.add<Store::MarkerBodyLayout>(marker, places, false);
+        if (bricklet % 10 == 9) {
+            FileImage data(folder + "/bind--1_" + std::to_string(bricklet) + ".I_zelb");
+            data.add<Store::BrickletBodyLayout>(makeBricklet(spectrumData, bricklet), places, true);
+            data.write();
+        } else {
+            file.add<Store::BrickletBodyLayout>(makeBricklet(spectrumData, bricklet), places, false);
+        }
+    }
+    file.write();
+    return places;
+}
+
+template <class Reader> Reader* read(Store::DSPFResultInFile& file, int64_t offset)
+{
+    auto reader = std::make_unique<Reader>();
+    if (!file.stepTo(offset) || !reader->readChunk(file, DSPFBaseChunkReader::Body)) {
+        std::abort();
+    }
+    return reader.release();
+}
+
+// The chunk objects of the chain in order, fresh for every binding (the result set takes them).
+struct ReadChain {
+    std::vector<std::pair<const ChunkPlace*, Store::BaseChunk*>> chunks;
+    ~ReadChain()
+    {
+        for (auto& chunk : chunks) {
+            delete chunk.second;
+        }
+    }
+};
+
+void readChain(const std::vector<ChunkPlace>& places, ReadChain& read)
+{
+    Store::DSPFResultInFile chainFile(Base::String(places.front().file, false));
+    if (!chainFile.open()) {
+        std::abort();
+    }
+    for (const ChunkPlace& place : places) {
+        Store::BaseChunk* chunk = nullptr;
+        if (place.dataFile) {
+            Store::DSPFResultInFile data(Base::String(place.file, false));
+            if (!data.open()) {
+                std::abort();
+            }
+            chunk = ::read<Store::DSPFInChunkBricklet>(data, place.offset);
+        } else if (place.kind == ChunkKinds::chnk_Meta) {
+            chunk = ::read<Store::DSPFInChunkMeta>(chainFile, place.offset);
+        } else if (place.kind == ChunkKinds::chnk_Experiment) {
+            chunk = ::read<Store::DSPFInChunkExperiment>(chainFile, place.offset);
+        } else if (place.kind == ChunkKinds::chnk_CCS) {
+            chunk = ::read<Store::DSPFInChunkCCS>(chainFile, place.offset);
+        } else if (place.kind == ChunkKinds::chnk_View) {
+            chunk = ::read<Store::DSPFInChunkView>(chainFile, place.offset);
+        } else if (place.kind == ChunkKinds::chnk_Marker) {
+            chunk = ::read<Store::DSPFInChunkMarker>(chainFile, place.offset);
+        } else {
+            chunk = ::read<Store::DSPFInChunkBricklet>(chainFile, place.offset);
+        }
+        read.chunks.emplace_back(&place, chunk);
+    }
+}
+
+void bind(Store::ExpResult& result, ReadChain& read)
+{
+    for (auto& entry : read.chunks) {
+        Store::BaseChunk* chunk = entry.second;
+        entry.second = nullptr;
+        switch (entry.first->kind) {
+        case ChunkKinds::chnk_Meta: result.addMeta(static_cast<Store::DSPFInChunkMeta*>(chunk)); break;
+        case ChunkKinds::chnk_Experiment:
+            result.addExperiment(static_cast<Store::DSPFInChunkExperiment*>(chunk));
+            break;
+        case ChunkKinds::chnk_CCS: result.addCCS(static_cast<Store::DSPFInChunkCCS*>(chunk)); break;
+        case ChunkKinds::chnk_View: result.addView(static_cast<Store::DSPFInChunkView*>(chunk)); break;
+        case ChunkKinds::chnk_Marker: result.addMarker(static_cast<Store::DSPFInChunkMarker*>(chunk)); break;
+        default: result.addBricklet(static_cast<Store::DSPFInChunkBricklet*>(chunk), !entry.first->dataFile); break;
+        }
+    }
+}
+
+void BM_BindBricklets(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const std::vector<ChunkPlace>& places = getChain(count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto read = std::make_unique<ReadChain>();
+        readChain(places, *read);
+        auto result = std::make_unique<Store::ExpResult>(Base::String(places.front().file, false));
+        state.ResumeTiming();
+        bind(*result, *read);
+        state.PauseTiming();
+        if (result->getBrickletCount(nullptr) != count) {
+            state.SkipWithError("bricklets missing");
+        }
+        result.reset();
+        read.reset();
+        state.ResumeTiming();
+    }
+    state.counters["perBricklet"] = benchmark::Counter(
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_BindBricklets)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BindBricklets)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,160 @@
+#include "Store/Kestrelle/BrickletIndex.h"
+
+#include <algorithm>
+
+namespace Store {
+
+const BrickletIndex::List BrickletIndex::s_empty;
+
+template <class Map, class Key> void BrickletIndex::erase(Map& map, const Key& key, const BrickletDescriptor* bricklet)
+{
+    const auto found = map.find(key);
+    if (found == map.end()) {
+        return;
+    }
+    List& list = found->second;
+    // Searched from the back: the descriptors removed are mostly recent ones.
+    const auto position = std::find(list.rbegin(), list.rend(), bricklet);
+    if (position != list.rend()) {
+        list.erase(std::next(position).base());
+    }
+    if (list.empty()) {
+        map.erase(found);
+    }
+}
+
+void BrickletIndex::clear()
+{
+    m_facts.clear();
+    m_byIdentity.clear();
+    m_byLocation.clear();
+    m_byFileSpec.clear();
+    m_byChannelName.clear();
+    m_byType.clear();
+    m_byRepetitionKey.clear();
+    m_byRun.clear();
+    m_linkedFrom.clear();
+}
+
+void BrickletIndex::add(BrickletDescriptor* bricklet, const Facts& facts)
+{
+    Entry& entry = m_facts[bricklet];
+    entry.facts = facts;
+    entry.order = m_nextOrder++;
+    m_byIdentity[facts.identity].push_back(bricklet);
+    m_byFileSpec[facts.fileSpec].push_back(bricklet);
+    m_byChannelName[facts.channelName].push_back(bricklet);
+    m_byType[facts.type].push_back(bricklet);
+    m_byRepetitionKey[RepetitionKey{facts.type, facts.runCount, facts.identity.first}].push_back(bricklet);
+    if (facts.identity.first != 0) {
+        m_byRun[RepetitionKey{facts.type, facts.runCount, 0}].push_back(bricklet);
+    }
+}
+
+void BrickletIndex::remove(const BrickletDescriptor* bricklet)
+{
+    m_linkedFrom.erase(bricklet);
+    const auto found = m_facts.find(bricklet);
+    if (found == m_facts.end()) {
+        return;
+    }
+    const Entry& entry = found->second;
+    const Facts& facts = entry.facts;
+    erase(m_byIdentity, facts.identity, bricklet);
+    erase(m_byFileSpec, facts.fileSpec, bricklet);
+    erase(m_byChannelName, facts.channelName, bricklet);
+    erase(m_byType, facts.type, bricklet);
+    erase(m_byRepetitionKey, RepetitionKey{facts.type, facts.runCount, facts.identity.first}, bricklet);
+    erase(m_byRun, RepetitionKey{facts.type, facts.runCount, 0}, bricklet);
+    if (entry.hasLocation) {
+        erase(m_byLocation, entry.location, bricklet);
+    }
+    m_facts.erase(found);
+}
+
+void BrickletIndex::setLocationReference(const BrickletDescriptor* bricklet, const Identity* location)
+{
+    const auto found = m_facts.find(bricklet);
+    if (found == m_facts.end()) {
+        return;
+    }
+    Entry& entry = found->second;
+    if (entry.hasLocation) {
+        erase(m_byLocation, entry.location, bricklet);
+    }
+    entry.hasLocation = location != nullptr;
+    if (location) {
+        entry.location = *location;
+        // Kept in the order in which the descriptors joined.
+        List& list = m_byLocation[*location];
+        const auto position = std::upper_bound(list.begin(), list.end(), bricklet,
+                                               [this](const BrickletDescriptor* a, const BrickletDescriptor* b) {
+                                                   return m_facts.at(a).order < m_facts.at(b).order;
+                                               });
+        list.insert(position, const_cast<BrickletDescriptor*>(bricklet));
+    }
+}
+
+BrickletDescriptor* BrickletIndex::getNewestWithFileSpec(const Base::String& fileSpec) const
+{
+    const List& list = find(m_byFileSpec, fileSpec);
+    return list.empty() ? nullptr : list.back();
+}
+
+BrickletDescriptor* BrickletIndex::getNewestWithChannelName(const Base::String& channelName) const
+{
+    const List& list = find(m_byChannelName, channelName);
+    return list.empty() ? nullptr : list.back();
+}
+
+BrickletDescriptor* BrickletIndex::getNewestOfType(int type) const
+{
+    const List& list = find(m_byType, type);
+    return list.empty() ? nullptr : list.back();
+}
+
+BrickletDescriptor* BrickletIndex::getNewestRepetition(int type, int runCount, int64_t channelDataId) const
+{
+    const List& list = find(m_byRepetitionKey, RepetitionKey{type, runCount, channelDataId});
+    return list.empty() ? nullptr : list.back();
+}
+
+BrickletDescriptor* BrickletIndex::getNewestOfRun(int type, int runCount) const
+{
+    const List& list = find(m_byRun, RepetitionKey{type, runCount, 0});
+    return list.empty() ? nullptr : list.back();
+}
+
+bool BrickletIndex::isNewer(const BrickletDescriptor* first, const BrickletDescriptor* second) const
+{
+    return m_facts.at(first).order > m_facts.at(second).order;
+}
+
+void BrickletIndex::addLink(const BrickletDescriptor* from, const BrickletDescriptor* to)
+{
+    m_linkedFrom[to].push_back(from);
+}
+
+void BrickletIndex::removeLink(const BrickletDescriptor* from, const BrickletDescriptor* to)
+{
+    const auto found = m_linkedFrom.find(to);
+    if (found == m_linkedFrom.end()) {
+        return;
+    }
+    std::vector<const BrickletDescriptor*>& links = found->second;
+    const auto position = std::find(links.begin(), links.end(), from);
+    if (position != links.end()) {
+        links.erase(position);
+    }
+    if (links.empty()) {
+        m_linkedFrom.erase(found);
+    }
+}
+
+std::vector<const BrickletDescriptor*> BrickletIndex::getLinksTo(const BrickletDescriptor* bricklet) const
+{
+    const auto found = m_linkedFrom.find(bricklet);
+    return found == m_linkedFrom.end() ? std::vector<const BrickletDescriptor*>() : found->second;
+}
+
+}  // namespace Store

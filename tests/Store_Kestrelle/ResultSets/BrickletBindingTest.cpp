@@ -1,0 +1,352 @@
+// Binding bricklet chunks to a result set: refusals, the type decision, location markers, kept CCS
+// chunks and frozen parameter copies.
+#include "ResultSetFixtures.h"
+
+#include "Support/LogCapture.h"
+
+#include "Base/Value/Value.h"
+#include "Store/Kestrelle/BrickletDescriptor.h"
+#include "Store/Kestrelle/DSPFInChunkBricklet.h"
+#include "Store/Kestrelle/ExpParameters.h"
+#include "Store/Kestrelle/ExpResult.h"
+#include "Store/Markup/PackageName.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace ResultSetFixtures;
+using Store::BrickletDescriptor;
+using Store::ExpResult;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+std::vector<std::string> errlogged(const LogCapture& capture, Base::LogLevel level)
+{
+    return capture.getErrlogMessages(level);
+}
+
+// A refused bricklet leaves no descriptor, no chunk and no event, only its message.
+TEST(BrickletBinding, RefusedBricklets)
+{
+    const int64_t z = dataId('Z', 1);
+    const struct {
+        const char* name;
+        std::function<void(Chain&)> build;
+        std::function<void(ExpResult&)> prepare;
+        const char* status;
+        const char* logged;
+    } cases[] = {
+        {"not in filter", [&](Chain& chain) { startChain(chain).dataFile("B--1_1.Z_zelb", brickletBody(z, 1)); },
+         [](ExpResult& result) { result.setBrickletFilter({L"B--1_2.Z_zelb"}); }, nullptr,
+         "ExpResult: Bricklet >B--1_1.Z_zelb< not in filter"},
+        {"no data", [&](Chain& chain) { startChain(chain).bricklet(z, 7, 0); }, [](ExpResult&) {},
+         "Data object file >B_0001.zelb< contains no data",
+         "ExpResult >B_0001.zelb<: Data object file >B_0001.zelb< contains no data"},
+        {"no CCS", [&](Chain& chain) { chain.meta(u"2.1.5").bricklet(z, 7); }, [](ExpResult&) {},
+         "Data object >7<: No CCS description found",
+         "ExpResult >B_0001.zelb<: Data object >7<: No CCS description found"},
+        {"no channel data", [&](Chain& chain) { startChain(chain).bricklet(dataId('Q', 1), 7); }, [](ExpResult&) {},
+         "Data object >7<: Invalid data object id in CCS - no channel data descriptor found",
+         "ExpResult >B_0001.zelb<: Data object >7<: Invalid data object id in CCS - no channel data descriptor "
+         "found"},
+        {"no channel",
+         [&](Chain& chain) {
+             chain.meta(u"2.1.5").ccs({Axis{1, 0, u"X"}}, {Channel{10, 1, u"Z"}}, {ChannelData{z, 99, u"Z", 1}});
+             chain.bricklet(z, 7);
+         },
+         [](ExpResult&) {}, "Data object >7<: Invalid channel id in CCS - no channel descriptor found",
+         "ExpResult >B_0001.zelb<: Data object >7<: Invalid channel id in CCS - no channel descriptor found"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        TemporaryFolder folder;
+        Chain chain(folder);
+        test.build(chain);
+        ExpResult result(Base::String(chain.getFirstFilePath(), false));
+        test.prepare(result);
+        RecordingListener listener;
+        result.addListener(listener);
+        LogCapture capture;
+        capture.setLevel(Base::Trace, Store::getPackageName(), Base::Info);
+        capture.setLevel(Base::Errlog, Store::getPackageName(), Base::Error);
+        chain.feed(result, 0, chain.getStepCount() - 1);
+        const size_t chunks = result.getAllChunks().size();
+        chain.feed(result, chain.getStepCount() - 1);
+
+        EXPECT_EQ(result.getBrickletCount(nullptr), 0);
+        EXPECT_EQ(result.getAllChunks().size(), chunks);
+        EXPECT_THAT(listener.getHints(), IsEmpty());
+        if (test.status) {
+            EXPECT_THAT(getStatusTexts(result), ElementsAre(test.status));
+            EXPECT_THAT(errlogged(capture, Base::Error), ElementsAre(test.logged));
+        } else {
+            EXPECT_THAT(getStatusTexts(result), IsEmpty());
+            EXPECT_THAT(capture.getTraceMessages(Base::Info), Contains(test.logged));
+        }
+        result.removeListener(listener);
+    }
+}
+
+TEST(BrickletBinding, BrickletGetsItsChannelName)
+{
+    TemporaryFolder folder;
+    Chain chain(folder);
+    const int64_t id = dataId('I', 3);
+    chain.meta(u"2.1.5").ccs({Axis{1, 0, u"X"}}, {Channel{10, 1, u"I(V).Forward"}}, {ChannelData{id, 10, u"I(V)", 1}});
+    chain.dataFile("B--3_12.I(V)_zelb", brickletBody(id, 4)).bricklet(id, 5);
+    ExpResult result(Base::String(chain.getFirstFilePath(), false));
+    result.setBrickletFilter({L"B--3_12.I(V)_zelb", L"B_0001.zelb"});
+    chain.feed(result);
+    const auto bricklets = getBricklets(result);
+    ASSERT_EQ(bricklets.size(), 2u);
+    EXPECT_EQ(narrow(bricklets[0]->getChunkBricklet()->getChannelName()), "I(V).Forward");
+    EXPECT_EQ(narrow(bricklets[0]->getChannelGroupName()), "I(V)");
+    EXPECT_EQ(narrow(bricklets[0]->getDisplayString()), "I(V) 3-12");
+    EXPECT_FALSE(bricklets[0]->isEmbedded());
+    EXPECT_EQ(narrow(bricklets[1]->getChannelGroupName()), "I(V)");
+    EXPECT_EQ(narrow(bricklets[1]->getDisplayString()), "I(V) 3-5");
+    EXPECT_TRUE(bricklets[1]->isEmbedded());
+    EXPECT_TRUE(result.hasAllBrickletsFromFilter());
+    EXPECT_EQ(result.getChannelNames(), (std::vector<Base::String>{L"I(V)"}));
+}
+
+// The experiment set-ups of the type decision.
+enum class Setup { Plain, ESp, ESpScanner, ESpDeflector };
+
+struct TypeCase {
+    int dimensions;
+    std::vector<const char*> viewTypes;
+    Setup setup;
+    std::u16string masterAxis;
+    std::u16string experimentType;
+    int expected;
+};
+
+void buildTypeChain(Chain& chain, const TypeCase& test)
+{
+    const int64_t z = dataId('Z', 1);
+    chain.meta(u"2.1.5").experiment(u"Topo");
+    std::vector<Instance> instances;
+    std::vector<Parameter> parameters{{u"Tip", u"Bias", u"V", u"1"}};
+    if (test.setup != Setup::Plain) {
+        instances.push_back(Instance{u"Spec", u"Spectroscopy", {{u"Experiment_Technique", u"XPS"}}});
+        parameters.push_back(Parameter{u"Spec", u"Experiment_Type", u"", u"Region"});
+    }
+    if (test.setup == Setup::ESpScanner) {
+        instances.push_back(Instance{u"Lark", u"LarkspanScanner", {}});
+        parameters.push_back(Parameter{u"Lark", u"Experiment_Type", u"", test.experimentType});
+    }
+    if (test.setup == Setup::ESpDeflector) {
+        instances.push_back(Instance{u"Deflect", u"DeflectorScanner", {}});
+    }
+    instances.push_back(Instance{u"Tip", u"Probe", {}});
+    chain.structure(instances).parameters(parameters);
+    chain.ccs({Axis{1, 0, test.masterAxis}, Axis{2, 1, u"Y"}}, {Channel{10, 1, u"Z"}},
+              {ChannelData{z, 10, u"Z", test.dimensions}});
+    int number = 0;
+    for (const char* type : test.viewTypes) {
+        chain.view(type, 10, u"view" + decimal(++number));
+    }
+    // A view of another channel counts for nothing.
+    chain.view("2DSIMPLE", 11, u"other");
+    chain.bricklet(z, 1);
+}
+
+TEST(BrickletBinding, TypeDecision)
+{
+    const TypeCase cases[] = {
+        {1, {}, Setup::Plain, u"X", u"", 6},
+        {1, {"1DOF3DSC"}, Setup::Plain, u"X", u"", 0},
+        {1, {"1DPROFIL"}, Setup::Plain, u"X", u"", 1},
+        {1, {"1DSIMPLE"}, Setup::Plain, u"X", u"", 6},
+        {1, {"CONTICRV"}, Setup::Plain, u"X", u"", 4},
+        {1, {"FRCCURVE"}, Setup::Plain, u"X", u"", 2},
+        {1, {"INTERFER"}, Setup::Plain, u"X", u"", 5},
+        {1, {"PHASEAMP"}, Setup::Plain, u"X", u"", 3},
+        {1, {"FRCCURVE", "1DPROFIL"}, Setup::Plain, u"X", u"", 1},
+        {1, {"2DSIMPLE"}, Setup::Plain, u"X", u"", 6},
+        {2, {"2DSELDIR"}, Setup::Plain, u"X", u"", 7},
+        {2, {"2DSIMPLE"}, Setup::Plain, u"X", u"", 7},
+        {2, {"2DDOWNWD"}, Setup::Plain, u"X", u"", 8},
+        {2, {"CONCRVST"}, Setup::Plain, u"X", u"", 10},
+        {2, {"DSCREMAP"}, Setup::Plain, u"X", u"", 9},
+        {2, {"CONCRVST", "2DSIMPLE"}, Setup::Plain, u"X", u"", 7},
+        {2, {"CONCRVST", "2DDOWNWD"}, Setup::Plain, u"X", u"", 8},
+        {2, {}, Setup::Plain, u"X", u"", 7},
+        {2, {}, Setup::ESp, u"X", u"", 10},
+        {2, {}, Setup::ESpScanner, u"X", u"m.l.s", 9},
+        {2, {}, Setup::ESpScanner, u"X", u"L.L.S", 9},
+        {2, {}, Setup::ESpScanner, u"X", u"l.p.s", 9},
+        {2, {}, Setup::ESpScanner, u"X", u"M.P.S", 9},
+        {2, {}, Setup::ESpScanner, u"X", u"M.L.X", 10},
+        {2, {}, Setup::ESpDeflector, u"X", u"", -1},
+        {3, {"1DOF3DSC"}, Setup::Plain, u"X", u"", 11},
+        {3, {"2DOF3DSP"}, Setup::Plain, u"X", u"", 11},
+        {3, {"CONCRVST"}, Setup::Plain, u"X", u"", 14},
+        {3, {"DSCREMAP"}, Setup::Plain, u"Kinetic Energy", u"", 13},
+        {3, {"DSCREMAP"}, Setup::Plain, u"X", u"", 13},
+        {3, {"DSCREMAP"}, Setup::Plain, u"Energy", u"", 12},
+        {3, {"DSCREM2D"}, Setup::Plain, u"Energy", u"", 13},
+        {3, {"PARCRVST"}, Setup::Plain, u"X", u"", 14},
+        {3, {"DSCREM2D", "CONCRVST"}, Setup::Plain, u"X", u"", 14},
+        {3, {}, Setup::Plain, u"X", u"", -1},
+        {3, {}, Setup::ESp, u"X", u"", 13},
+        {3, {}, Setup::ESp, u"Kinetic Energy.auger", u"", 13},
+        {3, {}, Setup::ESp, u"Kinetic Energy.areaScan", u"", 13},
+        {3, {}, Setup::ESp, u"Kinetic Energy", u"", -1},
+        {4, {"DSCREM2D"}, Setup::Plain, u"X", u"", 15},
+        {4, {"2DSIMPLE"}, Setup::Plain, u"X", u"", -1},
+        {5, {"DSCREM2D"}, Setup::Plain, u"X", u"", -1},
+        {0, {"1DSIMPLE"}, Setup::Plain, u"X", u"", -1},
+    };
+    for (const TypeCase& test : cases) {
+        std::string views;
+        for (const char* type : test.viewTypes) {
+            views += std::string(type) + " ";
+        }
+        SCOPED_TRACE("D=" + std::to_string(test.dimensions) + " views: " + views +
+                     " setup: " + std::to_string(static_cast<int>(test.setup)) +
+                     " axis: " + narrow(Base::String(std::wstring(test.masterAxis.begin(), test.masterAxis.end()))));
+        TemporaryFolder folder;
+        Chain chain(folder);
+        buildTypeChain(chain, test);
+        ExpResult result(Base::String(chain.getFirstFilePath(), false));
+        chain.feed(result);
+        const auto bricklets = getBricklets(result);
+        ASSERT_EQ(bricklets.size(), 1u);
+        EXPECT_EQ(bricklets[0]->getBrickletType(), test.expected);
+        const std::vector<std::string> status = getStatusTexts(result);
+        if (test.expected == -1) {
+            EXPECT_THAT(status,
+                        ElementsAre("Data object >Z 1-1<: Unknown object data type (dim=" +
+                                    std::to_string(test.dimensions) + ")"));
+        } else if (test.expected != 0 && test.expected != 1 && test.expected != 2) {
+            EXPECT_THAT(status, IsEmpty());
+        }
+    }
+}
+
+TEST(BrickletBinding, LocationMarkersOfSpectraAndProfiles)
+{
+    TemporaryFolder folder;
+    Chain chain(folder);
+    const int64_t z = dataId('Z', 1);
+    chain.meta(u"2.1.5").ccs({Axis{1, 0, u"X"}}, {Channel{10, 1, u"Z"}}, {ChannelData{z, 10, u"Z", 1}});
+    chain.view("1DOF3DSC", 10, u"spectrum");
+    chain.bricklet(z, 1);
+    chain.marker(stsMarker(z, 1)).bricklet(z, 2).bricklet(z, 3);
+    ExpResult result(Base::String(chain.getFirstFilePath(), false));
+    LogCapture capture;
+    capture.setLevel(Base::Trace, Store::getPackageName(), Base::Error);
+    chain.feed(result);
+    const auto bricklets = getBricklets(result);
+    ASSERT_EQ(bricklets.size(), 3u);
+    EXPECT_EQ(bricklets[0]->getChunkMarkerSTS(), nullptr);
+    ASSERT_NE(bricklets[1]->getChunkMarkerSTS(), nullptr);
+    // The marker stays current for later bricklets.
+    EXPECT_EQ(bricklets[2]->getChunkMarkerSTS(), bricklets[1]->getChunkMarkerSTS());
+    EXPECT_THAT(getStatusTexts(result), ElementsAre("Data object >Z 1-1<: STS sample location is missing"));
+    EXPECT_THAT(capture.getTraceMessages(Base::Error),
+                Contains("ExpResult >B_0001.zelb<: Data object >Z 1-1<: STS sample location is missing"));
+
+    TemporaryFolder otherFolder;
+    Chain profiles(otherFolder);
+    profiles.meta(u"2.1.5").ccs({Axis{1, 0, u"X"}}, {Channel{10, 1, u"Z"}}, {ChannelData{z, 10, u"Z", 1}});
+    profiles.view("1DPROFIL", 10, u"profile").bricklet(z, 1);
+    ExpResult atomManipulation(Base::String(profiles.getFirstFilePath(), false));
+    profiles.feed(atomManipulation);
+    EXPECT_EQ(atomManipulation.getBrickletCount(nullptr), 1);
+    EXPECT_THAT(getStatusTexts(atomManipulation),
+                ElementsAre("Data object >Z 1-1<: Atom manipulation sample locations are missing"));
+}
+
+TEST(BrickletBinding, CcsKeptOnlyWhenUsed)
+{
+    TemporaryFolder folder;
+    Chain chain(folder);
+    const int64_t z = dataId('Z', 1);
+    chain.meta(u"2.1.5");
+    addStandardCcs(chain);
+    addStandardCcs(chain);
+    chain.bricklet(z, 1);
+    addStandardCcs(chain);
+    addStandardCcs(chain);
+    chain.bricklet(z, 2);
+    ExpResult result(Base::String(chain.getFirstFilePath(), false));
+    LogCapture capture;
+    capture.setLevel(Base::Trace, Store::getPackageName(), Base::Info);
+    chain.feed(result);
+    const std::string unused = "ExpResult >B_0001.zelb<: Remove unused CCS chunk";
+    const auto traces = capture.getTraceMessages(Base::Info);
+    EXPECT_EQ(std::count(traces.begin(), traces.end(), unused), 2);
+    // Meta, the CCS of the first bricklet, both bricklets; the last CCS is still current.
+    const auto chunks = result.getAllChunks();
+    EXPECT_EQ(chunks.size(), 4u);
+    const auto bricklets = getBricklets(result);
+    ASSERT_EQ(bricklets.size(), 2u);
+    EXPECT_THAT(chunks, Contains(static_cast<const Store::BaseChunk*>(bricklets[0]->getChunkCCS())));
+    EXPECT_NE(bricklets[0]->getChunkCCS(), bricklets[1]->getChunkCCS());
+    EXPECT_NE(bricklets[0]->getChannelDescription(), nullptr);
+}
+
+// The parameter value that a bricklet sees.
+std::string gainOf(const BrickletDescriptor* bricklet)
+{
+    const Store::ExpParameters* parameters = bricklet->getExpElParameters();
+    if (!parameters) {
+        return "-";
+    }
+    const Store::ExpParameter* gain = parameters->getParameter(L"Amp", L"Gain");
+    return gain && gain->isActive() ? narrow(gain->getValue()->toString()) : "none";
+}
+
+TEST(BrickletBinding, FrozenParameterCopiesFollowTheTimeStamp)
+{
+    TemporaryFolder folder;
+    Chain chain(folder);
+    const int64_t z = dataId('Z', 1);
+    const int32_t t = ResultImage::newYear2012;
+    startChain(chain).parameters({{u"Amp", u"Gain", u"", u"1"}, {u"Amp", u"Taps", u"", u"4"}}, t + 100);
+    chain.parameters({{u"Amp", u"Gain", u"", u"1"}, {u"Amp", u"Taps", u"", u"4"}}, t + 100);
+    chain.bricklet(z, 1).bricklet(z, 2);
+    chain.parameterChange({u"Amp", u"Gain", u"", u"2"}, t + 200).bricklet(z, 3);
+    // A change within the second of the last copy is not seen (kept as designed).
+    chain.parameterChange({u"Amp", u"Gain", u"", u"3"}, t + 200).bricklet(z, 4);
+    chain.marker(u"ZELB$FOREIGN_PARAM_ADDITION-V;Double;1.5;Bias", t + 300).bricklet(z, 5);
+    chain.marker(u"ZELB$PARAMETER_ARRAY_RESIZE_BEGIN-Gain%Amp%x%1%5%2", t + 400);
+    chain.marker(u"ZELB$PARAMETER_ARRAY_RESIZE_END-Gain%Amp%x%1%5%2", t + 500).bricklet(z, 6);
+    ExpResult result(Base::String(chain.getFirstFilePath(), false));
+    LogCapture capture;
+    capture.setLevel(Base::Trace, Store::getPackageName(), Base::Info);
+    chain.feed(result);
+    const auto b = getBricklets(result);
+    ASSERT_EQ(b.size(), 6u);
+    EXPECT_EQ(b[0]->getExpElParameters(), b[1]->getExpElParameters());
+    EXPECT_NE(b[1]->getExpElParameters(), b[2]->getExpElParameters());
+    EXPECT_EQ(b[2]->getExpElParameters(), b[3]->getExpElParameters());
+    EXPECT_NE(b[3]->getExpElParameters(), b[4]->getExpElParameters());
+    EXPECT_NE(b[4]->getExpElParameters(), b[5]->getExpElParameters());
+    EXPECT_EQ(gainOf(b[0]), "1");
+    EXPECT_EQ(gainOf(b[2]), "2");
+    EXPECT_EQ(gainOf(b[3]), "2");
+    ASSERT_NE(b[4]->getExpElParameters()->getParameter(L"-Foreign", L"Bias"), nullptr);
+    EXPECT_EQ(b[3]->getExpElParameters()->getParameter(L"-Foreign", L"Bias"), nullptr);
+    const auto traces = capture.getTraceMessages(Base::Info);
+    EXPECT_THAT(traces, Contains("ExpResult >B_0001.zelb<: Data object >Z 1-1<: New parameter snapshot needed"));
+    EXPECT_THAT(traces, Contains("ExpResult >B_0001.zelb<: Data object >Z 1-2<: No new parameter snapshot needed"));
+
+    TemporaryFolder otherFolder;
+    Chain withoutParameters(otherFolder);
+    startChain(withoutParameters).parameterChange({u"Amp", u"Gain", u"", u"2"}).bricklet(z, 1);
+    ExpResult plain(Base::String(withoutParameters.getFirstFilePath(), false));
+    withoutParameters.feed(plain);
+    ASSERT_EQ(plain.getBrickletCount(nullptr), 1);
+    EXPECT_EQ(getBricklets(plain)[0]->getExpElParameters(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,14 @@
+// The version record of the test program, which names its log files.
+#include "Platform/VersionRecord.h"
+
+KESTRELLE_VERSION_RECORD(Store_KestrelleResultSetsTests) = KESTRELLE_VERSION_MAGIC
+    "\0"
+    "\\VarFileInfo\\Translation\0"
+    "040904b0\0"
+    "\\StringFileInfo\\040904b0\\CompanyName\0"
+    "Store Result Set Test Company\0"
+    "\\StringFileInfo\\040904b0\\ProductName\0"
+    "StoreResultSetsTests\0"
+    "\\StringFileInfo\\040904b0\\ProductVersion\0"
+    "1.0.0\0"
+    "";
