@@ -224,12 +224,13 @@ void DSPFResultChainReader::run()
         }
     } catch (const Base::Exception& exception) {
         finishWithException(context,
-                            L"Exception while processing " + m_currentFileName + L": " + exception.getMessage());
+                            L"Exception while processing " + getProcessedFileName() + L": " + exception.getMessage());
     } catch (const std::exception& exception) {
-        finishWithException(
-            context, L"Exception while processing " + m_currentFileName + L": " + Base::String(exception.what(), true));
+        finishWithException(context,
+                            L"Exception while processing " + getProcessedFileName() + L": " +
+                                Base::String(exception.what(), true));
     } catch (...) {
-        finishWithException(context, L"Exception while processing " + m_currentFileName);
+        finishWithException(context, L"Exception while processing " + getProcessedFileName());
     }
 
     const int64_t elapsed = getMilliseconds() - start;
@@ -439,6 +440,12 @@ bool DSPFResultChainReader::skipChunk()
 {
     DSPFBaseChunkReader reader;
     return reader.readChunk(*m_currentFile, DSPFBaseChunkReader::HeaderOnly);
+}
+
+Base::String DSPFResultChainReader::getProcessedFileName() const
+{
+    // Before the first file is opened, the failure concerns the chain's first file.
+    return m_currentFileName.empty() ? m_firstFileName : m_currentFileName;
 }
 
 Base::String DSPFResultChainReader::makeFilePath(const Base::String& fileName) const

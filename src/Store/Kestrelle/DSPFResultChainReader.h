@@ -71,6 +71,8 @@ private:
     bool skipChunk();
 
     Base::String makeFilePath(const Base::String& fileName) const;
+    // The file a failure concerns: the current one, or the first before any is open.
+    Base::String getProcessedFileName() const;
     bool openResultFile(ReaderCtx& context, const Base::String& fileName, int64_t position);
     void closeResultFile(ReaderCtx& context);
     void finishWithException(ReaderCtx* context, const Base::String& message);

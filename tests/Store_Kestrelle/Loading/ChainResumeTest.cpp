@@ -410,4 +410,94 @@ TEST(ChainResumeTest, BrickletBeyondFourGibibytes)
     Store::BrickletReaderAccessor::setBrickletReader(previous);
 }
 
+// Whatever goes wrong, a run ends with a final status and crs_Finished; a set is never left "in progress".
+TEST(ChainResumeTest, EveryRunEndsWithAFinalStatus)
+{
+    TemporaryFolder scratch;
+    const Recording recording(scratch, "r", {"--chains", "1", "--bricklets", "6", "--kinds", "images"});
+    const std::string path = recording.path(first);
+    {
+        // A last file that shrank below the position where reading would go on.
+        Store::ExpResult result{Base::String(path, false)};
+        ASSERT_EQ(ChainReading::readChain(result, path).status, 3);
+        const std::string last = recording.path(recording.files.back());
+        const std::string bytes = readBytes(last);
+        writeBytes(last, bytes.substr(0, bytes.size() / 2));
+        const Outcome shrunk = ChainReading::readChain(result, path);
+        EXPECT_EQ(shrunk.status, 5);
+        EXPECT_EQ(shrunk.statusText, ending(first, " - reading finished with error status"));
+        const std::string resume = "Result file >" + recording.files.back() + "<: the position ";
+        bool named = false;
+        for (const std::string& message : shrunk.messages) {
+            named = named ||
+                (message.rfind(resume, 0) == 0 &&
+                 message.find(" to go on from lies beyond the end of the file") != std::string::npos);
+        }
+        EXPECT_TRUE(named);
+        EXPECT_EQ(shrunk.states, (std::vector<int>{0, 1}));
+        writeBytes(last, bytes);
+    }
+    {
+        // The first file vanishes after the reader was made: its context cannot record it.
+        Store::ExpResult result{Base::String(path, false)};
+        const Base::FileSpec spec{Base::String(path, false)};
+        Store::DSPFResultChainReader reader(spec.getPathName(), spec.getFileNameWithoutPath(), {}, &result, false);
+        ChainReading::StateRecorder states;
+        reader.addListener(states);
+        const std::string moved = scratch.file("moved.zelb");
+        std::filesystem::rename(path, moved);
+        ASSERT_TRUE(reader.startLoading(0));
+        states.waitFinished();
+        reader.waitForEnd();
+        EXPECT_EQ(states.getStates(), (std::vector<int>{0, 1}));
+        EXPECT_EQ(result.getReadStatus(), Store::ExpResult::rs_FinishedWithError);
+        EXPECT_THAT(ChainReading::outcomeOf(result).messages,
+                    Contains(::testing::StartsWith("Exception while processing " + first + ": ")));
+        std::filesystem::rename(moved, path);
+        // The next load reads the set as a new one.
+        EXPECT_EQ(ChainReading::readChain(result, path).status, 3);
+    }
+    {
+        // A listener that throws while a bricklet is added.
+        class Refusing : public Store::ExpResultsListener {
+        public:
+            void expResultsChanged(const Store::ExpResultsEvent& event) override
+            {
+                if (event.getHint() == Store::ExpResultsEvent::ExpResultBrickletAdded) {
+                    throw Base::Exception(L"refused");
+                }
+            }
+        } refusing;
+        Store::ExpResult result{Base::String(path, false)};
+        result.addListener(refusing);
+        const Outcome outcome = ChainReading::readChain(result, path);
+        EXPECT_EQ(outcome.status, 5);
+        EXPECT_EQ(outcome.states, (std::vector<int>{0, 1}));
+        EXPECT_THAT(
+            outcome.messages,
+            Contains(::testing::StartsWith("Exception while processing " + recording.files.back() + ": [refused]")));
+        result.removeListener(refusing);
+    }
+    {
+        // A listener that throws when the reading begins, before the chunks are read.
+        class RefusingStart : public Store::ExpResultsListener {
+        public:
+            void expResultsChanged(const Store::ExpResultsEvent& event) override
+            {
+                const auto* result = event.getExpResult();
+                if (event.getHint() == Store::ExpResultsEvent::ExpResultStatusChanged && result != nullptr &&
+                    result->getReadStatus() == Store::ExpResult::rs_InProgress) {
+                    throw Base::Exception(L"not now");
+                }
+            }
+        } refusing;
+        Store::ExpResult result{Base::String(path, false)};
+        result.addListener(refusing);
+        const Outcome outcome = ChainReading::readChain(result, path);
+        EXPECT_EQ(outcome.status, 5);
+        EXPECT_EQ(outcome.states, (std::vector<int>{0, 1}));
+        result.removeListener(refusing);
+    }
+}
+
 }  // namespace
