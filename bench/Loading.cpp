@@ -1,0 +1,347 @@
+// Loads of sample recordings through the load manager, as the program loads a folder, against a bare
+// walk of the same files in the same run: each file's header, then every 16-byte chunk header and a
+// seek past the body, on as many threads as the chain readers' lane has. Recordings of 1k, 10k, 100k
+// and 1M bricklets of 16 points in chains of 100 (a tenth of the chains with data files), and one chain
+// of 100k bricklets written by creator "2.1" with markers. Warm cache, median of five runs.
+//
+// Reported per bricklet: the time to the end of the last chain (manual time, "ns_per_bricklet"), the
+// time to "Done", which adds the collector's poll ("done_ns_per_bricklet"), the first against the bare
+// walk ("ratio_to_walk", goal: within 2), and the resident memory that the load added per bricklet
+// ("rss_per_bricklet", goal: under 2 KiB). Goal: the time per bricklet at 1M within 1.2 times that at
+// 1k, and the long chain's likewise. KESTRELLE_BENCH_LOAD_LIMIT (a number of bricklets) leaves out the
+// larger recordings; the sample-data tool is found next to this program.
+#include "Base/Logging/LogManager.h"
+#include "Platform/VersionRecord.h"
+#include "Store/Kestrelle/ExpResult.h"
+#include "Store/Kestrelle/LoadManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+KESTRELLE_VERSION_RECORD(BenchLoading) = KESTRELLE_VERSION_MAGIC "\0"
+                                                                 "\\VarFileInfo\\Translation\0"
+                                                                 "040904b0\0"
+                                                                 "\\StringFileInfo\\040904b0\\CompanyName\0"
+                                                                 "Bench Company\0"
+                                                                 "\\StringFileInfo\\040904b0\\ProductName\0"
+                                                                 "BenchLoading\0"
+                                                                 "\\StringFileInfo\\040904b0\\ProductVersion\0"
+                                                                 "1.0\0"
+                                                                 "";
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The recordings, the log folder and the configuration, in a temporary folder of their own.
+struct Sandbox {
+    Sandbox()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kestrelle-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        root = pattern;
+        ::setenv("TMP", root.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        const std::string folder = root + "/config/Bench Company/BenchLoading";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/BenchLoading.cfg") << "Monitoring.HeartBeat.Start = false\n";
+    }
+    ~Sandbox()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(root, error);
+    }
+    std::string root;
+} sandbox;
+
+void setUpLogging()
+{
+    if (!Base::LogManager::_success) {
+        Base::LogManager::getInstance().finalizeInit();
+        Base::LogManager::getInstance().postInit();
+    }
+}
+
+bool runSampleData(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(),
+                     (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "sampledata").string());
+    const std::string manifest = sandbox.root + "/manifest.txt";
+    arguments.insert(arguments.end() - 1, {"--manifest", manifest});
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    int status = -1;
+    return posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0 &&
+        waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct Recording {
+    bool written = false;
+    std::string list;
+    std::vector<std::string> files;
+    int64_t bricklets = 0;
+};
+
+// Written at the first use and kept for the program's run.
+const Recording& getRecording(int64_t bricklets, bool longChain)
+{
+    static std::map<std::pair<int64_t, bool>, Recording> recordings;
+    Recording& recording = recordings[{bricklets, longChain}];
+    if (!recording.list.empty() || recording.written) {
+        return recording;
+    }
+    recording.written = true;
+    const std::string folder = sandbox.root + "/" + std::to_string(bricklets) + (longChain ? "-long" : "");
+    const std::vector<std::string> common{"--points", "16", "--kinds", "images,spectra,curves", "--interims", "0"};
+    std::vector<std::string> folders;
+    if (longChain) {
+        std::vector<std::string> arguments{"--chains",      "1",   "--bricklets",       std::to_string(bricklets),
+                                           "--data-files",  "off", "--max-file-length", "1048576",
+                                           folder + "/long"};
+        arguments.insert(arguments.begin(), common.begin(), common.end());
+        if (!runSampleData(arguments)) {
+            return recording;
+        }
+        // Written by creator "2.1": the same length of text in the Meta chunk of the first file.
+        const std::string first = folder + "/long/Sample-Chain1_0001.zelb";
+        std::fstream file(first, std::ios::in | std::ios::out | std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string from("1\0.\0000\0.\0000\0", 10);
+        const std::string to("2\0.\0001\0.\0000\0", 10);
+        const size_t found = bytes.find(from);
+        if (found != std::string::npos) {
+            file.seekp(static_cast<std::streamoff>(found));
+            file.write(to.data(), static_cast<std::streamsize>(to.size()));
+        }
+        folders.push_back(folder + "/long");
+    } else {
+        const int64_t chains = std::max<int64_t>(1, bricklets / 100);
+        const int64_t withDataFiles = std::max<int64_t>(1, chains / 10);
+        std::vector<std::string> arguments{"--chains",      std::to_string(withDataFiles),
+                                           "--bricklets",   "100",
+                                           "--data-files",  "on",
+                                           "--markers",     "off",
+                                           folder + "/data"};
+        arguments.insert(arguments.begin(), common.begin(), common.end());
+        if (!runSampleData(arguments)) {
+            return recording;
+        }
+        folders.push_back(folder + "/data");
+        if (chains > withDataFiles) {
+            arguments = {"--chains",       std::to_string(chains - withDataFiles),
+                         "--bricklets",    "100",
+                         "--data-files",   "off",
+                         "--markers",      "off",
+                         folder + "/plain"};
+            arguments.insert(arguments.begin(), common.begin(), common.end());
+            if (!runSampleData(arguments)) {
+                return recording;
+            }
+            folders.push_back(folder + "/plain");
+        }
+    }
+    for (const std::string& part : folders) {
+        recording.list += (recording.list.empty() ? "" : ";") + part + "/*_0001.zelb";
+        for (const auto& entry : std::filesystem::directory_iterator(part)) {
+            recording.files.push_back(entry.path().string());
+        }
+    }
+    std::sort(recording.files.begin(), recording.files.end());
+    recording.bricklets = bricklets;
+    return recording;
+}
+
+// The floor: every file's header and chunk headers, the bodies passed by a seek.
+int64_t walkFiles(const std::vector<std::string>& files, int threads)
+{
+    std::atomic<int64_t> chunks{0};
+    std::vector<std::thread> walkers;
+    for (int index = 0; index < threads; ++index) {
+        walkers.emplace_back([&, index] {
+            int64_t counted = 0;
+            for (size_t file = static_cast<size_t>(index); file < files.size(); file += static_cast<size_t>(threads)) {
+                const int fd = ::open(files[file].c_str(), O_RDONLY);
+                char magic[12];
+                if (fd < 0 || ::read(fd, magic, 12) != 12) {
+                    continue;
+                }
+                unsigned char header[16];
+                while (::read(fd, header, 16) == 16) {
+                    int32_t length = 0;
+                    std::memcpy(&length, header + 4, 4);
+                    ::lseek(fd, length, SEEK_CUR);
+                    ++counted;
+                }
+                ::close(fd);
+            }
+            chunks += counted;
+        });
+    }
+    for (std::thread& walker : walkers) {
+        walker.join();
+    }
+    return chunks;
+}
+
+int64_t getResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    int64_t size = 0;
+    int64_t resident = 0;
+    statm >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// When the last chain ended and when the load was done.
+class LoadClock : public Store::LoadStateListener {
+public:
+    void loadStateChanged(const Store::LoadStateEvent& event) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (event.getState() == Store::LoadState::ls_Done) {
+            m_done = Clock::now();
+        } else if (event.getState() == Store::LoadState::ls_Ready && m_done != Clock::time_point()) {
+            m_ready = true;
+            m_condition.notify_all();
+        }
+    }
+    void resultSetCollectorProgess(const Store::LoadStateEvent& event) override
+    {
+        const auto& progress = dynamic_cast<const Store::ProgressEvent&>(event);
+        if (progress.getCurVal() == progress.getMaxVal()) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_lastChain = Clock::now();
+        }
+    }
+    void reset()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lastChain = Clock::time_point();
+        m_done = Clock::time_point();
+        m_ready = false;
+    }
+    // Waits for the end of the load; the two times after the start.
+    void wait(Clock::time_point start, double& lastChain, double& done)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_condition.wait(lock, [this] { return m_ready; });
+        lastChain = std::chrono::duration<double>(m_lastChain - start).count();
+        done = std::chrono::duration<double>(m_done - start).count();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_condition;
+    Clock::time_point m_lastChain;
+    Clock::time_point m_done;
+    bool m_ready = false;
+};
+
+int64_t getLimit()
+{
+    const char* limit = std::getenv("KESTRELLE_BENCH_LOAD_LIMIT");
+    return limit != nullptr ? std::atoll(limit) : INT64_MAX;
+}
+
+void Load(benchmark::State& state)
+{
+    const int64_t bricklets = state.range(0);
+    const bool longChain = state.range(1) != 0;
+    if (bricklets > getLimit()) {
+        state.SkipWithError("above KESTRELLE_BENCH_LOAD_LIMIT");
+        return;
+    }
+    setUpLogging();
+    const Recording& recording = getRecording(bricklets, longChain);
+    if (recording.list.empty()) {
+        state.SkipWithError("the sample-data tool failed");
+        return;
+    }
+    Store::LoadManager& manager = Store::LoadManager::getInstance();
+    static LoadClock clock;
+    static bool registered = false;
+    if (!registered) {
+        manager.addListener(clock);
+        registered = true;
+    }
+    // Warm cache.
+    walkFiles(recording.files, 4);
+    double loadSeconds = 0;
+    double doneSeconds = 0;
+    double walkSeconds = 0;
+    // Measured at the first load of the recording only: later loads reuse what the first one freed.
+    static std::map<std::pair<int64_t, bool>, double> firstResident;
+    const auto key = std::make_pair(bricklets, longChain);
+    const bool first = firstResident.count(key) == 0;
+    for (auto _ : state) {
+        const auto walkStart = Clock::now();
+        benchmark::DoNotOptimize(walkFiles(recording.files, 4));
+        walkSeconds += std::chrono::duration<double>(Clock::now() - walkStart).count();
+
+        const int64_t residentBefore = getResidentBytes();
+        clock.reset();
+        const auto start = Clock::now();
+        manager.startLoadFiles(Base::String(recording.list, false), false);
+        double lastChain = 0;
+        double done = 0;
+        clock.wait(start, lastChain, done);
+        state.SetIterationTime(lastChain);
+        loadSeconds += lastChain;
+        doneSeconds += done;
+        const int loaded = manager.getExperimentResults().getBrickletCount(nullptr);
+        if (first && firstResident.count(key) == 0) {
+            firstResident[key] = static_cast<double>(getResidentBytes() - residentBefore) / static_cast<double>(loaded);
+        }
+        if (loaded != bricklets) {
+            state.SkipWithError("not every bricklet was loaded");
+        }
+        manager.clearData();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["ns_per_bricklet"] = loadSeconds / runs / static_cast<double>(bricklets) * 1e9;
+    state.counters["done_ns_per_bricklet"] = doneSeconds / runs / static_cast<double>(bricklets) * 1e9;
+    state.counters["ratio_to_walk"] = loadSeconds / walkSeconds;
+    state.counters["rss_per_bricklet"] = firstResident[key];
+}
+
+}  // namespace
+
+BENCHMARK(Load)
+    ->ArgNames({"bricklets", "long_chain"})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({100000, 1})
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -1,0 +1,14 @@
+// The version record of the test program, which names its log files.
+#include "Platform/VersionRecord.h"
+
+KESTRELLE_VERSION_RECORD(Store_KestrelleLoadingTests) = KESTRELLE_VERSION_MAGIC
+    "\0"
+    "\\VarFileInfo\\Translation\0"
+    "040904b0\0"
+    "\\StringFileInfo\\040904b0\\CompanyName\0"
+    "Store Loading Test Company\0"
+    "\\StringFileInfo\\040904b0\\ProductName\0"
+    "StoreLoadingTests\0"
+    "\\StringFileInfo\\040904b0\\ProductVersion\0"
+    "1.0.0\0"
+    "";
