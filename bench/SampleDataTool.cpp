@@ -27,9 +27,20 @@ void MillionBrickletsOf16Points(benchmark::State& state)
     if (::mkdtemp(pattern.data()) == nullptr) {
         std::abort();
     }
-    std::vector<std::string> arguments{toolPath(), "--bricklets", "1000000", "--points", "16", "--data-files", "off",
-                                       "--markers", "off", "--max-file-length", "536870912", "--manifest",
-                                       pattern + "/manifest.txt", pattern + "/out"};
+    std::vector<std::string> arguments{toolPath(),
+                                       "--bricklets",
+                                       "1000000",
+                                       "--points",
+                                       "16",
+                                       "--data-files",
+                                       "off",
+                                       "--markers",
+                                       "off",
+                                       "--max-file-length",
+                                       "536870912",
+                                       "--manifest",
+                                       pattern + "/manifest.txt",
+                                       pattern + "/out"};
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
