@@ -110,14 +110,18 @@ TEST_F(BrickletReaderTest, QueuedChunksAreReadInTheOrderQueued)
 {
     LogCapture capture;
     capture.setLevel(Base::Trace, getPackageName(), Base::Info);
-    // A chunk queued while the first is being reported comes after the second.
-    recorder.onEvent = [this](const BrickletReadEvent& event) {
+    // A chunk queued while the first is being reported comes after the second. The report of the
+    // first waits until the second is queued: the queue thread may reach it before that.
+    Gate secondQueued;
+    recorder.onEvent = [&](const BrickletReadEvent& event) {
         if (event.getBricklet() == chunk(0)) {
+            secondQueued.wait();
             reader.enqueueBricklet(chunk(2));
         }
     };
     reader.enqueueBricklet(chunk(0));
     reader.enqueueBricklet(chunk(1));
+    secondQueued.open();
     recorder.waitFor(3);
     EXPECT_THAT(recorder.events(),
                 ElementsAre(ReadRecorder::Event(Read, chunk(0)), ReadRecorder::Event(Read, chunk(1)),
