@@ -2,6 +2,7 @@
 set -euo pipefail
 
 KESTRELLE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# Parallel compile and test jobs; the default is one per processor.
 KESTRELLE_JOBS=${KESTRELLE_JOBS:-$(nproc)}
 
 kestrelle_install_packages() {
@@ -25,6 +26,6 @@ kestrelle_install_packages() {
 kestrelle_build() {
     local dir=$1
     shift
-    cmake -S "$KESTRELLE_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+    cmake -S "$KESTRELLE_ROOT" -B "$dir" -G Ninja "$@"
     cmake --build "$dir" -j "$KESTRELLE_JOBS"
 }

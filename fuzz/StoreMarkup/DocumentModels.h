@@ -7,7 +7,10 @@
 #include "Store/Markup/CalibrationData.h"
 #include "Store/Markup/CalibrationDeviceParameters.h"
 #include "Store/Markup/CalibrationParameterSet.h"
+#include "Store/Markup/Experiment.h"
 #include "Store/Markup/ExperimentElementInstance.h"
+#include "Store/Markup/ExperimentElementParameterSetter.h"
+#include "Store/Markup/ExperimentFactory.h"
 #include "Store/Markup/ExperimentStructure.h"
 #include "Store/Markup/ExperimentStructureFactory.h"
 #include "Store/Markup/ForeignDevice.h"
@@ -16,6 +19,13 @@
 #include "Store/Markup/InstrumentFactory.h"
 #include "Store/Markup/PhysicalDevice.h"
 #include "Store/Markup/ValueUnit.h"
+#include "Store/Markup/ViewSystem.h"
+#include "Store/Markup/WindowOwner.h"
+#include "Store/Markup/WorkspaceDocumentHandler.h"
+#include "Store/Markup/XmlText.h"
+#include "Store/Markup/XmlWindowDescriptionInfo.h"
+
+#include <xercesc/dom/DOMElement.hpp>
 
 #include <cstdlib>
 #include <map>
@@ -298,6 +308,123 @@ public:
     {
         return new Instrument;
     }
+};
+
+// An experiment that keeps what the reader gives it; its parameters go to `setter`.
+class Experiment : public Store::Experiment {
+public:
+    explicit Experiment(Store::ExperimentElementParameterSetter& setter) : m_setter(setter) { }
+
+    Store::Window* createWindow(const Base::String& name, const Base::String& caption) override
+    {
+        m_texts.push_back(name + caption);
+        ++m_windows;
+        return nullptr;
+    }
+    Store::WindowGroup* createWindowGroup(const Base::String& name, const Base::String&, const Base::String&,
+                                          const Base::String&) override
+    {
+        m_texts.push_back(name);
+        ++m_windowGroups;
+        return nullptr;
+    }
+    void getWindows(std::vector<Store::Window*>& windows) override { windows.assign(m_windows, nullptr); }
+    int getWindowCount() override { return static_cast<int>(m_windows); }
+    void getWindowGroups(std::vector<Store::WindowGroup*>& groups) override { groups.assign(m_windowGroups, nullptr); }
+    int getWindowGroupCount() override { return static_cast<int>(m_windowGroups); }
+    void addScriptURI(const Base::String& fileSpec) override { m_texts.push_back(fileSpec); }
+    void setViewSystemParametersURI(const Base::String& fileSpec) override { m_viewSystemParametersURI = fileSpec; }
+    void addExperimentStructureParametersURI(const Base::String& path) override { m_texts.push_back(path); }
+    void addExperimentStructure(Store::ExperimentStructure* structure) override
+    {
+        if (structure == nullptr) {
+            std::abort();
+        }
+        m_structures.emplace_back(structure);
+    }
+    void setViewSystem(Store::ViewSystem* viewSystem) override { m_viewSystem.reset(viewSystem); }
+    void addInstrument(const Base::String& name, const Base::String& dataSet, const Base::String& parameterSet,
+                       const Base::String& dataSetVariant, const Base::String& parameterSetVariant) override
+    {
+        Store::InstrumentCalibrationInfo& info = m_instruments[name];
+        info.dataSet = dataSet;
+        info.parameterSet = parameterSet;
+        info.dataSetVariant = dataSetVariant;
+        info.parameterSetVariant = parameterSetVariant;
+    }
+    void getExperimentInfo(Base::String&, Base::String&, Base::String&, Base::String&, Base::String&, Base::String&,
+                           Base::String&) override
+    {
+    }
+    void reservedOperation1() override { }
+    Store::ViewSystem* getViewSystem() override { return m_viewSystem.get(); }
+    const Base::String& getViewSystemParametersURI() override { return m_viewSystemParametersURI; }
+    std::vector<Base::String> getScriptURIs() override { return m_texts; }
+    void reservedOperation2() override { }
+    std::vector<Store::ExperimentStructure*> getExperimentStructures() override { return {}; }
+    void reservedOperation3() override { }
+    Store::ExperimentElementParameterSetter* getExperimentElementParameterSetter() override { return &m_setter; }
+    std::map<Base::String, Store::InstrumentCalibrationInfo> getInstruments() override { return m_instruments; }
+    bool needsWriting() override { return false; }
+
+private:
+    Store::ExperimentElementParameterSetter& m_setter;
+    size_t m_windows = 0;
+    size_t m_windowGroups = 0;
+    std::vector<Base::String> m_texts;
+    Base::String m_viewSystemParametersURI;
+    std::vector<std::unique_ptr<Store::ExperimentStructure>> m_structures;
+    std::unique_ptr<Store::ViewSystem> m_viewSystem;
+    std::map<Base::String, Store::InstrumentCalibrationInfo> m_instruments;
+};
+
+class ExperimentFactory : public Store::ExperimentFactory {
+public:
+    explicit ExperimentFactory(Store::ExperimentElementParameterSetter& setter) : m_setter(setter) { }
+
+    Store::Experiment* createExperiment(const Base::String&, const Base::String&, const Base::String&,
+                                        const Base::String&, const Base::String&, const Base::String&,
+                                        const Base::String&, Store::Project*) override
+    {
+        return new Experiment(m_setter);
+    }
+
+private:
+    Store::ExperimentElementParameterSetter& m_setter;
+};
+
+// The workspace documents as far as an experiment names them: an empty view system per view-system
+// document, and the windows and window groups of a window description.
+class WorkspaceDocuments : public Store::WorkspaceDocumentHandler {
+public:
+    Store::ViewSystem* readViewSystem(const Base::String&, Store::ViewSystemFactory* factory,
+                                      Store::Experiment* experiment) override
+    {
+        if (factory == nullptr || experiment == nullptr) {
+            std::abort();
+        }
+        return new Store::ViewSystem;
+    }
+    void readViewSystemParameters(const Base::String&, Store::ViewSystem* viewSystem) override
+    {
+        if (viewSystem == nullptr) {
+            std::abort();
+        }
+    }
+    void readWindowDescriptionElement(xercesc::DOMElement* element,
+                                      const Store::XmlWindowDescriptionInfo& info) override
+    {
+        if (Store::getXmlLocalName(element) == L"Window") {
+            info.getOwner()->createWindow(Store::getXmlAttribute(element, L"name"),
+                                          Store::getXmlAttribute(element, L"caption"));
+        } else {
+            info.getOwner()->createWindowGroup(Store::getXmlAttribute(element, L"name"), Base::String(), Base::String(),
+                                               Base::String());
+        }
+    }
+    void writeViewSystem(const Base::String&, Store::ViewSystem*) override { }
+    void writeViewSystemParameters(const Base::String&, Store::ViewSystem*) override { }
+    void writeWindows(std::ostream&, int, const Base::String&, Store::WindowOwner*) override { }
 };
 
 }  // namespace DocumentModels

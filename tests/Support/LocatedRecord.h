@@ -3,8 +3,9 @@
 
 // Checks of the located records ("text - line N in File.cpp") that the measurement algorithms
 // write when a check fails. The line number is compared with the source itself: the named line
-// (or, for a call wrapped over two lines, the one after it) must hold the check's text, so a
-// record that names a wrong line or a wrong file fails. The folder holding the algorithms'
+// (or, for a call wrapped over two lines, the one before or after it: GCC names a wrapped macro
+// call by its first line, clang by its last) must hold the check's text, so a record that names a
+// wrong line or a wrong file fails. The folder holding the algorithms'
 // sources comes from the build (KESTRELLE_UTILITIES_SOURCE_DIR).
 
 #include "Support/LogCapture.h"
@@ -52,7 +53,7 @@ inline int lineOf(const std::string& record, const std::string& text, const std:
 }
 
 // Whether `record` is the located form of `text` in `file` and names the line of the check:
-// that line or the next one holds `needle` (by default the text up to its first ">", at most
+// that line or a neighbour holds `needle` (by default the text up to its first ">", at most
 // 40 characters, which is how the check spells it).
 inline ::testing::AssertionResult isLocated(const std::string& record, const std::string& text, const std::string& file,
                                             std::string needle = std::string())
@@ -66,7 +67,8 @@ inline ::testing::AssertionResult isLocated(const std::string& record, const std
         needle = text.substr(0, std::min<std::size_t>(text.find('>'), 40));
     }
     if (sourceLine(file, line).find(needle) == std::string::npos &&
-        sourceLine(file, line + 1).find(needle) == std::string::npos) {
+        sourceLine(file, line + 1).find(needle) == std::string::npos &&
+        sourceLine(file, line - 1).find(needle) == std::string::npos) {
         return ::testing::AssertionFailure()
             << "line " << line << " of " << file << " does not hold >" << needle << "<: " << sourceLine(file, line);
     }

@@ -239,9 +239,8 @@ void MessageHandler::transmitMessage(const Message& message)
     std::vector<String> texts;
     findSubscribers(type, inboxes, texts);
     for (size_t i = 0; i < inboxes.size(); ++i) {
-        report(String(L"Transferring message >") + type + L"< to subscriber >" + inboxes[i]->getName() +
-               L"< (subscription >" + texts[i] + L"<)");
-        // An inbox removed since the list was made may already be gone: it is skipped.
+        // An inbox removed since the list was made may already be gone: it is skipped, and not
+        // touched before its call is recorded (its removal waits for that call).
         std::list<ActiveCall>::iterator call;
         if (!beginCall(inboxes[i], texts[i], call)) {
             continue;
@@ -251,6 +250,8 @@ void MessageHandler::transmitMessage(const Message& message)
             std::list<ActiveCall>::iterator call;
             ~CallEnd() { handler.endCall(call); }
         } callEnd{*this, call};
+        report(String(L"Transferring message >") + type + L"< to subscriber >" + inboxes[i]->getName() +
+               L"< (subscription >" + texts[i] + L"<)");
         inboxes[i]->receiveMessage(texts[i], message);
     }
     report(String(L"Message type >") + type + L"< distribution done");

@@ -264,6 +264,18 @@ String operator+(const String& a, const String& b)
     return r;
 }
 
+String operator+(const String& a, std::wstring b)
+{
+    b.insert(0, a);
+    return String(std::move(b));
+}
+
+String operator+(std::wstring a, const String& b)
+{
+    a.append(b);
+    return String(std::move(a));
+}
+
 String operator+(const String& a, const wchar_t* b)
 {
     String r(a);

@@ -59,7 +59,12 @@ public:
     String& replaceEnvironment();
 };
 
+// A std::wstring operand is taken by value: then a String beside a temporary std::wstring (such as
+// std::to_wstring's result) picks these overloads rather than the standard library's
+// basic_string&& ones, which would need the String converted to its base.
 String operator+(const String& a, const String& b);
+String operator+(const String& a, std::wstring b);
+String operator+(std::wstring a, const String& b);
 String operator+(const String& a, const wchar_t* b);
 String operator+(const wchar_t* a, const String& b);
 String operator+(const String& a, wchar_t b);

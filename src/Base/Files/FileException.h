@@ -32,7 +32,7 @@ public:
     void printToStream(std::wostream& stream) const override;
 
 private:
-    int32_t m_errorCode;
+    [[maybe_unused]] int32_t m_errorCode;  // kept with the text made from it
     String m_errorText;
 };
 

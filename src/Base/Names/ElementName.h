@@ -30,6 +30,11 @@ public:
     // Split at "."; empty pieces are dropped.
     ElementName(String name);
     ElementName(const std::deque<NameComponent>& components);
+    ElementName(const ElementName&) = default;
+    ElementName(ElementName&&) = default;
+    ElementName& operator=(const ElementName&) = default;
+    ElementName& operator=(ElementName&&) = default;
+    virtual ~ElementName() = default;
 
     virtual ElementName& appendNameComponent(const NameComponent& component);
     // A copy without the first component; an empty name stays empty.

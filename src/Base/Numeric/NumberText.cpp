@@ -96,7 +96,7 @@ bool readLeadingDouble(const wchar_t* text, size_t length, double& value)
     while (end < length && isNumberChar(text[end])) {
         ++end;
     }
-    char small[128];
+    char small[128] = {};  // always written before it is read; the initialiser quiets a false warning
     std::string large;
     char* narrow = small;
     const size_t count = end - i;

@@ -14,8 +14,8 @@ namespace Base {
 
 class ClientSocket::Private {
 public:
-    Private(const String& host, int port, bool nagle)
-        : serverAddress(static_cast<u_short>(port), host.getString(true).c_str()), nagle(nagle)
+    Private(const String& host, int port, bool useNagle)
+        : serverAddress(static_cast<u_short>(port), host.getString(true).c_str()), nagle(useNagle)
     {
         serverAddress.set_port_number(static_cast<u_short>(port));
     }

@@ -15,9 +15,14 @@ namespace Base {
 
 class MulticastClientSocket::Private {
 public:
+    // The group is joined on every interface that carries multicast. ACE does that by default on
+    // Windows only; elsewhere its default joins on the one interface that routes to the group.
+    static constexpr ACE_SOCK_Dgram_Mcast::options receiverOptions = static_cast<ACE_SOCK_Dgram_Mcast::options>(
+        ACE_SOCK_Dgram_Mcast::DEFOPT_BINDADDR | ACE_SOCK_Dgram_Mcast::OPT_NULLIFACE_ALL);
+
     Private(const String& groupHost, const String& interfaceName, int port)
         : groupAddress(static_cast<u_short>(port), groupHost.getString(true).c_str()),
-          localAddress(static_cast<u_short>(0), static_cast<ACE_UINT32>(INADDR_ANY))
+          localAddress(static_cast<u_short>(0), static_cast<ACE_UINT32>(INADDR_ANY)), receiver(receiverOptions)
     {
         sender.open(localAddress, PF_INET, 0, 0);
         sender.set_nic(interfaceName.getString(true).c_str(), AF_INET);

@@ -34,9 +34,9 @@ String hostAddressOf(const ACE_INET_Addr& address)
 
 class ServerSocket::Private {
 public:
-    Private(int port, SocketStream* outside, bool nagle)
+    Private(int port, SocketStream* outside, bool useNagle)
         : localAddress(static_cast<u_short>(port), static_cast<ACE_UINT32>(INADDR_LOOPBACK)), outsideStream(outside),
-          nagle(nagle)
+          nagle(useNagle)
     {
         acceptor.open(localAddress, 0, localAddress.get_type(), SOMAXCONN);
     }

@@ -30,11 +30,11 @@ Quantity::Quantity() : value(0.0), unit(nullptr)
 {
 }
 
-Quantity::Quantity(double value, const Unit* unit) : value(value), unit(unit)
+Quantity::Quantity(double amount, const Unit* inUnit) : value(amount), unit(inUnit)
 {
 }
 
-Quantity::Quantity(double value, const String& key) : value(value), unit(resolveUnit(key))
+Quantity::Quantity(double amount, const String& key) : value(amount), unit(resolveUnit(key))
 {
 }
 
@@ -88,7 +88,7 @@ void Quantity::printToStream(std::wostream& stream) const
     stream << inUnit << L' ' << unit->symbol;
 }
 
-QuantityRange::QuantityRange(const Quantity& minimum, const Quantity& maximum) : minimum(minimum), maximum(maximum)
+QuantityRange::QuantityRange(const Quantity& lowest, const Quantity& highest) : minimum(lowest), maximum(highest)
 {
 }
 

@@ -14,7 +14,8 @@ Unit::Unit() : symbol(), factor(1.0), type(UnitType::None)
 {
 }
 
-Unit::Unit(const String& symbol, double factor, UnitType type) : symbol(symbol), factor(factor), type(type)
+Unit::Unit(const String& unitSymbol, double unitFactor, UnitType unitType)
+    : symbol(unitSymbol), factor(unitFactor), type(unitType)
 {
 }
 

@@ -124,7 +124,7 @@ bool isNumber(const String& text)
     }
 }
 
-class EventCounter : public ILUTListener {
+class EventCounter final : public ILUTListener {
 public:
     void lutChanged(const LUTEvents&) override { ++m_count; }
     int getCount() const { return m_count; }

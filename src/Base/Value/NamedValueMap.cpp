@@ -4,6 +4,8 @@
 #include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
 
+#include <algorithm>
+
 namespace Base {
 
 namespace {
@@ -64,12 +66,14 @@ String unescape(const String& text)
     return plain;
 }
 
-// Finds word="…" at or after `from`; returns the attribute's text and moves `from` to where
-// that text begins, which is where the search for the next attribute starts.
-String readAttribute(const String& piece, const wchar_t* word, size_t& from)
+// Finds word="…" at or after `from`, the place where the previous attribute's text began (reported
+// when the word is missing), but never inside that text: a name ending in "type=" would otherwise
+// give "type=" and its closing quote as the next attribute. Returns the attribute's text and moves
+// `from` to where that text begins and `after` past its closing quote.
+String readAttribute(const String& piece, const wchar_t* word, size_t& from, size_t& after)
 {
     const String key = String(word) + L"=\"";
-    const size_t found = piece.find(key, from);
+    const size_t found = piece.find(key, std::max(from, after));
     if (found == String::npos) {
         BASE_TRACE(getPackageName(), Error,
                    locatedMessage(L"Unable to find the substring >" + String(word) + L"< in >" + piece +
@@ -82,8 +86,10 @@ String readAttribute(const String& piece, const wchar_t* word, size_t& from)
     const size_t end = piece.find(L'"', begin);
     from = begin;
     if (end == String::npos) {
+        after = piece.size();
         return String(piece.substr(begin));
     }
+    after = end + 1;
     return String(piece.substr(begin, end - begin));
 }
 
@@ -188,9 +194,10 @@ void NamedValueMap::fromString(const String& text)
     for (String piece : text.tokenize(L'<', false)) {
         piece.pop_back();
         size_t position = 0;
-        const String name = unescape(readAttribute(piece, L"name", position));
-        const String type = readAttribute(piece, L"type", position);
-        const String valueText = readAttribute(piece, L"value", position);
+        size_t after = 0;
+        const String name = unescape(readAttribute(piece, L"name", position, after));
+        const String type = readAttribute(piece, L"type", position, after);
+        const String valueText = readAttribute(piece, L"value", position, after);
         const String plain = type == stringTypeName ? base64DecodeStr(valueText) : unescape(valueText);
         std::unique_ptr<Value> value = Value::factory(type, plain);
         if (!value) {

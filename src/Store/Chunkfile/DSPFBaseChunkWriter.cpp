@@ -7,6 +7,7 @@
 #include "Store/Chunkfile/ResultLog.h"
 #include "Store/Chunkfile/ResultStoreException.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -39,19 +40,25 @@ bool DSPFBaseChunkWriter::writeHeader()
     }
     const ChunkHeaderInformation& header = chunk->getHeaderInformation();
     const int length = getBodyLength();
-    DSPFBodyEncoder encoder(16 + static_cast<size_t>(length));
+    // Large bodies mostly end in a tail that is not copied (see setBodyTail); the encoder grows when
+    // a body needs more.
+    DSPFBodyEncoder encoder(16 + std::min<size_t>(static_cast<size_t>(length), 64 * 1024));
     encoder.writeInt32(header.getChunkID());
     encoder.writeInt32(length);
     encoder.writeInt32(static_cast<int32_t>(header.getTimeStamp()));
     encoder.writeInt32(header.getReason());
+    m_tail = nullptr;
+    m_tailSize = 0;
     encodeBody(encoder);
-    if (encoder.getSize() != 16 + static_cast<size_t>(length)) {
+    if (encoder.getSize() + m_tailSize != 16 + static_cast<size_t>(length)) {
         // The chunk length is how readers find the next chunk: a body of another length is refused.
         throw ResultStoreException(L"Chunk writer of " + ChunkKinds::getName(chunk->getKindOfChunk()) + L" encoded " +
-                                   Base::String(std::to_wstring(encoder.getSize() - 16)) + L" body bytes instead of " +
-                                   Base::String(std::to_wstring(length)));
+                                   Base::String(std::to_wstring(encoder.getSize() + m_tailSize - 16)) +
+                                   L" body bytes instead of " + Base::String(std::to_wstring(length)));
     }
-    const bool written = m_file != nullptr && m_file->writeEncoded(encoder);
+    const bool written = m_file != nullptr && m_file->writeEncoded(encoder, m_tail, m_tailSize);
+    m_tail = nullptr;
+    m_tailSize = 0;
     if (written) {
         m_file->flush();
     } else {
@@ -64,6 +71,12 @@ bool DSPFBaseChunkWriter::writeHeader()
                                                     << header.getReason() << L",\nwith format: \n"
                                                     << getHeaderFormat() << L"\n");
     return written;
+}
+
+void DSPFBaseChunkWriter::setBodyTail(const void* bytes, size_t count)
+{
+    m_tail = bytes;
+    m_tailSize = count;
 }
 
 bool DSPFBaseChunkWriter::writeFooter()

@@ -50,10 +50,17 @@ protected:
     virtual void encodeBody(DSPFBodyEncoder& encoder) = 0;
     // A length summed in 64 bits, checked against the range of the chunk length field.
     int toBodyLength(int64_t length) const;
+    // Called by encodeBody for the last bytes of the body when the chunk holds them ready as they
+    // are to be stored (a bricklet's items): they then go to the file behind the encoded bytes in the
+    // same write, uncopied. They count towards the body length and stay valid until writeHeader
+    // returns.
+    void setBodyTail(const void* bytes, size_t count);
 
 private:
     DSPFResultOutFile* m_file;
     const ChunkFormatDescription* m_format;
+    const void* m_tail = nullptr;
+    size_t m_tailSize = 0;
 };
 
 }  // namespace Store

@@ -50,9 +50,9 @@ bool DSPFBodyDecoder::readValue(std::unique_ptr<Base::Value>& value, int64_t* en
 
 bool DSPFBodyDecoder::readSignature()
 {
-    bool ok = false;
-    m_file.readSignature(ok);
-    return ok;
+    // Read as the file reads a signature, without making the placeholder object nobody looks at.
+    std::string content;
+    return m_file.readArray(content);
 }
 
 bool DSPFBodyDecoder::readCount(int32_t& count, int64_t minEntryBytes)

@@ -35,15 +35,24 @@ template <typename T> int32_t toItem(T value)
 
 // Copies up to count items of type T into the slots, block by block as the chunk hands them out;
 // delivered counts every item the chunk handed out. Asking stops once count items are in, so a
-// chunk that hands out its whole array on every call is read once.
+// chunk that hands out its whole array on every call is read once. A block the caller has asked
+// for already (hasFirstBlock) is taken before the chunk is asked again.
 template <typename T>
-int64_t copyItems(const ChunkBricklet& chunk, unsigned char* slots, int64_t count, int64_t& delivered)
+int64_t copyItems(const ChunkBricklet& chunk, unsigned char* slots, int64_t count, int64_t& delivered,
+                  bool hasFirstBlock = false, const T* firstBlock = nullptr, int firstBlockSize = -1)
 {
     const T dummy{};
     int64_t written = 0;
     while (written < count) {
         int blockSize = -1;
-        const T* block = chunk.getData(dummy, blockSize);
+        const T* block = nullptr;
+        if (hasFirstBlock) {
+            block = firstBlock;
+            blockSize = firstBlockSize;
+            hasFirstBlock = false;
+        } else {
+            block = chunk.getData(dummy, blockSize);
+        }
         if (block == nullptr || blockSize <= 0) {
             break;
         }
@@ -113,21 +122,38 @@ void DSPFChunkBrickletWriter::encodeBody(DSPFBodyEncoder& encoder)
 {
     BrickletBodyLayout::encodeUpToData(encoder, m_body);
     const int64_t count = std::max(m_body.numberOfData, 0);
-    // The slots start as zeros: whatever the chunk does not deliver is written as 0.
-    unsigned char* slots = encoder.appendInt32Slots(static_cast<size_t>(count));
     int64_t delivered = 0;
     int64_t written = 0;
-    if (m_bricklet != nullptr) {
-        const ChunkBricklet& chunk = *m_bricklet;
-        // The item types in the order of preference; the first one the chunk offers is taken.
-        static_cast<void>(tryItems<int32_t>(chunk, slots, count, delivered, written) ||
-                          tryItems<uint32_t>(chunk, slots, count, delivered, written) ||
-                          tryItems<char>(chunk, slots, count, delivered, written) ||
-                          tryItems<unsigned char>(chunk, slots, count, delivered, written) ||
-                          tryItems<int16_t>(chunk, slots, count, delivered, written) ||
-                          tryItems<uint16_t>(chunk, slots, count, delivered, written) ||
-                          tryItems<int64_t>(chunk, slots, count, delivered, written) ||
-                          tryItems<uint64_t>(chunk, slots, count, delivered, written));
+    // The usual case: Int32 items, stored as they are, all in the first block the chunk hands out.
+    // They then go to the file straight from the chunk, uncopied.
+    bool askedForInt32 = false;
+    const int32_t* firstBlock = nullptr;
+    int firstBlockSize = -1;
+    if (m_bricklet != nullptr && count > 0 && DSPFResultFile::m_endiOk && m_bricklet->isPossible(int32_t{})) {
+        askedForInt32 = true;
+        firstBlock = m_bricklet->getData(int32_t{}, firstBlockSize);
+    }
+    if (firstBlock != nullptr && firstBlockSize >= count) {
+        setBodyTail(firstBlock, static_cast<size_t>(4 * count));
+        delivered = firstBlockSize;
+    } else {
+        // The slots start as zeros: whatever the chunk does not deliver is written as 0.
+        unsigned char* slots = encoder.appendInt32Slots(static_cast<size_t>(count));
+        if (askedForInt32) {
+            // The chunk has handed out its first block already: the copy starts with it.
+            written = copyItems<int32_t>(*m_bricklet, slots, count, delivered, true, firstBlock, firstBlockSize);
+        } else if (m_bricklet != nullptr) {
+            const ChunkBricklet& chunk = *m_bricklet;
+            // The item types in the order of preference; the first one the chunk offers is taken.
+            static_cast<void>(tryItems<int32_t>(chunk, slots, count, delivered, written) ||
+                              tryItems<uint32_t>(chunk, slots, count, delivered, written) ||
+                              tryItems<char>(chunk, slots, count, delivered, written) ||
+                              tryItems<unsigned char>(chunk, slots, count, delivered, written) ||
+                              tryItems<int16_t>(chunk, slots, count, delivered, written) ||
+                              tryItems<uint16_t>(chunk, slots, count, delivered, written) ||
+                              tryItems<int64_t>(chunk, slots, count, delivered, written) ||
+                              tryItems<uint64_t>(chunk, slots, count, delivered, written));
+        }
     }
     if (delivered != count) {
         STORE_RESULT_ERRLOG(

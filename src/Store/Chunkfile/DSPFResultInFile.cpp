@@ -43,7 +43,7 @@ public:
             m_file.m_currentAddress = m_address;
         } else if (m_position >= 0 && !m_file.m_stream.fail()) {
             // A seek would clear the end-of-file mark that moreToRead reports.
-            m_file.m_stream.seekg(m_position);
+            m_file.seekStream(m_position);
         }
     }
     Position(const Position&) = delete;
@@ -179,7 +179,11 @@ int64_t DSPFResultInFile::getPosition()
     if (m_memoryMapped) {
         return m_readPosition;
     }
-    return static_cast<int64_t>(m_stream.tellg());
+    // What tellg gives, without its sentry: -1 for a failed stream or a closed file.
+    if (m_stream.fail() || !m_buffer->isOpen()) {
+        return -1;
+    }
+    return m_buffer->getReadPosition();
 }
 
 bool DSPFResultInFile::setPosition(int64_t target)
@@ -189,8 +193,21 @@ bool DSPFResultInFile::setPosition(int64_t target)
         m_currentAddress = m_mappedBase + target;
         return true;
     }
-    m_stream.seekg(target);
+    seekStream(target);
     return m_stream.good();
+}
+
+void DSPFResultInFile::seekStream(int64_t target)
+{
+    // A good stream seeks its buffer directly, as seekg would, without the sentry; in any other
+    // state seekg decides (it clears the end-of-file mark, and a failed stream does not move).
+    if (m_stream.rdstate() == std::ios_base::goodbit) {
+        if (m_buffer->pubseekpos(target, std::ios_base::in) == std::streampos(std::streamoff(-1))) {
+            m_stream.setstate(std::ios_base::failbit);
+        }
+        return;
+    }
+    m_stream.seekg(target);
 }
 
 int64_t DSPFResultInFile::getFileEnd(int64_t wanted)
@@ -327,8 +344,36 @@ bool DSPFResultInFile::checkCount(int count, int64_t bytes, const wchar_t* field
     return true;
 }
 
+// The usual case of a field read, kept apart so that it inlines: the file is open, the stream is
+// good, the bytes lie before the read limit and are in the buffer (mapped: inside the mapping).
+// Anything else copies nothing and leaves the read, its checks and its log lines to readBytes.
+inline bool DSPFResultInFile::readBytesQuickly(void* target, int64_t k)
+{
+    if (m_memoryMapped) {
+        if (!m_mapping || m_readPosition < 0 || static_cast<uint64_t>(m_readPosition) > m_mappedLength ||
+            static_cast<uint64_t>(k) > m_mappedLength - static_cast<uint64_t>(m_readPosition) ||
+            (m_readLimit >= 0 && k > m_readLimit - m_readPosition)) {
+            return false;
+        }
+        if (k > 0) {
+            std::memcpy(target, m_currentAddress, static_cast<size_t>(k));
+        }
+        m_currentAddress += k;
+        m_readPosition += k;
+        return true;
+    }
+    if (m_stream.rdstate() != std::ios_base::goodbit || !m_buffer->isOpen() ||
+        (m_readLimit >= 0 && k > m_readLimit - m_buffer->getReadPosition())) {
+        return false;
+    }
+    return m_buffer->takeBuffered(target, static_cast<size_t>(k));
+}
+
 bool DSPFResultInFile::readBytes(void* target, int64_t k)
 {
+    if (k >= 0 && readBytesQuickly(target, k)) {
+        return true;
+    }
     if (isClosed()) {
         logClosed();
         return false;
@@ -355,10 +400,10 @@ bool DSPFResultInFile::readBytes(void* target, int64_t k)
     return m_stream.good();
 }
 
-bool DSPFResultInFile::readNumber(void* target, int size)
+inline bool DSPFResultInFile::readNumber(void* target, int size)
 {
     unsigned char bytes[8];
-    if (!readBytes(bytes, size)) {
+    if (!readBytesQuickly(bytes, size) && !readBytes(bytes, size)) {
         return false;
     }
     if (!m_endiOk) {
@@ -469,12 +514,30 @@ bool DSPFResultInFile::readString(Base::String& value)
     if (!checkCount(count, bytes, L"String")) {
         return false;
     }
-    // The text ends at the first zero unit; the one behind the last unit is always there.
-    std::vector<unsigned short> units(static_cast<size_t>(count) + 1, 0);
-    if (!readBytes(units.data(), bytes)) {
+    // The text ends at the first zero unit; the one behind the last unit is always there. Short
+    // texts, the usual case, need no heap buffer.
+    unsigned short shortUnits[64];
+    std::vector<unsigned short> longUnits;
+    unsigned short* units = shortUnits;
+    if (static_cast<size_t>(count) + 1 > sizeof shortUnits / sizeof shortUnits[0]) {
+        longUnits.resize(static_cast<size_t>(count) + 1);
+        units = longUnits.data();
+    }
+    units[count] = 0;
+    if (!readBytes(units, bytes)) {
         return false;
     }
-    value = Base::String(units.data());
+    // Without surrogates every unit is its own character: no conversion needed.
+    size_t length = 0;
+    bool plain = true;
+    for (; units[length] != 0; ++length) {
+        plain = plain && (units[length] < 0xD800 || units[length] > 0xDFFF);
+    }
+    if (plain) {
+        value = Base::String(std::wstring(units, units + length));
+    } else {
+        value = Base::String(units);
+    }
     return true;
 }
 

@@ -132,6 +132,7 @@ private:
     bool readHeader();
     // Copies k bytes from the read position; a mapped read that would pass the end copies nothing.
     bool readBytes(void* target, int64_t k);
+    bool readBytesQuickly(void* target, int64_t k);
     bool readNumber(void* target, int size);
     // Whether k more bytes lie before the read limit; a refusal is logged.
     bool isWithinReadLimit(int64_t k);
@@ -140,6 +141,8 @@ private:
     int64_t getFileEnd(int64_t wanted);
     int64_t getPosition();
     bool setPosition(int64_t target);
+    // Stream mode: moves the stream's read position as seekg does.
+    void seekStream(int64_t target);
 
     bool m_memoryMapped;
     std::unique_ptr<FileReadBuffer> m_buffer;

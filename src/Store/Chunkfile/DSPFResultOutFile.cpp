@@ -60,6 +60,14 @@ bool DSPFResultOutFile::writeEncoded(const DSPFBodyEncoder& encoder)
     return writeBytes(encoder.getBytes().data(), encoder.getSize());
 }
 
+bool DSPFResultOutFile::writeEncoded(const DSPFBodyEncoder& encoder, const void* tail, size_t count)
+{
+    if (refuseClosed(L"write to")) {
+        return false;
+    }
+    return writeBytes(encoder.getBytes().data(), encoder.getSize()) && writeBytes(tail, count);
+}
+
 bool DSPFResultOutFile::writeInt32(int value)
 {
     DSPFBodyEncoder encoder;

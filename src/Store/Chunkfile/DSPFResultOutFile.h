@@ -63,6 +63,9 @@ public:
     // After a failed write: cuts the file back to the given length, so that no part of a chunk is
     // left behind, and closes it. False when the file could not be cut.
     bool cutAndClose(uint64_t length);
+    // The encoded bytes, then count bytes from tail, as one write: a large tail goes to the file
+    // together with what is buffered, without being copied.
+    bool writeEncoded(const DSPFBodyEncoder& encoder, const void* tail, size_t count);
     std::ostream& getStream() { return m_stream; }
 
 protected:

@@ -2,6 +2,7 @@
 #define STORE_FILEREADBUFFER_H
 
 #include <cstdint>
+#include <cstring>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -28,6 +29,23 @@ public:
 
     // The file's size as the system reports it now; -1 when it cannot tell.
     int64_t getFileSize() const;
+
+    // The read position, as a seek by 0 from the current position would give it.
+    int64_t getReadPosition() const { return getPosition(); }
+    // Copies k bytes when they are already in the buffer and moves on; otherwise copies nothing
+    // and gives false (the caller then reads through the stream). The field reads of a body take
+    // this path, which has none of a stream read's bookkeeping.
+    bool takeBuffered(void* target, size_t k)
+    {
+        if (static_cast<size_t>(egptr() - gptr()) < k) {
+            return false;
+        }
+        if (k > 0) {
+            std::memcpy(target, gptr(), k);
+        }
+        gbump(static_cast<int>(k));
+        return true;
+    }
 
 protected:
     int_type underflow() override;

@@ -274,10 +274,19 @@ void DSPFInChunkBricklet::takeDescription(BrickletBody& body)
 void DSPFInChunkBricklet::setRunAndCycleCount()
 {
     // Only the file's own name counts: a folder such as "a--1" says nothing about the bricklet.
-    const size_t folderEnd = m_fileSpec.find_last_of(L"/\\");
-    const size_t nameStart = folderEnd == Base::String::npos ? 0 : folderEnd + 1;
-    const size_t separator = m_fileSpec.rfind(L"--");
-    if (separator != Base::String::npos && separator >= nameStart) {
+    // Done for every bricklet read: searched by hand, from the end, within the name only.
+    size_t nameStart = m_fileSpec.size();
+    while (nameStart > 0 && m_fileSpec[nameStart - 1] != L'/' && m_fileSpec[nameStart - 1] != L'\\') {
+        --nameStart;
+    }
+    size_t separator = Base::String::npos;
+    for (size_t end = m_fileSpec.size(); end >= nameStart + 2; --end) {
+        if (m_fileSpec[end - 2] == L'-' && m_fileSpec[end - 1] == L'-') {
+            separator = end - 2;
+            break;
+        }
+    }
+    if (separator != Base::String::npos) {
         Base::String numbers(m_fileSpec.substr(separator + 2));
         const size_t dot = numbers.find(L'.');
         if (dot != Base::String::npos) {

@@ -110,8 +110,8 @@ bool isPathInsideFolder(const Base::String& path, const Base::String& folder)
     return std::equal(rootParts.begin(), rootParts.end(), fileParts.begin());
 }
 
-Base::String resolveDocumentReference(const Base::String& kind, const Base::String& referringFile,
-                                      const Base::String& directory, const Base::String& reference)
+Base::String resolveDocumentTarget(const Base::String& kind, const Base::String& referringFile,
+                                   const Base::String& directory, const Base::String& reference)
 {
     const bool bare = Base::FileSpec(reference).getPathName().empty();
     Base::String resolved = reference;
@@ -125,6 +125,13 @@ Base::String resolveDocumentReference(const Base::String& kind, const Base::Stri
     if (!inside) {
         refuse(referenceText(reference, referringFile) + L" leads out of the document's folder");
     }
+    return resolved;
+}
+
+Base::String resolveDocumentReference(const Base::String& kind, const Base::String& referringFile,
+                                      const Base::String& directory, const Base::String& reference)
+{
+    const Base::String resolved = resolveDocumentTarget(kind, referringFile, directory, reference);
     struct stat status { };
     if (::stat(resolved.getString(false).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         refuse(referenceText(reference, referringFile) + L" names no regular file: " + resolved);

@@ -35,6 +35,13 @@ public:
 Base::String resolveDocumentReference(const Base::String& kind, const Base::String& referringFile,
                                       const Base::String& directory, const Base::String& reference);
 
+// The place where a document writer puts a document that `referringFile` (folder `directory`) refers to
+// by `reference`: where resolveDocumentReference will look for it when the referring document is read
+// back. Throws StoreException naming the document and the reference when that place lies outside the
+// folders resolveDocumentReference accepts. The file need not exist.
+Base::String resolveDocumentTarget(const Base::String& kind, const Base::String& referringFile,
+                                   const Base::String& directory, const Base::String& reference);
+
 // Whether `path` lies inside `folder` (or below it), judged on the names after "." and "..".
 bool isPathInsideFolder(const Base::String& path, const Base::String& folder);
 

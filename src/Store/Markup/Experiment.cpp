@@ -1,7 +1,16 @@
 #include "Store/Markup/Experiment.h"
+#include "Store/Markup/ExperimentFactory.h"
 
 namespace Store {
 
+Experiment::Experiment() = default;
+Experiment::Experiment(const Experiment&) = default;
+Experiment& Experiment::operator=(const Experiment&) = default;
 Experiment::~Experiment() = default;
+
+ExperimentFactory::ExperimentFactory() = default;
+ExperimentFactory::ExperimentFactory(const ExperimentFactory&) = default;
+ExperimentFactory& ExperimentFactory::operator=(const ExperimentFactory&) = default;
+ExperimentFactory::~ExperimentFactory() = default;
 
 }  // namespace Store

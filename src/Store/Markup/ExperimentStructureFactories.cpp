@@ -1,3 +1,4 @@
+#include "Store/Markup/Experiment.h"
 #include "Store/Markup/ExperimentStructureReader.h"
 #include "Store/Markup/ExperimentStructureWriter.h"
 #include "Store/Markup/StoreException.h"
@@ -5,6 +6,8 @@
 #include "Store/Markup/XmlExperimentStructureWriter.h"
 
 #include "Base/Core/Exception.h"
+
+#include <vector>
 
 namespace Store {
 
@@ -42,12 +45,18 @@ ExperimentStructureWriterFactory::~ExperimentStructureWriterFactory() = default;
 
 ExperimentStructureWriter* ExperimentStructureWriterFactory::createFileExperimentStructureWriter(Experiment* experiment)
 {
-    // The experiment model comes with the experiment documents; until then no experiment can be
-    // given here.
     if (experiment == nullptr) {
         throw StoreException(L"No experiment given at creation of ExperimentStructureWriter");
     }
-    throw StoreException(L"Experiment structures cannot be written from an experiment yet");
+    const std::vector<ExperimentStructure*> structures = experiment->getExperimentStructures();
+    if (structures.empty() || structures.front() == nullptr) {
+        Base::String name, version, description, fileName, structureURI, viewSystemURI, stateRepresentative;
+        experiment->getExperimentInfo(name, version, description, fileName, structureURI, viewSystemURI,
+                                      stateRepresentative);
+        throw StoreException(L"Experiment " + name + L" of XML file " + fileName +
+                             L" has no experiment structure to write");
+    }
+    return new XmlExperimentStructureWriter(structures.front());
 }
 
 }  // namespace Store

@@ -2,6 +2,9 @@
 
 namespace Store {
 
+Project::Project() = default;
+Project::Project(const Project& other) = default;
+Project& Project::operator=(const Project& other) = default;
 Project::~Project() = default;
 
 }  // namespace Store

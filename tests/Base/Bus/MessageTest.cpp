@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 // Counts its destructions, so that ownership of a message's values can be followed.
@@ -64,7 +66,7 @@ TEST(MessageTest, CopiesOwnTheirValues)
         EXPECT_EQ(message->getPropertyCount(), 1u);
         EXPECT_EQ(message->getProperty(L"d")->toString(), Base::Double(1.5).toString());
     }
-    assigned = assigned;
+    assigned = std::as_const(assigned);  // assignment to itself
     EXPECT_EQ(assigned.getProperty(L"d")->toString(), Base::Double(1.5).toString());
 }
 

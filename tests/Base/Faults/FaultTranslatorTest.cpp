@@ -23,12 +23,13 @@
 namespace {
 
 // The faults themselves. The sanitizer's own checks would report these operations before the
-// processor faults, so they are left uninstrumented.
+// processor faults, so they are left uninstrumented. Their accesses and results are volatile: an
+// optimiser may drop an unused load or a call of a pure function.
 #define FAULTING __attribute__((noinline, no_sanitize("undefined")))
 
 FAULTING int readThroughNull()
 {
-    int* volatile pointer = nullptr;
+    volatile int* volatile pointer = nullptr;
     return *pointer;
 }
 
@@ -105,7 +106,8 @@ FAULTING int readBeyondTruncatedMapping()
 FAULTING std::size_t lengthInTheCLibrary()
 {
     const char* volatile text = nullptr;
-    return std::strlen(text);
+    volatile std::size_t length = std::strlen(text);
+    return length;
 }
 
 [[noreturn]] void leaveChild(const char* line)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 using Base::ILUTData;
 using Base::ILUTListener;
@@ -243,7 +244,7 @@ TEST(LUTDataTest, CopiesKeepContentAndReportToTheSameListeners)
     LUTData copy(original);
     LUTData assigned;
     assigned = original;
-    assigned = assigned;
+    assigned = std::as_const(assigned);  // assignment to itself
     EXPECT_EQ(dump(original), dump(copy));
     EXPECT_EQ(dump(original), dump(assigned));
 

@@ -11,7 +11,7 @@
 
 namespace LUTTest {
 
-class RecordingListener : public Base::ILUTListener {
+class RecordingListener final : public Base::ILUTListener {
 public:
     void lutChanged(const LUTEvents& event) override { events.push_back(event); }
     std::vector<LUTEvents> events;

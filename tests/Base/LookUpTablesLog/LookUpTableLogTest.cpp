@@ -49,17 +49,17 @@ TEST(LookUpTableLog, TableRefusalsLogTheirTextAndThrowTheirOwn)
         const char* thrown;
         std::function<void(LUTData&)> action;
     };
-    const auto bad = static_cast<ILUTData::Orientation>(2);
+    constexpr auto bad = static_cast<ILUTData::Orientation>(2);
     const std::vector<Case> cases = {
-        {"Invalid Orientation.", "Invalid Orientation.", [bad](LUTData& t) { t.getCount(bad); }},
-        {"Invalid Orientation.", "Invalid Orientation.", [bad](LUTData& t) { t.getHeaderData(bad, 0); }},
-        {"Invalid Orientation.", "Invalid Orientation.", [bad](LUTData& t) { t.clearHeader(bad); }},
+        {"Invalid Orientation.", "Invalid Orientation.", [](LUTData& t) { t.getCount(bad); }},
+        {"Invalid Orientation.", "Invalid Orientation.", [](LUTData& t) { t.getHeaderData(bad, 0); }},
+        {"Invalid Orientation.", "Invalid Orientation.", [](LUTData& t) { t.clearHeader(bad); }},
         {"Invalid Row Index >3<", "Invalid Row Index >3<", [](LUTData& t) { t.getData(3, 0); }},
         {"Invalid Row Index >-1<", "Invalid Row Index >-1<", [](LUTData& t) { t.setData(-1, 0, L"x"); }},
         {"Invalid Column Index >2<", "Invalid Column INdex >2<", [](LUTData& t) { t.getData(0, 2); }},
         {"Invalid Column Index >-4<", "Invalid Column INdex >-4<", [](LUTData& t) { t.setData(2, -4, L"x"); }},
         {"Invalid index >2<", "Invalid Index >2<", [](LUTData& t) { t.getHeaderData(ILUTData::Horizontal, 2); }},
-        {"Invalid index >-1<", "Invalid Index >-1<", [bad](LUTData& t) { t.setHeaderData(bad, -1, L"x"); }},
+        {"Invalid index >-1<", "Invalid Index >-1<", [](LUTData& t) { t.setHeaderData(bad, -1, L"x"); }},
         {"Invalid Insert Position >4<", "Invalid Insert Position 4<",
          [](LUTData& t) { t.addHeader(ILUTData::Vertical, L"x", 4, false, ILUTData::Ascending); }},
         {"Invalid Insert Position >-1<", "Invalid Insert Position -1<",
@@ -68,7 +68,7 @@ TEST(LookUpTableLog, TableRefusalsLogTheirTextAndThrowTheirOwn)
          [](LUTData& t) { t.addHeader(ILUTData::Horizontal, L"1", 0, true, static_cast<ILUTData::SortOrder>(7)); }},
         {"Invalid Position Value >3<", "Invalid Position Value >3<",
          [](LUTData& t) { t.removeHeader(ILUTData::Vertical, 3); }},
-        {"Invalid Position Value >-2<", "Invalid Position Value >-2<", [bad](LUTData& t) { t.removeHeader(bad, -2); }},
+        {"Invalid Position Value >-2<", "Invalid Position Value >-2<", [](LUTData& t) { t.removeHeader(bad, -2); }},
         {"Invalid Header Count >-1<, >2<", "Invalid Header Count >-1<, >2<", [](LUTData& t) { t.init(-1, 2); }},
     };
     for (const Case& c : cases) {

@@ -195,9 +195,9 @@ TEST_F(ParameterArrayTest, PositionsPastTheEndAreRefusedBeforeAnythingChanges)
     array->addParameterArrayListener(listener);
     EXPECT_EQ(thrownMessage([&] { array->addEntries(1, 4); }),
               L"Parameter array >Bias< cannot add entries at position >4< behind its last element");
-    for (const auto& [count, position] :
+    for (const auto& entries :
          {std::pair<unsigned, unsigned>{1, 3}, {2, 2}, {4, 0}, {1, 0xFFFFFFFFu}, {0xFFFFFFFFu, 2}}) {
-        EXPECT_NE(thrownMessage([&] { array->removeEntries(count, position); }), nothingThrown);
+        EXPECT_NE(thrownMessage([&] { array->removeEntries(entries.first, entries.second); }), nothingThrown);
     }
     EXPECT_THAT(listener.lines, IsEmpty());
     EXPECT_THAT(names(), ElementsAre("Bias.0=10", "Bias.1=11", "Bias.2=12"));

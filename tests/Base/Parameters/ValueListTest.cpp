@@ -8,6 +8,7 @@
 #include <locale>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(ValueListTest, CopiesNeverShareValues)
     ValueList assigned;
     assigned.addValue(std::make_unique<Base::Integer>(1));
     assigned = list;
-    assigned = assigned;
+    assigned = std::as_const(assigned);  // assignment to itself
     EXPECT_NE(copy.getValues()[0], list.getValues()[0]);
     EXPECT_NE(assigned.getValues()[0], list.getValues()[0]);
     list.getValues()[0]->assign(Base::Integer(8));

@@ -24,12 +24,13 @@ namespace {
 
 using RuntimeLog::errlogged;
 
-// The faults themselves, left uninstrumented so that the processor faults first.
+// The faults themselves, left uninstrumented so that the processor faults first. Their accesses and
+// results are volatile: an optimiser may drop an unused load or a call of a pure function.
 #define FAULTING __attribute__((noinline, no_sanitize("undefined")))
 
-FAULTING int readThroughNull()
+[[maybe_unused]] FAULTING int readThroughNull()  // unused where a child cannot start threads
 {
-    int* volatile pointer = nullptr;
+    volatile int* volatile pointer = nullptr;
     return *pointer;
 }
 
@@ -37,7 +38,8 @@ FAULTING int readThroughNull()
 FAULTING int compareInTheCLibrary()
 {
     const char* volatile text = nullptr;
-    return ::strverscmp(text, "1.0");
+    volatile int result = ::strverscmp(text, "1.0");
+    return result;
 }
 
 // A fault that cannot become an exception ends the program after one Failure line in the

@@ -1,3 +1,4 @@
+#include "OwnNetwork.h"
 #include "SocketTestSupport.h"
 
 #include "Base/Sockets/BroadcastSocket.h"
@@ -9,20 +10,25 @@
 
 #include <chrono>
 #include <cstring>
+#include <string>
+
+#include <poll.h>
 
 namespace {
 
 // An administratively scoped group; the datagrams go out through the loopback interface only.
 const wchar_t* const Group = L"239.255.42.99";
 
-bool loopbackCarriesMulticast()
+// Sends to the group through the loopback interface and receives on the group's own socket.
+void sendToTheGroupAndReceive()
 {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    in_addr loopback{};
-    loopback.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_IF, &loopback, sizeof loopback) == 0;
-    ::close(fd);
-    return ok;
+    Base::MulticastClientSocket socket(Group, L"lo", findFreeLoopbackPort(SOCK_DGRAM));
+    ASSERT_EQ(socket.send("hello group", 11), 0);
+    char buffer[64] = {};
+    const int received = socket.receive(buffer, sizeof buffer);
+    ASSERT_EQ(received, 11) << "nothing arrived from the group";
+    EXPECT_EQ(std::string(buffer, 11), "hello group");
+    EXPECT_THROW(socket.send(nullptr, 1), Base::SocketCommunicationException);
 }
 
 TEST(MulticastTest, ReceiveWithoutSenderGivesUpAfterFiveSeconds)
@@ -35,23 +41,18 @@ TEST(MulticastTest, ReceiveWithoutSenderGivesUpAfterFiveSeconds)
     EXPECT_EQ(socket.receive(buffer, 0), -1);
 }
 
+// The socket joins the group on every interface that carries multicast: the loopback interface
+// must be one of them for a datagram sent through it to arrive.
 TEST(MulticastTest, DatagramSentToTheGroupIsReceived)
 {
-    if (!loopbackCarriesMulticast()) {
-        GTEST_SKIP() << "the loopback interface cannot carry multicast here, and no other network may be used";
+    if (OwnNetwork::loopbackCarriesMulticast()) {
+        sendToTheGroupAndReceive();
+        return;
     }
-    Base::MulticastClientSocket socket(Group, L"lo", findFreeLoopbackPort(SOCK_DGRAM));
-    ASSERT_EQ(socket.send("hello group", 11), 0);
-    char buffer[64] = {};
-    const int received = socket.receive(buffer, sizeof buffer);
-    if (received == -1) {
-        // The receiving side joins the group on the network interfaces only (ACE leaves out
-        // loopback), and no datagram may be sent through those here.
-        GTEST_SKIP() << "the group is not joined on the loopback interface; receiving needs a real network";
+    std::string reason;
+    if (!OwnNetwork::run(sendToTheGroupAndReceive, reason)) {
+        GTEST_SKIP() << "the loopback interface carries no multicast here and " << reason;
     }
-    EXPECT_EQ(received, 11);
-    EXPECT_EQ(std::string(buffer, 11), "hello group");
-    EXPECT_THROW(socket.send(nullptr, 1), Base::SocketCommunicationException);
 }
 
 TEST(BroadcastTest, SendFailureCarriesItsText)
@@ -72,9 +73,45 @@ TEST(BroadcastTest, SendFailureCarriesItsText)
     ::close(fd);
 }
 
+// A broadcast goes out on every network of the machine, so it is sent only in a network of the
+// test's own, whose tap interface has a broadcast address; the kernel hands a copy back to the
+// machine's own sockets.
 TEST(BroadcastTest, TextGoesOutAsOneDatagramWithItsZeroByte)
 {
-    GTEST_SKIP() << "a broadcast reaches every network of the machine; these tests send to loopback only";
+    std::string reason;
+    const bool ran = OwnNetwork::run(
+        [] {
+            const int receiver = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            ASSERT_GE(receiver, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(20202);
+            address.sin_addr.s_addr = htonl(INADDR_ANY);
+            ASSERT_EQ(::bind(receiver, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+            EXPECT_EQ(Base::BroadcastSocket().sendBroadcast("abc", 20202), 0);
+
+            pollfd waiting{receiver, POLLIN, 0};
+            char buffer[16] = {};
+            sockaddr_in sender{};
+            socklen_t senderLength = sizeof sender;
+            ssize_t received = -1;
+            if (::poll(&waiting, 1, 5000) == 1) {
+                received = ::recvfrom(receiver, buffer, sizeof buffer, MSG_DONTWAIT,
+                                      reinterpret_cast<sockaddr*>(&sender), &senderLength);
+            }
+            ::close(receiver);
+            ASSERT_EQ(received, 4) << "no broadcast arrived";
+            EXPECT_EQ(std::string(buffer, 4), std::string("abc\0", 4));
+            EXPECT_EQ(ntohs(sender.sin_port), 10101);
+            char from[INET_ADDRSTRLEN] = {};
+            ::inet_ntop(AF_INET, &sender.sin_addr, from, sizeof from);
+            EXPECT_STREQ(from, OwnNetwork::TapAddress);
+        },
+        reason);
+    if (!ran) {
+        GTEST_SKIP() << "a broadcast is sent only inside a network of the test's own, and " << reason;
+    }
 }
 
 }  // namespace

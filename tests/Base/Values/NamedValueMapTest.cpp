@@ -7,6 +7,7 @@
 
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST(NamedValueMapTest, CopiesAreDeepAndEqualityLooksOneWay)
     small = large;
     large.find(L"z")->assign(Base::Double(0));
     EXPECT_EQ(small.get(L"z").toDouble(), 2.5);
-    small = small;
+    small = std::as_const(small);  // assignment to itself
     EXPECT_EQ(small.size(), 2u);
     const auto clone = small.clone();
     EXPECT_TRUE(*clone == small);
@@ -107,11 +108,13 @@ TEST(NamedValueMapTest, TagFormExactText)
 TEST(NamedValueMapTest, DelimitersInNamesAndTextsReadBackAsWritten)
 {
     NamedValueMap map;
-    const String awkward[] = {L"a\"b", L"x<y>z",       L"type",   L"value=\"1\"",
-                              L"name", L"&amp; stays", L"tail\"", L"subtype value"};
+    // A name (or value text) that ends like the next attribute's word is not taken for it.
+    const String awkward[] = {L"a\"b", L"x<y>z",       L"type",   L"value=\"1\"",   L"x type=",
+                              L"name", L"&amp; stays", L"tail\"", L"subtype value", L"value="};
     for (const String& name : awkward) {
         map.set(name, Base::Enum(std::vector<String>{name + L"!"}));
     }
+    map.set(L"ends in", Base::Enum(std::vector<String>{L"a value="}));
     NamedValueMap back;
     back.fromString(map.toString());
     ASSERT_EQ(back.size(), map.size());
@@ -119,6 +122,7 @@ TEST(NamedValueMapTest, DelimitersInNamesAndTextsReadBackAsWritten)
         ASSERT_TRUE(back.has(name)) << name.getString(false);
         EXPECT_EQ(back.get(name).toString(), name + L"!");
     }
+    EXPECT_EQ(back.get(L"ends in").toString(), L"a value=");
     NamedValueMap plain;
     plain.set(L"a&b", Base::Integer(1));
     EXPECT_EQ(plain.toString(), L"<name=\"a&amp;b\" type=\"Integer\" value=\"1\">");

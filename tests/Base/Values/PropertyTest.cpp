@@ -113,7 +113,7 @@ TEST(PropertyTest, ComponentMasterEventsAndExceptions)
     EXPECT_EQ(list.indexes.size(), 2u);
     EXPECT_TRUE(list.text1.empty());
 
-    class Quiet : public Base::ComponentMasterListener {
+    class Quiet final : public Base::ComponentMasterListener {
     } quiet;
     quiet.cmDataChanged(numbers);
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 using Base::RawValue;
@@ -96,7 +98,7 @@ TEST(RecordValuesTest, RecordsAreOwnedAndNeverShared)
     copy = source;
     source.toWindow().setWindow(RawValue(8), RawValue(9));
     EXPECT_EQ(copy.toString(), L"5;6");
-    copy = copy;
+    copy = std::as_const(copy);  // assignment to itself
     EXPECT_EQ(copy.toString(), L"5;6");
     EXPECT_THROW(copy = Base::Integer(1), Base::NotImplementedException);
     EXPECT_EQ(copy.toString(), L"5;6");

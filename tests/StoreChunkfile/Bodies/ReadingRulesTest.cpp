@@ -214,12 +214,18 @@ TEST(CCSReadingTest, EntriesOfIdsTheDictionaryLacksFailTheRead)
 
 TEST(CCSReadingTest, AbsentAndEmptyParts)
 {
-    {
-        SCOPED_TRACE("a transfer functions part of length 0 leaves the channels without transfer function");
-        const Fields emptyTransfer;
-        const Fields body = ccsWith(dictionary(), nullptr, nullptr, &emptyTransfer);
+    // A transfer functions length below 1 ends the read successfully, even with an entry behind it.
+    Fields entry;
+    entry.addInt64(5).addString(u"TFF_Linear1D").addString(u"mA").addInt32(0);
+    for (const int32_t length : {0, -1, std::numeric_limits<int32_t>::min()}) {
+        SCOPED_TRACE("a transfer functions part of length " + std::to_string(length) +
+                     " leaves the channels without transfer function");
+        const Fields noScanValues = Fields().addInt32(0);
+        Fields body = ccsWith(dictionary(), nullptr, &noScanValues, nullptr);
+        body.addInt32(transferId).addInt32(length).addBytes(entry.getData());
         Store::CCSBody read;
         ASSERT_TRUE(readBody<Store::CCSBodyLayout>("CCSY", body, read));
+        ASSERT_EQ(read.channels.size(), 1u);
         EXPECT_TRUE(read.channels[0].m_transferFunctionName.empty());
         EXPECT_EQ(read.channels[0].m_unitName, Base::String(L"A"));
         EXPECT_EQ(read.channels[0].m_filterFactor, 1);

@@ -167,6 +167,41 @@ TEST_F(SampleDataTest, DefaultRunHoldsEveryKindAndMarker)
     EXPECT_EQ(types.size(), 15u);
 }
 
+// The edge-case option adds the markers readers must put up with, written as MARK chunks like any
+// other, and a curve channel on a forward-and-back axis.
+TEST_F(SampleDataTest, EdgeCasesAddOddMarkersAndAForwardAndBackCurve)
+{
+    const std::string folder = scratch.file("edge");
+    const ToolRun run =
+        runTool(scratch, {"--chains", "1", "--points", "16", "--kinds", "curves", "--edge-cases", folder});
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+
+    std::multiset<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        for (const auto& chunk : WrittenFile::readChunks(entry.path().string())) {
+            if (chunk.id == "MARK") {
+                written.insert(chunk.body);
+            }
+        }
+    }
+    std::set<int> kinds;
+    for (const auto& line : manifestLines(run.out, "marker")) {
+        kinds.insert(std::stoi(line.at(2)));
+        EXPECT_EQ(written.count(line.at(3)), 1u) << line.at(3);
+    }
+    EXPECT_THAT(kinds, Contains(25));
+    EXPECT_THAT(kinds, Contains(-1));
+    for (const char* text : {"ZELB$AXIS_META_INFO-Scan::X;Offset,1e-6,m,Double", "ZELB$FUTURE_MARKER-not known yet",
+                             "Not a marker at all", "ZELB$STS_LOCATION-abc"}) {
+        EXPECT_EQ(written.count(text), 1u) << text;
+    }
+    std::set<std::string> channels;
+    for (const auto& line : manifestLines(run.out, "bricklet")) {
+        channels.insert(line.at(2));
+    }
+    EXPECT_THAT(channels, Contains("Sweep"));
+}
+
 TEST_F(SampleDataTest, SameOptionsGiveTheSameBytes)
 {
     const std::vector<std::string> options{"--chains", "2", "--points", "100", "--seed", "7", "--edge-cases"};

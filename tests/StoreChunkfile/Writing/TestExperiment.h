@@ -3,6 +3,7 @@
 
 #include "Base/Value/Double.h"
 #include "Base/Value/Value.h"
+#include "Store/Chunkfile/Tools/SampleData/InertWorkspace.h"
 #include "Store/Markup/Experiment.h"
 #include "Store/Markup/ExperimentElementInstance.h"
 #include "Store/Markup/ExperimentElementParameterSetter.h"
@@ -165,7 +166,7 @@ public:
     std::map<Base::String, std::multimap<Base::String, Store::GroupParameterInfo>> m_groups;
 };
 
-class Experiment : public Store::Experiment {
+class Experiment : public SampleData::InertExperiment {
 public:
     void getExperimentInfo(Base::String& name, Base::String& version, Base::String& description, Base::String& fileName,
                            Base::String& structure, Base::String& viewSystem, Base::String& state) override
@@ -185,7 +186,7 @@ public:
     Parameters m_parameters;
 };
 
-class Project : public Store::Project {
+class Project : public SampleData::InertProject {
 public:
     void getIdentity(Base::String& name, Base::String& version, Base::String& description,
                      Base::String& fileName) override

@@ -1,5 +1,5 @@
 // Experiment-structure documents read into structures that write down every call.
-#include "RecordingStructure.h"
+#include "Support/RecordingStructure.h"
 
 #include "Base/Core/Exception.h"
 #include "Store/Markup/ExperimentStructureReader.h"

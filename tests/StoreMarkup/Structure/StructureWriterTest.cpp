@@ -1,5 +1,5 @@
 // Experiment-structure documents written from recording structures and read back.
-#include "RecordingStructure.h"
+#include "Support/RecordingStructure.h"
 
 #include "Store/Markup/ExperimentStructureReader.h"
 #include "Store/Markup/SchemaStore.h"

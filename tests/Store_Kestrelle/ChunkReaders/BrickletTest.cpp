@@ -359,4 +359,28 @@ TEST(BrickletTest, RangeSentinelAndInterimFlag)
     EXPECT_FALSE(other->isInterimsBricklet());
 }
 
+// The extremes, once computed, are kept: data read again into the same object leave them as they were.
+TEST(BrickletTest, RangeIsKeptWhenDataAreReadAgain)
+{
+    TemporaryFolder folder;
+    const auto bricklet =
+        readBricklet(folder.file("k_0001.zelb"), brickletBody(u"SI32", 4, {4, 5, 6}), DSPFBaseChunkReader::BodyAndData);
+    int minimum = 0;
+    int maximum = 0;
+    ASSERT_TRUE(bricklet->getValueRange(minimum, maximum));
+
+    const std::string path = folder.file("k_0002.zelb");
+    ResultImage::ResultFile().addChunk(idBKLT, brickletBody(u"SI32", 4, {-9, 9})).writeTo(path);
+    Store::DSPFResultInFile file(Base::String(path, false));
+    ASSERT_TRUE(file.open());
+    ASSERT_TRUE(bricklet->readChunk(file, DSPFBaseChunkReader::BodyAndData));
+    int count = 0;
+    const int32_t* data = bricklet->getData(int32_t(), count);
+    ASSERT_NE(data, nullptr);
+    EXPECT_THAT(std::vector<int32_t>(data, data + count), ElementsAre(-9, 9));
+    EXPECT_TRUE(bricklet->getValueRange(minimum, maximum));
+    EXPECT_EQ(minimum, 4);
+    EXPECT_EQ(maximum, 6);
+}
+
 }  // namespace

@@ -222,6 +222,9 @@ void checkEEParams(DSPFBaseChunkReader& reader, bool parsed, Level)
     const Base::Value* invalid = params.getParameterValue(L"Scan", L"Nothing");
     ASSERT_NE(invalid, nullptr);
     EXPECT_EQ(invalid->toString(), L"Invalid");
+    // One object for every miss, of this reader and of any other.
+    EXPECT_EQ(params.getParameterValue(L"Nothing", L"Gain"), invalid);
+    EXPECT_EQ(Store::DSPFInChunkEEParams().getParameterValue(L"Scan", L"Nothing"), invalid);
     EXPECT_EQ(params.getParameterUnit(L"Nothing", L"Gain"), L"Invalid");
     if (!parsed) {
         EXPECT_TRUE(params.getParameterDirectory().empty());

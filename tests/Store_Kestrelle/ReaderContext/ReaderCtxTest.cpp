@@ -133,6 +133,21 @@ TEST_F(ReaderCtxTest, ChangesOfSizeAndWriteTime)
     }
 }
 
+// Write times are compared from the seconds to the year: a rewrite within the same second is not seen.
+TEST_F(ReaderCtxTest, WriteTimeWithinTheSameSecondIsUnchanged)
+{
+    using std::chrono::milliseconds;
+    const std::filesystem::path file = m_folder.path() / "s_0001.zelb";
+    const Base::String name = create("s_0001.zelb", 10);
+    const auto second = std::chrono::floor<std::chrono::seconds>(std::filesystem::last_write_time(file));
+    std::filesystem::last_write_time(file, second + milliseconds(100));
+    const ReaderCtx context(name);
+    std::filesystem::last_write_time(file, second + milliseconds(900));
+    EXPECT_FALSE(context.hasChanged());
+    std::filesystem::last_write_time(file, second + milliseconds(1100));
+    EXPECT_TRUE(context.hasChanged());
+}
+
 TEST_F(ReaderCtxTest, DeletedFileCountsAsChangedWhateverItsPlace)
 {
     // The deleted file is examined first, in the middle and last; the other records are unchanged,

@@ -2,6 +2,7 @@
 #define STORE_TOOLS_SAMPLEEXPERIMENT_H
 
 #include "Base/Value/Value.h"
+#include "InertWorkspace.h"
 #include "Store/Markup/Experiment.h"
 #include "Store/Markup/ExperimentElementInstance.h"
 #include "Store/Markup/ExperimentElementParameterSetter.h"
@@ -113,7 +114,7 @@ private:
     std::multimap<Base::String, Store::GroupParameterInfo> m_none;
 };
 
-class Experiment : public Store::Experiment {
+class Experiment : public InertExperiment {
 public:
     explicit Experiment(const Base::String& name);
 
@@ -129,7 +130,7 @@ private:
     ParameterStore m_parameters;
 };
 
-class Project : public Store::Project {
+class Project : public InertProject {
 public:
     void getIdentity(Base::String& name, Base::String& version, Base::String& description,
                      Base::String& fileName) override;

@@ -1,5 +1,5 @@
-#ifndef TESTS_STOREMARKUP_STRUCTURE_RECORDINGSTRUCTURE_H
-#define TESTS_STOREMARKUP_STRUCTURE_RECORDINGSTRUCTURE_H
+#ifndef TESTS_SUPPORT_RECORDINGSTRUCTURE_H
+#define TESTS_SUPPORT_RECORDINGSTRUCTURE_H
 
 // Structures for the structure-document tests: every call that fills them goes to a shared call log
 // ("<structure>.<operation>(<arguments>)"), and what they were given is kept in the order given, so

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds Kestrelle with ThreadSanitizer in build-tsan and runs the test programs of the areas
+# whose code starts threads. Every test runs with the suppressions of
+# tests/Base/Threads/tsan-suppressions.txt and stops at the first report.
+source "$(dirname "$0")/common.sh"
+
+# Test areas (folders tests/<Library>/<Area>) whose code starts or shares threads. An area that
+# starts threads joins the list here.
+threaded_areas=(
+    Threads       # threads, locks, conditions, the pool and the timer
+    Logging       # log manager, handlers, watch-dog and heartbeat
+    RuntimeLog    # logged texts of the runtime areas, heartbeat and pool included
+    Bus           # the service bus and its distribution thread
+    Sockets       # stream sockets served on threads
+    Parameters    # parameters and arrays locked against other threads
+    ParametersLog
+    Config        # configuration and registry read from many threads
+    Units         # the unit table built on first use from many threads
+)
+
+build_dir="$KESTRELLE_ROOT/build-tsan"
+programs=()
+for folder in "$KESTRELLE_ROOT"/tests/*/*/; do
+    area=$(basename "$folder")
+    library=$(basename "$(dirname "$folder")")
+    for wanted in "${threaded_areas[@]}"; do
+        if [[ "$area" == "$wanted" ]]; then
+            programs+=("$library${area}Tests")
+        fi
+    done
+done
+
+t0=$(date +%s)
+kestrelle_install_packages
+cmake -S "$KESTRELLE_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRELLE_TSAN=ON \
+    -DKESTRELLE_WERROR=ON -DKESTRELLE_TESTS=ON
+cmake --build "$build_dir" -j "$KESTRELLE_JOBS" --target "${programs[@]}"
+t1=$(date +%s)
+labels="^($(IFS='|'; echo "${programs[*]}"))\$"
+status=0
+ctest --test-dir "$build_dir" -j "$KESTRELLE_JOBS" -L "$labels" --output-on-failure --no-tests=error || status=$?
+t2=$(date +%s)
+echo "ThreadSanitizer: ${programs[*]}"
+echo "Build: $((t1 - t0)) s, tests: $((t2 - t1)) s"
+exit $status

@@ -1,0 +1,56 @@
+#include "Store/Markup/ExperimentNode.h"
+
+#include "Store/Markup/ExperimentCommands.h"
+#include "Store/Markup/MarkupLog.h"
+#include "Store/Markup/XmlText.h"
+
+#include <map>
+#include <memory>
+
+namespace Store {
+
+namespace {
+
+using Registry = std::map<Base::String, std::unique_ptr<BaseExperimentCommand>>;
+
+Registry initCommands()
+{
+    Registry registry;
+    registry[L"Experiment"] = std::make_unique<ExperimentCommand>();
+    registry[L"Instrument"] = std::make_unique<ExpInstrumentCommand>();
+    registry[L"ScriptURI"] = std::make_unique<ExperimentScriptUriCommand>();
+    registry[L"ExperimentStructureParametersURI"] = std::make_unique<ExperimentStructureParametersURICommand>();
+    registry[L"ViewSystemParametersURI"] = std::make_unique<ViewSystemParametersURICommand>();
+    registry[L"WindowDescription"] = std::make_unique<ExpWindowDescriptionCommand>();
+    return registry;
+}
+
+// Made at the first visit, safely for every thread; the commands live until the process ends.
+const Registry& getRegistry()
+{
+    static const Registry* const registry = new Registry(initCommands());
+    return *registry;
+}
+
+}  // namespace
+
+ExperimentNode::ExperimentNode(XERCES_CPP_NAMESPACE::DOMElement* element, const XmlExperimentInfo& info)
+    : BaseNode(element), m_info(info)
+{
+}
+
+void ExperimentNode::visit()
+{
+    const Base::String name = getXmlLocalName(getContext());
+    const Registry& registry = getRegistry();
+    const auto command = registry.find(name);
+    if (command == registry.end()) {
+        STORE_ERRLOG(Warning,
+                     L"Tag >" << getXmlTagName(getContext()) << L"< in XML-File >" << m_info.getFileName()
+                              << L"< is unknown by schema, or has no command assigned!");
+        return;
+    }
+    command->second->execute(*this);
+}
+
+}  // namespace Store
