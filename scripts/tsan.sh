@@ -16,6 +16,14 @@ threaded_areas=(
     ParametersLog
     Config        # configuration and registry read from many threads
     Units         # the unit table built on first use from many threads
+    Codes         # chunk code names built once when two threads ask first
+    Output        # the chunk format registry built on first use
+    Queue         # chunk manager, producers and the writer thread
+    Writing       # result writers and their writer threads
+    DataReader    # the bricklet data reader's queue thread
+    Descriptor    # data loaded and freed from many threads
+    ResultSets    # binding while other threads enumerate and count
+    Loading       # load manager, collector and chain readers on pool threads
 )
 
 build_dir="$KESTRELLE_ROOT/build-tsan"

@@ -1,9 +1,13 @@
 // The text form of a look-up-table set from outside: a refusal (Base::Exception) is an outcome and
 // leaves the set as it was; a set that is read can be written, and what it writes reads back to
-// the same text.
+// the same text. Names are written in Windows-1252, a character outside it as '?': such a name
+// reads back as another (possibly meeting a name it was distinct from), so for such a set only
+// the text it reads back to has to read back to itself.
 #include "FuzzSupport.h"
 
 #include "Base/Utilities/ZCLUTData.h"
+
+#include <vector>
 
 namespace {
 
@@ -14,6 +18,20 @@ Base::String write(const Base::ZCLUTData& set, const Base::String& source)
     } catch (const Base::Exception& exception) {
         Fuzz::fail("a set that was read can be written", source, exception.getMessage());
     }
+}
+
+// Whether every source and LUT name comes through the Windows-1252 form unchanged.
+bool keepsNames(const Base::ZCLUTData& set)
+{
+    std::vector<Base::String> names = set.sourceNames();
+    const std::vector<Base::String> lutNames = set.lutNames();
+    names.insert(names.end(), lutNames.begin(), lutNames.end());
+    for (const Base::String& name : names) {
+        if (Base::String(name.getString(true), true) != name) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -38,8 +56,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const Base::Exception& exception) {
         Fuzz::fail("a set reads the text it writes", written, exception.getMessage());
     }
-    if (write(again, written) != written) {
-        Fuzz::fail("a set reads back to the same text", written, write(again, written));
+    if (keepsNames(set)) {
+        if (write(again, written) != written) {
+            Fuzz::fail("a set reads back to the same text", written, write(again, written));
+        }
+    } else {
+        const Base::String rewritten = write(again, written);
+        Base::ZCLUTData third;
+        try {
+            third.string2Data(rewritten);
+        } catch (const Base::Exception& exception) {
+            Fuzz::fail("a set reads the text it writes", rewritten, exception.getMessage());
+        }
+        if (write(third, rewritten) != rewritten) {
+            Fuzz::fail("a set with names mapped to Windows-1252 reads back to the same text", rewritten,
+                       write(third, rewritten));
+        }
     }
     // Verifying reports findings and throws only for a table without four rows.
     Base::String report;

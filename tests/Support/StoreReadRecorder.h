@@ -17,13 +17,17 @@ public:
 
     void brickletReadFinished(const Store::BrickletReadEvent& event) override
     {
+        std::function<void(const Store::BrickletReadEvent&)> action;
         {
+            // Notified under the lock: a waiter that returns may destroy the recorder at once, so
+            // nothing of it is touched once the lock is given up.
             std::lock_guard<std::mutex> lock(m_mutex);
             m_events.emplace_back(event.getHint(), event.getBricklet());
+            action = onEvent;
+            m_changed.notify_all();
         }
-        m_changed.notify_all();
-        if (onEvent) {
-            onEvent(event);
+        if (action) {
+            action(event);
         }
     }
 

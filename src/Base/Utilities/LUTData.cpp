@@ -324,6 +324,11 @@ void LUTData::stream2lut(std::wistream& stream)
     std::vector<std::vector<String>> cells;
     if (lines.size() >= 2) {
         const size_t fieldCount = lines.front().size();
+        // Row headers without a column are written as an empty table, so they would be lost on
+        // the next reading: such a text is refused rather than read.
+        if (fieldCount == 0) {
+            refuse(L"LUT text with row headers but no column header cannot be written back.", L"Invalid LUT data.");
+        }
         for (size_t k = 1; k < lines.size(); ++k) {
             if (lines[k].size() != fieldCount + 1) {
                 throw Exception(L"Invalid LUT data.");

@@ -44,7 +44,9 @@ public:
     // no line may begin or end with a blank; anything else is refused before a character is
     // written, rather than written in a form that reads back differently. The reader refuses,
     // with the same message, a table that could not be written back (" ,c ," reads as a last
-    // header "c " with a blank at the line's end), so what reads also saves.
+    // header "c " with a blank at the line's end), so what reads also saves. Row headers
+    // without any column header are refused ("Invalid LUT data."), as a table without columns
+    // is written as one empty line.
     virtual void stream2lut(std::wistream& stream);
     virtual void lut2Stream(std::wostream& stream) const;
 

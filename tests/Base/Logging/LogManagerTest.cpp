@@ -409,7 +409,11 @@ TEST_F(LogManagerTest, HandlersMaySwitchAndGoWhileOtherThreadsDispatch)
     for (int round = 0; round < 3; ++round) {
         auto handler = std::make_unique<CountingHandler>();
         manager().addHandler(Base::Error, *handler);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Until the writers have reached the handler (bounded: a loaded machine may take a while).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (handler->getCount() < 100 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         manager().removeHandler(*handler);
         const int counted = handler->getCount();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -139,6 +139,30 @@ TEST(LUTTextTest, BadRowCountsAreRefusedAndLeaveTheTableUnchanged)
     }
 }
 
+// A table with rows but no columns is written as one empty line, so reading one would lose its
+// row headers on the next save and read: the reader refuses it and keeps the table as it was.
+TEST(LUTTextTest, RowHeadersWithoutColumnsAreRefusedOnReading)
+{
+    const wchar_t* const texts[] = {
+        L" ,\nh\n\n",
+        L" \t,\r\nmv2\ncv2\n\n",
+        L",\nh1,\n,h2\n\n",
+    };
+    for (const wchar_t* text : texts) {
+        LUTData table;
+        fill(table, {L"old"}, {{L"o", L"1"}});
+        RecordingListener listener;
+        table.addListener(listener);
+        std::wistringstream stream(String(text) + L" ,n\nr,v\n\n");
+        EXPECT_EQ(String(L"Invalid LUT data."), thrownMessage([&] { table.stream2lut(stream); })) << text;
+        EXPECT_EQ(String(L"|old/o|1"), dump(table)) << text;
+        EXPECT_TRUE(listener.events.empty()) << text;
+        table.stream2lut(stream);
+        EXPECT_EQ(String(L"|n/r|v"), dump(table)) << text;
+        table.removeListener(listener);
+    }
+}
+
 // Stray commas or blanks can make the reader keep a blank where a line ends or begins; such a
 // table could not be written back, so the reader refuses it with the writer's message, leaves the
 // table as it was and still moves past it.

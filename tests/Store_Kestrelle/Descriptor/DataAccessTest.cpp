@@ -209,6 +209,7 @@ TEST_F(DataAccessTest, CancellingTakesTheRequestBackButKeepsTheCount)
                             "Info: BrickletDescriptor[Z 5-3]::cancelLoadData: _dataRefCnt=1",
                             "Info: BrickletDescriptor[Z 5-3]::freeData: _dataRefCnt=0"));
     blocker.freeData(nullptr);
+    reader.removeListener(later);
 }
 
 TEST_F(DataAccessTest, AFailedReadGivesNoDataAndStillCounts)
