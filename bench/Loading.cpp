@@ -142,29 +142,29 @@ const Recording& getRecording(int64_t bricklets, bool longChain)
         }
         folders.push_back(folder + "/long");
     } else {
+        // Written in batches of at most 100 chains, each in a folder of its own: the tool keeps a writer
+        // thread per chain of a run.
         const int64_t chains = std::max<int64_t>(1, bricklets / 100);
         const int64_t withDataFiles = std::max<int64_t>(1, chains / 10);
-        std::vector<std::string> arguments{"--chains",      std::to_string(withDataFiles),
-                                           "--bricklets",   "100",
-                                           "--data-files",  "on",
-                                           "--markers",     "off",
-                                           folder + "/data"};
-        arguments.insert(arguments.begin(), common.begin(), common.end());
-        if (!runSampleData(arguments)) {
-            return recording;
-        }
-        folders.push_back(folder + "/data");
-        if (chains > withDataFiles) {
-            arguments = {"--chains",       std::to_string(chains - withDataFiles),
-                         "--bricklets",    "100",
-                         "--data-files",   "off",
-                         "--markers",      "off",
-                         folder + "/plain"};
+        for (int64_t done = 0, batch = 0; done < chains; ++batch) {
+            const bool dataFiles = done < withDataFiles;
+            const int64_t count = std::min<int64_t>(100, (dataFiles ? withDataFiles : chains) - done);
+            const std::string part = folder + "/" + (dataFiles ? "data" : "plain") + std::to_string(batch);
+            std::vector<std::string> arguments{"--chains",
+                                               std::to_string(count),
+                                               "--bricklets",
+                                               "100",
+                                               "--data-files",
+                                               dataFiles ? "on" : "off",
+                                               "--markers",
+                                               "off",
+                                               part};
             arguments.insert(arguments.begin(), common.begin(), common.end());
             if (!runSampleData(arguments)) {
                 return recording;
             }
-            folders.push_back(folder + "/plain");
+            folders.push_back(part);
+            done += count;
         }
     }
     for (const std::string& part : folders) {

@@ -6,15 +6,23 @@ namespace Store {
 
 namespace {
 
+// The position of the first record of each id.
 template <class Record, class Id>
-const Record* findFirst(const std::vector<Record>& records, Id Record::*id, int64_t value)
+void indexFirst(const std::vector<Record>& records, Id Record::*id, std::unordered_map<int64_t, size_t>& index)
 {
-    for (const Record& record : records) {
-        if (record.*id == value) {
-            return &record;
-        }
+    index.clear();
+    index.reserve(records.size());
+    for (size_t position = 0; position < records.size(); ++position) {
+        index.emplace(records[position].*id, position);
     }
-    return nullptr;
+}
+
+template <class Record>
+const Record* findFirst(const std::vector<Record>& records, const std::unordered_map<int64_t, size_t>& index,
+                        int64_t value)
+{
+    const auto found = index.find(value);
+    return found != index.end() ? &records[found->second] : nullptr;
 }
 
 template <class Record> bool copyAll(const std::vector<Record>& records, std::vector<Record>& copy)
@@ -38,7 +46,7 @@ bool DSPFInChunkCCS::getAxisDescriptions(std::vector<AxisDescription>& descripti
 
 const ChunkCCS::AxisDescription* DSPFInChunkCCS::getAxisDescription(int64_t axisID) const
 {
-    return findFirst(m_body.axes, &AxisDescription::m_axisID, axisID);
+    return findFirst(m_body.axes, m_axisIndex, axisID);
 }
 
 bool DSPFInChunkCCS::getChannelDescriptions(std::vector<ChannelDescription>& descriptions) const
@@ -48,7 +56,7 @@ bool DSPFInChunkCCS::getChannelDescriptions(std::vector<ChannelDescription>& des
 
 const ChunkCCS::ChannelDescription* DSPFInChunkCCS::getChannelDescription(int64_t channelID) const
 {
-    return findFirst(m_body.channels, &ChannelDescription::m_channelID, channelID);
+    return findFirst(m_body.channels, m_channelIndex, channelID);
 }
 
 bool DSPFInChunkCCS::getChannelDataDescriptions(std::vector<ChannelDataDescription>& descriptions) const
@@ -58,7 +66,7 @@ bool DSPFInChunkCCS::getChannelDataDescriptions(std::vector<ChannelDataDescripti
 
 const ChunkCCS::ChannelDataDescription* DSPFInChunkCCS::getChannelDataDescription(int64_t channelDataID) const
 {
-    return findFirst(m_body.channelData, &ChannelDataDescription::m_channelDataID, channelDataID);
+    return findFirst(m_body.channelData, m_channelDataIndex, channelDataID);
 }
 
 bool DSPFInChunkCCS::getScanDescriptions(std::vector<ScanDescription>& descriptions) const
@@ -68,7 +76,7 @@ bool DSPFInChunkCCS::getScanDescriptions(std::vector<ScanDescription>& descripti
 
 bool DSPFInChunkCCS::getScanDescription(const int64_t& axisID, ScanDescription& description) const
 {
-    const ScanDescription* found = findFirst(m_body.scans, &ScanDescription::m_axisID, axisID);
+    const ScanDescription* found = findFirst(m_body.scans, m_scanIndex, axisID);
     if (found == nullptr) {
         return false;
     }
@@ -78,7 +86,13 @@ bool DSPFInChunkCCS::getScanDescription(const int64_t& axisID, ScanDescription& 
 
 bool DSPFInChunkCCS::readBody(DSPFResultInFile& file, ChunkKinds::KindOfChunk, int length, enDetailLevel level)
 {
-    return readLayoutBody<CCSBodyLayout>(file, length, level, m_body);
+    const bool read = readLayoutBody<CCSBodyLayout>(file, length, level, m_body);
+    // Every bricklet looks its records up by id: a large CCS must not make binding quadratic.
+    indexFirst(m_body.axes, &AxisDescription::m_axisID, m_axisIndex);
+    indexFirst(m_body.channels, &ChannelDescription::m_channelID, m_channelIndex);
+    indexFirst(m_body.channelData, &ChannelDataDescription::m_channelDataID, m_channelDataIndex);
+    indexFirst(m_body.scans, &ScanDescription::m_axisID, m_scanIndex);
+    return read;
 }
 
 }  // namespace Store

@@ -5,6 +5,8 @@
 #include "Store/Chunkfile/ChunkCCS.h"
 #include "Store/Chunkfile/DSPFBaseChunkReader.h"
 
+#include <unordered_map>
+
 namespace Store {
 
 class ExpParameters;
@@ -36,6 +38,11 @@ public:
 
 private:
     CCSBody m_body;
+    // The position of the first record of each id in the lists of m_body.
+    std::unordered_map<int64_t, size_t> m_axisIndex;
+    std::unordered_map<int64_t, size_t> m_channelIndex;
+    std::unordered_map<int64_t, size_t> m_channelDataIndex;
+    std::unordered_map<int64_t, size_t> m_scanIndex;
     const ExpParameters* m_parameters = nullptr;
 };
 
