@@ -2,69 +2,52 @@
 
 #include "Store/Markup/AttributeNameResolver.h"
 #include "Store/Markup/CalibrationDataNode.h"
+#include "Store/Markup/CommandLog.h"
 #include "Store/Markup/Instrument.h"
-#include "Store/Markup/PackageName.h"
-#include "Store/Markup/StoreException.h"
 #include "Store/Markup/XmlText.h"
 
-#include "Base/Logging/LogManager.h"
 #include "Base/Value/Boolean.h"
 #include "Base/Value/Double.h"
 #include "Base/Value/Integer.h"
 #include "Base/Value/VRawValue.h"
 #include "Base/Value/VString.h"
 
-#include <xercesc/dom/DOMElement.hpp>
-
 namespace Store {
 
 XERCES_CPP_NAMESPACE_USE
+
+namespace {
+
+constexpr CommandLog commandLog(L"BCDC: ");
+
+}  // namespace
 
 BaseCalibrationDataCommand::BaseCalibrationDataCommand() = default;
 BaseCalibrationDataCommand::~BaseCalibrationDataCommand() = default;
 
 void BaseCalibrationDataCommand::execute(CalibrationDataNode& node)
 {
-    BASE_TRACE(getPackageName(), Base::Info, L"BCDC: >" << getXmlTagName(node.getContext()) << L"<");
+    commandLog.traceTag(node.getContext());
 }
 
 void BaseCalibrationDataCommand::warnAttribute(CalibrationDataNode& node, const Base::String& attribute)
 {
-    Base::String text = L"Tag >" + getXmlTagName(node.getContext()) + L"< in XML file " + node.getFileName();
-    text += attribute.empty() ? Base::String(L" is empty: no parsed character data")
-                              : L" has no or empty attribute " + attribute;
-    BASE_ERRLOG(getPackageName(), Base::Warning, text);
-    BASE_TRACE(getPackageName(), Base::Warning, L"BCDC: " << text);
+    commandLog.warn(getAttributeWarningText(node.getContext(), node.getFileName(), attribute));
 }
 
 void BaseCalibrationDataCommand::failAttribute(CalibrationDataNode& node, const Base::String& attribute)
 {
-    Base::String text = L"Tag >" + getXmlTagName(node.getContext()) + L"< in XML file " + node.getFileName();
-    text += attribute.empty() ? Base::String(L" is empty: no parsed character data")
-                              : L" has no, empty, or wrong attribute " + attribute;
-    BASE_TRACE(getPackageName(), Base::Error, L"BCDC: " << text);
-    BASE_ERRLOG(getPackageName(), Base::Error, text);
-    throw StoreException(text);
+    commandLog.fail(getAttributeErrorText(node.getContext(), node.getFileName(), attribute));
 }
 
 void BaseCalibrationDataCommand::traceAttribute(const Base::String& value, const Base::String& name)
 {
-    if (name.empty()) {
-        BASE_TRACE(getPackageName(), Base::Info, L"BCDC:   " << value);
-    } else {
-        BASE_TRACE(getPackageName(), Base::Info, L"BCDC:   " << name << L" = " << value);
-    }
+    commandLog.traceAttribute(value, name);
 }
 
 void BaseCalibrationDataCommand::visitChildren(DOMNodeList* children, XmlCalibrationDataInfo& info)
 {
-    for (XMLSize_t index = 0; index < children->getLength(); ++index) {
-        DOMNode* child = children->item(index);
-        if (child != nullptr && child->getNodeType() == DOMNode::ELEMENT_NODE) {
-            CalibrationDataNode node(static_cast<DOMElement*>(child), info);
-            node.visit();
-        }
-    }
+    visitChildElements<CalibrationDataNode>(children, info);
 }
 
 std::unique_ptr<Base::Value> BaseCalibrationDataCommand::makeValue(const Base::String& type, const Base::String& text)
@@ -97,11 +80,7 @@ Base::String BaseCalibrationDataCommand::readAttribute(CalibrationDataNode& node
 
 void BaseCalibrationDataCommand::failContext(CalibrationDataNode& node, const wchar_t* missing)
 {
-    const Base::String text = L"Tag >" + getXmlTagName(node.getContext()) + L"< in XML file " + node.getFileName() +
-        L" has no " + missing + L" to belong to";
-    BASE_TRACE(getPackageName(), Base::Error, L"BCDC: " << text);
-    BASE_ERRLOG(getPackageName(), Base::Error, text);
-    throw StoreException(text);
+    commandLog.fail(getMissingContextText(node.getContext(), node.getFileName(), missing));
 }
 
 }  // namespace Store

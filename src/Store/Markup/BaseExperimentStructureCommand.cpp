@@ -1,11 +1,8 @@
 #include "Store/Markup/BaseExperimentStructureCommand.h"
 
+#include "Store/Markup/CommandLog.h"
 #include "Store/Markup/ExperimentStructureNode.h"
-#include "Store/Markup/MarkupLog.h"
-#include "Store/Markup/StoreException.h"
 #include "Store/Markup/XmlText.h"
-
-#include <xercesc/dom/DOMElement.hpp>
 
 namespace Store {
 
@@ -13,17 +10,7 @@ XERCES_CPP_NAMESPACE_USE
 
 namespace {
 
-template <class... Context>
-void visitElements(DOMNodeList* children, XmlExperimentStructureInfo& info, Context... context)
-{
-    for (XMLSize_t index = 0; index < children->getLength(); ++index) {
-        DOMNode* child = children->item(index);
-        if (child != nullptr && child->getNodeType() == DOMNode::ELEMENT_NODE) {
-            ExperimentStructureNode node(static_cast<DOMElement*>(child), info, context...);
-            node.visit();
-        }
-    }
-}
+constexpr CommandLog commandLog(L"BESC: ");
 
 }  // namespace
 
@@ -32,52 +19,39 @@ BaseExperimentStructureCommand::~BaseExperimentStructureCommand() = default;
 
 void BaseExperimentStructureCommand::execute(ExperimentStructureNode& node)
 {
-    STORE_TRACE(Info, L"BESC: >" << getXmlTagName(node.getContext()) << L"<");
+    commandLog.traceTag(node.getContext());
 }
 
 void BaseExperimentStructureCommand::warnAttribute(ExperimentStructureNode& node, const Base::String& attribute)
 {
-    Base::String text = L"Tag >" + getXmlTagName(node.getContext()) + L"< in XML file " + node.getFileName();
-    text += attribute.empty() ? Base::String(L" is empty: no parsed character data")
-                              : L" has no or empty attribute " + attribute;
-    STORE_ERRLOG(Warning, text);
-    STORE_TRACE(Warning, L"BESC: " << text);
+    commandLog.warn(getAttributeWarningText(node.getContext(), node.getFileName(), attribute));
 }
 
 void BaseExperimentStructureCommand::failAttribute(ExperimentStructureNode& node, const Base::String& attribute)
 {
-    Base::String text = L"Tag >" + getXmlTagName(node.getContext()) + L"< in XML file " + node.getFileName();
-    text += attribute.empty() ? Base::String(L" is empty: no parsed character data")
-                              : L" has no, empty, or wrong attribute " + attribute;
-    STORE_TRACE(Error, L"BESC: " << text);
-    STORE_ERRLOG(Error, text);
-    throw StoreException(text);
+    commandLog.fail(getAttributeErrorText(node.getContext(), node.getFileName(), attribute));
 }
 
 void BaseExperimentStructureCommand::traceAttribute(const Base::String& value, const Base::String& name)
 {
-    if (name.empty()) {
-        STORE_TRACE(Info, L"BESC:   " << value);
-    } else {
-        STORE_TRACE(Info, L"BESC:   " << name << L" = " << value);
-    }
+    commandLog.traceAttribute(value, name);
 }
 
 void BaseExperimentStructureCommand::visitChildren(DOMNodeList* children, XmlExperimentStructureInfo& info,
                                                    XmlConnectionInfo* connectionInfo)
 {
-    visitElements(children, info, connectionInfo);
+    visitChildElements<ExperimentStructureNode>(children, info, connectionInfo);
 }
 
 void BaseExperimentStructureCommand::visitChildren(DOMNodeList* children, XmlExperimentStructureInfo& info,
                                                    ExperimentElementInstance* elementInstance)
 {
-    visitElements(children, info, elementInstance);
+    visitChildElements<ExperimentStructureNode>(children, info, elementInstance);
 }
 
 void BaseExperimentStructureCommand::visitChildren(DOMNodeList* children, XmlExperimentStructureInfo& info)
 {
-    visitElements(children, info);
+    visitChildElements<ExperimentStructureNode>(children, info);
 }
 
 Base::String BaseExperimentStructureCommand::readAttribute(ExperimentStructureNode& node, const wchar_t* name,
@@ -96,9 +70,7 @@ Base::String BaseExperimentStructureCommand::readAttribute(ExperimentStructureNo
 
 void BaseExperimentStructureCommand::failContext(const Base::String& message)
 {
-    STORE_TRACE(Error, L"BESC: " << message);
-    STORE_ERRLOG(Error, message);
-    throw StoreException(message);
+    commandLog.fail(message);
 }
 
 }  // namespace Store

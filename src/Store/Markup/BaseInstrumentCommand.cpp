@@ -1,12 +1,9 @@
 #include "Store/Markup/BaseInstrumentCommand.h"
 
 #include "Store/Markup/CalibrationDataNode.h"
+#include "Store/Markup/CommandLog.h"
 #include "Store/Markup/InstrumentNode.h"
-#include "Store/Markup/MarkupLog.h"
-#include "Store/Markup/StoreException.h"
 #include "Store/Markup/XmlText.h"
-
-#include <xercesc/dom/DOMElement.hpp>
 
 namespace Store {
 
@@ -14,17 +11,7 @@ XERCES_CPP_NAMESPACE_USE
 
 namespace {
 
-template <class NodeType, class Info, class... Context>
-void visitElements(DOMNodeList* children, Info& info, Context... context)
-{
-    for (XMLSize_t index = 0; index < children->getLength(); ++index) {
-        DOMNode* child = children->item(index);
-        if (child != nullptr && child->getNodeType() == DOMNode::ELEMENT_NODE) {
-            NodeType node(static_cast<DOMElement*>(child), info, context...);
-            node.visit();
-        }
-    }
-}
+constexpr CommandLog commandLog(L"BIC:  ");
 
 }  // namespace
 
@@ -33,54 +20,43 @@ BaseInstrumentCommand::~BaseInstrumentCommand() = default;
 
 void BaseInstrumentCommand::execute(InstrumentNode& node)
 {
-    STORE_TRACE(Info, L"BIC:  >" << getXmlTagName(node.getContext()) << L"<");
+    commandLog.traceTag(node.getContext());
 }
 
 void BaseInstrumentCommand::warnAttribute(InstrumentNode& node, const Base::String& attribute)
 {
-    Base::String text = L"Tag >" + getXmlTagName(node.getContext()) + L"< in XML file " + node.getFileName();
-    text += attribute.empty() ? Base::String(L" is empty: no parsed character data")
-                              : L" has no or empty attribute " + attribute;
-    STORE_ERRLOG(Warning, text);
-    STORE_TRACE(Warning, L"BIC:  " << text);
+    commandLog.warn(getAttributeWarningText(node.getContext(), node.getFileName(), attribute));
 }
 
 void BaseInstrumentCommand::failAttribute(InstrumentNode& node, const Base::String& attribute)
 {
-    Base::String text = L"Tag >" + getXmlTagName(node.getContext()) + L"< in XML file " + node.getFileName();
-    text += attribute.empty() ? Base::String(L" is empty: no parsed character data")
-                              : L" has no, empty, or wrong attribute " + attribute;
-    fail(text);
+    fail(getAttributeErrorText(node.getContext(), node.getFileName(), attribute));
 }
 
 void BaseInstrumentCommand::traceAttribute(const Base::String& value, const Base::String& name)
 {
-    if (name.empty()) {
-        STORE_TRACE(Info, L"BIC:    " << value);
-    } else {
-        STORE_TRACE(Info, L"BIC:    " << name << L" = " << value);
-    }
+    commandLog.traceAttribute(value, name);
 }
 
 void BaseInstrumentCommand::visitChildren(DOMNodeList* children, XmlCalibrationDataInfo& info)
 {
-    visitElements<CalibrationDataNode>(children, info);
+    visitChildElements<CalibrationDataNode>(children, info);
 }
 
 void BaseInstrumentCommand::visitChildren(DOMNodeList* children, XmlInstrumentInfo& info,
                                           PhysicalDevice* physicalDevice)
 {
-    visitElements<InstrumentNode>(children, info, physicalDevice);
+    visitChildElements<InstrumentNode>(children, info, physicalDevice);
 }
 
 void BaseInstrumentCommand::visitChildren(DOMNodeList* children, XmlInstrumentInfo& info, ForeignDevice* foreignDevice)
 {
-    visitElements<InstrumentNode>(children, info, foreignDevice);
+    visitChildElements<InstrumentNode>(children, info, foreignDevice);
 }
 
 void BaseInstrumentCommand::visitChildren(DOMNodeList* children, XmlInstrumentInfo& info)
 {
-    visitElements<InstrumentNode>(children, info);
+    visitChildElements<InstrumentNode>(children, info);
 }
 
 Base::String BaseInstrumentCommand::readRequired(InstrumentNode& node, const wchar_t* name)
@@ -104,15 +80,12 @@ Base::String BaseInstrumentCommand::readOptional(InstrumentNode& node, const wch
 
 void BaseInstrumentCommand::failContext(InstrumentNode& node, const wchar_t* missing)
 {
-    fail(L"Tag >" + getXmlTagName(node.getContext()) + L"< in XML file " + node.getFileName() + L" has no " + missing +
-         L" to belong to");
+    fail(getMissingContextText(node.getContext(), node.getFileName(), missing));
 }
 
 void BaseInstrumentCommand::fail(const Base::String& message)
 {
-    STORE_TRACE(Error, L"BIC:  " << message);
-    STORE_ERRLOG(Error, message);
-    throw StoreException(message);
+    commandLog.fail(message);
 }
 
 }  // namespace Store
