@@ -4,11 +4,7 @@
 #include "Store/Markup/ExperimentElementParameterReader.h"
 #include "Store/Markup/XmlPlatform.h"
 
-#include <memory>
-
 namespace Store {
-
-class XmlParsedDocument;
 
 // Reads a parameter-group document (root Group), validated against the parameter-group schema, and hands
 // its parameters to the setter as parameters of the element instance named in read: first setGroup with
@@ -27,8 +23,6 @@ public:
     ExperimentElementParameterSetter* getExperimentElementParameterSetter() override;
 
 private:
-    std::unique_ptr<XmlParsedDocument> parse(const Base::String& fileName, const Base::String& schemaPath,
-                                             const Base::String& schemaDirectory);
     [[noreturn]] void reportError(const Base::String& message);
 
     XmlPlatform m_platform;

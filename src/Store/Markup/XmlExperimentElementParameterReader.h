@@ -4,11 +4,7 @@
 #include "Store/Markup/ExperimentElementParameterReader.h"
 #include "Store/Markup/XmlPlatform.h"
 
-#include <memory>
-
 namespace Store {
-
-class XmlParsedDocument;
 
 // Reads an element-parameters document (".expp"), validated against the element-parameter schema, and hands
 // its parameters to the setter in document order: per group of every element instance setGroup, then for
@@ -27,8 +23,6 @@ public:
     ExperimentElementParameterSetter* getExperimentElementParameterSetter() override;
 
 private:
-    std::unique_ptr<XmlParsedDocument> parse(const Base::String& fileName, const Base::String& schemaPath,
-                                             const Base::String& schemaDirectory);
     [[noreturn]] void reportError(const Base::String& message);
 
     XmlPlatform m_platform;

@@ -1,5 +1,6 @@
 #include "Store/Markup/XmlExperimentReader.h"
 
+#include "Store/Markup/CommandLog.h"
 #include "Store/Markup/DocumentReference.h"
 #include "Store/Markup/Experiment.h"
 #include "Store/Markup/ExperimentFactory.h"
@@ -9,20 +10,18 @@
 #include "Store/Markup/MarkupLog.h"
 #include "Store/Markup/Project.h"
 #include "Store/Markup/SchemaStore.h"
-#include "Store/Markup/StoreException.h"
 #include "Store/Markup/ViewSystemReader.h"
-#include "Store/Markup/XmlDocumentParser.h"
 #include "Store/Markup/XmlExperimentInfo.h"
-#include "Store/Markup/XmlPathAssigner.h"
+#include "Store/Markup/XmlReaderDocument.h"
 #include "Store/Markup/XmlText.h"
 
 #include "Base/Core/UserMessage.h"
-#include "Base/Files/FileSpec.h"
 
 namespace Store {
 
 namespace {
 
+constexpr CommandLog readerLog(L"XER:  ");
 const XmlReaderTexts readerTexts{L"XER:  ", L"experiment  definition file not found ", true};
 const wchar_t* const ruleLine = L"===================================================";
 
@@ -51,26 +50,15 @@ Experiment* XmlExperimentReader::read(Project* project)
     if (m_experimentFactory == nullptr || m_structureFactory == nullptr) {
         reportError(L"ExperimentReader: Factories missing for XML file " + m_fileName);
     }
-    Base::String fileName = getFileName();
-    Base::String directory = Base::FileSpec(fileName).getPathName();
-    if (directory.empty()) {
-        XmlPathAssigner().assignXmlfilePath(L"Experiments", directory);
-        fileName = directory + fileName;
-    }
-    STORE_TRACE(Info, L"XER:  PARSING -> " << fileName);
-
-    const SchemaStore schemaStore;
-    Base::String schemaPath = schemaStore.getExperimentSchemaPath();
-    schemaPath.replaceEnvironment();
-    STORE_TRACE(Info, L"XER:  Schema: " << schemaPath);
-
-    const DocumentReadGuard guard(fileName);
-    const std::unique_ptr<XmlParsedDocument> document =
-        parseXmlDocument(fileName, schemaPath, schemaStore.getDirectory(), readerTexts);
-    xercesc::DOMElement* root = document->getRootElement();
+    const XmlReaderDocument document(getFileName(), L"Experiments", &SchemaStore::getExperimentSchemaPath, readerTexts,
+                                     true);
+    const Base::String& fileName = document.getFileName();
+    const Base::String& directory = document.getDirectory();
+    xercesc::DOMElement* root = document.getRootElement();
     if (root == nullptr) {
         STORE_TRACE(Error, L"XER:  Error while parsing XML-Experiment-File " << fileName);
-        reportError(L"DO XMLfile " + fileName + L" and Schemafile " + schemaPath + L" exist?  Root seems empty!");
+        reportError(L"DO XMLfile " + fileName + L" and Schemafile " + document.getSchemaPath() +
+                    L" exist?  Root seems empty!");
     }
     STORE_TRACE(Info, L"XER:  >" << getXmlTagName(root) << L"<");
 
@@ -162,9 +150,7 @@ void XmlExperimentReader::readViewSystem(const Base::String& path, XmlExperiment
 
 void XmlExperimentReader::reportError(const Base::String& message)
 {
-    STORE_TRACE(Error, L"XER:  " << message);
-    STORE_ERRLOG(Error, message);
-    throw StoreException(message);
+    readerLog.fail(message);
 }
 
 }  // namespace Store

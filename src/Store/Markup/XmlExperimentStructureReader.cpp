@@ -1,17 +1,13 @@
 #include "Store/Markup/XmlExperimentStructureReader.h"
 
-#include "Store/Markup/DocumentReference.h"
+#include "Store/Markup/CommandLog.h"
 #include "Store/Markup/ExperimentStructure.h"
 #include "Store/Markup/ExperimentStructureFactory.h"
 #include "Store/Markup/ExperimentStructureNode.h"
 #include "Store/Markup/MarkupLog.h"
 #include "Store/Markup/SchemaStore.h"
-#include "Store/Markup/StoreException.h"
-#include "Store/Markup/XmlDocumentParser.h"
-#include "Store/Markup/XmlPathAssigner.h"
+#include "Store/Markup/XmlReaderDocument.h"
 #include "Store/Markup/XmlText.h"
-
-#include "Base/Files/FileSpec.h"
 
 #include <memory>
 
@@ -19,6 +15,7 @@ namespace Store {
 
 namespace {
 
+constexpr CommandLog readerLog(L"XESR: ");
 const XmlReaderTexts readerTexts{L"XESR: ", L"experimentStructure  definition file not found ", true};
 
 }  // namespace
@@ -40,26 +37,14 @@ ExperimentStructure* XmlExperimentStructureReader::read()
     if (m_factory == nullptr) {
         reportError(L"NO ExperimentStructureFactory given to read XML file " + m_fileName);
     }
-    Base::String fileName = m_fileName;
-    Base::String directory = Base::FileSpec(fileName).getPathName();
-    if (directory.empty()) {
-        XmlPathAssigner().assignXmlfilePath(L"Experiments", directory);
-        fileName = directory + fileName;
-    }
-    STORE_TRACE(Info, L"XESR: PARSING -> " << fileName);
-
-    const SchemaStore schemaStore;
-    Base::String schemaPath = schemaStore.getExperimentStructureSchemaPath();
-    schemaPath.replaceEnvironment();
-    STORE_TRACE(Info, L"XESR: Schema: " << schemaPath);
-
-    const DocumentReadGuard guard(fileName);
-    const std::unique_ptr<XmlParsedDocument> document =
-        parseXmlDocument(fileName, schemaPath, schemaStore.getDirectory(), readerTexts);
-    xercesc::DOMElement* root = document->getRootElement();
+    const XmlReaderDocument document(m_fileName, L"Experiments", &SchemaStore::getExperimentStructureSchemaPath,
+                                     readerTexts, true);
+    const Base::String& fileName = document.getFileName();
+    xercesc::DOMElement* root = document.getRootElement();
     if (root == nullptr) {
         STORE_TRACE(Error, L"XESR: Error while parsing XML-ExperimentStructure-File " << fileName);
-        reportError(L"DO XMLfile " + fileName + L" and Schemafile " + schemaPath + L" exist?  Root seems empty!");
+        reportError(L"DO XMLfile " + fileName + L" and Schemafile " + document.getSchemaPath() +
+                    L" exist?  Root seems empty!");
     }
     STORE_TRACE(Info, L"XESR: >" << getXmlTagName(root) << L"<");
     const Base::String name = getXmlAttribute(root, L"name");
@@ -75,7 +60,8 @@ ExperimentStructure* XmlExperimentStructureReader::read()
     if (structure == nullptr) {
         reportError(L"No experiment structure made for XML file " + fileName);
     }
-    const XmlExperimentStructureInfo info(structure.get(), fileName, directory, m_contextText1, m_contextText2, this);
+    const XmlExperimentStructureInfo info(structure.get(), fileName, document.getDirectory(), m_contextText1,
+                                          m_contextText2, this);
     ExperimentStructureNode node(root, info);
     node.visit();
     return structure.release();
@@ -83,9 +69,7 @@ ExperimentStructure* XmlExperimentStructureReader::read()
 
 void XmlExperimentStructureReader::reportError(const Base::String& message)
 {
-    STORE_TRACE(Error, L"XESR: " << message);
-    STORE_ERRLOG(Error, message);
-    throw StoreException(message);
+    readerLog.fail(message);
 }
 
 }  // namespace Store

@@ -1,22 +1,19 @@
 #include "Store/Markup/XmlInstrumentReader.h"
 
-#include "Store/Markup/DocumentReference.h"
+#include "Store/Markup/CommandLog.h"
 #include "Store/Markup/Instrument.h"
 #include "Store/Markup/InstrumentFactory.h"
 #include "Store/Markup/InstrumentNode.h"
 #include "Store/Markup/MarkupLog.h"
 #include "Store/Markup/SchemaStore.h"
-#include "Store/Markup/StoreException.h"
-#include "Store/Markup/XmlDocumentParser.h"
-#include "Store/Markup/XmlPathAssigner.h"
+#include "Store/Markup/XmlReaderDocument.h"
 #include "Store/Markup/XmlText.h"
-
-#include "Base/Files/FileSpec.h"
 
 namespace Store {
 
 namespace {
 
+constexpr CommandLog readerLog(L"XIR:  ");
 const XmlReaderTexts readerTexts{L"XIR:  ", L"instrument definition file not found ", true};
 
 }  // namespace
@@ -35,26 +32,14 @@ Instrument* XmlInstrumentReader::read()
     if (m_factory == nullptr) {
         reportError(L"NO Factory given to read XML file " + m_fileName);
     }
-    Base::String fileName = getFileName();
-    Base::String directory = Base::FileSpec(fileName).getPathName();
-    if (directory.empty()) {
-        XmlPathAssigner().assignXmlfilePath(L"Instruments", directory);
-        fileName = directory + fileName;
-    }
-    STORE_TRACE(Info, L"XIR:  PARSING -> " << fileName);
-
-    const SchemaStore schemaStore;
-    Base::String schemaPath = schemaStore.getInstrumentSchemaPath();
-    schemaPath.replaceEnvironment();
-    STORE_TRACE(Info, L"XIR:  Schema: " << schemaPath);
-
-    const DocumentReadGuard guard(fileName);
-    const std::unique_ptr<XmlParsedDocument> document =
-        parseXmlDocument(fileName, schemaPath, schemaStore.getDirectory(), readerTexts);
-    xercesc::DOMElement* root = document->getRootElement();
+    const XmlReaderDocument document(getFileName(), L"Instruments", &SchemaStore::getInstrumentSchemaPath, readerTexts,
+                                     true);
+    const Base::String& fileName = document.getFileName();
+    xercesc::DOMElement* root = document.getRootElement();
     if (root == nullptr) {
         STORE_TRACE(Error, L"XIR:  Error while parsing XML-Instrument-File " << fileName);
-        reportError(L"Do XMLfile " + fileName + L" and Schemafile " + schemaPath + L" exist?  Root seems empty!");
+        reportError(L"Do XMLfile " + fileName + L" and Schemafile " + document.getSchemaPath() +
+                    L" exist?  Root seems empty!");
     }
     STORE_TRACE(Info, L"XIR:  >" << getXmlTagName(root) << L"<");
     const Base::String name = getXmlAttribute(root, L"name");
@@ -82,7 +67,7 @@ Instrument* XmlInstrumentReader::read()
     if (instrument == nullptr) {
         return nullptr;
     }
-    m_info = std::make_unique<XmlInstrumentInfo>(instrument.get(), fileName, directory, this);
+    m_info = std::make_unique<XmlInstrumentInfo>(instrument.get(), fileName, document.getDirectory(), this);
     InstrumentNode node(root, *m_info);
     node.visit();
     return instrument.release();
@@ -90,9 +75,7 @@ Instrument* XmlInstrumentReader::read()
 
 void XmlInstrumentReader::reportError(const Base::String& message)
 {
-    STORE_TRACE(Error, L"XIR:  " << message);
-    STORE_ERRLOG(Error, message);
-    throw StoreException(message);
+    readerLog.fail(message);
 }
 
 }  // namespace Store

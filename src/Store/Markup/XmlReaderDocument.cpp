@@ -1,0 +1,34 @@
+#include "Store/Markup/XmlReaderDocument.h"
+
+#include "Base/Files/FileSpec.h"
+#include "Store/Markup/MarkupLog.h"
+#include "Store/Markup/SchemaStore.h"
+#include "Store/Markup/XmlPathAssigner.h"
+
+namespace Store {
+
+XmlReaderDocument::XmlReaderDocument(const Base::String& fileName, const wchar_t* folder,
+                                     Base::String (SchemaStore::*schemaPathOf)() const, const XmlReaderTexts& texts,
+                                     bool guarded)
+    : m_fileName(fileName), m_directory(Base::FileSpec(fileName).getPathName())
+{
+    if (m_directory.empty()) {
+        XmlPathAssigner().assignXmlfilePath(folder, m_directory);
+        m_fileName = m_directory + m_fileName;
+    }
+    STORE_TRACE(Info, texts.prefix << L"PARSING -> " << m_fileName);
+
+    const SchemaStore schemaStore;
+    m_schemaPath = (schemaStore.*schemaPathOf)();
+    m_schemaPath.replaceEnvironment();
+    STORE_TRACE(Info, texts.prefix << L"Schema: " << m_schemaPath);
+
+    if (guarded) {
+        m_guard.emplace(m_fileName);
+    }
+    m_document = parseXmlDocument(m_fileName, m_schemaPath, schemaStore.getDirectory(), texts);
+}
+
+XmlReaderDocument::~XmlReaderDocument() = default;
+
+}  // namespace Store
