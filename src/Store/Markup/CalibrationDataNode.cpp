@@ -1,23 +1,20 @@
 #include "Store/Markup/CalibrationDataNode.h"
 
 #include "Store/Markup/CalibrationDataCommands.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Markup/CommandRegistry.h"
+#include "Store/Markup/MarkupLog.h"
 #include "Store/Markup/XmlText.h"
-
-#include "Base/Logging/LogManager.h"
 
 #include <xercesc/dom/DOMElement.hpp>
 
-#include <map>
 #include <memory>
 
 namespace Store {
 
 namespace {
 
-using Registry = std::map<Base::String, std::unique_ptr<BaseCalibrationDataCommand>>;
+using Registry = CommandRegistry<BaseCalibrationDataCommand>;
 
-// Made at the first visit, safely for every thread; the commands live until the process ends.
 Registry initCommands()
 {
     Registry registry;
@@ -33,12 +30,6 @@ Registry initCommands()
     return registry;
 }
 
-const Registry& getRegistry()
-{
-    static const Registry* const registry = new Registry(initCommands());
-    return *registry;
-}
-
 }  // namespace
 
 CalibrationDataNode::CalibrationDataNode(XERCES_CPP_NAMESPACE::DOMElement* element, const XmlCalibrationDataInfo& info)
@@ -48,16 +39,11 @@ CalibrationDataNode::CalibrationDataNode(XERCES_CPP_NAMESPACE::DOMElement* eleme
 
 void CalibrationDataNode::visit()
 {
-    const Base::String name = getXmlLocalName(getContext());
-    const Registry& registry = getRegistry();
-    const auto command = registry.find(name);
-    if (command == registry.end()) {
-        BASE_ERRLOG(getPackageName(), Base::Warning,
-                    L"Tag <" << name << L"> in XML file " << m_info.fileName
-                             << L" is unknown by schema, or has no command assigned!");
-        return;
+    if (!executeRegisteredCommand(getCommandRegistry(&initCommands), *this)) {
+        STORE_ERRLOG(Warning,
+                     L"Tag <" << getXmlLocalName(getContext()) << L"> in XML file " << m_info.fileName
+                              << L" is unknown by schema, or has no command assigned!");
     }
-    command->second->execute(*this);
 }
 
 }  // namespace Store

@@ -1,29 +1,25 @@
 #include "Store/Markup/ExperimentElementParameterNode.h"
 
+#include "Store/Markup/CommandRegistry.h"
 #include "Store/Markup/ExpParamElementCommands.h"
 #include "Store/Markup/ExpParamMessages.h"
 #include "Store/Markup/XmlText.h"
 
-#include <map>
 #include <memory>
 
 namespace Store {
 
 namespace {
 
-using Registry = std::map<Base::String, std::unique_ptr<BaseExperimentElementParameterCommand>>;
+using Registry = CommandRegistry<BaseExperimentElementParameterCommand>;
 
-// Filled at the first visit; the commands live until the process ends.
-const Registry& getCommands()
+Registry initCommands()
 {
-    static const Registry* registry = [] {
-        auto* commands = new Registry;
-        commands->emplace(L"ExperimentElementParameters", std::make_unique<ExpParamElementParametersCommand>());
-        commands->emplace(L"ExperimentElementInstance", std::make_unique<ExpParamElementInstanceCommand>());
-        commands->emplace(L"Group", std::make_unique<ExpParamElGroupCommand>());
-        return commands;
-    }();
-    return *registry;
+    Registry commands;
+    commands.emplace(L"ExperimentElementParameters", std::make_unique<ExpParamElementParametersCommand>());
+    commands.emplace(L"ExperimentElementInstance", std::make_unique<ExpParamElementInstanceCommand>());
+    commands.emplace(L"Group", std::make_unique<ExpParamElGroupCommand>());
+    return commands;
 }
 
 }  // namespace
@@ -38,13 +34,9 @@ ExperimentElementParameterNode::~ExperimentElementParameterNode() = default;
 
 void ExperimentElementParameterNode::visit()
 {
-    const Registry& commands = getCommands();
-    const auto found = commands.find(getXmlLocalName(getContext()));
-    if (found == commands.end()) {
+    if (!executeRegisteredCommand(getCommandRegistry(&initCommands), *this)) {
         warnUnknownTag(getContext(), m_info.fileName);
-        return;
     }
-    found->second->execute(*this);
 }
 
 }  // namespace Store

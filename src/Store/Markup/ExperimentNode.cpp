@@ -1,17 +1,17 @@
 #include "Store/Markup/ExperimentNode.h"
 
+#include "Store/Markup/CommandRegistry.h"
 #include "Store/Markup/ExperimentCommands.h"
 #include "Store/Markup/MarkupLog.h"
 #include "Store/Markup/XmlText.h"
 
-#include <map>
 #include <memory>
 
 namespace Store {
 
 namespace {
 
-using Registry = std::map<Base::String, std::unique_ptr<BaseExperimentCommand>>;
+using Registry = CommandRegistry<BaseExperimentCommand>;
 
 Registry initCommands()
 {
@@ -25,13 +25,6 @@ Registry initCommands()
     return registry;
 }
 
-// Made at the first visit, safely for every thread; the commands live until the process ends.
-const Registry& getRegistry()
-{
-    static const Registry* const registry = new Registry(initCommands());
-    return *registry;
-}
-
 }  // namespace
 
 ExperimentNode::ExperimentNode(XERCES_CPP_NAMESPACE::DOMElement* element, const XmlExperimentInfo& info)
@@ -41,16 +34,11 @@ ExperimentNode::ExperimentNode(XERCES_CPP_NAMESPACE::DOMElement* element, const 
 
 void ExperimentNode::visit()
 {
-    const Base::String name = getXmlLocalName(getContext());
-    const Registry& registry = getRegistry();
-    const auto command = registry.find(name);
-    if (command == registry.end()) {
+    if (!executeRegisteredCommand(getCommandRegistry(&initCommands), *this)) {
         STORE_ERRLOG(Warning,
                      L"Tag >" << getXmlTagName(getContext()) << L"< in XML-File >" << m_info.getFileName()
                               << L"< is unknown by schema, or has no command assigned!");
-        return;
     }
-    command->second->execute(*this);
 }
 
 }  // namespace Store

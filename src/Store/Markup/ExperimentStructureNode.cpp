@@ -1,19 +1,18 @@
 #include "Store/Markup/ExperimentStructureNode.h"
 
+#include "Store/Markup/CommandRegistry.h"
 #include "Store/Markup/ExperimentStructureCommands.h"
 #include "Store/Markup/MarkupLog.h"
 #include "Store/Markup/XmlText.h"
 
-#include <map>
 #include <memory>
 
 namespace Store {
 
 namespace {
 
-using Registry = std::map<Base::String, std::unique_ptr<BaseExperimentStructureCommand>>;
+using Registry = CommandRegistry<BaseExperimentStructureCommand>;
 
-// Made at the first visit, safely for every thread; the commands live until the process ends.
 Registry initCommands()
 {
     Registry registry;
@@ -26,12 +25,6 @@ Registry initCommands()
     registry[L"SourceRef"] = std::make_unique<SourceRefCommand>();
     registry[L"DestinationRef"] = std::make_unique<DestinationRefCommand>();
     return registry;
-}
-
-const Registry& getRegistry()
-{
-    static const Registry* const registry = new Registry(initCommands());
-    return *registry;
 }
 
 }  // namespace
@@ -58,16 +51,11 @@ ExperimentStructureNode::ExperimentStructureNode(XERCES_CPP_NAMESPACE::DOMElemen
 
 void ExperimentStructureNode::visit()
 {
-    const Base::String name = getXmlLocalName(getContext());
-    const Registry& registry = getRegistry();
-    const auto command = registry.find(name);
-    if (command == registry.end()) {
+    if (!executeRegisteredCommand(getCommandRegistry(&initCommands), *this)) {
         STORE_ERRLOG(Warning,
-                     L"Tag <" << name << L"> in XML file " << m_info.getFileName()
+                     L"Tag <" << getXmlLocalName(getContext()) << L"> in XML file " << m_info.getFileName()
                               << L" is unknown by schema, or has no command assigned!");
-        return;
     }
-    command->second->execute(*this);
 }
 
 }  // namespace Store

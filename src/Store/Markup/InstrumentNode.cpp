@@ -1,19 +1,18 @@
 #include "Store/Markup/InstrumentNode.h"
 
+#include "Store/Markup/CommandRegistry.h"
 #include "Store/Markup/InstrumentCommands.h"
 #include "Store/Markup/MarkupLog.h"
 #include "Store/Markup/XmlText.h"
 
-#include <map>
 #include <memory>
 
 namespace Store {
 
 namespace {
 
-using Registry = std::map<Base::String, std::unique_ptr<BaseInstrumentCommand>>;
+using Registry = CommandRegistry<BaseInstrumentCommand>;
 
-// Made at the first visit, safely for every thread; the commands live until the process ends.
 Registry initCommands()
 {
     Registry registry;
@@ -31,12 +30,6 @@ Registry initCommands()
     registry[L"ImageSet"] = std::make_unique<InstrumentImageSetCommand>();
     registry[L"Image"] = std::make_unique<InstrumentImageCommand>();
     return registry;
-}
-
-const Registry& getRegistry()
-{
-    static const Registry* const registry = new Registry(initCommands());
-    return *registry;
 }
 
 }  // namespace
@@ -60,16 +53,11 @@ InstrumentNode::InstrumentNode(XERCES_CPP_NAMESPACE::DOMElement* element, const 
 
 void InstrumentNode::visit()
 {
-    const Base::String name = getXmlLocalName(getContext());
-    const Registry& registry = getRegistry();
-    const auto command = registry.find(name);
-    if (command == registry.end()) {
+    if (!executeRegisteredCommand(getCommandRegistry(&initCommands), *this)) {
         STORE_ERRLOG(Warning,
                      L"Tag >" << getXmlTagName(getContext()) << L"< in XML-File >" << m_info.getFileName()
                               << L"< is unknown by schema, or has no command assigned!");
-        return;
     }
-    command->second->execute(*this);
 }
 
 }  // namespace Store
