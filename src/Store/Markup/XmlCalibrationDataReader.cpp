@@ -29,12 +29,10 @@ CalibrationData* XmlCalibrationDataReader::read(const Base::String& path, Calibr
 {
     const XmlReaderDocument document(path, L"Instruments", &SchemaStore::getCalibrationSchemaPath, readerTexts, true);
     const Base::String& fileName = document.getFileName();
-    xercesc::DOMElement* root = document.getRootElement();
-    if (root == nullptr) {
-        STORE_TRACE(Error, L"XCDR: Error while parsing XML-Calibration-File " << fileName);
-        readerLog.fail(L"DO XMLfile >" + fileName + L"< and Schema file >" + document.getSchemaPath() +
-                       L"< exist?  Root seems empty!");
-    }
+    xercesc::DOMElement* root = document.getRootElement(L"Calibration",
+                                                        L"DO XMLfile >" + fileName + L"< and Schema file >" +
+                                                            document.getSchemaPath() + L"< exist?  Root seems empty!",
+                                                        readerLog);
     STORE_TRACE(Info, L"XCDR:   calibrationDataFile = " << fileName);
     STORE_TRACE(Info, L"XCDR: >" << getXmlTagName(root) << L"<");
 

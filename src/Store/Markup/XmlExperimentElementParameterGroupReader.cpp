@@ -46,12 +46,10 @@ void XmlExperimentElementParameterGroupReader::read(const Base::String& instance
     const XmlReaderDocument document(getFileName(), L"Experiments",
                                      &SchemaStore::getExperimentElementParameterGroupSchemaPath, readerTexts, false);
     const Base::String& fileName = document.getFileName();
-    xercesc::DOMElement* root = document.getRootElement();
-    if (root == nullptr) {
-        STORE_TRACE(Error, L"XEEG: Error while parsing XML-ExperimentElementParameterGroup-File " << fileName);
-        reportError(L"DO XMLfile " + fileName + L" and Schemafile " + document.getSchemaPath() +
-                    L" exist?  Root seems empty!");
-    }
+    xercesc::DOMElement* root = document.getRootElement(L"ExperimentElementParameterGroup",
+                                                        L"DO XMLfile " + fileName + L" and Schemafile " +
+                                                            document.getSchemaPath() + L" exist?  Root seems empty!",
+                                                        readerLog);
     STORE_TRACE(Info, L"XEEG: >" << getXmlTagName(root) << L"<");
     m_setter->setGroup(getXmlAttribute(root, L"name"));
 
@@ -62,11 +60,6 @@ void XmlExperimentElementParameterGroupReader::read(const Base::String& instance
     info.catalogue = catalogue;
     ExperimentElementParameterGroupNode node(root, &info);
     node.visit();
-}
-
-void XmlExperimentElementParameterGroupReader::reportError(const Base::String& message)
-{
-    readerLog.fail(message);
 }
 
 }  // namespace Store

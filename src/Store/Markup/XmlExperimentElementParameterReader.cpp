@@ -45,23 +45,16 @@ void XmlExperimentElementParameterReader::read()
     const XmlReaderDocument document(getFileName(), L"Experiments",
                                      &SchemaStore::getExperimentElementParameterSchemaPath, readerTexts, false);
     const Base::String& fileName = document.getFileName();
-    xercesc::DOMElement* root = document.getRootElement();
-    if (root == nullptr) {
-        STORE_TRACE(Error, L"XEEI: Error while parsing XML-ExperimentElementParameter-File " << fileName);
-        reportError(L"DO XMLfile " + fileName + L" and Schemafile " + document.getSchemaPath() +
-                    L" exist?  Root seems empty!");
-    }
+    xercesc::DOMElement* root = document.getRootElement(L"ExperimentElementParameter",
+                                                        L"DO XMLfile " + fileName + L" and Schemafile " +
+                                                            document.getSchemaPath() + L" exist?  Root seems empty!",
+                                                        readerLog);
     STORE_TRACE(Info, L"XEEI: >" << getXmlTagName(root) << L"<");
 
     XmlExperimentElementInstanceInfo info(m_setter, fileName, document.getDirectory(),
                                           static_cast<ExperimentElementParameterReader*>(this));
     ExperimentElementParameterNode node(root, info);
     node.visit();
-}
-
-void XmlExperimentElementParameterReader::reportError(const Base::String& message)
-{
-    readerLog.fail(message);
 }
 
 }  // namespace Store

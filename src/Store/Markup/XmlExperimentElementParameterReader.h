@@ -23,8 +23,6 @@ public:
     ExperimentElementParameterSetter* getExperimentElementParameterSetter() override;
 
 private:
-    [[noreturn]] void reportError(const Base::String& message);
-
     XmlPlatform m_platform;
     Base::String m_fileName;
     ExperimentElementParameterSetter* m_setter;

@@ -23,7 +23,6 @@ namespace {
 
 constexpr CommandLog readerLog(L"XER:  ");
 const XmlReaderTexts readerTexts{L"XER:  ", L"experiment  definition file not found ", true};
-const wchar_t* const ruleLine = L"===================================================";
 
 }  // namespace
 
@@ -48,18 +47,16 @@ XmlExperimentInfo* XmlExperimentReader::getXmlExperimentInfo()
 Experiment* XmlExperimentReader::read(Project* project)
 {
     if (m_experimentFactory == nullptr || m_structureFactory == nullptr) {
-        reportError(L"ExperimentReader: Factories missing for XML file " + m_fileName);
+        readerLog.fail(L"ExperimentReader: Factories missing for XML file " + m_fileName);
     }
     const XmlReaderDocument document(getFileName(), L"Experiments", &SchemaStore::getExperimentSchemaPath, readerTexts,
                                      true);
     const Base::String& fileName = document.getFileName();
     const Base::String& directory = document.getDirectory();
-    xercesc::DOMElement* root = document.getRootElement();
-    if (root == nullptr) {
-        STORE_TRACE(Error, L"XER:  Error while parsing XML-Experiment-File " << fileName);
-        reportError(L"DO XMLfile " + fileName + L" and Schemafile " + document.getSchemaPath() +
-                    L" exist?  Root seems empty!");
-    }
+    xercesc::DOMElement* root = document.getRootElement(L"Experiment",
+                                                        L"DO XMLfile " + fileName + L" and Schemafile " +
+                                                            document.getSchemaPath() + L" exist?  Root seems empty!",
+                                                        readerLog);
     STORE_TRACE(Info, L"XER:  >" << getXmlTagName(root) << L"<");
 
     const Base::String name = getXmlAttribute(root, L"name");
@@ -87,7 +84,7 @@ Experiment* XmlExperimentReader::read(Project* project)
     std::unique_ptr<Experiment> experiment(m_experimentFactory->createExperiment(
         name, version, description, fileName, experimentStructureURI, viewSystemURI, stateRepresentative, project));
     if (experiment == nullptr) {
-        reportError(L"No experiment made for XML file " + fileName);
+        readerLog.fail(L"No experiment made for XML file " + fileName);
     }
     try {
         m_info = std::make_unique<XmlExperimentInfo>(experiment.get(), fileName, directory, this);
@@ -113,7 +110,7 @@ void XmlExperimentReader::readExperimentStructure(const Base::String& experiment
                                                   const Base::String& experimentName, const Base::String& projectName,
                                                   const XmlExperimentInfo& info)
 {
-    STORE_TRACE(Info, L"XER:  " << ruleLine);
+    STORE_TRACE(Info, L"XER:  " << traceRuleLine);
     STORE_TRACE(Info, L"XER:  parsing " << experimentStructureURI);
     const Base::String path =
         resolveDocumentReference(L"Experiments", info.getFileName(), info.getDirectory(), experimentStructureURI);
@@ -126,16 +123,16 @@ void XmlExperimentReader::readExperimentStructure(const Base::String& experiment
     }
     info.getExperiment()->addExperimentStructure(structure.get());
     structure.release();
-    STORE_TRACE(Info, L"XER:  " << ruleLine);
+    STORE_TRACE(Info, L"XER:  " << traceRuleLine);
     STORE_TRACE(Info, L"XER:  Continue Parsing -> " << info.getFileName());
 }
 
 void XmlExperimentReader::readViewSystem(const Base::String& path, XmlExperimentInfo* info)
 {
     if (info == nullptr || info->getExperiment() == nullptr) {
-        reportError(L"No experiment to read the view-system document " + path + L" for");
+        readerLog.fail(L"No experiment to read the view-system document " + path + L" for");
     }
-    STORE_TRACE(Info, L"XVSR:  " << ruleLine);
+    STORE_TRACE(Info, L"XVSR:  " << traceRuleLine);
     STORE_TRACE(Info, L"XVSR:  parsing " << path);
     ViewSystem* viewSystem = nullptr;
     {
@@ -144,13 +141,8 @@ void XmlExperimentReader::readViewSystem(const Base::String& path, XmlExperiment
         viewSystem = reader->read(info->getExperiment());
     }
     info->getExperiment()->setViewSystem(viewSystem);
-    STORE_TRACE(Info, L"XVSR:  " << ruleLine);
+    STORE_TRACE(Info, L"XVSR:  " << traceRuleLine);
     STORE_TRACE(Info, L"XVSR:  Continue Parsing -> " << info->getFileName());
-}
-
-void XmlExperimentReader::reportError(const Base::String& message)
-{
-    readerLog.fail(message);
 }
 
 }  // namespace Store

@@ -42,7 +42,6 @@ public:
 private:
     void readExperimentStructure(const Base::String& experimentStructureURI, const Base::String& experimentName,
                                  const Base::String& projectName, const XmlExperimentInfo& info);
-    [[noreturn]] void reportError(const Base::String& message);
 
     XmlPlatform m_platform;
     Base::String m_fileName;

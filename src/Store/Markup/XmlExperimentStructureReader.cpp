@@ -35,17 +35,15 @@ XmlExperimentStructureReader::~XmlExperimentStructureReader() = default;
 ExperimentStructure* XmlExperimentStructureReader::read()
 {
     if (m_factory == nullptr) {
-        reportError(L"NO ExperimentStructureFactory given to read XML file " + m_fileName);
+        readerLog.fail(L"NO ExperimentStructureFactory given to read XML file " + m_fileName);
     }
     const XmlReaderDocument document(m_fileName, L"Experiments", &SchemaStore::getExperimentStructureSchemaPath,
                                      readerTexts, true);
     const Base::String& fileName = document.getFileName();
-    xercesc::DOMElement* root = document.getRootElement();
-    if (root == nullptr) {
-        STORE_TRACE(Error, L"XESR: Error while parsing XML-ExperimentStructure-File " << fileName);
-        reportError(L"DO XMLfile " + fileName + L" and Schemafile " + document.getSchemaPath() +
-                    L" exist?  Root seems empty!");
-    }
+    xercesc::DOMElement* root = document.getRootElement(L"ExperimentStructure",
+                                                        L"DO XMLfile " + fileName + L" and Schemafile " +
+                                                            document.getSchemaPath() + L" exist?  Root seems empty!",
+                                                        readerLog);
     STORE_TRACE(Info, L"XESR: >" << getXmlTagName(root) << L"<");
     const Base::String name = getXmlAttribute(root, L"name");
     const Base::String version = getXmlAttribute(root, L"version");
@@ -58,18 +56,13 @@ ExperimentStructure* XmlExperimentStructureReader::read()
     std::unique_ptr<ExperimentStructure> structure(
         m_factory->createExperimentStructure(name, version, description, fileName, m_contextText1, m_contextText2));
     if (structure == nullptr) {
-        reportError(L"No experiment structure made for XML file " + fileName);
+        readerLog.fail(L"No experiment structure made for XML file " + fileName);
     }
     const XmlExperimentStructureInfo info(structure.get(), fileName, document.getDirectory(), m_contextText1,
                                           m_contextText2, this);
     ExperimentStructureNode node(root, info);
     node.visit();
     return structure.release();
-}
-
-void XmlExperimentStructureReader::reportError(const Base::String& message)
-{
-    readerLog.fail(message);
 }
 
 }  // namespace Store

@@ -27,8 +27,6 @@ public:
     ExperimentStructureFactory* getExperimentStructureFactory() override { return m_factory; }
 
 private:
-    [[noreturn]] void reportError(const Base::String& message);
-
     XmlPlatform m_platform;
     Base::String m_fileName;
     Base::String m_contextText1;

@@ -30,17 +30,15 @@ XmlInstrumentReader::~XmlInstrumentReader() = default;
 Instrument* XmlInstrumentReader::read()
 {
     if (m_factory == nullptr) {
-        reportError(L"NO Factory given to read XML file " + m_fileName);
+        readerLog.fail(L"NO Factory given to read XML file " + m_fileName);
     }
     const XmlReaderDocument document(getFileName(), L"Instruments", &SchemaStore::getInstrumentSchemaPath, readerTexts,
                                      true);
     const Base::String& fileName = document.getFileName();
-    xercesc::DOMElement* root = document.getRootElement();
-    if (root == nullptr) {
-        STORE_TRACE(Error, L"XIR:  Error while parsing XML-Instrument-File " << fileName);
-        reportError(L"Do XMLfile " + fileName + L" and Schemafile " + document.getSchemaPath() +
-                    L" exist?  Root seems empty!");
-    }
+    xercesc::DOMElement* root = document.getRootElement(L"Instrument",
+                                                        L"Do XMLfile " + fileName + L" and Schemafile " +
+                                                            document.getSchemaPath() + L" exist?  Root seems empty!",
+                                                        readerLog);
     STORE_TRACE(Info, L"XIR:  >" << getXmlTagName(root) << L"<");
     const Base::String name = getXmlAttribute(root, L"name");
     const Base::String version = getXmlAttribute(root, L"version");
@@ -71,11 +69,6 @@ Instrument* XmlInstrumentReader::read()
     InstrumentNode node(root, *m_info);
     node.visit();
     return instrument.release();
-}
-
-void XmlInstrumentReader::reportError(const Base::String& message)
-{
-    readerLog.fail(message);
 }
 
 }  // namespace Store

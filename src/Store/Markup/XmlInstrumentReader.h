@@ -30,8 +30,6 @@ public:
     virtual Base::String getFileName() { return m_fileName; }
 
 private:
-    [[noreturn]] void reportError(const Base::String& message);
-
     XmlPlatform m_platform;
     Base::String m_fileName;
     InstrumentFactory* m_factory = nullptr;

@@ -1,6 +1,7 @@
 #include "Store/Markup/XmlReaderDocument.h"
 
 #include "Base/Files/FileSpec.h"
+#include "Store/Markup/CommandLog.h"
 #include "Store/Markup/MarkupLog.h"
 #include "Store/Markup/SchemaStore.h"
 #include "Store/Markup/XmlPathAssigner.h"
@@ -10,7 +11,7 @@ namespace Store {
 XmlReaderDocument::XmlReaderDocument(const Base::String& fileName, const wchar_t* folder,
                                      Base::String (SchemaStore::*schemaPathOf)() const, const XmlReaderTexts& texts,
                                      bool guarded)
-    : m_fileName(fileName), m_directory(Base::FileSpec(fileName).getPathName())
+    : m_fileName(fileName), m_directory(Base::FileSpec(fileName).getPathName()), m_prefix(texts.prefix)
 {
     if (m_directory.empty()) {
         XmlPathAssigner().assignXmlfilePath(folder, m_directory);
@@ -30,5 +31,16 @@ XmlReaderDocument::XmlReaderDocument(const Base::String& fileName, const wchar_t
 }
 
 XmlReaderDocument::~XmlReaderDocument() = default;
+
+xercesc::DOMElement* XmlReaderDocument::getRootElement(const wchar_t* kind, const Base::String& emptyRootMessage,
+                                                       const CommandLog& log) const
+{
+    xercesc::DOMElement* root = m_document->getRootElement();
+    if (root == nullptr) {
+        STORE_TRACE(Error, m_prefix << L"Error while parsing XML-" << kind << L"-File " << m_fileName);
+        log.fail(emptyRootMessage);
+    }
+    return root;
+}
 
 }  // namespace Store

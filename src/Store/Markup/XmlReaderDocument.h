@@ -10,6 +10,7 @@
 
 namespace Store {
 
+class CommandLog;
 class SchemaStore;
 
 // A reader's document, opened as every reader opens one: a bare file name is read from the kind folder
@@ -29,13 +30,16 @@ public:
     const Base::String& getFileName() const { return m_fileName; }
     const Base::String& getDirectory() const { return m_directory; }
     const Base::String& getSchemaPath() const { return m_schemaPath; }
-    // Null for a document without a root element.
-    xercesc::DOMElement* getRootElement() const { return m_document->getRootElement(); }
+    // The root element. A document without one ends the read: an error of the kind's file ("XML-<kind>-File") is
+    // traced, then `log` fails with `emptyRootMessage`.
+    xercesc::DOMElement* getRootElement(const wchar_t* kind, const Base::String& emptyRootMessage,
+                                        const CommandLog& log) const;
 
 private:
     Base::String m_fileName;
     Base::String m_directory;
     Base::String m_schemaPath;
+    const wchar_t* m_prefix;
     std::optional<DocumentReadGuard> m_guard;
     std::unique_ptr<XmlParsedDocument> m_document;
 };
