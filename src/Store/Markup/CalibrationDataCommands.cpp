@@ -6,6 +6,7 @@
 #include "Store/Markup/CalibrationDeviceParameters.h"
 #include "Store/Markup/CalibrationParameterSet.h"
 #include "Store/Markup/DocumentReference.h"
+#include "Store/Markup/MarkupLog.h"
 #include "Store/Markup/PackageName.h"
 #include "Store/Markup/XercesBase64.h"
 #include "Store/Markup/XmlText.h"
@@ -19,12 +20,6 @@
 namespace Store {
 
 XERCES_CPP_NAMESPACE_USE
-
-namespace {
-
-const wchar_t* const ruleLine = L"===================================================";
-
-}  // namespace
 
 void CalibrationCalibrationDataCommand::execute(CalibrationDataNode& node)
 {
@@ -159,13 +154,13 @@ void CalibrationReferenceCommand::execute(CalibrationDataNode& node)
     if (info.calibrationData == nullptr) {
         failContext(node, L"calibration data");
     }
-    BASE_TRACE(getPackageName(), Base::Info, L"BCDC: " << ruleLine);
+    BASE_TRACE(getPackageName(), Base::Info, L"BCDC: " << traceRuleLine);
     const Base::String path = resolveDocumentReference(L"Instruments", info.fileName, info.directory, reference);
     const std::unique_ptr<CalibrationDataReader> reader(
         CalibrationDataReaderFactory().createFileCalibrationDataReader());
     reader->read(path, info.calibrationData);
     info.calibrationData->setCalibrationReference(path);
-    BASE_TRACE(getPackageName(), Base::Info, L"BCDC: " << ruleLine);
+    BASE_TRACE(getPackageName(), Base::Info, L"BCDC: " << traceRuleLine);
     BASE_TRACE(getPackageName(), Base::Info, L"BCDC: Continue parsing -> " << info.fileName);
 }
 

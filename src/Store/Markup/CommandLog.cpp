@@ -44,6 +44,12 @@ void CommandLog::fail(const Base::String& text) const
     throw StoreException(text);
 }
 
+void failLogged(const Base::String& message)
+{
+    STORE_ERRLOG(Error, message);
+    throw StoreException(message);
+}
+
 Base::String getAttributeWarningText(const xercesc::DOMElement* element, const Base::String& fileName,
                                      const Base::String& attribute)
 {

@@ -28,6 +28,10 @@ private:
     const wchar_t* m_prefix;
 };
 
+// Errlogs the message as an error, then ends the operation with StoreException; for failures that are not
+// traced.
+[[noreturn]] void failLogged(const Base::String& message);
+
 // The texts of an element of the file whose attribute is absent or empty; without an attribute name, of an
 // element whose text is empty.
 Base::String getAttributeWarningText(const xercesc::DOMElement* element, const Base::String& fileName,

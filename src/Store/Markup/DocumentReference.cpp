@@ -1,11 +1,9 @@
 #include "Store/Markup/DocumentReference.h"
 
-#include "Store/Markup/PackageName.h"
-#include "Store/Markup/StoreException.h"
+#include "Store/Markup/CommandLog.h"
 #include "Store/Markup/XmlPathAssigner.h"
 
 #include "Base/Files/FileSpec.h"
-#include "Base/Logging/LogManager.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -45,12 +43,6 @@ std::string identityOf(const Base::String& fileName)
     return canonical.string();
 }
 
-[[noreturn]] void refuse(const Base::String& message)
-{
-    BASE_ERRLOG(getPackageName(), Base::Error, message);
-    throw StoreException(message);
-}
-
 Base::String referenceText(const Base::String& reference, const Base::String& referringFile)
 {
     return L"Reference >" + reference + L"< in XML file " + referringFile;
@@ -62,11 +54,11 @@ DocumentReadGuard::DocumentReadGuard(const Base::String& fileName)
 {
     std::string identity = identityOf(fileName);
     if (std::find(documentsBeingRead.begin(), documentsBeingRead.end(), identity) != documentsBeingRead.end()) {
-        refuse(L"XML file " + fileName + L" is already being read: documents refer to each other in a cycle");
+        failLogged(L"XML file " + fileName + L" is already being read: documents refer to each other in a cycle");
     }
     if (documentsBeingRead.size() >= maximumDepth) {
-        refuse(L"XML file " + fileName + L" is nested deeper than " + Base::String(std::to_wstring(maximumDepth)) +
-               L" documents");
+        failLogged(L"XML file " + fileName + L" is nested deeper than " + Base::String(std::to_wstring(maximumDepth)) +
+                   L" documents");
     }
     documentsBeingRead.push_back(std::move(identity));
 }
@@ -123,7 +115,7 @@ Base::String resolveDocumentTarget(const Base::String& kind, const Base::String&
         inside = isPathInsideFolder(resolved, Base::FileSpec(resolved).getPathName());
     }
     if (!inside) {
-        refuse(referenceText(reference, referringFile) + L" leads out of the document's folder");
+        failLogged(referenceText(reference, referringFile) + L" leads out of the document's folder");
     }
     return resolved;
 }
@@ -134,14 +126,14 @@ Base::String resolveDocumentReference(const Base::String& kind, const Base::Stri
     const Base::String resolved = resolveDocumentTarget(kind, referringFile, directory, reference);
     struct stat status { };
     if (::stat(resolved.getString(false).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        refuse(referenceText(reference, referringFile) + L" names no regular file: " + resolved);
+        failLogged(referenceText(reference, referringFile) + L" names no regular file: " + resolved);
     }
     if (DocumentReadGuard::isBeingRead(resolved)) {
-        refuse(referenceText(reference, referringFile) + L" leads back to a document that is being read");
+        failLogged(referenceText(reference, referringFile) + L" leads back to a document that is being read");
     }
     if (DocumentReadGuard::getDepth() >= DocumentReadGuard::maximumDepth) {
-        refuse(referenceText(reference, referringFile) + L" nests documents deeper than " +
-               Base::String(std::to_wstring(DocumentReadGuard::maximumDepth)) + L" levels");
+        failLogged(referenceText(reference, referringFile) + L" nests documents deeper than " +
+                   Base::String(std::to_wstring(DocumentReadGuard::maximumDepth)) + L" levels");
     }
     return resolved;
 }

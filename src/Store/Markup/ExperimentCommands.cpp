@@ -16,12 +16,6 @@
 
 namespace Store {
 
-namespace {
-
-const wchar_t* const ruleLine = L"===================================================";
-
-}  // namespace
-
 void ExperimentCommand::execute(ExperimentNode& node)
 {
     visitChildren(node.getContext()->getChildNodes(), node.getInfo());
@@ -61,7 +55,7 @@ void ExperimentStructureParametersURICommand::execute(ExperimentNode& node)
         resolveDocumentReference(L"Experiments", info.getFileName(), info.getDirectory(), reference);
     Experiment* experiment = node.getExperiment();
     experiment->addExperimentStructureParametersURI(path);
-    STORE_TRACE(Info, L"BEC:  " << ruleLine);
+    STORE_TRACE(Info, L"BEC:  " << traceRuleLine);
     STORE_TRACE(Info, L"BEC:  parsing " << path);
     {
         const std::unique_ptr<ExperimentElementParameterReader> reader(
@@ -69,7 +63,7 @@ void ExperimentStructureParametersURICommand::execute(ExperimentNode& node)
                 path, experiment->getExperimentElementParameterSetter()));
         reader->read();
     }
-    STORE_TRACE(Info, L"BEC:  " << ruleLine);
+    STORE_TRACE(Info, L"BEC:  " << traceRuleLine);
     STORE_TRACE(Info, L"BEC:  Continue parsing -> " << info.getFileName());
 }
 

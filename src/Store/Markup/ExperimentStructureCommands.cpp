@@ -6,7 +6,6 @@
 #include "Store/Markup/ExperimentStructureNode.h"
 #include "Store/Markup/ExperimentStructureReader.h"
 #include "Store/Markup/MarkupLog.h"
-#include "Store/Markup/StoreException.h"
 #include "Store/Markup/XercesBase64.h"
 #include "Store/Markup/XmlConnectionInfo.h"
 #include "Store/Markup/XmlText.h"
@@ -20,12 +19,6 @@ namespace Store {
 
 XERCES_CPP_NAMESPACE_USE
 
-namespace {
-
-const wchar_t* const ruleLine = L"===================================================";
-
-}  // namespace
-
 void ExperimentStructureCommand::execute(ExperimentStructureNode& node)
 {
     visitChildren(node.getContext()->getChildNodes(), node.getInfo());
@@ -35,7 +28,7 @@ void ExperimentstructureURICommand::execute(ExperimentStructureNode& node)
 {
     BaseExperimentStructureCommand::execute(node);
     const Base::String reference = readAttribute(node, L"fileSpec", true);
-    STORE_TRACE(Info, L"BESC: " << ruleLine);
+    STORE_TRACE(Info, L"BESC: " << traceRuleLine);
     const XmlExperimentStructureInfo info = node.getInfo();
     const Base::String path =
         resolveDocumentReference(L"Experiments", info.getFileName(), info.getDirectory(), reference);
@@ -50,7 +43,7 @@ void ExperimentstructureURICommand::execute(ExperimentStructureNode& node)
     }
     node.getExperimentStructure()->addNewExperimentStructure(included.get());
     included.release();
-    STORE_TRACE(Info, L"BESC: " << ruleLine);
+    STORE_TRACE(Info, L"BESC: " << traceRuleLine);
     STORE_TRACE(Info, L"BESC: Continue Parsing -> " << info.getFileName());
 }
 
@@ -92,13 +85,9 @@ void ConnectionCommand::execute(ExperimentStructureNode& node)
 
 namespace {
 
-[[noreturn]] void failConnection(ExperimentStructureNode& node)
+Base::String getNoConnectionText(ExperimentStructureNode& node)
 {
-    const Base::String text =
-        L"No XmlConnectionInfo availabe during parsing ExperimentStructure in file " + node.getFileName();
-    STORE_TRACE(Error, L"BESC: " << text);
-    STORE_ERRLOG(Error, text);
-    throw StoreException(text);
+    return L"No XmlConnectionInfo availabe during parsing ExperimentStructure in file " + node.getFileName();
 }
 
 }  // namespace
@@ -110,7 +99,7 @@ void SourceRefCommand::execute(ExperimentStructureNode& node)
     const Base::String port = readAttribute(node, L"port", true);
     XmlConnectionInfo* connection = node.getConnectionInfo();
     if (connection == nullptr) {
-        failConnection(node);
+        failContext(getNoConnectionText(node));
     }
     connection->sourceName = name;
     connection->sourcePort = port;
@@ -124,7 +113,7 @@ void DestinationRefCommand::execute(ExperimentStructureNode& node)
     const Base::String colour = readAttribute(node, L"colour", false);
     XmlConnectionInfo* connection = node.getConnectionInfo();
     if (connection == nullptr) {
-        failConnection(node);
+        failContext(getNoConnectionText(node));
     }
     node.getExperimentStructure()->addNewConnection(connection->sourceName, connection->sourcePort, name, port, colour);
 }

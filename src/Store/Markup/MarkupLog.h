@@ -9,4 +9,11 @@
 #define STORE_TRACE(level, text) BASE_TRACE(::Store::getPackageName(), ::Base::level, text)
 #define STORE_ERRLOG(level, text) BASE_ERRLOG(::Store::getPackageName(), ::Base::level, text)
 
+namespace Store {
+
+// The line that sets apart, in the trace, a document read from within another.
+inline constexpr const wchar_t* traceRuleLine = L"===================================================";
+
+}  // namespace Store
+
 #endif

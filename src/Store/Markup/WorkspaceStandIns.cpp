@@ -1,6 +1,7 @@
 // The workspace classes that the experiment documents call, as far as the experiment documents rely on
 // them; the reading and writing of the workspace documents themselves goes to the installed
 // WorkspaceDocumentHandler.
+#include "Store/Markup/CommandLog.h"
 #include "Store/Markup/Experiment.h"
 #include "Store/Markup/Project.h"
 #include "Store/Markup/ViewSystem.h"
@@ -15,8 +16,6 @@
 #include "Store/Markup/XmlWindowDescriptionInfo.h"
 
 #include "Base/Core/Exception.h"
-#include "Store/Markup/MarkupLog.h"
-#include "Store/Markup/StoreException.h"
 
 #include <atomic>
 #include <string>
@@ -31,9 +30,7 @@ WorkspaceDocumentHandler& requireHandler(const Base::String& what)
 {
     WorkspaceDocumentHandler* handler = installedHandler.load();
     if (handler == nullptr) {
-        const Base::String message = what + L" is not supported yet";
-        STORE_ERRLOG(Error, message);
-        throw StoreException(message);
+        failLogged(what + L" is not supported yet");
     }
     return *handler;
 }

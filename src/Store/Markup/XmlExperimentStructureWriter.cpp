@@ -1,11 +1,11 @@
 #include "Store/Markup/XmlExperimentStructureWriter.h"
 
+#include "Store/Markup/CommandLog.h"
 #include "Store/Markup/DocumentNamespace.h"
 #include "Store/Markup/DocumentReference.h"
 #include "Store/Markup/ExperimentElementInstance.h"
 #include "Store/Markup/ExperimentStructure.h"
 #include "Store/Markup/PackageName.h"
-#include "Store/Markup/StoreException.h"
 #include "Store/Markup/XercesBase64.h"
 #include "Store/Markup/XmlEscape.h"
 #include "Store/Markup/XmlOutputFile.h"
@@ -62,12 +62,6 @@ void splitAtFirst(const Base::String& text, wchar_t separator, Base::String& fir
     second = text.substr(position + 1);
 }
 
-[[noreturn]] void refuse(const Base::String& message)
-{
-    BASE_ERRLOG(getPackageName(), Base::Error, message);
-    throw StoreException(message);
-}
-
 }  // namespace
 
 XmlExperimentStructureWriter::XmlExperimentStructureWriter() = default;
@@ -86,15 +80,15 @@ void XmlExperimentStructureWriter::write()
 {
     trace(L"write <ExperimentStructure>");
     if (m_structure == nullptr) {
-        refuse(L"No experiment structure to write to XML file " + m_fileName);
+        failLogged(L"No experiment structure to write to XML file " + m_fileName);
     }
     if (std::find(structuresBeingWritten.begin(), structuresBeingWritten.end(), m_structure) !=
         structuresBeingWritten.end()) {
-        refuse(L"Experiment structure of XML file " + m_fileName + L" includes itself");
+        failLogged(L"Experiment structure of XML file " + m_fileName + L" includes itself");
     }
     if (structuresBeingWritten.size() >= DocumentReadGuard::maximumDepth) {
-        refuse(L"Experiment structure of XML file " + m_fileName + L" nests includes deeper than " +
-               Base::String(std::to_wstring(DocumentReadGuard::maximumDepth)) + L" levels");
+        failLogged(L"Experiment structure of XML file " + m_fileName + L" nests includes deeper than " +
+                   Base::String(std::to_wstring(DocumentReadGuard::maximumDepth)) + L" levels");
     }
     WritingMark mark(m_structure);
 
@@ -125,8 +119,8 @@ void XmlExperimentStructureWriter::write()
                 structure->getExperimentStructureInfo(includedName, includedVersion, includedDescription, includedFile);
             }
             if (structure == nullptr || !isPathInsideFolder(includedFile, ownFolder)) {
-                refuse(L"Included experiment structure file >" + includedFile + L"< of XML file " + m_fileName +
-                       L" does not lie in the document's folder or below it");
+                failLogged(L"Included experiment structure file >" + includedFile + L"< of XML file " + m_fileName +
+                           L" does not lie in the document's folder or below it");
             }
             const Base::FileSpec includedSpec(includedFile);
             Base::String reference = includedFile;

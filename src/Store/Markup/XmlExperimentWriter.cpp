@@ -1,12 +1,12 @@
 #include "Store/Markup/XmlExperimentWriter.h"
 
+#include "Store/Markup/CommandLog.h"
 #include "Store/Markup/DocumentNamespace.h"
 #include "Store/Markup/DocumentReference.h"
 #include "Store/Markup/Experiment.h"
 #include "Store/Markup/ExperimentElementParameterSetter.h"
 #include "Store/Markup/ExperimentStructureWriter.h"
 #include "Store/Markup/MarkupLog.h"
-#include "Store/Markup/StoreException.h"
 #include "Store/Markup/ViewSystemWriter.h"
 #include "Store/Markup/XmlBaseMatchWriter.h"
 #include "Store/Markup/XmlEscape.h"
@@ -38,12 +38,6 @@ void trace(const wchar_t* step)
 void attribute(std::ostream& out, const char* name, const Base::String& value)
 {
     out << ' ' << name << "=\"" << escapeXmlAttribute(value) << '"';
-}
-
-[[noreturn]] void refuse(const Base::String& message)
-{
-    STORE_ERRLOG(Error, message);
-    throw StoreException(message);
 }
 
 // The reference as written into the document: a bare name when it lies in the document's folder.
@@ -84,7 +78,7 @@ void XmlExperimentWriter::write()
 {
     trace(L"write <Experiment>");
     if (m_experiment == nullptr) {
-        refuse(L"No experiment to write to XML file " + m_fileName);
+        failLogged(L"No experiment to write to XML file " + m_fileName);
     }
     XmlOutputFile file(m_fileName);
     std::ostream& out = file.getStream();
@@ -162,8 +156,8 @@ void XmlExperimentWriter::write()
     // A file name made of the experiment's and a group's names must not reach into another folder.
     auto parameterFile = [&](const Base::String& parameterFileName) {
         if (parameterFileName.find_first_of(std::wstring(L"/\\\0", 3)) != Base::String::npos) {
-            refuse(L"Element-parameter file name >" + parameterFileName + L"< of experiment " + name +
-                   L" in XML file " + fileName + L" is not a plain file name");
+            failLogged(L"Element-parameter file name >" + parameterFileName + L"< of experiment " + name +
+                       L" in XML file " + fileName + L" is not a plain file name");
         }
         out << blanks << "<ExperimentStructureParametersURI";
         attribute(out, "fileSpec", parameterFileName);

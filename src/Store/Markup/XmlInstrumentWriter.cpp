@@ -4,6 +4,7 @@
 #include "Store/Markup/CalibrationData.h"
 #include "Store/Markup/CalibrationDeviceParameters.h"
 #include "Store/Markup/CalibrationParameterSet.h"
+#include "Store/Markup/CommandLog.h"
 #include "Store/Markup/DocumentNamespace.h"
 #include "Store/Markup/DocumentReference.h"
 #include "Store/Markup/ForeignDevice.h"
@@ -11,7 +12,6 @@
 #include "Store/Markup/Instrument.h"
 #include "Store/Markup/PackageName.h"
 #include "Store/Markup/PhysicalDevice.h"
-#include "Store/Markup/StoreException.h"
 #include "Store/Markup/ValueUnit.h"
 #include "Store/Markup/XercesBase64.h"
 #include "Store/Markup/XmlEscape.h"
@@ -58,12 +58,6 @@ void writeNamespaces(std::ostream& out)
 {
     attribute(out, "xmlns", documentNamespaceUri);
     attribute(out, "xmlns:xsi", schemaInstanceNamespaceUri);
-}
-
-[[noreturn]] void refuse(const Base::String& message)
-{
-    BASE_ERRLOG(getPackageName(), Base::Error, message);
-    throw StoreException(message);
 }
 
 }  // namespace
@@ -133,7 +127,7 @@ void XmlInstrumentWriter::trace(const wchar_t* text)
 void XmlInstrumentWriter::write()
 {
     if (m_instrument == nullptr) {
-        refuse(L"Error in InstrumentWriter: No instrument!");
+        failLogged(L"Error in InstrumentWriter: No instrument!");
     }
     std::map<Base::String, ParameterSetMap> supplementalSets;
     std::map<Base::String, std::vector<CalibrationData*>> supplementalData;
@@ -163,8 +157,8 @@ void XmlInstrumentWriter::write()
             path = m_directory + name;
         }
         if (!isPathInsideFolder(path, m_directory)) {
-            refuse(L"Supplemental file >" + name + L"< of XML file " + fileName +
-                   L" does not lie in the document's folder or below it");
+            failLogged(L"Supplemental file >" + name + L"< of XML file " + fileName +
+                       L" does not lie in the document's folder or below it");
         }
         supplementalPaths[name] = path;
     }

@@ -3,8 +3,8 @@
 #include "Base/Config/Configuration.h"
 #include "Base/Files/Directory.h"
 #include "Base/Files/FileSpec.h"
+#include "Store/Markup/CommandLog.h"
 #include "Store/Markup/MarkupLog.h"
-#include "Store/Markup/StoreException.h"
 
 #include <vector>
 
@@ -85,9 +85,7 @@ void XmlPathAssigner::checkKind(const Base::String& kind) const
 {
     if (!isKnownKind(kind)) {
         const Base::String message = L"Error during assigning XmlfilePath: xmlKind >" + kind + L"< is not known";
-        STORE_TRACE(Error, L"XPA:  " << message);
-        STORE_ERRLOG(Error, message);
-        throw StoreException(message);
+        CommandLog(L"XPA:  ").fail(message);
     }
 }
 
