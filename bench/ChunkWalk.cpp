@@ -5,15 +5,15 @@
 // trace lines on the way is measured too. Goal: the walk within twice the floor.
 //
 // Each walk reports "preadRatio", its processor time against the pread floor measured in the same
-// run. The mapped walk also reports "mappedFloorRatio", against a second floor: a minimal loop that maps the
-// same file the way Base::MemoryMappedFile does (whole file, private, read and write), copies the
-// same 16 header bytes out of the mapping and unmaps it again. Touching a header in a fresh mapping
-// costs a page fault (the kernel also maps the neighbouring pages of the page cache), and the unmap
-// tears those entries down again. With one header per MiB that is the whole cost; on a Linux 6.18
-// guest it came to about ten times a pread of 16 bytes, so the mapped walk of large chunks cannot
-// come within twice the pread floor. "mappedFloorRatio" is the share the reader's own code adds.
-// "MappedRewalk" walks a file that stays open: its mapping is already populated, so it shows the
-// reader's own cost without the kernel's.
+// run. The mapped walk also reports "mappedFloorRatio", against a second floor: a minimal loop that
+// maps the same file the way Base::MemoryMappedFile does (whole file, private, read and write),
+// copies the same 16 header bytes out of the mapping and unmaps it again. Touching a header in a
+// fresh mapping costs a page fault (the kernel also maps the neighbouring pages of the page cache),
+// and the unmap tears those entries down again. With one header per MiB that is the whole cost; on
+// a Linux 6.18 guest it came to about ten times a pread of 16 bytes, so the mapped walk of large
+// chunks cannot come within twice the pread floor. "mappedFloorRatio" is the share the reader's own
+// code adds. "MappedRewalk" walks a file that stays open: its mapping is already populated, so it
+// shows the reader's own cost without the kernel's.
 #include "Base/Logging/LogManager.h"
 #include "Platform/VersionRecord.h"
 #include "Store/Chunkfile/DSPFBaseChunkReader.h"
