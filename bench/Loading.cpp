@@ -142,14 +142,15 @@ const Recording& getRecording(int64_t bricklets, bool longChain)
         }
         folders.push_back(folder + "/long");
     } else {
-        // Written in batches of at most 100 chains, each in a folder of its own: the tool keeps a writer
-        // thread per chain of a run.
+        // The chains with data files in one folder, the others in another.
         const int64_t chains = std::max<int64_t>(1, bricklets / 100);
         const int64_t withDataFiles = std::max<int64_t>(1, chains / 10);
-        for (int64_t done = 0, batch = 0; done < chains; ++batch) {
-            const bool dataFiles = done < withDataFiles;
-            const int64_t count = std::min<int64_t>(100, (dataFiles ? withDataFiles : chains) - done);
-            const std::string part = folder + "/" + (dataFiles ? "data" : "plain") + std::to_string(batch);
+        for (const bool dataFiles : {true, false}) {
+            const int64_t count = dataFiles ? withDataFiles : chains - withDataFiles;
+            if (count == 0) {
+                continue;
+            }
+            const std::string part = folder + "/" + (dataFiles ? "data" : "plain");
             std::vector<std::string> arguments{"--chains",
                                                std::to_string(count),
                                                "--bricklets",
@@ -164,7 +165,6 @@ const Recording& getRecording(int64_t bricklets, bool longChain)
                 return recording;
             }
             folders.push_back(part);
-            done += count;
         }
     }
     for (const std::string& part : folders) {
