@@ -2,8 +2,6 @@
 // (goal: within 2x), and reading it at level 2 in both input modes against a raw read of the same
 // bytes into memory (goal: within 1.5x). Logging is set up with tracing off, as in the running
 // program.
-#include "Base/Logging/LogManager.h"
-#include "Platform/VersionRecord.h"
 #include "Store/Chunkfile/BrickletBodyLayout.h"
 #include "Store/Chunkfile/ChunkBricklet.h"
 #include "Store/Chunkfile/DSPFBaseChunkReader.h"
@@ -11,63 +9,25 @@
 #include "Store/Chunkfile/DSPFChunkBrickletWriter.h"
 #include "Store/Chunkfile/DSPFResultInFile.h"
 #include "Store/Chunkfile/DSPFResultOutFile.h"
+#include "Support/BenchFolders.h"
+#include "Support/BenchVersionRecord.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
-KESTRELLE_VERSION_RECORD(BenchBrickletBody) = KESTRELLE_VERSION_MAGIC "\0"
-                                                                      "\\VarFileInfo\\Translation\0"
-                                                                      "040904b0\0"
-                                                                      "\\StringFileInfo\\040904b0\\CompanyName\0"
-                                                                      "Bench Company\0"
-                                                                      "\\StringFileInfo\\040904b0\\ProductName\0"
-                                                                      "BenchBrickletBody\0"
-                                                                      "\\StringFileInfo\\040904b0\\ProductVersion\0"
-                                                                      "1.0\0"
-                                                                      "";
+KESTRELLE_BENCH_VERSION_RECORD(BenchBrickletBody);
 
 namespace {
 
 const int itemCount = 16 << 20;
 
-struct Sandbox {
-    Sandbox()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrelle-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        root = pattern;
-        ::setenv("TMP", root.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        const std::string folder = root + "/config/Bench Company/BenchBrickletBody";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder + "/BenchBrickletBody.cfg") << "Monitoring.HeartBeat.Start = false\n";
-    }
-    ~Sandbox()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
-    }
-    std::string root;
-} sandbox;
-
-void setUpLogging()
-{
-    if (!Base::LogManager::_success) {
-        Base::LogManager::getInstance().finalizeInit();
-        Base::LogManager::getInstance().postInit();
-    }
-}
+Bench::Sandbox sandbox("BenchBrickletBody");
 
 // A bricklet that keeps its items in one array, as a producer's bricklet does.
 class Bricklet : public Store::ChunkBricklet {
@@ -125,7 +85,7 @@ const std::string writtenPath = sandbox.root + "/written_0001.zelb";
 const std::string& getFile()
 {
     static const std::string path = [] {
-        setUpLogging();
+        Bench::setUpLogging();
         const std::string file = sandbox.root + "/bricklet_0001.zelb";
         Store::DSPFResultOutFile out(Base::String(file, false), uint64_t(1) << 40);
         Store::DSPFChunkBrickletWriter writer(const_cast<Bricklet*>(&getBricklet()), false, &out);
@@ -148,7 +108,7 @@ void FwriteFloor(benchmark::State& state)
 
 void WriteBricklet(benchmark::State& state)
 {
-    setUpLogging();
+    Bench::setUpLogging();
     Bricklet& bricklet = const_cast<Bricklet&>(getBricklet());
     for (auto _ : state) {
         Store::DSPFResultOutFile out(Base::String(writtenPath, false), uint64_t(1) << 40);
@@ -189,7 +149,7 @@ public:
 
 void ReadBricklet(benchmark::State& state, bool mapped)
 {
-    setUpLogging();
+    Bench::setUpLogging();
     const std::string& path = getFile();
     for (auto _ : state) {
         Store::DSPFResultInFile file(Base::String(path, false), mapped);

@@ -4,11 +4,11 @@
 #include "Store/Chunkfile/DSPFResultInFile.h"
 #include "Store/Kestrelle/DSPFBrickletReader.h"
 #include "Store/Kestrelle/DSPFInChunkBricklet.h"
+#include "Support/BenchFolders.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -21,22 +21,7 @@
 
 namespace {
 
-struct Folder {
-    Folder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrelle-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        root = pattern;
-    }
-    ~Folder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
-    }
-    std::string root;
-} folder;
+Bench::TemporaryFolder folder;
 
 void put32(std::string& bytes, int32_t value)
 {

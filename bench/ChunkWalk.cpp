@@ -14,20 +14,18 @@
 // chunks cannot come within twice the pread floor. "mappedFloorRatio" is the share the reader's own
 // code adds. "MappedRewalk" walks a file that stays open: its mapping is already populated, so it
 // shows the reader's own cost without the kernel's.
-#include "Base/Logging/LogManager.h"
-#include "Platform/VersionRecord.h"
 #include "Store/Chunkfile/DSPFBaseChunkReader.h"
 #include "Store/Chunkfile/DSPFResultInFile.h"
+#include "Support/BenchFolders.h"
+#include "Support/BenchVersionRecord.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -36,51 +34,14 @@
 #include <unistd.h>
 #include <vector>
 
-KESTRELLE_VERSION_RECORD(BenchChunkWalk) = KESTRELLE_VERSION_MAGIC "\0"
-                                                                   "\\VarFileInfo\\Translation\0"
-                                                                   "040904b0\0"
-                                                                   "\\StringFileInfo\\040904b0\\CompanyName\0"
-                                                                   "Bench Company\0"
-                                                                   "\\StringFileInfo\\040904b0\\ProductName\0"
-                                                                   "BenchChunkWalk\0"
-                                                                   "\\StringFileInfo\\040904b0\\ProductVersion\0"
-                                                                   "1.0\0"
-                                                                   "";
+KESTRELLE_BENCH_VERSION_RECORD(BenchChunkWalk);
 
 namespace {
 
 const int64_t fileSize = int64_t(512) << 20;
 
 // The generated files, the log folder and the configuration, in a temporary folder of their own.
-struct Sandbox {
-    Sandbox()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrelle-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        root = pattern;
-        ::setenv("TMP", root.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        const std::string folder = root + "/config/Bench Company/BenchChunkWalk";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder + "/BenchChunkWalk.cfg") << "Monitoring.HeartBeat.Start = false\n";
-    }
-    ~Sandbox()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
-    }
-    std::string root;
-} sandbox;
-
-void setUpLogging()
-{
-    if (!Base::LogManager::_success) {
-        Base::LogManager::getInstance().finalizeInit();
-        Base::LogManager::getInstance().postInit();
-    }
-}
+Bench::Sandbox sandbox("BenchChunkWalk");
 
 void appendInt32(std::string& bytes, int32_t value)
 {
@@ -244,7 +205,7 @@ int64_t walkChunks(Store::DSPFResultInFile& file)
 // made once and stays populated; otherwise every walk opens (and maps) the file afresh.
 void Walk(benchmark::State& state, bool mapped, bool reopen)
 {
-    setUpLogging();
+    Bench::setUpLogging();
     const std::string& path = getFile(state.range(0));
     const double preadFloor = getFloorSeconds(walkByPread, path);
     const double mappedFloor = mapped ? getFloorSeconds(walkByMapping, path) : 0.0;

@@ -3,27 +3,18 @@
 #include "Base/Config/FileConfiguration.h"
 #include "Base/Config/Registry.h"
 #include "Base/Config/RegistryStore.h"
+#include "Support/BenchFolders.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 namespace {
 
-std::filesystem::path makeFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrelle-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    return pattern;
-}
-
 void fileRead(benchmark::State& state)
 {
-    const std::filesystem::path folder = makeFolder();
+    const std::filesystem::path folder = Bench::makeTemporaryFolder();
     {
         std::ofstream out(folder / "P.cfg");
         for (int i = 0; i < 200; ++i) {
@@ -40,7 +31,7 @@ BENCHMARK(fileRead);
 
 void registryRead(benchmark::State& state)
 {
-    const std::filesystem::path folder = makeFolder();
+    const std::filesystem::path folder = Bench::makeTemporaryFolder();
     Base::RegistryStore::getInstance().setHiveFile(Base::RegistryStore::CurrentUserHive,
                                                    Base::String((folder / "user.hive").string(), false));
     Base::Registry registry(L"Bench", L"Bench Company");

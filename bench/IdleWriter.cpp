@@ -5,13 +5,13 @@
 #include "Store/Chunkfile/ChunkWriterManager.h"
 #include "Store/Chunkfile/ResultFileInformation.h"
 #include "Store/Chunkfile/ResultWriter.h"
+#include "Support/BenchFolders.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -33,10 +33,7 @@ public:
 void WaitingWriterProcessorShare(benchmark::State& state)
 {
     const bool holdingEnd = state.range(0) != 0;
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrelle-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
+    const std::string pattern = Bench::makeTemporaryFolder();
     Store::ResultFileInformation information(
         L"Bench", L"Idle", Base::String(pattern, false), L"", L"", L"", false, false,
         Store::ResultFileInformation::ProjectName, Store::ResultFileInformation::ExperimentName,

@@ -10,16 +10,14 @@
 // ("rss_per_bricklet", goal: under 2 KiB). Goal: the time per bricklet at 1M within 1.2 times that at
 // 1k, and the long chain's likewise. KESTRELLE_BENCH_LOAD_LIMIT (a number of bricklets) leaves out the
 // larger recordings; the sample-data tool is found next to this program.
-#include "Base/Logging/LogManager.h"
-#include "Platform/VersionRecord.h"
 #include "Store/Kestrelle/ExpResult.h"
 #include "Store/Kestrelle/LoadManager.h"
+#include "Support/BenchFolders.h"
+#include "Support/BenchVersionRecord.h"
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,69 +35,19 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
-KESTRELLE_VERSION_RECORD(BenchLoading) = KESTRELLE_VERSION_MAGIC "\0"
-                                                                 "\\VarFileInfo\\Translation\0"
-                                                                 "040904b0\0"
-                                                                 "\\StringFileInfo\\040904b0\\CompanyName\0"
-                                                                 "Bench Company\0"
-                                                                 "\\StringFileInfo\\040904b0\\ProductName\0"
-                                                                 "BenchLoading\0"
-                                                                 "\\StringFileInfo\\040904b0\\ProductVersion\0"
-                                                                 "1.0\0"
-                                                                 "";
+KESTRELLE_BENCH_VERSION_RECORD(BenchLoading);
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 // The recordings, the log folder and the configuration, in a temporary folder of their own.
-struct Sandbox {
-    Sandbox()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrelle-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        root = pattern;
-        ::setenv("TMP", root.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        const std::string folder = root + "/config/Bench Company/BenchLoading";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder + "/BenchLoading.cfg") << "Monitoring.HeartBeat.Start = false\n";
-    }
-    ~Sandbox()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
-    }
-    std::string root;
-} sandbox;
-
-void setUpLogging()
-{
-    if (!Base::LogManager::_success) {
-        Base::LogManager::getInstance().finalizeInit();
-        Base::LogManager::getInstance().postInit();
-    }
-}
+Bench::Sandbox sandbox("BenchLoading");
 
 bool runSampleData(std::vector<std::string> arguments)
 {
-    arguments.insert(arguments.begin(),
-                     (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "sampledata").string());
-    const std::string manifest = sandbox.root + "/manifest.txt";
-    arguments.insert(arguments.end() - 1, {"--manifest", manifest});
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    int status = -1;
-    return posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0 &&
-        waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    arguments.insert(arguments.end() - 1, {"--manifest", sandbox.root + "/manifest.txt"});
+    return Bench::runSiblingProgram("sampledata", std::move(arguments));
 }
 
 struct Recording {
@@ -142,14 +90,15 @@ const Recording& getRecording(int64_t bricklets, bool longChain)
         }
         folders.push_back(folder + "/long");
     } else {
-        // Written in batches of at most 100 chains, each in a folder of its own: the tool keeps a writer
-        // thread per chain of a run.
+        // The chains with data files in one folder, the others in another.
         const int64_t chains = std::max<int64_t>(1, bricklets / 100);
         const int64_t withDataFiles = std::max<int64_t>(1, chains / 10);
-        for (int64_t done = 0, batch = 0; done < chains; ++batch) {
-            const bool dataFiles = done < withDataFiles;
-            const int64_t count = std::min<int64_t>(100, (dataFiles ? withDataFiles : chains) - done);
-            const std::string part = folder + "/" + (dataFiles ? "data" : "plain") + std::to_string(batch);
+        for (const bool dataFiles : {true, false}) {
+            const int64_t count = dataFiles ? withDataFiles : chains - withDataFiles;
+            if (count == 0) {
+                continue;
+            }
+            const std::string part = folder + "/" + (dataFiles ? "data" : "plain");
             std::vector<std::string> arguments{"--chains",
                                                std::to_string(count),
                                                "--bricklets",
@@ -164,7 +113,6 @@ const Recording& getRecording(int64_t bricklets, bool longChain)
                 return recording;
             }
             folders.push_back(part);
-            done += count;
         }
     }
     for (const std::string& part : folders) {
@@ -278,7 +226,7 @@ void Load(benchmark::State& state)
         state.SkipWithError("above KESTRELLE_BENCH_LOAD_LIMIT");
         return;
     }
-    setUpLogging();
+    Bench::setUpLogging();
     const Recording& recording = getRecording(bricklets, longChain);
     if (recording.list.empty()) {
         state.SkipWithError("the sample-data tool failed");

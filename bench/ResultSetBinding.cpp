@@ -4,10 +4,8 @@
 // every data-file bricklet is checked for an older copy), and every tenth bricklet comes from a
 // data file of its own. Counter perBricklet: the time to bind one bricklet. Goal: at 100,000 within
 // 1.2 times the time at 1,000.
-#include "Platform/VersionRecord.h"
 #include "Store/Chunkfile/BrickletBodyLayout.h"
 #include "Store/Chunkfile/CCSBodyLayout.h"
-#include "Store/Chunkfile/DSPFBodyEncoder.h"
 #include "Store/Chunkfile/DSPFResultInFile.h"
 #include "Store/Chunkfile/DescriptionBodyLayouts.h"
 #include "Store/Chunkfile/ExperimentBodyLayouts.h"
@@ -19,6 +17,9 @@
 #include "Store/Kestrelle/DSPFInChunkMeta.h"
 #include "Store/Kestrelle/DSPFInChunkView.h"
 #include "Store/Kestrelle/ExpResult.h"
+#include "Support/BenchFolders.h"
+#include "Support/BenchVersionRecord.h"
+#include "Support/ChunkFileImage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,22 +27,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-KESTRELLE_VERSION_RECORD(BenchResultSetBinding) = KESTRELLE_VERSION_MAGIC "\0"
-                                                                          "\\VarFileInfo\\Translation\0"
-                                                                          "040904b0\0"
-                                                                          "\\StringFileInfo\\040904b0\\CompanyName\0"
-                                                                          "Bench Company\0"
-                                                                          "\\StringFileInfo\\040904b0\\ProductName\0"
-                                                                          "BenchResultSetBinding\0"
-                                                                          "\\StringFileInfo\\040904b0\\ProductVersion\0"
-                                                                          "1.0\0"
-                                                                          "";
+KESTRELLE_BENCH_VERSION_RECORD(BenchResultSetBinding);
 
 namespace {
 
@@ -51,27 +42,7 @@ using Store::DSPFBaseChunkReader;
 const int64_t imageData = 0x000000010020005A;
 const int64_t spectrumData = 0x0000000100200049;
 
-struct Sandbox {
-    Sandbox()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrelle-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        root = pattern;
-        ::setenv("TMP", root.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        const std::string folder = root + "/config/Bench Company/BenchResultSetBinding";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder + "/BenchResultSetBinding.cfg") << "Monitoring.HeartBeat.Start = false\n";
-    }
-    ~Sandbox()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
-    }
-    std::string root;
-} sandbox;
+Bench::Sandbox sandbox("BenchResultSetBinding");
 
 // Where each chunk lies: the file, its offset and its kind.
 struct ChunkPlace {
@@ -81,30 +52,22 @@ struct ChunkPlace {
     bool dataFile;
 };
 
-// A result file under construction: the header, then chunks encoded by the format's body layouts.
+// A result file made in memory that notes where each of its chunks lies; the time stamps count up.
 class FileImage {
 public:
-    explicit FileImage(std::string path) : m_path(std::move(path)), m_bytes("TAVOZELB0101") { }
+    explicit FileImage(std::string path) : m_path(std::move(path)) { }
 
     template <class Layout> void add(const typename Layout::Body& body, std::vector<ChunkPlace>& places, bool data)
     {
-        Store::DSPFBodyEncoder encoder;
-        Layout::encode(encoder, body);
-        Store::DSPFBodyEncoder header;
-        header.writeInt32(ChunkKinds::getID(Layout::kind));
-        header.writeInt32(static_cast<int32_t>(encoder.getSize()));
-        header.writeInt32(1325376000 + static_cast<int32_t>(places.size()));
-        header.writeInt32(0);
-        places.push_back(ChunkPlace{m_path, static_cast<int64_t>(m_bytes.size()), Layout::kind, data});
-        m_bytes.append(reinterpret_cast<const char*>(header.getBytes().data()), header.getSize());
-        m_bytes.append(reinterpret_cast<const char*>(encoder.getBytes().data()), encoder.getSize());
+        const int64_t offset = m_image.add<Layout>(body, 1325376000 + static_cast<int32_t>(places.size()));
+        places.push_back(ChunkPlace{m_path, offset, Layout::kind, data});
     }
 
-    void write() const { std::ofstream(m_path, std::ios::binary) << m_bytes; }
+    void write() const { m_image.writeTo(m_path); }
 
 private:
     std::string m_path;
-    std::string m_bytes;
+    Bench::ChunkFileImage m_image;
 };
 
 Store::CCSBody makeCCS()

@@ -6,12 +6,12 @@
 #include "Store/Chunkfile/ChunkWriterManager.h"
 #include "Store/Chunkfile/ResultFileInformation.h"
 #include "Store/Chunkfile/ResultWriter.h"
+#include "Support/BenchFolders.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -62,15 +62,6 @@ private:
     int m_sequence;
     std::vector<int32_t> m_items;
 };
-
-std::filesystem::path makeFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrelle-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    return pattern;
-}
 
 std::string readAll(const std::filesystem::path& path)
 {
@@ -131,7 +122,7 @@ void BrickletsAgainstPlainWrite(benchmark::State& state)
     // Single writes vary with the page cache: the ratio is taken over all iterations.
     double writerTotal = 0, plainTotal = 0;
     for (auto _ : state) {
-        const std::filesystem::path folder = makeFolder();
+        const std::filesystem::path folder = Bench::makeTemporaryFolder();
         const Run run = writeThroughWriter(folder, bricklets, points, false);
         const std::string bytes = readAll(run.files.front());
         const Clock::time_point start = Clock::now();
@@ -152,7 +143,7 @@ void DataFilesAgainstPlainFiles(benchmark::State& state)
     const int points = static_cast<int>(state.range(0));
     double writerTotal = 0, plainTotal = 0;
     for (auto _ : state) {
-        const std::filesystem::path folder = makeFolder();
+        const std::filesystem::path folder = Bench::makeTemporaryFolder();
         const Run run = writeThroughWriter(folder, bricklets, points, true);
         std::vector<std::string> contents;
         for (const auto& file : run.files) {

@@ -5,14 +5,11 @@
 // BrickletReference chunk. The parse makes the reader object of every chunk, as the chain reader
 // does, and keeps the bricklets. Goals: the parse within twice the walk; under 1 KiB of heap per
 // parsed bricklet object (counter bytesPerBricklet).
-#include "Base/Logging/LogManager.h"
 #include "Base/Value/Double.h"
 #include "Base/Value/Integer.h"
-#include "Platform/VersionRecord.h"
 #include "Store/Chunkfile/BrickletBodyLayout.h"
 #include "Store/Chunkfile/CCSBodyLayout.h"
 #include "Store/Chunkfile/DSPFBaseChunkReader.h"
-#include "Store/Chunkfile/DSPFBodyEncoder.h"
 #include "Store/Chunkfile/DSPFResultInFile.h"
 #include "Store/Chunkfile/DescriptionBodyLayouts.h"
 #include "Store/Chunkfile/ExperimentBodyLayouts.h"
@@ -31,29 +28,21 @@
 #include "Store/Kestrelle/DSPFInChunkMeta.h"
 #include "Store/Kestrelle/DSPFInChunkProcessor.h"
 #include "Store/Kestrelle/DSPFInChunkView.h"
+#include "Support/BenchFolders.h"
+#include "Support/BenchVersionRecord.h"
+#include "Support/ChunkFileImage.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
 
-KESTRELLE_VERSION_RECORD(BenchStoreChunkParse) = KESTRELLE_VERSION_MAGIC "\0"
-                                                                         "\\VarFileInfo\\Translation\0"
-                                                                         "040904b0\0"
-                                                                         "\\StringFileInfo\\040904b0\\CompanyName\0"
-                                                                         "Bench Company\0"
-                                                                         "\\StringFileInfo\\040904b0\\ProductName\0"
-                                                                         "BenchStoreChunkParse\0"
-                                                                         "\\StringFileInfo\\040904b0\\ProductVersion\0"
-                                                                         "1.0\0"
-                                                                         "";
+KESTRELLE_BENCH_VERSION_RECORD(BenchStoreChunkParse);
 
 namespace {
 
@@ -64,50 +53,16 @@ const int brickletCount = 10000;
 const int chainFiles = 4;
 const int itemsPerBricklet = 256;
 
-struct Sandbox {
-    Sandbox()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrelle-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        root = pattern;
-        ::setenv("TMP", root.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        const std::string folder = root + "/config/Bench Company/BenchStoreChunkParse";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder + "/BenchStoreChunkParse.cfg") << "Monitoring.HeartBeat.Start = false\n";
-    }
-    ~Sandbox()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
-    }
-    std::string root;
-} sandbox;
+Bench::Sandbox sandbox("BenchStoreChunkParse");
 
-// A result file under construction: the header, then chunks encoded by the format's body layouts.
+// A result file made in memory, every chunk with the same time stamp.
 class FileImage {
 public:
-    FileImage() : m_bytes("TAVOZELB0101") { }
-
-    template <class Layout> void add(const typename Layout::Body& body)
-    {
-        Store::DSPFBodyEncoder encoder;
-        Layout::encode(encoder, body);
-        Store::DSPFBodyEncoder header;
-        header.writeInt32(ChunkKinds::getID(Layout::kind));
-        header.writeInt32(static_cast<int32_t>(encoder.getSize()));
-        header.writeInt32(1325376000);
-        header.writeInt32(0);
-        m_bytes.append(reinterpret_cast<const char*>(header.getBytes().data()), header.getSize());
-        m_bytes.append(reinterpret_cast<const char*>(encoder.getBytes().data()), encoder.getSize());
-    }
-
-    void writeTo(const std::string& path) const { std::ofstream(path, std::ios::binary) << m_bytes; }
+    template <class Layout> void add(const typename Layout::Body& body) { m_image.add<Layout>(body, 1325376000); }
+    void writeTo(const std::string& path) const { m_image.writeTo(path); }
 
 private:
-    std::string m_bytes;
+    Bench::ChunkFileImage m_image;
 };
 
 std::string chainFileName(int number)
@@ -286,10 +241,7 @@ const Recording& getRecording()
             made.chainFiles.push_back(sandbox.root + "/" + chainFileName(fileNumber));
             file.writeTo(made.chainFiles.back());
         }
-        if (!Base::LogManager::_success) {
-            Base::LogManager::getInstance().finalizeInit();
-            Base::LogManager::getInstance().postInit();
-        }
+        Bench::setUpLogging();
         return made;
     }();
     return recording;

@@ -20,6 +20,7 @@ threaded_areas=(
     Output        # the chunk format registry built on first use
     Queue         # chunk manager, producers and the writer thread
     Writing       # result writers and their writer threads
+    SampleData    # the sample-data tool, a producer and the writer threads of its chains
     DataReader    # the bricklet data reader's queue thread
     Descriptor    # data loaded and freed from many threads
     ResultSets    # binding while other threads enumerate and count

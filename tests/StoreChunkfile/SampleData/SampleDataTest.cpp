@@ -1,5 +1,6 @@
 // The sample-data tool: what its default run holds, that the same options give the same bytes,
 // and that the library reads back what the manifest says was written.
+#include "Base/Threads/ThreadPolicies.h"
 #include "Store/Chunkfile/DSPFReader.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/WrittenFile.h"
@@ -9,8 +10,10 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -28,7 +31,8 @@ struct ToolRun {
     std::string out;
 };
 
-ToolRun runTool(const TemporaryFolder& scratch, const std::vector<std::string>& arguments)
+// openFiles, when not 0, is the most descriptors the tool may hold open at once.
+ToolRun runTool(const TemporaryFolder& scratch, const std::vector<std::string>& arguments, rlim_t openFiles = 0)
 {
     const std::string outPath = scratch.file("stdout.txt");
     std::vector<std::string> all{SAMPLEDATA_PROGRAM};
@@ -44,7 +48,17 @@ ToolRun runTool(const TemporaryFolder& scratch, const std::vector<std::string>& 
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
     ToolRun run;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    // The child inherits the limit; this process has it only while spawning.
+    rlimit saved{};
+    ::getrlimit(RLIMIT_NOFILE, &saved);
+    if (openFiles != 0) {
+        rlimit lowered = saved;
+        lowered.rlim_cur = std::min(openFiles, saved.rlim_cur);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    if (spawned == 0) {
         int status = 0;
         if (waitpid(child, &status, 0) == child && WIFEXITED(status)) {
             run.exitCode = WEXITSTATUS(status);
@@ -304,6 +318,34 @@ TEST_F(SampleDataTest, WithoutDataFilesTheBrickletsStayInTheResultFiles)
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines.front().at(7), "-");
     EXPECT_THAT(manifestLines(run.out, "marker"), IsEmpty());
+}
+
+// More chains than the pool's lane has threads for writers, with room for only a few open files:
+// a chain's writer ends and closes its files before many more are under way, and every chain is
+// written to its end.
+TEST_F(SampleDataTest, ManyChainsKeepFewWritersAndFilesAtOnce)
+{
+    const int laneThreads = Base::getMostThreads(Base::ThreadLaneDimensionPolicy().getValue(),
+                                                 Base::ThreadLaneExtensibilityPolicy().getValue());
+    const int chains = laneThreads + 1;
+    const std::string folder = scratch.file("many");
+    const ToolRun run = runTool(scratch,
+                                {"--chains", std::to_string(chains), "--bricklets", "1", "--points", "4", "--kinds",
+                                 "curves", "--data-files", "off", "--markers", "off", folder},
+                                64);
+    ASSERT_EQ(run.exitCode, 0);
+
+    const auto files = manifestLines(run.out, "file");
+    ASSERT_EQ(files.size(), static_cast<size_t>(chains));
+    EXPECT_EQ(files.front().at(1), "Sample-Chain1_0001.zelb");
+    EXPECT_EQ(files.back().at(1), "Sample-Chain" + std::to_string(chains) + "_0001.zelb");
+    EXPECT_EQ(manifestLines(run.out, "bricklet").size(), static_cast<size_t>(chains));
+    size_t ended = 0;
+    for (const auto& file : files) {
+        const auto chunks = WrittenFile::readChunks(folder + "/" + file.at(1));
+        ended += !chunks.empty() && chunks.back().id == "EOED";
+    }
+    EXPECT_EQ(ended, files.size());
 }
 
 TEST_F(SampleDataTest, OptionsThatAreNotUnderstoodAreRefused)

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <iomanip>
 #include <random>
 #include <sstream>
@@ -27,6 +28,11 @@ const char* const allKinds[] = {"images", "spectra", "curves", "volume", "atom",
 
 // Hands in this many chunks, then waits for the writer, so that a long run does not pile up.
 const int handInsPerBatch = 4096;
+
+// Chains whose writers run at the same time. Each writer holds a thread of the pool's lane, which
+// has room for a few hundred and makes a further request wait for a free one, and an open result
+// file; so a run of many chains keeps only a few under way.
+const size_t chainsAtOnce = 8;
 
 struct AxisPlan {
     std::wstring name;
@@ -191,8 +197,12 @@ class ChainWriter {
 public:
     ChainWriter(const Options& options, int chainNumber, std::vector<ChannelPlan> channels, Project& project,
                 Manifest& manifest);
+    ChainWriter(const ChainWriter&) = delete;
+    ChainWriter& operator=(const ChainWriter&) = delete;
+    ~ChainWriter();
 
     void produce();
+    // Waits for the writer to end and removes it, which closes its files.
     void finish();
 
 private:
@@ -563,6 +573,22 @@ void ChainWriter::produce()
     m_writer->finished();
 }
 
+ChainWriter::~ChainWriter()
+{
+    if (m_writer == nullptr) {
+        return;
+    }
+    // A chain given up on the way, as another one failed: its writer still ends, so that no thread
+    // is left waiting for chunks.
+    m_writer->finished();
+    m_writer->wait();
+    try {
+        Store::ResultWriterManager::getInstance().removeResultWriter(*m_writer);
+    } catch (const Base::Exception&) {
+        // A writer that did not complete stays with the registry until the process ends.
+    }
+}
+
 void ChainWriter::finish()
 {
     m_writer->wait();
@@ -571,6 +597,7 @@ void ChainWriter::finish()
         m_manifest.files.push_back(path.substr(path.rfind(L'/') + 1));
     }
     Store::ResultWriterManager::getInstance().removeResultWriter(*m_writer);
+    m_writer = nullptr;
     if (!completed) {
         throw Base::Exception(L"The writer of chain " + std::to_wstring(m_chain) + L" did not complete");
     }
@@ -641,7 +668,7 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
         long long number = 0;
         bool ok = true;
         if (argument == "--chains") {
-            ok = readInt(value, 1, 1000, number);
+            ok = readInt(value, 1, 1000000, number);
             options.chains = static_cast<int>(number);
         } else if (argument == "--bricklets") {
             ok = readInt(value, 1, 100000000, number);
@@ -700,15 +727,19 @@ Manifest writeRecording(const Options& options)
     Manifest manifest;
     Project project;
     const std::vector<ChannelPlan> channels = planChannels(options);
-    std::vector<std::unique_ptr<ChainWriter>> chains;
+    // Chains in chain order, each finished (its writer's thread returned to the pool, its files
+    // closed) before one more than chainsAtOnce would be under way.
+    std::deque<std::unique_ptr<ChainWriter>> underWay;
     for (int chain = 1; chain <= options.chains; ++chain) {
-        chains.push_back(std::make_unique<ChainWriter>(options, chain, channels, project, manifest));
+        if (underWay.size() == chainsAtOnce) {
+            underWay.front()->finish();
+            underWay.pop_front();
+        }
+        underWay.push_back(std::make_unique<ChainWriter>(options, chain, channels, project, manifest));
+        underWay.back()->produce();
     }
-    for (auto& chain : chains) {
-        chain->produce();
-    }
-    for (auto& chain : chains) {
-        chain->finish();
+    for (; !underWay.empty(); underWay.pop_front()) {
+        underWay.front()->finish();
     }
     return manifest;
 }
