@@ -8,6 +8,7 @@ const BrickletIndex::List BrickletIndex::s_empty;
 
 template <class Map, class Key> void BrickletIndex::erase(Map& map, const Key& key, const BrickletDescriptor* bricklet)
 {
+    // `key` may be the key of the entry erased below: it is not used after the look-up.
     const auto found = map.find(key);
     if (found == map.end()) {
         return;
@@ -39,11 +40,17 @@ void BrickletIndex::clear()
 void BrickletIndex::add(BrickletDescriptor* bricklet, const Facts& facts)
 {
     Entry& entry = m_facts[bricklet];
-    entry.facts = facts;
+    entry.identity = facts.identity;
+    entry.type = facts.type;
+    entry.runCount = facts.runCount;
     entry.order = m_nextOrder++;
     m_byIdentity[facts.identity].push_back(bricklet);
-    m_byFileSpec[facts.fileSpec].push_back(bricklet);
-    m_byChannelName[facts.channelName].push_back(bricklet);
+    const auto fileSpec = m_byFileSpec.try_emplace(facts.fileSpec).first;
+    fileSpec->second.push_back(bricklet);
+    entry.fileSpec = &fileSpec->first;
+    const auto channelName = m_byChannelName.try_emplace(facts.channelName).first;
+    channelName->second.push_back(bricklet);
+    entry.channelName = &channelName->first;
     m_byType[facts.type].push_back(bricklet);
     m_byRepetitionKey[RepetitionKey{facts.type, facts.runCount, facts.identity.first}].push_back(bricklet);
     if (facts.identity.first != 0) {
@@ -59,13 +66,13 @@ void BrickletIndex::remove(const BrickletDescriptor* bricklet)
         return;
     }
     const Entry& entry = found->second;
-    const Facts& facts = entry.facts;
-    erase(m_byIdentity, facts.identity, bricklet);
-    erase(m_byFileSpec, facts.fileSpec, bricklet);
-    erase(m_byChannelName, facts.channelName, bricklet);
-    erase(m_byType, facts.type, bricklet);
-    erase(m_byRepetitionKey, RepetitionKey{facts.type, facts.runCount, facts.identity.first}, bricklet);
-    erase(m_byRun, RepetitionKey{facts.type, facts.runCount, 0}, bricklet);
+    erase(m_byIdentity, entry.identity, bricklet);
+    // The key itself: erase looks it up before the entry, key and all, may go.
+    erase(m_byFileSpec, *entry.fileSpec, bricklet);
+    erase(m_byChannelName, *entry.channelName, bricklet);
+    erase(m_byType, entry.type, bricklet);
+    erase(m_byRepetitionKey, RepetitionKey{entry.type, entry.runCount, entry.identity.first}, bricklet);
+    erase(m_byRun, RepetitionKey{entry.type, entry.runCount, 0}, bricklet);
     if (entry.hasLocation) {
         erase(m_byLocation, entry.location, bricklet);
     }
@@ -87,6 +94,11 @@ void BrickletIndex::setLocationReference(const BrickletDescriptor* bricklet, con
         entry.location = *location;
         // Kept in the order in which the descriptors joined.
         List& list = m_byLocation[*location];
+        // Mostly the newest descriptor, which goes last.
+        if (list.empty() || m_facts.at(list.back()).order < entry.order) {
+            list.push_back(const_cast<BrickletDescriptor*>(bricklet));
+            return;
+        }
         const auto position = std::upper_bound(list.begin(), list.end(), bricklet,
                                                [this](const BrickletDescriptor* a, const BrickletDescriptor* b) {
                                                    return m_facts.at(a).order < m_facts.at(b).order;

@@ -72,8 +72,13 @@ public:
     std::vector<const BrickletDescriptor*> getLinksTo(const BrickletDescriptor* bricklet) const;
 
 private:
+    // The texts are the keys of their maps, held once however many descriptors share them.
     struct Entry {
-        Facts facts;
+        Identity identity;
+        const Base::String* fileSpec = nullptr;
+        const Base::String* channelName = nullptr;
+        int type = -1;
+        int runCount = 0;
         uint64_t order = 0;
         bool hasLocation = false;
         Identity location;

@@ -176,6 +176,8 @@ void ExpResult::discardAll()
     m_curCCS.reset();
 
     m_viewSnapshot.clear();
+    m_channelViews.clear();
+    m_axisParametersByData.clear();
     m_galleryEntries.clear();
     m_galleryKeys.clear();
     m_galleryActions.clear();
@@ -285,6 +287,7 @@ void ExpResult::addView(ChunkView* chunk)
     Hold hold(*this);
     m_chunks.emplace_back(chunk);
     m_viewSnapshot.addView(chunk);
+    m_channelViews.clear();
 }
 
 void ExpResult::addProcessor(BaseChunk* chunk)

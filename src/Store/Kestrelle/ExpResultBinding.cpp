@@ -15,8 +15,10 @@
 #include "Store/Kestrelle/ExperimentStructureImpl.h"
 #include "Store/Markup/PackageName.h"
 
+#include <algorithm>
 #include <exception>
-#include <sstream>
+#include <functional>
+#include <string>
 
 namespace Store {
 
@@ -24,9 +26,7 @@ namespace {
 
 Base::String toText(int64_t number)
 {
-    std::wostringstream text;
-    text << number;
-    return text.str();
+    return Base::String(std::to_wstring(number));
 }
 
 // One row of the type table: the first view type that the bricklet has decides.
@@ -51,6 +51,23 @@ template <class Vector> void reserveOneMore(Vector& vector)
 {
     if (vector.size() == vector.capacity()) {
         vector.reserve(vector.capacity() < 16 ? 16 : 2 * vector.capacity());
+    }
+}
+
+// The reference lists are kept sorted by address, as sets would be, but take a tenth of the memory.
+void insertSorted(std::vector<const BrickletDescriptor*>& list, const BrickletDescriptor* bricklet)
+{
+    const auto position = std::lower_bound(list.begin(), list.end(), bricklet, std::less<const BrickletDescriptor*>());
+    if (position == list.end() || *position != bricklet) {
+        list.insert(position, bricklet);
+    }
+}
+
+void eraseSorted(std::vector<const BrickletDescriptor*>& list, const BrickletDescriptor* bricklet)
+{
+    const auto position = std::lower_bound(list.begin(), list.end(), bricklet, std::less<const BrickletDescriptor*>());
+    if (position != list.end() && *position == bricklet) {
+        list.erase(position);
     }
 }
 
@@ -93,6 +110,7 @@ void ExpResult::addCCS(DSPFInChunkCCS* chunk)
         }
     }
     m_curCCS = std::move(owned);
+    m_axisParametersByData.clear();
 }
 
 void ExpResult::addBricklet(ChunkBricklet* chunk, const Base::String& fileSpec, int readPosition)
@@ -117,35 +135,36 @@ void ExpResult::addBricklet(DSPFInChunkBricklet* chunk, bool skipDuplicateCheck)
         return;
     }
     Hold hold(*this);
-    const Base::String dataFileName = chunk->getFileName();
-    if (!m_brickletFilter.empty() && m_brickletFilter.count(dataFileName) == 0) {
-        BASE_TRACE(getPackageName(), Base::Info, L"ExpResult: Bricklet >" << dataFileName << L"< not in filter");
-        return;
+    // The texts below are built only on the way to a failure: binding a bricklet builds none.
+    if (!m_brickletFilter.empty()) {
+        const Base::String dataFileName = chunk->getFileName();
+        if (m_brickletFilter.count(dataFileName) == 0) {
+            BASE_TRACE(getPackageName(), Base::Info, L"ExpResult: Bricklet >" << dataFileName << L"< not in filter");
+            return;
+        }
     }
     if (chunk->getNumberOfData() <= 0) {
         reportProblem(Base::Errlog, Base::Error,
-                      Base::String(L"Data object file >") + dataFileName + L"< contains no data");
+                      Base::String(L"Data object file >") + chunk->getFileName() + L"< contains no data");
         return;
     }
-    const Base::String sequence = toText(chunk->getBrickletSeqNumber());
-    if (!m_curCCS) {
+    const auto refuse = [&](const wchar_t* reason) {
         reportProblem(Base::Errlog, Base::Error,
-                      Base::String(L"Data object >") + sequence + L"<: " + L"No CCS description found");
+                      Base::String(L"Data object >") + toText(chunk->getBrickletSeqNumber()) + L"<: " + reason);
+    };
+    if (!m_curCCS) {
+        refuse(L"No CCS description found");
         return;
     }
     const ChunkCCS::ChannelDataDescription* channelData =
         m_curCCS->getChannelDataDescription(chunk->getChannelDataID());
     if (!channelData) {
-        reportProblem(Base::Errlog, Base::Error,
-                      Base::String(L"Data object >") + sequence + L"<: " +
-                          L"Invalid data object id in CCS - no channel data descriptor found");
+        refuse(L"Invalid data object id in CCS - no channel data descriptor found");
         return;
     }
     const ChunkCCS::ChannelDescription* channel = m_curCCS->getChannelDescription(channelData->m_masterChannelID);
     if (!channel) {
-        reportProblem(Base::Errlog, Base::Error,
-                      Base::String(L"Data object >") + sequence + L"<: " +
-                          L"Invalid channel id in CCS - no channel descriptor found");
+        refuse(L"Invalid channel id in CCS - no channel descriptor found");
         return;
     }
     chunk->setChannelName(channel->m_name);
@@ -155,14 +174,33 @@ void ExpResult::addBricklet(DSPFInChunkBricklet* chunk, bool skipDuplicateCheck)
     const int dimensions = channelData->m_dimensions;
     const ExpParameters* parameters = getFrozenParameters(chunk);
 
-    auto* bricklet = new BrickletDescriptor(this, m_curMeta, m_curExperiment, m_curExpStructure,
-                                            const_cast<ExpParameters*>(parameters), m_curCCS.get(), chunk);
     // Until the descriptor is listed, a failure frees it and its chunk with nothing left pointing at them.
-    std::unique_ptr<BrickletDescriptor> owned(bricklet);
+    auto owned = std::make_unique<BrickletDescriptor>();
+    BrickletDescriptor* bricklet = owned.get();
+    bricklet->setExpResult(this);
+    bricklet->setChunkMeta(m_curMeta);
+    bricklet->setChunkExperiment(m_curExperiment);
+    bricklet->setExpStructureSnapshot(m_curExpStructure);
+    bricklet->setExpElParameters(const_cast<ExpParameters*>(parameters));
+    bricklet->setChunkCCS(m_curCCS.get());
+    bricklet->setChunkBricklet(chunk);
+    // The axis parameters depend on the CCS, the channel data and the axis meta information only:
+    // made once per channel data until one of them changes.
+    std::shared_ptr<const ExpParameters>& axisParameters = m_axisParametersByData[chunk->getChannelDataID()];
+    if (axisParameters) {
+        bricklet->shareAxisParameters(axisParameters);
+    } else {
+        bricklet->setAxisParameters();
+        axisParameters = bricklet->getSharedAxisParameters();
+    }
     try {
         // The chain reader skips the duplicate check exactly for the bricklets inside its result files.
         bricklet->setEmbedded(skipDuplicateCheck);
-        bricklet->setViewSnapshot(m_viewSnapshot.clone(bricklet->getChannelId()));
+        std::shared_ptr<const ViewSnapshot>& views = m_channelViews[bricklet->getChannelId()];
+        if (!views) {
+            views.reset(m_viewSnapshot.clone(bricklet->getChannelId()));
+        }
+        bricklet->setViewSnapshot(views);
 
         const int type = decideBrickletType(bricklet, dimensions);
         bricklet->setBrickletType(static_cast<BrickletDescriptor::enBrickletType>(type));
@@ -259,14 +297,14 @@ const ExpParameters* ExpResult::getFrozenParameters(const DSPFInChunkBricklet* c
     if (!m_curParameterSnapshot) {
         return nullptr;
     }
-    const Base::String label = Base::String(L"Data object >") + chunk->getChannelName() + L" " +
-        toText(chunk->getRunCount()) + L"-" + toText(chunk->getCycleCount()) + L"<: ";
     // Keyed by the time stamp: a change within the second of the last copy is not seen.
-    if (!m_parameterSnapshots.empty() &&
-        m_parameterSnapshots.back()->getTimeStamp() == m_curParameterSnapshot->getTimeStamp()) {
-        logMessage(Base::Trace, Base::Info, getLogPrefix() + label + L"No new parameter snapshot needed");
-    } else {
-        logMessage(Base::Trace, Base::Info, getLogPrefix() + label + L"New parameter snapshot needed");
+    const bool reuse = !m_parameterSnapshots.empty() &&
+        m_parameterSnapshots.back()->getTimeStamp() == m_curParameterSnapshot->getTimeStamp();
+    BASE_TRACE(getPackageName(), Base::Info,
+               getLogPrefix() << L"Data object >" << chunk->getChannelName() << L" " << chunk->getRunCount() << L"-"
+                              << chunk->getCycleCount() << L"<: "
+                              << (reuse ? L"No new parameter snapshot needed" : L"New parameter snapshot needed"));
+    if (!reuse) {
         m_parameterSnapshots.emplace_back(m_curParameterSnapshot->clone());
     }
     return m_parameterSnapshots.back()->getExpParameters();
@@ -537,8 +575,8 @@ void ExpResult::addToReferencedBricklets(const BrickletDescriptor* bricklet)
         return;
     }
     for (const BrickletDescriptor* referenced : m_index->getByIdentity(location)) {
-        m_referencedBricklets[bricklet].insert(referenced);
-        m_dependantBricklets[referenced].insert(bricklet);
+        insertSorted(m_referencedBricklets[bricklet], referenced);
+        insertSorted(m_dependantBricklets[referenced], bricklet);
     }
 }
 
@@ -555,8 +593,8 @@ void ExpResult::addToDependantBricklets(const BrickletDescriptor* bricklet)
     const DSPFInChunkBricklet* chunk = bricklet->getChunkBricklet();
     const Identity identity(chunk->getChannelDataID(), chunk->getBrickletSeqNumber());
     for (const BrickletDescriptor* dependant : m_index->getByLocationReference(identity)) {
-        m_dependantBricklets[bricklet].insert(dependant);
-        m_referencedBricklets[dependant].insert(bricklet);
+        insertSorted(m_dependantBricklets[bricklet], dependant);
+        insertSorted(m_referencedBricklets[dependant], bricklet);
     }
 }
 
@@ -569,15 +607,15 @@ void ExpResult::addReferences(const BrickletDescriptor* bricklet, const Identity
     }
     if (location) {
         for (const BrickletDescriptor* other : m_index->getByIdentity(*location)) {
-            m_referencedBricklets[bricklet].insert(other);
-            m_dependantBricklets[other].insert(bricklet);
+            insertSorted(m_referencedBricklets[bricklet], other);
+            insertSorted(m_dependantBricklets[other], bricklet);
         }
     }
     const DSPFInChunkBricklet* chunk = bricklet->getChunkBricklet();
     const Identity identity(chunk->getChannelDataID(), chunk->getBrickletSeqNumber());
     for (const BrickletDescriptor* other : m_index->getByLocationReference(identity)) {
-        m_dependantBricklets[bricklet].insert(other);
-        m_referencedBricklets[other].insert(bricklet);
+        insertSorted(m_dependantBricklets[bricklet], other);
+        insertSorted(m_referencedBricklets[other], bricklet);
     }
 }
 
@@ -589,7 +627,7 @@ void ExpResult::removeFromReferences(const BrickletDescriptor* bricklet)
         for (const BrickletDescriptor* other : referenced->second) {
             const auto entry = m_dependantBricklets.find(other);
             if (entry != m_dependantBricklets.end()) {
-                entry->second.erase(bricklet);
+                eraseSorted(entry->second, bricklet);
             }
         }
         m_referencedBricklets.erase(referenced);
@@ -599,7 +637,7 @@ void ExpResult::removeFromReferences(const BrickletDescriptor* bricklet)
         for (const BrickletDescriptor* other : dependant->second) {
             const auto entry = m_referencedBricklets.find(other);
             if (entry != m_referencedBricklets.end()) {
-                entry->second.erase(bricklet);
+                eraseSorted(entry->second, bricklet);
             }
         }
         m_dependantBricklets.erase(dependant);
