@@ -290,6 +290,10 @@ private:
     uint32_t _thumbnailSize = 0;
     const BrickletDescriptor* _predecessor = nullptr;
     const BrickletDescriptor* _successor = nullptr;
+    // The references between the descriptors of the result set, kept by it under its lock: each
+    // list sorted by address, without repeats, every pair held from both sides.
+    std::vector<const BrickletDescriptor*> _referencedBricklets;
+    std::vector<const BrickletDescriptor*> _dependantBricklets;
 };
 
 }  // namespace Store

@@ -24,11 +24,39 @@ template <class Map, class Key> void BrickletIndex::erase(Map& map, const Key& k
     }
 }
 
+void BrickletIndex::eraseByIdentity(const Identity& identity, List IdentityLists::*list,
+                                    const BrickletDescriptor* bricklet)
+{
+    const auto found = m_byIdentity.find(identity);
+    if (found == m_byIdentity.end()) {
+        return;
+    }
+    List& members = found->second.*list;
+    const auto position = std::find(members.rbegin(), members.rend(), bricklet);
+    if (position != members.rend()) {
+        members.erase(std::next(position).base());
+    }
+    if (found->second.bricklets.empty() && found->second.referring.empty()) {
+        m_byIdentity.erase(found);
+    }
+}
+
+const BrickletIndex::List& BrickletIndex::getByIdentity(const Identity& identity) const
+{
+    const auto found = m_byIdentity.find(identity);
+    return found == m_byIdentity.end() ? s_empty : found->second.bricklets;
+}
+
+const BrickletIndex::List& BrickletIndex::getByLocationReference(const Identity& identity) const
+{
+    const auto found = m_byIdentity.find(identity);
+    return found == m_byIdentity.end() ? s_empty : found->second.referring;
+}
+
 void BrickletIndex::clear()
 {
     m_facts.clear();
     m_byIdentity.clear();
-    m_byLocation.clear();
     m_byFileSpec.clear();
     m_byChannelName.clear();
     m_byType.clear();
@@ -44,7 +72,13 @@ void BrickletIndex::add(BrickletDescriptor* bricklet, const Facts& facts)
     entry.type = facts.type;
     entry.runCount = facts.runCount;
     entry.order = m_nextOrder++;
-    m_byIdentity[facts.identity].push_back(bricklet);
+    m_byIdentity[facts.identity].bricklets.push_back(bricklet);
+    if (facts.hasLocation) {
+        // The newest descriptor: its place is last.
+        entry.hasLocation = true;
+        entry.location = facts.location;
+        m_byIdentity[facts.location].referring.push_back(bricklet);
+    }
     const auto fileSpec = m_byFileSpec.try_emplace(facts.fileSpec).first;
     fileSpec->second.push_back(bricklet);
     entry.fileSpec = &fileSpec->first;
@@ -66,7 +100,7 @@ void BrickletIndex::remove(const BrickletDescriptor* bricklet)
         return;
     }
     const Entry& entry = found->second;
-    erase(m_byIdentity, entry.identity, bricklet);
+    eraseByIdentity(entry.identity, &IdentityLists::bricklets, bricklet);
     // The key itself: erase looks it up before the entry, key and all, may go.
     erase(m_byFileSpec, *entry.fileSpec, bricklet);
     erase(m_byChannelName, *entry.channelName, bricklet);
@@ -74,7 +108,7 @@ void BrickletIndex::remove(const BrickletDescriptor* bricklet)
     erase(m_byRepetitionKey, RepetitionKey{entry.type, entry.runCount, entry.identity.first}, bricklet);
     erase(m_byRun, RepetitionKey{entry.type, entry.runCount, 0}, bricklet);
     if (entry.hasLocation) {
-        erase(m_byLocation, entry.location, bricklet);
+        eraseByIdentity(entry.location, &IdentityLists::referring, bricklet);
     }
     m_facts.erase(found);
 }
@@ -87,13 +121,13 @@ void BrickletIndex::setLocationReference(const BrickletDescriptor* bricklet, con
     }
     Entry& entry = found->second;
     if (entry.hasLocation) {
-        erase(m_byLocation, entry.location, bricklet);
+        eraseByIdentity(entry.location, &IdentityLists::referring, bricklet);
     }
     entry.hasLocation = location != nullptr;
     if (location) {
         entry.location = *location;
         // Kept in the order in which the descriptors joined.
-        List& list = m_byLocation[*location];
+        List& list = m_byIdentity[*location].referring;
         // Mostly the newest descriptor, which goes last.
         if (list.empty() || m_facts.at(list.back()).order < entry.order) {
             list.push_back(const_cast<BrickletDescriptor*>(bricklet));

@@ -36,6 +36,9 @@ public:
         Base::String channelName;
         int type = -1;
         int runCount = 0;
+        // The location reference (see setLocationReference).
+        bool hasLocation = false;
+        Identity location;
     };
 
     BrickletIndex() = default;
@@ -53,8 +56,8 @@ public:
     // refers to, or none.
     void setLocationReference(const BrickletDescriptor* bricklet, const Identity* location);
 
-    const List& getByIdentity(const Identity& identity) const { return find(m_byIdentity, identity); }
-    const List& getByLocationReference(const Identity& identity) const { return find(m_byLocation, identity); }
+    const List& getByIdentity(const Identity& identity) const;
+    const List& getByLocationReference(const Identity& identity) const;
     BrickletDescriptor* getNewestWithFileSpec(const Base::String& fileSpec) const;
     BrickletDescriptor* getNewestWithChannelName(const Base::String& channelName) const;
     BrickletDescriptor* getNewestOfType(int type) const;
@@ -112,8 +115,15 @@ private:
         }
     };
 
-    std::unordered_map<Identity, List, IdentityHash> m_byIdentity;
-    std::unordered_map<Identity, List, IdentityHash> m_byLocation;
+    // The descriptors of a data identity, and those whose location refers to it: one table for
+    // both, so that a large set grows (and rehashes) one table rather than two.
+    struct IdentityLists {
+        List bricklets;
+        List referring;
+    };
+    void eraseByIdentity(const Identity& identity, List IdentityLists::*list, const BrickletDescriptor* bricklet);
+
+    std::unordered_map<Identity, IdentityLists, IdentityHash> m_byIdentity;
     std::unordered_map<Base::String, List> m_byFileSpec;
     std::unordered_map<Base::String, List> m_byChannelName;
     std::unordered_map<int, List> m_byType;

@@ -135,8 +135,7 @@ Base::String ExpResult::getLogPrefix() const
 void ExpResult::clearData()
 {
     Hold hold(*this);
-    m_dependantBricklets.clear();
-    m_referencedBricklets.clear();
+    forgetReferences();
     notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletsBeginClear, this));
     while (!m_bricklets.empty()) {
         BrickletDescriptor* bricklet = m_bricklets.back();
@@ -164,8 +163,6 @@ void ExpResult::discardAll()
     m_brickletSerials.clear();
     m_removedBricklets.clear();
     m_index->clear();
-    m_dependantBricklets.clear();
-    m_referencedBricklets.clear();
 
     m_curMeta = nullptr;
     m_curExperiment = nullptr;
@@ -712,21 +709,19 @@ bool ExpResult::getSavedRange(int64_t& from, int64_t& to) const
 std::vector<const BrickletDescriptor*> ExpResult::getReferencedBricklets(const BrickletDescriptor* bricklet) const
 {
     Hold hold(*this);
-    const auto found = m_referencedBricklets.find(bricklet);
-    if (!bricklet || found == m_referencedBricklets.end()) {
+    if (!bricklet || !m_index->contains(bricklet)) {
         return {};
     }
-    return std::vector<const BrickletDescriptor*>(found->second.begin(), found->second.end());
+    return bricklet->_referencedBricklets;
 }
 
 std::vector<const BrickletDescriptor*> ExpResult::getDependantBricklets(const BrickletDescriptor* bricklet) const
 {
     Hold hold(*this);
-    const auto found = m_dependantBricklets.find(bricklet);
-    if (!bricklet || found == m_dependantBricklets.end()) {
+    if (!bricklet || !m_index->contains(bricklet)) {
         return {};
     }
-    return std::vector<const BrickletDescriptor*>(found->second.begin(), found->second.end());
+    return bricklet->_dependantBricklets;
 }
 
 std::vector<const BrickletDescriptor*> ExpResult::getReferencedBricklets(const DataIdInfo* dataIdInfo) const

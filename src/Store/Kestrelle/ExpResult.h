@@ -232,6 +232,9 @@ private:
     bool findLocationReference(const BrickletDescriptor* bricklet, Identity& location) const;
     void addReferences(const BrickletDescriptor* bricklet, const Identity* location);
     void removeFromReferences(const BrickletDescriptor* bricklet);
+    // Empties every descriptor's reference lists.
+    void forgetReferences();
+    static void addReference(const BrickletDescriptor* referencing, const BrickletDescriptor* referenced);
     void appendBricklet(BrickletDescriptor* bricklet, DSPFInChunkBricklet* chunk, const Identity* location);
     bool isCreatorVersion(const wchar_t* version) const;
 
@@ -293,9 +296,6 @@ private:
     std::unique_ptr<AxisParameterSnapshot> m_axisParameterSnapshot;
     uint64_t m_guid = 0;
     // Hashed rather than ordered: their order is not visible, and a large set binds as fast as a small one.
-    // Each list sorted by address, without repeats.
-    std::unordered_map<const BrickletDescriptor*, std::vector<const BrickletDescriptor*>> m_dependantBricklets;
-    std::unordered_map<const BrickletDescriptor*, std::vector<const BrickletDescriptor*>> m_referencedBricklets;
     std::unique_ptr<IReaderCtx> m_readerCtx;
     // Look-ups by data identity, file spec, channel and repetition key, so that binding a bricklet
     // costs the same in a large set as in a small one.

@@ -281,11 +281,14 @@ void ExpResult::appendBricklet(BrickletDescriptor* bricklet, DSPFInChunkBricklet
     facts.channelName = chunk->getChannelName();
     facts.type = bricklet->getBrickletType();
     facts.runCount = chunk->getRunCount();
+    facts.hasLocation = location != nullptr;
+    if (location) {
+        facts.location = *location;
+    }
     reserveOneMore(m_chunks);
     reserveOneMore(m_bricklets);
     reserveOneMore(m_brickletSerials);
     m_index->add(bricklet, facts);
-    m_index->setLocationReference(bricklet, location);
     // Nothing below allocates: the descriptor and its chunk are listed together or not at all.
     m_bricklets.push_back(bricklet);
     m_brickletSerials.push_back(m_nextSerial++);
@@ -563,20 +566,24 @@ bool ExpResult::findLocationReference(const BrickletDescriptor* bricklet, Identi
     return false;
 }
 
+void ExpResult::addReference(const BrickletDescriptor* referencing, const BrickletDescriptor* referenced)
+{
+    insertSorted(const_cast<BrickletDescriptor*>(referencing)->_referencedBricklets, referenced);
+    insertSorted(const_cast<BrickletDescriptor*>(referenced)->_dependantBricklets, referencing);
+}
+
 void ExpResult::addToReferencedBricklets(const BrickletDescriptor* bricklet)
 {
     if (!bricklet) {
         return;
     }
     Hold hold(*this);
-    m_referencedBricklets[bricklet];
     Identity location;
     if (isCreatorVersion(L"1.0") || !findLocationReference(bricklet, location)) {
         return;
     }
     for (const BrickletDescriptor* referenced : m_index->getByIdentity(location)) {
-        insertSorted(m_referencedBricklets[bricklet], referenced);
-        insertSorted(m_dependantBricklets[referenced], bricklet);
+        addReference(bricklet, referenced);
     }
 }
 
@@ -586,61 +593,53 @@ void ExpResult::addToDependantBricklets(const BrickletDescriptor* bricklet)
         return;
     }
     Hold hold(*this);
-    m_dependantBricklets[bricklet];
     if (isCreatorVersion(L"1.0")) {
         return;
     }
     const DSPFInChunkBricklet* chunk = bricklet->getChunkBricklet();
     const Identity identity(chunk->getChannelDataID(), chunk->getBrickletSeqNumber());
     for (const BrickletDescriptor* dependant : m_index->getByLocationReference(identity)) {
-        insertSorted(m_dependantBricklets[bricklet], dependant);
-        insertSorted(m_referencedBricklets[dependant], bricklet);
+        addReference(dependant, bricklet);
     }
 }
 
 void ExpResult::addReferences(const BrickletDescriptor* bricklet, const Identity* location)
 {
-    // The two reference operations, with the location found once. Entries are made only when they
-    // get members: an empty entry and a missing one read the same.
+    // The two reference operations, with the location found once.
     if (isCreatorVersion(L"1.0")) {
         return;
     }
     if (location) {
         for (const BrickletDescriptor* other : m_index->getByIdentity(*location)) {
-            insertSorted(m_referencedBricklets[bricklet], other);
-            insertSorted(m_dependantBricklets[other], bricklet);
+            addReference(bricklet, other);
         }
     }
     const DSPFInChunkBricklet* chunk = bricklet->getChunkBricklet();
     const Identity identity(chunk->getChannelDataID(), chunk->getBrickletSeqNumber());
     for (const BrickletDescriptor* other : m_index->getByLocationReference(identity)) {
-        insertSorted(m_dependantBricklets[bricklet], other);
-        insertSorted(m_referencedBricklets[other], bricklet);
+        addReference(other, bricklet);
     }
 }
 
 void ExpResult::removeFromReferences(const BrickletDescriptor* bricklet)
 {
-    // Both maps hold every pair twice, once from each side.
-    const auto referenced = m_referencedBricklets.find(bricklet);
-    if (referenced != m_referencedBricklets.end()) {
-        for (const BrickletDescriptor* other : referenced->second) {
-            const auto entry = m_dependantBricklets.find(other);
-            if (entry != m_dependantBricklets.end()) {
-                eraseSorted(entry->second, bricklet);
-            }
-        }
-        m_referencedBricklets.erase(referenced);
+    // Every pair is held from both sides: the other side of each of the descriptor's pairs lets go.
+    auto* self = const_cast<BrickletDescriptor*>(bricklet);
+    for (const BrickletDescriptor* other : self->_referencedBricklets) {
+        eraseSorted(const_cast<BrickletDescriptor*>(other)->_dependantBricklets, bricklet);
     }
-    const auto dependant = m_dependantBricklets.find(bricklet);
-    if (dependant != m_dependantBricklets.end()) {
-        for (const BrickletDescriptor* other : dependant->second) {
-            const auto entry = m_referencedBricklets.find(other);
-            if (entry != m_referencedBricklets.end()) {
-                eraseSorted(entry->second, bricklet);
-            }
-        }
-        m_dependantBricklets.erase(dependant);
+    for (const BrickletDescriptor* other : self->_dependantBricklets) {
+        eraseSorted(const_cast<BrickletDescriptor*>(other)->_referencedBricklets, bricklet);
+    }
+    self->_referencedBricklets.clear();
+    self->_dependantBricklets.clear();
+}
+
+void ExpResult::forgetReferences()
+{
+    for (BrickletDescriptor* bricklet : m_bricklets) {
+        std::vector<const BrickletDescriptor*>().swap(bricklet->_referencedBricklets);
+        std::vector<const BrickletDescriptor*>().swap(bricklet->_dependantBricklets);
     }
 }
 
