@@ -3,6 +3,7 @@
 
 #include "Base/Core/String.h"
 #include "Store/Chunkfile/ChunkCCS.h"
+#include "Store/Kestrelle/BrickletIndex.h"
 #include "Store/Kestrelle/MarkerRecords.h"
 
 #include <atomic>
@@ -294,6 +295,9 @@ private:
     // list sorted by address, without repeats, every pair held from both sides.
     std::vector<const BrickletDescriptor*> _referencedBricklets;
     std::vector<const BrickletDescriptor*> _dependantBricklets;
+    // Kept by the result set's index.
+    friend class BrickletIndex;
+    BrickletIndex::Entry _indexEntry;
 };
 
 }  // namespace Store

@@ -1,5 +1,7 @@
 #include "Store/Kestrelle/BrickletIndex.h"
 
+#include "Store/Kestrelle/BrickletDescriptor.h"
+
 #include <algorithm>
 
 namespace Store {
@@ -53,9 +55,24 @@ const BrickletIndex::List& BrickletIndex::getByLocationReference(const Identity&
     return found == m_byIdentity.end() ? s_empty : found->second.referring;
 }
 
+const BrickletIndex::Entry* BrickletIndex::findEntry(const BrickletDescriptor* bricklet) const
+{
+    if (bricklet == nullptr) {
+        return nullptr;
+    }
+    const Entry& entry = bricklet->_indexEntry;
+    return entry.index == this && entry.generation == m_generation ? &entry : nullptr;
+}
+
+BrickletIndex::Entry& BrickletIndex::getEntry(const BrickletDescriptor* bricklet)
+{
+    return const_cast<BrickletDescriptor*>(bricklet)->_indexEntry;
+}
+
 void BrickletIndex::clear()
 {
-    m_facts.clear();
+    // The descriptors may be gone already: their entries are made stale rather than touched.
+    ++m_generation;
     m_byIdentity.clear();
     m_byFileSpec.clear();
     m_byChannelName.clear();
@@ -67,7 +84,10 @@ void BrickletIndex::clear()
 
 void BrickletIndex::add(BrickletDescriptor* bricklet, const Facts& facts)
 {
-    Entry& entry = m_facts[bricklet];
+    Entry& entry = getEntry(bricklet);
+    entry = Entry();
+    entry.index = this;
+    entry.generation = m_generation;
     entry.identity = facts.identity;
     entry.type = facts.type;
     entry.runCount = facts.runCount;
@@ -95,11 +115,10 @@ void BrickletIndex::add(BrickletDescriptor* bricklet, const Facts& facts)
 void BrickletIndex::remove(const BrickletDescriptor* bricklet)
 {
     m_linkedFrom.erase(bricklet);
-    const auto found = m_facts.find(bricklet);
-    if (found == m_facts.end()) {
+    if (findEntry(bricklet) == nullptr) {
         return;
     }
-    const Entry& entry = found->second;
+    Entry& entry = getEntry(bricklet);
     eraseByIdentity(entry.identity, &IdentityLists::bricklets, bricklet);
     // The key itself: erase looks it up before the entry, key and all, may go.
     erase(m_byFileSpec, *entry.fileSpec, bricklet);
@@ -110,16 +129,15 @@ void BrickletIndex::remove(const BrickletDescriptor* bricklet)
     if (entry.hasLocation) {
         eraseByIdentity(entry.location, &IdentityLists::referring, bricklet);
     }
-    m_facts.erase(found);
+    entry = Entry();
 }
 
 void BrickletIndex::setLocationReference(const BrickletDescriptor* bricklet, const Identity* location)
 {
-    const auto found = m_facts.find(bricklet);
-    if (found == m_facts.end()) {
+    if (findEntry(bricklet) == nullptr) {
         return;
     }
-    Entry& entry = found->second;
+    Entry& entry = getEntry(bricklet);
     if (entry.hasLocation) {
         eraseByIdentity(entry.location, &IdentityLists::referring, bricklet);
     }
@@ -129,13 +147,13 @@ void BrickletIndex::setLocationReference(const BrickletDescriptor* bricklet, con
         // Kept in the order in which the descriptors joined.
         List& list = m_byIdentity[*location].referring;
         // Mostly the newest descriptor, which goes last.
-        if (list.empty() || m_facts.at(list.back()).order < entry.order) {
+        if (list.empty() || getEntry(list.back()).order < entry.order) {
             list.push_back(const_cast<BrickletDescriptor*>(bricklet));
             return;
         }
         const auto position = std::upper_bound(list.begin(), list.end(), bricklet,
-                                               [this](const BrickletDescriptor* a, const BrickletDescriptor* b) {
-                                                   return m_facts.at(a).order < m_facts.at(b).order;
+                                               [](const BrickletDescriptor* a, const BrickletDescriptor* b) {
+                                                   return getEntry(a).order < getEntry(b).order;
                                                });
         list.insert(position, const_cast<BrickletDescriptor*>(bricklet));
     }
@@ -173,7 +191,7 @@ BrickletDescriptor* BrickletIndex::getNewestOfRun(int type, int runCount) const
 
 bool BrickletIndex::isNewer(const BrickletDescriptor* first, const BrickletDescriptor* second) const
 {
-    return m_facts.at(first).order > m_facts.at(second).order;
+    return getEntry(first).order > getEntry(second).order;
 }
 
 void BrickletIndex::addLink(const BrickletDescriptor* from, const BrickletDescriptor* to)

@@ -41,16 +41,36 @@ public:
         Identity location;
     };
 
+    // What the index keeps of a descriptor, held by the descriptor itself: binding a bricklet
+    // then grows no table keyed by descriptor, which in a large set would cost a cache miss per
+    // descriptor at every rehash. The texts are the keys of their maps, held once however many
+    // descriptors share them.
+    struct Entry {
+        // The index and the filling of it (see clear) that the descriptor belongs to; none while
+        // it belongs to none.
+        const BrickletIndex* index = nullptr;
+        uint64_t generation = 0;
+        Identity identity;
+        const Base::String* fileSpec = nullptr;
+        const Base::String* channelName = nullptr;
+        int type = -1;
+        int runCount = 0;
+        uint64_t order = 0;
+        bool hasLocation = false;
+        Identity location;
+    };
+
     BrickletIndex() = default;
     BrickletIndex(const BrickletIndex&) = delete;
     BrickletIndex& operator=(const BrickletIndex&) = delete;
 
+    // Forgets every descriptor; those still alive no longer count as members.
     void clear();
     // The descriptor joins as the newest one.
     void add(BrickletDescriptor* bricklet, const Facts& facts);
     // Leaves every list; its location reference and the records of links to it go with it.
     void remove(const BrickletDescriptor* bricklet);
-    bool contains(const BrickletDescriptor* bricklet) const { return m_facts.count(bricklet) != 0; }
+    bool contains(const BrickletDescriptor* bricklet) const { return findEntry(bricklet) != nullptr; }
 
     // The location reference: the data identity of the bricklet that the descriptor's location
     // refers to, or none.
@@ -75,18 +95,6 @@ public:
     std::vector<const BrickletDescriptor*> getLinksTo(const BrickletDescriptor* bricklet) const;
 
 private:
-    // The texts are the keys of their maps, held once however many descriptors share them.
-    struct Entry {
-        Identity identity;
-        const Base::String* fileSpec = nullptr;
-        const Base::String* channelName = nullptr;
-        int type = -1;
-        int runCount = 0;
-        uint64_t order = 0;
-        bool hasLocation = false;
-        Identity location;
-    };
-
     template <class Map, class Key> static const List& find(const Map& map, const Key& key)
     {
         const auto found = map.find(key);
@@ -94,9 +102,13 @@ private:
     }
     template <class Map, class Key> static void erase(Map& map, const Key& key, const BrickletDescriptor* bricklet);
 
+    // The descriptor's entry while it belongs to this index, else null.
+    const Entry* findEntry(const BrickletDescriptor* bricklet) const;
+    static Entry& getEntry(const BrickletDescriptor* bricklet);
+
     static const List s_empty;
 
-    std::unordered_map<const BrickletDescriptor*, Entry> m_facts;
+    uint64_t m_generation = 1;
     // A type, a run count and a channel-data id.
     struct RepetitionKey {
         int type;
