@@ -174,7 +174,7 @@ void ExpResult::discardAll()
 
     m_viewSnapshot.clear();
     m_channelViews.clear();
-    m_axisParametersByData.clear();
+    m_axisParametersByChannel.clear();
     m_galleryEntries.clear();
     m_galleryKeys.clear();
     m_galleryActions.clear();
@@ -489,8 +489,11 @@ std::set<Base::String> ExpResult::getDataSetsSet() const
 {
     Hold hold(*this);
     std::set<Base::String> names;
+    // Neighbours mostly share their marker: each run of them is parsed once.
+    const DSPFInChunkMarker* parsed = nullptr;
     for (const BrickletDescriptor* bricklet : m_bricklets) {
-        if (bricklet) {
+        if (bricklet && (bricklet->_markerDataSetName != parsed || parsed == nullptr)) {
+            parsed = bricklet->_markerDataSetName;
             const Base::String name = bricklet->getDataSetName();
             if (!name.empty()) {
                 names.insert(name);
@@ -504,8 +507,10 @@ std::set<Base::String> ExpResult::getSamplesSet() const
 {
     Hold hold(*this);
     std::set<Base::String> names;
+    const DSPFInChunkMarker* parsed = nullptr;
     for (const BrickletDescriptor* bricklet : m_bricklets) {
-        if (bricklet) {
+        if (bricklet && (bricklet->_markerSampleName != parsed || parsed == nullptr)) {
+            parsed = bricklet->_markerSampleName;
             const Base::String name = bricklet->getSampleName();
             if (!name.empty()) {
                 names.insert(name);

@@ -273,9 +273,9 @@ private:
     ViewSnapshot m_viewSnapshot;
     // The views of one channel as the descriptors bound since the last View chunk share them.
     std::unordered_map<int64_t, std::shared_ptr<const ViewSnapshot>> m_channelViews;
-    // The axis parameters by channel-data id as the descriptors bound since the last CCS chunk or
-    // axis meta information share them.
-    std::unordered_map<int64_t, std::shared_ptr<const ExpParameters>> m_axisParametersByData;
+    // The axis parameters by channel id as the descriptors bound since the last CCS chunk or axis
+    // meta information share them.
+    std::unordered_map<int64_t, std::shared_ptr<const ExpParameters>> m_axisParametersByChannel;
     std::vector<GalleryAction> m_galleryActions;
     std::map<Base::String, GalleryAction> m_galleryEntries;
     // The keys of m_galleryEntries by the data identity that their entry names.

@@ -110,7 +110,7 @@ void ExpResult::addCCS(DSPFInChunkCCS* chunk)
         }
     }
     m_curCCS = std::move(owned);
-    m_axisParametersByData.clear();
+    m_axisParametersByChannel.clear();
 }
 
 void ExpResult::addBricklet(ChunkBricklet* chunk, const Base::String& fileSpec, int readPosition)
@@ -184,9 +184,9 @@ void ExpResult::addBricklet(DSPFInChunkBricklet* chunk, bool skipDuplicateCheck)
     bricklet->setExpElParameters(const_cast<ExpParameters*>(parameters));
     bricklet->setChunkCCS(m_curCCS.get());
     bricklet->setChunkBricklet(chunk);
-    // The axis parameters depend on the CCS, the channel data and the axis meta information only:
-    // made once per channel data until one of them changes.
-    std::shared_ptr<const ExpParameters>& axisParameters = m_axisParametersByData[chunk->getChannelDataID()];
+    // The axis parameters depend on the CCS, the channel (whose master axis starts the axis chain)
+    // and the axis meta information only: made once per channel until one of them changes.
+    std::shared_ptr<const ExpParameters>& axisParameters = m_axisParametersByChannel[channelData->m_masterChannelID];
     if (axisParameters) {
         bricklet->shareAxisParameters(axisParameters);
     } else {
