@@ -275,20 +275,21 @@ private:
     DSPFInChunkMarker* _markerPallidorNode = nullptr;
     DSPFInChunkMarker* _markerMultiPointSupplementaryData = nullptr;
     DSPFInChunkMarker* _markerESpBrickletsPerPoint = nullptr;
-    int32_t _multiPointBrickletCount = 0;
     std::vector<DSPFInChunkMarker*> _markerInstrumentInformation;
     DSPFInChunkMarker* _markerESpRegionIndex = nullptr;
     std::map<Base::String, GalleryAction> _galleryEntries;
-    bool _embedded = false;
     uint64_t _guid = 0;
+    // The small fields side by side, so that the descriptor (one per bricklet) has no padding.
+    int32_t _multiPointBrickletCount = 0;
+    int32_t _dataRefCnt = 0;
+    uint32_t _thumbnailSize = 0;
+    bool _embedded = false;
     bool _dirty = true;
     // Guards the reference count together with the release of the chunk's data, and the thumbnail.
     // A plain standard lock: it is held inline, where the system's lock would cost an allocation
     // per descriptor, and it is never taken twice by one thread.
     mutable std::mutex _dataMutex;
-    int32_t _dataRefCnt = 0;
     unsigned char* _thumbnail = nullptr;
-    uint32_t _thumbnailSize = 0;
     const BrickletDescriptor* _predecessor = nullptr;
     const BrickletDescriptor* _successor = nullptr;
     // The references between the descriptors of the result set, kept by it under its lock: each

@@ -49,14 +49,14 @@ public:
         // The index and the filling of it (see clear) that the descriptor belongs to; none while
         // it belongs to none.
         const BrickletIndex* index = nullptr;
-        uint64_t generation = 0;
+        uint32_t generation = 0;
+        bool hasLocation = false;
         Identity identity;
         const Base::String* fileSpec = nullptr;
         const Base::String* channelName = nullptr;
         int type = -1;
         int runCount = 0;
         uint64_t order = 0;
-        bool hasLocation = false;
         Identity location;
     };
 
@@ -108,7 +108,7 @@ private:
 
     static const List s_empty;
 
-    uint64_t m_generation = 1;
+    uint32_t m_generation = 1;
     // A type, a run count and a channel-data id.
     struct RepetitionKey {
         int type;
