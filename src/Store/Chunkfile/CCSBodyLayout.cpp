@@ -9,6 +9,7 @@
 
 #include <limits>
 #include <string>
+#include <unordered_map>
 
 namespace Store {
 
@@ -170,6 +171,40 @@ template <typename Record, typename Id> Record* findRecord(std::vector<Record>& 
     return nullptr;
 }
 
+// The first record of each id, for the parts that look up every record of a long list: a recording
+// with many channel data would otherwise be decoded in a time that grows with the square of them.
+// The list must not change while the index is used (the records' other fields may).
+template <typename Record, typename Id> class RecordIndex {
+public:
+    RecordIndex(std::vector<Record>& records, Id Record::*id) : m_records(records), m_id(id) { }
+
+    Record* find(int64_t wanted)
+    {
+        if (m_records.size() <= smallList) {
+            return findRecord(m_records, m_id, wanted);
+        }
+        if (m_positions.empty()) {
+            m_positions.reserve(m_records.size());
+            for (size_t position = 0; position < m_records.size(); ++position) {
+                m_positions.emplace(static_cast<int64_t>(m_records[position].*m_id), position);
+            }
+        }
+        const auto found = m_positions.find(wanted);
+        return found == m_positions.end() ? nullptr : &m_records[found->second];
+    }
+
+private:
+    static constexpr size_t smallList = 16;
+    std::vector<Record>& m_records;
+    Id Record::*m_id;
+    std::unordered_map<int64_t, size_t> m_positions;
+};
+
+template <typename Record, typename Id> RecordIndex<Record, Id> makeIndex(std::vector<Record>& records, Id Record::*id)
+{
+    return RecordIndex<Record, Id>(records, id);
+}
+
 bool readDictionary(DSPFBodyDecoder& decoder, CCSBody& body)
 {
     int32_t partLength = 0;
@@ -223,12 +258,13 @@ bool readCharacteristics(DSPFBodyDecoder& decoder, CCSBody& body)
         partLength < 0 || !decoder.readCount(count, 20)) {
         return false;
     }
+    auto axes = makeIndex(body.axes, &ChunkCCS::AxisDescription::m_axisID);
     for (int32_t i = 0; i < count; ++i) {
         int64_t id = 0;
         if (!decoder.readInt64(id)) {
             return false;
         }
-        ChunkCCS::AxisDescription* axis = findRecord(body.axes, &ChunkCCS::AxisDescription::m_axisID, id);
+        ChunkCCS::AxisDescription* axis = axes.find(id);
         if (axis == nullptr || !decoder.readInt32(axis->m_numberOfClocks) ||
             !decoder.readInt32(axis->m_numberOfIterations) || !readTableSets(decoder, axis->m_tableSets)) {
             return false;
@@ -237,13 +273,13 @@ bool readCharacteristics(DSPFBodyDecoder& decoder, CCSBody& body)
     if (!decoder.readCount(count, 16)) {
         return false;
     }
+    auto channels = makeIndex(body.channels, &ChunkCCS::ChannelDescription::m_channelID);
     for (int32_t i = 0; i < count; ++i) {
         int64_t id = 0;
         if (!decoder.readInt64(id)) {
             return false;
         }
-        ChunkCCS::ChannelDescription* channel =
-            findRecord(body.channels, &ChunkCCS::ChannelDescription::m_channelID, id);
+        ChunkCCS::ChannelDescription* channel = channels.find(id);
         if (channel == nullptr || !decoder.readInt32(channel->m_filterFactor) ||
             !readTableSets(decoder, channel->m_tableSets)) {
             return false;
@@ -252,13 +288,13 @@ bool readCharacteristics(DSPFBodyDecoder& decoder, CCSBody& body)
     if (!decoder.readCount(count, 16)) {
         return false;
     }
+    auto channelData = makeIndex(body.channelData, &ChunkCCS::ChannelDataDescription::m_channelDataID);
     for (int32_t i = 0; i < count; ++i) {
         int64_t id = 0;
         if (!decoder.readInt64(id)) {
             return false;
         }
-        ChunkCCS::ChannelDataDescription* data =
-            findRecord(body.channelData, &ChunkCCS::ChannelDataDescription::m_channelDataID, id);
+        ChunkCCS::ChannelDataDescription* data = channelData.find(id);
         if (data == nullptr || !decoder.readInt32(data->m_dimensions) || !decoder.readInt32(data->m_itemLength)) {
             return false;
         }
@@ -370,14 +406,14 @@ bool readTransferFunctions(DSPFBodyDecoder& decoder, CCSBody& body)
         return true;
     }
     // No count of its own: one entry for each channel of the dictionary.
+    auto channels = makeIndex(body.channels, &ChunkCCS::ChannelDescription::m_channelID);
     for (size_t i = 0; i < body.channels.size(); ++i) {
         int64_t id = 0;
         int32_t parameters = 0;
         if (!decoder.readInt64(id)) {
             return false;
         }
-        ChunkCCS::ChannelDescription* channel =
-            findRecord(body.channels, &ChunkCCS::ChannelDescription::m_channelID, id);
+        ChunkCCS::ChannelDescription* channel = channels.find(id);
         if (channel == nullptr || !decoder.readString(channel->m_transferFunctionName) ||
             !decoder.readString(channel->m_unitName) || !decoder.readCount(parameters, 12)) {
             return false;

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -82,14 +83,12 @@ BrickletDescriptor::~BrickletDescriptor()
 {
     bool referenced = false;
     {
-        Base::MutexWrapper lock(_dataMutex);
+        std::lock_guard<std::mutex> lock(_dataMutex);
         referenced = _dataRefCnt > 0;
     }
     if (referenced) {
         freeData(nullptr);
     }
-    delete _axisParameters;
-    delete _viewSnapshot;
     delete[] _thumbnail;
 }
 
@@ -142,9 +141,8 @@ Base::String BrickletDescriptor::scanModeToString(enScanMode mode)
 
 void BrickletDescriptor::setViewSnapshot(ViewSnapshot* snapshot)
 {
-    if (snapshot != _viewSnapshot) {
-        delete _viewSnapshot;
-        _viewSnapshot = snapshot;
+    if (snapshot != _viewSnapshot.get()) {
+        _viewSnapshot.reset(snapshot);
     }
 }
 
@@ -165,18 +163,18 @@ void BrickletDescriptor::setAxisParameters()
         BASE_ERRLOG(getPackageName(), Base::Error, message);
         throw Base::Exception(message);
     }
-    delete _axisParameters;
-    _axisParameters = nullptr;
+    _axisParameters.reset();
     const ExpParameters* carried = _chunkCCS->getAxisParameters();
     if (carried == nullptr) {
         return;
     }
-    _axisParameters = new ExpParameters();
+    auto parameters = std::make_shared<ExpParameters>();
     for (const ChunkCCS::AxisDescription& axis : getAxisDescriptions()) {
         if (const ExpParameterSet* set = carried->getParameterSet(axis.m_name)) {
-            _axisParameters->addParameterSet(axis.m_name, set);
+            parameters->addParameterSet(axis.m_name, set);
         }
     }
+    _axisParameters = std::move(parameters);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -672,7 +670,7 @@ void BrickletDescriptor::setThumbnail(const unsigned char* data, uint32_t size)
     }
     unsigned char* previous = nullptr;
     {
-        Base::MutexWrapper lock(_dataMutex);
+        std::lock_guard<std::mutex> lock(_dataMutex);
         previous = _thumbnail;
         _thumbnail = copy;
         _thumbnailSize = copy == nullptr ? 0 : size;
@@ -682,13 +680,13 @@ void BrickletDescriptor::setThumbnail(const unsigned char* data, uint32_t size)
 
 bool BrickletDescriptor::hasThumbnailData() const
 {
-    Base::MutexWrapper lock(_dataMutex);
+    std::lock_guard<std::mutex> lock(_dataMutex);
     return _thumbnailSize != 0;
 }
 
 bool BrickletDescriptor::getThumbnail(const unsigned char*& data, uint32_t& size) const
 {
-    Base::MutexWrapper lock(_dataMutex);
+    std::lock_guard<std::mutex> lock(_dataMutex);
     data = _thumbnail;
     size = _thumbnailSize;
     return _thumbnailSize != 0;
@@ -724,7 +722,7 @@ const int32_t* BrickletDescriptor::loadData(int& count, bool wait, BrickletReade
     int32_t references = 0;
     {
         // Counting first keeps the data from being released by another user's freeData meanwhile.
-        Base::MutexWrapper lock(_dataMutex);
+        std::lock_guard<std::mutex> lock(_dataMutex);
         if (!_chunkBricklet->hasData()) {
             readNow = wait;
             queue = !wait && _dataRefCnt == 0;
@@ -754,7 +752,7 @@ void BrickletDescriptor::freeData(BrickletReaderListener* listener)
     bool released = false;
     int32_t references = 0;
     {
-        Base::MutexWrapper lock(_dataMutex);
+        std::lock_guard<std::mutex> lock(_dataMutex);
         if (_dataRefCnt > 0) {
             released = true;
             references = --_dataRefCnt;
@@ -783,7 +781,7 @@ void BrickletDescriptor::cancelLoadData(BrickletReaderListener* listener)
     }
     int32_t references = 0;
     {
-        Base::MutexWrapper lock(_dataMutex);
+        std::lock_guard<std::mutex> lock(_dataMutex);
         references = _dataRefCnt;
     }
     BASE_TRACE(getPackageName(), Base::Info, getTracePrefix(L"cancelLoadData") << L"_dataRefCnt=" << references);

@@ -2,13 +2,15 @@
 #define STORE_KESTRELLE_BRICKLETDESCRIPTOR_H
 
 #include "Base/Core/String.h"
-#include "Base/Threads/Mutex.h"
 #include "Store/Chunkfile/ChunkCCS.h"
+#include "Store/Kestrelle/BrickletIndex.h"
 #include "Store/Kestrelle/MarkerRecords.h"
 
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -87,6 +89,8 @@ public:
     void setChunkBricklet(DSPFInChunkBricklet* chunk) { _chunkBricklet = chunk; }
     // Takes ownership, deleting the snapshot held before.
     void setViewSnapshot(ViewSnapshot* snapshot);
+    // A snapshot that descriptors of the same channel share; none of them changes it.
+    void setViewSnapshot(std::shared_ptr<const ViewSnapshot> snapshot) { _viewSnapshot = std::move(snapshot); }
     void setChunkMarkerSTS(DSPFInChunkMarker* marker) { _markerSTS = marker; }
     void setChunkMarkerProfileLocations(DSPFInChunkMarker* marker) { _markerProfileLocations = marker; }
     void setChunkMarkerCreationComment(DSPFInChunkMarker* marker) { _markerCreationComment = marker; }
@@ -118,10 +122,10 @@ public:
     const ChunkExperiment* getChunkExperiment() const { return _chunkExperiment; }
     const ExperimentStructureImpl* getExpStructureSnapshot() const { return _expStructureSnapshot; }
     const ExpParameters* getExpElParameters() const { return _expElParameters; }
-    const ExpParameters* getAxisParameters() const { return _axisParameters; }
+    const ExpParameters* getAxisParameters() const { return _axisParameters.get(); }
     const DSPFInChunkCCS* getChunkCCS() const { return _chunkCCS; }
     DSPFInChunkBricklet* getChunkBricklet() const { return _chunkBricklet; }
-    const ViewSnapshot* getViewSnapshot() const { return _viewSnapshot; }
+    const ViewSnapshot* getViewSnapshot() const { return _viewSnapshot.get(); }
     const BrickletDescriptor* getPredecessor() const { return _predecessor; }
     const BrickletDescriptor* getSuccessor() const { return _successor; }
     bool isEmbedded() const { return _embedded; }
@@ -236,6 +240,13 @@ protected:
     friend class ExpResult;
 
     void setAxisParameters();
+    // Axis parameters made for another descriptor of the same CCS and channel data, shared: none
+    // of their holders changes them.
+    void shareAxisParameters(std::shared_ptr<const ExpParameters> parameters)
+    {
+        _axisParameters = std::move(parameters);
+    }
+    const std::shared_ptr<const ExpParameters>& getSharedAxisParameters() const { return _axisParameters; }
     void setPredecessor(const BrickletDescriptor* predecessor) { _predecessor = predecessor; }
     void setSuccessor(const BrickletDescriptor* successor) { _successor = successor; }
 
@@ -251,10 +262,10 @@ private:
     ChunkExperiment* _chunkExperiment = nullptr;
     ExperimentStructureImpl* _expStructureSnapshot = nullptr;
     ExpParameters* _expElParameters = nullptr;
-    ExpParameters* _axisParameters = nullptr;
+    std::shared_ptr<const ExpParameters> _axisParameters;
     DSPFInChunkCCS* _chunkCCS = nullptr;
     DSPFInChunkBricklet* _chunkBricklet = nullptr;
-    ViewSnapshot* _viewSnapshot = nullptr;
+    std::shared_ptr<const ViewSnapshot> _viewSnapshot;
     DSPFInChunkMarker* _markerSTS = nullptr;
     DSPFInChunkMarker* _markerProfileLocations = nullptr;
     DSPFInChunkMarker* _markerCreationComment = nullptr;
@@ -264,20 +275,30 @@ private:
     DSPFInChunkMarker* _markerPallidorNode = nullptr;
     DSPFInChunkMarker* _markerMultiPointSupplementaryData = nullptr;
     DSPFInChunkMarker* _markerESpBrickletsPerPoint = nullptr;
-    int32_t _multiPointBrickletCount = 0;
     std::vector<DSPFInChunkMarker*> _markerInstrumentInformation;
     DSPFInChunkMarker* _markerESpRegionIndex = nullptr;
     std::map<Base::String, GalleryAction> _galleryEntries;
-    bool _embedded = false;
     uint64_t _guid = 0;
+    // The small fields side by side, so that the descriptor (one per bricklet) has no padding.
+    int32_t _multiPointBrickletCount = 0;
+    int32_t _dataRefCnt = 0;
+    uint32_t _thumbnailSize = 0;
+    bool _embedded = false;
     bool _dirty = true;
     // Guards the reference count together with the release of the chunk's data, and the thumbnail.
-    mutable Base::Mutex _dataMutex;
-    int32_t _dataRefCnt = 0;
+    // A plain standard lock: it is held inline, where the system's lock would cost an allocation
+    // per descriptor, and it is never taken twice by one thread.
+    mutable std::mutex _dataMutex;
     unsigned char* _thumbnail = nullptr;
-    uint32_t _thumbnailSize = 0;
     const BrickletDescriptor* _predecessor = nullptr;
     const BrickletDescriptor* _successor = nullptr;
+    // The references between the descriptors of the result set, kept by it under its lock: each
+    // list sorted by address, without repeats, every pair held from both sides.
+    std::vector<const BrickletDescriptor*> _referencedBricklets;
+    std::vector<const BrickletDescriptor*> _dependantBricklets;
+    // Kept by the result set's index.
+    friend class BrickletIndex;
+    BrickletIndex::Entry _indexEntry;
 };
 
 }  // namespace Store

@@ -62,7 +62,7 @@ bool BrickletDescriptor::matches(const FilterDescriptor& filter) const
         ExpElTypeLookupTable elementTypes;
         elementTypes.fill(_expStructureSnapshot);
         return filter.getParameterFilterItems().matches(_expElParameters, &elementTypes, getESpRegionIndex(),
-                                                        _axisParameters, &axisTypes);
+                                                        _axisParameters.get(), &axisTypes);
     });
     return result;
 }

@@ -1,5 +1,7 @@
 #include "Store/Kestrelle/BrickletIndex.h"
 
+#include "Store/Kestrelle/BrickletDescriptor.h"
+
 #include <algorithm>
 
 namespace Store {
@@ -8,6 +10,7 @@ const BrickletIndex::List BrickletIndex::s_empty;
 
 template <class Map, class Key> void BrickletIndex::erase(Map& map, const Key& key, const BrickletDescriptor* bricklet)
 {
+    // `key` may be the key of the entry erased below: it is not used after the look-up.
     const auto found = map.find(key);
     if (found == map.end()) {
         return;
@@ -23,11 +26,54 @@ template <class Map, class Key> void BrickletIndex::erase(Map& map, const Key& k
     }
 }
 
+void BrickletIndex::eraseByIdentity(const Identity& identity, List IdentityLists::*list,
+                                    const BrickletDescriptor* bricklet)
+{
+    const auto found = m_byIdentity.find(identity);
+    if (found == m_byIdentity.end()) {
+        return;
+    }
+    List& members = found->second.*list;
+    const auto position = std::find(members.rbegin(), members.rend(), bricklet);
+    if (position != members.rend()) {
+        members.erase(std::next(position).base());
+    }
+    if (found->second.bricklets.empty() && found->second.referring.empty()) {
+        m_byIdentity.erase(found);
+    }
+}
+
+const BrickletIndex::List& BrickletIndex::getByIdentity(const Identity& identity) const
+{
+    const auto found = m_byIdentity.find(identity);
+    return found == m_byIdentity.end() ? s_empty : found->second.bricklets;
+}
+
+const BrickletIndex::List& BrickletIndex::getByLocationReference(const Identity& identity) const
+{
+    const auto found = m_byIdentity.find(identity);
+    return found == m_byIdentity.end() ? s_empty : found->second.referring;
+}
+
+const BrickletIndex::Entry* BrickletIndex::findEntry(const BrickletDescriptor* bricklet) const
+{
+    if (bricklet == nullptr) {
+        return nullptr;
+    }
+    const Entry& entry = bricklet->_indexEntry;
+    return entry.index == this && entry.generation == m_generation ? &entry : nullptr;
+}
+
+BrickletIndex::Entry& BrickletIndex::getEntry(const BrickletDescriptor* bricklet)
+{
+    return const_cast<BrickletDescriptor*>(bricklet)->_indexEntry;
+}
+
 void BrickletIndex::clear()
 {
-    m_facts.clear();
+    // The descriptors may be gone already: their entries are made stale rather than touched.
+    ++m_generation;
     m_byIdentity.clear();
-    m_byLocation.clear();
     m_byFileSpec.clear();
     m_byChannelName.clear();
     m_byType.clear();
@@ -38,12 +84,27 @@ void BrickletIndex::clear()
 
 void BrickletIndex::add(BrickletDescriptor* bricklet, const Facts& facts)
 {
-    Entry& entry = m_facts[bricklet];
-    entry.facts = facts;
+    Entry& entry = getEntry(bricklet);
+    entry = Entry();
+    entry.index = this;
+    entry.generation = m_generation;
+    entry.identity = facts.identity;
+    entry.type = facts.type;
+    entry.runCount = facts.runCount;
     entry.order = m_nextOrder++;
-    m_byIdentity[facts.identity].push_back(bricklet);
-    m_byFileSpec[facts.fileSpec].push_back(bricklet);
-    m_byChannelName[facts.channelName].push_back(bricklet);
+    m_byIdentity[facts.identity].bricklets.push_back(bricklet);
+    if (facts.hasLocation) {
+        // The newest descriptor: its place is last.
+        entry.hasLocation = true;
+        entry.location = facts.location;
+        m_byIdentity[facts.location].referring.push_back(bricklet);
+    }
+    const auto fileSpec = m_byFileSpec.try_emplace(facts.fileSpec).first;
+    fileSpec->second.push_back(bricklet);
+    entry.fileSpec = &fileSpec->first;
+    const auto channelName = m_byChannelName.try_emplace(facts.channelName).first;
+    channelName->second.push_back(bricklet);
+    entry.channelName = &channelName->first;
     m_byType[facts.type].push_back(bricklet);
     m_byRepetitionKey[RepetitionKey{facts.type, facts.runCount, facts.identity.first}].push_back(bricklet);
     if (facts.identity.first != 0) {
@@ -54,42 +115,45 @@ void BrickletIndex::add(BrickletDescriptor* bricklet, const Facts& facts)
 void BrickletIndex::remove(const BrickletDescriptor* bricklet)
 {
     m_linkedFrom.erase(bricklet);
-    const auto found = m_facts.find(bricklet);
-    if (found == m_facts.end()) {
+    if (findEntry(bricklet) == nullptr) {
         return;
     }
-    const Entry& entry = found->second;
-    const Facts& facts = entry.facts;
-    erase(m_byIdentity, facts.identity, bricklet);
-    erase(m_byFileSpec, facts.fileSpec, bricklet);
-    erase(m_byChannelName, facts.channelName, bricklet);
-    erase(m_byType, facts.type, bricklet);
-    erase(m_byRepetitionKey, RepetitionKey{facts.type, facts.runCount, facts.identity.first}, bricklet);
-    erase(m_byRun, RepetitionKey{facts.type, facts.runCount, 0}, bricklet);
+    Entry& entry = getEntry(bricklet);
+    eraseByIdentity(entry.identity, &IdentityLists::bricklets, bricklet);
+    // The key itself: erase looks it up before the entry, key and all, may go.
+    erase(m_byFileSpec, *entry.fileSpec, bricklet);
+    erase(m_byChannelName, *entry.channelName, bricklet);
+    erase(m_byType, entry.type, bricklet);
+    erase(m_byRepetitionKey, RepetitionKey{entry.type, entry.runCount, entry.identity.first}, bricklet);
+    erase(m_byRun, RepetitionKey{entry.type, entry.runCount, 0}, bricklet);
     if (entry.hasLocation) {
-        erase(m_byLocation, entry.location, bricklet);
+        eraseByIdentity(entry.location, &IdentityLists::referring, bricklet);
     }
-    m_facts.erase(found);
+    entry = Entry();
 }
 
 void BrickletIndex::setLocationReference(const BrickletDescriptor* bricklet, const Identity* location)
 {
-    const auto found = m_facts.find(bricklet);
-    if (found == m_facts.end()) {
+    if (findEntry(bricklet) == nullptr) {
         return;
     }
-    Entry& entry = found->second;
+    Entry& entry = getEntry(bricklet);
     if (entry.hasLocation) {
-        erase(m_byLocation, entry.location, bricklet);
+        eraseByIdentity(entry.location, &IdentityLists::referring, bricklet);
     }
     entry.hasLocation = location != nullptr;
     if (location) {
         entry.location = *location;
         // Kept in the order in which the descriptors joined.
-        List& list = m_byLocation[*location];
+        List& list = m_byIdentity[*location].referring;
+        // Mostly the newest descriptor, which goes last.
+        if (list.empty() || getEntry(list.back()).order < entry.order) {
+            list.push_back(const_cast<BrickletDescriptor*>(bricklet));
+            return;
+        }
         const auto position = std::upper_bound(list.begin(), list.end(), bricklet,
-                                               [this](const BrickletDescriptor* a, const BrickletDescriptor* b) {
-                                                   return m_facts.at(a).order < m_facts.at(b).order;
+                                               [](const BrickletDescriptor* a, const BrickletDescriptor* b) {
+                                                   return getEntry(a).order < getEntry(b).order;
                                                });
         list.insert(position, const_cast<BrickletDescriptor*>(bricklet));
     }
@@ -127,7 +191,7 @@ BrickletDescriptor* BrickletIndex::getNewestOfRun(int type, int runCount) const
 
 bool BrickletIndex::isNewer(const BrickletDescriptor* first, const BrickletDescriptor* second) const
 {
-    return m_facts.at(first).order > m_facts.at(second).order;
+    return getEntry(first).order > getEntry(second).order;
 }
 
 void BrickletIndex::addLink(const BrickletDescriptor* from, const BrickletDescriptor* to)

@@ -36,25 +36,48 @@ public:
         Base::String channelName;
         int type = -1;
         int runCount = 0;
+        // The location reference (see setLocationReference).
+        bool hasLocation = false;
+        Identity location;
+    };
+
+    // What the index keeps of a descriptor, held by the descriptor itself: binding a bricklet
+    // then grows no table keyed by descriptor, which in a large set would cost a cache miss per
+    // descriptor at every rehash. The texts are the keys of their maps, held once however many
+    // descriptors share them.
+    struct Entry {
+        // The index and the filling of it (see clear) that the descriptor belongs to; none while
+        // it belongs to none.
+        const BrickletIndex* index = nullptr;
+        uint32_t generation = 0;
+        bool hasLocation = false;
+        Identity identity;
+        const Base::String* fileSpec = nullptr;
+        const Base::String* channelName = nullptr;
+        int type = -1;
+        int runCount = 0;
+        uint64_t order = 0;
+        Identity location;
     };
 
     BrickletIndex() = default;
     BrickletIndex(const BrickletIndex&) = delete;
     BrickletIndex& operator=(const BrickletIndex&) = delete;
 
+    // Forgets every descriptor; those still alive no longer count as members.
     void clear();
     // The descriptor joins as the newest one.
     void add(BrickletDescriptor* bricklet, const Facts& facts);
     // Leaves every list; its location reference and the records of links to it go with it.
     void remove(const BrickletDescriptor* bricklet);
-    bool contains(const BrickletDescriptor* bricklet) const { return m_facts.count(bricklet) != 0; }
+    bool contains(const BrickletDescriptor* bricklet) const { return findEntry(bricklet) != nullptr; }
 
     // The location reference: the data identity of the bricklet that the descriptor's location
     // refers to, or none.
     void setLocationReference(const BrickletDescriptor* bricklet, const Identity* location);
 
-    const List& getByIdentity(const Identity& identity) const { return find(m_byIdentity, identity); }
-    const List& getByLocationReference(const Identity& identity) const { return find(m_byLocation, identity); }
+    const List& getByIdentity(const Identity& identity) const;
+    const List& getByLocationReference(const Identity& identity) const;
     BrickletDescriptor* getNewestWithFileSpec(const Base::String& fileSpec) const;
     BrickletDescriptor* getNewestWithChannelName(const Base::String& channelName) const;
     BrickletDescriptor* getNewestOfType(int type) const;
@@ -72,13 +95,6 @@ public:
     std::vector<const BrickletDescriptor*> getLinksTo(const BrickletDescriptor* bricklet) const;
 
 private:
-    struct Entry {
-        Facts facts;
-        uint64_t order = 0;
-        bool hasLocation = false;
-        Identity location;
-    };
-
     template <class Map, class Key> static const List& find(const Map& map, const Key& key)
     {
         const auto found = map.find(key);
@@ -86,9 +102,13 @@ private:
     }
     template <class Map, class Key> static void erase(Map& map, const Key& key, const BrickletDescriptor* bricklet);
 
+    // The descriptor's entry while it belongs to this index, else null.
+    const Entry* findEntry(const BrickletDescriptor* bricklet) const;
+    static Entry& getEntry(const BrickletDescriptor* bricklet);
+
     static const List s_empty;
 
-    std::unordered_map<const BrickletDescriptor*, Entry> m_facts;
+    uint32_t m_generation = 1;
     // A type, a run count and a channel-data id.
     struct RepetitionKey {
         int type;
@@ -107,8 +127,15 @@ private:
         }
     };
 
-    std::unordered_map<Identity, List, IdentityHash> m_byIdentity;
-    std::unordered_map<Identity, List, IdentityHash> m_byLocation;
+    // The descriptors of a data identity, and those whose location refers to it: one table for
+    // both, so that a large set grows (and rehashes) one table rather than two.
+    struct IdentityLists {
+        List bricklets;
+        List referring;
+    };
+    void eraseByIdentity(const Identity& identity, List IdentityLists::*list, const BrickletDescriptor* bricklet);
+
+    std::unordered_map<Identity, IdentityLists, IdentityHash> m_byIdentity;
     std::unordered_map<Base::String, List> m_byFileSpec;
     std::unordered_map<Base::String, List> m_byChannelName;
     std::unordered_map<int, List> m_byType;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <mutex>
 
 namespace Store {
 
@@ -45,16 +46,27 @@ int leadingDecimal(const Base::String& text)
     return value >= INT_MIN && value <= INT_MAX ? static_cast<int>(value) : 0;
 }
 
+// The name of the file read last on this thread, handed to every bricklet read from it.
+std::shared_ptr<const Base::String> shareFileSpec(Base::String fileSpec)
+{
+    thread_local std::shared_ptr<const Base::String> last;
+    if (!last || *last != fileSpec) {
+        last = std::make_shared<const Base::String>(std::move(fileSpec));
+    }
+    return last;
+}
+
 }  // namespace
 
-DSPFInChunkBricklet::DSPFInChunkBricklet() : ChunkBricklet(ChunkCreationCause::cause_Mandatory)
+DSPFInChunkBricklet::DSPFInChunkBricklet()
+    : ChunkBricklet(ChunkCreationCause::cause_Mandatory), m_fileSpec(std::make_shared<const Base::String>())
 {
 }
 
 DSPFInChunkBricklet::DSPFInChunkBricklet(const ChunkBricklet& source, const Base::String& fileSpec,
                                          int64_t readPosition)
-    : ChunkBricklet(ChunkCreationCause::cause_Mandatory), m_fileSpec(fileSpec), m_readPosition(readPosition),
-      m_channelName(source.getChannelName()), m_channelDataID(source.getChannelDataID()),
+    : ChunkBricklet(ChunkCreationCause::cause_Mandatory), m_fileSpec(shareFileSpec(fileSpec)),
+      m_readPosition(readPosition), m_channelName(source.getChannelName()), m_channelDataID(source.getChannelDataID()),
       m_sequenceNumber(source.getBrickletSeqNumber()), m_startIndex(source.getStartIndex()),
       m_maxNumberOfData(source.getMaxNumberOfData()), m_numberOfData(source.getNumberOfData()),
       m_itemCode(ChunkBrickletDataTypeCode::getName(source.getDataTypeCode())), m_itemSize(source.getSizeOfDataItem()),
@@ -75,9 +87,10 @@ DSPFInChunkBricklet::~DSPFInChunkBricklet() = default;
 void DSPFInChunkBricklet::setChannelName(Base::String name)
 {
     m_channelName = std::move(name);
-    const size_t lastDot = m_fileSpec.rfind(L'.');
+    const Base::String& fileSpec = *m_fileSpec;
+    const size_t lastDot = fileSpec.rfind(L'.');
     const Base::String extension =
-        lastDot == Base::String::npos ? m_fileSpec : Base::String(m_fileSpec.substr(lastDot + 1));
+        lastDot == Base::String::npos ? fileSpec : Base::String(fileSpec.substr(lastDot + 1));
     const Base::String channelPart(m_channelName.substr(0, m_channelName.find(L'.')));
     const size_t postfix = extension.rfind(L"_zelb");
     const Base::String fileChannel =
@@ -105,7 +118,7 @@ bool DSPFInChunkBricklet::isPossible(const int32_t&) const
 
 const int32_t* DSPFInChunkBricklet::getData(const int32_t&, int& count) const
 {
-    Base::MutexWrapper lock(m_dataMutex);
+    std::lock_guard<std::mutex> lock(m_dataMutex);
     if (!m_hasData) {
         count = 0;
         return nullptr;
@@ -116,12 +129,12 @@ const int32_t* DSPFInChunkBricklet::getData(const int32_t&, int& count) const
 
 Base::String DSPFInChunkBricklet::getFileName() const
 {
-    return Base::FileSpec(m_fileSpec).getFileNameWithoutPath();
+    return Base::FileSpec(*m_fileSpec).getFileNameWithoutPath();
 }
 
 bool DSPFInChunkBricklet::hasData() const
 {
-    Base::MutexWrapper lock(m_dataMutex);
+    std::lock_guard<std::mutex> lock(m_dataMutex);
     return m_hasData;
 }
 
@@ -129,7 +142,7 @@ void DSPFInChunkBricklet::freeData()
 {
     std::vector<int32_t> released;
     {
-        Base::MutexWrapper lock(m_dataMutex);
+        std::lock_guard<std::mutex> lock(m_dataMutex);
         released.swap(m_data);
         m_hasData = false;
     }
@@ -142,14 +155,14 @@ bool DSPFInChunkBricklet::adoptData(DSPFInChunkBricklet& source)
     }
     std::vector<int32_t> data;
     {
-        Base::MutexWrapper sourceLock(source.m_dataMutex);
+        std::lock_guard<std::mutex> sourceLock(source.m_dataMutex);
         if (!source.m_hasData || source.m_data.size() != static_cast<size_t>(std::max(m_numberOfData, 0))) {
             return false;
         }
         data.swap(source.m_data);
         source.m_hasData = false;
     }
-    Base::MutexWrapper lock(m_dataMutex);
+    std::lock_guard<std::mutex> lock(m_dataMutex);
     if (m_hasData) {
         return false;
     }
@@ -184,14 +197,14 @@ void DSPFInChunkBricklet::updateRange() const
 
 int DSPFInChunkBricklet::getMinimumValue() const
 {
-    Base::MutexWrapper lock(m_dataMutex);
+    std::lock_guard<std::mutex> lock(m_dataMutex);
     updateRange();
     return m_minimum;
 }
 
 int DSPFInChunkBricklet::getMaximumValue() const
 {
-    Base::MutexWrapper lock(m_dataMutex);
+    std::lock_guard<std::mutex> lock(m_dataMutex);
     updateRange();
     return m_maximum;
 }
@@ -210,7 +223,7 @@ bool DSPFInChunkBricklet::getMaximumValue(int& maximum) const
 
 bool DSPFInChunkBricklet::getValueRange(int& minimum, int& maximum) const
 {
-    Base::MutexWrapper lock(m_dataMutex);
+    std::lock_guard<std::mutex> lock(m_dataMutex);
     updateRange();
     minimum = m_minimum;
     maximum = m_maximum;
@@ -220,7 +233,7 @@ bool DSPFInChunkBricklet::getValueRange(int& minimum, int& maximum) const
 bool DSPFInChunkBricklet::readHeader(DSPFResultInFile& file, ChunkKinds::KindOfChunk& kind, int& length, int& timeStamp,
                                      ChunkCreationCause::Kind& cause)
 {
-    m_fileSpec = file.getName();
+    m_fileSpec = shareFileSpec(file.getName());
     m_readPosition = file.whereAmI();
     return DSPFBaseChunkReader::readHeader(file, kind, length, timeStamp, cause);
 }
@@ -251,7 +264,7 @@ bool DSPFInChunkBricklet::readBody(DSPFResultInFile& file, ChunkKinds::KindOfChu
         return false;
     }
     if (level >= BodyAndData && body.hasData) {
-        Base::MutexWrapper lock(m_dataMutex);
+        std::lock_guard<std::mutex> lock(m_dataMutex);
         m_data.swap(body.data);
         m_hasData = true;
     }
@@ -275,19 +288,20 @@ void DSPFInChunkBricklet::setRunAndCycleCount()
 {
     // Only the file's own name counts: a folder such as "a--1" says nothing about the bricklet.
     // Done for every bricklet read: searched by hand, from the end, within the name only.
-    size_t nameStart = m_fileSpec.size();
-    while (nameStart > 0 && m_fileSpec[nameStart - 1] != L'/' && m_fileSpec[nameStart - 1] != L'\\') {
+    const Base::String& fileSpec = *m_fileSpec;
+    size_t nameStart = fileSpec.size();
+    while (nameStart > 0 && fileSpec[nameStart - 1] != L'/' && fileSpec[nameStart - 1] != L'\\') {
         --nameStart;
     }
     size_t separator = Base::String::npos;
-    for (size_t end = m_fileSpec.size(); end >= nameStart + 2; --end) {
-        if (m_fileSpec[end - 2] == L'-' && m_fileSpec[end - 1] == L'-') {
+    for (size_t end = fileSpec.size(); end >= nameStart + 2; --end) {
+        if (fileSpec[end - 2] == L'-' && fileSpec[end - 1] == L'-') {
             separator = end - 2;
             break;
         }
     }
     if (separator != Base::String::npos) {
-        Base::String numbers(m_fileSpec.substr(separator + 2));
+        Base::String numbers(fileSpec.substr(separator + 2));
         const size_t dot = numbers.find(L'.');
         if (dot != Base::String::npos) {
             numbers[dot] = L'_';

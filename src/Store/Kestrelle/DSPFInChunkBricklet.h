@@ -1,12 +1,13 @@
 #ifndef STORE_KESTRELLE_DSPFINCHUNKBRICKLET_H
 #define STORE_KESTRELLE_DSPFINCHUNKBRICKLET_H
 
-#include "Base/Threads/Mutex.h"
 #include "Store/Chunkfile/BrickletBodyLayout.h"
 #include "Store/Chunkfile/ChunkBricklet.h"
 #include "Store/Chunkfile/DSPFBaseChunkReader.h"
 
 #include <climits>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace Store {
@@ -59,7 +60,7 @@ public:
 
     Base::String getChannelGroupName() const { return m_channelGroupName; }
     // The full name of the file the chunk was read from.
-    Base::String getFileSpec() const { return m_fileSpec; }
+    Base::String getFileSpec() const { return *m_fileSpec; }
     // The file's name without folder.
     Base::String getFileName() const;
     // Where the chunk's header starts in that file; -1 before a read.
@@ -98,7 +99,9 @@ private:
     void setRunAndCycleCount();
     void updateRange() const;
 
-    Base::String m_fileSpec;
+    // Shared by the bricklets read one after another from the same file: one text per file, not
+    // per bricklet.
+    std::shared_ptr<const Base::String> m_fileSpec;
     int64_t m_readPosition = -1;
     Base::String m_channelName;
     Base::String m_channelGroupName;
@@ -112,7 +115,8 @@ private:
     int m_cycleCount = 0;
     int m_runCount = 0;
     std::map<int, int> m_domains;
-    mutable Base::Mutex m_dataMutex;
+    // A plain standard lock, held inline (one per bricklet read); never taken twice by one thread.
+    mutable std::mutex m_dataMutex;
     std::vector<int32_t> m_data;
     bool m_hasData = false;
     mutable int m_minimum = INT_MIN;

@@ -135,8 +135,7 @@ Base::String ExpResult::getLogPrefix() const
 void ExpResult::clearData()
 {
     Hold hold(*this);
-    m_dependantBricklets.clear();
-    m_referencedBricklets.clear();
+    forgetReferences();
     notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletsBeginClear, this));
     while (!m_bricklets.empty()) {
         BrickletDescriptor* bricklet = m_bricklets.back();
@@ -164,8 +163,6 @@ void ExpResult::discardAll()
     m_brickletSerials.clear();
     m_removedBricklets.clear();
     m_index->clear();
-    m_dependantBricklets.clear();
-    m_referencedBricklets.clear();
 
     m_curMeta = nullptr;
     m_curExperiment = nullptr;
@@ -176,6 +173,8 @@ void ExpResult::discardAll()
     m_curCCS.reset();
 
     m_viewSnapshot.clear();
+    m_channelViews.clear();
+    m_axisParametersByChannel.clear();
     m_galleryEntries.clear();
     m_galleryKeys.clear();
     m_galleryActions.clear();
@@ -285,6 +284,7 @@ void ExpResult::addView(ChunkView* chunk)
     Hold hold(*this);
     m_chunks.emplace_back(chunk);
     m_viewSnapshot.addView(chunk);
+    m_channelViews.clear();
 }
 
 void ExpResult::addProcessor(BaseChunk* chunk)
@@ -489,8 +489,11 @@ std::set<Base::String> ExpResult::getDataSetsSet() const
 {
     Hold hold(*this);
     std::set<Base::String> names;
+    // Neighbours mostly share their marker: each run of them is parsed once.
+    const DSPFInChunkMarker* parsed = nullptr;
     for (const BrickletDescriptor* bricklet : m_bricklets) {
-        if (bricklet) {
+        if (bricklet && (bricklet->_markerDataSetName != parsed || parsed == nullptr)) {
+            parsed = bricklet->_markerDataSetName;
             const Base::String name = bricklet->getDataSetName();
             if (!name.empty()) {
                 names.insert(name);
@@ -504,8 +507,10 @@ std::set<Base::String> ExpResult::getSamplesSet() const
 {
     Hold hold(*this);
     std::set<Base::String> names;
+    const DSPFInChunkMarker* parsed = nullptr;
     for (const BrickletDescriptor* bricklet : m_bricklets) {
-        if (bricklet) {
+        if (bricklet && (bricklet->_markerSampleName != parsed || parsed == nullptr)) {
+            parsed = bricklet->_markerSampleName;
             const Base::String name = bricklet->getSampleName();
             if (!name.empty()) {
                 names.insert(name);
@@ -709,21 +714,19 @@ bool ExpResult::getSavedRange(int64_t& from, int64_t& to) const
 std::vector<const BrickletDescriptor*> ExpResult::getReferencedBricklets(const BrickletDescriptor* bricklet) const
 {
     Hold hold(*this);
-    const auto found = m_referencedBricklets.find(bricklet);
-    if (!bricklet || found == m_referencedBricklets.end()) {
+    if (!bricklet || !m_index->contains(bricklet)) {
         return {};
     }
-    return std::vector<const BrickletDescriptor*>(found->second.begin(), found->second.end());
+    return bricklet->_referencedBricklets;
 }
 
 std::vector<const BrickletDescriptor*> ExpResult::getDependantBricklets(const BrickletDescriptor* bricklet) const
 {
     Hold hold(*this);
-    const auto found = m_dependantBricklets.find(bricklet);
-    if (!bricklet || found == m_dependantBricklets.end()) {
+    if (!bricklet || !m_index->contains(bricklet)) {
         return {};
     }
-    return std::vector<const BrickletDescriptor*>(found->second.begin(), found->second.end());
+    return bricklet->_dependantBricklets;
 }
 
 std::vector<const BrickletDescriptor*> ExpResult::getReferencedBricklets(const DataIdInfo* dataIdInfo) const

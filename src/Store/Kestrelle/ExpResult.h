@@ -232,6 +232,9 @@ private:
     bool findLocationReference(const BrickletDescriptor* bricklet, Identity& location) const;
     void addReferences(const BrickletDescriptor* bricklet, const Identity* location);
     void removeFromReferences(const BrickletDescriptor* bricklet);
+    // Empties every descriptor's reference lists.
+    void forgetReferences();
+    static void addReference(const BrickletDescriptor* referencing, const BrickletDescriptor* referenced);
     void appendBricklet(BrickletDescriptor* bricklet, DSPFInChunkBricklet* chunk, const Identity* location);
     bool isCreatorVersion(const wchar_t* version) const;
 
@@ -268,6 +271,11 @@ private:
     // enumeration finds its place again after the list changed.
     std::vector<uint64_t> m_brickletSerials;
     ViewSnapshot m_viewSnapshot;
+    // The views of one channel as the descriptors bound since the last View chunk share them.
+    std::unordered_map<int64_t, std::shared_ptr<const ViewSnapshot>> m_channelViews;
+    // The axis parameters by channel id as the descriptors bound since the last CCS chunk or axis
+    // meta information share them.
+    std::unordered_map<int64_t, std::shared_ptr<const ExpParameters>> m_axisParametersByChannel;
     std::vector<GalleryAction> m_galleryActions;
     std::map<Base::String, GalleryAction> m_galleryEntries;
     // The keys of m_galleryEntries by the data identity that their entry names.
@@ -288,8 +296,6 @@ private:
     std::unique_ptr<AxisParameterSnapshot> m_axisParameterSnapshot;
     uint64_t m_guid = 0;
     // Hashed rather than ordered: their order is not visible, and a large set binds as fast as a small one.
-    std::unordered_map<const BrickletDescriptor*, std::set<const BrickletDescriptor*>> m_dependantBricklets;
-    std::unordered_map<const BrickletDescriptor*, std::set<const BrickletDescriptor*>> m_referencedBricklets;
     std::unique_ptr<IReaderCtx> m_readerCtx;
     // Look-ups by data identity, file spec, channel and repetition key, so that binding a bricklet
     // costs the same in a large set as in a small one.

@@ -15,8 +15,10 @@
 #include "Store/Kestrelle/ExperimentStructureImpl.h"
 #include "Store/Markup/PackageName.h"
 
+#include <algorithm>
 #include <exception>
-#include <sstream>
+#include <functional>
+#include <string>
 
 namespace Store {
 
@@ -24,9 +26,7 @@ namespace {
 
 Base::String toText(int64_t number)
 {
-    std::wostringstream text;
-    text << number;
-    return text.str();
+    return Base::String(std::to_wstring(number));
 }
 
 // One row of the type table: the first view type that the bricklet has decides.
@@ -51,6 +51,23 @@ template <class Vector> void reserveOneMore(Vector& vector)
 {
     if (vector.size() == vector.capacity()) {
         vector.reserve(vector.capacity() < 16 ? 16 : 2 * vector.capacity());
+    }
+}
+
+// The reference lists are kept sorted by address, as sets would be, but take a tenth of the memory.
+void insertSorted(std::vector<const BrickletDescriptor*>& list, const BrickletDescriptor* bricklet)
+{
+    const auto position = std::lower_bound(list.begin(), list.end(), bricklet, std::less<const BrickletDescriptor*>());
+    if (position == list.end() || *position != bricklet) {
+        list.insert(position, bricklet);
+    }
+}
+
+void eraseSorted(std::vector<const BrickletDescriptor*>& list, const BrickletDescriptor* bricklet)
+{
+    const auto position = std::lower_bound(list.begin(), list.end(), bricklet, std::less<const BrickletDescriptor*>());
+    if (position != list.end() && *position == bricklet) {
+        list.erase(position);
     }
 }
 
@@ -93,6 +110,7 @@ void ExpResult::addCCS(DSPFInChunkCCS* chunk)
         }
     }
     m_curCCS = std::move(owned);
+    m_axisParametersByChannel.clear();
 }
 
 void ExpResult::addBricklet(ChunkBricklet* chunk, const Base::String& fileSpec, int readPosition)
@@ -117,35 +135,36 @@ void ExpResult::addBricklet(DSPFInChunkBricklet* chunk, bool skipDuplicateCheck)
         return;
     }
     Hold hold(*this);
-    const Base::String dataFileName = chunk->getFileName();
-    if (!m_brickletFilter.empty() && m_brickletFilter.count(dataFileName) == 0) {
-        BASE_TRACE(getPackageName(), Base::Info, L"ExpResult: Bricklet >" << dataFileName << L"< not in filter");
-        return;
+    // The texts below are built only on the way to a failure: binding a bricklet builds none.
+    if (!m_brickletFilter.empty()) {
+        const Base::String dataFileName = chunk->getFileName();
+        if (m_brickletFilter.count(dataFileName) == 0) {
+            BASE_TRACE(getPackageName(), Base::Info, L"ExpResult: Bricklet >" << dataFileName << L"< not in filter");
+            return;
+        }
     }
     if (chunk->getNumberOfData() <= 0) {
         reportProblem(Base::Errlog, Base::Error,
-                      Base::String(L"Data object file >") + dataFileName + L"< contains no data");
+                      Base::String(L"Data object file >") + chunk->getFileName() + L"< contains no data");
         return;
     }
-    const Base::String sequence = toText(chunk->getBrickletSeqNumber());
-    if (!m_curCCS) {
+    const auto refuse = [&](const wchar_t* reason) {
         reportProblem(Base::Errlog, Base::Error,
-                      Base::String(L"Data object >") + sequence + L"<: " + L"No CCS description found");
+                      Base::String(L"Data object >") + toText(chunk->getBrickletSeqNumber()) + L"<: " + reason);
+    };
+    if (!m_curCCS) {
+        refuse(L"No CCS description found");
         return;
     }
     const ChunkCCS::ChannelDataDescription* channelData =
         m_curCCS->getChannelDataDescription(chunk->getChannelDataID());
     if (!channelData) {
-        reportProblem(Base::Errlog, Base::Error,
-                      Base::String(L"Data object >") + sequence + L"<: " +
-                          L"Invalid data object id in CCS - no channel data descriptor found");
+        refuse(L"Invalid data object id in CCS - no channel data descriptor found");
         return;
     }
     const ChunkCCS::ChannelDescription* channel = m_curCCS->getChannelDescription(channelData->m_masterChannelID);
     if (!channel) {
-        reportProblem(Base::Errlog, Base::Error,
-                      Base::String(L"Data object >") + sequence + L"<: " +
-                          L"Invalid channel id in CCS - no channel descriptor found");
+        refuse(L"Invalid channel id in CCS - no channel descriptor found");
         return;
     }
     chunk->setChannelName(channel->m_name);
@@ -155,14 +174,33 @@ void ExpResult::addBricklet(DSPFInChunkBricklet* chunk, bool skipDuplicateCheck)
     const int dimensions = channelData->m_dimensions;
     const ExpParameters* parameters = getFrozenParameters(chunk);
 
-    auto* bricklet = new BrickletDescriptor(this, m_curMeta, m_curExperiment, m_curExpStructure,
-                                            const_cast<ExpParameters*>(parameters), m_curCCS.get(), chunk);
     // Until the descriptor is listed, a failure frees it and its chunk with nothing left pointing at them.
-    std::unique_ptr<BrickletDescriptor> owned(bricklet);
+    auto owned = std::make_unique<BrickletDescriptor>();
+    BrickletDescriptor* bricklet = owned.get();
+    bricklet->setExpResult(this);
+    bricklet->setChunkMeta(m_curMeta);
+    bricklet->setChunkExperiment(m_curExperiment);
+    bricklet->setExpStructureSnapshot(m_curExpStructure);
+    bricklet->setExpElParameters(const_cast<ExpParameters*>(parameters));
+    bricklet->setChunkCCS(m_curCCS.get());
+    bricklet->setChunkBricklet(chunk);
+    // The axis parameters depend on the CCS, the channel (whose master axis starts the axis chain)
+    // and the axis meta information only: made once per channel until one of them changes.
+    std::shared_ptr<const ExpParameters>& axisParameters = m_axisParametersByChannel[channelData->m_masterChannelID];
+    if (axisParameters) {
+        bricklet->shareAxisParameters(axisParameters);
+    } else {
+        bricklet->setAxisParameters();
+        axisParameters = bricklet->getSharedAxisParameters();
+    }
     try {
         // The chain reader skips the duplicate check exactly for the bricklets inside its result files.
         bricklet->setEmbedded(skipDuplicateCheck);
-        bricklet->setViewSnapshot(m_viewSnapshot.clone(bricklet->getChannelId()));
+        std::shared_ptr<const ViewSnapshot>& views = m_channelViews[bricklet->getChannelId()];
+        if (!views) {
+            views.reset(m_viewSnapshot.clone(bricklet->getChannelId()));
+        }
+        bricklet->setViewSnapshot(views);
 
         const int type = decideBrickletType(bricklet, dimensions);
         bricklet->setBrickletType(static_cast<BrickletDescriptor::enBrickletType>(type));
@@ -243,11 +281,14 @@ void ExpResult::appendBricklet(BrickletDescriptor* bricklet, DSPFInChunkBricklet
     facts.channelName = chunk->getChannelName();
     facts.type = bricklet->getBrickletType();
     facts.runCount = chunk->getRunCount();
+    facts.hasLocation = location != nullptr;
+    if (location) {
+        facts.location = *location;
+    }
     reserveOneMore(m_chunks);
     reserveOneMore(m_bricklets);
     reserveOneMore(m_brickletSerials);
     m_index->add(bricklet, facts);
-    m_index->setLocationReference(bricklet, location);
     // Nothing below allocates: the descriptor and its chunk are listed together or not at all.
     m_bricklets.push_back(bricklet);
     m_brickletSerials.push_back(m_nextSerial++);
@@ -259,14 +300,14 @@ const ExpParameters* ExpResult::getFrozenParameters(const DSPFInChunkBricklet* c
     if (!m_curParameterSnapshot) {
         return nullptr;
     }
-    const Base::String label = Base::String(L"Data object >") + chunk->getChannelName() + L" " +
-        toText(chunk->getRunCount()) + L"-" + toText(chunk->getCycleCount()) + L"<: ";
     // Keyed by the time stamp: a change within the second of the last copy is not seen.
-    if (!m_parameterSnapshots.empty() &&
-        m_parameterSnapshots.back()->getTimeStamp() == m_curParameterSnapshot->getTimeStamp()) {
-        logMessage(Base::Trace, Base::Info, getLogPrefix() + label + L"No new parameter snapshot needed");
-    } else {
-        logMessage(Base::Trace, Base::Info, getLogPrefix() + label + L"New parameter snapshot needed");
+    const bool reuse = !m_parameterSnapshots.empty() &&
+        m_parameterSnapshots.back()->getTimeStamp() == m_curParameterSnapshot->getTimeStamp();
+    BASE_TRACE(getPackageName(), Base::Info,
+               getLogPrefix() << L"Data object >" << chunk->getChannelName() << L" " << chunk->getRunCount() << L"-"
+                              << chunk->getCycleCount() << L"<: "
+                              << (reuse ? L"No new parameter snapshot needed" : L"New parameter snapshot needed"));
+    if (!reuse) {
         m_parameterSnapshots.emplace_back(m_curParameterSnapshot->clone());
     }
     return m_parameterSnapshots.back()->getExpParameters();
@@ -525,20 +566,24 @@ bool ExpResult::findLocationReference(const BrickletDescriptor* bricklet, Identi
     return false;
 }
 
+void ExpResult::addReference(const BrickletDescriptor* referencing, const BrickletDescriptor* referenced)
+{
+    insertSorted(const_cast<BrickletDescriptor*>(referencing)->_referencedBricklets, referenced);
+    insertSorted(const_cast<BrickletDescriptor*>(referenced)->_dependantBricklets, referencing);
+}
+
 void ExpResult::addToReferencedBricklets(const BrickletDescriptor* bricklet)
 {
     if (!bricklet) {
         return;
     }
     Hold hold(*this);
-    m_referencedBricklets[bricklet];
     Identity location;
     if (isCreatorVersion(L"1.0") || !findLocationReference(bricklet, location)) {
         return;
     }
     for (const BrickletDescriptor* referenced : m_index->getByIdentity(location)) {
-        m_referencedBricklets[bricklet].insert(referenced);
-        m_dependantBricklets[referenced].insert(bricklet);
+        addReference(bricklet, referenced);
     }
 }
 
@@ -548,61 +593,53 @@ void ExpResult::addToDependantBricklets(const BrickletDescriptor* bricklet)
         return;
     }
     Hold hold(*this);
-    m_dependantBricklets[bricklet];
     if (isCreatorVersion(L"1.0")) {
         return;
     }
     const DSPFInChunkBricklet* chunk = bricklet->getChunkBricklet();
     const Identity identity(chunk->getChannelDataID(), chunk->getBrickletSeqNumber());
     for (const BrickletDescriptor* dependant : m_index->getByLocationReference(identity)) {
-        m_dependantBricklets[bricklet].insert(dependant);
-        m_referencedBricklets[dependant].insert(bricklet);
+        addReference(dependant, bricklet);
     }
 }
 
 void ExpResult::addReferences(const BrickletDescriptor* bricklet, const Identity* location)
 {
-    // The two reference operations, with the location found once. Entries are made only when they
-    // get members: an empty entry and a missing one read the same.
+    // The two reference operations, with the location found once.
     if (isCreatorVersion(L"1.0")) {
         return;
     }
     if (location) {
         for (const BrickletDescriptor* other : m_index->getByIdentity(*location)) {
-            m_referencedBricklets[bricklet].insert(other);
-            m_dependantBricklets[other].insert(bricklet);
+            addReference(bricklet, other);
         }
     }
     const DSPFInChunkBricklet* chunk = bricklet->getChunkBricklet();
     const Identity identity(chunk->getChannelDataID(), chunk->getBrickletSeqNumber());
     for (const BrickletDescriptor* other : m_index->getByLocationReference(identity)) {
-        m_dependantBricklets[bricklet].insert(other);
-        m_referencedBricklets[other].insert(bricklet);
+        addReference(other, bricklet);
     }
 }
 
 void ExpResult::removeFromReferences(const BrickletDescriptor* bricklet)
 {
-    // Both maps hold every pair twice, once from each side.
-    const auto referenced = m_referencedBricklets.find(bricklet);
-    if (referenced != m_referencedBricklets.end()) {
-        for (const BrickletDescriptor* other : referenced->second) {
-            const auto entry = m_dependantBricklets.find(other);
-            if (entry != m_dependantBricklets.end()) {
-                entry->second.erase(bricklet);
-            }
-        }
-        m_referencedBricklets.erase(referenced);
+    // Every pair is held from both sides: the other side of each of the descriptor's pairs lets go.
+    auto* self = const_cast<BrickletDescriptor*>(bricklet);
+    for (const BrickletDescriptor* other : self->_referencedBricklets) {
+        eraseSorted(const_cast<BrickletDescriptor*>(other)->_dependantBricklets, bricklet);
     }
-    const auto dependant = m_dependantBricklets.find(bricklet);
-    if (dependant != m_dependantBricklets.end()) {
-        for (const BrickletDescriptor* other : dependant->second) {
-            const auto entry = m_referencedBricklets.find(other);
-            if (entry != m_referencedBricklets.end()) {
-                entry->second.erase(bricklet);
-            }
-        }
-        m_dependantBricklets.erase(dependant);
+    for (const BrickletDescriptor* other : self->_dependantBricklets) {
+        eraseSorted(const_cast<BrickletDescriptor*>(other)->_referencedBricklets, bricklet);
+    }
+    self->_referencedBricklets.clear();
+    self->_dependantBricklets.clear();
+}
+
+void ExpResult::forgetReferences()
+{
+    for (BrickletDescriptor* bricklet : m_bricklets) {
+        std::vector<const BrickletDescriptor*>().swap(bricklet->_referencedBricklets);
+        std::vector<const BrickletDescriptor*>().swap(bricklet->_dependantBricklets);
     }
 }
 

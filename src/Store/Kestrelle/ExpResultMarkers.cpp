@@ -360,6 +360,7 @@ void ExpResult::addAxisMetaInformationMarker(DSPFInChunkMarker* marker)
     if (!m_axisParameterSnapshot) {
         m_axisParameterSnapshot = std::make_unique<AxisParameterSnapshot>();
     }
+    m_axisParametersByChannel.clear();
     m_axisParameterSnapshot->addAxisMetaInformation(marker);
 }
 

@@ -4,6 +4,7 @@
 
 #include "Support/LogCapture.h"
 
+#include "Store/Chunkfile/ChunkExperiment.h"
 #include "Store/Kestrelle/BrickletDescriptor.h"
 #include "Store/Kestrelle/ExpResult.h"
 #include "Store/Kestrelle/ExpResultManager.h"
@@ -15,6 +16,7 @@
 
 #include <atomic>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -250,6 +252,51 @@ TEST(ResultSetManager, ResultSetMatches)
     otherOrImage.getBrickletTypeFilterItems().clear();
     addType(otherOrImage, 0);
     EXPECT_FALSE(result.matches(otherOrImage));
+}
+
+// An Experiment chunk whose name, once armed, cannot be read: the filter match throws.
+class FailingExperiment : public Store::ChunkExperiment {
+public:
+    FailingExperiment() : ChunkExperiment(Store::ChunkCreationCause::cause_Mandatory) { }
+    const Base::String& getExperimentName() const override
+    {
+        if (armed) {
+            throw std::runtime_error("experiment name unreadable");
+        }
+        return m_text;
+    }
+    const Base::String& getExperimentVersion() const override { return m_text; }
+    const Base::String& getDescription() const override { return m_text; }
+    const Base::String& getExperimentPath() const override { return m_text; }
+    const Base::String& getProjectName() const override { return m_text; }
+    const Base::String& getProjectVersion() const override { return m_text; }
+    const Base::String& getProjectPath() const override { return m_text; }
+
+    bool armed = false;
+
+private:
+    Base::String m_text = L"Topo";
+};
+
+TEST(ResultSetManager, ACountWhoseMatchFailsCountsEveryBricklet)
+{
+    TemporaryFolder folder;
+    Chain chain(folder);
+    chain.meta(u"2.1.5");
+    addStandardCcs(chain, 2).view("2DSIMPLE", 10, u"image");
+    chain.bricklet(dataId('Z', 1), 1).bricklet(dataId('Z', 1), 2).bricklet(dataId('Z', 1), 3);
+    ExpResult result(wide(chain.getFirstFilePath()));
+    auto* experiment = new FailingExperiment;
+    result.addExperiment(experiment);
+    chain.feed(result);
+    const FilterDescriptor other = stringFilter(&FilterDescriptor::getExperimentFilterItems, L"Spectra");
+    EXPECT_EQ(result.getBrickletCount(&other), 0);
+
+    LogCapture capture;
+    experiment->armed = true;
+    EXPECT_EQ(result.getBrickletCount(&other), 3);
+    EXPECT_THAT(capture.getErrlogMessages(Base::Error), ElementsAre("ExpResult::getBrickletCount: Exception"));
+    experiment->armed = false;
 }
 
 TEST(ResultSetManager, RatingOfRepetitionsThroughTheEnumeration)
