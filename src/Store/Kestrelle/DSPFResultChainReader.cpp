@@ -459,6 +459,9 @@ bool DSPFResultChainReader::openResultFile(ReaderCtx& context, const Base::Strin
     const Base::String path = makeFilePath(fileName);
     m_currentFile = std::make_unique<DSPFResultInFile>(path);
     Base::String failure;
+    if (isRegularFile(path)) {
+        m_currentFileSeen = ReaderCtx::examine(path);
+    }
     if (!isRegularFile(path) || !m_currentFile->open()) {
         failure = L"Unable to access result file >" + fileName + L"<";
     } else {
@@ -479,7 +482,7 @@ bool DSPFResultChainReader::openResultFile(ReaderCtx& context, const Base::Strin
         return false;
     }
     m_resumePosition = position;
-    context.addFile(m_currentFile->getName(), position);
+    context.addFile(m_currentFile->getName(), position, m_currentFileSeen);
     m_visitedFiles.insert(fileName);
     return true;
 }
@@ -491,7 +494,7 @@ void DSPFResultChainReader::closeResultFile(ReaderCtx& context)
     m_resumePosition = 0;
     if (file && !file->isClosed()) {
         file->close();
-        context.addFile(file->getName(), position);
+        context.addFile(file->getName(), position, m_currentFileSeen);
     }
 }
 

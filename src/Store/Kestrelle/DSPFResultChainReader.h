@@ -8,6 +8,7 @@
 #include "Base/Threads/WaitCondition.h"
 #include "Store/Chunkfile/ChunkKinds.h"
 #include "Store/Kestrelle/ChainReaderListener.h"
+#include "Store/Kestrelle/ReaderCtx.h"
 
 #include <atomic>
 #include <cstdint>
@@ -22,7 +23,6 @@ namespace Store {
 
 class DSPFResultInFile;
 class ExpResult;
-class ReaderCtx;
 
 // Reads one chain of result files into one result set on a pool thread: from the first file, or on
 // from where an earlier read of the set stopped, or not at all, as the set's read status decides. It
@@ -94,6 +94,9 @@ private:
     std::set<Base::String> m_brickletFilter;
     std::unique_ptr<DSPFResultInFile> m_currentFile;
     int64_t m_resumePosition = 0;
+    // Size and write time of the current file taken before it was opened: what the reader context
+    // records, so that bytes appended while the file was read show as a change at the next load.
+    ReaderCtxFileInfo m_currentFileSeen;
     ExpResult* m_result = nullptr;
     bool m_ready = false;
     std::unique_ptr<Base::ThreadPoolThreadWrapper> m_thread;

@@ -33,13 +33,26 @@ ReaderCtx::ReaderCtx(const Base::String& filePath)
     addFile(filePath, 0);
 }
 
-void ReaderCtx::addFile(const Base::String& filePath, int64_t position)
+ReaderCtxFileInfo ReaderCtx::examine(const Base::String& filePath)
 {
-    checkFilePath(filePath);
     const Base::FileSpec file(filePath);
     ReaderCtxFileInfo info;
     info.fileSize = file.getFileSize();
     info.lastWriteTime = file.getLastWriteTime();
+    return info;
+}
+
+void ReaderCtx::addFile(const Base::String& filePath, int64_t position)
+{
+    checkFilePath(filePath);
+    addFile(filePath, position, examine(filePath));
+}
+
+void ReaderCtx::addFile(const Base::String& filePath, int64_t position, const ReaderCtxFileInfo& seen)
+{
+    checkFilePath(filePath);
+    const Base::FileSpec file(filePath);
+    ReaderCtxFileInfo info = seen;
     info.resumePosition = position;
     m_directory = file.getPathName();
     m_lastFile = file.getFileNameWithoutPath();

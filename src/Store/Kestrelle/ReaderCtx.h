@@ -34,9 +34,17 @@ public:
     // Records the file at position 0.
     explicit ReaderCtx(const Base::String& filePath);
 
+    // The file's current size and write time, resume position 0. A missing file throws
+    // Base::FileNotFoundException.
+    static ReaderCtxFileInfo examine(const Base::String& filePath);
+
     // Records (or updates) the file with its current size and write time. An empty path is refused
     // with an error line and a Base::Exception; a missing file throws Base::FileNotFoundException.
     void addFile(const Base::String& filePath, int64_t position);
+    // Records (or updates) the file with the size and write time it had when seen (examined before
+    // its bytes were read): bytes written after that count as a change, even when they were
+    // written before the record was made.
+    void addFile(const Base::String& filePath, int64_t position, const ReaderCtxFileInfo& seen);
     // Forgets every record, then records the file at position 0.
     void reset(const Base::String& filePath);
 

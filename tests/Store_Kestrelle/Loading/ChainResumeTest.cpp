@@ -4,6 +4,7 @@
 #include "LoadingFixtures.h"
 #include "Support/LoggedTexts.h"
 
+#include "Base/Logging/LogManager.h"
 #include "Store/Kestrelle/BrickletReaderAccessor.h"
 #include "Store/Kestrelle/CancelWait.h"
 #include "Store/Kestrelle/DSPFBrickletReader.h"
@@ -266,6 +267,54 @@ TEST(ChainResumeTest, ReadsWhileAWriterAppends)
     EXPECT_EQ(events.count(Store::ExpResultsEvent::ExpResultBrickletAdded), 12);
     EXPECT_GT(reads, 0);
     result.removeListener(events);
+}
+
+// Appends bytes to a file when the chain reader reports a chunk it could not read, as a writer that
+// finishes the chunk just then: before the reader has closed the file.
+class AppendOnFailedChunk : public Base::LogMessageHandler {
+public:
+    AppendOnFailedChunk(std::string path, std::string bytes) : m_path(std::move(path)), m_bytes(std::move(bytes)) { }
+    void handleMessage(Base::LogMessage* message) override
+    {
+        if (!m_appended && message->getMessage().getString(false).find("Error while processing") != std::string::npos) {
+            m_appended = true;
+            std::FILE* out = std::fopen(m_path.c_str(), "ab");
+            std::fwrite(m_bytes.data(), 1, m_bytes.size(), out);
+            std::fclose(out);
+        }
+    }
+    Base::String getFileName() const override { return Base::String(); }
+    Base::String getInitialDate() const override { return Base::String(); }
+    bool isAppended() const { return m_appended; }
+
+private:
+    std::string m_path;
+    std::string m_bytes;
+    std::atomic<bool> m_appended{false};
+};
+
+// Bytes appended between the reader's last read and its closing of the file are new to the next load.
+TEST(ChainResumeTest, BytesAppendedBeforeTheFileIsClosedAreReadNextTime)
+{
+    TemporaryFolder scratch;
+    const std::string path = scratch.file(first);
+    const std::string end = endChunk();
+    writeBytes(path, fileHeader + fileSeqChunk(1) + end.substr(0, 10));
+    AppendOnFailedChunk writer(path, end.substr(10));
+    LogCapture capture;
+    capture.setLevel(Base::Errlog, Store::getPackageName(), Base::Warning);
+    Base::LogManager::getInstance().addHandler(Base::Warning, writer);
+    Store::ExpResult result{Base::String(path, false)};
+    const Outcome cut = ChainReading::readChain(result, path);
+    Base::LogManager::getInstance().removeHandler(writer);
+    ASSERT_TRUE(writer.isAppended());
+    EXPECT_EQ(cut.status, 5);
+    EXPECT_EQ(cut.statusText, ending(first, " - reading finished with error status"));
+
+    const Outcome grown = ChainReading::readChain(result, path);
+    EXPECT_EQ(grown.status, 3);
+    EXPECT_EQ(grown.statusText, ending(first, " successfully read"));
+    EXPECT_THAT(grown.messages, Contains("Result file >" + first + "< successfully read"));
 }
 
 // Past 9999 the file names get a fifth digit and sort before the older names: a grown last file is

@@ -133,6 +133,26 @@ TEST_F(ReaderCtxTest, ChangesOfSizeAndWriteTime)
     }
 }
 
+// A file recorded with what was seen before its bytes were read: bytes appended after that count as a
+// change although they were there when the record was made; recording again with the same sight
+// keeps them a change, a new sight takes them in.
+TEST_F(ReaderCtxTest, RecordsTheFileAsSeenBeforeReading)
+{
+    const Base::String name = create("g_0001.zelb", 10);
+    const Store::ReaderCtxFileInfo seen = ReaderCtx::examine(name);
+    EXPECT_EQ(seen.fileSize, 10);
+    ReaderCtx context(name);
+    create("g_0001.zelb", 25);
+    context.addFile(name, 8, seen);
+    EXPECT_EQ(context.getFiles().at(L"g_0001.zelb").fileSize, 10);
+    EXPECT_EQ(context.getFiles().at(L"g_0001.zelb").resumePosition, 8);
+    EXPECT_TRUE(context.hasChanged());
+    context.addFile(name, 12, seen);
+    EXPECT_TRUE(context.hasChanged());
+    context.addFile(name, 12, ReaderCtx::examine(name));
+    EXPECT_FALSE(context.hasChanged());
+}
+
 // Write times are compared from the seconds to the year: a rewrite within the same second is not seen.
 TEST_F(ReaderCtxTest, WriteTimeWithinTheSameSecondIsUnchanged)
 {
