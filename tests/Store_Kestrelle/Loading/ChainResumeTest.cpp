@@ -232,6 +232,12 @@ TEST(ChainResumeTest, ReadsWhileAWriterAppends)
         }
     }
     writeBytes(folder + "/" + first, fileHeader);
+    Store::ExpResult result{Base::String(folder + "/" + first, false)};
+    EventCounter events;
+    result.addListener(events);
+    // A first read before the writer starts, so that at least one read meets the recording unfinished
+    // however the threads are scheduled.
+    EXPECT_EQ(ChainReading::readChain(result, folder + "/" + first).status, 3);
     std::atomic<bool> written{false};
     std::thread writer([&] {
         for (size_t index = 0; index < complete.files.size(); ++index) {
@@ -251,13 +257,8 @@ TEST(ChainResumeTest, ReadsWhileAWriterAppends)
         }
         written = true;
     });
-    Store::ExpResult result{Base::String(folder + "/" + first, false)};
-    EventCounter events;
-    result.addListener(events);
-    int reads = 0;
     while (!written) {
         ChainReading::readChain(result, folder + "/" + first);
-        ++reads;
     }
     writer.join();
     const Outcome final = ChainReading::readChain(result, folder + "/" + first);
@@ -265,7 +266,6 @@ TEST(ChainResumeTest, ReadsWhileAWriterAppends)
     EXPECT_THAT(final.messages, Contains("Result file >" + complete.files.back() + "< successfully read"));
     EXPECT_EQ(final.bricklets, 12);
     EXPECT_EQ(events.count(Store::ExpResultsEvent::ExpResultBrickletAdded), 12);
-    EXPECT_GT(reads, 0);
     result.removeListener(events);
 }
 
