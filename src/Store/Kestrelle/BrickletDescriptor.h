@@ -27,6 +27,8 @@ class ExpParameters;
 class ExpResult;
 class ExperimentStructureImpl;
 class FilterDescriptor;
+class FilterItemsParameter;
+class FilterItemsString;
 class ViewSnapshot;
 
 // One bricklet of a result set: all that tables, previews, filters and exports see of it. The result
@@ -260,6 +262,10 @@ protected:
 private:
     void completeDataIdInfo(DataIdInfo& id) const;
     int getItemRating(int itemIndex) const;
+    // The tests of the lists that read more than the descriptor's first fields, apart from the
+    // short path of a match.
+    bool matchesComments(const FilterItemsString& items) const;
+    bool matchesParameters(const FilterItemsParameter& items) const;
     const ChunkCCS::AxisDescription* getInnermostAxis() const;
     Base::String getTracePrefix(const wchar_t* operation) const;
 
@@ -274,6 +280,9 @@ private:
     int64_t _savedTime = 0;
     // Held exactly while a bricklet chunk is wired.
     SharedText _channelGroup;
+    // Next, what a comment condition reads.
+    DSPFInChunkMarker* _markerCreationComment = nullptr;
+    std::vector<DSPFInChunkMarker*> _markerImageComments;
     ChunkMeta* _chunkMeta = nullptr;
     DSPFInChunkBricklet* _chunkBricklet = nullptr;
     ChunkExperiment* _chunkExperiment = nullptr;
@@ -285,8 +294,6 @@ private:
     std::shared_ptr<const ViewSnapshot> _viewSnapshot;
     DSPFInChunkMarker* _markerSTS = nullptr;
     DSPFInChunkMarker* _markerProfileLocations = nullptr;
-    DSPFInChunkMarker* _markerCreationComment = nullptr;
-    std::vector<DSPFInChunkMarker*> _markerImageComments;
     DSPFInChunkMarker* _markerDataSetName = nullptr;
     DSPFInChunkMarker* _markerSampleName = nullptr;
     DSPFInChunkMarker* _markerPallidorNode = nullptr;

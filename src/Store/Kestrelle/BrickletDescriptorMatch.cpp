@@ -11,6 +11,31 @@
 
 namespace Store {
 
+// Apart from the match: they would give its short path a larger frame and more registers to save.
+[[gnu::noinline]] bool BrickletDescriptor::matchesComments(const FilterItemsString& items) const
+{
+    if (_markerImageComments.empty()) {
+        return items.matches(getCreationComment(), true);
+    }
+    std::vector<Base::String> comments = getImageComments(-1);
+    comments.insert(comments.begin(), getCreationComment());
+    return items.matches(comments, true);
+}
+
+[[gnu::noinline]] bool BrickletDescriptor::matchesParameters(const FilterItemsParameter& items) const
+{
+    // Each table only where its parameters are there to be tested.
+    AxisTypeLookupTable axisTypes;
+    if (_axisParameters != nullptr) {
+        axisTypes.fill(getAxisDescriptions());
+    }
+    ExpElTypeLookupTable elementTypes;
+    if (_expElParameters != nullptr) {
+        elementTypes.fill(_expStructureSnapshot);
+    }
+    return items.matches(_expElParameters, &elementTypes, getESpRegionIndex(), _axisParameters.get(), &axisTypes);
+}
+
 bool BrickletDescriptor::matches(const FilterDescriptor& filter) const
 {
     if (!filter._selection.empty()) {
@@ -77,15 +102,8 @@ bool BrickletDescriptor::matches(const FilterDescriptor& filter) const
         })) {
         return false;
     }
-    if (!visit(filter.getCommentFilterItems(), always, [&] {
-            const FilterItemsString& items = filter.getCommentFilterItems();
-            if (_markerImageComments.empty()) {
-                return items.matches(getCreationComment(), true);
-            }
-            std::vector<Base::String> comments = getImageComments(-1);
-            comments.insert(comments.begin(), getCreationComment());
-            return items.matches(comments, true);
-        })) {
+    if (!visit(filter.getCommentFilterItems(), always,
+               [&] { return matchesComments(filter.getCommentFilterItems()); })) {
         return false;
     }
     if (!visit(filter.getDataSetFilterItems(), always,
@@ -96,19 +114,8 @@ bool BrickletDescriptor::matches(const FilterDescriptor& filter) const
                [&] { return filter.getSampleFilterItems().matches(getSampleName(), true); })) {
         return false;
     }
-    visit(filter.getParameterFilterItems(), always, [&] {
-        // Each table only where its parameters are there to be tested.
-        AxisTypeLookupTable axisTypes;
-        if (_axisParameters != nullptr) {
-            axisTypes.fill(getAxisDescriptions());
-        }
-        ExpElTypeLookupTable elementTypes;
-        if (_expElParameters != nullptr) {
-            elementTypes.fill(_expStructureSnapshot);
-        }
-        return filter.getParameterFilterItems().matches(_expElParameters, &elementTypes, getESpRegionIndex(),
-                                                        _axisParameters.get(), &axisTypes);
-    });
+    visit(filter.getParameterFilterItems(), always,
+          [&] { return matchesParameters(filter.getParameterFilterItems()); });
     return result || !anyActive;
 }
 
