@@ -146,6 +146,18 @@ void BrickletDescriptor::setViewSnapshot(ViewSnapshot* snapshot)
     }
 }
 
+void BrickletDescriptor::setChunkBricklet(DSPFInChunkBricklet* chunk)
+{
+    _chunkBricklet = chunk;
+    if (chunk == nullptr) {
+        _channelGroup.reset();
+        _savedTime = 0;
+        return;
+    }
+    _channelGroup.assign(chunk->getChannelGroupName());
+    _savedTime = chunk->getHeaderInformation().getTimeStamp();
+}
+
 void BrickletDescriptor::setChunkMarkerMultiPointSupplementaryData(DSPFInChunkMarker* marker,
                                                                    DSPFInChunkMarker* brickletsPerPoint,
                                                                    int32_t multiPointBrickletCount)
@@ -624,17 +636,30 @@ void BrickletDescriptor::handleGalleryAction(GalleryAction action)
 {
     switch (action.action) {
     case GalleryAction::Addition:
-    case GalleryAction::RatingChange: _galleryEntries[action.getKey()] = action; break;
-    case GalleryAction::Removal: _galleryEntries.erase(action.getKey()); break;
-    case GalleryAction::GalleryErased: _galleryEntries.clear(); break;
+    case GalleryAction::RatingChange:
+        if (_galleryEntries == nullptr) {
+            _galleryEntries = std::make_unique<std::map<Base::String, GalleryAction>>();
+        }
+        (*_galleryEntries)[action.getKey()] = action;
+        break;
+    case GalleryAction::Removal:
+        if (_galleryEntries != nullptr) {
+            _galleryEntries->erase(action.getKey());
+        }
+        break;
+    case GalleryAction::GalleryErased: _galleryEntries.reset(); break;
     default: break;
     }
+    _rating = getItemRating(-1);
 }
 
-int BrickletDescriptor::getRating(int itemIndex) const
+int BrickletDescriptor::getItemRating(int itemIndex) const
 {
     int rating = -1;
-    for (const auto& entry : _galleryEntries) {
+    if (_galleryEntries == nullptr) {
+        return rating;
+    }
+    for (const auto& entry : *_galleryEntries) {
         if (itemIndex == -1 || entry.second.id.itemIndex == itemIndex) {
             rating = std::max(rating, static_cast<int>(entry.second.rating));
         }

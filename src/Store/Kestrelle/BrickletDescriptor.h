@@ -5,6 +5,7 @@
 #include "Store/Chunkfile/ChunkCCS.h"
 #include "Store/Kestrelle/BrickletIndex.h"
 #include "Store/Kestrelle/MarkerRecords.h"
+#include "Store/Kestrelle/SharedText.h"
 
 #include <atomic>
 #include <cstdint>
@@ -26,6 +27,8 @@ class ExpParameters;
 class ExpResult;
 class ExperimentStructureImpl;
 class FilterDescriptor;
+class FilterItemsParameter;
+class FilterItemsString;
 class ViewSnapshot;
 
 // One bricklet of a result set: all that tables, previews, filters and exports see of it. The result
@@ -81,12 +84,18 @@ public:
 
     // Wiring, by the result set.
     void setExpResult(ExpResult* expResult) { _expResult = expResult; }
-    void setChunkMeta(ChunkMeta* chunk) { _chunkMeta = chunk; }
+    void setChunkMeta(ChunkMeta* chunk)
+    {
+        _chunkMeta = chunk;
+        _hasChunkMeta = chunk != nullptr;
+    }
     void setChunkExperiment(ChunkExperiment* chunk) { _chunkExperiment = chunk; }
     void setExpStructureSnapshot(ExperimentStructureImpl* structure) { _expStructureSnapshot = structure; }
     void setExpElParameters(ExpParameters* parameters) { _expElParameters = parameters; }
     void setChunkCCS(DSPFInChunkCCS* chunk) { _chunkCCS = chunk; }
-    void setChunkBricklet(DSPFInChunkBricklet* chunk) { _chunkBricklet = chunk; }
+    // The chunk is complete when it is wired: its channel group and time stamp are taken for filter
+    // matches then.
+    void setChunkBricklet(DSPFInChunkBricklet* chunk);
     // Takes ownership, deleting the snapshot held before.
     void setViewSnapshot(ViewSnapshot* snapshot);
     // A snapshot that descriptors of the same channel share; none of them changes it.
@@ -207,7 +216,7 @@ public:
     // erased gallery erases all.
     void handleGalleryAction(GalleryAction action);
     // The largest rating of the entries of that item index (all with -1); -1 without entries.
-    int getRating(int itemIndex) const;
+    int getRating(int itemIndex) const { return itemIndex == -1 ? _rating : getItemRating(itemIndex); }
     bool isMarkedAsFavourite(int itemIndex) const;
 
     // The result set's references of this bricklet; empty without a result set.
@@ -252,24 +261,39 @@ protected:
 
 private:
     void completeDataIdInfo(DataIdInfo& id) const;
+    int getItemRating(int itemIndex) const;
+    // The tests of the lists that read more than the descriptor's first fields, apart from the
+    // short path of a match.
+    bool matchesComments(const FilterItemsString& items) const;
+    bool matchesParameters(const FilterItemsParameter& items) const;
     const ChunkCCS::AxisDescription* getInnermostAxis() const;
     Base::String getTracePrefix(const wchar_t* operation) const;
 
-    enBrickletType _brickletType = Unset;
-    mutable std::atomic<int32_t> _scanMode{ScanModeNotComputed};
-    ExpResult* _expResult = nullptr;
+    // What a filter match of channel group, saved time and rating reads, side by side in the first
+    // 32 bytes of the descriptor: a match over many bricklets then reaches one cache line of most of
+    // them (and none of their chunks). getRating(-1), kept up to date by the gallery actions.
+    int32_t _rating = -1;
+    // _chunkMeta != nullptr.
+    bool _hasChunkMeta = false;
+    bool _embedded = false;
+    bool _dirty = true;
+    int64_t _savedTime = 0;
+    // Held exactly while a bricklet chunk is wired.
+    SharedText _channelGroup;
+    // Next, what a comment condition reads.
+    DSPFInChunkMarker* _markerCreationComment = nullptr;
+    std::vector<DSPFInChunkMarker*> _markerImageComments;
     ChunkMeta* _chunkMeta = nullptr;
+    DSPFInChunkBricklet* _chunkBricklet = nullptr;
     ChunkExperiment* _chunkExperiment = nullptr;
+    ExpResult* _expResult = nullptr;
     ExperimentStructureImpl* _expStructureSnapshot = nullptr;
     ExpParameters* _expElParameters = nullptr;
     std::shared_ptr<const ExpParameters> _axisParameters;
     DSPFInChunkCCS* _chunkCCS = nullptr;
-    DSPFInChunkBricklet* _chunkBricklet = nullptr;
     std::shared_ptr<const ViewSnapshot> _viewSnapshot;
     DSPFInChunkMarker* _markerSTS = nullptr;
     DSPFInChunkMarker* _markerProfileLocations = nullptr;
-    DSPFInChunkMarker* _markerCreationComment = nullptr;
-    std::vector<DSPFInChunkMarker*> _markerImageComments;
     DSPFInChunkMarker* _markerDataSetName = nullptr;
     DSPFInChunkMarker* _markerSampleName = nullptr;
     DSPFInChunkMarker* _markerPallidorNode = nullptr;
@@ -277,14 +301,15 @@ private:
     DSPFInChunkMarker* _markerESpBrickletsPerPoint = nullptr;
     std::vector<DSPFInChunkMarker*> _markerInstrumentInformation;
     DSPFInChunkMarker* _markerESpRegionIndex = nullptr;
-    std::map<Base::String, GalleryAction> _galleryEntries;
+    // Made with the first entry: most bricklets have none.
+    std::unique_ptr<std::map<Base::String, GalleryAction>> _galleryEntries;
     uint64_t _guid = 0;
     // The small fields side by side, so that the descriptor (one per bricklet) has no padding.
+    enBrickletType _brickletType = Unset;
+    mutable std::atomic<int32_t> _scanMode{ScanModeNotComputed};
     int32_t _multiPointBrickletCount = 0;
     int32_t _dataRefCnt = 0;
     uint32_t _thumbnailSize = 0;
-    bool _embedded = false;
-    bool _dirty = true;
     // Guards the reference count together with the release of the chunk's data, and the thumbnail.
     // A plain standard lock: it is held inline, where the system's lock would cost an allocation
     // per descriptor, and it is never taken twice by one thread.

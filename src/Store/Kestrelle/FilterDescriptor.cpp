@@ -70,7 +70,7 @@ bool FilterDescriptor::operator==(const FilterDescriptor& other) const
 
 bool FilterDescriptor::hasActiveEntries() const
 {
-    // Asked at every bricklet match: each list by its own class, without virtual calls.
+    // Each list by its own class, without virtual calls.
     return !_selection.empty() || _experimentFilterItems.hasActiveEntries() || _channelFilterItems.hasActiveEntries() ||
         _userFilterItems.hasActiveEntries() || _savedDateTimeFilterItems.hasActiveEntries() ||
         _runCycleFilterItems.hasActiveEntries() || _scanCycleFilterItems.hasActiveEntries() ||
@@ -78,17 +78,6 @@ bool FilterDescriptor::hasActiveEntries() const
         _fillLevelFilterItems.hasActiveEntries() || _commentFilterItems.hasActiveEntries() ||
         _dataSetFilterItems.hasActiveEntries() || _sampleFilterItems.hasActiveEntries() ||
         _parameterFilterItems.hasActiveEntries();
-}
-
-bool FilterDescriptor::evaluateMatch(bool result, bool listResult, enMatchMode mode)
-{
-    switch (mode) {
-    case MatchAll: return result && listResult;
-    case MatchAny: return result || listResult;
-    case MatchNone: return result && !listResult;
-    case MatchUndefined: break;
-    }
-    return false;
 }
 
 }  // namespace Store

@@ -35,7 +35,16 @@ public:
     enMatchMode getMatchMode() const { return _matchMode; }
 
     // Mode 0: result and listResult; 1: result or listResult; 2: result and not listResult; else false.
-    static bool evaluateMatch(bool result, bool listResult, enMatchMode mode);
+    static bool evaluateMatch(bool result, bool listResult, enMatchMode mode)
+    {
+        switch (mode) {
+        case MatchAll: return result && listResult;
+        case MatchAny: return result || listResult;
+        case MatchNone: return result && !listResult;
+        case MatchUndefined: break;
+        }
+        return false;
+    }
 
     FilterItemsString& getExperimentFilterItems() { return _experimentFilterItems; }
     const FilterItemsString& getExperimentFilterItems() const { return _experimentFilterItems; }

@@ -106,7 +106,7 @@ FilterItemParameter::FilterItemParameter() = default;
 
 FilterItemParameter::FilterItemParameter(const FilterItemParameter& other)
     : _parameterKeys(other._parameterKeys), _parameterLabel(other._parameterLabel),
-      _parameterType(other._parameterType), _itemValue(copyItem(other._itemValue))
+      _parameterType(other._parameterType), _typeKind(other._typeKind), _itemValue(copyItem(other._itemValue))
 {
 }
 
@@ -117,6 +117,7 @@ FilterItemParameter& FilterItemParameter::operator=(const FilterItemParameter& o
         _parameterKeys = other._parameterKeys;
         _parameterLabel = other._parameterLabel;
         _parameterType = other._parameterType;
+        _typeKind = other._typeKind;
         delete _itemValue;
         _itemValue = value;
     }
@@ -126,6 +127,24 @@ FilterItemParameter& FilterItemParameter::operator=(const FilterItemParameter& o
 FilterItemParameter::~FilterItemParameter()
 {
     delete _itemValue;
+}
+
+void FilterItemParameter::setParameterType(const Base::String& type)
+{
+    _parameterType = type;
+    if (type == L"Boolean") {
+        _typeKind = BooleanType;
+    } else if (type == L"Double") {
+        _typeKind = DoubleType;
+    } else if (type == L"Enumeration") {
+        _typeKind = EnumerationType;
+    } else if (type == L"Integer") {
+        _typeKind = IntegerType;
+    } else if (type == L"String") {
+        _typeKind = StringType;
+    } else {
+        _typeKind = UnknownType;
+    }
 }
 
 void FilterItemParameter::setItemValue(FilterItemBase* value)
@@ -189,25 +208,23 @@ bool FilterItemParameter::matches(const ExpParameter* parameter) const
             return false;
         }
     };
-    if (_parameterType == L"Boolean") {
+    switch (_typeKind) {
+    case BooleanType:
         return test(itemValueBoolean(),
                     [](const FilterItemBoolean& c, const Base::Value& v) { return c.matches(v.toBoolean()); });
-    }
-    if (_parameterType == L"Double") {
+    case DoubleType:
         return test(itemValueDouble(),
                     [](const FilterItemDouble& c, const Base::Value& v) { return c.matches(v.toDouble()); });
-    }
-    if (_parameterType == L"Enumeration") {
+    case EnumerationType:
         return test(itemValueEnum(),
                     [](const FilterItemEnum& c, const Base::Value& v) { return c.matches(v.toInt()); });
-    }
-    if (_parameterType == L"Integer") {
+    case IntegerType:
         return test(itemValueInt32(),
                     [](const FilterItemInt32& c, const Base::Value& v) { return c.matches(v.toInt()); });
-    }
-    if (_parameterType == L"String") {
+    case StringType:
         return test(itemValueString(),
                     [](const FilterItemString& c, const Base::Value& v) { return c.matches(v.toString(), true); });
+    case UnknownType: break;
     }
     BASE_TRACE(getPackageName(), Base::Warning, L"FilterDescriptor: unknown parameter type" << _parameterType);
     return true;

@@ -30,7 +30,7 @@ public:
     const std::vector<Key>& parameterKeys() const { return _parameterKeys; }
     void setParameterLabel(const Base::String& label) { _parameterLabel = label; }
     const Base::String& parameterLabel() const { return _parameterLabel; }
-    void setParameterType(const Base::String& type) { _parameterType = type; }
+    void setParameterType(const Base::String& type);
     const Base::String& parameterType() const { return _parameterType; }
 
     // Each takes ownership of a condition the caller allocated, deleting the one held before.
@@ -62,9 +62,13 @@ public:
     bool operator!=(const FilterItemParameter& other) const { return !(*this == other); }
 
 private:
+    // The parameter type as a kind, found when the type is set rather than for every parameter tested.
+    enum TypeKind : int32_t { UnknownType, BooleanType, DoubleType, EnumerationType, IntegerType, StringType };
+
     std::vector<Key> _parameterKeys;
     Base::String _parameterLabel;
     Base::String _parameterType;
+    TypeKind _typeKind = UnknownType;
     FilterItemBase* _itemValue = nullptr;
 };
 

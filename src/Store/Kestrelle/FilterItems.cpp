@@ -9,21 +9,6 @@ namespace Store {
 
 namespace {
 
-template <class T> bool compare(enComparisonOperator op, T v, T left, T right)
-{
-    switch (op) {
-    case opNone: return true;
-    case opLess: return v < left;
-    case opLessOrEqual: return v <= left;
-    case opEqual: return v == left;
-    case opNotEqual: return v != left;
-    case opGreaterOrEqual: return v >= left;
-    case opGreater: return v > left;
-    case opBetween: return left < right ? (left <= v && v <= right) : (right <= v && v <= left);
-    }
-    return false;
-}
-
 // The local midnight that begins the day of `t`, or of the day `dayOffset` days later.
 int64_t localMidnight(int64_t t, int dayOffset)
 {
@@ -56,19 +41,9 @@ bool FilterItemBoolean::matches(bool v) const
     return false;
 }
 
-bool FilterItemInt32::matches(int32_t v) const
-{
-    return compare(_op, v, _leftValue, _rightValue);
-}
-
 bool FilterItemInt32::operator==(const FilterItemInt32& other) const
 {
     return _op == other._op && _leftValue == other._leftValue && _rightValue == other._rightValue;
-}
-
-bool FilterItemRating::matches(int32_t v) const
-{
-    return compare(_op, v, _leftValue, _rightValue);
 }
 
 bool FilterItemRating::matches(const BrickletDescriptor* bricklet) const
@@ -116,11 +91,6 @@ bool FilterItemFillLevel::matches(int32_t count, int32_t maxCount) const
     return false;
 }
 
-bool FilterItemInt64::matches(int64_t v) const
-{
-    return compare(_op, v, _leftValue, _rightValue);
-}
-
 bool FilterItemInt64::operator==(const FilterItemInt64& other) const
 {
     return _op == other._op && _leftValue == other._leftValue && _rightValue == other._rightValue;
@@ -148,39 +118,37 @@ void FilterItemDateTime::setLeftValue(int64_t t)
     _rightValue = localMidnight(t, 1);
 }
 
-bool FilterItemDateTime::matches(int64_t t) const
-{
-    if (_op == opEqual) {
-        return _leftValue <= t && t <= _rightValue;
-    }
-    return FilterItemInt64::matches(t);
-}
-
-bool FilterItemDouble::matches(double v) const
-{
-    return compare(_op, v, _leftValue, _rightValue);
-}
-
 bool FilterItemDouble::operator==(const FilterItemDouble& other) const
 {
     return _op == other._op && _leftValue == other._leftValue && _rightValue == other._rightValue;
 }
 
-bool FilterItemString::matches(const Base::String& v, bool partial) const
+void FilterItemString::setValue(const Base::String& value)
 {
-    if (!partial) {
-        return v == _value;
-    }
+    _value = value;
     if (_value.empty()) {
-        return true;
+        _partialKind = AnyValue;
+    } else if (_value == L"*") {
+        _partialKind = AnyNonEmptyValue;
+    } else if (_value == _value.toLower()) {
+        _partialKind = InLowerCase;
+    } else {
+        _partialKind = AsWritten;
     }
-    if (_value == L"*") {
-        return !v.empty();
+}
+
+bool FilterItemString::containedIn(const Base::String& v) const
+{
+    switch (_partialKind) {
+    case AnyValue: return true;
+    case AnyNonEmptyValue: return !v.empty();
+    case InLowerCase:
+        // Lower case keeps the length (or shortens the text at a null character): a shorter value
+        // cannot hold the pattern, and needs no lower-case copy to tell.
+        return v.size() >= _value.size() && v.toLower().find(_value) != Base::String::npos;
+    case AsWritten: return v.find(_value) != Base::String::npos;
     }
-    if (_value == _value.toLower()) {
-        return v.toLower().find(_value) != Base::String::npos;
-    }
-    return v.find(_value) != Base::String::npos;
+    return false;
 }
 
 bool FilterItemString::matches(const std::vector<Base::String>& values, bool partial) const

@@ -24,6 +24,22 @@ enum enComparisonOperator : int32_t {
 // -1 always, 0 false (fill level: not full), 1 true (full).
 enum enBooleanSpecifier : int32_t { boolAny = -1, boolFalse = 0, boolTrue = 1 };
 
+// A comparison of `v` under `op`. Inline: a filter applies it to every bricklet of a result set.
+template <class T> inline bool compareByOperator(enComparisonOperator op, T v, T left, T right)
+{
+    switch (op) {
+    case opNone: return true;
+    case opLess: return v < left;
+    case opLessOrEqual: return v <= left;
+    case opEqual: return v == left;
+    case opNotEqual: return v != left;
+    case opGreaterOrEqual: return v >= left;
+    case opGreater: return v > left;
+    case opBetween: return left < right ? (left <= v && v <= right) : (right <= v && v <= left);
+    }
+    return false;
+}
+
 // Root of the conditions. Conditions are plain values: copies copy every field, equality compares
 // them all. Any operator or specifier outside its table makes a condition fail.
 class FilterItemBase {
@@ -50,7 +66,7 @@ public:
     int32_t leftValue() const { return _leftValue; }
     void setRightValue(int32_t value) { _rightValue = value; }
     int32_t rightValue() const { return _rightValue; }
-    bool matches(int32_t v) const;
+    bool matches(int32_t v) const { return compareByOperator(_op, v, _leftValue, _rightValue); }
     bool operator==(const FilterItemInt32& other) const;
 
 private:
@@ -72,7 +88,7 @@ public:
     int32_t rightValue() const { return _rightValue; }
     void setIncludeRelated(bool include) { _includeRelated = include; }
     bool includeRelated() const { return _includeRelated; }
-    bool matches(int32_t v) const;
+    bool matches(int32_t v) const { return compareByOperator(_op, v, _leftValue, _rightValue); }
     // The bricklet's rating; failing that, with includeRelated, the rating of one of its
     // predecessors or else successors.
     bool matches(const BrickletDescriptor* bricklet) const;
@@ -116,7 +132,7 @@ public:
     int64_t leftValue() const { return _leftValue; }
     void setRightValue(int64_t value) { _rightValue = value; }
     int64_t rightValue() const { return _rightValue; }
-    virtual bool matches(int64_t v) const;
+    virtual bool matches(int64_t v) const { return compareByOperator(_op, v, _leftValue, _rightValue); }
     bool operator==(const FilterItemInt64& other) const;
 
 protected:
@@ -136,7 +152,11 @@ public:
     // With operator 2: the local midnight that starts the day of `t`, and as right value the next
     // local midnight (a day of 23 or 25 hours where daylight saving changes).
     void setLeftValue(int64_t t);
-    bool matches(int64_t t) const override;
+    // Final: a list of date and time conditions calls it without virtual dispatch.
+    bool matches(int64_t t) const final
+    {
+        return _op == opEqual ? _leftValue <= t && t <= _rightValue : FilterItemInt64::matches(t);
+    }
 };
 
 class FilterItemDouble : public FilterItemBase {
@@ -148,7 +168,7 @@ public:
     void setRightValue(double value) { _rightValue = value; }
     double rightValue() const { return _rightValue; }
     // IEEE comparisons: a NaN value fails every operator but 3 (and -1).
-    bool matches(double v) const;
+    bool matches(double v) const { return compareByOperator(_op, v, _leftValue, _rightValue); }
     bool operator==(const FilterItemDouble& other) const;
 
 private:
@@ -159,12 +179,12 @@ private:
 
 class FilterItemString : public FilterItemBase {
 public:
-    void setValue(const Base::String& value) { _value = value; }
+    void setValue(const Base::String& value);
     const Base::String& value() const { return _value; }
     // Whole and exact unless partial. Partial: an empty pattern matches everything, "*" any
     // non-empty value; a pattern without capitals is sought in the value's lower-case form, one
     // with capitals in the value itself.
-    bool matches(const Base::String& v, bool partial) const;
+    bool matches(const Base::String& v, bool partial) const { return partial ? containedIn(v) : v == _value; }
     // True when one of the values matches.
     bool matches(const std::vector<Base::String>& values, bool partial) const;
     // True when the set holds the pattern exactly.
@@ -172,7 +192,14 @@ public:
     bool operator==(const FilterItemString& other) const { return _value == other._value; }
 
 private:
+    // What a partial match does with the pattern, decided when the pattern is set rather than for
+    // every value tested.
+    enum PartialKind : int32_t { AnyValue, AnyNonEmptyValue, InLowerCase, AsWritten };
+
+    bool containedIn(const Base::String& v) const;
+
     Base::String _value;
+    PartialKind _partialKind = AnyValue;
 };
 
 }  // namespace Store

@@ -1,17 +1,23 @@
 #include "Store/Kestrelle/TypeLookupTable.h"
 
 #include "Store/Kestrelle/ExperimentStructureImpl.h"
+#include "Store/Markup/ExperimentElementInstance.h"
 
 namespace Store {
 
 void ExpElTypeLookupTable::fill(const ExperimentStructureImpl* structure)
 {
+    const Base::String foreignInstance = L"-Foreign";
+    const Base::String foreignType = L"Foreign";
     if (structure != nullptr) {
-        for (const Base::String& name : structure->getExpElInstanceNames(nullptr, nullptr)) {
-            addEntry(name, structure->getExpElInstanceType(name));
+        // Each instance's own type, as the structure gives it for the instance's name: the first
+        // instance of a name decides (and the first entry of a name stays), the foreign set's is fixed.
+        for (const ExperimentElementInstance* instance : structure->getExperimentElementInstances()) {
+            const Base::String name = instance->getName();
+            addEntry(name, name == foreignInstance ? foreignType : instance->getElementType());
         }
     }
-    addEntry(L"-Foreign", L"Foreign");
+    addEntry(foreignInstance, foreignType);
 }
 
 void AxisTypeLookupTable::fill(const std::vector<ChunkCCS::AxisDescription>& axes)
