@@ -151,7 +151,25 @@ TEST_F(ObjectGuardTest, MemoryStatusReportsTheMachineAndTheProcess)
     LogManager::getInstance().setLogLevel(Base::Trace, L"Base", Base::Info);
     Base::MemoryStatus::traceMemoryStatus();
     LogManager::getInstance().setLogLevel(Base::Trace, L"Base", Base::Warning);
-    const std::vector<std::string> lines = traced("Info   ");
+    // Only the lines of this thread: the heartbeat and the watch-dog may write lines of their own
+    // (Info in the trace) at any moment.
+    std::vector<std::string> lines;
+    std::string prefix;
+    const std::string text = readFile(m_trace);
+    for (const std::string& line :
+         splitLines(m_traceOffset < text.size() ? text.substr(m_traceOffset) : std::string())) {
+        const size_t open = line.find("](Info   ) ");
+        if (open == std::string::npos) {
+            continue;
+        }
+        const std::string message = line.substr(open + 11);
+        if (prefix.empty() && message == "Physical RAM:") {
+            prefix = line.substr(0, open);
+        }
+        if (!prefix.empty() && line.compare(0, open, prefix) == 0) {
+            lines.push_back(message);
+        }
+    }
     ASSERT_EQ(lines.size(), 17u);
     EXPECT_EQ(lines[0], "Physical RAM:");
     EXPECT_EQ(lines[4], "Virtual Memory:");
