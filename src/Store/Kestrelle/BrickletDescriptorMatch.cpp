@@ -61,21 +61,23 @@ bool BrickletDescriptor::matches(const FilterDescriptor& filter) const
     // Asked of the fields a match of channel group, saved time and rating reads anyway.
     auto hasBricklet = [this] { return _channelGroup.get() != nullptr; };
     auto always = [] { return true; };
-    if (!visit(filter.getExperimentFilterItems(), [this] { return _chunkExperiment != nullptr; }, [&] {
-            return filter.getExperimentFilterItems().matches(_chunkExperiment->getExperimentName(), false);
-        })) {
+    if (!visit(
+            filter.getExperimentFilterItems(), [this] { return _chunkExperiment != nullptr; },
+            [&] { return filter.getExperimentFilterItems().matches(_chunkExperiment->getExperimentName(), false); })) {
         return false;
     }
     if (!visit(filter.getChannelFilterItems(), hasBricklet,
                [&] { return filter.getChannelFilterItems().matches(*_channelGroup.get(), false); })) {
         return false;
     }
-    if (!visit(filter.getUserFilterItems(), [this] { return _hasChunkMeta; },
-               [&] { return filter.getUserFilterItems().matches(_chunkMeta->getFileAccountName(), false); })) {
+    if (!visit(
+            filter.getUserFilterItems(), [this] { return _hasChunkMeta; },
+            [&] { return filter.getUserFilterItems().matches(_chunkMeta->getFileAccountName(), false); })) {
         return false;
     }
-    if (!visit(filter.getSavedDateTimeFilterItems(), [&] { return _hasChunkMeta && hasBricklet(); },
-               [&] { return filter.getSavedDateTimeFilterItems().matches(_savedTime); })) {
+    if (!visit(
+            filter.getSavedDateTimeFilterItems(), [&] { return _hasChunkMeta && hasBricklet(); },
+            [&] { return filter.getSavedDateTimeFilterItems().matches(_savedTime); })) {
         return false;
     }
     if (!visit(filter.getRunCycleFilterItems(), hasBricklet,
@@ -97,9 +99,8 @@ bool BrickletDescriptor::matches(const FilterDescriptor& filter) const
                [&] { return filter.getBrickletTypeFilterItems().matches(static_cast<int32_t>(_brickletType)); })) {
         return false;
     }
-    if (!visit(filter.getFillLevelFilterItems(), hasBricklet, [&] {
-            return filter.getFillLevelFilterItems().matches(getDataItemCount(), getMaxDataItemCount());
-        })) {
+    if (!visit(filter.getFillLevelFilterItems(), hasBricklet,
+               [&] { return filter.getFillLevelFilterItems().matches(getDataItemCount(), getMaxDataItemCount()); })) {
         return false;
     }
     if (!visit(filter.getCommentFilterItems(), always,

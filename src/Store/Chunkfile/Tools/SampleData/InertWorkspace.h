@@ -9,7 +9,8 @@
 
 namespace SampleData {
 
-class InertExperiment : public Store::Experiment {
+// The window operations both share: no windows, no groups.
+template <class Owner> class InertWindowOwner : public Owner {
 public:
     Store::Window* createWindow(const Base::String&, const Base::String&) override { return nullptr; }
     Store::WindowGroup* createWindowGroup(const Base::String&, const Base::String&, const Base::String&,
@@ -21,7 +22,10 @@ public:
     int getWindowCount() override { return 0; }
     void getWindowGroups(std::vector<Store::WindowGroup*>&) override { }
     int getWindowGroupCount() override { return 0; }
+};
 
+class InertExperiment : public InertWindowOwner<Store::Experiment> {
+public:
     void addScriptURI(const Base::String&) override { }
     void setViewSystemParametersURI(const Base::String&) override { }
     void addExperimentStructureParametersURI(const Base::String&) override { }
@@ -44,19 +48,8 @@ private:
     const Base::String m_noText;
 };
 
-class InertProject : public Store::Project {
+class InertProject : public InertWindowOwner<Store::Project> {
 public:
-    Store::Window* createWindow(const Base::String&, const Base::String&) override { return nullptr; }
-    Store::WindowGroup* createWindowGroup(const Base::String&, const Base::String&, const Base::String&,
-                                          const Base::String&) override
-    {
-        return nullptr;
-    }
-    void getWindows(std::vector<Store::Window*>&) override { }
-    int getWindowCount() override { return 0; }
-    void getWindowGroups(std::vector<Store::WindowGroup*>&) override { }
-    int getWindowGroupCount() override { return 0; }
-
     void addExperiment(Store::Experiment*) override { }
     void addScriptUri(const Base::String&) override { }
     void setProjectWindowIcon(const Base::String&) override { }
