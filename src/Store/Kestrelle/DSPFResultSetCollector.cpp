@@ -256,14 +256,16 @@ void DSPFResultSetCollector::chainReaderStateChanged(const ChainReaderStateEvent
     if (event.getState() != ChainReaderStateEvent::crs_Finished) {
         return;
     }
-    const int64_t finished = ++m_finishedChains;
-    if (finished > m_totalChains) {
-        BASE_TRACE(getPackageName(), Base::Error, L"DSPFResultSetCollector: cntFinished > cntTotal");
-    }
     {
         Base::MutexWrapper lock(m_pollMutex);
         ++m_finishedReports;
         m_pollCondition.wakeAll();
+    }
+    // Readers that end together report in the order of their counts, so that the progress never goes back.
+    Base::MutexWrapper lock(m_progressMutex);
+    const int64_t finished = ++m_finishedChains;
+    if (finished > m_totalChains) {
+        BASE_TRACE(getPackageName(), Base::Error, L"DSPFResultSetCollector: cntFinished > cntTotal");
     }
     notifyProgress(finished);
 }

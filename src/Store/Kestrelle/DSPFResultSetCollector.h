@@ -77,6 +77,7 @@ private:
     Base::WaitCondition m_cancelCondition;
     std::atomic<int64_t> m_totalChains{0};
     std::atomic<int64_t> m_finishedChains{0};
+    Base::Mutex m_progressMutex;
     std::atomic<bool> m_ended{false};
 
     // Chains that may no longer start, and the chain whose reader is being made (both under m_mutex).
