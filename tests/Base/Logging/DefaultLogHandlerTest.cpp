@@ -257,27 +257,35 @@ TEST_F(DefaultLogHandlerTest, BackupsArePurgedByCountAndKeptWithBothLimitsZero)
         ::utimensat(AT_FDCWD, name.c_str(), times, 0);
     }
     const std::string path = m_folder + "/Log.log";
+    // A backup is named by the second its file was last written: both rotations back up a file
+    // last written at the same second, so that the second copy replaces the first.
+    const auto lastWrittenAtSomeSecond = [&path] {
+        const timespec times[2] = {{someSecond, 0}, {someSecond, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
     {
         // The first handler of the process reads the configured limits: set them afterwards.
         DefaultLogHandler handler(String(path, false), L"", false, true);
         DefaultLogHandler::_keepDays = 0;
         DefaultLogHandler::_keepCount = 0;
+        lastWrittenAtSomeSecond();
         handler.rotate();
         EXPECT_EQ(listFolder(m_folder + "/Backup").size(), 5u);
         // No age limit (0 days would take every backup older than this second), two at most.
         DefaultLogHandler::_keepDays = -1;
         DefaultLogHandler::_keepCount = 2;
+        lastWrittenAtSomeSecond();
         handler.rotate();
     }
     DefaultLogHandler::_keepDays = savedDays;
     DefaultLogHandler::_keepCount = savedCount;
-    // The two newest remain: the newest of January and the copy of this file (both rotations
-    // ran within one second, so the second copy replaced the first).
-    const std::vector<std::string> backups = listFolder(m_folder + "/Backup");
-    ASSERT_EQ(backups.size(), 2u);
-    EXPECT_EQ(backups[0], "Log-20260104_000000.log");
-    EXPECT_EQ(backups[1].rfind("Log-", 0), 0u);
-    EXPECT_NE(backups[1], backups[0]);
+    // The two newest remain: the newest of January and the copy of this file, named in local time.
+    const time_t written = someSecond;
+    tm local{};
+    ::localtime_r(&written, &local);
+    char copy[32];
+    std::strftime(copy, sizeof copy, "Log-%Y%m%d_%H%M%S.log", &local);
+    EXPECT_THAT(listFolder(m_folder + "/Backup"), ::testing::ElementsAre("Log-20260104_000000.log", copy));
 }
 
 TEST_F(DefaultLogHandlerTest, BackupsOlderThanTheKeptDaysArePurged)
