@@ -1,6 +1,8 @@
 #ifndef BASE_MUTEX_H
 #define BASE_MUTEX_H
 
+#include "Base/Threads/ThreadSafety.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -12,7 +14,7 @@ class WaitCondition;
 class NativeSyncCondition;
 
 // The system's lock. Recursive unless built with false; each lock() needs one unlock().
-class Mutex {
+class KESTRELLE_CAPABILITY("mutex") Mutex {
 public:
     explicit Mutex(bool recursive = true);
     ~Mutex();
@@ -20,10 +22,10 @@ public:
     Mutex(const Mutex&) = delete;
     Mutex& operator=(const Mutex&) = delete;
 
-    void lock();
+    void lock() KESTRELLE_ACQUIRE();
     // Throws Base::Exception "Mutex lock count below zero" on an unlock without a lock.
-    void unlock();
-    bool trylock();
+    void unlock() KESTRELLE_RELEASE();
+    bool trylock() KESTRELLE_TRY_ACQUIRE(true);
 
 private:
     std::unique_ptr<MutexPrivate> m_private;
@@ -32,10 +34,10 @@ private:
 };
 
 // Holds a Mutex for the lifetime of the object.
-class MutexWrapper {
+class KESTRELLE_SCOPED_CAPABILITY MutexWrapper {
 public:
-    explicit MutexWrapper(Mutex& mutex) : m_mutex(mutex) { m_mutex.lock(); }
-    ~MutexWrapper() { m_mutex.unlock(); }
+    explicit MutexWrapper(Mutex& mutex) KESTRELLE_ACQUIRE(mutex) : m_mutex(mutex) { m_mutex.lock(); }
+    ~MutexWrapper() KESTRELLE_RELEASE() { m_mutex.unlock(); }
 
     MutexWrapper(const MutexWrapper&) = delete;
     MutexWrapper& operator=(const MutexWrapper&) = delete;
@@ -47,10 +49,10 @@ private:
 // Holds a Mutex for its scope like MutexWrapper, but can give it up and take it again in
 // between; it releases the mutex at the end only while it holds it. The conditions' waitUntil
 // take it, so that the mutex is held again whenever a wait returns or an exception leaves it.
-class MutexLocker {
+class KESTRELLE_SCOPED_CAPABILITY MutexLocker {
 public:
-    explicit MutexLocker(Mutex& mutex) : m_mutex(mutex) { lock(); }
-    ~MutexLocker()
+    explicit MutexLocker(Mutex& mutex) KESTRELLE_ACQUIRE(mutex) : m_mutex(mutex) { lock(); }
+    ~MutexLocker() KESTRELLE_RELEASE() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS
     {
         if (m_owns) {
             m_mutex.unlock();
@@ -60,12 +62,12 @@ public:
     MutexLocker(const MutexLocker&) = delete;
     MutexLocker& operator=(const MutexLocker&) = delete;
 
-    void lock()
+    void lock() KESTRELLE_ACQUIRE() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS
     {
         m_mutex.lock();
         m_owns = true;
     }
-    void unlock()
+    void unlock() KESTRELLE_RELEASE() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS
     {
         m_owns = false;
         m_mutex.unlock();
@@ -75,7 +77,7 @@ public:
     // Runs `wait(mutex)`, a wait that gives the held mutex up and returns without it (as
     // WaitCondition::wait(Mutex&) does), then takes the mutex again. Should the wait throw,
     // the mutex is not held and the locker knows it.
-    template <class Wait> auto relockAfter(Wait wait)
+    template <class Wait> auto relockAfter(Wait wait) KESTRELLE_NO_THREAD_SAFETY_ANALYSIS
     {
         m_owns = false;
         const auto result = wait(m_mutex);

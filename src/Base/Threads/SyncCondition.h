@@ -19,7 +19,7 @@ public:
     NativeSyncCondition& operator=(const NativeSyncCondition&) = delete;
 
     void wait();
-    void wait(Mutex& mutex);
+    void wait(Mutex& mutex) KESTRELLE_RELEASE(mutex);
     // `limit` is in whole seconds; false when it passed without a wake-up.
     bool wait(unsigned int limit);
     void signal();
@@ -38,7 +38,7 @@ public:
     SyncCondition& operator=(const SyncCondition&) = delete;
 
     void wait() { m_native->wait(); }
-    void wait(Mutex& mutex) { m_native->wait(mutex); }
+    void wait(Mutex& mutex) KESTRELLE_RELEASE(mutex) { m_native->wait(mutex); }
     bool wait(unsigned int limit) { return m_native->wait(limit); }
     void signal() { m_native->signal(); }
     void broadcast() { m_native->broadcast(); }
@@ -47,7 +47,7 @@ public:
     template <class Predicate> void waitUntil(MutexLocker& locker, Predicate done)
     {
         while (!done()) {
-            locker.relockAfter([this](Mutex& mutex) {
+            locker.relockAfter([this](Mutex& mutex) KESTRELLE_NO_THREAD_SAFETY_ANALYSIS {
                 m_native->wait(mutex);
                 return true;
             });

@@ -38,7 +38,7 @@ private:
     ThreadPoolThreadWrapper* extendThreads(Runnable* runnable, bool start);
     ThreadPoolThreadWrapper* attachFrom(size_t first, Runnable* runnable, bool start);
     std::shared_ptr<ThreadPoolThread> createThread();
-    bool waitForFreeThread(uint64_t generation);
+    bool waitForFreeThread(uint64_t generation) KESTRELLE_REQUIRES(m_laneLock) KESTRELLE_NO_THREAD_SAFETY_ANALYSIS;
     uint64_t getFreeGeneration();
     // Called by a thread of this lane that has become ready.
     void notifyThreadFreed();

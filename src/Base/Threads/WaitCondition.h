@@ -29,15 +29,15 @@ public:
 
     bool wait();
     bool wait(int ms);
-    bool wait(Mutex& mutex);
-    bool wait(Mutex& mutex, int ms);
+    bool wait(Mutex& mutex) KESTRELLE_RELEASE(mutex);
+    bool wait(Mutex& mutex, int ms) KESTRELLE_RELEASE(mutex);
     void wakeOne();
     void wakeAll();
 
     template <class Predicate> void waitUntil(MutexLocker& locker, Predicate done)
     {
         while (!done()) {
-            locker.relockAfter([this](Mutex& mutex) { return wait(mutex); });
+            locker.relockAfter([this](Mutex& mutex) KESTRELLE_NO_THREAD_SAFETY_ANALYSIS { return wait(mutex); });
         }
     }
 
@@ -52,7 +52,8 @@ public:
             if (left <= 0) {
                 return false;
             }
-            locker.relockAfter([this, left](Mutex& mutex) { return wait(mutex, static_cast<int>(left)); });
+            locker.relockAfter([this, left](Mutex& mutex)
+                                   KESTRELLE_NO_THREAD_SAFETY_ANALYSIS { return wait(mutex, static_cast<int>(left)); });
         }
         return true;
     }
