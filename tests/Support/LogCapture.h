@@ -14,7 +14,7 @@
 //
 // The log file names come from the program's version record: a test program that uses this
 // must carry one, e.g. in a file of its own:
-//     #include "Platform/VersionRecord.h"
+//     #include "Platform/Module/VersionRecord.h"
 //     KESTRELLE_VERSION_RECORD(MyTests) = KESTRELLE_VERSION_MAGIC "\0"
 //         "\\VarFileInfo\\Translation\0" "040904b0\0"
 //         "\\StringFileInfo\\040904b0\\ProductName\0" "MyTests\0"

@@ -1,4 +1,4 @@
-#include "Base/Value/Component.h"
+#include "Base/Components/Component.h"
 
 namespace Base {
 

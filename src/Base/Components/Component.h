@@ -2,10 +2,10 @@
 #define BASE_COMPONENT_H
 
 #include "Base/Core/String.h"
-#include "Base/Value/ComponentTypes.h"
-#include "Base/Value/ParameterKeeper.h"
-#include "Base/Value/ParameterSet.h"
-#include "Base/Value/Tree.h"
+#include "Base/Components/ComponentTypes.h"
+#include "Base/Parameters/ParameterKeeper.h"
+#include "Base/Parameters/ParameterSet.h"
+#include "Base/Parameters/Tree.h"
 
 namespace Base {
 

@@ -1,4 +1,4 @@
-#include "Base/Utilities/AlgorithmExceptions.h"
+#include "Base/ESpectroscopy/AlgorithmExceptions.h"
 
 namespace Base {
 

@@ -1,4 +1,4 @@
-#include "Base/Utilities/AlgorithmFailure.h"
+#include "Base/ESpectroscopy/AlgorithmFailure.h"
 
 namespace Base {
 

@@ -1,4 +1,4 @@
-#include "Base/Utilities/CurveMerger.h"
+#include "Base/ESpectroscopy/CurveMerger.h"
 
 #include "Base/Core/Exception.h"
 

@@ -1,6 +1,6 @@
-#include "Base/Utilities/DeadChannelHandler.h"
+#include "Base/ESpectroscopy/DeadChannelHandler.h"
 
-#include "Base/Utilities/AlgorithmFailure.h"
+#include "Base/ESpectroscopy/AlgorithmFailure.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "Base/Utilities/DispersionCorrector.h"
+#include "Base/ESpectroscopy/DispersionCorrector.h"
 
-#include "Base/Utilities/DispersionCorrectorImpl.h"
+#include "Base/ESpectroscopy/DispersionCorrectorImpl.h"
 
 namespace Base {
 

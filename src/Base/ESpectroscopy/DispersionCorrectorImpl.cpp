@@ -1,8 +1,8 @@
-#include "Base/Utilities/DispersionCorrectorImpl.h"
+#include "Base/ESpectroscopy/DispersionCorrectorImpl.h"
 
 #include "Base/Numeric/Math.h"
-#include "Base/Utilities/AlgorithmExceptions.h"
-#include "Base/Utilities/AlgorithmFailure.h"
+#include "Base/ESpectroscopy/AlgorithmExceptions.h"
+#include "Base/ESpectroscopy/AlgorithmFailure.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #ifndef BASE_UTILITIES_DISPERSIONCORRECTORIMPL_H
 #define BASE_UTILITIES_DISPERSIONCORRECTORIMPL_H
 
-#include "Base/Utilities/DispersionCorrector.h"
+#include "Base/ESpectroscopy/DispersionCorrector.h"
 
 namespace Base {
 

@@ -1,4 +1,4 @@
-#include "Base/Utilities/LUMatrix.h"
+#include "Base/ESpectroscopy/LUMatrix.h"
 
 #include "Base/Core/Exception.h"
 

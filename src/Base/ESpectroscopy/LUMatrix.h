@@ -1,7 +1,7 @@
 #ifndef BASE_UTILITIES_LUMATRIX_H
 #define BASE_UTILITIES_LUMATRIX_H
 
-#include "Base/Utilities/Matrix.h"
+#include "Base/ESpectroscopy/Matrix.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Base/Utilities/Matrix.h"
+#include "Base/ESpectroscopy/Matrix.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "Base/Utilities/Rounding.h"
+#include "Base/ESpectroscopy/Rounding.h"
 
 #include <cmath>
 #include <limits>

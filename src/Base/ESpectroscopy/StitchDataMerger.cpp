@@ -1,6 +1,6 @@
-#include "Base/Utilities/StitchDataMerger.h"
+#include "Base/ESpectroscopy/StitchDataMerger.h"
 
-#include "Base/Utilities/AlgorithmFailure.h"
+#include "Base/ESpectroscopy/AlgorithmFailure.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Base/Utilities/LUTData.h"
+#include "Base/LookUpTables/LUTData.h"
 
 #include "Base/Core/Exception.h"
 #include "Base/Core/PackageName.h"

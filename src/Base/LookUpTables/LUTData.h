@@ -2,8 +2,8 @@
 #define BASE_UTILITIES_LUTDATA_H
 
 #include "Base/Threads/ObservedSubject.h"
-#include "Base/Utilities/ILUTData.h"
-#include "Base/Utilities/ILUTListener.h"
+#include "Base/LookUpTables/ILUTData.h"
+#include "Base/LookUpTables/ILUTListener.h"
 
 #include <istream>
 #include <ostream>

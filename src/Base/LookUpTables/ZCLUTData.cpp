@@ -1,12 +1,12 @@
-#include "Base/Utilities/ZCLUTData.h"
+#include "Base/LookUpTables/ZCLUTData.h"
 
 #include "Base/Core/Exception.h"
 #include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
 #include "Base/Numeric/NumberText.h"
-#include "Base/Utilities/AlgorithmFailure.h"
-#include "Base/Value/Double.h"
-#include "Base/Value/VString.h"
+#include "Base/ESpectroscopy/AlgorithmFailure.h"
+#include "Base/Values/Double.h"
+#include "Base/Values/VString.h"
 
 #include <algorithm>
 #include <climits>

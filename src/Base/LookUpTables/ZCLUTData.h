@@ -3,8 +3,8 @@
 
 #include "Base/Numeric/StringNumberLess.h"
 #include "Base/Threads/ObservedSubject.h"
-#include "Base/Utilities/ILUTListener.h"
-#include "Base/Utilities/LUTData.h"
+#include "Base/LookUpTables/ILUTListener.h"
+#include "Base/LookUpTables/LUTData.h"
 
 #include <map>
 #include <vector>

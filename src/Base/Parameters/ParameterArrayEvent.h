@@ -2,7 +2,7 @@
 #define BASE_PARAMETERARRAYEVENT_H
 
 #include "Base/Core/String.h"
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#include "Base/Value/ParameterArrayImpl.h"
+#include "Base/Parameters/ParameterArrayImpl.h"
 
 #include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
-#include "Base/Value/Integer.h"
-#include "Base/Value/ParameterTriggerImpl.h"
+#include "Base/Values/Integer.h"
+#include "Base/Parameters/ParameterTriggerImpl.h"
 
 #include <limits>
 #include <sstream>

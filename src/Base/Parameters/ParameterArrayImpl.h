@@ -3,9 +3,9 @@
 
 #include "Base/Threads/Mutex.h"
 #include "Base/Threads/ObservedSubject.h"
-#include "Base/Value/ParameterArrayEvent.h"
-#include "Base/Value/ParameterImpl.h"
-#include "Base/Value/ParameterListener.h"
+#include "Base/Parameters/ParameterArrayEvent.h"
+#include "Base/Parameters/ParameterImpl.h"
+#include "Base/Parameters/ParameterListener.h"
 
 #include <map>
 #include <memory>

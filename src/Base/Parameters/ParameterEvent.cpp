@@ -1,4 +1,4 @@
-#include "Base/Value/ParameterEvent.h"
+#include "Base/Parameters/ParameterEvent.h"
 
 #include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"

@@ -2,9 +2,9 @@
 #define BASE_PARAMETEREVENT_H
 
 #include "Base/Core/String.h"
-#include "Base/Utilities/UnitType.h"
-#include "Base/Value/RangeList.h"
-#include "Base/Value/Value.h"
+#include "Base/Units/UnitType.h"
+#include "Base/Values/RangeList.h"
+#include "Base/Values/Value.h"
 
 #include <cstdint>
 #include <memory>

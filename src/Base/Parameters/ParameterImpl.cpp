@@ -1,11 +1,11 @@
-#include "Base/Value/ParameterImpl.h"
+#include "Base/Parameters/ParameterImpl.h"
 
 #include "Base/Config/Configuration.h"
 #include "Base/Config/ConfigurationKeys.h"
 #include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
-#include "Base/Value/EnumRangeList.h"
-#include "Base/Value/ParameterException.h"
+#include "Base/Values/EnumRangeList.h"
+#include "Base/Parameters/ParameterException.h"
 
 namespace Base {
 

@@ -3,10 +3,10 @@
 
 #include "Base/Threads/Mutex.h"
 #include "Base/Threads/ObservedSubject.h"
-#include "Base/Value/Parameter.h"
-#include "Base/Value/ParameterEvent.h"
-#include "Base/Value/ParameterListener.h"
-#include "Base/Value/RangeList.h"
+#include "Base/Parameters/Parameter.h"
+#include "Base/Parameters/ParameterEvent.h"
+#include "Base/Parameters/ParameterListener.h"
+#include "Base/Values/RangeList.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "Base/Value/ParameterSet.h"
+#include "Base/Parameters/ParameterSet.h"
 
-#include "Base/Value/ParameterTriggerImpl.h"
-#include "Base/Value/ValueKinds.h"
+#include "Base/Parameters/ParameterTriggerImpl.h"
+#include "Base/Values/ValueKinds.h"
 
 #include <sstream>
 

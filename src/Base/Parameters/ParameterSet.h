@@ -2,11 +2,11 @@
 #define BASE_PARAMETERSET_H
 
 #include "Base/Core/String.h"
-#include "Base/Utilities/UnitType.h"
-#include "Base/Value/ParameterArrayImpl.h"
-#include "Base/Value/ParameterImpl.h"
-#include "Base/Value/Value.h"
-#include "Base/Value/XYPair.h"
+#include "Base/Units/UnitType.h"
+#include "Base/Parameters/ParameterArrayImpl.h"
+#include "Base/Parameters/ParameterImpl.h"
+#include "Base/Values/Value.h"
+#include "Base/Values/XYPair.h"
 
 #include <map>
 #include <memory>

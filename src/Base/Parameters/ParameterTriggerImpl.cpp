@@ -1,4 +1,4 @@
-#include "Base/Value/ParameterTriggerImpl.h"
+#include "Base/Parameters/ParameterTriggerImpl.h"
 
 namespace Base {
 

@@ -1,7 +1,7 @@
 #ifndef BASE_PARAMETERTRIGGERIMPL_H
 #define BASE_PARAMETERTRIGGERIMPL_H
 
-#include "Base/Value/ParameterImpl.h"
+#include "Base/Parameters/ParameterImpl.h"
 
 namespace Base {
 

@@ -1,9 +1,9 @@
-#include "Base/Value/Tree.h"
+#include "Base/Parameters/Tree.h"
 
 #include "Base/Core/Exception.h"
 #include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
-#include "Base/Value/ParameterException.h"
+#include "Base/Parameters/ParameterException.h"
 
 #include <algorithm>
 

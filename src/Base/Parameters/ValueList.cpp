@@ -1,4 +1,4 @@
-#include "Base/Value/ValueList.h"
+#include "Base/Parameters/ValueList.h"
 
 #include <algorithm>
 #include <locale>

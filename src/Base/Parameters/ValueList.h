@@ -1,7 +1,7 @@
 #ifndef BASE_VALUELIST_H
 #define BASE_VALUELIST_H
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include <memory>
 #include <ostream>

@@ -1,7 +1,7 @@
-#include "Base/Utilities/CurveShiftFit.h"
+#include "Base/Smoothing/CurveShiftFit.h"
 
 #include "Base/Numeric/Math.h"
-#include "Base/Utilities/SavitzkyGolay.h"
+#include "Base/Smoothing/SavitzkyGolay.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 #ifndef BASE_UTILITIES_CURVESHIFTFIT_H
 #define BASE_UTILITIES_CURVESHIFTFIT_H
 
-#include "Base/Utilities/SpectralNumerics.h"
+#include "Base/Smoothing/SpectralNumerics.h"
 
 #include <vector>
 

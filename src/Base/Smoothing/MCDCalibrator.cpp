@@ -1,6 +1,6 @@
-#include "Base/Utilities/MCDCalibrator.h"
+#include "Base/Smoothing/MCDCalibrator.h"
 
-#include "Base/Utilities/MCDCalibratorImpl.h"
+#include "Base/Smoothing/MCDCalibratorImpl.h"
 
 namespace Base {
 

@@ -1,7 +1,7 @@
 #ifndef BASE_UTILITIES_MCDCALIBRATOR_H
 #define BASE_UTILITIES_MCDCALIBRATOR_H
 
-#include "Base/Utilities/SmoothingExceptions.h"
+#include "Base/Smoothing/SmoothingExceptions.h"
 
 #include <memory>
 #include <utility>

@@ -1,9 +1,9 @@
-#include "Base/Utilities/MCDCalibratorImpl.h"
+#include "Base/Smoothing/MCDCalibratorImpl.h"
 
-#include "Base/Utilities/AlgorithmFailure.h"
-#include "Base/Utilities/CurveShiftFit.h"
-#include "Base/Utilities/SavitzkyGolay.h"
-#include "Base/Utilities/SpectralNumerics.h"
+#include "Base/ESpectroscopy/AlgorithmFailure.h"
+#include "Base/Smoothing/CurveShiftFit.h"
+#include "Base/Smoothing/SavitzkyGolay.h"
+#include "Base/Smoothing/SpectralNumerics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #ifndef BASE_UTILITIES_MCDCALIBRATORIMPL_H
 #define BASE_UTILITIES_MCDCALIBRATORIMPL_H
 
-#include "Base/Utilities/MCDCalibrator.h"
+#include "Base/Smoothing/MCDCalibrator.h"
 
 #include <utility>
 #include <vector>

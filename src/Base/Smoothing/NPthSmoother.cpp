@@ -1,6 +1,6 @@
-#include "Base/Utilities/NPthSmoother.h"
+#include "Base/Smoothing/NPthSmoother.h"
 
-#include "Base/Utilities/AlgorithmFailure.h"
+#include "Base/ESpectroscopy/AlgorithmFailure.h"
 
 #define SMOOTHER_FAILURE(message) BASE_ALGORITHM_FAILURE(Exception, (message), (message))
 

@@ -1,8 +1,8 @@
-#include "Base/Utilities/SavitzkyGolay.h"
+#include "Base/Smoothing/SavitzkyGolay.h"
 
-#include "Base/Utilities/AlgorithmFailure.h"
-#include "Base/Utilities/LUMatrix.h"
-#include "Base/Utilities/Matrix.h"
+#include "Base/ESpectroscopy/AlgorithmFailure.h"
+#include "Base/ESpectroscopy/LUMatrix.h"
+#include "Base/ESpectroscopy/Matrix.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #ifndef BASE_UTILITIES_SAVITZKYGOLAY_H
 #define BASE_UTILITIES_SAVITZKYGOLAY_H
 
-#include "Base/Utilities/SmoothingExceptions.h"
+#include "Base/Smoothing/SmoothingExceptions.h"
 
 #include <cstdint>
 #include <vector>

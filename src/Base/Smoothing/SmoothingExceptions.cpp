@@ -1,4 +1,4 @@
-#include "Base/Utilities/SmoothingExceptions.h"
+#include "Base/Smoothing/SmoothingExceptions.h"
 
 namespace Base {
 

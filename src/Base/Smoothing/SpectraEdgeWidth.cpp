@@ -1,9 +1,9 @@
-#include "Base/Utilities/SpectraEdgeWidth.h"
+#include "Base/Smoothing/SpectraEdgeWidth.h"
 
 #include "Base/Numeric/Math.h"
-#include "Base/Utilities/AlgorithmFailure.h"
-#include "Base/Utilities/Rounding.h"
-#include "Base/Utilities/SpectralNumerics.h"
+#include "Base/ESpectroscopy/AlgorithmFailure.h"
+#include "Base/ESpectroscopy/Rounding.h"
+#include "Base/Smoothing/SpectralNumerics.h"
 
 #include <algorithm>
 #include <cmath>

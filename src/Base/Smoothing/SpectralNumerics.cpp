@@ -1,8 +1,8 @@
-#include "Base/Utilities/SpectralNumerics.h"
+#include "Base/Smoothing/SpectralNumerics.h"
 
 #include "Base/Core/Exception.h"
 #include "Base/Numeric/Math.h"
-#include "Base/Utilities/SavitzkyGolay.h"
+#include "Base/Smoothing/SavitzkyGolay.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "Base/Utilities/URDiffSmoother.h"
+#include "Base/Smoothing/URDiffSmoother.h"
 
 #include "Base/Numeric/Math.h"
-#include "Base/Utilities/AlgorithmFailure.h"
+#include "Base/ESpectroscopy/AlgorithmFailure.h"
 
 #include <algorithm>
 #include <cmath>

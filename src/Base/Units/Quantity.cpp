@@ -1,10 +1,10 @@
-#include "Base/Utilities/Quantity.h"
+#include "Base/Units/Quantity.h"
 
 #include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
-#include "Base/Utilities/Unit.h"
-#include "Base/Utilities/UnitExceptions.h"
-#include "Base/Utilities/UnitManager.h"
+#include "Base/Units/Unit.h"
+#include "Base/Units/UnitExceptions.h"
+#include "Base/Units/UnitManager.h"
 
 #include <cmath>
 #include <locale>

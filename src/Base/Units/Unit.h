@@ -2,7 +2,7 @@
 #define BASE_UTILITIES_UNIT_H
 
 #include "Base/Core/String.h"
-#include "Base/Utilities/UnitType.h"
+#include "Base/Units/UnitType.h"
 
 #include <atomic>
 #include <set>

@@ -1,8 +1,8 @@
-#include "Base/Utilities/UnitManager.h"
+#include "Base/Units/UnitManager.h"
 
 #include "Base/Core/Exception.h"
 #include "Base/Numeric/Math.h"
-#include "Base/Utilities/UnitExceptions.h"
+#include "Base/Units/UnitExceptions.h"
 
 #include <array>
 #include <charconv>

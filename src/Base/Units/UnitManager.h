@@ -2,9 +2,9 @@
 #define BASE_UTILITIES_UNITMANAGER_H
 
 #include "Base/Core/String.h"
-#include "Base/Utilities/Quantity.h"
-#include "Base/Utilities/Unit.h"
-#include "Base/Utilities/UnitType.h"
+#include "Base/Units/Quantity.h"
+#include "Base/Units/Unit.h"
+#include "Base/Units/UnitType.h"
 
 #include <map>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Base/Value/ArrayShape.h"
+#include "Base/Values/ArrayShape.h"
 
 #include "Base/Numeric/NumberText.h"
 

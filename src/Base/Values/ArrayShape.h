@@ -4,7 +4,7 @@
 // Internal to the base library's multi-dimensional array values; not installed with the
 // public headers.
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "Base/Value/Boolean.h"
+#include "Base/Values/Boolean.h"
 
-#include "Base/Value/ValueVisitor.h"
+#include "Base/Values/ValueVisitor.h"
 
 namespace Base {
 

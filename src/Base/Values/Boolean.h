@@ -1,7 +1,7 @@
 #ifndef BASE_BOOLEAN_H
 #define BASE_BOOLEAN_H
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 namespace Base {
 

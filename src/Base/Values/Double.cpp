@@ -1,7 +1,7 @@
-#include "Base/Value/Double.h"
+#include "Base/Values/Double.h"
 
 #include "Base/Numeric/NumberText.h"
-#include "Base/Value/ValueVisitor.h"
+#include "Base/Values/ValueVisitor.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #ifndef BASE_DOUBLE_H
 #define BASE_DOUBLE_H
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 namespace Base {
 

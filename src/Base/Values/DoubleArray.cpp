@@ -1,7 +1,7 @@
-#include "Base/Value/DoubleArray.h"
+#include "Base/Values/DoubleArray.h"
 
-#include "Base/Value/ArrayShape.h"
-#include "Base/Value/ValueVisitor.h"
+#include "Base/Values/ArrayShape.h"
+#include "Base/Values/ValueVisitor.h"
 
 #include <limits>
 

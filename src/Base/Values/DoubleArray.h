@@ -1,7 +1,7 @@
 #ifndef BASE_DOUBLEARRAY_H
 #define BASE_DOUBLEARRAY_H
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "Base/Value/DoubleVector.h"
+#include "Base/Values/DoubleVector.h"
 
 #include "Base/Numeric/NumberText.h"
-#include "Base/Value/ValueVisitor.h"
+#include "Base/Values/ValueVisitor.h"
 
 namespace Base {
 

@@ -1,7 +1,7 @@
 #ifndef BASE_DOUBLEVECTOR_H
 #define BASE_DOUBLEVECTOR_H
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include <vector>
 

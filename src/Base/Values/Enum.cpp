@@ -1,8 +1,8 @@
-#include "Base/Value/Enum.h"
+#include "Base/Values/Enum.h"
 
-#include "Base/Value/Integer.h"
-#include "Base/Value/VString.h"
-#include "Base/Value/ValueVisitor.h"
+#include "Base/Values/Integer.h"
+#include "Base/Values/VString.h"
+#include "Base/Values/ValueVisitor.h"
 
 namespace Base {
 

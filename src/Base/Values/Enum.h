@@ -1,7 +1,7 @@
 #ifndef BASE_ENUM_H
 #define BASE_ENUM_H
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include <vector>
 

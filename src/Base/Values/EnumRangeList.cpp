@@ -1,8 +1,8 @@
-#include "Base/Value/EnumRangeList.h"
+#include "Base/Values/EnumRangeList.h"
 
 #include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
-#include "Base/Value/Integer.h"
+#include "Base/Values/Integer.h"
 
 namespace Base {
 

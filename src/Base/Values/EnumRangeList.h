@@ -1,7 +1,7 @@
 #ifndef BASE_ENUMRANGELIST_H
 #define BASE_ENUMRANGELIST_H
 
-#include "Base/Value/RangeList.h"
+#include "Base/Values/RangeList.h"
 
 #include <vector>
 

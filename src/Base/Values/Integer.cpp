@@ -1,7 +1,7 @@
-#include "Base/Value/Integer.h"
+#include "Base/Values/Integer.h"
 
 #include "Base/Numeric/NumberText.h"
-#include "Base/Value/ValueVisitor.h"
+#include "Base/Values/ValueVisitor.h"
 
 namespace Base {
 

@@ -1,7 +1,7 @@
 #ifndef BASE_INTEGER_H
 #define BASE_INTEGER_H
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 namespace Base {
 

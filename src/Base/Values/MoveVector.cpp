@@ -1,4 +1,4 @@
-#include "Base/Value/MoveVector.h"
+#include "Base/Values/MoveVector.h"
 
 #include "Base/Core/Exception.h"
 #include "Base/Numeric/NumberText.h"

@@ -1,7 +1,7 @@
 #ifndef BASE_MOVEVECTOR_H
 #define BASE_MOVEVECTOR_H
 
-#include "Base/Value/RawValue.h"
+#include "Base/Values/RawValue.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "Base/Value/NamedValueMap.h"
+#include "Base/Values/NamedValueMap.h"
 
 #include "Base/Cipher/Base64.h"
 #include "Base/Core/PackageName.h"

@@ -2,7 +2,7 @@
 #define BASE_NAMEDVALUEMAP_H
 
 #include "Base/Core/InstanceTracer.h"
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include <map>
 #include <memory>

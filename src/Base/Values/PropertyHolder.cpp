@@ -1,4 +1,4 @@
-#include "Base/Value/PropertyHolder.h"
+#include "Base/Values/PropertyHolder.h"
 
 namespace Base {
 

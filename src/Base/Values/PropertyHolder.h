@@ -3,7 +3,7 @@
 
 #include "Base/Core/Exception.h"
 #include "Base/Threads/ObservedSubject.h"
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Base/Value/PropertyStore.h"
+#include "Base/Values/PropertyStore.h"
 
 namespace Base {
 

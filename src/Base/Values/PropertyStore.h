@@ -1,7 +1,7 @@
 #ifndef BASE_PROPERTYSTORE_H
 #define BASE_PROPERTYSTORE_H
 
-#include "Base/Value/PropertyHolder.h"
+#include "Base/Values/PropertyHolder.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "Base/Value/RangeList.h"
+#include "Base/Values/RangeList.h"
 
 #include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"

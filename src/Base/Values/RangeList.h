@@ -1,7 +1,7 @@
 #ifndef BASE_RANGELIST_H
 #define BASE_RANGELIST_H
 
-#include "Base/Value/ValuePair.h"
+#include "Base/Values/ValuePair.h"
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "Base/Value/RangeSelector.h"
+#include "Base/Values/RangeSelector.h"
 
 #include "Base/Numeric/NumberText.h"
-#include "Base/Value/Integer.h"
-#include "Base/Value/ValueVisitor.h"
+#include "Base/Values/Integer.h"
+#include "Base/Values/ValueVisitor.h"
 
 namespace Base {
 

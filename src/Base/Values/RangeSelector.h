@@ -1,8 +1,8 @@
 #ifndef BASE_RANGESELECTOR_H
 #define BASE_RANGESELECTOR_H
 
-#include "Base/Value/VXYPair.h"
-#include "Base/Value/Value.h"
+#include "Base/Values/VXYPair.h"
+#include "Base/Values/Value.h"
 
 #include <vector>
 

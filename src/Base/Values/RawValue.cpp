@@ -1,8 +1,8 @@
-#include "Base/Value/RawValue.h"
+#include "Base/Values/RawValue.h"
 
 #include "Base/Core/Exception.h"
 #include "Base/Numeric/NumberText.h"
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include <cmath>
 #include <limits>

@@ -4,7 +4,7 @@
 // Internal to the base library's values that own a record; not installed with the public
 // headers.
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 namespace Base {
 

@@ -1,7 +1,7 @@
 #ifndef BASE_STRINGARRAY_H
 #define BASE_STRINGARRAY_H
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "Base/Value/Tableset.h"
+#include "Base/Values/Tableset.h"
 
 #include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"

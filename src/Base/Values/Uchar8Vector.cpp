@@ -1,7 +1,7 @@
-#include "Base/Value/Uchar8Vector.h"
+#include "Base/Values/Uchar8Vector.h"
 
 #include "Base/Numeric/NumberText.h"
-#include "Base/Value/ValueVisitor.h"
+#include "Base/Values/ValueVisitor.h"
 
 namespace Base {
 

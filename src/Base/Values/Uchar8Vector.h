@@ -1,7 +1,7 @@
 #ifndef BASE_UCHAR8VECTOR_H
 #define BASE_UCHAR8VECTOR_H
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "Base/Value/VMoveVector.h"
+#include "Base/Values/VMoveVector.h"
 
-#include "Base/Value/RecordText.h"
-#include "Base/Value/ValueVisitor.h"
+#include "Base/Values/RecordText.h"
+#include "Base/Values/ValueVisitor.h"
 
 namespace Base {
 

@@ -1,7 +1,7 @@
-#include "Base/Value/VMoveVectorPair.h"
+#include "Base/Values/VMoveVectorPair.h"
 
-#include "Base/Value/RecordText.h"
-#include "Base/Value/ValueVisitor.h"
+#include "Base/Values/RecordText.h"
+#include "Base/Values/ValueVisitor.h"
 
 namespace Base {
 

@@ -1,8 +1,8 @@
 #ifndef BASE_VMOVEVECTORPAIR_H
 #define BASE_VMOVEVECTORPAIR_H
 
-#include "Base/Value/MoveVector.h"
-#include "Base/Value/Value.h"
+#include "Base/Values/MoveVector.h"
+#include "Base/Values/Value.h"
 
 namespace Base {
 

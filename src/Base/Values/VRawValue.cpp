@@ -1,6 +1,6 @@
-#include "Base/Value/VRawValue.h"
+#include "Base/Values/VRawValue.h"
 
-#include "Base/Value/ValueVisitor.h"
+#include "Base/Values/ValueVisitor.h"
 
 namespace Base {
 

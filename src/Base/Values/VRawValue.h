@@ -1,7 +1,7 @@
 #ifndef BASE_VRAWVALUE_H
 #define BASE_VRAWVALUE_H
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 namespace Base {
 

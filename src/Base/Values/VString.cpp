@@ -1,9 +1,9 @@
-#include "Base/Value/VString.h"
+#include "Base/Values/VString.h"
 
-#include "Base/Value/Boolean.h"
-#include "Base/Value/Double.h"
-#include "Base/Value/Integer.h"
-#include "Base/Value/ValueVisitor.h"
+#include "Base/Values/Boolean.h"
+#include "Base/Values/Double.h"
+#include "Base/Values/Integer.h"
+#include "Base/Values/ValueVisitor.h"
 
 namespace Base {
 

@@ -1,7 +1,7 @@
 #ifndef BASE_VSTRING_H
 #define BASE_VSTRING_H
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 namespace Base {
 

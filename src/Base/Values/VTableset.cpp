@@ -1,6 +1,6 @@
-#include "Base/Value/VTableset.h"
+#include "Base/Values/VTableset.h"
 
-#include "Base/Value/ValueVisitor.h"
+#include "Base/Values/ValueVisitor.h"
 
 namespace Base {
 

@@ -1,8 +1,8 @@
 #ifndef BASE_VTABLESET_H
 #define BASE_VTABLESET_H
 
-#include "Base/Value/Tableset.h"
-#include "Base/Value/Value.h"
+#include "Base/Values/Tableset.h"
+#include "Base/Values/Value.h"
 
 namespace Base {
 

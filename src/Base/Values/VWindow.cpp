@@ -1,6 +1,6 @@
-#include "Base/Value/VWindow.h"
+#include "Base/Values/VWindow.h"
 
-#include "Base/Value/ValueVisitor.h"
+#include "Base/Values/ValueVisitor.h"
 
 namespace Base {
 

@@ -1,8 +1,8 @@
 #ifndef BASE_VWINDOW_H
 #define BASE_VWINDOW_H
 
-#include "Base/Value/Value.h"
-#include "Base/Value/Window.h"
+#include "Base/Values/Value.h"
+#include "Base/Values/Window.h"
 
 namespace Base {
 

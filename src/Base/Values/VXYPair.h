@@ -1,8 +1,8 @@
 #ifndef BASE_VXYPAIR_H
 #define BASE_VXYPAIR_H
 
-#include "Base/Value/Value.h"
-#include "Base/Value/XYPair.h"
+#include "Base/Values/Value.h"
+#include "Base/Values/XYPair.h"
 
 namespace Base {
 

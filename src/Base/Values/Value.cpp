@@ -1,8 +1,8 @@
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
-#include "Base/Value/ValueKinds.h"
+#include "Base/Values/ValueKinds.h"
 
 #include <cwchar>
 

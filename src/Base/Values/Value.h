@@ -4,7 +4,7 @@
 #include "Base/Core/Exception.h"
 #include "Base/Core/InstanceTracer.h"
 #include "Base/Core/String.h"
-#include "Base/Value/RawValue.h"
+#include "Base/Values/RawValue.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "Base/Value/ValueFactory.h"
+#include "Base/Values/ValueFactory.h"
 
 #include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
-#include "Base/Value/Boolean.h"
-#include "Base/Value/Double.h"
-#include "Base/Value/Integer.h"
-#include "Base/Value/VString.h"
+#include "Base/Values/Boolean.h"
+#include "Base/Values/Double.h"
+#include "Base/Values/Integer.h"
+#include "Base/Values/VString.h"
 
 namespace Base {
 

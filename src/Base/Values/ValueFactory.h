@@ -1,7 +1,7 @@
 #ifndef BASE_VALUEFACTORY_H
 #define BASE_VALUEFACTORY_H
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include <map>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Base/Value/ValuePair.h"
+#include "Base/Values/ValuePair.h"
 
 #include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"

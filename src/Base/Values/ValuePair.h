@@ -1,7 +1,7 @@
 #ifndef BASE_VALUEPAIR_H
 #define BASE_VALUEPAIR_H
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include <memory>
 

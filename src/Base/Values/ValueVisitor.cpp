@@ -1,6 +1,6 @@
-#include "Base/Value/ValueVisitor.h"
+#include "Base/Values/ValueVisitor.h"
 
-#include "Base/Value/ValueKinds.h"
+#include "Base/Values/ValueKinds.h"
 
 namespace Base {
 

@@ -1,6 +1,6 @@
-#include "Base/Value/Void.h"
+#include "Base/Values/Void.h"
 
-#include "Base/Value/ValueVisitor.h"
+#include "Base/Values/ValueVisitor.h"
 
 namespace Base {
 

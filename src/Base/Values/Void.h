@@ -1,7 +1,7 @@
 #ifndef BASE_VOID_H
 #define BASE_VOID_H
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 namespace Base {
 

@@ -1,4 +1,4 @@
-#include "Base/Value/Window.h"
+#include "Base/Values/Window.h"
 
 namespace Base {
 

@@ -2,7 +2,7 @@
 #define BASE_WINDOW_H
 
 #include "Base/Core/Exception.h"
-#include "Base/Value/RawValue.h"
+#include "Base/Values/RawValue.h"
 
 #include <memory>
 

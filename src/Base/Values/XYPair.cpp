@@ -1,4 +1,4 @@
-#include "Base/Value/XYPair.h"
+#include "Base/Values/XYPair.h"
 
 #include "Base/Core/Exception.h"
 #include "Base/Core/PackageName.h"

@@ -1,6 +1,6 @@
-#include "Platform/NativeText.h"
+#include "Platform/Conversion/NativeText.h"
 
-#include "Platform/Conversion.h"
+#include "Platform/Conversion/Conversion.h"
 
 #include <vector>
 

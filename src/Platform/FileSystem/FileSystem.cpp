@@ -1,7 +1,7 @@
-#include "Platform/FileSystem.h"
+#include "Platform/FileSystem/FileSystem.h"
 
-#include "Platform/Conversion.h"
-#include "Platform/NativeText.h"
+#include "Platform/Conversion/Conversion.h"
+#include "Platform/Conversion/NativeText.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "Platform/ElfSection.h"
+#include "Platform/Module/ElfSection.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "Platform/Folders.h"
+#include "Platform/Module/Folders.h"
 
-#include "Platform/ModulePath.h"
-#include "Platform/NativeText.h"
+#include "Platform/Module/ModulePath.h"
+#include "Platform/Conversion/NativeText.h"
 
 #include <cstdlib>
 #include <pwd.h>

@@ -1,10 +1,10 @@
-#include "Platform/Module.h"
+#include "Platform/Module/Module.h"
 
-#include "Platform/ElfSection.h"
-#include "Platform/ModulePath.h"
-#include "Platform/NativeText.h"
-#include "Platform/ResourceTable.h"
-#include "Platform/VersionRecord.h"
+#include "Platform/Module/ElfSection.h"
+#include "Platform/Module/ModulePath.h"
+#include "Platform/Conversion/NativeText.h"
+#include "Platform/Module/ResourceTable.h"
+#include "Platform/Module/VersionRecord.h"
 
 #include <algorithm>
 #include <cstdint>

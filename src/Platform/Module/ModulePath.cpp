@@ -1,4 +1,4 @@
-#include "Platform/ModulePath.h"
+#include "Platform/Module/ModulePath.h"
 
 #include <cstdlib>
 #include <dlfcn.h>

@@ -1,7 +1,7 @@
-#include "Platform/Process.h"
+#include "Platform/System/Process.h"
 
-#include "Platform/NativeText.h"
-#include "Platform/SystemServices.h"
+#include "Platform/Conversion/NativeText.h"
+#include "Platform/System/SystemServices.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "Platform/SystemServices.h"
+#include "Platform/System/SystemServices.h"
 
-#include "Platform/NativeText.h"
+#include "Platform/Conversion/NativeText.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The load dump tool: what it writes for a sample recording, byte for byte, and how it refuses bad
 // arguments.
-#include "LoadingFixtures.h"
+#include "../Loading/LoadingFixtures.h"
 #include "Support/TestData.h"
 
 #include <gmock/gmock.h>

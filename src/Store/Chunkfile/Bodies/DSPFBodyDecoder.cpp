@@ -1,8 +1,8 @@
-#include "Store/Chunkfile/DSPFBodyDecoder.h"
+#include "Store/Chunkfile/Bodies/DSPFBodyDecoder.h"
 
-#include "Base/Value/Value.h"
-#include "Store/Chunkfile/ResultLog.h"
-#include "Store/Chunkfile/Signature.h"
+#include "Base/Values/Value.h"
+#include "Store/Chunkfile/Model/ResultLog.h"
+#include "Store/Chunkfile/File/Signature.h"
 
 #include <algorithm>
 

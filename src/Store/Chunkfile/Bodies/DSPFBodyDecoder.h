@@ -2,7 +2,7 @@
 #define STORE_DSPFBODYDECODER_H
 
 #include "Base/Core/String.h"
-#include "Store/Chunkfile/DSPFResultInFile.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
 
 #include <cstdint>
 #include <memory>

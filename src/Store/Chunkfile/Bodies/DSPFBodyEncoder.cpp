@@ -1,13 +1,13 @@
-#include "Store/Chunkfile/DSPFBodyEncoder.h"
+#include "Store/Chunkfile/Bodies/DSPFBodyEncoder.h"
 
-#include "Base/Value/Boolean.h"
-#include "Base/Value/Double.h"
-#include "Base/Value/Enum.h"
-#include "Base/Value/Integer.h"
-#include "Base/Value/VRawValue.h"
-#include "Base/Value/VString.h"
-#include "Store/Chunkfile/DSPFResultFile.h"
-#include "Store/Chunkfile/Signature.h"
+#include "Base/Values/Boolean.h"
+#include "Base/Values/Double.h"
+#include "Base/Values/Enum.h"
+#include "Base/Values/Integer.h"
+#include "Base/Values/VRawValue.h"
+#include "Base/Values/VString.h"
+#include "Store/Chunkfile/File/DSPFResultFile.h"
+#include "Store/Chunkfile/File/Signature.h"
 
 #include <cstring>
 

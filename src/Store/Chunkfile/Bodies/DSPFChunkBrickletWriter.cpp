@@ -1,16 +1,16 @@
-#include "Store/Chunkfile/DSPFChunkBrickletWriter.h"
+#include "Store/Chunkfile/Bodies/DSPFChunkBrickletWriter.h"
 
 #include "Base/Bus/Message.h"
 #include "Base/Bus/MessageBoxManager.h"
 #include "Base/Bus/Outbox.h"
-#include "Base/Value/Boolean.h"
-#include "Base/Value/Integer.h"
-#include "Base/Value/VRawValue.h"
-#include "Base/Value/VString.h"
-#include "Store/Chunkfile/DSPFBodyEncoder.h"
-#include "Store/Chunkfile/DSPFResultFile.h"
-#include "Store/Chunkfile/ResultLog.h"
-#include "Store/Chunkfile/ResultStoreException.h"
+#include "Base/Values/Boolean.h"
+#include "Base/Values/Integer.h"
+#include "Base/Values/VRawValue.h"
+#include "Base/Values/VString.h"
+#include "Store/Chunkfile/Bodies/DSPFBodyEncoder.h"
+#include "Store/Chunkfile/File/DSPFResultFile.h"
+#include "Store/Chunkfile/Model/ResultLog.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
 
 #include <algorithm>
 #include <cstring>

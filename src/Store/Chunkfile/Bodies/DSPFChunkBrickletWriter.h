@@ -1,9 +1,9 @@
 #ifndef STORE_DSPFCHUNKBRICKLETWRITER_H
 #define STORE_DSPFCHUNKBRICKLETWRITER_H
 
-#include "Store/Chunkfile/BrickletBodyLayout.h"
-#include "Store/Chunkfile/ChunkBricklet.h"
-#include "Store/Chunkfile/DSPFLayoutChunkWriter.h"
+#include "Store/Chunkfile/Bodies/BrickletBodyLayout.h"
+#include "Store/Chunkfile/Model/ChunkBricklet.h"
+#include "Store/Chunkfile/Bodies/DSPFLayoutChunkWriter.h"
 
 namespace Store {
 

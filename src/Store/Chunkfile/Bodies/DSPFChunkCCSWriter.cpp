@@ -1,6 +1,6 @@
-#include "Store/Chunkfile/DSPFChunkCCSWriter.h"
+#include "Store/Chunkfile/Bodies/DSPFChunkCCSWriter.h"
 
-#include "Store/Chunkfile/ResultLog.h"
+#include "Store/Chunkfile/Model/ResultLog.h"
 
 namespace Store {
 

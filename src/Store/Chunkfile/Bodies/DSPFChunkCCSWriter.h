@@ -1,9 +1,9 @@
 #ifndef STORE_DSPFCHUNKCCSWRITER_H
 #define STORE_DSPFCHUNKCCSWRITER_H
 
-#include "Store/Chunkfile/CCSBodyLayout.h"
-#include "Store/Chunkfile/ChunkCCS.h"
-#include "Store/Chunkfile/DSPFLayoutChunkWriter.h"
+#include "Store/Chunkfile/Bodies/CCSBodyLayout.h"
+#include "Store/Chunkfile/Model/ChunkCCS.h"
+#include "Store/Chunkfile/Bodies/DSPFLayoutChunkWriter.h"
 
 namespace Store {
 

@@ -1,7 +1,7 @@
-#include "Store/Chunkfile/DSPFChunkExpStructWriter.h"
+#include "Store/Chunkfile/Bodies/DSPFChunkExpStructWriter.h"
 
-#include "Store/Markup/ExperimentElementInstance.h"
-#include "Store/Markup/ExperimentStructure.h"
+#include "Store/Markup/Writing/ExperimentElementInstance.h"
+#include "Store/Markup/Writing/ExperimentStructure.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/DSPFChunkExperimentWriters.h"
+#include "Store/Chunkfile/Bodies/DSPFChunkExperimentWriters.h"
 
 namespace Store {
 

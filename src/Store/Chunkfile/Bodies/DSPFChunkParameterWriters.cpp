@@ -1,6 +1,6 @@
-#include "Store/Chunkfile/DSPFChunkParameterWriters.h"
+#include "Store/Chunkfile/Bodies/DSPFChunkParameterWriters.h"
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 namespace Store {
 

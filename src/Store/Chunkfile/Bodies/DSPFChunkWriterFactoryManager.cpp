@@ -1,14 +1,14 @@
-#include "Store/Chunkfile/DSPFChunkWriterFactoryManager.h"
+#include "Store/Chunkfile/Bodies/DSPFChunkWriterFactoryManager.h"
 
-#include "Store/Chunkfile/DSPFChunkBrickletRefWriter.h"
-#include "Store/Chunkfile/DSPFChunkBrickletWriter.h"
-#include "Store/Chunkfile/DSPFChunkCCSWriter.h"
-#include "Store/Chunkfile/DSPFChunkDescriptionWriters.h"
-#include "Store/Chunkfile/DSPFChunkExpStructWriter.h"
-#include "Store/Chunkfile/DSPFChunkExperimentWriters.h"
-#include "Store/Chunkfile/DSPFChunkParameterWriters.h"
-#include "Store/Chunkfile/DSPFSmallChunkWriters.h"
-#include "Store/Chunkfile/ResultLog.h"
+#include "Store/Chunkfile/Bodies/DSPFChunkBrickletRefWriter.h"
+#include "Store/Chunkfile/Bodies/DSPFChunkBrickletWriter.h"
+#include "Store/Chunkfile/Bodies/DSPFChunkCCSWriter.h"
+#include "Store/Chunkfile/Writing/DSPFChunkDescriptionWriters.h"
+#include "Store/Chunkfile/Bodies/DSPFChunkExpStructWriter.h"
+#include "Store/Chunkfile/Bodies/DSPFChunkExperimentWriters.h"
+#include "Store/Chunkfile/Bodies/DSPFChunkParameterWriters.h"
+#include "Store/Chunkfile/Bodies/DSPFSmallChunkWriters.h"
+#include "Store/Chunkfile/Model/ResultLog.h"
 
 namespace Store {
 

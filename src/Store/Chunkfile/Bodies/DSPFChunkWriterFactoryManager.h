@@ -1,9 +1,9 @@
 #ifndef STORE_DSPFCHUNKWRITERFACTORYMANAGER_H
 #define STORE_DSPFCHUNKWRITERFACTORYMANAGER_H
 
-#include "Store/Chunkfile/BaseChunk.h"
-#include "Store/Chunkfile/ChunkKinds.h"
-#include "Store/Chunkfile/DSPFBaseChunkWriter.h"
+#include "Store/Chunkfile/Model/BaseChunk.h"
+#include "Store/Chunkfile/Codes/ChunkKinds.h"
+#include "Store/Chunkfile/Writing/DSPFBaseChunkWriter.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 #ifndef STORE_DSPFLAYOUTCHUNKWRITER_H
 #define STORE_DSPFLAYOUTCHUNKWRITER_H
 
-#include "Store/Chunkfile/DSPFBaseChunkWriter.h"
+#include "Store/Chunkfile/Writing/DSPFBaseChunkWriter.h"
 
 namespace Store {
 

@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/DSPFSmallChunkWriters.h"
+#include "Store/Chunkfile/Bodies/DSPFSmallChunkWriters.h"
 
 namespace Store {
 

@@ -1,12 +1,12 @@
 #ifndef STORE_DSPFSMALLCHUNKWRITERS_H
 #define STORE_DSPFSMALLCHUNKWRITERS_H
 
-#include "Store/Chunkfile/ChunkChain.h"
-#include "Store/Chunkfile/ChunkEOED.h"
-#include "Store/Chunkfile/ChunkFileSeq.h"
-#include "Store/Chunkfile/ChunkIncident.h"
-#include "Store/Chunkfile/DSPFLayoutChunkWriter.h"
-#include "Store/Chunkfile/SmallBodyLayouts.h"
+#include "Store/Chunkfile/Model/ChunkChain.h"
+#include "Store/Chunkfile/Model/ChunkEOED.h"
+#include "Store/Chunkfile/Model/ChunkFileSeq.h"
+#include "Store/Chunkfile/Model/ChunkIncident.h"
+#include "Store/Chunkfile/Bodies/DSPFLayoutChunkWriter.h"
+#include "Store/Chunkfile/Bodies/SmallBodyLayouts.h"
 
 namespace Store {
 

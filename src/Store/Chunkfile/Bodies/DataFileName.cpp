@@ -1,6 +1,6 @@
-#include "Store/Chunkfile/DataFileName.h"
+#include "Store/Chunkfile/Bodies/DataFileName.h"
 
-#include "Platform/FileSystem.h"
+#include "Platform/FileSystem/FileSystem.h"
 
 #include <string>
 

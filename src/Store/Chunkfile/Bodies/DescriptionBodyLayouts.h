@@ -2,7 +2,7 @@
 #define STORE_DESCRIPTIONBODYLAYOUTS_H
 
 #include "Base/Core/String.h"
-#include "Store/Chunkfile/ChunkKinds.h"
+#include "Store/Chunkfile/Codes/ChunkKinds.h"
 
 #include <cstdint>
 #include <map>

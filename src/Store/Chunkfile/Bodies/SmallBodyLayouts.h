@@ -2,8 +2,8 @@
 #define STORE_SMALLBODYLAYOUTS_H
 
 #include "Base/Core/String.h"
-#include "Store/Chunkfile/ChunkIncidentCause.h"
-#include "Store/Chunkfile/ChunkKinds.h"
+#include "Store/Chunkfile/Codes/ChunkIncidentCause.h"
+#include "Store/Chunkfile/Codes/ChunkKinds.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ChunkBrickletDataTypeCode.h"
+#include "Store/Chunkfile/Codes/ChunkBrickletDataTypeCode.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ChunkCreationCause.h"
+#include "Store/Chunkfile/Codes/ChunkCreationCause.h"
 
 namespace Store {
 

@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ChunkIncidentCause.h"
+#include "Store/Chunkfile/Codes/ChunkIncidentCause.h"
 
 namespace Store {
 

@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ChunkKinds.h"
+#include "Store/Chunkfile/Codes/ChunkKinds.h"
 
 namespace Store {
 

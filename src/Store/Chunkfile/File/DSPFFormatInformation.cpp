@@ -1,6 +1,6 @@
-#include "Store/Chunkfile/DSPFFormatInformation.h"
+#include "Store/Chunkfile/File/DSPFFormatInformation.h"
 
-#include "Store/Chunkfile/ChunkFormatRegistry.h"
+#include "Store/Chunkfile/Output/ChunkFormatRegistry.h"
 
 #include <sstream>
 

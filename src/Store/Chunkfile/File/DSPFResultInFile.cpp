@@ -1,14 +1,14 @@
-#include "Store/Chunkfile/DSPFResultInFile.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
 
 #include "Base/System/MemoryMappedFile.h"
-#include "Base/Value/Boolean.h"
-#include "Base/Value/Double.h"
-#include "Base/Value/Integer.h"
-#include "Base/Value/VRawValue.h"
-#include "Base/Value/VString.h"
-#include "Store/Chunkfile/FileReadBuffer.h"
-#include "Store/Chunkfile/ResultLog.h"
-#include "Store/Chunkfile/Signature.h"
+#include "Base/Values/Boolean.h"
+#include "Base/Values/Double.h"
+#include "Base/Values/Integer.h"
+#include "Base/Values/VRawValue.h"
+#include "Base/Values/VString.h"
+#include "Store/Chunkfile/File/FileReadBuffer.h"
+#include "Store/Chunkfile/Model/ResultLog.h"
+#include "Store/Chunkfile/File/Signature.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #ifndef STORE_DSPFRESULTINFILE_H
 #define STORE_DSPFRESULTINFILE_H
 
-#include "Store/Chunkfile/DSPFResultFile.h"
+#include "Store/Chunkfile/File/DSPFResultFile.h"
 
 #include <cstdint>
 #include <istream>

@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/FileReadBuffer.h"
+#include "Store/Chunkfile/File/FileReadBuffer.h"
 
 #include <algorithm>
 #include <cerrno>

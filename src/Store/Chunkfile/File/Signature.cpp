@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/Signature.h"
+#include "Store/Chunkfile/File/Signature.h"
 
 namespace Store {
 

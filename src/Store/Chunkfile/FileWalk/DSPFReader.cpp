@@ -1,9 +1,9 @@
-#include "Store/Chunkfile/DSPFReader.h"
+#include "Store/Chunkfile/FileWalk/DSPFReader.h"
 
 #include "Base/Config/Configuration.h"
-#include "Store/Chunkfile/DSPFResultInFile.h"
-#include "Store/Chunkfile/ResultLog.h"
-#include "Store/Chunkfile/Signature.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Chunkfile/Model/ResultLog.h"
+#include "Store/Chunkfile/File/Signature.h"
 
 namespace Store {
 

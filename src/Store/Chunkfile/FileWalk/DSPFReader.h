@@ -2,7 +2,7 @@
 #define STORE_DSPFREADER_H
 
 #include "Base/Core/String.h"
-#include "Store/Chunkfile/DSPFChunkReaderFactory.h"
+#include "Store/Chunkfile/Reader/DSPFChunkReaderFactory.h"
 
 #include <memory>
 #include <set>

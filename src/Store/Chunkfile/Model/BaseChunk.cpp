@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/BaseChunk.h"
+#include "Store/Chunkfile/Model/BaseChunk.h"
 
 #include <utility>
 

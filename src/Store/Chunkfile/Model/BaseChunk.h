@@ -2,7 +2,7 @@
 #define STORE_BASECHUNK_H
 
 #include "Base/Core/String.h"
-#include "Store/Chunkfile/ChunkHeaderInformation.h"
+#include "Store/Chunkfile/Model/ChunkHeaderInformation.h"
 
 namespace Store {
 

@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ChunkBricklet.h"
+#include "Store/Chunkfile/Model/ChunkBricklet.h"
 
 namespace Store {
 

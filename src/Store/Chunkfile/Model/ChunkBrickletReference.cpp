@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ChunkBrickletReference.h"
+#include "Store/Chunkfile/Model/ChunkBrickletReference.h"
 
 namespace Store {
 

@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ChunkCCS.h"
+#include "Store/Chunkfile/Model/ChunkCCS.h"
 
 namespace Store {
 

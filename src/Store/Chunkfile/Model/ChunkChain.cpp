@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ChunkChain.h"
+#include "Store/Chunkfile/Model/ChunkChain.h"
 
 namespace Store {
 

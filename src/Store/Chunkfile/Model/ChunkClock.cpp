@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ChunkClock.h"
+#include "Store/Chunkfile/Model/ChunkClock.h"
 
 #include <atomic>
 #include <ctime>

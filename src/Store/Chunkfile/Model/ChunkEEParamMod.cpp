@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ChunkEEParamMod.h"
+#include "Store/Chunkfile/Model/ChunkEEParamMod.h"
 
 namespace Store {
 

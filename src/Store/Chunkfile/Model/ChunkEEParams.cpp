@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ChunkEEParams.h"
+#include "Store/Chunkfile/Model/ChunkEEParams.h"
 
 namespace Store {
 

@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ChunkEOED.h"
+#include "Store/Chunkfile/Model/ChunkEOED.h"
 
 namespace Store {
 

@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ChunkExpStruct.h"
+#include "Store/Chunkfile/Model/ChunkExpStruct.h"
 
 namespace Store {
 

@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ChunkExpStructMod.h"
+#include "Store/Chunkfile/Model/ChunkExpStructMod.h"
 
 namespace Store {
 

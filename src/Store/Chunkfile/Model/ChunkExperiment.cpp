@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ChunkExperiment.h"
+#include "Store/Chunkfile/Model/ChunkExperiment.h"
 
 namespace Store {
 

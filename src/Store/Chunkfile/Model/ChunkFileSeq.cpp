@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ChunkFileSeq.h"
+#include "Store/Chunkfile/Model/ChunkFileSeq.h"
 
 namespace Store {
 

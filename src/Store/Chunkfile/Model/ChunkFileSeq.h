@@ -2,7 +2,7 @@
 #define STORE_CHUNKFILESEQ_H
 
 #include "Base/Core/String.h"
-#include "Store/Chunkfile/BaseChunk.h"
+#include "Store/Chunkfile/Model/BaseChunk.h"
 
 namespace Store {
 

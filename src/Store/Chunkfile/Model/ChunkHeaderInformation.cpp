@@ -1,6 +1,6 @@
-#include "Store/Chunkfile/ChunkHeaderInformation.h"
+#include "Store/Chunkfile/Model/ChunkHeaderInformation.h"
 
-#include "Store/Chunkfile/ChunkClock.h"
+#include "Store/Chunkfile/Model/ChunkClock.h"
 
 namespace Store {
 

@@ -1,8 +1,8 @@
 #ifndef STORE_CHUNKHEADERINFORMATION_H
 #define STORE_CHUNKHEADERINFORMATION_H
 
-#include "Store/Chunkfile/ChunkCreationCause.h"
-#include "Store/Chunkfile/ChunkKinds.h"
+#include "Store/Chunkfile/Codes/ChunkCreationCause.h"
+#include "Store/Chunkfile/Codes/ChunkKinds.h"
 
 #include <cstdint>
 

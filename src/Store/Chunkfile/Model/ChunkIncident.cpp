@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ChunkIncident.h"
+#include "Store/Chunkfile/Model/ChunkIncident.h"
 
 namespace Store {
 

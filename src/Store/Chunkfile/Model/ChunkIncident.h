@@ -2,8 +2,8 @@
 #define STORE_CHUNKINCIDENT_H
 
 #include "Base/Core/String.h"
-#include "Store/Chunkfile/BaseChunk.h"
-#include "Store/Chunkfile/ChunkIncidentCause.h"
+#include "Store/Chunkfile/Model/BaseChunk.h"
+#include "Store/Chunkfile/Codes/ChunkIncidentCause.h"
 
 namespace Store {
 

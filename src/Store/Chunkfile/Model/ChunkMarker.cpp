@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ChunkMarker.h"
+#include "Store/Chunkfile/Model/ChunkMarker.h"
 
 namespace Store {
 

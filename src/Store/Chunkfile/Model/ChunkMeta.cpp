@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ChunkMeta.h"
+#include "Store/Chunkfile/Model/ChunkMeta.h"
 
 namespace Store {
 

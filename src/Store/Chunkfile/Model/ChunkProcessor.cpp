@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ChunkProcessor.h"
+#include "Store/Chunkfile/Model/ChunkProcessor.h"
 
 namespace Store {
 

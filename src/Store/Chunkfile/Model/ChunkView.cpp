@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ChunkView.h"
+#include "Store/Chunkfile/Model/ChunkView.h"
 
 namespace Store {
 

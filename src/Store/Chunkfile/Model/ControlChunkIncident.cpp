@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ControlChunkIncident.h"
+#include "Store/Chunkfile/Model/ControlChunkIncident.h"
 
 namespace Store {
 

@@ -1,7 +1,7 @@
 #ifndef STORE_CONTROLCHUNKINCIDENT_H
 #define STORE_CONTROLCHUNKINCIDENT_H
 
-#include "Store/Chunkfile/ChunkIncident.h"
+#include "Store/Chunkfile/Model/ChunkIncident.h"
 
 namespace Store {
 

@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/DataSaveChunkIncident.h"
+#include "Store/Chunkfile/Model/DataSaveChunkIncident.h"
 
 namespace Store {
 

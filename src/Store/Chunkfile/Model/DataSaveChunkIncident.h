@@ -1,7 +1,7 @@
 #ifndef STORE_DATASAVECHUNKINCIDENT_H
 #define STORE_DATASAVECHUNKINCIDENT_H
 
-#include "Store/Chunkfile/ChunkIncident.h"
+#include "Store/Chunkfile/Model/ChunkIncident.h"
 
 namespace Store {
 

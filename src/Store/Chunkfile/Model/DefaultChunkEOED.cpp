@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/DefaultChunkEOED.h"
+#include "Store/Chunkfile/Model/DefaultChunkEOED.h"
 
 namespace Store {
 

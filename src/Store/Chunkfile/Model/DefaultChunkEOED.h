@@ -1,7 +1,7 @@
 #ifndef STORE_DEFAULTCHUNKEOED_H
 #define STORE_DEFAULTCHUNKEOED_H
 
-#include "Store/Chunkfile/ChunkEOED.h"
+#include "Store/Chunkfile/Model/ChunkEOED.h"
 
 namespace Store {
 

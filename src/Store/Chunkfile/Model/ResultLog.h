@@ -2,7 +2,7 @@
 #define STORE_RESULTLOG_H
 
 #include "Base/Logging/LogManager.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Markup/Core/PackageName.h"
 
 // Log and trace lines of the result-file library: package "Store", text after "Store (Result) : ".
 // As with every log call site, nothing is built unless the line is wanted.

@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ResultStoreException.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
 
 namespace Store {
 

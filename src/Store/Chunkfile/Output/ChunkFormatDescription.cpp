@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ChunkFormatDescription.h"
+#include "Store/Chunkfile/Output/ChunkFormatDescription.h"
 
 #include <sstream>
 

@@ -1,11 +1,11 @@
-#include "Store/Chunkfile/ChunkFormatRegistry.h"
+#include "Store/Chunkfile/Output/ChunkFormatRegistry.h"
 
-#include "Store/Chunkfile/BrickletBodyLayout.h"
-#include "Store/Chunkfile/CCSBodyLayout.h"
-#include "Store/Chunkfile/DescriptionBodyLayouts.h"
-#include "Store/Chunkfile/ExperimentBodyLayouts.h"
-#include "Store/Chunkfile/ParameterBodyLayouts.h"
-#include "Store/Chunkfile/SmallBodyLayouts.h"
+#include "Store/Chunkfile/Bodies/BrickletBodyLayout.h"
+#include "Store/Chunkfile/Bodies/CCSBodyLayout.h"
+#include "Store/Chunkfile/Bodies/DescriptionBodyLayouts.h"
+#include "Store/Chunkfile/Bodies/ExperimentBodyLayouts.h"
+#include "Store/Chunkfile/Bodies/ParameterBodyLayouts.h"
+#include "Store/Chunkfile/Bodies/SmallBodyLayouts.h"
 
 namespace Store {
 

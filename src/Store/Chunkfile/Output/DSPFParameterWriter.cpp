@@ -1,10 +1,10 @@
-#include "Store/Chunkfile/DSPFParameterWriter.h"
+#include "Store/Chunkfile/Output/DSPFParameterWriter.h"
 
 #include "Base/Logging/LogManager.h"
-#include "Store/Chunkfile/DSPFBodyEncoder.h"
-#include "Store/Chunkfile/DSPFResultOutFile.h"
-#include "Store/Chunkfile/ParameterBodyLayouts.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Chunkfile/Bodies/DSPFBodyEncoder.h"
+#include "Store/Chunkfile/Output/DSPFResultOutFile.h"
+#include "Store/Chunkfile/Bodies/ParameterBodyLayouts.h"
+#include "Store/Markup/Core/PackageName.h"
 
 namespace Store {
 

@@ -1,9 +1,9 @@
-#include "Store/Chunkfile/DSPFResultOutFile.h"
+#include "Store/Chunkfile/Output/DSPFResultOutFile.h"
 
-#include "Store/Chunkfile/DSPFBodyEncoder.h"
-#include "Store/Chunkfile/ResultLog.h"
-#include "Store/Chunkfile/ResultStoreException.h"
-#include "Store/Markup/StoreException.h"
+#include "Store/Chunkfile/Bodies/DSPFBodyEncoder.h"
+#include "Store/Chunkfile/Model/ResultLog.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
+#include "Store/Markup/Core/StoreException.h"
 
 #include <cerrno>
 #include <cstring>

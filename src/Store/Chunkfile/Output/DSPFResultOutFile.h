@@ -1,8 +1,8 @@
 #ifndef STORE_DSPFRESULTOUTFILE_H
 #define STORE_DSPFRESULTOUTFILE_H
 
-#include "Store/Chunkfile/DSPFResultFile.h"
-#include "Store/Chunkfile/ResultStoreException.h"
+#include "Store/Chunkfile/File/DSPFResultFile.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
 
 #include <cstddef>
 #include <cstdint>

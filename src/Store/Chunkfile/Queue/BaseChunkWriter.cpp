@@ -1,7 +1,7 @@
-#include "Store/Chunkfile/BaseChunkWriter.h"
+#include "Store/Chunkfile/Queue/BaseChunkWriter.h"
 
-#include "Store/Chunkfile/BaseChunk.h"
-#include "Store/Chunkfile/ResultLog.h"
+#include "Store/Chunkfile/Model/BaseChunk.h"
+#include "Store/Chunkfile/Model/ResultLog.h"
 
 namespace Store {
 

@@ -2,7 +2,7 @@
 #define STORE_CHUNKFACTORY_H
 
 #include "Base/Threads/Mutex.h"
-#include "Store/Chunkfile/ChunkCreationCause.h"
+#include "Store/Chunkfile/Codes/ChunkCreationCause.h"
 
 #include <atomic>
 #include <memory>

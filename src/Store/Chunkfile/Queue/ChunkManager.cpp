@@ -1,13 +1,13 @@
-#include "Store/Chunkfile/ChunkManager.h"
+#include "Store/Chunkfile/Queue/ChunkManager.h"
 
-#include "Store/Chunkfile/BaseChunk.h"
-#include "Store/Chunkfile/ChunkBricklet.h"
-#include "Store/Chunkfile/ChunkFactory.h"
-#include "Store/Chunkfile/ChunkIncident.h"
-#include "Store/Chunkfile/ControlChunkIncident.h"
-#include "Store/Chunkfile/DataSaveChunkIncident.h"
-#include "Store/Chunkfile/DefaultChunkEOED.h"
-#include "Store/Chunkfile/ResultLog.h"
+#include "Store/Chunkfile/Model/BaseChunk.h"
+#include "Store/Chunkfile/Model/ChunkBricklet.h"
+#include "Store/Chunkfile/Queue/ChunkFactory.h"
+#include "Store/Chunkfile/Model/ChunkIncident.h"
+#include "Store/Chunkfile/Model/ControlChunkIncident.h"
+#include "Store/Chunkfile/Model/DataSaveChunkIncident.h"
+#include "Store/Chunkfile/Model/DefaultChunkEOED.h"
+#include "Store/Chunkfile/Model/ResultLog.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 
 #include "Base/Core/String.h"
 #include "Base/Threads/Mutex.h"
-#include "Store/Chunkfile/ChunkCreationCause.h"
+#include "Store/Chunkfile/Codes/ChunkCreationCause.h"
 
 #include <atomic>
 #include <cstdint>

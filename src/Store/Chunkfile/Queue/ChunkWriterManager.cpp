@@ -1,7 +1,7 @@
-#include "Store/Chunkfile/ChunkWriterManager.h"
+#include "Store/Chunkfile/Queue/ChunkWriterManager.h"
 
-#include "Store/Chunkfile/BaseChunk.h"
-#include "Store/Chunkfile/ResultLog.h"
+#include "Store/Chunkfile/Model/BaseChunk.h"
+#include "Store/Chunkfile/Model/ResultLog.h"
 
 #include <exception>
 

@@ -3,7 +3,7 @@
 
 #include "Base/Threads/BoolCondition.h"
 #include "Base/Threads/WaitCondition.h"
-#include "Store/Chunkfile/ChunkManager.h"
+#include "Store/Chunkfile/Queue/ChunkManager.h"
 
 namespace Store {
 

@@ -1,8 +1,8 @@
-#include "Store/Chunkfile/DSPFBaseChunkReader.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 
-#include "Store/Chunkfile/BaseChunk.h"
-#include "Store/Chunkfile/DSPFResultInFile.h"
-#include "Store/Chunkfile/ResultLog.h"
+#include "Store/Chunkfile/Model/BaseChunk.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Chunkfile/Model/ResultLog.h"
 
 #include <clocale>
 #include <ctime>

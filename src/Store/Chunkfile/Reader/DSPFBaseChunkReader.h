@@ -2,8 +2,8 @@
 #define STORE_DSPFBASECHUNKREADER_H
 
 #include "Base/Core/String.h"
-#include "Store/Chunkfile/ChunkCreationCause.h"
-#include "Store/Chunkfile/ChunkKinds.h"
+#include "Store/Chunkfile/Codes/ChunkCreationCause.h"
+#include "Store/Chunkfile/Codes/ChunkKinds.h"
 
 namespace Store {
 

@@ -1,6 +1,6 @@
-#include "Store/Chunkfile/DSPFChunkReaderFactory.h"
+#include "Store/Chunkfile/Reader/DSPFChunkReaderFactory.h"
 
-#include "Store/Chunkfile/ResultLog.h"
+#include "Store/Chunkfile/Model/ResultLog.h"
 
 namespace Store {
 

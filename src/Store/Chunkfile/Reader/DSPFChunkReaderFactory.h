@@ -1,8 +1,8 @@
 #ifndef STORE_DSPFCHUNKREADERFACTORY_H
 #define STORE_DSPFCHUNKREADERFACTORY_H
 
-#include "Store/Chunkfile/ChunkKinds.h"
-#include "Store/Chunkfile/DSPFBaseChunkReader.h"
+#include "Store/Chunkfile/Codes/ChunkKinds.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 
 #include <map>
 #include <memory>

@@ -4,8 +4,8 @@
 // An experiment and a project for programs that only write result files: the result writers ask an
 // experiment for its texts, structures and element parameters and a project for its identity. Every
 // other operation does nothing and holds nothing; the writers never call them.
-#include "Store/Markup/Experiment.h"
-#include "Store/Markup/Project.h"
+#include "Store/Markup/Experiment/Experiment.h"
+#include "Store/Markup/Experiment/Project.h"
 
 namespace SampleData {
 

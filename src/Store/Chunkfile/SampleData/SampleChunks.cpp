@@ -1,6 +1,6 @@
 #include "SampleChunks.h"
 
-#include "Store/Chunkfile/ViewTypeTable.h"
+#include "Store/Chunkfile/Writing/ViewTypeTable.h"
 
 namespace SampleData {
 

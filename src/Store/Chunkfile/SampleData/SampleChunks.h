@@ -1,14 +1,14 @@
 #ifndef STORE_TOOLS_SAMPLECHUNKS_H
 #define STORE_TOOLS_SAMPLECHUNKS_H
 
-#include "Base/Value/Value.h"
-#include "Store/Chunkfile/ChunkBricklet.h"
-#include "Store/Chunkfile/ChunkCCS.h"
-#include "Store/Chunkfile/ChunkEEParamMod.h"
-#include "Store/Chunkfile/ChunkExpStructMod.h"
-#include "Store/Chunkfile/ChunkMarker.h"
-#include "Store/Chunkfile/ChunkProcessor.h"
-#include "Store/Chunkfile/ChunkView.h"
+#include "Base/Values/Value.h"
+#include "Store/Chunkfile/Model/ChunkBricklet.h"
+#include "Store/Chunkfile/Model/ChunkCCS.h"
+#include "Store/Chunkfile/Model/ChunkEEParamMod.h"
+#include "Store/Chunkfile/Model/ChunkExpStructMod.h"
+#include "Store/Chunkfile/Model/ChunkMarker.h"
+#include "Store/Chunkfile/Model/ChunkProcessor.h"
+#include "Store/Chunkfile/Model/ChunkView.h"
 
 #include <cstdint>
 #include <map>

@@ -1,15 +1,15 @@
 #include "SampleExperiment.h"
 
-#include "Base/Value/Boolean.h"
-#include "Base/Value/Double.h"
-#include "Base/Value/Integer.h"
-#include "Base/Value/MoveVector.h"
-#include "Base/Value/Tableset.h"
-#include "Base/Value/VMoveVector.h"
-#include "Base/Value/VMoveVectorPair.h"
-#include "Base/Value/VString.h"
-#include "Base/Value/VTableset.h"
-#include "Base/Value/VXYPair.h"
+#include "Base/Values/Boolean.h"
+#include "Base/Values/Double.h"
+#include "Base/Values/Integer.h"
+#include "Base/Values/MoveVector.h"
+#include "Base/Values/Tableset.h"
+#include "Base/Values/VMoveVector.h"
+#include "Base/Values/VMoveVectorPair.h"
+#include "Base/Values/VString.h"
+#include "Base/Values/VTableset.h"
+#include "Base/Values/VXYPair.h"
 
 #include <string>
 

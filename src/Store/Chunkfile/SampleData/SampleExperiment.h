@@ -1,14 +1,14 @@
 #ifndef STORE_TOOLS_SAMPLEEXPERIMENT_H
 #define STORE_TOOLS_SAMPLEEXPERIMENT_H
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 #include "InertWorkspace.h"
-#include "Store/Markup/Experiment.h"
-#include "Store/Markup/ExperimentElementInstance.h"
-#include "Store/Markup/ExperimentElementParameterSetter.h"
-#include "Store/Markup/ExperimentStructure.h"
-#include "Store/Markup/GroupParameterInfo.h"
-#include "Store/Markup/Project.h"
+#include "Store/Markup/Experiment/Experiment.h"
+#include "Store/Markup/Writing/ExperimentElementInstance.h"
+#include "Store/Markup/Writing/ExperimentElementParameterSetter.h"
+#include "Store/Markup/Writing/ExperimentStructure.h"
+#include "Store/Markup/Writing/GroupParameterInfo.h"
+#include "Store/Markup/Experiment/Project.h"
 
 #include <map>
 #include <memory>

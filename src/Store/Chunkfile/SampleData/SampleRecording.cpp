@@ -4,13 +4,13 @@
 #include "SampleExperiment.h"
 
 #include "Base/Core/Exception.h"
-#include "Base/Value/Double.h"
-#include "Store/Chunkfile/ChunkClock.h"
-#include "Store/Chunkfile/ChunkWriterManager.h"
-#include "Store/Chunkfile/ControlChunkIncident.h"
-#include "Store/Chunkfile/DataSaveChunkIncident.h"
-#include "Store/Chunkfile/ResultFileInformation.h"
-#include "Store/Chunkfile/ResultWriter.h"
+#include "Base/Values/Double.h"
+#include "Store/Chunkfile/Model/ChunkClock.h"
+#include "Store/Chunkfile/Queue/ChunkWriterManager.h"
+#include "Store/Chunkfile/Model/ControlChunkIncident.h"
+#include "Store/Chunkfile/Model/DataSaveChunkIncident.h"
+#include "Store/Chunkfile/Writing/ResultFileInformation.h"
+#include "Store/Chunkfile/Writing/ResultWriter.h"
 
 #include <algorithm>
 #include <cmath>

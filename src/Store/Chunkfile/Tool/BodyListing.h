@@ -1,7 +1,7 @@
 #ifndef STORE_BODYLISTING_H
 #define STORE_BODYLISTING_H
 
-#include "Store/Chunkfile/ChunkKinds.h"
+#include "Store/Chunkfile/Codes/ChunkKinds.h"
 
 #include <cstdint>
 #include <string>

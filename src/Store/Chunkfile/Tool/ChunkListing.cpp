@@ -2,9 +2,9 @@
 
 #include "BodyListing.h"
 
-#include "Store/Chunkfile/DSPFBaseChunkReader.h"
-#include "Store/Chunkfile/DSPFFormatInformation.h"
-#include "Store/Chunkfile/DSPFResultInFile.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
+#include "Store/Chunkfile/File/DSPFFormatInformation.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
 
 #include <cstdint>
 #include <cstdio>

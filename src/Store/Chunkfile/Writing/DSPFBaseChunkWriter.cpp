@@ -1,11 +1,11 @@
-#include "Store/Chunkfile/DSPFBaseChunkWriter.h"
+#include "Store/Chunkfile/Writing/DSPFBaseChunkWriter.h"
 
-#include "Store/Chunkfile/BaseChunk.h"
-#include "Store/Chunkfile/ChunkFormatRegistry.h"
-#include "Store/Chunkfile/DSPFBodyEncoder.h"
-#include "Store/Chunkfile/DSPFResultOutFile.h"
-#include "Store/Chunkfile/ResultLog.h"
-#include "Store/Chunkfile/ResultStoreException.h"
+#include "Store/Chunkfile/Model/BaseChunk.h"
+#include "Store/Chunkfile/Output/ChunkFormatRegistry.h"
+#include "Store/Chunkfile/Bodies/DSPFBodyEncoder.h"
+#include "Store/Chunkfile/Output/DSPFResultOutFile.h"
+#include "Store/Chunkfile/Model/ResultLog.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,7 +2,7 @@
 #define STORE_DSPFBASECHUNKWRITER_H
 
 #include "Base/Core/String.h"
-#include "Store/Chunkfile/BaseChunkWriter.h"
+#include "Store/Chunkfile/Queue/BaseChunkWriter.h"
 
 #include <cstdint>
 

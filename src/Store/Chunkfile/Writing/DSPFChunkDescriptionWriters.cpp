@@ -1,8 +1,8 @@
-#include "Store/Chunkfile/DSPFChunkDescriptionWriters.h"
+#include "Store/Chunkfile/Writing/DSPFChunkDescriptionWriters.h"
 
-#include "Store/Chunkfile/ResultLog.h"
-#include "Store/Chunkfile/ResultStoreException.h"
-#include "Store/Chunkfile/ViewTypeTable.h"
+#include "Store/Chunkfile/Model/ResultLog.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
+#include "Store/Chunkfile/Writing/ViewTypeTable.h"
 
 namespace Store {
 

@@ -1,16 +1,16 @@
-#include "Store/Chunkfile/DSPFChunkWriterManager.h"
+#include "Store/Chunkfile/Writing/DSPFChunkWriterManager.h"
 
 #include "Base/Files/Directory.h"
-#include "Store/Chunkfile/ChunkBricklet.h"
-#include "Store/Chunkfile/DSPFBaseChunkWriter.h"
-#include "Store/Chunkfile/DSPFChunkBrickletRefWriter.h"
-#include "Store/Chunkfile/DSPFChunkWriterFactoryManager.h"
-#include "Store/Chunkfile/DSPFResultOutFile.h"
-#include "Store/Chunkfile/DataFileName.h"
-#include "Store/Chunkfile/RealChunks.h"
-#include "Store/Chunkfile/ResultLog.h"
-#include "Store/Chunkfile/ResultStoreException.h"
-#include "Store/Markup/StoreException.h"
+#include "Store/Chunkfile/Model/ChunkBricklet.h"
+#include "Store/Chunkfile/Writing/DSPFBaseChunkWriter.h"
+#include "Store/Chunkfile/Bodies/DSPFChunkBrickletRefWriter.h"
+#include "Store/Chunkfile/Bodies/DSPFChunkWriterFactoryManager.h"
+#include "Store/Chunkfile/Output/DSPFResultOutFile.h"
+#include "Store/Chunkfile/Bodies/DataFileName.h"
+#include "Store/Chunkfile/Writing/RealChunks.h"
+#include "Store/Chunkfile/Model/ResultLog.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
+#include "Store/Markup/Core/StoreException.h"
 
 #include <cstdio>
 #include <exception>

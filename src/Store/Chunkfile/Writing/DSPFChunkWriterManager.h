@@ -1,9 +1,9 @@
 #ifndef STORE_DSPFCHUNKWRITERMANAGER_H
 #define STORE_DSPFCHUNKWRITERMANAGER_H
 
-#include "Store/Chunkfile/ChunkKinds.h"
-#include "Store/Chunkfile/ChunkWriterManager.h"
-#include "Store/Chunkfile/ResultFileInformation.h"
+#include "Store/Chunkfile/Codes/ChunkKinds.h"
+#include "Store/Chunkfile/Queue/ChunkWriterManager.h"
+#include "Store/Chunkfile/Writing/ResultFileInformation.h"
 
 #include <map>
 #include <memory>

@@ -1,12 +1,12 @@
-#include "Store/Chunkfile/RealChunks.h"
+#include "Store/Chunkfile/Writing/RealChunks.h"
 
 #include "Base/Config/VersionInfo.h"
 #include "Base/Names/UserManager.h"
-#include "Store/Chunkfile/ResultLog.h"
-#include "Store/Markup/Experiment.h"
-#include "Store/Markup/ExperimentElementParameterSetter.h"
-#include "Store/Markup/ExperimentStructure.h"
-#include "Store/Markup/Project.h"
+#include "Store/Chunkfile/Model/ResultLog.h"
+#include "Store/Markup/Experiment/Experiment.h"
+#include "Store/Markup/Writing/ExperimentElementParameterSetter.h"
+#include "Store/Markup/Writing/ExperimentStructure.h"
+#include "Store/Markup/Experiment/Project.h"
 
 #include <set>
 #include <string>

@@ -1,13 +1,13 @@
 #ifndef STORE_REALCHUNKS_H
 #define STORE_REALCHUNKS_H
 
-#include "Store/Chunkfile/ChunkBrickletReference.h"
-#include "Store/Chunkfile/ChunkChain.h"
-#include "Store/Chunkfile/ChunkEEParams.h"
-#include "Store/Chunkfile/ChunkExpStruct.h"
-#include "Store/Chunkfile/ChunkExperiment.h"
-#include "Store/Chunkfile/ChunkFileSeq.h"
-#include "Store/Chunkfile/ChunkMeta.h"
+#include "Store/Chunkfile/Model/ChunkBrickletReference.h"
+#include "Store/Chunkfile/Model/ChunkChain.h"
+#include "Store/Chunkfile/Model/ChunkEEParams.h"
+#include "Store/Chunkfile/Model/ChunkExpStruct.h"
+#include "Store/Chunkfile/Model/ChunkExperiment.h"
+#include "Store/Chunkfile/Model/ChunkFileSeq.h"
+#include "Store/Chunkfile/Model/ChunkMeta.h"
 
 #include <map>
 #include <utility>

@@ -1,11 +1,11 @@
-#include "Store/Chunkfile/ResultFileInformation.h"
+#include "Store/Chunkfile/Writing/ResultFileInformation.h"
 
 #include "Base/Config/Configuration.h"
 #include "Base/Files/Directory.h"
 #include "Base/Names/FileNameGenerator.h"
-#include "Platform/Process.h"
-#include "Store/Chunkfile/ChunkClock.h"
-#include "Store/Chunkfile/ResultStoreException.h"
+#include "Platform/System/Process.h"
+#include "Store/Chunkfile/Model/ChunkClock.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
 
 #include <locale.h>
 #include <time.h>

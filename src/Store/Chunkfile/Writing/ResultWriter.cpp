@@ -1,10 +1,10 @@
-#include "Store/Chunkfile/ResultWriter.h"
+#include "Store/Chunkfile/Writing/ResultWriter.h"
 
-#include "Store/Chunkfile/DSPFChunkWriterManager.h"
-#include "Store/Chunkfile/ResultLog.h"
-#include "Store/Chunkfile/ResultStoreException.h"
-#include "Store/Markup/Experiment.h"
-#include "Store/Markup/Project.h"
+#include "Store/Chunkfile/Writing/DSPFChunkWriterManager.h"
+#include "Store/Chunkfile/Model/ResultLog.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
+#include "Store/Markup/Experiment/Experiment.h"
+#include "Store/Markup/Experiment/Project.h"
 
 #include <cwchar>
 #include <string>

@@ -4,7 +4,7 @@
 #include "Base/Core/String.h"
 #include "Base/Threads/Mutex.h"
 #include "Base/Threads/Thread.h"
-#include "Store/Chunkfile/ResultFileInformation.h"
+#include "Store/Chunkfile/Writing/ResultFileInformation.h"
 
 #include <atomic>
 #include <map>

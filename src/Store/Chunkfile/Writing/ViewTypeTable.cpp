@@ -1,4 +1,4 @@
-#include "Store/Chunkfile/ViewTypeTable.h"
+#include "Store/Chunkfile/Writing/ViewTypeTable.h"
 
 namespace Store {
 

@@ -1,10 +1,10 @@
-#include "Store/Kestrelle/DSPFInChunkBricklet.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
 
 #include "Base/Config/Configuration.h"
 #include "Base/Files/FileSpec.h"
-#include "Store/Chunkfile/BrickletBodyLayout.h"
-#include "Store/Chunkfile/DSPFResultInFile.h"
-#include "Store/Kestrelle/LayoutBodyRead.h"
+#include "Store/Chunkfile/Bodies/BrickletBodyLayout.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Kestrelle/ChunkReaders/LayoutBodyRead.h"
 
 #include <algorithm>
 #include <cwctype>

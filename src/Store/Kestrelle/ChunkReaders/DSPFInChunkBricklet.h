@@ -1,9 +1,9 @@
 #ifndef STORE_KESTRELLE_DSPFINCHUNKBRICKLET_H
 #define STORE_KESTRELLE_DSPFINCHUNKBRICKLET_H
 
-#include "Store/Chunkfile/BrickletBodyLayout.h"
-#include "Store/Chunkfile/ChunkBricklet.h"
-#include "Store/Chunkfile/DSPFBaseChunkReader.h"
+#include "Store/Chunkfile/Bodies/BrickletBodyLayout.h"
+#include "Store/Chunkfile/Model/ChunkBricklet.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 
 #include <climits>
 #include <memory>

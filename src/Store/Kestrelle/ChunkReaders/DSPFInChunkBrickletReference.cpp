@@ -1,6 +1,6 @@
-#include "Store/Kestrelle/DSPFInChunkBrickletReference.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBrickletReference.h"
 
-#include "Store/Kestrelle/LayoutBodyRead.h"
+#include "Store/Kestrelle/ChunkReaders/LayoutBodyRead.h"
 
 namespace Store {
 

@@ -1,6 +1,6 @@
-#include "Store/Kestrelle/DSPFInChunkCCS.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkCCS.h"
 
-#include "Store/Kestrelle/LayoutBodyRead.h"
+#include "Store/Kestrelle/ChunkReaders/LayoutBodyRead.h"
 
 namespace Store {
 

@@ -1,9 +1,9 @@
 #ifndef STORE_KESTRELLE_DSPFINCHUNKCCS_H
 #define STORE_KESTRELLE_DSPFINCHUNKCCS_H
 
-#include "Store/Chunkfile/CCSBodyLayout.h"
-#include "Store/Chunkfile/ChunkCCS.h"
-#include "Store/Chunkfile/DSPFBaseChunkReader.h"
+#include "Store/Chunkfile/Bodies/CCSBodyLayout.h"
+#include "Store/Chunkfile/Model/ChunkCCS.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 
 #include <unordered_map>
 

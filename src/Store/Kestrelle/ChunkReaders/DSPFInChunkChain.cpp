@@ -1,6 +1,6 @@
-#include "Store/Kestrelle/DSPFInChunkChain.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkChain.h"
 
-#include "Store/Kestrelle/LayoutBodyRead.h"
+#include "Store/Kestrelle/ChunkReaders/LayoutBodyRead.h"
 
 namespace Store {
 

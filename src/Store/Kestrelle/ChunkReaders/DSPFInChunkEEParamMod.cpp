@@ -1,6 +1,6 @@
-#include "Store/Kestrelle/DSPFInChunkEEParamMod.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkEEParamMod.h"
 
-#include "Store/Kestrelle/LayoutBodyRead.h"
+#include "Store/Kestrelle/ChunkReaders/LayoutBodyRead.h"
 
 namespace Store {
 

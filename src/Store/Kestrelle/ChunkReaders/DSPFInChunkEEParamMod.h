@@ -1,10 +1,10 @@
 #ifndef STORE_KESTRELLE_DSPFINCHUNKEEPARAMMOD_H
 #define STORE_KESTRELLE_DSPFINCHUNKEEPARAMMOD_H
 
-#include "Store/Chunkfile/ChunkEEParamMod.h"
-#include "Store/Chunkfile/DSPFBaseChunkReader.h"
-#include "Store/Chunkfile/ParameterBodyLayouts.h"
-#include "Store/Kestrelle/DSPFParameterReader.h"
+#include "Store/Chunkfile/Model/ChunkEEParamMod.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
+#include "Store/Chunkfile/Bodies/ParameterBodyLayouts.h"
+#include "Store/Kestrelle/Parameters/DSPFParameterReader.h"
 
 namespace Store {
 

@@ -1,8 +1,8 @@
-#include "Store/Kestrelle/DSPFInChunkEEParams.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkEEParams.h"
 
-#include "Base/Value/VString.h"
-#include "Store/Chunkfile/ParameterBodyLayouts.h"
-#include "Store/Kestrelle/LayoutBodyRead.h"
+#include "Base/Values/VString.h"
+#include "Store/Chunkfile/Bodies/ParameterBodyLayouts.h"
+#include "Store/Kestrelle/ChunkReaders/LayoutBodyRead.h"
 
 namespace Store {
 

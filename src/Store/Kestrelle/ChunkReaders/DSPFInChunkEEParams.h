@@ -1,10 +1,10 @@
 #ifndef STORE_KESTRELLE_DSPFINCHUNKEEPARAMS_H
 #define STORE_KESTRELLE_DSPFINCHUNKEEPARAMS_H
 
-#include "Store/Chunkfile/ChunkEEParams.h"
-#include "Store/Chunkfile/DSPFBaseChunkReader.h"
-#include "Store/Kestrelle/DSPFParameterReader.h"
-#include "Store/Kestrelle/ExpParameters.h"
+#include "Store/Chunkfile/Model/ChunkEEParams.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
+#include "Store/Kestrelle/Parameters/DSPFParameterReader.h"
+#include "Store/Kestrelle/Parameters/ExpParameters.h"
 
 namespace Store {
 

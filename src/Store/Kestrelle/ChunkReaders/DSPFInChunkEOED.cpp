@@ -1,4 +1,4 @@
-#include "Store/Kestrelle/DSPFInChunkEOED.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkEOED.h"
 
 namespace Store {
 

@@ -1,8 +1,8 @@
 #ifndef STORE_KESTRELLE_DSPFINCHUNKEOED_H
 #define STORE_KESTRELLE_DSPFINCHUNKEOED_H
 
-#include "Store/Chunkfile/ChunkEOED.h"
-#include "Store/Chunkfile/DSPFBaseChunkReader.h"
+#include "Store/Chunkfile/Model/ChunkEOED.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 
 namespace Store {
 

@@ -1,8 +1,8 @@
-#include "Store/Kestrelle/DSPFInChunkExpStruct.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkExpStruct.h"
 
-#include "Store/Chunkfile/ExperimentBodyLayouts.h"
-#include "Store/Kestrelle/LayoutBodyRead.h"
-#include "Store/Markup/ExperimentElementInstance.h"
+#include "Store/Chunkfile/Bodies/ExperimentBodyLayouts.h"
+#include "Store/Kestrelle/ChunkReaders/LayoutBodyRead.h"
+#include "Store/Markup/Writing/ExperimentElementInstance.h"
 
 namespace Store {
 

@@ -1,9 +1,9 @@
 #ifndef STORE_KESTRELLE_DSPFINCHUNKEXPSTRUCT_H
 #define STORE_KESTRELLE_DSPFINCHUNKEXPSTRUCT_H
 
-#include "Store/Chunkfile/ChunkExpStruct.h"
-#include "Store/Chunkfile/DSPFBaseChunkReader.h"
-#include "Store/Kestrelle/ExperimentStructureImpl.h"
+#include "Store/Chunkfile/Model/ChunkExpStruct.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
+#include "Store/Kestrelle/Structure/ExperimentStructureImpl.h"
 
 namespace Store {
 

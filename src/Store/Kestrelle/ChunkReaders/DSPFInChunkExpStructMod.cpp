@@ -1,4 +1,4 @@
-#include "Store/Kestrelle/DSPFInChunkExpStructMod.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkExpStructMod.h"
 
 namespace Store {
 

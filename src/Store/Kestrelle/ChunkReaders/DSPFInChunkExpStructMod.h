@@ -1,8 +1,8 @@
 #ifndef STORE_KESTRELLE_DSPFINCHUNKEXPSTRUCTMOD_H
 #define STORE_KESTRELLE_DSPFINCHUNKEXPSTRUCTMOD_H
 
-#include "Store/Chunkfile/ChunkExpStructMod.h"
-#include "Store/Chunkfile/DSPFBaseChunkReader.h"
+#include "Store/Chunkfile/Model/ChunkExpStructMod.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 
 namespace Store {
 

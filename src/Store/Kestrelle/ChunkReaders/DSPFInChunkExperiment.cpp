@@ -1,6 +1,6 @@
-#include "Store/Kestrelle/DSPFInChunkExperiment.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkExperiment.h"
 
-#include "Store/Kestrelle/LayoutBodyRead.h"
+#include "Store/Kestrelle/ChunkReaders/LayoutBodyRead.h"
 
 namespace Store {
 

@@ -1,6 +1,6 @@
-#include "Store/Kestrelle/DSPFInChunkFileSeq.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkFileSeq.h"
 
-#include "Store/Kestrelle/LayoutBodyRead.h"
+#include "Store/Kestrelle/ChunkReaders/LayoutBodyRead.h"
 
 namespace Store {
 

@@ -1,6 +1,6 @@
-#include "Store/Kestrelle/DSPFInChunkIncident.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkIncident.h"
 
-#include "Store/Kestrelle/LayoutBodyRead.h"
+#include "Store/Kestrelle/ChunkReaders/LayoutBodyRead.h"
 
 namespace Store {
 

@@ -1,6 +1,6 @@
-#include "Store/Kestrelle/DSPFInChunkMarker.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkMarker.h"
 
-#include "Store/Kestrelle/LayoutBodyRead.h"
+#include "Store/Kestrelle/ChunkReaders/LayoutBodyRead.h"
 
 #include <cwchar>
 

@@ -1,10 +1,10 @@
 #ifndef STORE_KESTRELLE_DSPFINCHUNKMARKER_H
 #define STORE_KESTRELLE_DSPFINCHUNKMARKER_H
 
-#include "Store/Chunkfile/ChunkMarker.h"
-#include "Store/Chunkfile/DSPFBaseChunkReader.h"
-#include "Store/Chunkfile/SmallBodyLayouts.h"
-#include "Store/Kestrelle/MarkerRecords.h"
+#include "Store/Chunkfile/Model/ChunkMarker.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
+#include "Store/Chunkfile/Bodies/SmallBodyLayouts.h"
+#include "Store/Kestrelle/Markers/MarkerRecords.h"
 
 #include <locale.h>
 

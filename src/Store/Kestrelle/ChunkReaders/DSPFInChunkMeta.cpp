@@ -1,6 +1,6 @@
-#include "Store/Kestrelle/DSPFInChunkMeta.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkMeta.h"
 
-#include "Store/Kestrelle/LayoutBodyRead.h"
+#include "Store/Kestrelle/ChunkReaders/LayoutBodyRead.h"
 
 namespace Store {
 

@@ -1,6 +1,6 @@
-#include "Store/Kestrelle/DSPFInChunkProcessor.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkProcessor.h"
 
-#include "Store/Kestrelle/LayoutBodyRead.h"
+#include "Store/Kestrelle/ChunkReaders/LayoutBodyRead.h"
 
 namespace Store {
 

@@ -1,6 +1,6 @@
-#include "Store/Kestrelle/DSPFInChunkView.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkView.h"
 
-#include "Store/Kestrelle/LayoutBodyRead.h"
+#include "Store/Kestrelle/ChunkReaders/LayoutBodyRead.h"
 
 namespace Store {
 

@@ -1,8 +1,8 @@
 #ifndef STORE_KESTRELLE_LAYOUTBODYREAD_H
 #define STORE_KESTRELLE_LAYOUTBODYREAD_H
 
-#include "Store/Chunkfile/DSPFBodyDecoder.h"
-#include "Store/Chunkfile/DSPFResultInFile.h"
+#include "Store/Chunkfile/Bodies/DSPFBodyDecoder.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
 
 namespace Store {
 

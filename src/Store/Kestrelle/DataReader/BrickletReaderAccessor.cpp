@@ -1,4 +1,4 @@
-#include "Store/Kestrelle/BrickletReaderAccessor.h"
+#include "Store/Kestrelle/DataReader/BrickletReaderAccessor.h"
 
 #include <atomic>
 

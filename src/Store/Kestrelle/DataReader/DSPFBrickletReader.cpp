@@ -1,11 +1,11 @@
-#include "Store/Kestrelle/DSPFBrickletReader.h"
+#include "Store/Kestrelle/DataReader/DSPFBrickletReader.h"
 
 #include "Base/Core/Exception.h"
 #include "Base/Logging/LogManager.h"
 #include "Base/Threads/ThreadPool.h"
-#include "Store/Chunkfile/DSPFResultInFile.h"
-#include "Store/Kestrelle/DSPFInChunkBricklet.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <algorithm>
 #include <exception>

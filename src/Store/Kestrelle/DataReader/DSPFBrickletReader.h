@@ -6,7 +6,7 @@
 #include "Base/Threads/ObservedSubject.h"
 #include "Base/Threads/Runnable.h"
 #include "Base/Threads/WaitCondition.h"
-#include "Store/Kestrelle/BrickletReadEvent.h"
+#include "Store/Kestrelle/DataReader/BrickletReadEvent.h"
 
 #include <atomic>
 #include <cstdint>

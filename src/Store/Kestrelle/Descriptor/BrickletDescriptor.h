@@ -2,10 +2,10 @@
 #define STORE_KESTRELLE_BRICKLETDESCRIPTOR_H
 
 #include "Base/Core/String.h"
-#include "Store/Chunkfile/ChunkCCS.h"
-#include "Store/Kestrelle/BrickletIndex.h"
-#include "Store/Kestrelle/MarkerRecords.h"
-#include "Store/Kestrelle/SharedText.h"
+#include "Store/Chunkfile/Model/ChunkCCS.h"
+#include "Store/Kestrelle/Descriptor/BrickletIndex.h"
+#include "Store/Kestrelle/Markers/MarkerRecords.h"
+#include "Store/Kestrelle/Descriptor/SharedText.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "Store/Kestrelle/BrickletIndex.h"
+#include "Store/Kestrelle/Descriptor/BrickletIndex.h"
 
-#include "Store/Kestrelle/BrickletDescriptor.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 
 #include <algorithm>
 

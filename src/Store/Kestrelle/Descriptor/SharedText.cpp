@@ -1,4 +1,4 @@
-#include "Store/Kestrelle/SharedText.h"
+#include "Store/Kestrelle/Descriptor/SharedText.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,11 +1,11 @@
 // A bricklet against a filter: the explicit selection, or the condition lists combined by the mode.
-#include "Store/Kestrelle/BrickletDescriptor.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 
-#include "Store/Chunkfile/ChunkExperiment.h"
-#include "Store/Chunkfile/ChunkMeta.h"
-#include "Store/Kestrelle/DSPFInChunkBricklet.h"
-#include "Store/Kestrelle/FilterDescriptor.h"
-#include "Store/Kestrelle/TypeLookupTable.h"
+#include "Store/Chunkfile/Model/ChunkExperiment.h"
+#include "Store/Chunkfile/Model/ChunkMeta.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
+#include "Store/Kestrelle/Filters/FilterDescriptor.h"
+#include "Store/Kestrelle/Filters/TypeLookupTable.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Store/Kestrelle/FilterDescriptor.h"
+#include "Store/Kestrelle/Filters/FilterDescriptor.h"
 
 namespace Store {
 

@@ -1,7 +1,7 @@
 #ifndef STORE_KESTRELLE_FILTERDESCRIPTOR_H
 #define STORE_KESTRELLE_FILTERDESCRIPTOR_H
 
-#include "Store/Kestrelle/FilterItemLists.h"
+#include "Store/Kestrelle/Filters/FilterItemLists.h"
 
 #include <list>
 

@@ -1,4 +1,4 @@
-#include "Store/Kestrelle/FilterItemLists.h"
+#include "Store/Kestrelle/Filters/FilterItemLists.h"
 
 namespace Store {
 

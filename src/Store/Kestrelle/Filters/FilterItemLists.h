@@ -1,8 +1,8 @@
 #ifndef STORE_KESTRELLE_FILTERITEMLISTS_H
 #define STORE_KESTRELLE_FILTERITEMLISTS_H
 
-#include "Store/Kestrelle/FilterItemParameter.h"
-#include "Store/Kestrelle/FilterItems.h"
+#include "Store/Kestrelle/Filters/FilterItemParameter.h"
+#include "Store/Kestrelle/Filters/FilterItems.h"
 
 #include <set>
 #include <vector>

@@ -1,12 +1,12 @@
-#include "Store/Kestrelle/FilterItemParameter.h"
+#include "Store/Kestrelle/Filters/FilterItemParameter.h"
 
 #include "Base/Core/Exception.h"
 #include "Base/Logging/LogManager.h"
-#include "Base/Value/Value.h"
-#include "Store/Kestrelle/ExpParameter.h"
-#include "Store/Kestrelle/ExpParameters.h"
-#include "Store/Kestrelle/TypeLookupTable.h"
-#include "Store/Markup/PackageName.h"
+#include "Base/Values/Value.h"
+#include "Store/Kestrelle/Parameters/ExpParameter.h"
+#include "Store/Kestrelle/Parameters/ExpParameters.h"
+#include "Store/Kestrelle/Filters/TypeLookupTable.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <memory>
 

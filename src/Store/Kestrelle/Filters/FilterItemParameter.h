@@ -1,7 +1,7 @@
 #ifndef STORE_KESTRELLE_FILTERITEMPARAMETER_H
 #define STORE_KESTRELLE_FILTERITEMPARAMETER_H
 
-#include "Store/Kestrelle/FilterItems.h"
+#include "Store/Kestrelle/Filters/FilterItems.h"
 
 #include <utility>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "Store/Kestrelle/FilterItems.h"
+#include "Store/Kestrelle/Filters/FilterItems.h"
 
-#include "Store/Kestrelle/BrickletDescriptor.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 
 #include <ctime>
 #include <set>

@@ -1,7 +1,7 @@
-#include "Store/Kestrelle/TypeLookupTable.h"
+#include "Store/Kestrelle/Filters/TypeLookupTable.h"
 
-#include "Store/Kestrelle/ExperimentStructureImpl.h"
-#include "Store/Markup/ExperimentElementInstance.h"
+#include "Store/Kestrelle/Structure/ExperimentStructureImpl.h"
+#include "Store/Markup/Writing/ExperimentElementInstance.h"
 
 namespace Store {
 

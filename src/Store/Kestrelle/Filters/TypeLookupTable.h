@@ -2,7 +2,7 @@
 #define STORE_KESTRELLE_TYPELOOKUPTABLE_H
 
 #include "Base/Core/String.h"
-#include "Store/Chunkfile/ChunkCCS.h"
+#include "Store/Chunkfile/Model/ChunkCCS.h"
 
 #include <map>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Store/Kestrelle/CancelWait.h"
+#include "Store/Kestrelle/Loading/CancelWait.h"
 
 #include <algorithm>
 #include <chrono>

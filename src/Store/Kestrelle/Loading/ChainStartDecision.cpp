@@ -1,4 +1,4 @@
-#include "Store/Kestrelle/ChainStartDecision.h"
+#include "Store/Kestrelle/Loading/ChainStartDecision.h"
 
 namespace Store {
 

@@ -6,9 +6,9 @@
 #include "Base/Threads/ObservedSubject.h"
 #include "Base/Threads/Runnable.h"
 #include "Base/Threads/WaitCondition.h"
-#include "Store/Chunkfile/ChunkKinds.h"
-#include "Store/Kestrelle/ChainReaderListener.h"
-#include "Store/Kestrelle/ReaderCtx.h"
+#include "Store/Chunkfile/Codes/ChunkKinds.h"
+#include "Store/Kestrelle/Loading/ChainReaderListener.h"
+#include "Store/Kestrelle/ReaderContext/ReaderCtx.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,15 +1,15 @@
-#include "Store/Kestrelle/DSPFResultSetCollector.h"
+#include "Store/Kestrelle/Loading/DSPFResultSetCollector.h"
 
 #include "Base/Config/Configuration.h"
 #include "Base/Files/FileSpec.h"
 #include "Base/Logging/LogManager.h"
 #include "Base/Threads/ThreadPolicies.h"
 #include "Base/Threads/ThreadPool.h"
-#include "Store/Kestrelle/CancelWait.h"
-#include "Store/Kestrelle/DSPFResultChainReader.h"
-#include "Store/Kestrelle/LoadManager.h"
-#include "Store/Kestrelle/ResultChainFinder.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Kestrelle/Loading/CancelWait.h"
+#include "Store/Kestrelle/Loading/DSPFResultChainReader.h"
+#include "Store/Kestrelle/Loading/LoadManager.h"
+#include "Store/Kestrelle/Loading/ResultChainFinder.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <chrono>
 #include <iomanip>

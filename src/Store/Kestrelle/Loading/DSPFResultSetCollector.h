@@ -6,8 +6,8 @@
 #include "Base/Threads/ObservedSubject.h"
 #include "Base/Threads/Runnable.h"
 #include "Base/Threads/WaitCondition.h"
-#include "Store/Kestrelle/ChainReaderListener.h"
-#include "Store/Kestrelle/LoadStateListener.h"
+#include "Store/Kestrelle/Loading/ChainReaderListener.h"
+#include "Store/Kestrelle/Loading/LoadStateListener.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,15 +1,15 @@
-#include "Store/Kestrelle/LoadManager.h"
+#include "Store/Kestrelle/Loading/LoadManager.h"
 
 #include "Base/Config/Configuration.h"
 #include "Base/Core/Exception.h"
 #include "Base/Files/FileSpec.h"
 #include "Base/Logging/LogManager.h"
-#include "Store/Kestrelle/BrickletReaderAccessor.h"
-#include "Store/Kestrelle/CancelWait.h"
-#include "Store/Kestrelle/DSPFBrickletReader.h"
-#include "Store/Kestrelle/DSPFResultSetCollector.h"
-#include "Store/Kestrelle/ResultFileNames.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Kestrelle/DataReader/BrickletReaderAccessor.h"
+#include "Store/Kestrelle/Loading/CancelWait.h"
+#include "Store/Kestrelle/DataReader/DSPFBrickletReader.h"
+#include "Store/Kestrelle/Loading/DSPFResultSetCollector.h"
+#include "Store/Kestrelle/Loading/ResultFileNames.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <exception>
 

@@ -5,8 +5,8 @@
 #include "Base/Threads/Mutex.h"
 #include "Base/Threads/ObservedSubject.h"
 #include "Base/Threads/WaitCondition.h"
-#include "Store/Kestrelle/ExpResultManager.h"
-#include "Store/Kestrelle/LoadStateListener.h"
+#include "Store/Kestrelle/ResultSets/ExpResultManager.h"
+#include "Store/Kestrelle/Loading/LoadStateListener.h"
 
 #include <atomic>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Store/Kestrelle/LoadState.h"
+#include "Store/Kestrelle/Loading/LoadState.h"
 
 namespace Store {
 

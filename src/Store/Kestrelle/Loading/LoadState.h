@@ -3,7 +3,7 @@
 
 #include "Base/Core/String.h"
 #include "Base/Threads/Mutex.h"
-#include "Store/Chunkfile/ListOfAdditionalNames.h"
+#include "Store/Chunkfile/Codes/ListOfAdditionalNames.h"
 
 #include <vector>
 

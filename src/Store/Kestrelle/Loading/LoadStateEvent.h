@@ -1,7 +1,7 @@
 #ifndef STORE_KESTRELLE_LOADSTATEEVENT_H
 #define STORE_KESTRELLE_LOADSTATEEVENT_H
 
-#include "Store/Kestrelle/LoadState.h"
+#include "Store/Kestrelle/Loading/LoadState.h"
 
 #include <cstdint>
 

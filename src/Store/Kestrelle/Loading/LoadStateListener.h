@@ -1,7 +1,7 @@
 #ifndef STORE_KESTRELLE_LOADSTATELISTENER_H
 #define STORE_KESTRELLE_LOADSTATELISTENER_H
 
-#include "Store/Kestrelle/LoadStateEvent.h"
+#include "Store/Kestrelle/Loading/LoadStateEvent.h"
 
 namespace Store {
 

@@ -1,11 +1,11 @@
-#include "Store/Kestrelle/ResultChainFinder.h"
+#include "Store/Kestrelle/Loading/ResultChainFinder.h"
 
 #include "Base/Files/Directory.h"
 #include "Base/Files/FileException.h"
 #include "Base/Files/FileSpec.h"
 #include "Base/Logging/LogManager.h"
-#include "Store/Kestrelle/ResultFileNames.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Kestrelle/Loading/ResultFileNames.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <vector>
 

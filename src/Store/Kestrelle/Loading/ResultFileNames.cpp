@@ -1,4 +1,4 @@
-#include "Store/Kestrelle/ResultFileNames.h"
+#include "Store/Kestrelle/Loading/ResultFileNames.h"
 
 namespace Store {
 

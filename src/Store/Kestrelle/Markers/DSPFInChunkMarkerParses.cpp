@@ -1,11 +1,11 @@
 // The parses of marker texts: each turns the text of one marker kind into its record.
-#include "Store/Kestrelle/DSPFInChunkMarker.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkMarker.h"
 
 #include "Base/Core/Exception.h"
 #include "Base/Logging/LogManager.h"
-#include "Base/Value/Integer.h"
-#include "Store/Kestrelle/MarkerTextScanner.h"
-#include "Store/Markup/PackageName.h"
+#include "Base/Values/Integer.h"
+#include "Store/Kestrelle/Markers/MarkerTextScanner.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Store/Kestrelle/MarkerRecords.h"
+#include "Store/Kestrelle/Markers/MarkerRecords.h"
 
 #include "Base/Numeric/NumberText.h"
 

@@ -1,4 +1,4 @@
-#include "Store/Kestrelle/ArrayNameLess.h"
+#include "Store/Kestrelle/Parameters/ArrayNameLess.h"
 
 namespace Store {
 

@@ -1,7 +1,7 @@
-#include "Store/Kestrelle/DSPFParameterReader.h"
+#include "Store/Kestrelle/Parameters/DSPFParameterReader.h"
 
-#include "Store/Chunkfile/DSPFBodyDecoder.h"
-#include "Store/Chunkfile/ParameterBodyLayouts.h"
+#include "Store/Chunkfile/Bodies/DSPFBodyDecoder.h"
+#include "Store/Chunkfile/Bodies/ParameterBodyLayouts.h"
 
 namespace Store {
 

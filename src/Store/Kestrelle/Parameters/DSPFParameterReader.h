@@ -1,7 +1,7 @@
 #ifndef STORE_KESTRELLE_DSPFPARAMETERREADER_H
 #define STORE_KESTRELLE_DSPFPARAMETERREADER_H
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include <memory>
 

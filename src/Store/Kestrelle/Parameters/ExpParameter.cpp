@@ -1,8 +1,8 @@
-#include "Store/Kestrelle/ExpParameter.h"
+#include "Store/Kestrelle/Parameters/ExpParameter.h"
 
 #include "Base/Logging/LogManager.h"
-#include "Base/Value/Integer.h"
-#include "Store/Markup/PackageName.h"
+#include "Base/Values/Integer.h"
+#include "Store/Markup/Core/PackageName.h"
 
 namespace Store {
 

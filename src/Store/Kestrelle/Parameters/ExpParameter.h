@@ -2,8 +2,8 @@
 #define STORE_KESTRELLE_EXPPARAMETER_H
 
 #include "Base/Core/String.h"
-#include "Base/Utilities/UnitType.h"
-#include "Base/Value/Value.h"
+#include "Base/Units/UnitType.h"
+#include "Base/Values/Value.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "Store/Kestrelle/ExpParameterSet.h"
+#include "Store/Kestrelle/Parameters/ExpParameterSet.h"
 
 #include "Base/Logging/LogManager.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #ifndef STORE_KESTRELLE_EXPPARAMETERSET_H
 #define STORE_KESTRELLE_EXPPARAMETERSET_H
 
-#include "Store/Kestrelle/ArrayNameLess.h"
-#include "Store/Kestrelle/ExpParameter.h"
+#include "Store/Kestrelle/Parameters/ArrayNameLess.h"
+#include "Store/Kestrelle/Parameters/ExpParameter.h"
 
 #include <map>
 #include <memory>

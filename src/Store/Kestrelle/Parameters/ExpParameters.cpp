@@ -1,8 +1,8 @@
-#include "Store/Kestrelle/ExpParameters.h"
+#include "Store/Kestrelle/Parameters/ExpParameters.h"
 
 #include "Base/Core/Exception.h"
 #include "Base/Logging/LogManager.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Markup/Core/PackageName.h"
 
 namespace Store {
 

@@ -1,7 +1,7 @@
 #ifndef STORE_KESTRELLE_EXPPARAMETERS_H
 #define STORE_KESTRELLE_EXPPARAMETERS_H
 
-#include "Store/Kestrelle/ExpParameterSet.h"
+#include "Store/Kestrelle/Parameters/ExpParameterSet.h"
 
 #include <map>
 #include <memory>

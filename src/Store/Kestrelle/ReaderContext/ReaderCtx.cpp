@@ -1,9 +1,9 @@
-#include "Store/Kestrelle/ReaderCtx.h"
+#include "Store/Kestrelle/ReaderContext/ReaderCtx.h"
 
 #include "Base/Core/Exception.h"
 #include "Base/Files/FileSpec.h"
 #include "Base/Logging/LogManager.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Markup/Core/PackageName.h"
 
 namespace Store {
 

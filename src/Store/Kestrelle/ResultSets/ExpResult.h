@@ -5,11 +5,11 @@
 #include "Base/Logging/LogMessage.h"
 #include "Base/Threads/Mutex.h"
 #include "Base/Threads/ObservedSubject.h"
-#include "Store/Kestrelle/BrickletDescriptor.h"
-#include "Store/Kestrelle/ExpResultsEvent.h"
-#include "Store/Kestrelle/ExpResultsListener.h"
-#include "Store/Kestrelle/MarkerRecords.h"
-#include "Store/Kestrelle/ViewSnapshot.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/ResultSets/ExpResultsEvent.h"
+#include "Store/Kestrelle/ResultSets/ExpResultsListener.h"
+#include "Store/Kestrelle/Markers/MarkerRecords.h"
+#include "Store/Kestrelle/Views/ViewSnapshot.h"
 
 #include <cstdint>
 #include <map>

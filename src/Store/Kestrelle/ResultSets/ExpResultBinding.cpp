@@ -1,19 +1,19 @@
 // Binding bricklet chunks into bricklet descriptors, keeping CCS chunks, and the bookkeeping of
 // repetitions, duplicates and references between bricklets.
-#include "Store/Kestrelle/ExpResult.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
 
 #include "Base/Logging/LogManager.h"
-#include "Base/Value/Value.h"
-#include "Store/Chunkfile/ChunkMeta.h"
-#include "Store/Kestrelle/BrickletDescriptor.h"
-#include "Store/Kestrelle/BrickletIndex.h"
-#include "Store/Kestrelle/DSPFInChunkBricklet.h"
-#include "Store/Kestrelle/DSPFInChunkCCS.h"
-#include "Store/Kestrelle/DSPFInChunkMarker.h"
-#include "Store/Kestrelle/ExpParameterSnapshot.h"
-#include "Store/Kestrelle/ExpParameters.h"
-#include "Store/Kestrelle/ExperimentStructureImpl.h"
-#include "Store/Markup/PackageName.h"
+#include "Base/Values/Value.h"
+#include "Store/Chunkfile/Model/ChunkMeta.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/Descriptor/BrickletIndex.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkCCS.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkMarker.h"
+#include "Store/Kestrelle/Snapshots/ExpParameterSnapshot.h"
+#include "Store/Kestrelle/Parameters/ExpParameters.h"
+#include "Store/Kestrelle/Structure/ExperimentStructureImpl.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,12 +1,12 @@
-#include "Store/Kestrelle/ExpResultManager.h"
+#include "Store/Kestrelle/ResultSets/ExpResultManager.h"
 
 #include "Base/Files/FileSpec.h"
 #include "Base/Logging/LogManager.h"
-#include "Store/Chunkfile/ChunkExperiment.h"
-#include "Store/Chunkfile/ChunkMeta.h"
-#include "Store/Kestrelle/ExpResult.h"
-#include "Store/Kestrelle/FilterDescriptor.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Chunkfile/Model/ChunkExperiment.h"
+#include "Store/Chunkfile/Model/ChunkMeta.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
+#include "Store/Kestrelle/Filters/FilterDescriptor.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <algorithm>
 #include <exception>

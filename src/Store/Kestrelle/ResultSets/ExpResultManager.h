@@ -4,10 +4,10 @@
 #include "Base/Core/String.h"
 #include "Base/Threads/Mutex.h"
 #include "Base/Threads/ObservedSubject.h"
-#include "Store/Kestrelle/BrickletDescriptor.h"
-#include "Store/Kestrelle/ExpParameters.h"
-#include "Store/Kestrelle/ExpResultsEvent.h"
-#include "Store/Kestrelle/ExpResultsListener.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/Parameters/ExpParameters.h"
+#include "Store/Kestrelle/ResultSets/ExpResultsEvent.h"
+#include "Store/Kestrelle/ResultSets/ExpResultsListener.h"
 
 #include <cstdint>
 #include <map>

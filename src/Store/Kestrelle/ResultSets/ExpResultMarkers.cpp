@@ -1,15 +1,15 @@
 // Marker chunks in a result set: each kind to its handler, which records the marker for bricklets
 // still to come, applies it to bricklets already bound, or changes the parameter snapshots.
-#include "Store/Kestrelle/ExpResult.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
 
 #include "Base/Logging/LogManager.h"
-#include "Store/Chunkfile/ChunkMarker.h"
-#include "Store/Kestrelle/BrickletDescriptor.h"
-#include "Store/Kestrelle/BrickletIndex.h"
-#include "Store/Kestrelle/DSPFInChunkBricklet.h"
-#include "Store/Kestrelle/DSPFInChunkMarker.h"
-#include "Store/Kestrelle/ExpParameterSnapshot.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Chunkfile/Model/ChunkMarker.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/Descriptor/BrickletIndex.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkMarker.h"
+#include "Store/Kestrelle/Snapshots/ExpParameterSnapshot.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,7 +1,7 @@
-#include "Store/Kestrelle/ExpResultsEvent.h"
+#include "Store/Kestrelle/ResultSets/ExpResultsEvent.h"
 
-#include "Store/Kestrelle/BrickletDescriptor.h"
-#include "Store/Kestrelle/ExpResult.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
 
 namespace Store {
 

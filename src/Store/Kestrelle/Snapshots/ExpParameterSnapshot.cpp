@@ -1,13 +1,13 @@
-#include "Store/Kestrelle/ExpParameterSnapshot.h"
+#include "Store/Kestrelle/Snapshots/ExpParameterSnapshot.h"
 
 #include "Base/Core/Exception.h"
 #include "Base/Logging/LogManager.h"
-#include "Base/Value/Value.h"
-#include "Store/Chunkfile/ChunkEEParamMod.h"
-#include "Store/Chunkfile/ChunkEEParams.h"
-#include "Store/Chunkfile/ChunkMarker.h"
-#include "Store/Chunkfile/ResultStoreException.h"
-#include "Store/Markup/PackageName.h"
+#include "Base/Values/Value.h"
+#include "Store/Chunkfile/Model/ChunkEEParamMod.h"
+#include "Store/Chunkfile/Model/ChunkEEParams.h"
+#include "Store/Chunkfile/Model/ChunkMarker.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <cwchar>
 #include <memory>

@@ -1,7 +1,7 @@
 #ifndef STORE_KESTRELLE_EXPPARAMETERSNAPSHOT_H
 #define STORE_KESTRELLE_EXPPARAMETERSNAPSHOT_H
 
-#include "Store/Kestrelle/ExpParameters.h"
+#include "Store/Kestrelle/Parameters/ExpParameters.h"
 
 #include <cstdint>
 #include <vector>

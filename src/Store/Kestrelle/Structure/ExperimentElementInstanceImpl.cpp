@@ -1,4 +1,4 @@
-#include "Store/Kestrelle/ExperimentElementInstanceImpl.h"
+#include "Store/Kestrelle/Structure/ExperimentElementInstanceImpl.h"
 
 namespace Store {
 

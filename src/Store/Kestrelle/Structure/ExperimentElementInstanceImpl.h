@@ -1,7 +1,7 @@
 #ifndef STORE_KESTRELLE_EXPERIMENTELEMENTINSTANCEIMPL_H
 #define STORE_KESTRELLE_EXPERIMENTELEMENTINSTANCEIMPL_H
 
-#include "Store/Markup/ExperimentElementInstance.h"
+#include "Store/Markup/Writing/ExperimentElementInstance.h"
 
 #include <vector>
 

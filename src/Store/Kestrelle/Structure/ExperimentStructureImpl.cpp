@@ -1,9 +1,9 @@
-#include "Store/Kestrelle/ExperimentStructureImpl.h"
+#include "Store/Kestrelle/Structure/ExperimentStructureImpl.h"
 
 #include "Base/Logging/LogManager.h"
-#include "Store/Chunkfile/ChunkExpStruct.h"
-#include "Store/Kestrelle/ExperimentElementInstanceImpl.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Chunkfile/Model/ChunkExpStruct.h"
+#include "Store/Kestrelle/Structure/ExperimentElementInstanceImpl.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #ifndef STORE_KESTRELLE_EXPERIMENTSTRUCTUREIMPL_H
 #define STORE_KESTRELLE_EXPERIMENTSTRUCTUREIMPL_H
 
-#include "Store/Markup/ExperimentStructure.h"
+#include "Store/Markup/Writing/ExperimentStructure.h"
 
 #include <map>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Store/Kestrelle/ViewSelId.h"
+#include "Store/Kestrelle/Views/ViewSelId.h"
 
 namespace Store {
 

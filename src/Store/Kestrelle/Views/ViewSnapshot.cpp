@@ -1,7 +1,7 @@
-#include "Store/Kestrelle/ViewSnapshot.h"
+#include "Store/Kestrelle/Views/ViewSnapshot.h"
 
-#include "Store/Chunkfile/ChunkView.h"
-#include "Store/Chunkfile/ViewTypeTable.h"
+#include "Store/Chunkfile/Model/ChunkView.h"
+#include "Store/Chunkfile/Writing/ViewTypeTable.h"
 
 #include <cstring>
 #include <set>

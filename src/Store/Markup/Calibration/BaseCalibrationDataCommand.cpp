@@ -1,16 +1,16 @@
-#include "Store/Markup/BaseCalibrationDataCommand.h"
+#include "Store/Markup/Calibration/BaseCalibrationDataCommand.h"
 
-#include "Store/Markup/AttributeNameResolver.h"
-#include "Store/Markup/CalibrationDataNode.h"
-#include "Store/Markup/CommandLog.h"
-#include "Store/Markup/Instrument.h"
-#include "Store/Markup/XmlText.h"
+#include "Store/Markup/Writing/AttributeNameResolver.h"
+#include "Store/Markup/Calibration/CalibrationDataNode.h"
+#include "Store/Markup/Commands/CommandLog.h"
+#include "Store/Markup/Instrument/Instrument.h"
+#include "Store/Markup/Core/XmlText.h"
 
-#include "Base/Value/Boolean.h"
-#include "Base/Value/Double.h"
-#include "Base/Value/Integer.h"
-#include "Base/Value/VRawValue.h"
-#include "Base/Value/VString.h"
+#include "Base/Values/Boolean.h"
+#include "Base/Values/Double.h"
+#include "Base/Values/Integer.h"
+#include "Base/Values/VRawValue.h"
+#include "Base/Values/VString.h"
 
 namespace Store {
 

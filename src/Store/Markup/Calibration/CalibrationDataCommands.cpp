@@ -1,18 +1,18 @@
-#include "Store/Markup/CalibrationDataCommands.h"
+#include "Store/Markup/Calibration/CalibrationDataCommands.h"
 
-#include "Store/Markup/CalibrationData.h"
-#include "Store/Markup/CalibrationDataNode.h"
-#include "Store/Markup/CalibrationDataReader.h"
-#include "Store/Markup/CalibrationDeviceParameters.h"
-#include "Store/Markup/CalibrationParameterSet.h"
-#include "Store/Markup/DocumentReference.h"
-#include "Store/Markup/MarkupLog.h"
-#include "Store/Markup/PackageName.h"
-#include "Store/Markup/XercesBase64.h"
-#include "Store/Markup/XmlText.h"
+#include "Store/Markup/Calibration/CalibrationData.h"
+#include "Store/Markup/Calibration/CalibrationDataNode.h"
+#include "Store/Markup/Calibration/CalibrationDataReader.h"
+#include "Store/Markup/Calibration/CalibrationDeviceParameters.h"
+#include "Store/Markup/Calibration/CalibrationParameterSet.h"
+#include "Store/Markup/DocumentFiles/DocumentReference.h"
+#include "Store/Markup/Core/MarkupLog.h"
+#include "Store/Markup/Core/PackageName.h"
+#include "Store/Markup/DocumentFiles/XercesBase64.h"
+#include "Store/Markup/Core/XmlText.h"
 
 #include "Base/Logging/LogManager.h"
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/dom/DOMText.hpp>

@@ -1,7 +1,7 @@
 #ifndef STORE_CALIBRATIONDATACOMMANDS_H
 #define STORE_CALIBRATIONDATACOMMANDS_H
 
-#include "Store/Markup/BaseCalibrationDataCommand.h"
+#include "Store/Markup/Calibration/BaseCalibrationDataCommand.h"
 
 namespace Store {
 

@@ -1,9 +1,9 @@
-#include "Store/Markup/CalibrationDataNode.h"
+#include "Store/Markup/Calibration/CalibrationDataNode.h"
 
-#include "Store/Markup/CalibrationDataCommands.h"
-#include "Store/Markup/CommandRegistry.h"
-#include "Store/Markup/MarkupLog.h"
-#include "Store/Markup/XmlText.h"
+#include "Store/Markup/Calibration/CalibrationDataCommands.h"
+#include "Store/Markup/Commands/CommandRegistry.h"
+#include "Store/Markup/Core/MarkupLog.h"
+#include "Store/Markup/Core/XmlText.h"
 
 #include <xercesc/dom/DOMElement.hpp>
 

@@ -1,5 +1,5 @@
-#include "Store/Markup/CalibrationDataReader.h"
-#include "Store/Markup/XmlCalibrationDataReader.h"
+#include "Store/Markup/Calibration/CalibrationDataReader.h"
+#include "Store/Markup/Calibration/XmlCalibrationDataReader.h"
 
 namespace Store {
 

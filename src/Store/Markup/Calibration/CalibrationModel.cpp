@@ -1,6 +1,6 @@
-#include "Store/Markup/CalibrationData.h"
-#include "Store/Markup/CalibrationDeviceParameters.h"
-#include "Store/Markup/CalibrationParameterSet.h"
+#include "Store/Markup/Calibration/CalibrationData.h"
+#include "Store/Markup/Calibration/CalibrationDeviceParameters.h"
+#include "Store/Markup/Calibration/CalibrationParameterSet.h"
 
 namespace Store {
 

@@ -1,4 +1,4 @@
-#include "Store/Markup/XmlCalibrationDataInfo.h"
+#include "Store/Markup/Calibration/XmlCalibrationDataInfo.h"
 
 namespace Store {
 

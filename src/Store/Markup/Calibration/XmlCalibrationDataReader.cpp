@@ -1,11 +1,11 @@
-#include "Store/Markup/XmlCalibrationDataReader.h"
+#include "Store/Markup/Calibration/XmlCalibrationDataReader.h"
 
-#include "Store/Markup/CalibrationDataNode.h"
-#include "Store/Markup/CommandLog.h"
-#include "Store/Markup/MarkupLog.h"
-#include "Store/Markup/SchemaStore.h"
-#include "Store/Markup/XmlReaderDocument.h"
-#include "Store/Markup/XmlText.h"
+#include "Store/Markup/Calibration/CalibrationDataNode.h"
+#include "Store/Markup/Commands/CommandLog.h"
+#include "Store/Markup/Core/MarkupLog.h"
+#include "Store/Markup/Schemas/SchemaStore.h"
+#include "Store/Markup/Parsing/XmlReaderDocument.h"
+#include "Store/Markup/Core/XmlText.h"
 
 namespace Store {
 

@@ -1,9 +1,9 @@
 #ifndef STORE_XMLCALIBRATIONDATAREADER_H
 #define STORE_XMLCALIBRATIONDATAREADER_H
 
-#include "Store/Markup/CalibrationDataReader.h"
-#include "Store/Markup/XmlCalibrationDataInfo.h"
-#include "Store/Markup/XmlPlatform.h"
+#include "Store/Markup/Calibration/CalibrationDataReader.h"
+#include "Store/Markup/Calibration/XmlCalibrationDataInfo.h"
+#include "Store/Markup/Core/XmlPlatform.h"
 
 #include <memory>
 

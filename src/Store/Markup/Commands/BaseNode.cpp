@@ -1,4 +1,4 @@
-#include "Store/Markup/BaseNode.h"
+#include "Store/Markup/Commands/BaseNode.h"
 
 namespace Store {
 

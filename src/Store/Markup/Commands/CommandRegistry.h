@@ -2,7 +2,7 @@
 #define STORE_COMMANDREGISTRY_H
 
 #include "Base/Core/String.h"
-#include "Store/Markup/XmlText.h"
+#include "Store/Markup/Core/XmlText.h"
 
 #include <map>
 #include <memory>

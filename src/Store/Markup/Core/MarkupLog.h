@@ -2,7 +2,7 @@
 #define STORE_MARKUPLOG_H
 
 #include "Base/Logging/LogManager.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Markup/Core/PackageName.h"
 
 // The logging idiom of the document library: every line under the package "Store", built only when the
 // level is enabled. `text` is a wide stream expression.

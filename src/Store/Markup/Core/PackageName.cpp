@@ -1,4 +1,4 @@
-#include "Store/Markup/PackageName.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include "Base/Faults/FaultTranslator.h"
 

@@ -1,4 +1,4 @@
-#include "Store/Markup/StoreException.h"
+#include "Store/Markup/Core/StoreException.h"
 
 namespace Store {
 

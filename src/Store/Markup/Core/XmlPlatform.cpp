@@ -1,7 +1,7 @@
-#include "Store/Markup/XmlPlatform.h"
+#include "Store/Markup/Core/XmlPlatform.h"
 
-#include "Store/Markup/StoreException.h"
-#include "Store/Markup/XmlText.h"
+#include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Core/XmlText.h"
 
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>

@@ -1,4 +1,4 @@
-#include "Store/Markup/XmlText.h"
+#include "Store/Markup/Core/XmlText.h"
 
 #include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/dom/DOMNode.hpp>

@@ -1,7 +1,7 @@
-#include "Store/Markup/DocumentReference.h"
+#include "Store/Markup/DocumentFiles/DocumentReference.h"
 
-#include "Store/Markup/CommandLog.h"
-#include "Store/Markup/XmlPathAssigner.h"
+#include "Store/Markup/Commands/CommandLog.h"
+#include "Store/Markup/Paths/XmlPathAssigner.h"
 
 #include "Base/Files/FileSpec.h"
 

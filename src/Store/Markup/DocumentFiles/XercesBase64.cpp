@@ -1,7 +1,7 @@
-#include "Store/Markup/XercesBase64.h"
+#include "Store/Markup/DocumentFiles/XercesBase64.h"
 
-#include "Store/Markup/XmlEscape.h"
-#include "Store/Markup/XmlPlatform.h"
+#include "Store/Markup/Writing/XmlEscape.h"
+#include "Store/Markup/Core/XmlPlatform.h"
 
 #include <xercesc/util/Base64.hpp>
 #include <xercesc/util/PlatformUtils.hpp>

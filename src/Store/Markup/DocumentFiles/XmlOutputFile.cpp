@@ -1,6 +1,6 @@
-#include "Store/Markup/XmlOutputFile.h"
+#include "Store/Markup/DocumentFiles/XmlOutputFile.h"
 
-#include "Store/Markup/StoreException.h"
+#include "Store/Markup/Core/StoreException.h"
 
 #include <atomic>
 #include <cerrno>

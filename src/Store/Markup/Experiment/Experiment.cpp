@@ -1,5 +1,5 @@
-#include "Store/Markup/Experiment.h"
-#include "Store/Markup/ExperimentFactory.h"
+#include "Store/Markup/Experiment/Experiment.h"
+#include "Store/Markup/Experiment/ExperimentFactory.h"
 
 namespace Store {
 

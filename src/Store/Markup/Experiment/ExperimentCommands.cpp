@@ -1,14 +1,14 @@
-#include "Store/Markup/ExperimentCommands.h"
+#include "Store/Markup/Experiment/ExperimentCommands.h"
 
-#include "Store/Markup/DocumentReference.h"
-#include "Store/Markup/Experiment.h"
-#include "Store/Markup/ExperimentElementParameterReader.h"
-#include "Store/Markup/ExperimentElementParameterReaderFactory.h"
-#include "Store/Markup/ExperimentNode.h"
-#include "Store/Markup/MarkupLog.h"
-#include "Store/Markup/ViewSystemReader.h"
-#include "Store/Markup/XmlText.h"
-#include "Store/Markup/XmlWindowDescriptionInfo.h"
+#include "Store/Markup/DocumentFiles/DocumentReference.h"
+#include "Store/Markup/Experiment/Experiment.h"
+#include "Store/Markup/Parameters/ExperimentElementParameterReader.h"
+#include "Store/Markup/Parameters/ExperimentElementParameterReaderFactory.h"
+#include "Store/Markup/Experiment/ExperimentNode.h"
+#include "Store/Markup/Core/MarkupLog.h"
+#include "Store/Markup/Experiment/ViewSystemReader.h"
+#include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Experiment/XmlWindowDescriptionInfo.h"
 
 #include <xercesc/dom/DOMElement.hpp>
 

@@ -1,7 +1,7 @@
 #ifndef STORE_EXPERIMENTCOMMANDS_H
 #define STORE_EXPERIMENTCOMMANDS_H
 
-#include "Store/Markup/BaseExperimentCommand.h"
+#include "Store/Markup/Experiment/BaseExperimentCommand.h"
 
 namespace Store {
 

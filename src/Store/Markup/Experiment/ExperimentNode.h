@@ -1,8 +1,8 @@
 #ifndef STORE_EXPERIMENTNODE_H
 #define STORE_EXPERIMENTNODE_H
 
-#include "Store/Markup/BaseNode.h"
-#include "Store/Markup/XmlExperimentInfo.h"
+#include "Store/Markup/Commands/BaseNode.h"
+#include "Store/Markup/Experiment/XmlExperimentInfo.h"
 
 namespace Store {
 

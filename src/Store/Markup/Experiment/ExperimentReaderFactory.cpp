@@ -1,5 +1,5 @@
-#include "Store/Markup/ExperimentReader.h"
-#include "Store/Markup/XmlExperimentReader.h"
+#include "Store/Markup/Experiment/ExperimentReader.h"
+#include "Store/Markup/Experiment/XmlExperimentReader.h"
 
 #include "Base/Core/Exception.h"
 

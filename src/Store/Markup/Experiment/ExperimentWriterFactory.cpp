@@ -1,5 +1,5 @@
-#include "Store/Markup/ExperimentWriter.h"
-#include "Store/Markup/XmlExperimentWriter.h"
+#include "Store/Markup/Experiment/ExperimentWriter.h"
+#include "Store/Markup/Experiment/XmlExperimentWriter.h"
 
 #include "Base/Core/Exception.h"
 

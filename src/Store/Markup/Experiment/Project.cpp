@@ -1,4 +1,4 @@
-#include "Store/Markup/Project.h"
+#include "Store/Markup/Experiment/Project.h"
 
 namespace Store {
 

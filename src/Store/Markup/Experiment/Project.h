@@ -2,7 +2,7 @@
 #define STORE_PROJECT_H
 
 #include "Base/Core/String.h"
-#include "Store/Markup/WindowOwner.h"
+#include "Store/Markup/Experiment/WindowOwner.h"
 
 #include <vector>
 

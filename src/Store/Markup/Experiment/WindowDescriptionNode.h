@@ -1,8 +1,8 @@
 #ifndef STORE_WINDOWDESCRIPTIONNODE_H
 #define STORE_WINDOWDESCRIPTIONNODE_H
 
-#include "Store/Markup/BaseNode.h"
-#include "Store/Markup/XmlWindowDescriptionInfo.h"
+#include "Store/Markup/Commands/BaseNode.h"
+#include "Store/Markup/Experiment/XmlWindowDescriptionInfo.h"
 
 namespace Store {
 

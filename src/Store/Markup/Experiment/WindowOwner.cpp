@@ -1,4 +1,4 @@
-#include "Store/Markup/WindowOwner.h"
+#include "Store/Markup/Experiment/WindowOwner.h"
 
 namespace Store {
 

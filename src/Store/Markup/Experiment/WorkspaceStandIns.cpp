@@ -1,19 +1,19 @@
 // The workspace classes that the experiment documents call, as far as the experiment documents rely on
 // them; the reading and writing of the workspace documents themselves goes to the installed
 // WorkspaceDocumentHandler.
-#include "Store/Markup/CommandLog.h"
-#include "Store/Markup/Experiment.h"
-#include "Store/Markup/Project.h"
-#include "Store/Markup/ViewSystem.h"
-#include "Store/Markup/ViewSystemReader.h"
-#include "Store/Markup/ViewSystemWriter.h"
-#include "Store/Markup/WindowDescriptionNode.h"
-#include "Store/Markup/WindowOwner.h"
-#include "Store/Markup/WorkspaceDocumentHandler.h"
-#include "Store/Markup/XmlEscape.h"
-#include "Store/Markup/XmlMatchWriter.h"
-#include "Store/Markup/XmlPathAssigner.h"
-#include "Store/Markup/XmlWindowDescriptionInfo.h"
+#include "Store/Markup/Commands/CommandLog.h"
+#include "Store/Markup/Experiment/Experiment.h"
+#include "Store/Markup/Experiment/Project.h"
+#include "Store/Markup/Experiment/ViewSystem.h"
+#include "Store/Markup/Experiment/ViewSystemReader.h"
+#include "Store/Markup/Experiment/ViewSystemWriter.h"
+#include "Store/Markup/Experiment/WindowDescriptionNode.h"
+#include "Store/Markup/Experiment/WindowOwner.h"
+#include "Store/Markup/Experiment/WorkspaceDocumentHandler.h"
+#include "Store/Markup/Writing/XmlEscape.h"
+#include "Store/Markup/Writing/XmlMatchWriter.h"
+#include "Store/Markup/Paths/XmlPathAssigner.h"
+#include "Store/Markup/Experiment/XmlWindowDescriptionInfo.h"
 
 #include "Base/Core/Exception.h"
 

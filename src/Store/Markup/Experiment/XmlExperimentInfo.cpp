@@ -1,4 +1,4 @@
-#include "Store/Markup/XmlExperimentInfo.h"
+#include "Store/Markup/Experiment/XmlExperimentInfo.h"
 
 namespace Store {
 

@@ -1,7 +1,7 @@
 #ifndef STORE_XMLEXPERIMENTWRITER_H
 #define STORE_XMLEXPERIMENTWRITER_H
 
-#include "Store/Markup/ExperimentWriter.h"
+#include "Store/Markup/Experiment/ExperimentWriter.h"
 
 #include "Base/Core/String.h"
 

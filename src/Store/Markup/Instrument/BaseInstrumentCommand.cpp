@@ -1,9 +1,9 @@
-#include "Store/Markup/BaseInstrumentCommand.h"
+#include "Store/Markup/Instrument/BaseInstrumentCommand.h"
 
-#include "Store/Markup/CalibrationDataNode.h"
-#include "Store/Markup/CommandLog.h"
-#include "Store/Markup/InstrumentNode.h"
-#include "Store/Markup/XmlText.h"
+#include "Store/Markup/Calibration/CalibrationDataNode.h"
+#include "Store/Markup/Commands/CommandLog.h"
+#include "Store/Markup/Instrument/InstrumentNode.h"
+#include "Store/Markup/Core/XmlText.h"
 
 namespace Store {
 

@@ -1,7 +1,7 @@
 #ifndef STORE_FOREIGNDEVICE_H
 #define STORE_FOREIGNDEVICE_H
 
-#include "Store/Markup/Instrument.h"
+#include "Store/Markup/Instrument/Instrument.h"
 
 #include "Base/Core/String.h"
 

@@ -1,7 +1,7 @@
 #ifndef STORE_INSTRUMENTCOMMANDS_H
 #define STORE_INSTRUMENTCOMMANDS_H
 
-#include "Store/Markup/BaseInstrumentCommand.h"
+#include "Store/Markup/Instrument/BaseInstrumentCommand.h"
 
 namespace Store {
 

@@ -1,7 +1,7 @@
-#include "Store/Markup/InstrumentReader.h"
-#include "Store/Markup/InstrumentWriter.h"
-#include "Store/Markup/XmlInstrumentReader.h"
-#include "Store/Markup/XmlInstrumentWriter.h"
+#include "Store/Markup/Instrument/InstrumentReader.h"
+#include "Store/Markup/Instrument/InstrumentWriter.h"
+#include "Store/Markup/Instrument/XmlInstrumentReader.h"
+#include "Store/Markup/Instrument/XmlInstrumentWriter.h"
 
 #include "Base/Core/Exception.h"
 

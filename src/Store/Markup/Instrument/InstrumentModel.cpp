@@ -1,9 +1,9 @@
-#include "Store/Markup/ForeignDevice.h"
-#include "Store/Markup/ImageSet.h"
-#include "Store/Markup/Instrument.h"
-#include "Store/Markup/InstrumentCalibrationInfo.h"
-#include "Store/Markup/InstrumentFactory.h"
-#include "Store/Markup/PhysicalDevice.h"
+#include "Store/Markup/Instrument/ForeignDevice.h"
+#include "Store/Markup/Instrument/ImageSet.h"
+#include "Store/Markup/Instrument/Instrument.h"
+#include "Store/Markup/Instrument/InstrumentCalibrationInfo.h"
+#include "Store/Markup/Instrument/InstrumentFactory.h"
+#include "Store/Markup/Instrument/PhysicalDevice.h"
 
 namespace Store {
 

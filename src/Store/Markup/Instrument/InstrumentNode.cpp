@@ -1,9 +1,9 @@
-#include "Store/Markup/InstrumentNode.h"
+#include "Store/Markup/Instrument/InstrumentNode.h"
 
-#include "Store/Markup/CommandRegistry.h"
-#include "Store/Markup/InstrumentCommands.h"
-#include "Store/Markup/MarkupLog.h"
-#include "Store/Markup/XmlText.h"
+#include "Store/Markup/Commands/CommandRegistry.h"
+#include "Store/Markup/Instrument/InstrumentCommands.h"
+#include "Store/Markup/Core/MarkupLog.h"
+#include "Store/Markup/Core/XmlText.h"
 
 #include <memory>
 

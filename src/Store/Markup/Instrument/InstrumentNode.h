@@ -1,8 +1,8 @@
 #ifndef STORE_INSTRUMENTNODE_H
 #define STORE_INSTRUMENTNODE_H
 
-#include "Store/Markup/BaseNode.h"
-#include "Store/Markup/XmlInstrumentInfo.h"
+#include "Store/Markup/Commands/BaseNode.h"
+#include "Store/Markup/Instrument/XmlInstrumentInfo.h"
 
 namespace Store {
 

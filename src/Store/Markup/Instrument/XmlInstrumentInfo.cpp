@@ -1,4 +1,4 @@
-#include "Store/Markup/XmlInstrumentInfo.h"
+#include "Store/Markup/Instrument/XmlInstrumentInfo.h"
 
 namespace Store {
 

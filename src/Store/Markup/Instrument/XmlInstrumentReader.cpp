@@ -1,13 +1,13 @@
-#include "Store/Markup/XmlInstrumentReader.h"
+#include "Store/Markup/Instrument/XmlInstrumentReader.h"
 
-#include "Store/Markup/CommandLog.h"
-#include "Store/Markup/Instrument.h"
-#include "Store/Markup/InstrumentFactory.h"
-#include "Store/Markup/InstrumentNode.h"
-#include "Store/Markup/MarkupLog.h"
-#include "Store/Markup/SchemaStore.h"
-#include "Store/Markup/XmlReaderDocument.h"
-#include "Store/Markup/XmlText.h"
+#include "Store/Markup/Commands/CommandLog.h"
+#include "Store/Markup/Instrument/Instrument.h"
+#include "Store/Markup/Instrument/InstrumentFactory.h"
+#include "Store/Markup/Instrument/InstrumentNode.h"
+#include "Store/Markup/Core/MarkupLog.h"
+#include "Store/Markup/Schemas/SchemaStore.h"
+#include "Store/Markup/Parsing/XmlReaderDocument.h"
+#include "Store/Markup/Core/XmlText.h"
 
 namespace Store {
 

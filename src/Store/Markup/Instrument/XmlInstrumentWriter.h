@@ -1,10 +1,10 @@
 #ifndef STORE_XMLINSTRUMENTWRITER_H
 #define STORE_XMLINSTRUMENTWRITER_H
 
-#include "Store/Markup/InstrumentWriter.h"
+#include "Store/Markup/Instrument/InstrumentWriter.h"
 
 #include "Base/Core/String.h"
-#include "Base/Value/ValueVisitor.h"
+#include "Base/Values/ValueVisitor.h"
 
 #include <map>
 #include <ostream>

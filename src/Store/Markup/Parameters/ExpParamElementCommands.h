@@ -1,7 +1,7 @@
 #ifndef STORE_EXPPARAMELEMENTCOMMANDS_H
 #define STORE_EXPPARAMELEMENTCOMMANDS_H
 
-#include "Store/Markup/BaseExperimentElementParameterCommand.h"
+#include "Store/Markup/Parameters/BaseExperimentElementParameterCommand.h"
 
 namespace Store {
 

@@ -1,7 +1,7 @@
 #ifndef STORE_EXPPARAMGROUPCOMMANDS_H
 #define STORE_EXPPARAMGROUPCOMMANDS_H
 
-#include "Store/Markup/BaseExperimentElementParameterGroupCommand.h"
+#include "Store/Markup/Parameters/BaseExperimentElementParameterGroupCommand.h"
 
 namespace Store {
 

@@ -1,7 +1,7 @@
-#include "Store/Markup/ExpParamMessages.h"
+#include "Store/Markup/Parameters/ExpParamMessages.h"
 
-#include "Store/Markup/MarkupLog.h"
-#include "Store/Markup/XmlText.h"
+#include "Store/Markup/Core/MarkupLog.h"
+#include "Store/Markup/Core/XmlText.h"
 
 namespace Store {
 

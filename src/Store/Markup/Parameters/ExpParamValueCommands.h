@@ -1,7 +1,7 @@
 #ifndef STORE_EXPPARAMVALUECOMMANDS_H
 #define STORE_EXPPARAMVALUECOMMANDS_H
 
-#include "Store/Markup/BaseExperimentElementParameterGroupCommand.h"
+#include "Store/Markup/Parameters/BaseExperimentElementParameterGroupCommand.h"
 
 namespace Store {
 

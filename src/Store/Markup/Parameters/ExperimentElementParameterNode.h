@@ -1,8 +1,8 @@
 #ifndef STORE_EXPERIMENTELEMENTPARAMETERNODE_H
 #define STORE_EXPERIMENTELEMENTPARAMETERNODE_H
 
-#include "Store/Markup/BaseNode.h"
-#include "Store/Markup/XmlExperimentElementInstanceInfo.h"
+#include "Store/Markup/Commands/BaseNode.h"
+#include "Store/Markup/Parameters/XmlExperimentElementInstanceInfo.h"
 
 namespace Store {
 

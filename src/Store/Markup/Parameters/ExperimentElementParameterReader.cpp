@@ -1,4 +1,4 @@
-#include "Store/Markup/ExperimentElementParameterReader.h"
+#include "Store/Markup/Parameters/ExperimentElementParameterReader.h"
 
 namespace Store {
 

@@ -1,8 +1,8 @@
-#include "Store/Markup/ExperimentElementParameterReaderFactory.h"
+#include "Store/Markup/Parameters/ExperimentElementParameterReaderFactory.h"
 
 #include "Base/Core/Exception.h"
-#include "Store/Markup/XmlExperimentElementParameterGroupReader.h"
-#include "Store/Markup/XmlExperimentElementParameterReader.h"
+#include "Store/Markup/Parameters/XmlExperimentElementParameterGroupReader.h"
+#include "Store/Markup/Parameters/XmlExperimentElementParameterReader.h"
 
 namespace Store {
 

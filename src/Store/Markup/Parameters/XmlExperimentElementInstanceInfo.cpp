@@ -1,7 +1,7 @@
-#include "Store/Markup/XmlExperimentElementInstanceInfo.h"
+#include "Store/Markup/Parameters/XmlExperimentElementInstanceInfo.h"
 
-#include "Base/Value/Value.h"
-#include "Store/Markup/ExperimentElementParameterReader.h"
+#include "Base/Values/Value.h"
+#include "Store/Markup/Parameters/ExperimentElementParameterReader.h"
 
 namespace Store {
 

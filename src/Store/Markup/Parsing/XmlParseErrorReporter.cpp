@@ -1,8 +1,8 @@
-#include "Store/Markup/XmlParseErrorReporter.h"
+#include "Store/Markup/Parsing/XmlParseErrorReporter.h"
 
-#include "Store/Markup/MarkupLog.h"
-#include "Store/Markup/StoreException.h"
-#include "Store/Markup/XmlText.h"
+#include "Store/Markup/Core/MarkupLog.h"
+#include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Core/XmlText.h"
 
 #include <xercesc/sax/SAXParseException.hpp>
 

@@ -1,10 +1,10 @@
-#include "Store/Markup/XmlReaderDocument.h"
+#include "Store/Markup/Parsing/XmlReaderDocument.h"
 
 #include "Base/Files/FileSpec.h"
-#include "Store/Markup/CommandLog.h"
-#include "Store/Markup/MarkupLog.h"
-#include "Store/Markup/SchemaStore.h"
-#include "Store/Markup/XmlPathAssigner.h"
+#include "Store/Markup/Commands/CommandLog.h"
+#include "Store/Markup/Core/MarkupLog.h"
+#include "Store/Markup/Schemas/SchemaStore.h"
+#include "Store/Markup/Paths/XmlPathAssigner.h"
 
 namespace Store {
 

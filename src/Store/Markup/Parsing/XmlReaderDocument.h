@@ -2,8 +2,8 @@
 #define STORE_XMLREADERDOCUMENT_H
 
 #include "Base/Core/String.h"
-#include "Store/Markup/DocumentReference.h"
-#include "Store/Markup/XmlDocumentParser.h"
+#include "Store/Markup/DocumentFiles/DocumentReference.h"
+#include "Store/Markup/Schemas/XmlDocumentParser.h"
 
 #include <memory>
 #include <optional>

@@ -1,10 +1,10 @@
-#include "Store/Markup/XmlPathAssigner.h"
+#include "Store/Markup/Paths/XmlPathAssigner.h"
 
 #include "Base/Config/Configuration.h"
 #include "Base/Files/Directory.h"
 #include "Base/Files/FileSpec.h"
-#include "Store/Markup/CommandLog.h"
-#include "Store/Markup/MarkupLog.h"
+#include "Store/Markup/Commands/CommandLog.h"
+#include "Store/Markup/Core/MarkupLog.h"
 
 #include <vector>
 

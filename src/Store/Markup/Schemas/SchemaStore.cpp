@@ -1,14 +1,14 @@
-#include "Store/Markup/SchemaStore.h"
+#include "Store/Markup/Schemas/SchemaStore.h"
 
 #include "Base/Config/Configuration.h"
 #include "Base/Config/ConfigurationKeys.h"
 #include "Base/Config/VersionInfo.h"
 #include "Base/Files/Directory.h"
-#include "Platform/Folders.h"
-#include "Platform/Module.h"
-#include "Store/Markup/MarkupLog.h"
-#include "Store/Markup/PackageName.h"
-#include "Store/Markup/StoreException.h"
+#include "Platform/Module/Folders.h"
+#include "Platform/Module/Module.h"
+#include "Store/Markup/Core/MarkupLog.h"
+#include "Store/Markup/Core/PackageName.h"
+#include "Store/Markup/Core/StoreException.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,11 +1,11 @@
-#include "Store/Markup/XmlDocumentParser.h"
+#include "Store/Markup/Schemas/XmlDocumentParser.h"
 
-#include "Store/Markup/DocumentNamespace.h"
-#include "Store/Markup/MarkupLog.h"
-#include "Store/Markup/SchemaEntityResolver.h"
-#include "Store/Markup/StoreException.h"
-#include "Store/Markup/XmlParseErrorReporter.h"
-#include "Store/Markup/XmlText.h"
+#include "Store/Markup/Core/DocumentNamespace.h"
+#include "Store/Markup/Core/MarkupLog.h"
+#include "Store/Markup/Schemas/SchemaEntityResolver.h"
+#include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Parsing/XmlParseErrorReporter.h"
+#include "Store/Markup/Core/XmlText.h"
 
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMElement.hpp>

@@ -1,14 +1,14 @@
-#include "Store/Markup/ExperimentStructureCommands.h"
+#include "Store/Markup/Structure/ExperimentStructureCommands.h"
 
-#include "Store/Markup/DocumentReference.h"
-#include "Store/Markup/ExperimentElementInstance.h"
-#include "Store/Markup/ExperimentStructure.h"
-#include "Store/Markup/ExperimentStructureNode.h"
-#include "Store/Markup/ExperimentStructureReader.h"
-#include "Store/Markup/MarkupLog.h"
-#include "Store/Markup/XercesBase64.h"
-#include "Store/Markup/XmlConnectionInfo.h"
-#include "Store/Markup/XmlText.h"
+#include "Store/Markup/DocumentFiles/DocumentReference.h"
+#include "Store/Markup/Writing/ExperimentElementInstance.h"
+#include "Store/Markup/Writing/ExperimentStructure.h"
+#include "Store/Markup/Structure/ExperimentStructureNode.h"
+#include "Store/Markup/Structure/ExperimentStructureReader.h"
+#include "Store/Markup/Core/MarkupLog.h"
+#include "Store/Markup/DocumentFiles/XercesBase64.h"
+#include "Store/Markup/Writing/XmlConnectionInfo.h"
+#include "Store/Markup/Core/XmlText.h"
 
 #include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/dom/DOMText.hpp>

@@ -1,7 +1,7 @@
 #ifndef STORE_EXPERIMENTSTRUCTURECOMMANDS_H
 #define STORE_EXPERIMENTSTRUCTURECOMMANDS_H
 
-#include "Store/Markup/BaseExperimentStructureCommand.h"
+#include "Store/Markup/Structure/BaseExperimentStructureCommand.h"
 
 namespace Store {
 

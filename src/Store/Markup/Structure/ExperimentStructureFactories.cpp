@@ -1,9 +1,9 @@
-#include "Store/Markup/Experiment.h"
-#include "Store/Markup/ExperimentStructureReader.h"
-#include "Store/Markup/ExperimentStructureWriter.h"
-#include "Store/Markup/StoreException.h"
-#include "Store/Markup/XmlExperimentStructureReader.h"
-#include "Store/Markup/XmlExperimentStructureWriter.h"
+#include "Store/Markup/Experiment/Experiment.h"
+#include "Store/Markup/Structure/ExperimentStructureReader.h"
+#include "Store/Markup/Structure/ExperimentStructureWriter.h"
+#include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Structure/XmlExperimentStructureReader.h"
+#include "Store/Markup/Structure/XmlExperimentStructureWriter.h"
 
 #include "Base/Core/Exception.h"
 

@@ -1,8 +1,8 @@
 #ifndef STORE_EXPERIMENTSTRUCTURENODE_H
 #define STORE_EXPERIMENTSTRUCTURENODE_H
 
-#include "Store/Markup/BaseNode.h"
-#include "Store/Markup/XmlExperimentStructureInfo.h"
+#include "Store/Markup/Commands/BaseNode.h"
+#include "Store/Markup/Structure/XmlExperimentStructureInfo.h"
 
 namespace Store {
 

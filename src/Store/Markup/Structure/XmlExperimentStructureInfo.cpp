@@ -1,4 +1,4 @@
-#include "Store/Markup/XmlExperimentStructureInfo.h"
+#include "Store/Markup/Structure/XmlExperimentStructureInfo.h"
 
 namespace Store {
 

@@ -1,13 +1,13 @@
-#include "Store/Markup/XmlExperimentStructureReader.h"
+#include "Store/Markup/Structure/XmlExperimentStructureReader.h"
 
-#include "Store/Markup/CommandLog.h"
-#include "Store/Markup/ExperimentStructure.h"
-#include "Store/Markup/ExperimentStructureFactory.h"
-#include "Store/Markup/ExperimentStructureNode.h"
-#include "Store/Markup/MarkupLog.h"
-#include "Store/Markup/SchemaStore.h"
-#include "Store/Markup/XmlReaderDocument.h"
-#include "Store/Markup/XmlText.h"
+#include "Store/Markup/Commands/CommandLog.h"
+#include "Store/Markup/Writing/ExperimentStructure.h"
+#include "Store/Markup/Writing/ExperimentStructureFactory.h"
+#include "Store/Markup/Structure/ExperimentStructureNode.h"
+#include "Store/Markup/Core/MarkupLog.h"
+#include "Store/Markup/Schemas/SchemaStore.h"
+#include "Store/Markup/Parsing/XmlReaderDocument.h"
+#include "Store/Markup/Core/XmlText.h"
 
 #include <memory>
 

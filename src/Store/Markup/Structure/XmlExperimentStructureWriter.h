@@ -1,7 +1,7 @@
 #ifndef STORE_XMLEXPERIMENTSTRUCTUREWRITER_H
 #define STORE_XMLEXPERIMENTSTRUCTUREWRITER_H
 
-#include "Store/Markup/ExperimentStructureWriter.h"
+#include "Store/Markup/Structure/ExperimentStructureWriter.h"
 
 #include "Base/Core/String.h"
 

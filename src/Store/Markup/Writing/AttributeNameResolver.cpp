@@ -1,4 +1,4 @@
-#include "Store/Markup/AttributeNameResolver.h"
+#include "Store/Markup/Writing/AttributeNameResolver.h"
 
 namespace Store {
 

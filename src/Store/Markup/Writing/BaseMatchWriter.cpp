@@ -1,4 +1,4 @@
-#include "Store/Markup/BaseMatchWriter.h"
+#include "Store/Markup/Writing/BaseMatchWriter.h"
 
 namespace Store {
 

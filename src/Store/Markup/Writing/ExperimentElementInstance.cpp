@@ -1,4 +1,4 @@
-#include "Store/Markup/ExperimentElementInstance.h"
+#include "Store/Markup/Writing/ExperimentElementInstance.h"
 
 namespace Store {
 

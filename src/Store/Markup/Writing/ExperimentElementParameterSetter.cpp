@@ -1,4 +1,4 @@
-#include "Store/Markup/ExperimentElementParameterSetter.h"
+#include "Store/Markup/Writing/ExperimentElementParameterSetter.h"
 
 namespace Store {
 

@@ -2,7 +2,7 @@
 #define STORE_EXPERIMENTELEMENTPARAMETERSETTER_H
 
 #include "Base/Core/String.h"
-#include "Store/Markup/GroupParameterInfo.h"
+#include "Store/Markup/Writing/GroupParameterInfo.h"
 
 #include <map>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Store/Markup/ExperimentStructure.h"
+#include "Store/Markup/Writing/ExperimentStructure.h"
 
 namespace Store {
 

@@ -1,4 +1,4 @@
-#include "Store/Markup/ExperimentStructureFactory.h"
+#include "Store/Markup/Writing/ExperimentStructureFactory.h"
 
 namespace Store {
 

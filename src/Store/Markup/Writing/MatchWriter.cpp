@@ -1,4 +1,4 @@
-#include "Store/Markup/MatchWriter.h"
+#include "Store/Markup/Writing/MatchWriter.h"
 
 namespace Store {
 

@@ -1,7 +1,7 @@
 #ifndef STORE_MATCHWRITER_H
 #define STORE_MATCHWRITER_H
 
-#include "Store/Markup/BaseMatchWriter.h"
+#include "Store/Markup/Writing/BaseMatchWriter.h"
 
 namespace Store {
 

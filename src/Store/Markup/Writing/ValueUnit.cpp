@@ -1,4 +1,4 @@
-#include "Store/Markup/ValueUnit.h"
+#include "Store/Markup/Writing/ValueUnit.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
-#include "Store/Markup/XmlBaseMatchWriter.h"
+#include "Store/Markup/Writing/XmlBaseMatchWriter.h"
 
-#include "Store/Markup/MarkupLog.h"
-#include "Store/Markup/XmlEscape.h"
+#include "Store/Markup/Core/MarkupLog.h"
+#include "Store/Markup/Writing/XmlEscape.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #ifndef STORE_XMLBASEMATCHWRITER_H
 #define STORE_XMLBASEMATCHWRITER_H
 
-#include "Store/Markup/BaseMatchWriter.h"
+#include "Store/Markup/Writing/BaseMatchWriter.h"
 
 namespace Store {
 

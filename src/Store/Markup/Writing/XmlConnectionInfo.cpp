@@ -1,4 +1,4 @@
-#include "Store/Markup/XmlConnectionInfo.h"
+#include "Store/Markup/Writing/XmlConnectionInfo.h"
 
 namespace Store {
 

@@ -1,6 +1,6 @@
-#include "Store/Markup/XmlEscape.h"
+#include "Store/Markup/Writing/XmlEscape.h"
 
-#include "Store/Markup/StoreException.h"
+#include "Store/Markup/Core/StoreException.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #ifndef STORE_XMLMATCHWRITER_H
 #define STORE_XMLMATCHWRITER_H
 
-#include "Store/Markup/XmlBaseMatchWriter.h"
+#include "Store/Markup/Writing/XmlBaseMatchWriter.h"
 
 #include "Base/Core/String.h"
 

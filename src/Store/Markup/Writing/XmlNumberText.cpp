@@ -1,4 +1,4 @@
-#include "Store/Markup/XmlNumberText.h"
+#include "Store/Markup/Writing/XmlNumberText.h"
 
 #include <charconv>
 #include <cmath>
