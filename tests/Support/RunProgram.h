@@ -3,9 +3,11 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -14,22 +16,39 @@
 
 extern char** environ;
 
-// What a program run by runProgram wrote to its standard output, line by line, and how it ended.
+// What a program run by runProgram wrote to its standard output, as it stands and line by line,
+// and how it ended (exitCode -1: not started, or not ended by exit).
 struct ProgramRun {
     bool started = false;
     int exitCode = -1;
+    std::string output;
     std::vector<std::string> lines;
 };
 
+// How runProgram runs a program besides its arguments.
+struct ProgramOptions {
+    // Set in its environment, over the test's.
+    std::map<std::string, std::string> variables;
+    // Taken out of its environment, unless set by variables.
+    std::vector<std::string> unset;
+    // Whether its standard error goes to the test's; else it is dropped.
+    bool keepErrors = true;
+    // When not 0, the most descriptors it may hold open at once.
+    rlim_t openFiles = 0;
+};
+
 // Runs a program (a path, or a name looked up along PATH) with the arguments, in the test's environment
-// with the given variables set, and waits for it. Its standard error goes to the test's, or is dropped.
+// changed as the options say, and waits for it.
 inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::map<std::string, std::string>& variables = {}, bool keepErrors = true)
+                             const ProgramOptions& options)
 {
+    const auto& variables = options.variables;
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text(*entry);
-        if (variables.count(text.substr(0, text.find('='))) == 0) {
+        const std::string name = text.substr(0, text.find('='));
+        if (variables.count(name) == 0 &&
+            std::find(options.unset.begin(), options.unset.end(), name) == options.unset.end()) {
             environment.push_back(text);
         }
     }
@@ -58,11 +77,25 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, channel[1], 1);
     posix_spawn_file_actions_addclose(&actions, channel[0]);
-    if (!keepErrors) {
+    // Only its standard output stays of the pipe: a program run under openFiles has every other
+    // descriptor for itself.
+    posix_spawn_file_actions_addclose(&actions, channel[1]);
+    if (!options.keepErrors) {
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
+    // The child inherits the limit; this process has it only while spawning.
+    rlimit saved{};
+    ::getrlimit(RLIMIT_NOFILE, &saved);
+    if (options.openFiles != 0) {
+        rlimit lowered = saved;
+        lowered.rlim_cur = std::min(options.openFiles, saved.rlim_cur);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
     }
     pid_t child = 0;
     const int spawned = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    if (options.openFiles != 0) {
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+    }
     posix_spawn_file_actions_destroy(&actions);
     ::close(channel[1]);
     std::string output;
@@ -82,7 +115,18 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
     for (std::string line; std::getline(lines, line);) {
         run.lines.push_back(line);
     }
+    run.output = std::move(output);
     return run;
+}
+
+// The same with the given variables set and standard error kept or dropped.
+inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::map<std::string, std::string>& variables = {}, bool keepErrors = true)
+{
+    ProgramOptions options;
+    options.variables = variables;
+    options.keepErrors = keepErrors;
+    return runProgram(program, arguments, options);
 }
 
 // The path of a program built beside the running test program.

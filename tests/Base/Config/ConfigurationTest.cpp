@@ -4,19 +4,14 @@
 #include "Base/Config/ConfigurationKeys.h"
 #include "Base/Core/String.h"
 
+#include "Support/RunProgram.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <map>
 #include <sstream>
-
-extern char** environ;
 
 namespace {
 
@@ -32,62 +27,15 @@ std::string probePath()
 std::vector<std::string> ask(const std::map<std::string, std::string>& variables,
                              const std::vector<std::string>& questions)
 {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string text(*entry);
-        const std::string name = text.substr(0, text.find('='));
-        if (variables.count(name) == 0 && name != "QUORVEX_RESULT_PATH" && name != "XDG_CONFIG_HOME" &&
-            name != "KESTRELLE_INSTALL_DIRECTORY" && name != "TMP") {
-            environment.push_back(text);
-        }
-    }
-    for (const auto& variable : variables) {
-        environment.push_back(variable.first + "=" + variable.second);
-    }
-    std::vector<char*> envp;
-    for (std::string& text : environment) {
-        envp.push_back(text.data());
-    }
-    envp.push_back(nullptr);
-    std::string program = probePath();
-    std::vector<std::string> arguments{program};
-    arguments.insert(arguments.end(), questions.begin(), questions.end());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return {};
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, channel[1], 1);
-    posix_spawn_file_actions_addclose(&actions, channel[0]);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(channel[1]);
-    std::string output;
-    char buffer[4096];
-    for (ssize_t count; spawned == 0 && (count = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
-        output.append(buffer, static_cast<size_t>(count));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    if (spawned == 0) {
-        ::waitpid(child, &status, 0);
-    }
-    EXPECT_EQ(spawned, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    std::vector<std::string> answers;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        answers.push_back(line);
-    }
-    EXPECT_EQ(answers.size(), questions.size()) << output;
+    ProgramOptions options;
+    options.variables = variables;
+    // The test's own setting of these does not reach the probe.
+    options.unset = {"QUORVEX_RESULT_PATH", "XDG_CONFIG_HOME", "KESTRELLE_INSTALL_DIRECTORY", "TMP"};
+    const ProgramRun run = runProgram(probePath(), questions, options);
+    EXPECT_TRUE(run.started);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> answers = run.lines;
+    EXPECT_EQ(answers.size(), questions.size()) << run.output;
     answers.resize(questions.size());
     return answers;
 }

@@ -4,18 +4,42 @@
 #include "Base/Logging/LogManager.h"
 
 #include "LogTestEnvironment.h"
+#include "Support/ThreadWaits.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <string>
 
 namespace {
 
 using Base::LogManager;
 using Base::String;
 using ::testing::HasSubstr;
+
+// Notes the thread that logs a message of the given text.
+class ThreadOfMessage : public Base::LogMessageHandler {
+public:
+    explicit ThreadOfMessage(std::string text) : m_text(std::move(text)) { }
+
+    void handleMessage(Base::LogMessage* message) override
+    {
+        if (message != nullptr && message->getMessage().getString(false) == m_text) {
+            m_thread = ThreadWaits::currentThreadId();
+        }
+    }
+    String getFileName() const override { return String(); }
+    String getInitialDate() const override { return String(); }
+
+    pid_t getThread() const { return m_thread.load(); }
+
+private:
+    const std::string m_text;
+    std::atomic<pid_t> m_thread{0};
+};
 
 class LogWatchersTest : public ::testing::Test {
 protected:
@@ -64,13 +88,22 @@ TEST_F(LogWatchersTest, WatchDogRotatesOnlyAFileGrownPastTheLimit)
     Base::Configuration::getInstance().setValue(L"Monitoring.FileRotate.Interval", 1L);
     Base::Configuration::getInstance().setValue(L"Monitoring.FileRotate.Size", headerSize);
     const std::string path = m_folder + "/Watched.log";
+    const std::string started = "Log file Watchdog facility starting, file " + path;
+    ThreadOfMessage watchDog(started);
+    LogManager::getInstance().addHandler(Base::Success, watchDog);
     Base::DefaultLogHandler handler(String(path, false), L"W", true, false);
     ASSERT_EQ(handler.size(), headerSize);
 
-    const std::string started = "Log file Watchdog facility starting, file " + path;
     ASSERT_TRUE(waitFor([&] { return hasNewMessage(started); }, 15));
-    // Several checks pass at exactly the limit without a rotation.
-    ::usleep(2500000);
+    LogManager::getInstance().removeHandler(watchDog);
+    const pid_t thread = watchDog.getThread();
+    ASSERT_NE(thread, 0);
+    // Several checks pass at exactly the limit without a rotation. Each check ends with the
+    // watch-dog going back into its periodic wait: one voluntary switch of its thread. Four more,
+    // and asleep again, are at least three checks done.
+    const long switches = ThreadWaits::voluntarySwitches(thread);
+    ASSERT_TRUE(ThreadWaits::waitUntil(
+        [&] { return ThreadWaits::voluntarySwitches(thread) >= switches + 4 && ThreadWaits::waitsInFutex(thread); }));
     EXPECT_FALSE(std::filesystem::exists(m_folder + "/Backup"));
 
     Base::LogMessage message(L"Base", Base::Error, Base::Errlog);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 namespace {
@@ -85,6 +86,22 @@ Fields plainDictionary()
         .addInt32(0);
 }
 
+// The description part of a bricklet body: one SI32 channel of the given number of items, with the
+// given number of domains following (none are written).
+Fields brickletDescription(int32_t items, int32_t domains)
+{
+    return part(0x44455343,
+                Fields()
+                    .addInt64(1)
+                    .addInt32(1)
+                    .addInt64(0)
+                    .addInt32(1)
+                    .addInt32(items)
+                    .addString(u"SI32")
+                    .addInt32(4)
+                    .addInt32(domains));
+}
+
 std::vector<CountCase> makeCountCases()
 {
     std::vector<CountCase> cases;
@@ -120,18 +137,7 @@ std::vector<CountCase> makeCountCases()
                          Fields().addInt32(1).addInt64(2).addString(u"m").addInt32(0).addInt32(1).addInt64(5).addInt32(
                              count)))});
         cases.push_back({"bricklet domain count" + which,
-                         chunkOf("BKLT",
-                                 Fields().addSignature().addBytes(part(0x44455343,
-                                                                       Fields()
-                                                                           .addInt64(1)
-                                                                           .addInt32(1)
-                                                                           .addInt64(0)
-                                                                           .addInt32(1)
-                                                                           .addInt32(1)
-                                                                           .addString(u"SI32")
-                                                                           .addInt32(4)
-                                                                           .addInt32(count))
-                                                                      .getData()))});
+                         chunkOf("BKLT", Fields().addSignature().addBytes(brickletDescription(1, count).getData()))});
         cases.push_back({"ExpStruct instance count" + which,
                          chunkOf("EXPS",
                                  Fields().addSignature().addInt32(0).addBytes(
@@ -174,73 +180,60 @@ std::vector<CountCase> makeCountCases()
                      chunkOf("META",
                              Fields().addString(u"").addString(u"").addInt32(0).addString(u"").addString(u"").addInt32(
                                  0x7FFFFFFF))});
-    // A data count whose 4 x count is exactly the stored length, but far more than the body holds.
-    cases.push_back({"bricklet data of 0x1FFFFFFF items",
-                     chunkOf("BKLT",
-                             Fields()
-                                 .addSignature()
-                                 .addBytes(part(0x44455343,
-                                                Fields()
-                                                    .addInt64(1)
-                                                    .addInt32(1)
-                                                    .addInt64(0)
-                                                    .addInt32(1)
-                                                    .addInt32(0x1FFFFFFF)
-                                                    .addString(u"SI32")
-                                                    .addInt32(4)
-                                                    .addInt32(0))
-                                               .getData())
-                                 .addInt32(0x44415441)
-                                 .addInt32(0x7FFFFFFC))});
-    CountCase wrongLength{"bricklet data count 0x7FFFFFFF",
-                          chunkOf("BKLT",
-                                  Fields()
-                                      .addSignature()
-                                      .addBytes(part(0x44455343,
-                                                     Fields()
-                                                         .addInt64(1)
-                                                         .addInt32(1)
-                                                         .addInt64(0)
-                                                         .addInt32(1)
-                                                         .addInt32(0x7FFFFFFF)
-                                                         .addString(u"SI32")
-                                                         .addInt32(4)
-                                                         .addInt32(0))
-                                                    .getData())
-                                      .addInt32(0x44415441)
-                                      .addInt32(0x7FFFFFFC))};
-    wrongLength.throws = true;
-    cases.push_back(wrongLength);
+    // A data part that claims 0x7FFFFFFC bytes, far more than the body holds, behind a data count
+    // whose 4 x count is exactly that length (the read fails), or is not (the read throws).
+    const struct {
+        const char* name;
+        int32_t items;
+        bool throws;
+    } dataCounts[] = {
+        {"bricklet data of 0x1FFFFFFF items", 0x1FFFFFFF, false},
+        {"bricklet data count 0x7FFFFFFF", 0x7FFFFFFF, true},
+    };
+    for (const auto& data : dataCounts) {
+        CountCase dataCase{data.name,
+                           chunkOf("BKLT",
+                                   Fields()
+                                       .addSignature()
+                                       .addBytes(brickletDescription(data.items, 0).getData())
+                                       .addInt32(0x44415441)
+                                       .addInt32(0x7FFFFFFC))};
+        dataCase.throws = data.throws;
+        cases.push_back(dataCase);
+    }
     return cases;
 }
 
+using ChunkRead = std::string (*)(const Base::String& path, bool mapped, int level);
+
+// The layout that reads each kind; any other kind is read as an EOED chunk.
+const std::map<Store::ChunkKinds::KindOfChunk, ChunkRead> layoutOfKind = {
+    {Store::ChunkKinds::chnk_Meta, readFirstChunk<Store::MetaBodyLayout>},
+    {Store::ChunkKinds::chnk_Experiment, readFirstChunk<Store::ExperimentBodyLayout>},
+    {Store::ChunkKinds::chnk_ExpStruct, readFirstChunk<Store::ExpStructBodyLayout>},
+    {Store::ChunkKinds::chnk_ExpStructMod, readFirstChunk<Store::ExpStructModBodyLayout>},
+    {Store::ChunkKinds::chnk_EEParams, readFirstChunk<Store::EEParamsBodyLayout>},
+    {Store::ChunkKinds::chnk_EEParamMod, readFirstChunk<Store::EEParamModBodyLayout>},
+    {Store::ChunkKinds::chnk_CCS, readFirstChunk<Store::CCSBodyLayout>},
+    {Store::ChunkKinds::chnk_View, readFirstChunk<Store::ViewBodyLayout>},
+    {Store::ChunkKinds::chnk_Processor, readFirstChunk<Store::ProcessorBodyLayout>},
+    {Store::ChunkKinds::chnk_Bricklet, readFirstChunk<Store::BrickletBodyLayout>},
+    {Store::ChunkKinds::chnk_BrickletReference, readFirstChunk<Store::BrickletReferenceBodyLayout>},
+    {Store::ChunkKinds::chnk_Incident, readFirstChunk<Store::IncidentBodyLayout>},
+    {Store::ChunkKinds::chnk_Marker, readFirstChunk<Store::MarkerBodyLayout>},
+    {Store::ChunkKinds::chnk_Chain, readFirstChunk<Store::ChainBodyLayout>},
+    {Store::ChunkKinds::chnk_FileSeq, readFirstChunk<Store::FileSeqBodyLayout>},
+};
+
 std::string readAnyKind(const BodyTest::FileOnDisk& file, const std::string& chunk, bool mapped, int level)
 {
-    const Base::String path = file.getPath();
     const int32_t id =
         static_cast<int32_t>(static_cast<unsigned char>(chunk[0]) | (static_cast<unsigned char>(chunk[1]) << 8) |
                              (static_cast<unsigned char>(chunk[2]) << 16) |
                              (static_cast<uint32_t>(static_cast<unsigned char>(chunk[3])) << 24));
-    switch (Store::ChunkKinds::getKind(id)) {
-    case Store::ChunkKinds::chnk_Meta: return readFirstChunk<Store::MetaBodyLayout>(path, mapped, level);
-    case Store::ChunkKinds::chnk_Experiment: return readFirstChunk<Store::ExperimentBodyLayout>(path, mapped, level);
-    case Store::ChunkKinds::chnk_ExpStruct: return readFirstChunk<Store::ExpStructBodyLayout>(path, mapped, level);
-    case Store::ChunkKinds::chnk_ExpStructMod:
-        return readFirstChunk<Store::ExpStructModBodyLayout>(path, mapped, level);
-    case Store::ChunkKinds::chnk_EEParams: return readFirstChunk<Store::EEParamsBodyLayout>(path, mapped, level);
-    case Store::ChunkKinds::chnk_EEParamMod: return readFirstChunk<Store::EEParamModBodyLayout>(path, mapped, level);
-    case Store::ChunkKinds::chnk_CCS: return readFirstChunk<Store::CCSBodyLayout>(path, mapped, level);
-    case Store::ChunkKinds::chnk_View: return readFirstChunk<Store::ViewBodyLayout>(path, mapped, level);
-    case Store::ChunkKinds::chnk_Processor: return readFirstChunk<Store::ProcessorBodyLayout>(path, mapped, level);
-    case Store::ChunkKinds::chnk_Bricklet: return readFirstChunk<Store::BrickletBodyLayout>(path, mapped, level);
-    case Store::ChunkKinds::chnk_BrickletReference:
-        return readFirstChunk<Store::BrickletReferenceBodyLayout>(path, mapped, level);
-    case Store::ChunkKinds::chnk_Incident: return readFirstChunk<Store::IncidentBodyLayout>(path, mapped, level);
-    case Store::ChunkKinds::chnk_Marker: return readFirstChunk<Store::MarkerBodyLayout>(path, mapped, level);
-    case Store::ChunkKinds::chnk_Chain: return readFirstChunk<Store::ChainBodyLayout>(path, mapped, level);
-    case Store::ChunkKinds::chnk_FileSeq: return readFirstChunk<Store::FileSeqBodyLayout>(path, mapped, level);
-    default: return readFirstChunk<Store::EOEDBodyLayout>(path, mapped, level);
-    }
+    const auto found = layoutOfKind.find(Store::ChunkKinds::getKind(id));
+    const ChunkRead read = found != layoutOfKind.end() ? found->second : readFirstChunk<Store::EOEDBodyLayout>;
+    return read(file.getPath(), mapped, level);
 }
 
 TEST(DamagedBodyTest, HostileCountsFailAtOnce)

@@ -198,7 +198,7 @@ TEST(WriterFactoryTest, ChunksNoFactoryFits)
 struct CountingFactory : Store::BaseDSPFChunkWriterFactory {
     explicit CountingFactory(int& alive) : m_alive(alive) { ++m_alive; }
     ~CountingFactory() override { --m_alive; }
-    std::unique_ptr<Store::DSPFBaseChunkWriter> createWriter(Store::BaseChunk&, bool,
+    std::unique_ptr<Store::DSPFBaseChunkWriter> createWriter(Store::BaseChunk&,
                                                              Store::DSPFResultOutFile*) const override
     {
         return nullptr;

@@ -4,6 +4,7 @@
 
 #include "Store/Chunkfile/Model/ResultStoreException.h"
 #include "Support/LoggedTexts.h"
+#include "Support/ThreadWaits.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ public:
     {
         m_manager.setIdleWaitTime(idleForever);
         m_thread = std::thread([this] {
+            m_threadId = ThreadWaits::currentThreadId();
             m_manager.run();
             m_returned = true;
         });
@@ -41,17 +43,16 @@ public:
     }
     bool hasReturned() const { return m_returned.load(); }
 
+    // Returns once the writer sleeps: in its idle wait, as the tests leave it nothing to write and
+    // hold no lock it needs. A hand-in after it must wake it.
+    void letFallAsleep() { EXPECT_TRUE(ThreadWaits::waitUntilWaitingInFutex(m_threadId)); }
+
 private:
     RecordingWriter& m_manager;
     std::thread m_thread;
+    std::atomic<pid_t> m_threadId{0};
     std::atomic<bool> m_returned{false};
 };
-
-// Lets the writer reach its idle wait; a hand-in after it must wake it.
-void letWriterFallAsleep()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-}
 
 TEST(WriterThreadTest, ProducersChunksAreWrittenByTimeStamp)
 {
@@ -129,7 +130,7 @@ TEST(WriterThreadTest, EndChunkWaitsForQueueAnnouncementsAndFactories)
     EXPECT_EQ(labels(manager.getWritten()).back(), L"announced");
     EXPECT_FALSE(writer.hasReturned());
 
-    letWriterFallAsleep();
+    writer.letFallAsleep();
     factory->finish();
     writer.join();
     EXPECT_EQ(labels(manager.getWritten()), (std::vector<std::wstring>{L"1", L"2", L"announced", L"chnk_EOED"}));
@@ -143,7 +144,7 @@ TEST(WriterThreadTest, WithdrawnAnnouncementReleasesTheEndChunk)
     manager.applyChunk(ChunkCreationCause::cause_Mandatory);
     WriterThread writer(manager);
     manager.setEnded();
-    letWriterFallAsleep();
+    writer.letFallAsleep();
     manager.removeAppliedChunk();
     writer.join();
     EXPECT_EQ(labels(manager.getWritten()), (std::vector<std::wstring>{L"chnk_EOED"}));
@@ -154,7 +155,7 @@ TEST(WriterThreadTest, ChunkHandedToASleepingWriterIsWrittenAtOnce)
     RecordingWriter manager;
     WriterThread writer(manager);
     for (int round = 0; round < 3; ++round) {
-        letWriterFallAsleep();
+        writer.letFallAsleep();
         manager.addChunk(marker(L"x"), false);
         manager.addChunk(marker(L"y"), false);
         manager.addChunk(marker(L"z"), false);
@@ -170,11 +171,16 @@ TEST(WriterThreadTest, WaitingBeforeAnyHandInLastsUntilTheFirstChunkIsWritten)
     RecordingWriter manager;
     WriterThread writer(manager);
     std::atomic<bool> returned{false};
+    std::atomic<pid_t> waiterId{0};
     std::thread waiter([&] {
+        waiterId = ThreadWaits::currentThreadId();
         manager.waitForEmptyQueue();
         returned = true;
     });
-    letWriterFallAsleep();
+    writer.letFallAsleep();
+    // The waiter either returns or comes to its wait; had the gate been open, it would have returned.
+    EXPECT_TRUE(
+        ThreadWaits::waitUntil([&] { return returned || (waiterId != 0 && ThreadWaits::waitsInFutex(waiterId)); }));
     EXPECT_FALSE(returned.load());
     manager.addChunk(marker(L"first"), false);
     waiter.join();
@@ -186,7 +192,7 @@ TEST(WriterThreadTest, RefusedChunkDoesNotHoldTheWaiter)
 {
     RecordingWriter manager;
     WriterThread writer(manager);
-    letWriterFallAsleep();
+    writer.letFallAsleep();
     // Not on the whitelist: refused by the manager, never queued.
     manager.addChunk(std::make_unique<WriterTest::Bricklet>(L"Z", std::vector<int32_t>{1}), false);
     manager.waitForEmptyQueue();

@@ -2,24 +2,18 @@
 // and that the library reads back what the manifest says was written.
 #include "Base/Threads/ThreadPolicies.h"
 #include "Store/Chunkfile/FileWalk/DSPFReader.h"
+#include "Support/RunProgram.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/WrittenFile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
-
-extern char** environ;
 
 using ::testing::Contains;
 using ::testing::IsEmpty;
@@ -31,41 +25,17 @@ struct ToolRun {
     std::string out;
 };
 
-// openFiles, when not 0, is the most descriptors the tool may hold open at once.
-ToolRun runTool(const TemporaryFolder& scratch, const std::vector<std::string>& arguments, rlim_t openFiles = 0)
+// openFiles, when not 0, is the most descriptors the tool may hold open at once. Its standard error
+// is dropped.
+ToolRun runTool(const std::vector<std::string>& arguments, rlim_t openFiles = 0)
 {
-    const std::string outPath = scratch.file("stdout.txt");
-    std::vector<std::string> all{SAMPLEDATA_PROGRAM};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : all) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
+    ProgramOptions options;
+    options.keepErrors = false;
+    options.openFiles = openFiles;
+    const ProgramRun program = runProgram(SAMPLEDATA_PROGRAM, arguments, options);
     ToolRun run;
-    // The child inherits the limit; this process has it only while spawning.
-    rlimit saved{};
-    ::getrlimit(RLIMIT_NOFILE, &saved);
-    if (openFiles != 0) {
-        rlimit lowered = saved;
-        lowered.rlim_cur = std::min(openFiles, saved.rlim_cur);
-        ::setrlimit(RLIMIT_NOFILE, &lowered);
-    }
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    ::setrlimit(RLIMIT_NOFILE, &saved);
-    if (spawned == 0) {
-        int status = 0;
-        if (waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-            run.exitCode = WEXITSTATUS(status);
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = readTextFile(outPath);
+    run.exitCode = program.exitCode;
+    run.out = program.output;
     return run;
 }
 
@@ -134,7 +104,7 @@ protected:
 TEST_F(SampleDataTest, DefaultRunHoldsEveryKindAndMarker)
 {
     const std::string folder = scratch.file("out");
-    const ToolRun run = runTool(scratch, {folder});
+    const ToolRun run = runTool({folder});
     ASSERT_EQ(run.exitCode, 0) << run.out;
 
     std::set<std::string> kinds;
@@ -186,8 +156,7 @@ TEST_F(SampleDataTest, DefaultRunHoldsEveryKindAndMarker)
 TEST_F(SampleDataTest, EdgeCasesAddOddMarkersAndAForwardAndBackCurve)
 {
     const std::string folder = scratch.file("edge");
-    const ToolRun run =
-        runTool(scratch, {"--chains", "1", "--points", "16", "--kinds", "curves", "--edge-cases", folder});
+    const ToolRun run = runTool({"--chains", "1", "--points", "16", "--kinds", "curves", "--edge-cases", folder});
     ASSERT_EQ(run.exitCode, 0) << run.out;
 
     std::multiset<std::string> written;
@@ -222,8 +191,8 @@ TEST_F(SampleDataTest, SameOptionsGiveTheSameBytes)
     std::vector<std::string> first = options, second = options;
     first.push_back(scratch.file("one"));
     second.push_back(scratch.file("two"));
-    const ToolRun one = runTool(scratch, first);
-    const ToolRun two = runTool(scratch, second);
+    const ToolRun one = runTool(first);
+    const ToolRun two = runTool(second);
     ASSERT_EQ(one.exitCode, 0);
     ASSERT_EQ(two.exitCode, 0);
     EXPECT_EQ(one.out, two.out);
@@ -234,7 +203,7 @@ TEST_F(SampleDataTest, SameOptionsGiveTheSameBytes)
     std::vector<std::string> otherSeed = options;
     otherSeed[5] = "8";
     otherSeed.push_back(scratch.file("three"));
-    ASSERT_EQ(runTool(scratch, otherSeed).exitCode, 0);
+    ASSERT_EQ(runTool(otherSeed).exitCode, 0);
     EXPECT_NE(oneContents, folderContents(scratch.file("three")));
 }
 
@@ -243,7 +212,7 @@ TEST_F(SampleDataTest, SameOptionsGiveTheSameBytes)
 TEST_F(SampleDataTest, ReaderFollowsTheChainAsTheManifestLists)
 {
     const std::string folder = scratch.file("out");
-    const ToolRun run = runTool(scratch, {"--max-file-length", "4096", "--interims", "2", folder});
+    const ToolRun run = runTool({"--max-file-length", "4096", "--interims", "2", folder});
     ASSERT_EQ(run.exitCode, 0);
     const auto files = manifestLines(run.out, "file");
     ASSERT_GE(files.size(), 3u);
@@ -301,8 +270,8 @@ TEST_F(SampleDataTest, ReaderFollowsTheChainAsTheManifestLists)
 TEST_F(SampleDataTest, WithoutDataFilesTheBrickletsStayInTheResultFiles)
 {
     const std::string folder = scratch.file("out");
-    const ToolRun run = runTool(
-        scratch, {"--data-files", "off", "--kinds", "images,curves", "--markers", "off", "--bricklets", "10", folder});
+    const ToolRun run =
+        runTool({"--data-files", "off", "--kinds", "images,curves", "--markers", "off", "--bricklets", "10", folder});
     ASSERT_EQ(run.exitCode, 0);
     size_t bricklets = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -329,8 +298,7 @@ TEST_F(SampleDataTest, ManyChainsKeepFewWritersAndFilesAtOnce)
                                                  Base::ThreadLaneExtensibilityPolicy().getValue());
     const int chains = laneThreads + 1;
     const std::string folder = scratch.file("many");
-    const ToolRun run = runTool(scratch,
-                                {"--chains", std::to_string(chains), "--bricklets", "1", "--points", "4", "--kinds",
+    const ToolRun run = runTool({"--chains", std::to_string(chains), "--bricklets", "1", "--points", "4", "--kinds",
                                  "curves", "--data-files", "off", "--markers", "off", folder},
                                 64);
     ASSERT_EQ(run.exitCode, 0);
@@ -357,7 +325,7 @@ TEST_F(SampleDataTest, OptionsThatAreNotUnderstoodAreRefused)
                                                {"--points"},
                                                {"--frobnicate", scratch.file("x")},
                                                {scratch.file("x"), scratch.file("y")}}) {
-        EXPECT_EQ(runTool(scratch, arguments).exitCode, 2);
+        EXPECT_EQ(runTool(arguments).exitCode, 2);
     }
     EXPECT_FALSE(std::filesystem::exists(scratch.file("x")));
 }

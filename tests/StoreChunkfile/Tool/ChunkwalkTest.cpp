@@ -1,19 +1,13 @@
 #include "Support/GoldenChunkImages.h"
 #include "Support/ResultFileImage.h"
+#include "Support/RunProgram.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -30,42 +24,16 @@ struct ToolRun {
     std::string out;
 };
 
-// Runs chunkwalk with the arguments, standard output into a file, in the time zone UTC.
-ToolRun runChunkwalk(const TemporaryFolder& folder, const std::vector<std::string>& arguments)
+// Runs chunkwalk with the arguments in the time zone UTC; its standard error is dropped.
+ToolRun runChunkwalk(const std::vector<std::string>& arguments)
 {
-    const std::string outPath = folder.file("stdout.txt");
-    std::vector<std::string> all{CHUNKWALK_PROGRAM};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : all) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<std::string> environment{"TZ=UTC"};
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (std::string(*variable).rfind("TZ=", 0) != 0) {
-            environment.push_back(*variable);
-        }
-    }
-    std::vector<char*> envp;
-    for (std::string& variable : environment) {
-        envp.push_back(variable.data());
-    }
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
+    ProgramOptions options;
+    options.variables = {{"TZ", "UTC"}};
+    options.keepErrors = false;
+    const ProgramRun program = runProgram(CHUNKWALK_PROGRAM, arguments, options);
     ToolRun run;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        if (waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-            run.exitCode = WEXITSTATUS(status);
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = readTextFile(outPath);
+    run.exitCode = program.exitCode;
+    run.out = program.output;
     return run;
 }
 
@@ -106,7 +74,7 @@ TEST(ChunkwalkTest, BriefListingOnStandardOutput)
     TemporaryFolder folder;
     const std::string path = folder.file("run_0001.zelb");
     makeRecording().writeTo(path);
-    const ToolRun run = runChunkwalk(folder, {path, "-brief"});
+    const ToolRun run = runChunkwalk({path, "-brief"});
     EXPECT_EQ(run.exitCode, 0);
     std::vector<std::string> expected{"Result file >" + path + "<", "Magic word: TAVOZELB0101", caption};
     expected.insert(expected.end(), recordingLines.begin(), recordingLines.end());
@@ -121,7 +89,7 @@ TEST(ChunkwalkTest, ListingFileAsTheDumpActionsAskForIt)
     TemporaryFolder folder;
     const std::string path = folder.file("run 0001.zelb");
     makeRecording().writeTo(path);
-    const ToolRun run = runChunkwalk(folder, {path, "-d", path + ".txt", "-brief"});
+    const ToolRun run = runChunkwalk({path, "-d", path + ".txt", "-brief"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "");
     const std::vector<std::string> lines = splitLines(readTextFile(path + ".txt"), "\r\n");
@@ -136,7 +104,7 @@ TEST(ChunkwalkTest, FullListingBeginsWithTheBaseFormat)
     TemporaryFolder folder;
     const std::string path = folder.file("run_0001.zelb");
     makeRecording().writeTo(path);
-    const ToolRun run = runChunkwalk(folder, {path});
+    const ToolRun run = runChunkwalk({path});
     EXPECT_EQ(run.exitCode, 0);
     const std::vector<std::string> lines = splitLines(run.out, "\n");
     ASSERT_GE(lines.size(), 15u);
@@ -171,7 +139,7 @@ TEST(ChunkwalkTest, DamagedFilesEndWithTheirError)
         TemporaryFolder folder;
         const std::string path = folder.file("damaged.zelb");
         ResultFile::writeBytes(path, row.bytes);
-        const ToolRun run = runChunkwalk(folder, {path, "-brief"});
+        const ToolRun run = runChunkwalk({path, "-brief"});
         EXPECT_EQ(run.exitCode, 1);
         const std::vector<std::string> lines = splitLines(run.out, "\n");
         ASSERT_GE(lines.size(), 4u);
@@ -187,7 +155,7 @@ TEST(ChunkwalkTest, DamagedFilesEndWithTheirError)
     const std::string path = folder.file("damaged.zelb");
     ResultFile::writeBytes(path,
                            ResultFile().addChunk(fourLetters("EOED")).addChunkHeader(fourLetters("MARK"), 9).getData());
-    const ToolRun run = runChunkwalk(folder, {path, "-brief"});
+    const ToolRun run = runChunkwalk({path, "-brief"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.out, HasSubstr("28          MARK        chnk_Marker"));
     EXPECT_THAT(run.out,
@@ -199,11 +167,11 @@ TEST(ChunkwalkTest, NotAResultFile)
     TemporaryFolder folder;
     const std::string path = folder.file("notes.txt");
     writeTextFile(path, "some notes");
-    const ToolRun run = runChunkwalk(folder, {path, "-brief"});
+    const ToolRun run = runChunkwalk({path, "-brief"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(splitLines(run.out, "\n"),
                 ElementsAre("Result file >" + path + "<", "Error at offset 0: not a readable result file"));
-    const ToolRun missing = runChunkwalk(folder, {folder.file("missing.zelb")});
+    const ToolRun missing = runChunkwalk({folder.file("missing.zelb")});
     EXPECT_EQ(missing.exitCode, 1);
 }
 
@@ -220,7 +188,7 @@ TEST(ChunkwalkTest, WrongCommandLines)
                                                {path, path},
                                                {path, "-d", folder.file("no/such/folder.txt")}}) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
-        EXPECT_EQ(runChunkwalk(folder, arguments).exitCode, 2);
+        EXPECT_EQ(runChunkwalk(arguments).exitCode, 2);
     }
 }
 
@@ -269,7 +237,7 @@ TEST(ChunkwalkTest, DecodedFieldsOfEveryKind)
             std::to_string(12 + 16 * 16 + 32 + 44 + 132 + 546 + 48 + 68 + 64 + 44 + 96 + 46 + 8 + 8 + 12 + 8) +
             " after 16 chunks",
     };
-    const ToolRun brief = runChunkwalk(folder, {path, "-brief"});
+    const ToolRun brief = runChunkwalk({path, "-brief"});
     EXPECT_EQ(brief.exitCode, 0);
     const std::vector<std::string> briefLines = splitLines(brief.out, "\n");
     for (const std::string& line : common) {
@@ -278,7 +246,7 @@ TEST(ChunkwalkTest, DecodedFieldsOfEveryKind)
     EXPECT_THAT(briefLines, ::testing::Contains("    Scan of axis 2 in \"m\": 4 values, channels 5"));
     EXPECT_THAT(briefLines, ::testing::Not(::testing::Contains("      -1 65535 5")));
 
-    const ToolRun full = runChunkwalk(folder, {path});
+    const ToolRun full = runChunkwalk({path});
     EXPECT_EQ(full.exitCode, 0);
     const std::vector<std::string> fullLines = splitLines(full.out, "\n");
     for (const std::string& line : common) {
@@ -298,7 +266,7 @@ TEST(ChunkwalkTest, BodiesThatDoNotReadAreNamed)
     image.addChunk(fourLetters("BKLT"), Fields().addSignature().addInt32(0x44455343).addInt32(0))
         .addChunk(fourLetters("FSEQ"), Fields().addSignature());
     image.writeTo(path);
-    const ToolRun run = runChunkwalk(folder, {path, "-brief"});
+    const ToolRun run = runChunkwalk({path, "-brief"});
     // The walk itself ends cleanly.
     EXPECT_EQ(run.exitCode, 0);
     const std::vector<std::string> lines = splitLines(run.out, "\n");

@@ -1,6 +1,7 @@
 // Bricklets: run and cycle from file names or ids, channel groups, item fix-ups, the data read
 // again at level 2 from the recorded position, and bricklets made from other bricklet chunks.
 #include "ChunkFixtures.h"
+#include "Support/RunProgram.h"
 #include "Support/TestChunks.h"
 #include "Support/ThrownMessage.h"
 
@@ -10,15 +11,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <climits>
 #include <filesystem>
 #include <sstream>
-
-extern char** environ;
 
 namespace {
 
@@ -260,59 +255,11 @@ std::vector<std::string> probe(const TemporaryFolder& folder, const char* switch
         writeTextFile(configuration + "/Probe Company/BrickletProbe/BrickletProbe.cfg",
                       std::string("Debug.Store.ReplaceRunAndCycleCount = ") + switchValue + "\n");
     }
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (std::string(*entry).rfind("XDG_CONFIG_HOME=", 0) != 0) {
-            environment.emplace_back(*entry);
-        }
-    }
-    environment.push_back("XDG_CONFIG_HOME=" + configuration);
-    std::vector<char*> envp;
-    for (std::string& text : environment) {
-        envp.push_back(text.data());
-    }
-    envp.push_back(nullptr);
-    std::error_code error;
-    std::string program =
-        (std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "StoreBrickletProbe").string();
-    std::vector<std::string> arguments{program};
-    arguments.insert(arguments.end(), files.begin(), files.end());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return {};
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, channel[1], 1);
-    posix_spawn_file_actions_addclose(&actions, channel[0]);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(channel[1]);
-    std::string output;
-    char buffer[4096];
-    for (ssize_t count; spawned == 0 && (count = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
-        output.append(buffer, static_cast<size_t>(count));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    if (spawned == 0) {
-        ::waitpid(child, &status, 0);
-    }
-    EXPECT_EQ(spawned, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    std::vector<std::string> lines;
-    std::istringstream stream(output);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
+    const ProgramRun run =
+        runProgram(siblingProgram("StoreBrickletProbe"), files, {{"XDG_CONFIG_HOME", configuration}});
+    EXPECT_TRUE(run.started);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return run.lines;
 }
 
 TEST(BrickletTest, ChainFileRunAndCycleFollowTheSwitch)

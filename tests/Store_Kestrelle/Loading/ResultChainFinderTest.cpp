@@ -9,13 +9,47 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 
 using Store::ResultChainFinder;
 using ::testing::ElementsAreArray;
+
+// For its life the calling thread meets a folder's permissions as any user does: the capabilities
+// that let root past them (as in CI) are out of its effective set, and back afterwards. Other
+// threads keep theirs; a user without them loses nothing.
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride()
+    {
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        m_header.pid = 0;
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0) {
+            return;
+        }
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_changed = ::syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~WithoutPermissionOverride()
+    {
+        if (m_changed) {
+            ::syscall(SYS_capset, &m_header, m_saved);
+        }
+    }
+
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+
+private:
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_changed = false;
+};
 
 struct Row {
     const char* name;
@@ -127,9 +161,6 @@ TEST(ResultChainFinderTest, MissingFolderIsLoggedAndTheRestFound)
 
 TEST(ResultChainFinderTest, UnreadableFolderIsLogged)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "every folder is readable for root";
-    }
     TemporaryFolder folder;
     const std::string locked = folder.file("locked");
     writeTextFile(locked + "/a_0001.zelb", "x");
@@ -137,7 +168,10 @@ TEST(ResultChainFinderTest, UnreadableFolderIsLogged)
     LogCapture capture;
     capture.setLevel(Base::Errlog, Store::getPackageName(), Base::Success);
     ResultChainFinder::ChainMap chains;
-    EXPECT_FALSE(ResultChainFinder::findChains(Base::String(locked + "/*_0001.zelb", false), chains));
+    {
+        WithoutPermissionOverride asAnyUser;
+        EXPECT_FALSE(ResultChainFinder::findChains(Base::String(locked + "/*_0001.zelb", false), chains));
+    }
     ::chmod(locked.c_str(), 0700);
     EXPECT_THAT(LogTexts::errlogged(capture),
                 ElementsAreArray({"Error: DSPFResultSetCollector: Directory >" + locked + "/< is not readable."}));

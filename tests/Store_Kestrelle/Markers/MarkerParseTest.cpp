@@ -483,32 +483,36 @@ TEST(MarkerParseTest, UnknownGalleryNameIsReportedAndRefused)
 
 TEST(MarkerParseTest, ImageCommentWithAndWithoutReference)
 {
-    ImageComment plain;
-    ASSERT_TRUE(makeMarker(L"ZELB$IMAGE_COMMENT-Z.%nice tip")->parseImageComment(&plain));
-    EXPECT_EQ(plain.channelName, L"Z");
-    EXPECT_EQ(plain.text, L"nice tip");
-    EXPECT_EQ(plain.dataIdInfo, DataIdInfo());
-
-    ImageComment referenced;
-    ASSERT_TRUE(makeMarker(L"ZELB$IMAGE_COMMENT-I(V).-123-4-5-6%a 50% comment")->parseImageComment(&referenced));
-    EXPECT_EQ(referenced.channelName, L"I(V)");
-    EXPECT_EQ(referenced.text, L"a 50% comment");
-    EXPECT_EQ(referenced.dataIdInfo.dataId, 123);
-    EXPECT_EQ(referenced.dataIdInfo.sequenceNumber, 4);
-    EXPECT_EQ(referenced.dataIdInfo.itemSubIndex, 5);
-    EXPECT_EQ(referenced.dataIdInfo.itemIndex, 6);
-
-    // Any ".-" means a reference, even inside the comment: the channel then ends there.
-    ImageComment odd;
-    ASSERT_TRUE(makeMarker(L"ZELB$IMAGE_COMMENT-Z.%a.-b%c")->parseImageComment(&odd));
-    EXPECT_EQ(odd.channelName, L"Z.%a");
-    EXPECT_EQ(odd.text, L"c");
-    EXPECT_EQ(odd.dataIdInfo, DataIdInfo());
-
-    ImageComment empty;
-    ASSERT_TRUE(makeMarker(L"ZELB$IMAGE_COMMENT-.%")->parseImageComment(&empty));
-    EXPECT_EQ(empty.channelName, L"");
-    EXPECT_EQ(empty.text, L"");
+    enum Reference { None, Referenced, Unchecked };
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* channel;
+        const wchar_t* comment;
+        Reference reference;
+        // dataId, sequenceNumber, itemSubIndex, itemIndex of a referenced comment.
+        std::vector<int64_t> id;
+    };
+    const Case cases[] = {
+        {L"ZELB$IMAGE_COMMENT-Z.%nice tip", L"Z", L"nice tip", None, {}},
+        {L"ZELB$IMAGE_COMMENT-I(V).-123-4-5-6%a 50% comment", L"I(V)", L"a 50% comment", Referenced, {123, 4, 5, 6}},
+        // Any ".-" means a reference, even inside the comment: the channel then ends there.
+        {L"ZELB$IMAGE_COMMENT-Z.%a.-b%c", L"Z.%a", L"c", None, {}},
+        {L"ZELB$IMAGE_COMMENT-.%", L"", L"", Unchecked, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ImageComment comment;
+        ASSERT_TRUE(makeMarker(c.text)->parseImageComment(&comment));
+        EXPECT_EQ(comment.channelName, c.channel);
+        EXPECT_EQ(comment.text, c.comment);
+        if (c.reference == None) {
+            EXPECT_EQ(comment.dataIdInfo, DataIdInfo());
+        } else if (c.reference == Referenced) {
+            EXPECT_EQ(std::vector<int64_t>({comment.dataIdInfo.dataId, comment.dataIdInfo.sequenceNumber,
+                                            comment.dataIdInfo.itemSubIndex, comment.dataIdInfo.itemIndex}),
+                      c.id);
+        }
+    }
 }
 
 TEST(MarkerParseTest, ImageCommentWithoutSeparatorIsReportedAndRefused)
@@ -530,15 +534,24 @@ TEST(MarkerParseTest, ImageCommentWithoutSeparatorIsReportedAndRefused)
 
 TEST(MarkerParseTest, TextsAfterThePrefix)
 {
+    using TextParse = bool (DSPFInChunkMarker::*)(Base::String*) const;
+    const struct {
+        const wchar_t* text;
+        TextParse parse;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"ZELB$CREATION_COMMENT-A tip; fine", &DSPFInChunkMarker::parseCreationComment, L"A tip; fine"},
+        {L"ZELB$DATA_SET_NAME-", &DSPFInChunkMarker::parseDataSetName, L""},
+        {L"ZELB$SAMPLE_NAME-Au(111)", &DSPFInChunkMarker::parseSampleName, L"Au(111)"},
+        {L"ZELB$PALD_NODE-Node-1", &DSPFInChunkMarker::parsePallidorNode, L"Node-1"},
+    };
+    // One target for all: each parse replaces what the one before left, an empty text too.
     Base::String text;
-    EXPECT_TRUE(makeMarker(L"ZELB$CREATION_COMMENT-A tip; fine")->parseCreationComment(&text));
-    EXPECT_EQ(text, L"A tip; fine");
-    EXPECT_TRUE(makeMarker(L"ZELB$DATA_SET_NAME-")->parseDataSetName(&text));
-    EXPECT_EQ(text, L"");
-    EXPECT_TRUE(makeMarker(L"ZELB$SAMPLE_NAME-Au(111)")->parseSampleName(&text));
-    EXPECT_EQ(text, L"Au(111)");
-    EXPECT_TRUE(makeMarker(L"ZELB$PALD_NODE-Node-1")->parsePallidorNode(&text));
-    EXPECT_EQ(text, L"Node-1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_TRUE(((*makeMarker(c.text)).*c.parse)(&text));
+        EXPECT_EQ(text, c.expected);
+    }
 }
 
 TEST(MarkerParseTest, IntegerMarkersGoThroughTheIntegerValue)
@@ -575,41 +588,51 @@ TEST(MarkerParseTest, IntegerMarkersGoThroughTheIntegerValue)
 
 TEST(MarkerParseTest, InstrumentInformationAndItsVariants)
 {
-    InstrumentInformation full;
-    ASSERT_TRUE(makeMarker(L"Instrument information: Instrument >Nano-X< calibration data set >Cal1< (variant: >A< "
-                           L"parameter set >PS< (variant: >B<")
-                    ->parseInstrumentInformation(&full));
-    EXPECT_EQ(full.instrumentName, L"Nano-X");
-    EXPECT_EQ(full.calibrationDataSet, L"Cal1");
-    EXPECT_EQ(full.calibrationDataSetVariant, L"A");
-    EXPECT_EQ(full.parameterSet, L"PS");
-    EXPECT_EQ(full.parameterSetVariant, L"B");
-
-    InstrumentInformation single;
-    ASSERT_TRUE(makeMarker(L"Instrument information: Instrument >N< calibration data set >C< (variant: >V")
-                    ->parseInstrumentInformation(&single));
-    EXPECT_EQ(single.calibrationDataSet, L"C");
-    EXPECT_EQ(single.calibrationDataSetVariant, L"V");
-    EXPECT_EQ(single.parameterSetVariant, L"V");
-    EXPECT_EQ(single.parameterSet, L"");
-
-    // A variant only behind the parameter set belongs to it; the calibration's stays as it was.
-    InstrumentInformation behind;
-    behind.calibrationDataSetVariant = L"kept";
-    behind.instrumentName = L"kept";
-    ASSERT_TRUE(
-        makeMarker(L"Instrument information: parameter set >P< (variant: >W<")->parseInstrumentInformation(&behind));
-    EXPECT_EQ(behind.instrumentName, L"kept");
-    EXPECT_EQ(behind.calibrationDataSetVariant, L"kept");
-    EXPECT_EQ(behind.parameterSet, L"P");
-    EXPECT_EQ(behind.parameterSetVariant, L"W");
-
-    // A variant only in front of the parameter set belongs to the calibration.
-    InstrumentInformation before;
-    ASSERT_TRUE(makeMarker(L"Instrument information: calibration data set >C< (variant: >A< parameter set >P<")
-                    ->parseInstrumentInformation(&before));
-    EXPECT_EQ(before.calibrationDataSetVariant, L"A");
-    EXPECT_EQ(before.parameterSetVariant, L"");
+    // Every field of the record, in the order instrument, calibration data set and its variant,
+    // parameter set and its variant; "kept" where the record held that before the parse.
+    using Fields = std::vector<std::wstring>;
+    struct Case {
+        const char* name;
+        const wchar_t* text;
+        Fields before;
+        Fields after;
+    };
+    const Fields empty(5);
+    const Case cases[] = {
+        {"all fields",
+         L"Instrument information: Instrument >Nano-X< calibration data set >Cal1< (variant: >A< parameter set >PS< "
+         L"(variant: >B<",
+         empty,
+         {L"Nano-X", L"Cal1", L"A", L"PS", L"B"}},
+        {"one variant for both",
+         L"Instrument information: Instrument >N< calibration data set >C< (variant: >V",
+         empty,
+         {L"N", L"C", L"V", L"", L"V"}},
+        // A variant only behind the parameter set belongs to it; the calibration's stays as it was.
+        {"a variant behind the parameter set",
+         L"Instrument information: parameter set >P< (variant: >W<",
+         {L"kept", L"", L"kept", L"", L""},
+         {L"kept", L"", L"kept", L"P", L"W"}},
+        // A variant only in front of the parameter set belongs to the calibration.
+        {"a variant in front of the parameter set",
+         L"Instrument information: calibration data set >C< (variant: >A< parameter set >P<",
+         empty,
+         {L"", L"C", L"A", L"P", L""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstrumentInformation information;
+        information.instrumentName = c.before[0];
+        information.calibrationDataSet = c.before[1];
+        information.calibrationDataSetVariant = c.before[2];
+        information.parameterSet = c.before[3];
+        information.parameterSetVariant = c.before[4];
+        ASSERT_TRUE(makeMarker(c.text)->parseInstrumentInformation(&information));
+        EXPECT_EQ(
+            (Fields{information.instrumentName, information.calibrationDataSet, information.calibrationDataSetVariant,
+                    information.parameterSet, information.parameterSetVariant}),
+            c.after);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "ResultSetFixtures.h"
 
 #include "Support/LogCapture.h"
+#include "Support/ThreadWaits.h"
 
 #include "Store/Chunkfile/Model/ChunkExperiment.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
@@ -480,7 +481,7 @@ TEST(ResultSetManager, OptionsGrowAsSetsFinishAndShrinkAfterRemoval)
     EXPECT_TRUE(manager.getSavedRange(from, to));
     EXPECT_EQ(from, 1400000001);
     EXPECT_EQ(to, 1500000002);
-    // Ending again with nothing new: no hint 11.
+    // Ending again with nothing new: no FilterOptionsChanged.
     listener.reset();
     b->setReadStatus(ExpResult::rs_FinishedWithError);
     EXPECT_EQ(listener.getHints(), (std::vector<int>{1}));
@@ -556,13 +557,17 @@ TEST(ResultSetManager, LockedOptionsHoldBackAnUpdate)
     ExpResultManager manager;
     chains.load(manager, false);
     std::atomic<bool> updated{false};
+    std::atomic<pid_t> updaterId{0};
     manager.lockFilterOptions();
     std::thread updater([&] {
+        updaterId = ThreadWaits::currentThreadId();
         manager.updateFilterOptions();
         updated = true;
     });
-    // The update cannot have happened while the lock is held, however long the wait.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The updater either finishes or comes to wait for a lock: the options' lock, as nothing else
+    // on its way blocks. Had the lock not held it back, it would have finished instead of waiting.
+    EXPECT_TRUE(
+        ThreadWaits::waitUntil([&] { return updated || (updaterId != 0 && ThreadWaits::waitsInFutex(updaterId)); }));
     EXPECT_FALSE(updated);
     EXPECT_THAT(manager.getChannelFilterOptions(), IsEmpty());
     manager.unlockFilterOptions();

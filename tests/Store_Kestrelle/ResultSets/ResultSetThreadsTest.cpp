@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <set>
 #include <shared_mutex>
 #include <thread>
 
@@ -218,17 +219,25 @@ TEST(ResultSetThreads, BindingWhileOthersRead)
             while (!done) {
                 {
                     std::shared_lock<std::shared_mutex> hold(pointers);
-                    size_t length = 0;
+                    // Bricklets join at the end of the list. One leaving the list waits, before it is
+                    // freed, for this to be let go: while it is held, at most one leaves. So a pass
+                    // sees each bricklet once, all there before it but that one, and none that is not
+                    // there after it but that one.
+                    const size_t before = static_cast<size_t>(manager.getBrickletCount(nullptr));
+                    std::set<const BrickletDescriptor*> seen;
                     void* context = nullptr;
                     BrickletDescriptor* bricklet = nullptr;
                     for (bool found = manager.findFirstBricklet(&context, nullptr, &bricklet); found;
                          found = manager.findNextBricklet(context, &bricklet)) {
-                        length += bricklet->getDisplayString().size();
-                        length += result->getReferencedBricklets(bricklet).size();
-                        length += result->getDependantBricklets(bricklet).size();
+                        EXPECT_TRUE(seen.insert(bricklet).second) << "a bricklet came twice in one pass";
+                        bricklet->getDisplayString();
+                        result->getReferencedBricklets(bricklet);
+                        result->getDependantBricklets(bricklet);
                     }
                     manager.findCloseBricklet(&context);
-                    EXPECT_GT(length + 1, 0u);
+                    const size_t after = static_cast<size_t>(manager.getBrickletCount(nullptr));
+                    EXPECT_LE(before, seen.size() + 1);
+                    EXPECT_LE(seen.size(), after + 1);
                 }
                 readEverything(manager, result);
                 ++rounds;

@@ -67,7 +67,28 @@ std::unique_ptr<DSPFBaseChunkWriter> DSPFChunkWriterFactoryManager::createWriter
     if (found == m_factories.end()) {
         return nullptr;
     }
-    return found->second->createWriter(chunk, ownsChunk, file);
+    if (ownsChunk) {
+        // The caller has handed the chunk over.
+        return createWriter(std::unique_ptr<BaseChunk>(&chunk), file);
+    }
+    return found->second->createWriter(chunk, file);
+}
+
+std::unique_ptr<DSPFBaseChunkWriter> DSPFChunkWriterFactoryManager::createWriter(std::unique_ptr<BaseChunk> chunk,
+                                                                                 DSPFResultOutFile* file) const
+{
+    if (!chunk) {
+        return nullptr;
+    }
+    const auto found = m_factories.find(chunk->getKindOfChunk());
+    if (found == m_factories.end()) {
+        return nullptr;
+    }
+    std::unique_ptr<DSPFBaseChunkWriter> writer = found->second->createWriter(*chunk, file);
+    if (writer) {
+        writer->adoptChunk(std::move(chunk));
+    }
+    return writer;
 }
 
 }  // namespace Store

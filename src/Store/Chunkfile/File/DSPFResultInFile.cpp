@@ -14,6 +14,7 @@
 #include <cstring>
 #include <iomanip>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace Store {
@@ -413,95 +414,53 @@ inline bool DSPFResultInFile::readNumber(void* target, int size)
     return true;
 }
 
-bool DSPFResultInFile::readInt32(int& value)
+template <typename Read> auto DSPFResultInFile::keepingPosition(Read read) -> decltype(read())
 {
-    int32_t read = 0;
-    if (!readNumber(&read, 4)) {
-        return false;
+    Position keep(*this);
+    return read();
+}
+
+template <typename T> bool DSPFResultInFile::read(T& value)
+{
+    if constexpr (std::is_same_v<T, Base::String>) {
+        return readStringField(value);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return readArrayField(value);
+    } else {
+        static_assert(std::is_same_v<T, int> || std::is_same_v<T, int64_t> || std::is_same_v<T, double>,
+                      "a field of the result file");
+        static_assert(sizeof(int) == 4, "an Int32 field is read into an int");
+        T field{};
+        // Doubles are copied as they stand, on every host; integers are turned into the host's order.
+        if constexpr (std::is_same_v<T, double>) {
+            if (!readBytes(&field, sizeof field)) {
+                return false;
+            }
+        } else if (!readNumber(&field, static_cast<int>(sizeof field))) {
+            return false;
+        }
+        value = field;
+        return true;
     }
-    value = read;
-    return true;
 }
 
-int DSPFResultInFile::readInt32(bool& ok)
+template <typename T> bool DSPFResultInFile::readNoStep(T& value)
 {
-    int value = 0;
-    ok = readInt32(value);
-    return value;
+    return keepingPosition([&] { return read(value); });
 }
 
-bool DSPFResultInFile::readInt32NoStep(int& value)
-{
-    Position keep(*this);
-    return readInt32(value);
-}
+template bool DSPFResultInFile::read<int>(int&);
+template bool DSPFResultInFile::read<int64_t>(int64_t&);
+template bool DSPFResultInFile::read<double>(double&);
+template bool DSPFResultInFile::read<Base::String>(Base::String&);
+template bool DSPFResultInFile::read<std::string>(std::string&);
+template bool DSPFResultInFile::readNoStep<int>(int&);
+template bool DSPFResultInFile::readNoStep<int64_t>(int64_t&);
+template bool DSPFResultInFile::readNoStep<double>(double&);
+template bool DSPFResultInFile::readNoStep<Base::String>(Base::String&);
+template bool DSPFResultInFile::readNoStep<std::string>(std::string&);
 
-int DSPFResultInFile::readInt32NoStep(bool& ok)
-{
-    Position keep(*this);
-    return readInt32(ok);
-}
-
-bool DSPFResultInFile::readInt64(int64_t& value)
-{
-    int64_t read = 0;
-    if (!readNumber(&read, 8)) {
-        return false;
-    }
-    value = read;
-    return true;
-}
-
-int64_t DSPFResultInFile::readInt64(bool& ok)
-{
-    int64_t value = 0;
-    ok = readInt64(value);
-    return value;
-}
-
-bool DSPFResultInFile::readInt64NoStep(int64_t& value)
-{
-    Position keep(*this);
-    return readInt64(value);
-}
-
-int64_t DSPFResultInFile::readInt64NoStep(bool& ok)
-{
-    Position keep(*this);
-    return readInt64(ok);
-}
-
-bool DSPFResultInFile::readDouble(double& value)
-{
-    // Doubles are copied as they stand, on every host.
-    double read = 0.0;
-    if (!readBytes(&read, 8)) {
-        return false;
-    }
-    value = read;
-    return true;
-}
-
-double DSPFResultInFile::readDouble(bool& ok)
-{
-    double value = 0.0;
-    ok = readDouble(value);
-    return value;
-}
-
-bool DSPFResultInFile::readDoubleNoStep(double& value)
-{
-    Position keep(*this);
-    return readDouble(value);
-}
-
-double DSPFResultInFile::readDoubleNoStep(bool& ok)
-{
-    Position keep(*this);
-    return readDouble(ok);
-}
-
-bool DSPFResultInFile::readString(Base::String& value)
+bool DSPFResultInFile::readStringField(Base::String& value)
 {
     int count = 0;
     if (!readInt32(count)) {
@@ -541,26 +500,7 @@ bool DSPFResultInFile::readString(Base::String& value)
     return true;
 }
 
-Base::String DSPFResultInFile::readString(bool& ok)
-{
-    Base::String value;
-    ok = readString(value);
-    return value;
-}
-
-bool DSPFResultInFile::readStringNoStep(Base::String& value)
-{
-    Position keep(*this);
-    return readString(value);
-}
-
-Base::String DSPFResultInFile::readStringNoStep(bool& ok)
-{
-    Position keep(*this);
-    return readString(ok);
-}
-
-bool DSPFResultInFile::readArray(std::string& value)
+bool DSPFResultInFile::readArrayField(std::string& value)
 {
     int count = 0;
     if (!readInt32(count)) {
@@ -582,25 +522,6 @@ bool DSPFResultInFile::readArray(std::string& value)
     }
     value = std::move(bytes);
     return true;
-}
-
-std::string DSPFResultInFile::readArray(bool& ok)
-{
-    std::string value;
-    ok = readArray(value);
-    return value;
-}
-
-bool DSPFResultInFile::readArrayNoStep(std::string& value)
-{
-    Position keep(*this);
-    return readArray(value);
-}
-
-std::string DSPFResultInFile::readArrayNoStep(bool& ok)
-{
-    Position keep(*this);
-    return readArray(ok);
 }
 
 bool DSPFResultInFile::readArray(char* buffer, int& n)
@@ -625,8 +546,7 @@ bool DSPFResultInFile::readArray(char* buffer, int& n)
 
 bool DSPFResultInFile::readArrayNoStep(char* buffer, int& n)
 {
-    Position keep(*this);
-    return readArray(buffer, n);
+    return keepingPosition([&] { return readArray(buffer, n); });
 }
 
 std::unique_ptr<Base::Value> DSPFResultInFile::readValue(bool& ok)
@@ -678,8 +598,7 @@ std::unique_ptr<Base::Value> DSPFResultInFile::readValue(bool& ok)
 
 std::unique_ptr<Base::Value> DSPFResultInFile::readValueNoStep(bool& ok)
 {
-    Position keep(*this);
-    return readValue(ok);
+    return keepingPosition([&] { return readValue(ok); });
 }
 
 std::unique_ptr<Signature> DSPFResultInFile::readSignature(bool& ok)
@@ -696,8 +615,7 @@ std::unique_ptr<Signature> DSPFResultInFile::readSignature(bool& ok)
 
 std::unique_ptr<Signature> DSPFResultInFile::readSignatureNoStep(bool& ok)
 {
-    Position keep(*this);
-    return readSignature(ok);
+    return keepingPosition([&] { return readSignature(ok); });
 }
 
 }  // namespace Store

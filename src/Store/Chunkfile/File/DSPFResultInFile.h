@@ -83,33 +83,51 @@ public:
     // the file may have grown since. 0 at the end.
     int64_t getBytesLeft();
 
-    bool readInt32(int& value);
-    int readInt32(bool& ok);
-    bool readInt32NoStep(int& value);
-    int readInt32NoStep(bool& ok);
+    // The fields that are read alike, by the type they are read into: Int32 (int), Int64 (int64_t),
+    // Double (double), String (Base::String) and Array (std::string). A String is the text up to the
+    // first zero code unit, an Array the bytes up to the first zero byte; for both a count of 0
+    // leaves the target unchanged and succeeds, and a negative count, or one that the bytes left
+    // cannot hold, fails.
+    template <typename T> bool read(T& value);
+    template <typename T> T read(bool& ok)
+    {
+        T value{};
+        ok = read(value);
+        return value;
+    }
+    template <typename T> bool readNoStep(T& value);
+    template <typename T> T readNoStep(bool& ok)
+    {
+        T value{};
+        ok = readNoStep(value);
+        return value;
+    }
 
-    bool readInt64(int64_t& value);
-    int64_t readInt64(bool& ok);
-    bool readInt64NoStep(int64_t& value);
-    int64_t readInt64NoStep(bool& ok);
+    // The same reads under the names of their fields.
+    bool readInt32(int& value) { return read(value); }
+    int readInt32(bool& ok) { return read<int>(ok); }
+    bool readInt32NoStep(int& value) { return readNoStep(value); }
+    int readInt32NoStep(bool& ok) { return readNoStep<int>(ok); }
 
-    bool readDouble(double& value);
-    double readDouble(bool& ok);
-    bool readDoubleNoStep(double& value);
-    double readDoubleNoStep(bool& ok);
+    bool readInt64(int64_t& value) { return read(value); }
+    int64_t readInt64(bool& ok) { return read<int64_t>(ok); }
+    bool readInt64NoStep(int64_t& value) { return readNoStep(value); }
+    int64_t readInt64NoStep(bool& ok) { return readNoStep<int64_t>(ok); }
 
-    // The text up to the first zero code unit. A count of 0 leaves the target unchanged and
-    // succeeds; a negative count, or one that the bytes left cannot hold, fails.
-    bool readString(Base::String& value);
-    Base::String readString(bool& ok);
-    bool readStringNoStep(Base::String& value);
-    Base::String readStringNoStep(bool& ok);
+    bool readDouble(double& value) { return read(value); }
+    double readDouble(bool& ok) { return read<double>(ok); }
+    bool readDoubleNoStep(double& value) { return readNoStep(value); }
+    double readDoubleNoStep(bool& ok) { return readNoStep<double>(ok); }
 
-    // The bytes up to the first zero byte. Counts as for readString.
-    bool readArray(std::string& value);
-    std::string readArray(bool& ok);
-    bool readArrayNoStep(std::string& value);
-    std::string readArrayNoStep(bool& ok);
+    bool readString(Base::String& value) { return read(value); }
+    Base::String readString(bool& ok) { return read<Base::String>(ok); }
+    bool readStringNoStep(Base::String& value) { return readNoStep(value); }
+    Base::String readStringNoStep(bool& ok) { return readNoStep<Base::String>(ok); }
+
+    bool readArray(std::string& value) { return read(value); }
+    std::string readArray(bool& ok) { return read<std::string>(ok); }
+    bool readArrayNoStep(std::string& value) { return readNoStep(value); }
+    std::string readArrayNoStep(bool& ok) { return readNoStep<std::string>(ok); }
 
     // Reads at most n bytes of the array into the buffer and sets n to the stored count. Bytes
     // beyond n are not stepped over: the position is then inside the array.
@@ -134,6 +152,10 @@ private:
     bool readBytes(void* target, int64_t k);
     bool readBytesQuickly(void* target, int64_t k);
     bool readNumber(void* target, int size);
+    bool readStringField(Base::String& value);
+    bool readArrayField(std::string& value);
+    // Runs the read and puts the read position back afterwards.
+    template <typename Read> auto keepingPosition(Read read) -> decltype(read());
     // Whether k more bytes lie before the read limit; a refusal is logged.
     bool isWithinReadLimit(int64_t k);
     // Checks a count of a String or Array field.

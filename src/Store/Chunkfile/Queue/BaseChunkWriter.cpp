@@ -5,7 +5,8 @@
 
 namespace Store {
 
-BaseChunkWriter::BaseChunkWriter(BaseChunk* chunk, bool ownsChunk) : m_chunk(chunk), m_ownsChunk(ownsChunk)
+BaseChunkWriter::BaseChunkWriter(BaseChunk* chunk, bool ownsChunk)
+    : m_chunk(chunk), m_ownedChunk(ownsChunk ? chunk : nullptr)
 {
     if (chunk != nullptr) {
         STORE_RESULT_TRACE(
@@ -18,10 +19,21 @@ BaseChunkWriter::BaseChunkWriter(BaseChunk* chunk, bool ownsChunk) : m_chunk(chu
 BaseChunkWriter::~BaseChunkWriter()
 {
     STORE_RESULT_TRACE(Base::Info, L"BaseChunkWriter::~BaseChunkWriter()");
-    if (m_ownsChunk) {
-        delete m_chunk;
-    }
+    m_ownedChunk.reset();
     m_chunk = nullptr;
+}
+
+void BaseChunkWriter::adoptChunk(std::unique_ptr<BaseChunk> chunk)
+{
+    if (chunk.get() != m_chunk) {
+        return;
+    }
+    if (m_ownedChunk) {
+        // Owned already: the one owner stays.
+        static_cast<void>(chunk.release());
+        return;
+    }
+    m_ownedChunk = std::move(chunk);
 }
 
 bool BaseChunkWriter::writeChunk()

@@ -1,6 +1,8 @@
 #ifndef STORE_BASECHUNKWRITER_H
 #define STORE_BASECHUNKWRITER_H
 
+#include <memory>
+
 namespace Store {
 
 class BaseChunk;
@@ -8,7 +10,7 @@ class BaseChunk;
 // Writes one chunk: header, body, footer. A writer is made for one chunk and used once.
 class BaseChunkWriter {
 public:
-    // With ownsChunk the writer deletes the chunk when it is destroyed.
+    // With ownsChunk the chunk is handed over: the writer deletes it when it is destroyed.
     BaseChunkWriter(BaseChunk* chunk, bool ownsChunk);
 
     virtual bool writeHeader() = 0;
@@ -23,12 +25,17 @@ public:
     // attempted, and the result is false.
     bool writeChunk();
 
+    // Takes over the chunk the writer was made for (a writer made for another chunk ignores it and
+    // the chunk is deleted).
+    void adoptChunk(std::unique_ptr<BaseChunk> chunk);
+
 protected:
     BaseChunk* getChunk() const { return m_chunk; }
 
 private:
     BaseChunk* m_chunk;
-    bool m_ownsChunk;
+    // m_chunk when the writer owns it.
+    std::unique_ptr<BaseChunk> m_ownedChunk;
 };
 
 }  // namespace Store

@@ -54,11 +54,12 @@ ChunkFactoryManager::ChunkFactoryManager(ChunkManager& manager) : m_mutex(true),
 
 ChunkFactoryManager::~ChunkFactoryManager()
 {
-    for (BaseChunkFactory* factory : m_factories) {
-        delete factory;
+    m_awaitedFactories.clear();
+    // In the order of registration, as before.
+    for (std::unique_ptr<BaseChunkFactory>& factory : m_factories) {
+        factory.reset();
     }
     m_factories.clear();
-    m_awaitedFactories.clear();
 }
 
 bool ChunkFactoryManager::addBaseChunkFactory(std::unique_ptr<BaseChunkFactory> factory)
@@ -67,12 +68,11 @@ bool ChunkFactoryManager::addBaseChunkFactory(std::unique_ptr<BaseChunkFactory> 
     if (!factory) {
         return false;
     }
-    BaseChunkFactory* added = factory.release();
-    added->setChunkFactoryManager(*this);
-    m_factories.push_back(added);
-    if (added->finishesWithFinish()) {
-        m_awaitedFactories.insert(added);
+    factory->setChunkFactoryManager(*this);
+    if (factory->finishesWithFinish()) {
+        m_awaitedFactories.insert(factory.get());
     }
+    m_factories.push_back(std::move(factory));
     return true;
 }
 

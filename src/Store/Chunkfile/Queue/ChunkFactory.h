@@ -55,20 +55,22 @@ public:
     ChunkFactoryManager(const ChunkFactoryManager&) = delete;
     ChunkFactoryManager& operator=(const ChunkFactoryManager&) = delete;
 
-    bool addBaseChunkFactory(std::unique_ptr<BaseChunkFactory> factory);
+    bool addBaseChunkFactory(std::unique_ptr<BaseChunkFactory> factory) KESTRELLE_EXCLUDES(m_mutex);
     bool addChunk(std::unique_ptr<BaseChunk> chunk, bool fulfilsAppliedChunk);
     bool applyChunk(ChunkCreationCause::Kind cause);
     // Forgets the awaited factories that have finished; true when none is left.
-    bool areAllFactoriesFinished();
+    bool areAllFactoriesFinished() KESTRELLE_EXCLUDES(m_mutex);
 
 private:
     friend class BaseChunkFactory;
     void factoryFinished();
 
+    // Last in the chunk manager's lock order (see ChunkManager.h): taken under its queue lock.
     Base::Mutex m_mutex;
     ChunkManager& m_manager;
-    std::vector<BaseChunkFactory*> m_factories;
-    std::set<BaseChunkFactory*> m_awaitedFactories;
+    std::vector<std::unique_ptr<BaseChunkFactory>> m_factories KESTRELLE_GUARDED_BY(m_mutex);
+    // Those of m_factories whose finish the end chunk waits for.
+    std::set<const BaseChunkFactory*> m_awaitedFactories KESTRELLE_GUARDED_BY(m_mutex);
 };
 
 }  // namespace Store

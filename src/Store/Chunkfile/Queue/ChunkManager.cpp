@@ -13,34 +13,20 @@
 
 namespace Store {
 
-namespace {
-
-void deleteChunks(std::vector<BaseChunk*>& chunks)
-{
-    for (BaseChunk* chunk : chunks) {
-        delete chunk;
-    }
-    chunks.clear();
-}
-
-}  // namespace
-
 ChunkManager::ChunkManager()
-    : m_queueMutex(true), m_whitelistMutex(true), m_factoryManager(std::make_unique<ChunkFactoryManager>(*this)),
-      m_writeMutex(true)
+    : m_writeMutex(true), m_queueMutex(true), m_whitelistMutex(true),
+      m_factoryManager(std::make_unique<ChunkFactoryManager>(*this))
 {
 }
 
 ChunkManager::~ChunkManager()
 {
     m_runState.store(Ended);
+    // The factories go first: a factory's thread may still hand chunks in until it is deleted.
     m_factoryManager.reset();
-    delete m_activeChunk;
-    for (auto& entry : m_queue) {
-        delete entry.second;
-    }
+    m_activeChunk.reset();
     m_queue.clear();
-    delete m_pendingEndChunk;
+    m_pendingEndChunk.reset();
 }
 
 bool ChunkManager::addChunk(std::unique_ptr<BaseChunk> chunk, bool fulfilsAppliedChunk)
@@ -50,39 +36,47 @@ bool ChunkManager::addChunk(std::unique_ptr<BaseChunk> chunk, bool fulfilsApplie
     std::unique_ptr<BaseChunk> dropped;
     {
         Base::MutexWrapper lock(m_queueMutex);
-        if (fulfilsAppliedChunk) {
-            if (m_appliedCount > 0) {
-                --m_appliedCount;
-            } else {
-                STORE_RESULT_ERRLOG(Base::Warning,
-                                    L"ChunkManager: a chunk was delivered for an announcement that was "
-                                    L"never made; the count of announced chunks stays 0");
-            }
-            wake = true;
-        }
-        if (getRunState() == Ended) {
-            result = false;
-            dropped = std::move(chunk);
-        } else if (chunk) {
-            STORE_RESULT_TRACE(Base::Info, L"ChunkManager::addChunk( " << ChunkKinds::getName(chunk->getKindOfChunk()));
-            ++m_handIns;
-            if (chunk->getKindOfChunk() == ChunkKinds::chnk_EOED) {
-                dropped.reset(m_pendingEndChunk);
-                m_pendingEndChunk = chunk.release();
-            } else if (hasChunkTobeAdded(*chunk)) {
-                m_runState.store(Busy);
-                const int64_t timeStamp = chunk->getHeaderInformation().getTimeStamp();
-                // A multimap inserts behind the entries of an equal key: equal stamps keep their order.
-                m_queue.emplace(timeStamp, chunk.release());
-            } else {
-                dropped = std::move(chunk);
-            }
-            wake = true;
-        }
+        result = addChunkLocked(std::move(chunk), fulfilsAppliedChunk, dropped, wake);
     }
     dropped.reset();
     if (wake) {
         runningAgain();
+    }
+    return result;
+}
+
+bool ChunkManager::addChunkLocked(std::unique_ptr<BaseChunk> chunk, bool fulfilsAppliedChunk,
+                                  std::unique_ptr<BaseChunk>& dropped, bool& wake)
+{
+    bool result = true;
+    if (fulfilsAppliedChunk) {
+        if (m_appliedCount > 0) {
+            --m_appliedCount;
+        } else {
+            STORE_RESULT_ERRLOG(Base::Warning,
+                                L"ChunkManager: a chunk was delivered for an announcement that was "
+                                L"never made; the count of announced chunks stays 0");
+        }
+        wake = true;
+    }
+    if (getRunState() == Ended) {
+        result = false;
+        dropped = std::move(chunk);
+    } else if (chunk) {
+        STORE_RESULT_TRACE(Base::Info, L"ChunkManager::addChunk( " << ChunkKinds::getName(chunk->getKindOfChunk()));
+        ++m_handIns;
+        if (chunk->getKindOfChunk() == ChunkKinds::chnk_EOED) {
+            dropped = std::move(m_pendingEndChunk);
+            m_pendingEndChunk = std::move(chunk);
+        } else if (hasChunkTobeAdded(*chunk)) {
+            m_runState.store(Busy);
+            const int64_t timeStamp = chunk->getHeaderInformation().getTimeStamp();
+            // A multimap inserts behind the entries of an equal key: equal stamps keep their order.
+            m_queue.emplace(timeStamp, std::move(chunk));
+        } else {
+            dropped = std::move(chunk);
+        }
+        wake = true;
     }
     return result;
 }
@@ -104,7 +98,7 @@ bool ChunkManager::hasChunkTobeAdded(BaseChunk& chunk)
     if (bricklet != nullptr && bricklet->getNumberOfData() > 0) {
         const Base::String channel = bricklet->getChannelName();
         Base::MutexWrapper lock(m_whitelistMutex);
-        accepted = willStoreChannel(channel);
+        accepted = willStoreChannelLocked(channel);
         if (accepted) {
             auto entry = m_whitelist.find(channel);
             if (entry != m_whitelist.end() && entry->second.second) {
@@ -129,7 +123,6 @@ bool ChunkManager::hasChunkTobeAdded(BaseChunk& chunk)
 
 bool ChunkManager::processChunkIncident(ChunkIncident& incident)
 {
-    Base::MutexWrapper lock(m_queueMutex);
     const ChunkIncidentCause::Kind cause = incident.getIncidentCause();
     if (cause == ChunkIncidentCause::inct_DataSaveEnabled && !m_automaticStoring.load()) {
         m_automaticStoring.store(true);
@@ -147,6 +140,11 @@ bool ChunkManager::processChunkIncident(ChunkIncident& incident)
 bool ChunkManager::willStoreChannel(const Base::String& channel)
 {
     Base::MutexWrapper lock(m_whitelistMutex);
+    return willStoreChannelLocked(channel);
+}
+
+bool ChunkManager::willStoreChannelLocked(const Base::String& channel)
+{
     auto entry = m_whitelist.find(channel);
     if (entry == m_whitelist.end()) {
         return false;
@@ -215,6 +213,11 @@ void ChunkManager::removeAppliedChunk()
 unsigned ChunkManager::getNumberOfAppliedChunks()
 {
     Base::MutexWrapper lock(m_queueMutex);
+    return getNumberOfAppliedChunksLocked();
+}
+
+unsigned ChunkManager::getNumberOfAppliedChunksLocked()
+{
     STORE_RESULT_TRACE(Base::Info, L"ChunkManager::getNumberOfAppliedChunks =" << m_appliedCount);
     return static_cast<unsigned>(m_appliedCount);
 }
@@ -222,6 +225,11 @@ unsigned ChunkManager::getNumberOfAppliedChunks()
 unsigned ChunkManager::getQueueLength()
 {
     Base::MutexWrapper lock(m_queueMutex);
+    return getQueueLengthLocked();
+}
+
+unsigned ChunkManager::getQueueLengthLocked()
+{
     STORE_RESULT_TRACE(Base::Info, L"ChunkManager::getQueueLength = " << m_queue.size());
     return static_cast<unsigned>(m_queue.size());
 }
@@ -229,11 +237,20 @@ unsigned ChunkManager::getQueueLength()
 bool ChunkManager::setEnded()
 {
     STORE_RESULT_TRACE(Base::Info, L"ChunkManager::setEnded()");
-    Base::MutexWrapper lock(m_queueMutex);
-    if (m_pendingEndChunk != nullptr) {
-        return false;
+    bool wake = false;
+    std::unique_ptr<BaseChunk> dropped;
+    {
+        // The check and the hand-in under one lock: of two callers, only one queues an end chunk.
+        Base::MutexWrapper lock(m_queueMutex);
+        if (m_pendingEndChunk != nullptr) {
+            return false;
+        }
+        addChunkLocked(std::make_unique<DefaultChunkEOED>(), false, dropped, wake);
     }
-    addChunk(std::make_unique<DefaultChunkEOED>(), false);
+    dropped.reset();
+    if (wake) {
+        runningAgain();
+    }
     return true;
 }
 
@@ -289,15 +306,14 @@ bool ChunkManager::activateChunk()
     }
     if (!m_queue.empty()) {
         auto first = m_queue.begin();
-        m_activeChunk = first->second;
+        m_activeChunk = std::move(first->second);
         m_queue.erase(first);
         return true;
     }
-    if (m_pendingEndChunk != nullptr && getNumberOfAppliedChunks() == 0 &&
+    if (m_pendingEndChunk != nullptr && getNumberOfAppliedChunksLocked() == 0 &&
         m_factoryManager->areAllFactoriesFinished()) {
         m_runState.store(Ended);
-        m_activeChunk = m_pendingEndChunk;
-        m_pendingEndChunk = nullptr;
+        m_activeChunk = std::move(m_pendingEndChunk);
         return true;
     }
     return false;
@@ -306,8 +322,13 @@ bool ChunkManager::activateChunk()
 BaseChunk* ChunkManager::getActiveChunk()
 {
     Base::MutexWrapper lock(m_queueMutex);
+    return getActiveChunkLocked();
+}
+
+BaseChunk* ChunkManager::getActiveChunkLocked()
+{
     if (activateChunk()) {
-        return m_activeChunk;
+        return m_activeChunk.get();
     }
     int32_t busy = Busy;
     m_runState.compare_exchange_strong(busy, Idle);
@@ -317,44 +338,41 @@ BaseChunk* ChunkManager::getActiveChunk()
 bool ChunkManager::removeActiveChunk()
 {
     STORE_RESULT_TRACE(Base::Info, L"ChunkManager::removeActiveChunk()");
-    BaseChunk* written = nullptr;
+    std::unique_ptr<BaseChunk> written;
     {
         Base::MutexWrapper lock(m_queueMutex);
-        written = m_activeChunk;
-        m_activeChunk = nullptr;
+        written = std::move(m_activeChunk);
     }
     // A large bricklet is freed without holding up the producers.
-    delete written;
+    written.reset();
     return true;
 }
 
 bool ChunkManager::hasChunksToWrite()
 {
-    Base::MutexWrapper lock(m_queueMutex);
     return m_activeChunk != nullptr || !m_queue.empty();
 }
 
 unsigned ChunkManager::abandonChunks()
 {
-    std::vector<BaseChunk*> dropped;
-    BaseChunk* failed = nullptr;
+    std::vector<std::unique_ptr<BaseChunk>> dropped;
+    std::unique_ptr<BaseChunk> failed;
     {
         Base::MutexWrapper lock(m_queueMutex);
         m_runState.store(Ended);
-        failed = m_activeChunk;
-        m_activeChunk = nullptr;
+        failed = std::move(m_activeChunk);
         for (auto& entry : m_queue) {
-            dropped.push_back(entry.second);
+            dropped.push_back(std::move(entry.second));
         }
         m_queue.clear();
         if (m_pendingEndChunk != nullptr) {
-            dropped.push_back(m_pendingEndChunk);
-            m_pendingEndChunk = nullptr;
+            dropped.push_back(std::move(m_pendingEndChunk));
         }
     }
-    delete failed;
+    // Freed outside the lock, the failed chunk first.
+    failed.reset();
     const unsigned count = static_cast<unsigned>(dropped.size());
-    deleteChunks(dropped);
+    dropped.clear();
     return count;
 }
 

@@ -31,12 +31,11 @@ void ChunkWriterManager::runningAgain()
 void ChunkWriterManager::run()
 {
     STORE_RESULT_TRACE(Base::Info, L"ChunkWriterManager::run()");
-    Base::Mutex& queueMutex = getQueueMutex();
     for (;;) {
-        queueMutex.lock();
-        BaseChunk* chunk = getActiveChunk();
+        getQueueMutex().lock();
+        BaseChunk* chunk = getActiveChunkLocked();
         if (chunk != nullptr) {
-            queueMutex.unlock();
+            getQueueMutex().unlock();
             writeActiveChunk(*chunk);
             continue;
         }
@@ -45,11 +44,12 @@ void ChunkWriterManager::run()
             m_queueEmpty.set(true);
         }
         if (getRunState() == Ended) {
-            queueMutex.unlock();
+            getQueueMutex().unlock();
             break;
         }
-        // Still under the queue lock: a chunk handed in from now on wakes this wait.
-        m_wakeUp.wait(queueMutex, m_idleWaitTime);
+        // Still under the queue lock: a chunk handed in from now on wakes this wait, which gives
+        // the lock up.
+        m_wakeUp.wait(getQueueMutex(), m_idleWaitTime);
     }
     STORE_RESULT_TRACE(Base::Info, L"ChunkWriterManager::run(End)");
 }
@@ -80,7 +80,7 @@ void ChunkWriterManager::writeActiveChunk(BaseChunk& chunk)
     }
     removeActiveChunk();
     Base::MutexWrapper queueLock(getQueueMutex());
-    if (getQueueLength() == 0) {
+    if (getQueueLengthLocked() == 0) {
         STORE_RESULT_TRACE(Base::Info, L"ChunkWriterManager: Empty queue, signalling...");
         m_queueEmpty.set(true);
     }

@@ -33,7 +33,7 @@ DSPFChunkWriterManager::DSPFChunkWriterManager(const Base::String& writerName, c
     : m_writerName(writerName), m_maxFileLength(information.getMaxFileLength()), m_resultFileInformation(information),
       m_fileCount(0), m_chainChunkReserve(0), m_brickletSequenceNumber(0),
       m_separateDataFiles(!information.isBrickletsInResultFile()), m_experiment(experiment), m_project(project),
-      m_currentFile(nullptr), m_writerFactoryManager(nullptr), m_userMessage(userMessage)
+      m_writerFactoryManager(std::make_unique<DSPFChunkWriterFactoryManager>()), m_userMessage(userMessage)
 {
     m_fileBaseName = m_resultFileInformation.getFileName();
     m_resultFilePath = m_resultFileInformation.getFilePath();
@@ -44,20 +44,15 @@ DSPFChunkWriterManager::DSPFChunkWriterManager(const Base::String& writerName, c
     if (!folder.exists()) {
         folder.create();
     }
-    m_writerFactoryManager = new DSPFChunkWriterFactoryManager();
-    try {
-        createNewFile();
-    } catch (...) {
-        delete m_currentFile;
-        delete m_writerFactoryManager;
-        throw;
-    }
+    // Should it throw, the members free what was made.
+    createNewFile();
 }
 
 DSPFChunkWriterManager::~DSPFChunkWriterManager()
 {
-    delete m_currentFile;
-    delete m_writerFactoryManager;
+    // The file before the factories, as the writers were made by them.
+    m_currentFile.reset();
+    m_writerFactoryManager.reset();
 }
 
 Base::String DSPFChunkWriterManager::getFileName(int fileNumber) const
@@ -78,7 +73,19 @@ Base::String DSPFChunkWriterManager::getDataFileSpec(const Base::String& channel
                                                      int cycleCount) const
 {
     return m_resultFilePath + L"/" +
-        makeBrickletDataFileName(m_fileBaseName, runCount, cycleCount, channelName, m_fileTypePostfixes);
+        makeBrickletDataFileName(m_fileBaseName, runCount, cycleCount, channelName, getFileTypePostfixes());
+}
+
+std::vector<Base::String> DSPFChunkWriterManager::getFileNames() const
+{
+    Base::StdLock lock(m_namesMutex);
+    return m_fileNames;
+}
+
+std::map<Base::String, Base::String> DSPFChunkWriterManager::getFileTypePostfixes() const
+{
+    Base::StdLock lock(m_namesMutex);
+    return m_fileTypePostfixes;
 }
 
 Base::String DSPFChunkWriterManager::getFormatIdentification() const
@@ -89,6 +96,7 @@ Base::String DSPFChunkWriterManager::getFormatIdentification() const
 
 void DSPFChunkWriterManager::setFileTypePostfix(const Base::String& channelName, const Base::String& postfix)
 {
+    Base::StdLock lock(m_namesMutex);
     m_fileTypePostfixes[channelName] = postfix;
 }
 
@@ -99,12 +107,8 @@ int DSPFChunkWriterManager::getBrickletSequenceNumber()
 
 std::unique_ptr<DSPFBaseChunkWriter> DSPFChunkWriterManager::createChainWriter(int fileNumber)
 {
-    auto chain = std::make_unique<RealChunkChain>(std::make_pair(fileNumber, getFileName(fileNumber)));
-    std::unique_ptr<DSPFBaseChunkWriter> writer = m_writerFactoryManager->createWriter(*chain, true, m_currentFile);
-    if (writer) {
-        chain.release();
-    }
-    return writer;
+    return m_writerFactoryManager->createWriter(
+        std::make_unique<RealChunkChain>(std::make_pair(fileNumber, getFileName(fileNumber))), m_currentFile.get());
 }
 
 bool DSPFChunkWriterManager::needsNewFile(int bodyLength)
@@ -147,10 +151,12 @@ void DSPFChunkWriterManager::createNewFile()
         }
         m_chainChunkReserve = 0;
     }
-    delete m_currentFile;
-    m_currentFile = next.release();
+    m_currentFile = std::move(next);
     m_fileCount = number;
-    m_fileNames.push_back(path);
+    {
+        Base::StdLock lock(m_namesMutex);
+        m_fileNames.push_back(path);
+    }
     STORE_RESULT_TRACE(Base::Info, L"DSPFChunkWriterManager::createNewFile :  " << path);
 
     std::unique_ptr<DSPFBaseChunkWriter> reserve = createChainWriter(number + 1);
@@ -180,7 +186,8 @@ void DSPFChunkWriterManager::restart()
 
 bool DSPFChunkWriterManager::writeSpecialDSPFEntry(BaseChunk& chunk)
 {
-    std::unique_ptr<DSPFBaseChunkWriter> writer = m_writerFactoryManager->createWriter(chunk, false, m_currentFile);
+    std::unique_ptr<DSPFBaseChunkWriter> writer =
+        m_writerFactoryManager->createWriter(chunk, false, m_currentFile.get());
     if (!writer) {
         refuse(chunk.getKindOfChunk(), Base::String());
         return false;
@@ -202,7 +209,7 @@ bool DSPFChunkWriterManager::writeEntry(BaseChunk& chunk)
     if (bricklet->isInterimsBricklet()) {
         return writeInterimBricklet(*bricklet, interimName);
     }
-    RealChunkBrickletReference reference(*bricklet, m_fileBaseName, m_resultFilePath, m_fileTypePostfixes,
+    RealChunkBrickletReference reference(*bricklet, m_fileBaseName, m_resultFilePath, getFileTypePostfixes(),
                                          m_maxFileLength);
     // A write that fails keeps the interim data: the final bricklet did not replace it.
     const bool written = writeIntoResultFile(reference);
@@ -215,7 +222,8 @@ bool DSPFChunkWriterManager::writeIntoResultFile(BaseChunk& chunk)
     if (m_currentFile == nullptr || m_currentFile->isClosed()) {
         createNewFile();
     }
-    std::unique_ptr<DSPFBaseChunkWriter> writer = m_writerFactoryManager->createWriter(chunk, false, m_currentFile);
+    std::unique_ptr<DSPFBaseChunkWriter> writer =
+        m_writerFactoryManager->createWriter(chunk, false, m_currentFile.get());
     if (!writer) {
         refuse(chunk.getKindOfChunk(), Base::String());
         return false;
@@ -229,7 +237,7 @@ bool DSPFChunkWriterManager::writeIntoResultFile(BaseChunk& chunk)
     }
     if (needsNewFile(bodyLength)) {
         createNewFile();
-        writer->setResultOutFile(m_currentFile);
+        writer->setResultOutFile(m_currentFile.get());
     }
     return runWriter(*writer, *m_currentFile, chunk.getKindOfChunk());
 }

@@ -1,6 +1,7 @@
 #ifndef STORE_DSPFCHUNKWRITERMANAGER_H
 #define STORE_DSPFCHUNKWRITERMANAGER_H
 
+#include "Base/Threads/ThreadSafety.h"
 #include "Store/Chunkfile/Codes/ChunkKinds.h"
 #include "Store/Chunkfile/Queue/ChunkWriterManager.h"
 #include "Store/Chunkfile/Writing/ResultFileInformation.h"
@@ -48,16 +49,19 @@ protected:
 public:
     // Ends the current file with its Chain chunk and opens the next, between two chunks.
     void restart() override;
-    void setFileTypePostfix(const Base::String& channelName, const Base::String& postfix) override;
+    void setFileTypePostfix(const Base::String& channelName, const Base::String& postfix) override
+        KESTRELLE_EXCLUDES(m_namesMutex);
 
 protected:
     int getBrickletSequenceNumber() override;
 
 public:
     // The full path of the data file of a bricklet of that channel, run and cycle.
-    Base::String getDataFileSpec(const Base::String& channelName, int runCount, int cycleCount) const;
-    // Every result file opened so far, in opening order.
-    const std::vector<Base::String>& getFileNames() const { return m_fileNames; }
+    Base::String getDataFileSpec(const Base::String& channelName, int runCount, int cycleCount) const
+        KESTRELLE_EXCLUDES(m_namesMutex);
+    // Every result file opened so far, in opening order. A copy: the writer thread may open the next
+    // file meanwhile.
+    std::vector<Base::String> getFileNames() const KESTRELLE_EXCLUDES(m_namesMutex);
     const Base::String& getResultFilePath() const { return m_resultFilePath; }
     // "DSPF version V01.01".
     Base::String getFormatIdentification() const;
@@ -80,21 +84,30 @@ private:
     void refuse(ChunkKinds::KindOfChunk kind, const Base::String& reason) const;
     Base::String getFilePath(int fileNumber) const;
 
+    // The postfixes as they stand, for a data file's name.
+    std::map<Base::String, Base::String> getFileTypePostfixes() const KESTRELLE_EXCLUDES(m_namesMutex);
+
     Base::String m_writerName;
     Base::String m_fileBaseName;
     Base::String m_resultFilePath;
-    std::vector<Base::String> m_fileNames;
+    // What other threads ask about while the writer thread writes. Taken last, under the write lock,
+    // and only for a copy.
+    mutable Base::StdMutex m_namesMutex;
+    std::vector<Base::String> m_fileNames KESTRELLE_GUARDED_BY(m_namesMutex);
+    std::map<Base::String, Base::String> m_fileTypePostfixes KESTRELLE_GUARDED_BY(m_namesMutex);
+    // The rest belongs to the writer thread: touched in the constructor and then only by writeEntry
+    // and restart, both under the write lock.
     uint64_t m_maxFileLength;
     ResultFileInformation m_resultFileInformation;
     int m_fileCount;
     int m_chainChunkReserve;
     int m_brickletSequenceNumber;
     bool m_separateDataFiles;
+    // Not owned.
     Experiment* m_experiment;
     Project* m_project;
-    DSPFResultOutFile* m_currentFile;
-    DSPFChunkWriterFactoryManager* m_writerFactoryManager;
-    std::map<Base::String, Base::String> m_fileTypePostfixes;
+    std::unique_ptr<DSPFResultOutFile> m_currentFile;
+    std::unique_ptr<DSPFChunkWriterFactoryManager> m_writerFactoryManager;
     [[maybe_unused]] Base::UserMessage* m_userMessage;
 };
 

@@ -108,10 +108,11 @@ ResultWriterManager::~ResultWriterManager()
         // A writer whose thread still runs is left alone: its thread would use it
         // after deletion.
         if (entry.second->running()) {
+            static_cast<void>(entry.second.release());
             continue;
         }
         try {
-            delete entry.second;
+            entry.second.reset();
         } catch (...) {
             // The next writer is deleted all the same.
         }
@@ -146,14 +147,14 @@ ResultWriter& ResultWriterManager::createResultWriter(const Base::String& name,
             throw ResultStoreException(L"Failed to create unique result file name");
         }
     }
+    // The constructor is private: make_unique cannot reach it.
     std::unique_ptr<ResultWriter> writer(new ResultWriter(writerName, information, experiment, project, userMessage));
     ResultWriter& result = *writer;
-    m_writers.emplace(writerName, writer.release());
+    m_writers.emplace(writerName, std::move(writer));
     try {
         result.start();
     } catch (...) {
         m_writers.erase(writerName);
-        delete &result;
         throw;
     }
     return result;
@@ -179,9 +180,8 @@ ResultWriter& ResultWriterManager::createResultWriter(const Base::String& name, 
 ResultWriter* ResultWriterManager::find(const Base::String& name)
 {
     STORE_RESULT_TRACE(Base::Info, L"ResultWriterManager:ResultWriterManager.find(" << name << L")");
-    Base::MutexWrapper lock(m_mutex);
     auto entry = m_writers.find(name);
-    return entry == m_writers.end() ? nullptr : entry->second;
+    return entry == m_writers.end() ? nullptr : entry->second.get();
 }
 
 ResultWriter& ResultWriterManager::getResultWriter(const Base::String& name)
@@ -209,11 +209,10 @@ void ResultWriterManager::removeResultWriter(ResultWriter& writer)
     {
         Base::MutexWrapper lock(m_mutex);
         auto entry = m_writers.find(writer.getName());
-        if (entry == m_writers.end() || entry->second != &writer) {
+        if (entry == m_writers.end() || entry->second.get() != &writer) {
             throw ResultStoreException(L"There is no ResultWriter object of the specified name");
         }
         m_writers.erase(entry);
-        delete &writer;
     }
     if (m_removalPending.load()) {
         removeDestructables();
@@ -228,7 +227,7 @@ void ResultWriterManager::removeDestructables()
     while (removed) {
         removed = false;
         for (auto entry = m_writers.begin(); entry != m_writers.end(); ++entry) {
-            ResultWriter* writer = entry->second;
+            const ResultWriter* writer = entry->second.get();
             if (!writer->isSelfDescructable()) {
                 continue;
             }
@@ -240,7 +239,6 @@ void ResultWriterManager::removeDestructables()
             }
             STORE_RESULT_ERRLOG(Base::Info, L"ResultWriterManager: removed: ResultWriter for: " << entry->first);
             m_writers.erase(entry);
-            delete writer;
             removed = true;
             break;
         }

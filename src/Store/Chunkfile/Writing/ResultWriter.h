@@ -72,24 +72,26 @@ public:
 
     // A new, started writer. A name in use gets the calling thread's id appended ("Scan_004711").
     ResultWriter& createResultWriter(const Base::String& name, const ResultFileInformation& information,
-                                     Experiment* experiment, Project* project, Base::UserMessage* userMessage);
+                                     Experiment* experiment, Project* project, Base::UserMessage* userMessage)
+        KESTRELLE_EXCLUDES(m_mutex);
     // The same, with the files named after the project and the experiment in the default folder.
     ResultWriter& createResultWriter(const Base::String& name, Experiment* experiment, Project* project,
                                      Base::UserMessage* userMessage);
-    ResultWriter& getResultWriter(const Base::String& name);
+    ResultWriter& getResultWriter(const Base::String& name) KESTRELLE_EXCLUDES(m_mutex);
     // Deletes a writer whose thread has completed its run.
-    void removeResultWriter(ResultWriter& writer);
+    void removeResultWriter(ResultWriter& writer) KESTRELLE_EXCLUDES(m_mutex);
     // Deletes every self-destructible writer whose thread has ended.
-    void removeDestructables();
+    void removeDestructables() KESTRELLE_EXCLUDES(m_mutex);
 
 private:
     ResultWriterManager();
     ~ResultWriterManager();
 
-    ResultWriter* find(const Base::String& name);
+    ResultWriter* find(const Base::String& name) KESTRELLE_REQUIRES(m_mutex);
 
+    // First in the library's lock order (see ChunkManager.h).
     Base::Mutex m_mutex;
-    std::map<Base::String, ResultWriter*> m_writers;
+    std::map<Base::String, std::unique_ptr<ResultWriter>> m_writers KESTRELLE_GUARDED_BY(m_mutex);
     std::atomic<bool> m_removalPending{false};
 };
 

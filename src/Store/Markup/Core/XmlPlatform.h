@@ -1,6 +1,21 @@
 #ifndef STORE_XMLPLATFORM_H
 #define STORE_XMLPLATFORM_H
 
+// Locks of the document library (src/Store/Markup). It has two, process-wide, and neither is ever
+// held while the other is taken:
+//
+//   - the XML platform lock (XmlPlatform.cpp): held only while the XML library is initialised or
+//     terminated and the count of uses changes. Nothing else is called under it, so it is a leaf:
+//     it may be taken while any other lock is held (a reader made on the result writer's thread
+//     under its write lock, for instance).
+//   - the schema write lock (SchemaStore.cpp): held by the first SchemaStore of the process while
+//     it writes the schema files. Under it only Base is called: the file system, the
+//     configuration and the log (whose locks come after it). No XmlPlatform is made or destroyed
+//     under it, and no lock of this library or of the result-file library is taken.
+//
+// Neither lock is held while a reader, a writer or a user's document object (Experiment, Project,
+// ...) is called; those take them only through XmlPlatform and SchemaStore.
+
 namespace Store {
 
 // One use of the XML library: initialises it when made and terminates it when destroyed. The library
