@@ -24,12 +24,12 @@ class DSPFInChunkBricklet;
 
 // Reads the data arrays of bricklets that the chain reader left on disk: at once in the caller's
 // thread, or one after the other on a pool thread of its own behind a queue. Every read is reported
-// to the listeners (hint 2 read, 3 failed).
+// to the listeners (BrickletDataRead, or BrickletReadFailed).
 //
 // A read goes into a bricklet object of its own; the chunk receives only the data array, and only
 // when the description read again equals the chunk's, so a file changed since the chain was read
-// gives hint 3, never a wrong or short array. A chunk that holds data is not read again (hint 2). A
-// chunk is queued once.
+// gives BrickletReadFailed, never a wrong or short array. A chunk that holds data is not read again
+// (BrickletDataRead). A chunk is queued once. Listeners are called with no lock of the reader held.
 class DSPFBrickletReader : public Base::Runnable,
                            public Base::ObservedSubject<BrickletReaderListener, BrickletReadEvent> {
 public:
