@@ -239,10 +239,12 @@ void LoadManager::startLoadFiles(Base::String fileList, bool accumulative)
             // Another thread started a load meanwhile: it is cancelled in its turn.
             continue;
         }
+        // Other threads see the collector only once it has started.
+        auto collector = std::make_shared<DSPFResultSetCollector>(*this);
+        collector->addListener(*this);
+        collector->startLoading(fileList);
         previous.swap(m_collector);
-        m_collector = std::make_shared<DSPFResultSetCollector>(*this);
-        m_collector->addListener(*this);
-        m_collector->startLoading(fileList);
+        m_collector = std::move(collector);
         break;
     }
     if (previous) {

@@ -56,8 +56,9 @@ public:
     std::vector<RecordingListener*>* log = nullptr;
     std::mutex* logMutex = nullptr;
     std::function<void()> action;
-    int lastValue = 0;
-    int otherValue = 0;
+    // Atomic: notifications of one subject may run at the same time.
+    std::atomic<int> lastValue{0};
+    std::atomic<int> otherValue{0};
 };
 
 class ObservedSubjectTest : public ::testing::Test {
@@ -102,11 +103,11 @@ TEST_F(ObservedSubjectTest, CallsEachListenerOnceInAddressOrderWithTheChosenHand
     subject.addListener(a);
     subject.notify(7);
     EXPECT_EQ(takeLog(), (Calls{&a, &b, &c}));
-    EXPECT_EQ(b.lastValue, 7);
+    EXPECT_EQ(b.lastValue.load(), 7);
 
     subject.notifyOther(9);
     EXPECT_TRUE(takeLog().empty());
-    EXPECT_EQ(c.otherValue, 9);
+    EXPECT_EQ(c.otherValue.load(), 9);
 
     subject.removeListener(a);  // once is enough after adding twice
     subject.removeListener(d);  // never added: no effect
