@@ -103,10 +103,13 @@ LoadManager::~LoadManager()
 {
     try {
         clearData();
+        std::shared_ptr<DSPFBrickletReader> reader;
         {
             Base::MutexWrapper lock(m_readerMutex);
-            deleteBrickletReader();
+            reader = takeBrickletReader();
         }
+        // Its queue thread is stopped without the lock: a listener of it may ask for the reader.
+        reader.reset();
         setLoadState(LoadState::ls_Uninitialized);
         int lane = 0;
         {
@@ -123,27 +126,32 @@ LoadManager::~LoadManager()
 
 void LoadManager::makeBrickletReader()
 {
-    m_brickletReader = std::make_unique<DSPFBrickletReader>();
+    m_brickletReader = std::make_shared<DSPFBrickletReader>();
     BrickletReaderAccessor::setBrickletReader(m_brickletReader.get());
 }
 
-void LoadManager::deleteBrickletReader()
+std::shared_ptr<DSPFBrickletReader> LoadManager::takeBrickletReader()
 {
     if (!m_brickletReader) {
-        return;
+        return nullptr;
     }
     // Descriptors look the reader up; another owner's reader (a test's) stays where it is.
     if (BrickletReaderAccessor::getBrickletReader() == m_brickletReader.get()) {
         BrickletReaderAccessor::setBrickletReader(nullptr);
     }
-    m_brickletReader.reset();
+    return std::move(m_brickletReader);
 }
 
 void LoadManager::clearReaderQueue()
 {
-    Base::MutexWrapper lock(m_readerMutex);
-    if (m_brickletReader) {
-        m_brickletReader->clearQueue();
+    std::shared_ptr<DSPFBrickletReader> reader;
+    {
+        Base::MutexWrapper lock(m_readerMutex);
+        reader = m_brickletReader;
+    }
+    // Waits for a report under way, whose listener may ask for the reader.
+    if (reader) {
+        reader->clearQueue();
     }
 }
 
@@ -159,10 +167,12 @@ void LoadManager::initialize()
         collector.swap(m_collector);
     }
     collector.reset();
+    std::shared_ptr<DSPFBrickletReader> reader;
     {
         Base::MutexWrapper lock(m_readerMutex);
-        deleteBrickletReader();
+        reader = takeBrickletReader();
     }
+    reader.reset();
     setLoadState(LoadState::ls_Constructing);
 }
 
@@ -381,15 +391,24 @@ void LoadManager::clearData()
 void LoadManager::finalize()
 {
     cancelLoad();
+    std::shared_ptr<DSPFBrickletReader> reader;
     {
         Base::MutexWrapper lock(m_readerMutex);
-        if (m_brickletReader) {
-            if (m_brickletReader->isRunning()) {
-                m_brickletReader->stopReading();
+        reader = m_brickletReader;
+    }
+    if (reader) {
+        if (reader->isRunning()) {
+            reader->stopReading();
+        }
+        std::shared_ptr<DSPFBrickletReader> taken;
+        {
+            Base::MutexWrapper lock(m_readerMutex);
+            if (m_brickletReader == reader) {
+                taken = takeBrickletReader();
             }
-            deleteBrickletReader();
         }
     }
+    reader.reset();
     clearData();
 }
 

@@ -14,6 +14,23 @@
 #include <set>
 #include <thread>
 
+// Lock order of the store's loading side: a lock may be taken while the ones above it are held, never
+// the other way; none is held while a listener is called.
+//   LoadManager::m_controlMutex     (the current collector, the threads that cancel or remove: short)
+//   LoadManager::m_loadMutex        (only for the wait for the load's end and its wake)
+//   DSPFResultSetCollector::m_mutex (its readers and the cancel; given up while it waits for them)
+//   DSPFResultChainReader::m_mutex  (a reader's cancel; given up while CancelWait waits)
+//   DSPFResultSetCollector::m_pollMutex, ::m_progressMutex, LoadManager::m_pathMutex,
+//   LoadManager::m_readerMutex, LoadManager::m_laneMutex
+//                                   (leaves: nothing of the store is taken while one is held;
+//                                    m_readerMutex is held while the bricklet data reader is made and
+//                                    started, m_laneMutex while the thread pool makes the lane)
+//   Base's locks (log manager, thread pool, observed subjects' lists), as Base/Threads/Mutex.h orders them.
+// A ReaderCtx has no lock: only the chain reader of its result set touches it, on that reader's thread.
+// CancelWait takes no lock of its own: it gives the caller's mutex up for the wait and for the handler,
+// and holds it again when it returns. The registry of result sets and the result sets lock on their own
+// and are called with none of the locks above held.
+
 namespace Store {
 
 class DSPFBrickletReader;
@@ -34,22 +51,6 @@ class ExpResult;
 // A thread that cancels a load waits for the load's threads. Should a listener of a blocking result-set
 // announcement on one of those threads wait for the cancelling thread, that thread must keep serving
 // it while it waits: its owner installs a handler for it with CancelWait::setHandler.
-//
-// Lock order of the loading side (a lock may be taken while the ones above it are held; none is held
-// while a listener is called, except where noted):
-//   LoadManager::m_readerMutex      (held while the bricklet data reader is made, stopped or emptied)
-//   LoadManager::m_controlMutex     (the current collector, the threads that cancel or remove: short)
-//   LoadManager::m_loadMutex        (only for the wait for the load's end and its wake)
-//   DSPFResultSetCollector::m_mutex (its readers and the cancel; given up while it waits for them)
-//   DSPFResultChainReader::m_mutex  (a reader's cancel; given up while CancelWait waits)
-//   DSPFResultSetCollector::m_pollMutex, ::m_progressMutex, LoadManager::m_pathMutex,
-//   LoadManager::m_laneMutex        (leaves: nothing of the store is taken while one is held;
-//                                    m_laneMutex is held while the thread pool makes the lane)
-//   Base's locks (log manager, thread pool, observed subjects' lists), as Base/Threads/Mutex.h orders them.
-// A ReaderCtx has no lock: only the chain reader of its result set touches it, on that reader's thread.
-// CancelWait takes no lock of its own: it gives the caller's mutex up for the wait and for the handler,
-// and holds it again when it returns. The registry of result sets and the result sets lock on their own
-// and are called with none of the locks above held.
 class LoadManager : public Base::ObservedSubject<LoadStateListener, LoadStateEvent>, public LoadStateListener {
 public:
     static LoadManager& getInstance();
@@ -118,7 +119,8 @@ private:
     void construct() KESTRELLE_EXCLUDES(m_readerMutex);
     // Makes the bricklet data reader and lets the bricklet descriptors find it.
     void makeBrickletReader() KESTRELLE_REQUIRES(m_readerMutex);
-    void deleteBrickletReader() KESTRELLE_REQUIRES(m_readerMutex);
+    // Lets the descriptors forget the reader and hands it over, to be dropped without the lock.
+    std::shared_ptr<DSPFBrickletReader> takeBrickletReader() KESTRELLE_REQUIRES(m_readerMutex);
     void clearReaderQueue() KESTRELLE_EXCLUDES(m_readerMutex);
     std::shared_ptr<DSPFResultSetCollector> getCollector() KESTRELLE_EXCLUDES(m_controlMutex);
     // Forgets the collector when it is still the current one and its run has ended.
@@ -141,7 +143,8 @@ private:
     Base::String m_path KESTRELLE_GUARDED_BY(m_pathMutex);
 
     Base::Mutex m_readerMutex;
-    std::unique_ptr<DSPFBrickletReader> m_brickletReader KESTRELLE_GUARDED_BY(m_readerMutex);
+    // Shared, so that it is stopped and emptied without the lock.
+    std::shared_ptr<DSPFBrickletReader> m_brickletReader KESTRELLE_GUARDED_BY(m_readerMutex);
 
     Base::StdMutex m_laneMutex;
     int m_lane KESTRELLE_GUARDED_BY(m_laneMutex) = 0;
