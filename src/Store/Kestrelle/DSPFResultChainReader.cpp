@@ -109,20 +109,37 @@ bool DSPFResultChainReader::startLoading(int lane)
         return false;
     }
     traceInfo(L"Start loading");
-    m_thread.reset();
-    m_thread.reset(Base::ThreadPool::getInstance().getThread(lane, this, true));
-    return m_thread != nullptr;
+    std::shared_ptr<Base::ThreadPoolThreadWrapper> previous;
+    {
+        Base::StdLock lock(m_threadMutex);
+        previous.swap(m_thread);
+    }
+    previous.reset();
+    std::shared_ptr<Base::ThreadPoolThreadWrapper> thread(Base::ThreadPool::getInstance().getThread(lane, this, true));
+    const bool started = thread != nullptr;
+    {
+        Base::StdLock lock(m_threadMutex);
+        m_thread.swap(thread);
+    }
+    return started;
+}
+
+std::shared_ptr<Base::ThreadPoolThreadWrapper> DSPFResultChainReader::getThread()
+{
+    Base::StdLock lock(m_threadMutex);
+    return m_thread;
 }
 
 bool DSPFResultChainReader::isRunning()
 {
-    return m_thread && m_thread->running();
+    const std::shared_ptr<Base::ThreadPoolThreadWrapper> thread = getThread();
+    return thread && thread->running();
 }
 
 void DSPFResultChainReader::waitForEnd()
 {
-    if (m_thread) {
-        m_thread->wait();
+    if (const std::shared_ptr<Base::ThreadPoolThreadWrapper> thread = getThread()) {
+        thread->wait();
     }
 }
 

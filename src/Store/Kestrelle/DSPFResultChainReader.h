@@ -48,7 +48,7 @@ public:
 
     // Runs the reader on a thread of the lane; listeners are attached before, since a run may end at
     // once. False when the reader is not ready or got no thread.
-    bool startLoading(int lane);
+    bool startLoading(int lane) KESTRELLE_EXCLUDES(m_threadMutex);
     // Asks the running reader to stop before its next chunk and returns when it has (or its thread
     // has ended). On the reader's own thread (from a listener) it only asks.
     void cancelReading() KESTRELLE_EXCLUDES(m_mutex);
@@ -86,6 +86,7 @@ private:
     void requestCancel() KESTRELLE_REQUIRES(m_mutex);
     void acknowledgeCancel() KESTRELLE_EXCLUDES(m_mutex);
 
+    std::shared_ptr<Base::ThreadPoolThreadWrapper> getThread() KESTRELLE_EXCLUDES(m_threadMutex);
     void traceInfo(const Base::String& text) const;
     void traceWarning(const Base::String& text) const;
     void logError(int level, const Base::String& text) const;
@@ -102,7 +103,9 @@ private:
     ReaderCtxFileInfo m_currentFileSeen;
     ExpResult* m_result = nullptr;
     bool m_ready = false;
-    std::unique_ptr<Base::ThreadPoolThreadWrapper> m_thread;
+    // Taken by the collector's cancellers while the reader is being started.
+    Base::StdMutex m_threadMutex;
+    std::shared_ptr<Base::ThreadPoolThreadWrapper> m_thread KESTRELLE_GUARDED_BY(m_threadMutex);
     Base::Mutex m_mutex;
     bool m_cancelRequested KESTRELLE_GUARDED_BY(m_mutex) = false;
     bool m_cancelAcknowledged KESTRELLE_GUARDED_BY(m_mutex) = false;

@@ -20,8 +20,8 @@
 //   LoadManager::m_loadMutex        (only for the wait for the load's end and its wake)
 //   DSPFResultSetCollector::m_mutex (its readers and the cancel; given up while it waits for them)
 //   DSPFResultChainReader::m_mutex  (a reader's cancel; given up while CancelWait waits)
-//   DSPFResultSetCollector::m_pollMutex, ::m_progressMutex, LoadManager::m_pathMutex,
-//   LoadManager::m_readerMutex, LoadManager::m_laneMutex
+//   DSPFResultSetCollector::m_pollMutex, ::m_progressMutex, DSPFResultChainReader::m_threadMutex,
+//   LoadManager::m_pathMutex, ::m_readerMutex, ::m_laneMutex
 //                                   (leaves: nothing of the store is taken while one is held;
 //                                    m_readerMutex is held while the bricklet data reader is made and
 //                                    started, m_laneMutex while the thread pool makes the lane)
