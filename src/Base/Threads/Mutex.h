@@ -7,6 +7,31 @@
 #include <cstdint>
 #include <memory>
 
+// Lock order of Base. A lock may be taken while locks of the levels above it are held, never
+// one of a level above while one below is held; locks of one level are not held together unless
+// named. No listener, callback or handler of a caller is called while one of these is held, except
+// the log handlers, which the dispatch calls as the last step (and which take only their own lock).
+//
+//   1. Bus: MessageHandler::m_queueMutex (held while the pool starts and names the distribution
+//      thread), then MessageHandler::m_subscriptionMutex, then MessageHandler::m_callMutex (never
+//      the other way); MessageBoxManager::m_registryMutex. Inboxes are called with none held.
+//   2. Thread pool: ThreadPool::m_poolLock (lane table and thread names; it is let go before a lane
+//      is used or ended), then ThreadLane::m_laneLock, then ThreadLane::m_freeLock (the lane lock
+//      first wherever both are held; the free wait gives the lane lock up), then
+//      ThreadPoolThread::m_stateLock. CallbackTimer::m_lifeLock, then m_intervalLock.
+//   3. Values: ParameterImpl::m_mutex, ParameterArrayImpl::m_mutex (recursive, one object at a time).
+//   4. Log manager: LogManager::m_mutex (handlers, user log files) and LogManager::m_cacheFillMutex
+//      (a level-cache miss), each of which may read the configuration.
+//   5. Configuration::m_mutex (recursive: its first-use build may log, and a log line that misses the
+//      level cache on that thread reads a setting again through level 4 and back into it), then the
+//      registry's and the backends' locks (Registry::m_mutex, RegistryConfiguration::m_mutex).
+//   6. Log dispatch: LogManager::m_stateLock (the published handler list), the level caches'
+//      m_writeLock, the rotation lock of DefaultLogHandler, then DefaultLogHandler::m_mutex,
+//      HeartBeat::m_mutex, LogFileWatchDog::m_mutex. Every level above may log, so these come last
+//      but for level 7.
+//   7. Leaves: ObservedSubject's list lock (held only for its own bookkeeping, never while a listener
+//      runs), the locks of the conditions (WaitCondition, SyncCondition) and Disk::m_mutex.
+// The store's locks (Store/Kestrelle/LoadManager.h) all come before these.
 namespace Base {
 
 class MutexPrivate;

@@ -56,8 +56,9 @@ public:
     std::vector<RecordingListener*>* log = nullptr;
     std::mutex* logMutex = nullptr;
     std::function<void()> action;
-    int lastValue = 0;
-    int otherValue = 0;
+    // Atomic: notifications of one subject may run at the same time.
+    std::atomic<int> lastValue{0};
+    std::atomic<int> otherValue{0};
 };
 
 class ObservedSubjectTest : public ::testing::Test {
@@ -102,11 +103,11 @@ TEST_F(ObservedSubjectTest, CallsEachListenerOnceInAddressOrderWithTheChosenHand
     subject.addListener(a);
     subject.notify(7);
     EXPECT_EQ(takeLog(), (Calls{&a, &b, &c}));
-    EXPECT_EQ(b.lastValue, 7);
+    EXPECT_EQ(b.lastValue.load(), 7);
 
     subject.notifyOther(9);
     EXPECT_TRUE(takeLog().empty());
-    EXPECT_EQ(c.otherValue, 9);
+    EXPECT_EQ(c.otherValue.load(), 9);
 
     subject.removeListener(a);  // once is enough after adding twice
     subject.removeListener(d);  // never added: no effect
@@ -212,28 +213,24 @@ TEST_F(ObservedSubjectTest, BaseExceptionBecomesAFailureReportAndStopsTheNotific
     subject.clearListeners();
 }
 
-TEST_F(ObservedSubjectTest, NotificationsOfOneSubjectAreSerialised)
+// No lock of the subject is held while a listener runs: a second notification from another thread,
+// and adding or removing another listener, go on while a handler is held.
+TEST_F(ObservedSubjectTest, NotificationsOfOneSubjectRunWithoutALock)
 {
     Latch firstInside;
     Latch releaseFirst;
-    std::atomic<int> inside{0};
-    std::atomic<bool> overlapped{false};
     a.action = [&] {
-        if (inside.fetch_add(1) != 0) {
-            overlapped = true;
-        }
         if (a.lastValue == 1) {
             firstInside.open();
             releaseFirst.waitFor();
         }
-        inside.fetch_sub(1);
     };
     subject.addListener(a);
+    subject.addListener(b);
     auto first = std::async(std::launch::async, [&] { subject.notify(1); });
     ASSERT_TRUE(firstInside.waitFor());
     auto second = std::async(std::launch::async, [&] { subject.notify(2); });
-    EXPECT_EQ(second.wait_for(100ms), std::future_status::timeout);
-    // Adding and removing never wait for the running notification.
+    EXPECT_EQ(second.wait_for(10s), std::future_status::ready) << "the second notification waited for the first";
     auto change = std::async(std::launch::async, [&] {
         subject.addListener(d);
         subject.removeListener(d);
@@ -242,8 +239,100 @@ TEST_F(ObservedSubjectTest, NotificationsOfOneSubjectAreSerialised)
     releaseFirst.open();
     first.get();
     second.get();
-    EXPECT_FALSE(overlapped.load());
-    EXPECT_EQ(takeLog().size(), 2u);
+    // First: a (held), then b; second: a, b while the first was held.
+    EXPECT_EQ(takeLog(), (Calls{&a, &a, &b, &b}));
+}
+
+// Handlers that wait for another thread which adds, removes or notifies on the same subject: each
+// finishes, since nothing of the subject is locked while the handler waits.
+TEST_F(ObservedSubjectTest, AHandlerMayWaitForAnotherThreadThatUsesTheSubject)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"adds a listener", [&] { subject.addListener(c); }},
+        {"removes another listener", [&] { subject.removeListener(b); }},
+        {"notifies", [&] { subject.notifyOther(4); }},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.first);
+        subject.addListener(a);
+        subject.addListener(b);
+        bool acted = false;
+        a.action = [&] {
+            if (!acted) {
+                acted = true;
+                auto other = std::async(std::launch::async, testCase.second);
+                EXPECT_EQ(other.wait_for(10s), std::future_status::ready) << "deadlock";
+            }
+        };
+        auto notification = std::async(std::launch::async, [&] { subject.notify(1); });
+        ASSERT_EQ(notification.wait_for(20s), std::future_status::ready) << "deadlock";
+        notification.get();
+        a.action = nullptr;
+        subject.clearListeners();
+        takeLog();
+    }
+}
+
+// removeListener from another thread returns only when the callback into that listener has ended,
+// so that the listener may be destroyed then; it is not called afterwards.
+TEST_F(ObservedSubjectTest, RemovalWaitsForARunningCallbackOfAnotherThread)
+{
+    Latch inside;
+    Latch release;
+    std::atomic<bool> callbackEnded{false};
+    b.action = [&] {
+        inside.open();
+        release.waitFor();
+        callbackEnded = true;
+    };
+    subject.addListener(a);
+    subject.addListener(b);
+    subject.addListener(c);
+    auto notification = std::async(std::launch::async, [&] { subject.notify(1); });
+    ASSERT_TRUE(inside.waitFor());
+    std::atomic<bool> endedAtReturn{false};
+    auto removal = std::async(std::launch::async, [&] {
+        subject.removeListener(b);
+        endedAtReturn = callbackEnded.load();
+    });
+    // Removing a listener that is not running does not wait: c is taken away before its turn.
+    auto other = std::async(std::launch::async, [&] { subject.removeListener(c); });
+    EXPECT_EQ(other.wait_for(10s), std::future_status::ready);
+    // A removal that did not wait would have returned by now; one that waits returns after the release.
+    removal.wait_for(100ms);
+    release.open();
+    ASSERT_EQ(removal.wait_for(10s), std::future_status::ready);
+    notification.get();
+    EXPECT_TRUE(endedAtReturn.load()) << "removeListener returned while the callback still ran";
+    EXPECT_EQ(takeLog(), (Calls{&a, &b})) << "c, removed before its turn, was not called";
+    b.action = nullptr;
+    subject.notify(2);
+    EXPECT_EQ(takeLog(), (Calls{&a}));
+}
+
+// A listener that removes itself in its own callback while another thread does the same in another
+// notification, and a third thread removes it: a removal inside the listener's own callback does not
+// wait, and the others wait only for the callbacks.
+TEST_F(ObservedSubjectTest, SelfRemovalInsideTheCallbackDoesNotDeadlock)
+{
+    for (int round = 0; round < 50; ++round) {
+        subject.addListener(a);
+        subject.addListener(b);
+        a.action = [&] { subject.removeListener(a); };
+        auto one = std::async(std::launch::async, [&] { subject.notify(1); });
+        auto two = std::async(std::launch::async, [&] { subject.notify(2); });
+        auto three = std::async(std::launch::async, [&] { subject.removeListener(a); });
+        ASSERT_EQ(one.wait_for(10s), std::future_status::ready) << "deadlock";
+        ASSERT_EQ(two.wait_for(10s), std::future_status::ready) << "deadlock";
+        ASSERT_EQ(three.wait_for(10s), std::future_status::ready) << "deadlock";
+        a.action = nullptr;
+        subject.notify(3);
+        const Calls calls = takeLog();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), &b) << "a is gone after its removal";
+        subject.clearListeners();
+        takeLog();
+    }
 }
 
 TEST_F(ObservedSubjectTest, CopiesTakeTheListenersButNotTheLocks)

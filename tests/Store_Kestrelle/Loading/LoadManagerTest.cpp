@@ -15,7 +15,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <future>
 
 namespace {
 
@@ -46,26 +51,27 @@ class GateScope : public Store::ExpResultsListener {
 public:
     enum Where { OnRegistry, OnEachResultSet };
 
-    GateScope(Gate& gate, Where where) : m_gate(gate), m_where(where)
+    GateScope(Gate& gate, Where where, Store::LoadManager& owner = manager())
+        : m_gate(gate), m_where(where), m_owner(owner)
     {
-        results().addListener(where == OnRegistry ? static_cast<Store::ExpResultsListener&>(gate) : *this);
+        registry().addListener(where == OnRegistry ? static_cast<Store::ExpResultsListener&>(gate) : *this);
     }
     ~GateScope()
     {
         m_gate.open();
-        manager().cancelLoad();
+        m_owner.cancelLoad();
         if (m_where == OnRegistry) {
-            results().removeListener(m_gate);
+            registry().removeListener(m_gate);
             return;
         }
-        results().removeListener(*this);
+        registry().removeListener(*this);
         void* context = nullptr;
         Store::ExpResult* result = nullptr;
-        for (bool found = results().findFirstExpResult(&context, nullptr, &result); found;
-             found = results().findNextExpResult(context, &result)) {
+        for (bool found = registry().findFirstExpResult(&context, nullptr, &result); found;
+             found = registry().findNextExpResult(context, &result)) {
             result->removeListener(m_gate);
         }
-        results().findCloseExpResult(&context);
+        registry().findCloseExpResult(&context);
     }
 
     GateScope(const GateScope&) = delete;
@@ -74,13 +80,16 @@ public:
     void expResultsChanged(const ExpResultsEvent& event) override
     {
         if (event.getHint() == ExpResultsEvent::ExpResultAdded) {
-            results().getExperimentResult(event.getFileSpec())->addListener(m_gate);
+            registry().getExperimentResult(event.getFileSpec())->addListener(m_gate);
         }
     }
 
 private:
+    Store::ExpResultManager& registry() { return m_owner.getExperimentResults(); }
+
     Gate& m_gate;
     const Where m_where;
+    Store::LoadManager& m_owner;
 };
 
 class LoadManagerTest : public ::testing::Test {
@@ -120,6 +129,18 @@ class OwnLoadManager : public Store::LoadManager {
 public:
     explicit OwnLoadManager(Store::LoadStateListener& listener) : LoadManager(listener) { }
 };
+
+// A watchdog for waits that a fault would turn into a hang: the test program ends with a failure
+// instead of hanging until ctest's time-out.
+template <class Future> void expectEndsWithin(Future& future, const char* what)
+{
+    if (future.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
+        std::fprintf(stderr, "%s did not end within 120 s: the load manager hangs\n", what);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    future.get();
+}
 
 TEST_F(LoadManagerTest, StatesOfConstructionAndDestruction)
 {
@@ -365,7 +386,8 @@ TEST_F(LoadManagerTest, CancellerServesBlockingAnnouncements)
     ASSERT_EQ(statusOf(chainKey(recording.folder, 1)), 4);
     Bridge bridge;
     results().addListener(bridge);
-    // A wider filter: the reader clears its result set first, announcing it (hint 9, then 3 per bricklet).
+    // A wider filter: the reader clears its result set first, announcing it
+    // (ExpResultBrickletsBeginClear, then ExpResultBrickletBeginRemove per bricklet).
     manager().startLoadFiles(Base::String(recording.path("Sample-Chain1--1_2.Z_zelb"), false), true);
     // The reader waits for this thread; this thread cancels the load and waits for the reader.
     bridge.waitHandedOver();
@@ -463,6 +485,130 @@ TEST_F(LoadManagerTest, LoadAndCancelCycles)
     for (int chain = 1; chain <= 3; ++chain) {
         EXPECT_EQ(statusOf(chainKey(recording.folder, chain)), 3);
     }
+}
+
+// Listeners that call the manager on the load's threads (its state, whether it loads, its path, a
+// cancel of the load or of a chain) while the test's thread starts and cancels loads: a call on a
+// load's thread never waits for that load, and no round hangs.
+TEST_F(LoadManagerTest, ListenersCallTheManagerOnTheLoadsThreadsWhileAnotherThreadCancels)
+{
+    const Recording recording(m_scratch, "calls", {"--chains", "2", "--bricklets", "4", "--kinds", "images"});
+    class Caller : public Store::LoadStateListener {
+    public:
+        explicit Caller(std::string chain) : m_chain(std::move(chain)) { }
+
+        void loadStateChanged(const Store::LoadStateEvent& event) override
+        {
+            touch();
+            if (event.getState() == Store::LoadState::ls_Loading && round % 3 == 0) {
+                manager().cancelLoad();
+            }
+        }
+        void resultSetCollectorProgess(const Store::LoadStateEvent& event) override
+        {
+            touch();
+            if (dynamic_cast<const Store::ProgressEvent&>(event).getCurVal() == 0) {
+                return;
+            }
+            // On a chain reader's thread.
+            if (round % 3 == 1) {
+                manager().cancelLoad();
+            } else {
+                manager().cancelLoadFile(Base::String(m_chain, false));
+            }
+        }
+        void touch()
+        {
+            states += manager().getLoadState() != Store::LoadState::ls_Undefined ? 1 : 0;
+            loading += manager().isLoading() ? 1 : 0;
+            paths += manager().getPath().empty() ? 0 : 1;
+        }
+
+        std::atomic<int> round{0};
+        std::atomic<int> states{0};
+        std::atomic<int> loading{0};
+        std::atomic<int> paths{0};
+
+    private:
+        const std::string m_chain;
+    };
+    Caller caller(chainKey(recording.folder, 2));
+    manager().addListener(caller);
+    const Base::String folder(recording.folder, false);
+    auto rounds = std::async(std::launch::async, [&] {
+        for (int round = 0; round < 200; ++round) {
+            caller.round = round;
+            manager().startLoadDirectory(folder, round % 2 == 1);
+            if (round % 4 != 3) {
+                manager().cancelLoad();
+                EXPECT_EQ(manager().getLoadState(), Store::LoadState::ls_Ready) << "round " << round;
+            }
+        }
+        manager().cancelLoad();
+    });
+    expectEndsWithin(rounds, "200 rounds of loads and cancels");
+    manager().removeListener(caller);
+    EXPECT_GT(caller.states.load(), 0);
+    EXPECT_FALSE(manager().isLoading());
+
+    // The manager loads as before.
+    loadAndWait(recording.folder + "/*_0001.zelb");
+    EXPECT_EQ(m_states.getEvents(), (std::vector<std::string>{"4", "0/0/2", "1/0/2", "2/0/2", "6", "2"}));
+    EXPECT_EQ(statusOf(chainKey(recording.folder, 1)), 3);
+    EXPECT_EQ(statusOf(chainKey(recording.folder, 2)), 3);
+}
+
+// Two managers load at once, each on its own thread lane and into its own registry; the first is
+// destroyed while its load and the second's readers are held. The second finishes its load.
+TEST_F(LoadManagerTest, TwoManagersLoadAtOnceAndOneIsDestroyedMidLoad)
+{
+    const Recording first(m_scratch, "first", {"--chains", "2", "--bricklets", "10", "--kinds", "images"});
+    const Recording second(m_scratch, "second", {"--chains", "2", "--bricklets", "3", "--kinds", "images"});
+    Store::DSPFBrickletReader* const processReader = Store::BrickletReaderAccessor::getBrickletReader();
+    StateRecorder firstStates;
+    StateRecorder secondStates;
+    auto firstManager = std::make_unique<OwnLoadManager>(firstStates);
+    {
+        OwnLoadManager secondManager(secondStates);
+        // The first manager's collector is held as it makes its first result set, the second's
+        // readers at their first bricklets.
+        Gate firstGate(ExpResultsEvent::ExpResultAdded);
+        firstManager->getExperimentResults().addListener(firstGate);
+        Gate secondGate(ExpResultsEvent::ExpResultBrickletAdded);
+        {
+            GateScope secondScope(secondGate, GateScope::OnEachResultSet, secondManager);
+            firstManager->startLoadDirectory(Base::String(first.folder, false), false);
+            secondManager.startLoadDirectory(Base::String(second.folder, false), false);
+            firstGate.waitForHeld(1);
+            secondGate.waitForHeld(2);
+
+            auto destruction = std::async(std::launch::async, [&] {
+                const Store::CancelWait::Scope serve([&] { firstGate.open(); });
+                firstManager.reset();
+            });
+            expectEndsWithin(destruction, "destroying the first manager");
+            EXPECT_EQ(secondManager.getLoadState(), Store::LoadState::ls_Loading);
+
+            secondGate.open();
+            auto end = std::async(std::launch::async, [&] { secondStates.waitForReady(2); });
+            expectEndsWithin(end, "the second manager's load");
+        }
+        EXPECT_EQ(secondStates.getEvents(),
+                  (std::vector<std::string>{"1", "2", "4", "0/0/2", "1/0/2", "2/0/2", "6", "2"}));
+        for (int chain = 1; chain <= 2; ++chain) {
+            const Store::ExpResult* result = secondManager.getExperimentResults().getExperimentResult(
+                Base::String(chainKey(second.folder, chain), false));
+            ASSERT_NE(result, nullptr);
+            EXPECT_EQ(result->getReadStatus(), Store::ExpResult::rs_FinishedSuccessfully);
+            EXPECT_EQ(result->getBrickletCount(nullptr), 3);
+        }
+        // Nothing of the second load went into the process's registry.
+        EXPECT_EQ(resultOf(chainKey(second.folder, 1)), nullptr);
+    }
+    const std::vector<std::string> firstEvents = firstStates.getEvents();
+    EXPECT_THAT(firstEvents, Contains("7"));
+    EXPECT_EQ(firstEvents.back(), "3");
+    Store::BrickletReaderAccessor::setBrickletReader(processReader);
 }
 
 }  // namespace

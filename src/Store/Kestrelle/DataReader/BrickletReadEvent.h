@@ -23,7 +23,7 @@ private:
 };
 
 // Told of every read of the bricklet reader, whichever bricklet it waits for; called on the reading
-// thread while the reader's notification lock is held.
+// thread with no lock of the reader held.
 class BrickletReaderListener {
 public:
     virtual ~BrickletReaderListener() = default;

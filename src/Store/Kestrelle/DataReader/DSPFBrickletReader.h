@@ -29,7 +29,7 @@ class DSPFInChunkBricklet;
 // A read goes into a bricklet object of its own; the chunk receives only the data array, and only
 // when the description read again equals the chunk's, so a file changed since the chain was read
 // gives BrickletReadFailed, never a wrong or short array. A chunk that holds data is not read again
-// (BrickletDataRead). A chunk is queued once.
+// (BrickletDataRead). A chunk is queued once. Listeners are called with no lock of the reader held.
 class DSPFBrickletReader : public Base::Runnable,
                            public Base::ObservedSubject<BrickletReaderListener, BrickletReadEvent> {
 public:

@@ -27,7 +27,9 @@ public:
     // thread the wait is cut into slices, the handler runs between them without the mutex, and the
     // wait ends early as soon as done (tested under the mutex) holds, since a wake given while the
     // handler ran is not seen by the condition. The mutex is held again also when the handler throws.
-    static void wait(Base::WaitCondition& condition, Base::Mutex& mutex, int ms, const std::function<bool()>& done);
+    // The caller's lock is given up inside, so callers that hold the mutex see it held before and after.
+    static void wait(Base::WaitCondition& condition, Base::Mutex& mutex, int ms, const std::function<bool()>& done)
+        KESTRELLE_REQUIRES(mutex);
 
     // Installs a handler for the life of the object and puts the previous one back.
     class Scope {

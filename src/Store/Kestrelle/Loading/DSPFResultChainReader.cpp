@@ -67,6 +67,25 @@ template <class Reader, class Add> bool readAndAdd(DSPFResultInFile& file, Add a
     return true;
 }
 
+// The reader whose run this thread carries out, so that a listener's cancel on it does not wait for
+// itself.
+thread_local const DSPFResultChainReader* readerOfThisThread = nullptr;
+
+class RunningReaderScope {
+public:
+    explicit RunningReaderScope(const DSPFResultChainReader* reader) : m_previous(readerOfThisThread)
+    {
+        readerOfThisThread = reader;
+    }
+    ~RunningReaderScope() { readerOfThisThread = m_previous; }
+
+    RunningReaderScope(const RunningReaderScope&) = delete;
+    RunningReaderScope& operator=(const RunningReaderScope&) = delete;
+
+private:
+    const DSPFResultChainReader* m_previous;
+};
+
 }  // namespace
 
 DSPFResultChainReader::DSPFResultChainReader(Base::String directory, Base::String firstFileName,
@@ -90,20 +109,37 @@ bool DSPFResultChainReader::startLoading(int lane)
         return false;
     }
     traceInfo(L"Start loading");
-    m_thread.reset();
-    m_thread.reset(Base::ThreadPool::getInstance().getThread(lane, this, true));
-    return m_thread != nullptr;
+    std::shared_ptr<Base::ThreadPoolThreadWrapper> previous;
+    {
+        Base::StdLock lock(m_threadMutex);
+        previous.swap(m_thread);
+    }
+    previous.reset();
+    std::shared_ptr<Base::ThreadPoolThreadWrapper> thread(Base::ThreadPool::getInstance().getThread(lane, this, true));
+    const bool started = thread != nullptr;
+    {
+        Base::StdLock lock(m_threadMutex);
+        m_thread.swap(thread);
+    }
+    return started;
+}
+
+std::shared_ptr<Base::ThreadPoolThreadWrapper> DSPFResultChainReader::getThread()
+{
+    Base::StdLock lock(m_threadMutex);
+    return m_thread;
 }
 
 bool DSPFResultChainReader::isRunning()
 {
-    return m_thread && m_thread->running();
+    const std::shared_ptr<Base::ThreadPoolThreadWrapper> thread = getThread();
+    return thread && thread->running();
 }
 
 void DSPFResultChainReader::waitForEnd()
 {
-    if (m_thread) {
-        m_thread->wait();
+    if (const std::shared_ptr<Base::ThreadPoolThreadWrapper> thread = getThread()) {
+        thread->wait();
     }
 }
 
@@ -114,9 +150,14 @@ void DSPFResultChainReader::cancelReading()
         traceInfo(L"Cancel reading");
         requestCancel();
     }
+    // The reader's own thread cannot wait for its run to stop.
+    if (getReaderOfThisThread() == this) {
+        return;
+    }
     while (isRunning() && !m_cancelAcknowledged) {
         traceInfo(L"Waiting for reading canceled");
-        CancelWait::wait(m_cancelCondition, m_mutex, 500, [this] { return m_cancelAcknowledged || !isRunning(); });
+        CancelWait::wait(m_cancelCondition, m_mutex, 500,
+                         [this]() KESTRELLE_REQUIRES(m_mutex) { return m_cancelAcknowledged || !isRunning(); });
     }
     m_cancelRequested = false;
 }
@@ -138,7 +179,6 @@ bool DSPFResultChainReader::isCancelRequested()
 
 void DSPFResultChainReader::requestCancel()
 {
-    Base::MutexWrapper lock(m_mutex);
     m_cancelRequested = true;
     m_cancelAcknowledged = false;
 }
@@ -152,10 +192,9 @@ void DSPFResultChainReader::acknowledgeCancel()
     }
 }
 
-bool DSPFResultChainReader::isCancelAcknowledged()
+const DSPFResultChainReader* DSPFResultChainReader::getReaderOfThisThread()
 {
-    Base::MutexWrapper lock(m_mutex);
-    return m_cancelAcknowledged;
+    return readerOfThisThread;
 }
 
 void DSPFResultChainReader::notifyState(int state)
@@ -172,6 +211,7 @@ void DSPFResultChainReader::notifyState(int state)
 
 void DSPFResultChainReader::run()
 {
+    const RunningReaderScope running(this);
     notifyState(ChainReaderStateEvent::crs_Started);
     const int64_t start = getMilliseconds();
     BASE_TRACE(getPackageName(), Base::Info, L"DSPFResultChainReader: Loading >" << m_firstFileName << L"<");

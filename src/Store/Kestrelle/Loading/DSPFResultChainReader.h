@@ -5,6 +5,7 @@
 #include "Base/Threads/Mutex.h"
 #include "Base/Threads/ObservedSubject.h"
 #include "Base/Threads/Runnable.h"
+#include "Base/Threads/ThreadSafety.h"
 #include "Base/Threads/WaitCondition.h"
 #include "Store/Chunkfile/Codes/ChunkKinds.h"
 #include "Store/Kestrelle/Loading/ChainReaderListener.h"
@@ -47,12 +48,12 @@ public:
 
     // Runs the reader on a thread of the lane; listeners are attached before, since a run may end at
     // once. False when the reader is not ready or got no thread.
-    bool startLoading(int lane);
+    bool startLoading(int lane) KESTRELLE_EXCLUDES(m_threadMutex);
     // Asks the running reader to stop before its next chunk and returns when it has (or its thread
-    // has ended).
-    void cancelReading();
+    // has ended). On the reader's own thread (from a listener) it only asks.
+    void cancelReading() KESTRELLE_EXCLUDES(m_mutex);
     // Asks the running reader to stop before its next chunk, without waiting for it.
-    void requestCancelReading();
+    void requestCancelReading() KESTRELLE_EXCLUDES(m_mutex);
     bool isRunning();
     // Whether the run has come to its end and is about to leave the thread.
     bool hasFinished() const { return m_finished; }
@@ -60,6 +61,9 @@ public:
     void waitForEnd();
 
     void run() override;
+
+    // The reader whose run the calling thread carries out, or null.
+    static const DSPFResultChainReader* getReaderOfThisThread();
 
 private:
     bool readChain(ReaderCtx& context, const Base::String& fileName, int64_t position);
@@ -78,11 +82,11 @@ private:
     void finishWithException(ReaderCtx* context, const Base::String& message);
     void notifyState(int state);
 
-    bool isCancelRequested();
-    void requestCancel();
-    void acknowledgeCancel();
-    bool isCancelAcknowledged();
+    bool isCancelRequested() KESTRELLE_EXCLUDES(m_mutex);
+    void requestCancel() KESTRELLE_REQUIRES(m_mutex);
+    void acknowledgeCancel() KESTRELLE_EXCLUDES(m_mutex);
 
+    std::shared_ptr<Base::ThreadPoolThreadWrapper> getThread() KESTRELLE_EXCLUDES(m_threadMutex);
     void traceInfo(const Base::String& text) const;
     void traceWarning(const Base::String& text) const;
     void logError(int level, const Base::String& text) const;
@@ -99,10 +103,12 @@ private:
     ReaderCtxFileInfo m_currentFileSeen;
     ExpResult* m_result = nullptr;
     bool m_ready = false;
-    std::unique_ptr<Base::ThreadPoolThreadWrapper> m_thread;
-    bool m_cancelRequested = false;
-    bool m_cancelAcknowledged = false;
+    // Taken by the collector's cancellers while the reader is being started.
+    Base::StdMutex m_threadMutex;
+    std::shared_ptr<Base::ThreadPoolThreadWrapper> m_thread KESTRELLE_GUARDED_BY(m_threadMutex);
     Base::Mutex m_mutex;
+    bool m_cancelRequested KESTRELLE_GUARDED_BY(m_mutex) = false;
+    bool m_cancelAcknowledged KESTRELLE_GUARDED_BY(m_mutex) = false;
     Base::WaitCondition m_cancelCondition;
     // The names of the files this chain has read, so that a chain that comes back to one stops.
     std::set<Base::String> m_visitedFiles;

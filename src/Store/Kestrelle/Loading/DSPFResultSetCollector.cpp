@@ -12,23 +12,13 @@
 #include "Store/Markup/Core/PackageName.h"
 
 #include <chrono>
+#include <exception>
 #include <iomanip>
 #include <sstream>
 
 namespace Store {
 
 namespace {
-
-// The collectors' thread lane, made at first use and shut down with the collector that used it.
-Base::Mutex laneMutex(true);
-int laneNumber = 0;
-
-int getLaneDimension()
-{
-    static const int dimension =
-        Base::Configuration::getInstance().getIntegerValue(L"Debug.Store.ResultSetCollector.ThreadLaneDimension", 4);
-    return dimension;
-}
 
 int64_t getMilliseconds()
 {
@@ -43,33 +33,20 @@ void traceInfo(const Base::String& text)
 
 }  // namespace
 
-DSPFResultSetCollector::DSPFResultSetCollector() = default;
+DSPFResultSetCollector::DSPFResultSetCollector(LoadManager& manager) : m_manager(manager)
+{
+}
 
 DSPFResultSetCollector::~DSPFResultSetCollector()
 {
-    for (auto& reader : m_readers) {
+    for (auto& reader : getReaders()) {
         reader.second->removeListener(*this);
     }
-    m_readers.clear();
+    {
+        Base::MutexWrapper lock(m_mutex);
+        m_readers.clear();
+    }
     m_thread.reset();
-    Base::MutexWrapper lock(laneMutex);
-    if (laneNumber != 0) {
-        Base::ThreadPool::getInstance().shutdownThreadLane(laneNumber);
-        laneNumber = 0;
-    }
-}
-
-int DSPFResultSetCollector::getLane()
-{
-    Base::MutexWrapper lock(laneMutex);
-    if (laneNumber == 0) {
-        Base::ThreadLanePolicies policies;
-        policies.addPolicy(Base::ThreadLaneDimensionPolicy(Base::ThreadLaneDimension(getLaneDimension())));
-        policies.addPolicy(Base::ThreadLanePriorityPolicy(Base::RawThread::Priority(3)));
-        policies.addPolicy(Base::ThreadLaneExtensibilityPolicy(Base::ThreadLaneExtensibility(0)));
-        laneNumber = Base::ThreadPool::getInstance().createThreadLane(policies);
-    }
-    return laneNumber;
 }
 
 bool DSPFResultSetCollector::startLoading(const Base::String& fileList)
@@ -79,6 +56,14 @@ bool DSPFResultSetCollector::startLoading(const Base::String& fileList)
     {
         Base::MutexWrapper lock(m_mutex);
         m_withdrawnChains.clear();
+        // A cancel that a listener only asked for during the previous run ends with that run.
+        m_cancelRequested = false;
+        m_cancelAcknowledged = false;
+    }
+    {
+        Base::StdLock lock(m_progressMutex);
+        m_pendingProgress.clear();
+        m_deliveredProgress = 0;
     }
     m_ended = false;
     m_thread.reset();
@@ -98,6 +83,30 @@ void DSPFResultSetCollector::waitForEnd()
     }
 }
 
+bool DSPFResultSetCollector::isLoadThread()
+{
+    if (m_runThread.load() == std::this_thread::get_id()) {
+        return true;
+    }
+    const DSPFResultChainReader* reader = DSPFResultChainReader::getReaderOfThisThread();
+    if (reader == nullptr) {
+        return false;
+    }
+    Base::MutexWrapper lock(m_mutex);
+    for (const auto& entry : m_readers) {
+        if (entry.second.get() == reader) {
+            return true;
+        }
+    }
+    return false;
+}
+
+DSPFResultSetCollector::ReaderList DSPFResultSetCollector::getReaders()
+{
+    Base::MutexWrapper lock(m_mutex);
+    return ReaderList(m_readers.begin(), m_readers.end());
+}
+
 void DSPFResultSetCollector::notifyState(LoadState::enLoadState state)
 {
     notifyListeners(&LoadStateListener::loadStateChanged, LoadStateEvent(state));
@@ -106,6 +115,45 @@ void DSPFResultSetCollector::notifyState(LoadState::enLoadState state)
 void DSPFResultSetCollector::notifyProgress(int64_t current)
 {
     notifyListeners(&LoadStateListener::resultSetCollectorProgess, ProgressEvent(current, 0, m_totalChains));
+}
+
+void DSPFResultSetCollector::reportProgress(int64_t finished)
+{
+    {
+        Base::StdLock lock(m_progressMutex);
+        m_pendingProgress.insert(finished);
+        if (m_deliveringProgress) {
+            // The delivering thread takes this count on when its turn comes.
+            return;
+        }
+        m_deliveringProgress = true;
+    }
+    std::exception_ptr failure;
+    for (;;) {
+        int64_t next = 0;
+        {
+            Base::StdLock lock(m_progressMutex);
+            const auto first = m_pendingProgress.begin();
+            if (first == m_pendingProgress.end() || *first != m_deliveredProgress + 1) {
+                m_deliveringProgress = false;
+                break;
+            }
+            next = *first;
+            m_pendingProgress.erase(first);
+            m_deliveredProgress = next;
+        }
+        // A listener that throws does not keep the counts after its own from the others.
+        try {
+            notifyProgress(next);
+        } catch (...) {
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 template <class Step> void DSPFResultSetCollector::guard(Step step)
@@ -121,6 +169,7 @@ template <class Step> void DSPFResultSetCollector::guard(Step step)
 
 void DSPFResultSetCollector::run()
 {
+    m_runThread = std::this_thread::get_id();
     m_totalChains = 0;
     m_finishedChains = 0;
     // A listener that throws is logged: whatever happens, the load ends with "Done" or "Aborted".
@@ -150,24 +199,34 @@ void DSPFResultSetCollector::run()
     });
     pollReaders();
 
-    Base::MutexWrapper lock(m_mutex);
-    const int64_t elapsed = getMilliseconds() - start;
-    std::wostringstream seconds;
-    seconds << std::fixed << std::setprecision(3) << static_cast<double>(elapsed) / 1000.0;
-    const bool cancelled = m_cancelRequested;
-    text << (cancelled ? L" aborted, " : L" finished, ") << L"elapsed time: " << elapsed << L" (" << seconds.str()
-         << L" secs)";
-    BASE_TRACE(getPackageName(), Base::Info, text.str());
-    if (cancelled) {
-        m_cancelAcknowledged = true;
-        m_cancelCondition.wakeAll();
+    bool cancelled = false;
+    {
+        Base::MutexWrapper lock(m_mutex);
+        const int64_t elapsed = getMilliseconds() - start;
+        std::wostringstream seconds;
+        seconds << std::fixed << std::setprecision(3) << static_cast<double>(elapsed) / 1000.0;
+        cancelled = m_cancelRequested;
+        text << (cancelled ? L" aborted, " : L" finished, ") << L"elapsed time: " << elapsed << L" (" << seconds.str()
+             << L" secs)";
+        BASE_TRACE(getPackageName(), Base::Info, text.str());
+        if (cancelled) {
+            m_cancelAcknowledged = true;
+            m_cancelCondition.wakeAll();
+        }
+        m_ended = true;
     }
-    m_ended = true;
     guard([this, cancelled] { notifyState(cancelled ? LoadState::ls_Aborted : LoadState::ls_Done); });
-    for (auto& reader : m_readers) {
+    // Every reader has left its thread (the poll saw to it); a canceller may still hold one.
+    std::map<Base::String, std::shared_ptr<DSPFResultChainReader>> readers;
+    {
+        Base::MutexWrapper lock(m_mutex);
+        readers.swap(m_readers);
+    }
+    for (auto& reader : readers) {
         reader.second->removeListener(*this);
     }
-    m_readers.clear();
+    readers.clear();
+    m_runThread = std::thread::id();
 }
 
 void DSPFResultSetCollector::loadChain(const Base::String& key, const std::set<Base::String>& dataFiles)
@@ -184,41 +243,58 @@ void DSPFResultSetCollector::loadChain(const Base::String& key, const std::set<B
         m_startingChain = key;
     }
     traceInfo(L"Load result file chain >" + key + L"<");
-    std::unique_ptr<DSPFResultChainReader> reader;
+    std::shared_ptr<DSPFResultChainReader> reader;
     bool started = false;
+    bool cancel = false;
     try {
-        ExpResult* result = LoadManager::getInstance().createExperimentResult(key);
+        ExpResult* result = m_manager.createExperimentResult(key);
         const Base::FileSpec spec(key);
-        reader = std::make_unique<DSPFResultChainReader>(spec.getPathName(), spec.getFileNameWithoutPath(), dataFiles,
+        reader = std::make_shared<DSPFResultChainReader>(spec.getPathName(), spec.getFileNameWithoutPath(), dataFiles,
                                                          result, false);
         reader->addListener(*this);
-        started = reader->startLoading(getLane());
+        // Known before it runs, so that its thread counts as one of the load's from its first event on.
+        {
+            Base::MutexWrapper lock(m_mutex);
+            m_readers[key] = reader;
+        }
+        started = reader->startLoading(m_manager.getCollectorLane());
     } catch (...) {
         Base::MutexWrapper lock(m_mutex);
+        const auto found = m_readers.find(key);
+        if (reader && found != m_readers.end() && found->second == reader) {
+            m_readers.erase(found);
+        }
         m_startingChain.clear();
         m_startedCondition.wakeAll();
         throw;
     }
-    Base::MutexWrapper lock(m_mutex);
-    m_startingChain.clear();
-    m_startedCondition.wakeAll();
+    {
+        Base::MutexWrapper lock(m_mutex);
+        m_startingChain.clear();
+        m_startedCondition.wakeAll();
+        if (started) {
+            // A cancel that came while the reader was being made has not seen it.
+            cancel = m_cancelRequested || m_withdrawnChains.count(key) != 0;
+        } else {
+            m_readers.erase(key);
+        }
+    }
     if (!started) {
         reader->removeListener(*this);
         return;
     }
-    DSPFResultChainReader& added = *reader;
-    m_readers[key] = std::move(reader);
-    // A cancel that came while the reader was being made has not seen it. The reader is only asked to
-    // stop: the canceller waits for the end of the load, and it may have to serve the reader meanwhile,
-    // which it cannot while this thread holds the mutex and waits.
-    if (m_cancelRequested || m_withdrawnChains.count(key) != 0) {
+    // The reader is only asked to stop: the canceller waits for the end of the load, and it may have
+    // to serve the reader meanwhile.
+    if (cancel) {
         traceInfo(L"Cancel >" + key + L"<");
-        added.requestCancelReading();
+        reader->requestCancelReading();
     }
 }
 
 void DSPFResultSetCollector::pollReaders()
 {
+    // Only this thread adds readers, and it adds no more now.
+    const ReaderList readers = getReaders();
     for (;;) {
         uint64_t reports = 0;
         {
@@ -226,7 +302,7 @@ void DSPFResultSetCollector::pollReaders()
             reports = m_finishedReports;
         }
         int64_t active = 0;
-        for (auto& entry : m_readers) {
+        for (const auto& entry : readers) {
             DSPFResultChainReader& reader = *entry.second;
             if (!reader.isRunning()) {
                 continue;
@@ -247,7 +323,10 @@ void DSPFResultSetCollector::pollReaders()
         BASE_TRACE(getPackageName(), Base::Info,
                    L"DSPFResultSetCollector: Reading for " << active << L" file chain(s) is active");
         Base::MutexLocker lock(m_pollMutex);
-        m_pollCondition.waitUntil(lock, 500, [&] { return m_finishedReports != reports; });
+        // waitUntil tests the predicate with the locker's mutex held, which the analysis cannot follow
+        // into the template.
+        m_pollCondition.waitUntil(lock, 500,
+                                  [&]() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS { return m_finishedReports != reports; });
     }
 }
 
@@ -261,70 +340,99 @@ void DSPFResultSetCollector::chainReaderStateChanged(const ChainReaderStateEvent
         ++m_finishedReports;
         m_pollCondition.wakeAll();
     }
-    // Readers that end together report in the order of their counts, so that the progress never goes back.
-    Base::MutexWrapper lock(m_progressMutex);
     const int64_t finished = ++m_finishedChains;
     if (finished > m_totalChains) {
         BASE_TRACE(getPackageName(), Base::Error, L"DSPFResultSetCollector: cntFinished > cntTotal");
     }
-    notifyProgress(finished);
+    reportProgress(finished);
 }
 
-void DSPFResultSetCollector::cancelReader(const Base::String& key, DSPFResultChainReader& reader)
+void DSPFResultSetCollector::cancelReader(const Base::String& key, DSPFResultChainReader& reader, bool wait)
 {
     if (reader.isRunning()) {
         traceInfo(L"Cancel >" + key + L"<");
-        reader.cancelReading();
+        if (wait) {
+            reader.cancelReading();
+        } else {
+            reader.requestCancelReading();
+        }
     }
 }
 
 void DSPFResultSetCollector::cancelReading()
 {
+    const bool wait = !isLoadThread();
+    bool requested = false;
     if (isRunning()) {
-        bool pending = false;
+        ReaderList readers;
         {
             Base::MutexWrapper lock(m_mutex);
-            pending = m_cancelRequested;
-        }
-        if (!pending) {
-            traceInfo(L"Cancel reading >" + m_fileList + L"< ");
-            Base::MutexLocker lock(m_mutex);
-            m_cancelRequested = true;
-            m_cancelAcknowledged = false;
-            for (auto& reader : m_readers) {
-                cancelReader(reader.first, *reader.second);
+            if (!m_cancelRequested) {
+                m_cancelRequested = true;
+                m_cancelAcknowledged = false;
+                requested = true;
+                readers.assign(m_readers.begin(), m_readers.end());
             }
-            while (isRunning() && !m_cancelAcknowledged) {
+        }
+        if (requested) {
+            traceInfo(L"Cancel reading >" + m_fileList + L"< ");
+            // Readers made from now on see the request themselves.
+            for (auto& reader : readers) {
+                cancelReader(reader.first, *reader.second, wait);
+            }
+        }
+        if (wait) {
+            // Also a second canceller returns only when the run has seen the cancel.
+            Base::MutexLocker lock(m_mutex);
+            while (isRunning() && !m_cancelAcknowledged && m_cancelRequested) {
                 traceInfo(L"Waiting for reading >" + m_fileList + L"< canceled");
                 CancelWait::wait(m_cancelCondition, m_mutex, 500,
-                                 [this] { return m_cancelAcknowledged || !isRunning(); });
+                                 [this]() KESTRELLE_REQUIRES(m_mutex) { return m_cancelAcknowledged || !isRunning(); });
             }
         }
     }
-    Base::MutexWrapper lock(m_mutex);
-    m_cancelRequested = false;
+    // A cancel only asked for stays until the run has ended, so that the run reports "Aborted".
+    if (wait && (requested || !isRunning())) {
+        Base::MutexWrapper lock(m_mutex);
+        m_cancelRequested = false;
+    }
 }
 
 void DSPFResultSetCollector::cancelChain(const Base::String& firstFile)
 {
-    Base::MutexWrapper lock(m_mutex);
-    const auto found = m_readers.find(firstFile);
-    if (found != m_readers.end()) {
-        cancelReader(found->first, *found->second);
+    std::shared_ptr<DSPFResultChainReader> reader;
+    {
+        Base::MutexWrapper lock(m_mutex);
+        const auto found = m_readers.find(firstFile);
+        if (found != m_readers.end()) {
+            reader = found->second;
+        }
+    }
+    if (reader) {
+        cancelReader(firstFile, *reader, !isLoadThread());
     }
 }
 
 void DSPFResultSetCollector::withdrawChain(const Base::String& firstFile)
 {
-    Base::MutexLocker lock(m_mutex);
-    m_withdrawnChains.insert(firstFile);
-    // A reader being made for the chain is waited for, so that it can be cancelled.
-    while (m_startingChain == firstFile) {
-        CancelWait::wait(m_startedCondition, m_mutex, 500, [&] { return m_startingChain != firstFile; });
+    const bool wait = !isLoadThread();
+    std::shared_ptr<DSPFResultChainReader> reader;
+    {
+        Base::MutexLocker lock(m_mutex);
+        m_withdrawnChains.insert(firstFile);
+        // A reader being made for the chain is waited for, so that it can be cancelled. The collector's
+        // own thread makes it: there the reader sees the withdrawal when it has been made.
+        while (wait && m_startingChain == firstFile) {
+            CancelWait::wait(m_startedCondition, m_mutex, 500,
+                             [&]() KESTRELLE_REQUIRES(m_mutex) { return m_startingChain != firstFile; });
+        }
+        const auto found = m_readers.find(firstFile);
+        if (found != m_readers.end()) {
+            reader = found->second;
+        }
     }
-    const auto found = m_readers.find(firstFile);
-    if (found != m_readers.end()) {
-        cancelReader(found->first, *found->second);
+    if (reader) {
+        cancelReader(firstFile, *reader, wait);
     }
 }
 

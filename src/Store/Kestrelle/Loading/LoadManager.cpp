@@ -4,6 +4,8 @@
 #include "Base/Core/Exception.h"
 #include "Base/Files/FileSpec.h"
 #include "Base/Logging/LogManager.h"
+#include "Base/Threads/ThreadPolicies.h"
+#include "Base/Threads/ThreadPool.h"
 #include "Store/Kestrelle/DataReader/BrickletReaderAccessor.h"
 #include "Store/Kestrelle/Loading/CancelWait.h"
 #include "Store/Kestrelle/DataReader/DSPFBrickletReader.h"
@@ -12,34 +14,60 @@
 #include "Store/Markup/Core/PackageName.h"
 
 #include <exception>
+#include <utility>
 
 namespace Store {
 
 namespace {
-
-// Removals in progress, process-wide: a removal that a listener of another one starts does nothing.
-std::atomic<bool> removingOne{false};
-std::atomic<bool> removingAll{false};
 
 void traceInfo(const Base::String& text)
 {
     BASE_TRACE(getPackageName(), Base::Info, L"LoadManager: " << text);
 }
 
-// Clears a flag when the scope ends, however it ends.
-class FlagScope {
-public:
-    explicit FlagScope(std::atomic<bool>& flag) : m_flag(flag) { }
-    ~FlagScope() { m_flag = false; }
-
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    std::atomic<bool>& m_flag;
-};
+int getLaneDimension()
+{
+    static const int dimension =
+        Base::Configuration::getInstance().getIntegerValue(L"Debug.Store.ResultSetCollector.ThreadLaneDimension", 4);
+    return dimension;
+}
 
 }  // namespace
+
+// Enters the calling thread into one of the manager's thread sets for its scope; false when it was in
+// already (a nested call of the same thread).
+class LoadManager::ThreadScope {
+public:
+    ThreadScope(LoadManager& manager, ThreadSet LoadManager::*set) : m_manager(manager), m_set(set)
+    {
+        Base::MutexWrapper lock(m_manager.m_controlMutex);
+        m_entered = enter();
+    }
+    ~ThreadScope()
+    {
+        if (m_entered) {
+            Base::MutexWrapper lock(m_manager.m_controlMutex);
+            leave();
+        }
+    }
+
+    ThreadScope(const ThreadScope&) = delete;
+    ThreadScope& operator=(const ThreadScope&) = delete;
+
+    bool entered() const { return m_entered; }
+
+private:
+    // The analysis cannot follow a member pointer to the mutex's members; both callers hold it.
+    bool enter() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS
+    {
+        return (m_manager.*m_set).insert(std::this_thread::get_id()).second;
+    }
+    void leave() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS { (m_manager.*m_set).erase(std::this_thread::get_id()); }
+
+    LoadManager& m_manager;
+    ThreadSet LoadManager::*m_set;
+    bool m_entered = false;
+};
 
 LoadManager& LoadManager::getInstance()
 {
@@ -75,11 +103,22 @@ LoadManager::~LoadManager()
 {
     try {
         clearData();
+        std::shared_ptr<DSPFBrickletReader> reader;
         {
             Base::MutexWrapper lock(m_readerMutex);
-            deleteBrickletReader();
+            reader = takeBrickletReader();
         }
+        // Its queue thread is stopped without the lock: a listener of it may ask for the reader.
+        reader.reset();
         setLoadState(LoadState::ls_Uninitialized);
+        int lane = 0;
+        {
+            Base::StdLock lock(m_laneMutex);
+            std::swap(lane, m_lane);
+        }
+        if (lane != 0) {
+            Base::ThreadPool::getInstance().shutdownThreadLane(lane);
+        }
     } catch (...) {
         // Nothing may leave a destructor that runs at exit.
     }
@@ -87,28 +126,53 @@ LoadManager::~LoadManager()
 
 void LoadManager::makeBrickletReader()
 {
-    m_brickletReader = std::make_unique<DSPFBrickletReader>();
+    m_brickletReader = std::make_shared<DSPFBrickletReader>();
     BrickletReaderAccessor::setBrickletReader(m_brickletReader.get());
 }
 
-void LoadManager::deleteBrickletReader()
+std::shared_ptr<DSPFBrickletReader> LoadManager::takeBrickletReader()
 {
     if (!m_brickletReader) {
-        return;
+        return nullptr;
     }
     // Descriptors look the reader up; another owner's reader (a test's) stays where it is.
     if (BrickletReaderAccessor::getBrickletReader() == m_brickletReader.get()) {
         BrickletReaderAccessor::setBrickletReader(nullptr);
     }
-    m_brickletReader.reset();
+    return std::move(m_brickletReader);
+}
+
+void LoadManager::clearReaderQueue()
+{
+    std::shared_ptr<DSPFBrickletReader> reader;
+    {
+        Base::MutexWrapper lock(m_readerMutex);
+        reader = m_brickletReader;
+    }
+    // Waits for a report under way, whose listener may ask for the reader.
+    if (reader) {
+        reader->clearQueue();
+    }
 }
 
 void LoadManager::initialize()
 {
-    m_path = getStoreResultPath();
-    m_collector.reset();
-    deleteBrickletReader();
-    m_cancelling = false;
+    {
+        Base::MutexWrapper lock(m_pathMutex);
+        m_path = getStoreResultPath();
+    }
+    std::shared_ptr<DSPFResultSetCollector> collector;
+    {
+        Base::MutexWrapper control(m_controlMutex);
+        collector.swap(m_collector);
+    }
+    collector.reset();
+    std::shared_ptr<DSPFBrickletReader> reader;
+    {
+        Base::MutexWrapper lock(m_readerMutex);
+        reader = takeBrickletReader();
+    }
+    reader.reset();
     setLoadState(LoadState::ls_Constructing);
 }
 
@@ -127,19 +191,75 @@ void LoadManager::setLoadState(LoadState::enLoadState state)
     notifyListeners(&LoadStateListener::loadStateChanged, LoadStateEvent(state));
 }
 
-void LoadManager::startLoadFiles(Base::String fileList, bool accumulative)
+std::shared_ptr<DSPFResultSetCollector> LoadManager::getCollector()
 {
     Base::MutexWrapper control(m_controlMutex);
-    cancelLoad();
-    traceInfo((accumulative ? L"Start accumulative load >" : L"Start load >") + fileList + L"<");
-    if (!accumulative) {
-        clearData();
+    return m_collector;
+}
+
+void LoadManager::forgetCollector(const std::shared_ptr<DSPFResultSetCollector>& collector)
+{
+    std::shared_ptr<DSPFResultSetCollector> forgotten;
+    {
+        Base::MutexWrapper control(m_controlMutex);
+        // A load that another thread started meanwhile has a collector of its own.
+        if (collector && m_collector == collector && !collector->isRunning()) {
+            forgotten.swap(m_collector);
+        }
     }
-    if (!m_collector) {
-        m_collector = std::make_unique<DSPFResultSetCollector>();
+    if (forgotten) {
+        forgotten->removeListener(*this);
     }
-    m_collector->addListener(*this);
-    m_collector->startLoading(fileList);
+}
+
+int LoadManager::getCollectorLane()
+{
+    Base::StdLock lock(m_laneMutex);
+    if (m_lane == 0) {
+        Base::ThreadLanePolicies policies;
+        policies.addPolicy(Base::ThreadLaneDimensionPolicy(Base::ThreadLaneDimension(getLaneDimension())));
+        policies.addPolicy(Base::ThreadLanePriorityPolicy(Base::RawThread::Priority(3)));
+        policies.addPolicy(Base::ThreadLaneExtensibilityPolicy(Base::ThreadLaneExtensibility(0)));
+        m_lane = Base::ThreadPool::getInstance().createThreadLane(policies);
+    }
+    return m_lane;
+}
+
+void LoadManager::startLoadFiles(Base::String fileList, bool accumulative)
+{
+    bool traced = false;
+    std::shared_ptr<DSPFResultSetCollector> previous;
+    for (;;) {
+        cancelLoad();
+        if (!traced) {
+            traceInfo((accumulative ? L"Start accumulative load >" : L"Start load >") + fileList + L"<");
+            traced = true;
+        }
+        if (!accumulative) {
+            clearData();
+        }
+        Base::MutexWrapper control(m_controlMutex);
+        if (m_collector && m_collector->isRunning()) {
+            // The load goes on when this thread cannot wait for it: it is the load's, or it cancels it.
+            if (m_cancellingThreads.count(std::this_thread::get_id()) != 0 || m_collector->isLoadThread()) {
+                BASE_ERRLOG(getPackageName(), Base::Error,
+                            L"LoadManager: Start load >" << fileList << L"< refused: the running load cannot end here");
+                return;
+            }
+            // Another thread started a load meanwhile: it is cancelled in its turn.
+            continue;
+        }
+        // Other threads see the collector only once it has started.
+        auto collector = std::make_shared<DSPFResultSetCollector>(*this);
+        collector->addListener(*this);
+        collector->startLoading(fileList);
+        previous.swap(m_collector);
+        m_collector = std::move(collector);
+        break;
+    }
+    if (previous) {
+        previous->removeListener(*this);
+    }
 }
 
 void LoadManager::startLoadDirectory(Base::String folder, bool accumulative)
@@ -159,39 +279,47 @@ void LoadManager::startLoadFile(Base::String folder, Base::String fileName, bool
 
 void LoadManager::cancelLoad()
 {
-    Base::MutexWrapper control(m_controlMutex);
-    if (m_cancelling) {
+    std::shared_ptr<DSPFResultSetCollector> collector = getCollector();
+    if (!collector || !collector->isRunning()) {
         return;
     }
-    m_cancelling = true;
-    const FlagScope cancelling(m_cancelling);
-    if (!m_collector || !m_collector->isRunning()) {
+    const ThreadScope cancelling(*this, &LoadManager::m_cancellingThreads);
+    if (!cancelling.entered()) {
         return;
     }
     const Base::String path = getPath();
     traceInfo(L"Cancel loading >" + path + L"<");
-    m_collector->cancelReading();
+    collector->cancelReading();
+    if (collector->isLoadThread()) {
+        // A listener on the load's thread: the load ends when the listener has returned.
+        return;
+    }
     {
         Base::MutexLocker lock(m_loadMutex);
-        while (m_collector->isRunning() && !m_collector->hasEnded()) {
+        while (collector->isRunning() && !collector->hasEnded()) {
             traceInfo(L"Waiting for loading >" + path + L"< canceled");
             CancelWait::wait(m_loadCondition, m_loadMutex, 500,
-                             [this] { return !m_collector->isRunning() || m_collector->hasEnded(); });
+                             [&collector] { return !collector->isRunning() || collector->hasEnded(); });
         }
     }
     // Past its end state the run only lets go of its readers.
-    m_collector->waitForEnd();
-    m_collector->removeListener(*this);
-    m_collector.reset();
+    collector->waitForEnd();
+    forgetCollector(collector);
 }
 
 void LoadManager::cancelLoadFile(Base::String firstFile)
 {
-    Base::MutexWrapper control(m_controlMutex);
-    if (m_collector && m_collector->isRunning()) {
+    const std::shared_ptr<DSPFResultSetCollector> collector = getCollector();
+    if (collector && collector->isRunning()) {
         traceInfo(L"Cancel loading >" + firstFile + L"<");
-        m_collector->cancelChain(firstFile);
+        collector->cancelChain(firstFile);
     }
+}
+
+bool LoadManager::isLoading()
+{
+    const std::shared_ptr<DSPFResultSetCollector> collector = getCollector();
+    return collector && collector->isRunning();
 }
 
 Base::String LoadManager::getPath()
@@ -202,7 +330,6 @@ Base::String LoadManager::getPath()
 
 void LoadManager::setPath(Base::String path)
 {
-    Base::MutexWrapper control(m_controlMutex);
     traceInfo(L"new path >" + path + L"<");
     cancelLoad();
     Base::MutexWrapper lock(m_pathMutex);
@@ -230,65 +357,58 @@ ExpResult* LoadManager::createExperimentResult(Base::String folder, Base::String
 
 void LoadManager::removeExperimentResult(Base::String firstFile)
 {
-    Base::MutexWrapper control(m_controlMutex);
-    if (removingOne.exchange(true)) {
+    const ThreadScope removing(*this, &LoadManager::m_removingOne);
+    if (!removing.entered()) {
         return;
     }
-    const FlagScope removing(removingOne);
     // The load must not touch the set once it is gone.
-    if (m_collector && m_collector->isRunning()) {
-        m_collector->withdrawChain(firstFile);
+    const std::shared_ptr<DSPFResultSetCollector> collector = getCollector();
+    if (collector && collector->isRunning()) {
+        collector->withdrawChain(firstFile);
     }
     m_expResults.removeExperimentResult(firstFile);
 }
 
 void LoadManager::removeAllExperimentResults()
 {
-    Base::MutexWrapper control(m_controlMutex);
-    if (removingAll.exchange(true)) {
+    const ThreadScope removing(*this, &LoadManager::m_removingAll);
+    if (!removing.entered()) {
         return;
     }
-    const FlagScope removing(removingAll);
     cancelLoad();
-    {
-        Base::MutexWrapper lock(m_readerMutex);
-        if (m_brickletReader) {
-            m_brickletReader->clearQueue();
-        }
-    }
+    clearReaderQueue();
     m_expResults.clear();
 }
 
 void LoadManager::clearData()
 {
-    Base::MutexWrapper control(m_controlMutex);
     cancelLoad();
-    {
-        Base::MutexWrapper lock(m_readerMutex);
-        if (m_brickletReader) {
-            m_brickletReader->clearQueue();
-        }
-    }
+    clearReaderQueue();
     m_expResults.clear();
-    if (m_collector) {
-        m_collector->removeListener(*this);
-        m_collector.reset();
-    }
+    forgetCollector(getCollector());
 }
 
 void LoadManager::finalize()
 {
-    Base::MutexWrapper control(m_controlMutex);
     cancelLoad();
+    std::shared_ptr<DSPFBrickletReader> reader;
     {
         Base::MutexWrapper lock(m_readerMutex);
-        if (m_brickletReader) {
-            if (m_brickletReader->isRunning()) {
-                m_brickletReader->stopReading();
+        reader = m_brickletReader;
+    }
+    if (reader) {
+        if (reader->isRunning()) {
+            reader->stopReading();
+        }
+        std::shared_ptr<DSPFBrickletReader> taken;
+        {
+            Base::MutexWrapper lock(m_readerMutex);
+            if (m_brickletReader == reader) {
+                taken = takeBrickletReader();
             }
-            deleteBrickletReader();
         }
     }
+    reader.reset();
     clearData();
 }
 
