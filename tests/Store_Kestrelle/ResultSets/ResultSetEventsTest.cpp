@@ -97,7 +97,7 @@ TEST(ResultSetEvents, ClearingAnnouncesEveryBrickletNewestFirst)
     result.setReadStatus(ExpResult::rs_FinishedSuccessfully);
 
     RecordingListener listener;
-    // While a bricklet is announced it is still listed; after hint 4 it is gone.
+    // While a bricklet is announced it is still listed; after ExpResultBrickletRemoved it is gone.
     std::vector<int> counts;
     listener.setAction([&](const ExpResultsEvent& event) {
         if (event.getHint() == ExpResultsEvent::ExpResultBrickletBeginRemove ||

@@ -87,8 +87,8 @@ inline std::string narrow(const Base::String& text)
     return text.getString(false);
 }
 
-// Records every event it hears: the hint, and for a bricklet its display string, for hints 4 and
-// 6 the file spec. An action may be attached to a hint.
+// Records every event it hears: the hint, and for a bricklet its display string, for
+// ExpResultBrickletRemoved and ExpResultRemoved the file spec. An action may be attached to a hint.
 class RecordingListener : public Store::ExpResultsListener {
 public:
     struct Entry {

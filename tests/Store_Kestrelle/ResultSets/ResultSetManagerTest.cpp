@@ -480,7 +480,7 @@ TEST(ResultSetManager, OptionsGrowAsSetsFinishAndShrinkAfterRemoval)
     EXPECT_TRUE(manager.getSavedRange(from, to));
     EXPECT_EQ(from, 1400000001);
     EXPECT_EQ(to, 1500000002);
-    // Ending again with nothing new: no hint 11.
+    // Ending again with nothing new: no FilterOptionsChanged.
     listener.reset();
     b->setReadStatus(ExpResult::rs_FinishedWithError);
     EXPECT_EQ(listener.getHints(), (std::vector<int>{1}));
