@@ -311,7 +311,8 @@ private:
     std::unique_ptr<AxisParameterSnapshot> m_axisParameterSnapshot KESTRELLE_GUARDED_BY(m_mutex);
     std::atomic<uint64_t> m_guid{0};
     // Hashed rather than ordered: their order is not visible, and a large set binds as fast as a small one.
-    // Set and used by the chain reader of the set only, on its thread.
+    //
+    // Set and used by the chain reader of the set only, on its thread: not guarded by m_mutex.
     std::unique_ptr<IReaderCtx> m_readerCtx;
     // Look-ups by data identity, file spec, channel and repetition key, so that binding a bricklet
     // costs the same in a large set as in a small one.
