@@ -1,7 +1,7 @@
 // Thumbnails replaced on some threads while others read them. Meant to be run under ThreadSanitizer
 // and AddressSanitizer too: a reader that was handed bytes a writer frees, or that sees an image
 // half replaced, fails here or in the sanitizer.
-#include "Store/Kestrelle/BrickletDescriptor.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 
 #include <gtest/gtest.h>
 

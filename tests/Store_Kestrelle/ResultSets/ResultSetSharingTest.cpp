@@ -4,9 +4,9 @@
 // holder) and ThreadSanitizer (races of the registry).
 #include "ResultSetFixtures.h"
 
-#include "Store/Kestrelle/BrickletDescriptor.h"
-#include "Store/Kestrelle/ExpResult.h"
-#include "Store/Kestrelle/ExpResultManager.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
+#include "Store/Kestrelle/ResultSets/ExpResultManager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
