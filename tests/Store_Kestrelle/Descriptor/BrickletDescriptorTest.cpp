@@ -457,17 +457,19 @@ TEST(BrickletDescriptorTest, ViewsAndThumbnails)
     EXPECT_THAT(descriptor->getViewTypes(), ElementsAre(viewCode("2DSIMPLE")));
 
     EXPECT_FALSE(descriptor->hasThumbnailData());
-    const unsigned char* bytes = nullptr;
-    uint32_t size = 7;
-    EXPECT_FALSE(descriptor->getThumbnail(bytes, size));
+    EXPECT_EQ(descriptor->getThumbnail(), nullptr);
     unsigned char image[3] = {1, 2, 3};
     descriptor->setThumbnail(image, 3);
     image[0] = 9;
-    ASSERT_TRUE(descriptor->getThumbnail(bytes, size));
-    EXPECT_EQ(size, 3u);
-    EXPECT_EQ(bytes[0], 1);
+    const auto bytes = descriptor->getThumbnail();
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_THAT(*bytes, ElementsAre(1, 2, 3));
+    // The share handed out outlives its replacement and removal.
+    descriptor->setThumbnail(image, 1);
     descriptor->setThumbnail(nullptr, 0);
     EXPECT_FALSE(descriptor->hasThumbnailData());
+    EXPECT_EQ(descriptor->getThumbnail(), nullptr);
+    EXPECT_THAT(*bytes, ElementsAre(1, 2, 3));
 }
 
 TEST(BrickletDescriptorTest, WithoutAResultSetThereAreNoReferences)

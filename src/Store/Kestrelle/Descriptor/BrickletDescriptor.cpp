@@ -83,13 +83,12 @@ BrickletDescriptor::~BrickletDescriptor()
 {
     bool referenced = false;
     {
-        std::lock_guard<std::mutex> lock(_dataMutex);
+        Base::StdLock lock(_dataMutex);
         referenced = _dataRefCnt > 0;
     }
     if (referenced) {
         freeData(nullptr);
     }
-    delete[] _thumbnail;
 }
 
 Base::String BrickletDescriptor::brickletTypeToString(enBrickletType type)
@@ -688,33 +687,27 @@ std::vector<const BrickletDescriptor*> BrickletDescriptor::getDependantBricklets
 
 void BrickletDescriptor::setThumbnail(const unsigned char* data, uint32_t size)
 {
-    unsigned char* copy = nullptr;
+    std::shared_ptr<const std::vector<uint8_t>> copy;
     if (data != nullptr && size != 0) {
-        copy = new unsigned char[size];
-        std::memcpy(copy, data, size);
+        copy = std::make_shared<const std::vector<uint8_t>>(data, data + size);
     }
-    unsigned char* previous = nullptr;
     {
-        std::lock_guard<std::mutex> lock(_dataMutex);
-        previous = _thumbnail;
-        _thumbnail = copy;
-        _thumbnailSize = copy == nullptr ? 0 : size;
+        Base::StdLock lock(_dataMutex);
+        _thumbnail.swap(copy);
     }
-    delete[] previous;
+    // The earlier image goes here, outside the lock, unless a reader still holds a share of it.
 }
 
 bool BrickletDescriptor::hasThumbnailData() const
 {
-    std::lock_guard<std::mutex> lock(_dataMutex);
-    return _thumbnailSize != 0;
+    Base::StdLock lock(_dataMutex);
+    return _thumbnail != nullptr;
 }
 
-bool BrickletDescriptor::getThumbnail(const unsigned char*& data, uint32_t& size) const
+std::shared_ptr<const std::vector<uint8_t>> BrickletDescriptor::getThumbnail() const
 {
-    std::lock_guard<std::mutex> lock(_dataMutex);
-    data = _thumbnail;
-    size = _thumbnailSize;
-    return _thumbnailSize != 0;
+    Base::StdLock lock(_dataMutex);
+    return _thumbnail;
 }
 
 Base::String BrickletDescriptor::getDisplayString() const
@@ -747,7 +740,7 @@ const int32_t* BrickletDescriptor::loadData(int& count, bool wait, BrickletReade
     int32_t references = 0;
     {
         // Counting first keeps the data from being released by another user's freeData meanwhile.
-        std::lock_guard<std::mutex> lock(_dataMutex);
+        Base::StdLock lock(_dataMutex);
         if (!_chunkBricklet->hasData()) {
             readNow = wait;
             queue = !wait && _dataRefCnt == 0;
@@ -777,7 +770,7 @@ void BrickletDescriptor::freeData(BrickletReaderListener* listener)
     bool released = false;
     int32_t references = 0;
     {
-        std::lock_guard<std::mutex> lock(_dataMutex);
+        Base::StdLock lock(_dataMutex);
         if (_dataRefCnt > 0) {
             released = true;
             references = --_dataRefCnt;
@@ -806,7 +799,7 @@ void BrickletDescriptor::cancelLoadData(BrickletReaderListener* listener)
     }
     int32_t references = 0;
     {
-        std::lock_guard<std::mutex> lock(_dataMutex);
+        Base::StdLock lock(_dataMutex);
         references = _dataRefCnt;
     }
     BASE_TRACE(getPackageName(), Base::Info, getTracePrefix(L"cancelLoadData") << L"_dataRefCnt=" << references);

@@ -2,6 +2,7 @@
 #define STORE_KESTRELLE_BRICKLETDESCRIPTOR_H
 
 #include "Base/Core/String.h"
+#include "Base/Threads/ThreadSafety.h"
 #include "Store/Chunkfile/Model/ChunkCCS.h"
 #include "Store/Kestrelle/Descriptor/BrickletIndex.h"
 #include "Store/Kestrelle/Markers/MarkerRecords.h"
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -223,11 +223,12 @@ public:
     std::vector<const BrickletDescriptor*> getReferencedBricklets() const;
     std::vector<const BrickletDescriptor*> getDependantBricklets() const;
 
-    // Keeps a copy of the bytes, releasing an earlier one.
+    // Keeps a copy of the bytes, replacing an earlier one. A null or empty image removes it.
     void setThumbnail(const unsigned char* data, uint32_t size);
     bool hasThumbnailData() const;
-    // The stored bytes (the descriptor keeps them); false when there are none.
-    bool getThumbnail(const unsigned char*& data, uint32_t& size) const;
+    // A share of the stored bytes, null when there are none. The bytes never change and stay with the
+    // caller while it holds the share, whatever thread replaces the thumbnail meanwhile.
+    std::shared_ptr<const std::vector<uint8_t>> getThumbnail() const;
 
     // "<channel group> <run>-<cycle>", or "<channel group> <id code>-<sequence number>" when run or
     // cycle count is 0.
@@ -308,13 +309,14 @@ private:
     enBrickletType _brickletType = Unset;
     mutable std::atomic<int32_t> _scanMode{ScanModeNotComputed};
     int32_t _multiPointBrickletCount = 0;
-    int32_t _dataRefCnt = 0;
-    uint32_t _thumbnailSize = 0;
+    int32_t _dataRefCnt KESTRELLE_GUARDED_BY(_dataMutex) = 0;
     // Guards the reference count together with the release of the chunk's data, and the thumbnail.
     // A plain standard lock: it is held inline, where the system's lock would cost an allocation
-    // per descriptor, and it is never taken twice by one thread.
-    mutable std::mutex _dataMutex;
-    unsigned char* _thumbnail = nullptr;
+    // per descriptor, and it is never taken twice by one thread. Only the bricklet chunk's data
+    // lock is taken inside it (by the release of the data); no listener is called while it is held.
+    mutable Base::StdMutex _dataMutex;
+    // Replaced whole, never changed in place: a reader keeps the bytes it was given.
+    std::shared_ptr<const std::vector<uint8_t>> _thumbnail KESTRELLE_GUARDED_BY(_dataMutex);
     const BrickletDescriptor* _predecessor = nullptr;
     const BrickletDescriptor* _successor = nullptr;
     // The references between the descriptors of the result set, kept by it under its lock: each

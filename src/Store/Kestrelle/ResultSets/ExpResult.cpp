@@ -73,8 +73,16 @@ ExpResult::ExpResult(const Base::String& filePath, const Base::String& fileName)
 
 ExpResult::~ExpResult()
 {
+    bool announce = true;
+    {
+        Hold hold(*this);
+        // A set the registry let go of has announced its bricklets then.
+        announce = !m_retired || !m_bricklets.empty();
+    }
     try {
-        clearData();
+        if (announce) {
+            clearData();
+        }
     } catch (const std::exception&) {
         // A listener that threw has ended the announcements; what is left goes without them.
     } catch (const Base::Exception&) {
@@ -83,7 +91,16 @@ ExpResult::~ExpResult()
     discardAll();
 }
 
-void ExpResult::notifyReleased(const ExpResultsEvent& event) const
+void ExpResult::retire()
+{
+    clearData();
+    Hold hold(*this);
+    m_retired = true;
+}
+
+// The analysis counts no holds of a recursive lock: it cannot follow a function that gives up all
+// the holds of its thread, whatever their number, and takes them all again.
+void ExpResult::notifyReleased(const ExpResultsEvent& event) const KESTRELLE_NO_THREAD_SAFETY_ANALYSIS
 {
     // Called with at least one hold; only this thread reads or changes the depth meanwhile.
     const int depth = m_holdDepth;

@@ -11,6 +11,7 @@
 #include "Store/Kestrelle/Markers/MarkerRecords.h"
 #include "Store/Kestrelle/Views/ViewSnapshot.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -48,9 +49,15 @@ class IReaderCtx;
 // filter match and the bricklet enumeration, all synchronised by the set's recursive lock.
 //
 // Every notification goes out with every hold of that lock given up, so that a listener of a
-// blocking hint (3, 9) may keep this thread until another thread that needs the lock has let go of
-// the bricklets named; what the hint names is freed only after the notification returns.
-class ExpResult : public Base::ObservedSubject<ExpResultsListener, ExpResultsEvent> {
+// blocking hint (ExpResultBrickletBeginRemove, ExpResultBrickletsBeginClear) may keep this thread
+// until another thread that needs the lock has let go of the bricklets named; what the hint names
+// is freed only after the notification returns.
+//
+// The registry holds its sets by shared pointer; a thread that got a share (from the registry or
+// an event) may use the set after the registry let go of it. Such a set was cleared then, with
+// the announcements of its bricklets; what is added later is freed with the set.
+class ExpResult : public Base::ObservedSubject<ExpResultsListener, ExpResultsEvent>,
+                  public std::enable_shared_from_this<ExpResult> {
     friend class DSPFResultChainReader;
     friend class ExpResultManager;
 
@@ -105,8 +112,8 @@ public:
     void setBrickletFilter(std::set<Base::String> filter);
     std::set<Base::String> getBrickletFilter() const;
     bool hasAllBrickletsFromFilter() const;
-    void setGUID(uint64_t guid) { m_guid = guid; }
-    uint64_t getGUID() const { return m_guid; }
+    void setGUID(uint64_t guid) { m_guid.store(guid, std::memory_order_relaxed); }
+    uint64_t getGUID() const { return m_guid.load(std::memory_order_relaxed); }
 
     void setStatus(const Base::String& status);
     Base::String getStatus() const;
@@ -163,28 +170,28 @@ protected:
     void addToReferencedBricklets(const BrickletDescriptor* bricklet);
     void addToDependantBricklets(const BrickletDescriptor* bricklet);
 
-    void addGalleryMarker(DSPFInChunkMarker* marker);
-    void addSTSMarker(DSPFInChunkMarker* marker);
-    void addProfileLocationsMarker(DSPFInChunkMarker* marker);
-    void addCreationCommentMarker(DSPFInChunkMarker* marker);
-    void addImageCommentMarker(DSPFInChunkMarker* marker);
-    void addDataSetNameMarker(DSPFInChunkMarker* marker);
-    void addSampleNameMarker(DSPFInChunkMarker* marker);
-    void addPallidorNodeMarker(DSPFInChunkMarker* marker);
-    void addMultiPointSupplementaryDataMarker(DSPFInChunkMarker* marker);
-    void addEspBrickletsPerPointMarker(DSPFInChunkMarker* marker);
-    void addInstrumentInformationMarker(DSPFInChunkMarker* marker);
-    void addESpRegionIndexMarker(DSPFInChunkMarker* marker);
-    void addForeignParameterMarker(DSPFInChunkMarker* marker);
-    void addParameterArrayMarker(DSPFInChunkMarker* marker);
-    void addAxisMetaInformationMarker(DSPFInChunkMarker* marker);
+    void addGalleryMarker(DSPFInChunkMarker* marker) KESTRELLE_REQUIRES(m_mutex);
+    void addSTSMarker(DSPFInChunkMarker* marker) KESTRELLE_REQUIRES(m_mutex);
+    void addProfileLocationsMarker(DSPFInChunkMarker* marker) KESTRELLE_REQUIRES(m_mutex);
+    void addCreationCommentMarker(DSPFInChunkMarker* marker) KESTRELLE_REQUIRES(m_mutex);
+    void addImageCommentMarker(DSPFInChunkMarker* marker) KESTRELLE_REQUIRES(m_mutex);
+    void addDataSetNameMarker(DSPFInChunkMarker* marker) KESTRELLE_REQUIRES(m_mutex);
+    void addSampleNameMarker(DSPFInChunkMarker* marker) KESTRELLE_REQUIRES(m_mutex);
+    void addPallidorNodeMarker(DSPFInChunkMarker* marker) KESTRELLE_REQUIRES(m_mutex);
+    void addMultiPointSupplementaryDataMarker(DSPFInChunkMarker* marker) KESTRELLE_REQUIRES(m_mutex);
+    void addEspBrickletsPerPointMarker(DSPFInChunkMarker* marker) KESTRELLE_REQUIRES(m_mutex);
+    void addInstrumentInformationMarker(DSPFInChunkMarker* marker) KESTRELLE_REQUIRES(m_mutex);
+    void addESpRegionIndexMarker(DSPFInChunkMarker* marker) KESTRELLE_REQUIRES(m_mutex);
+    void addForeignParameterMarker(DSPFInChunkMarker* marker) KESTRELLE_REQUIRES(m_mutex);
+    void addParameterArrayMarker(DSPFInChunkMarker* marker) KESTRELLE_REQUIRES(m_mutex);
+    void addAxisMetaInformationMarker(DSPFInChunkMarker* marker) KESTRELLE_REQUIRES(m_mutex);
 
 private:
     // One hold of the lock, counted, so that a notification can give up every hold of this thread.
-    class Hold {
+    class KESTRELLE_SCOPED_CAPABILITY Hold {
     public:
-        explicit Hold(const ExpResult& result);
-        ~Hold();
+        explicit Hold(const ExpResult& result) KESTRELLE_ACQUIRE(result.m_mutex);
+        ~Hold() KESTRELLE_RELEASE();
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
 
@@ -209,98 +216,111 @@ private:
 
     // Notifies with every hold of the lock given up, and takes them all again afterwards. Only
     // while this thread holds the lock.
-    void notifyReleased(const ExpResultsEvent& event) const;
-    Base::String getLogPrefix() const;
+    void notifyReleased(const ExpResultsEvent& event) const KESTRELLE_REQUIRES(m_mutex);
+    // By the registry that lets go of the set: clearData, remembered so that the set's end does
+    // not announce the same bricklets again.
+    void retire();
+    Base::String getLogPrefix() const KESTRELLE_REQUIRES(m_mutex);
     void logMessage(Base::LogCategory category, Base::LogLevel level, const Base::String& message) const;
     // The log line "ExpResult >" + file name + "<: " + message, and the message as status text.
-    void reportProblem(Base::LogCategory category, Base::LogLevel level, const Base::String& message);
+    void reportProblem(Base::LogCategory category, Base::LogLevel level, const Base::String& message)
+        KESTRELLE_REQUIRES(m_mutex);
     // The same, with the whole line as status text.
-    void reportWhole(Base::LogCategory category, Base::LogLevel level, const Base::String& message);
+    void reportWhole(Base::LogCategory category, Base::LogLevel level, const Base::String& message)
+        KESTRELLE_REQUIRES(m_mutex);
     // Frees everything without announcing it.
-    void discardAll();
-    bool takeOutOfList(const BrickletDescriptor* bricklet);
+    void discardAll() KESTRELLE_REQUIRES(m_mutex);
+    bool takeOutOfList(const BrickletDescriptor* bricklet) KESTRELLE_REQUIRES(m_mutex);
 
     // Binding.
-    const ExpParameters* getFrozenParameters(const DSPFInChunkBricklet* chunk);
-    int decideBrickletType(const BrickletDescriptor* bricklet, int dimensions) const;
-    int applyScannerRule() const;
+    const ExpParameters* getFrozenParameters(const DSPFInChunkBricklet* chunk) KESTRELLE_REQUIRES(m_mutex);
+    int decideBrickletType(const BrickletDescriptor* bricklet, int dimensions) const KESTRELLE_REQUIRES(m_mutex);
+    int applyScannerRule() const KESTRELLE_REQUIRES(m_mutex);
     bool hasParameterForElementType(const wchar_t* elementType, const wchar_t* parameterName) const;
-    void linkRepetitions(BrickletDescriptor* bricklet);
-    void attachPendingImageComments(BrickletDescriptor* bricklet);
-    void setLink(BrickletDescriptor* predecessor, BrickletDescriptor* successor);
-    void unlinkBricklet(const BrickletDescriptor* bricklet);
+    void linkRepetitions(BrickletDescriptor* bricklet) KESTRELLE_REQUIRES(m_mutex);
+    void attachPendingImageComments(BrickletDescriptor* bricklet) KESTRELLE_REQUIRES(m_mutex);
+    void setLink(BrickletDescriptor* predecessor, BrickletDescriptor* successor) KESTRELLE_REQUIRES(m_mutex);
+    void unlinkBricklet(const BrickletDescriptor* bricklet) KESTRELLE_REQUIRES(m_mutex);
     bool findLocationReference(const BrickletDescriptor* bricklet, Identity& location) const;
-    void addReferences(const BrickletDescriptor* bricklet, const Identity* location);
+    void addReferences(const BrickletDescriptor* bricklet, const Identity* location) KESTRELLE_REQUIRES(m_mutex);
     void removeFromReferences(const BrickletDescriptor* bricklet);
     // Empties every descriptor's reference lists.
-    void forgetReferences();
+    void forgetReferences() KESTRELLE_REQUIRES(m_mutex);
     static void addReference(const BrickletDescriptor* referencing, const BrickletDescriptor* referenced);
-    void appendBricklet(BrickletDescriptor* bricklet, DSPFInChunkBricklet* chunk, const Identity* location);
-    bool isCreatorVersion(const wchar_t* version) const;
+    void appendBricklet(BrickletDescriptor* bricklet, DSPFInChunkBricklet* chunk, const Identity* location)
+        KESTRELLE_REQUIRES(m_mutex);
+    bool isCreatorVersion(const wchar_t* version) const KESTRELLE_REQUIRES(m_mutex);
 
     // Marker handling.
-    void dropMalformedMarker(const DSPFInChunkMarker* marker, const Base::String& message);
-    void forgetMarker(const DSPFInChunkMarker* marker);
+    void dropMalformedMarker(const DSPFInChunkMarker* marker, const Base::String& message) KESTRELLE_REQUIRES(m_mutex);
+    void forgetMarker(const DSPFInChunkMarker* marker) KESTRELLE_REQUIRES(m_mutex);
     // The oldest bricklet of the identity (and of the channel, when one is given).
-    BrickletDescriptor* findOldestBricklet(const DataIdInfo& id, const Base::String* channelName) const;
-    void storeGalleryEntry(const GalleryAction& action);
-    void eraseGalleryEntry(const Base::String& key);
+    BrickletDescriptor* findOldestBricklet(const DataIdInfo& id, const Base::String* channelName) const
+        KESTRELLE_REQUIRES(m_mutex);
+    void storeGalleryEntry(const GalleryAction& action) KESTRELLE_REQUIRES(m_mutex);
+    void eraseGalleryEntry(const Base::String& key) KESTRELLE_REQUIRES(m_mutex);
 
     mutable Base::Mutex m_mutex;
     // The holds of m_mutex by the thread that owns it; read and written only by that thread.
-    mutable int m_holdDepth = 0;
-    Base::String m_filePath;
-    Base::String m_fileName;
-    std::set<Base::String> m_brickletFilter;
-    Base::String m_status;
-    std::vector<Base::String> m_statusMessages;
-    enReadStatus m_readStatus = rs_New;
-    std::vector<std::unique_ptr<BaseChunk>> m_chunks;
-    ChunkMeta* m_curMeta = nullptr;
-    ChunkExperiment* m_curExperiment = nullptr;
-    ExperimentStructureImpl* m_curExpStructure = nullptr;
-    std::vector<std::unique_ptr<ExperimentStructureImpl>> m_expStructures;
-    std::unique_ptr<ExpElParameterSnapshot> m_curParameterSnapshot;
-    std::vector<std::unique_ptr<ExpElParameterSnapshot>> m_parameterSnapshots;
-    std::unique_ptr<DSPFInChunkCCS> m_curCCS;
-    std::vector<BrickletDescriptor*> m_bricklets;
+    mutable int m_holdDepth KESTRELLE_GUARDED_BY(m_mutex) = 0;
+    Base::String m_filePath KESTRELLE_GUARDED_BY(m_mutex);
+    Base::String m_fileName KESTRELLE_GUARDED_BY(m_mutex);
+    std::set<Base::String> m_brickletFilter KESTRELLE_GUARDED_BY(m_mutex);
+    Base::String m_status KESTRELLE_GUARDED_BY(m_mutex);
+    std::vector<Base::String> m_statusMessages KESTRELLE_GUARDED_BY(m_mutex);
+    enReadStatus m_readStatus KESTRELLE_GUARDED_BY(m_mutex) = rs_New;
+    std::vector<std::unique_ptr<BaseChunk>> m_chunks KESTRELLE_GUARDED_BY(m_mutex);
+    ChunkMeta* m_curMeta KESTRELLE_GUARDED_BY(m_mutex) = nullptr;
+    ChunkExperiment* m_curExperiment KESTRELLE_GUARDED_BY(m_mutex) = nullptr;
+    ExperimentStructureImpl* m_curExpStructure KESTRELLE_GUARDED_BY(m_mutex) = nullptr;
+    std::vector<std::unique_ptr<ExperimentStructureImpl>> m_expStructures KESTRELLE_GUARDED_BY(m_mutex);
+    std::unique_ptr<ExpElParameterSnapshot> m_curParameterSnapshot KESTRELLE_GUARDED_BY(m_mutex);
+    std::vector<std::unique_ptr<ExpElParameterSnapshot>> m_parameterSnapshots KESTRELLE_GUARDED_BY(m_mutex);
+    std::unique_ptr<DSPFInChunkCCS> m_curCCS KESTRELLE_GUARDED_BY(m_mutex);
+    std::vector<BrickletDescriptor*> m_bricklets KESTRELLE_GUARDED_BY(m_mutex);
     // Descriptors taken out of the list whose removal a throwing listener interrupted: freed with
     // the set, so that nothing the announcement named is freed behind its back.
-    std::vector<std::unique_ptr<BrickletDescriptor>> m_removedBricklets;
+    std::vector<std::unique_ptr<BrickletDescriptor>> m_removedBricklets KESTRELLE_GUARDED_BY(m_mutex);
     // Parallel to m_bricklets: ascending numbers given as descriptors join, never reused, so that an
     // enumeration finds its place again after the list changed.
-    std::vector<uint64_t> m_brickletSerials;
-    ViewSnapshot m_viewSnapshot;
+    std::vector<uint64_t> m_brickletSerials KESTRELLE_GUARDED_BY(m_mutex);
+    ViewSnapshot m_viewSnapshot KESTRELLE_GUARDED_BY(m_mutex);
     // The views of one channel as the descriptors bound since the last View chunk share them.
-    std::unordered_map<int64_t, std::shared_ptr<const ViewSnapshot>> m_channelViews;
+    std::unordered_map<int64_t, std::shared_ptr<const ViewSnapshot>> m_channelViews KESTRELLE_GUARDED_BY(m_mutex);
     // The axis parameters by channel id as the descriptors bound since the last CCS chunk or axis
     // meta information share them.
-    std::unordered_map<int64_t, std::shared_ptr<const ExpParameters>> m_axisParametersByChannel;
-    std::vector<GalleryAction> m_galleryActions;
-    std::map<Base::String, GalleryAction> m_galleryEntries;
+    std::unordered_map<int64_t, std::shared_ptr<const ExpParameters>>
+        m_axisParametersByChannel KESTRELLE_GUARDED_BY(m_mutex);
+    std::vector<GalleryAction> m_galleryActions KESTRELLE_GUARDED_BY(m_mutex);
+    std::map<Base::String, GalleryAction> m_galleryEntries KESTRELLE_GUARDED_BY(m_mutex);
     // The keys of m_galleryEntries by the data identity that their entry names.
-    std::map<Identity, std::set<Base::String>> m_galleryKeys;
-    DSPFInChunkMarker* m_markerSTS = nullptr;
-    DSPFInChunkMarker* m_markerProfileLocations = nullptr;
-    DSPFInChunkMarker* m_markerCreationComment = nullptr;
-    std::vector<PendingImageComment> m_pendingImageComments;
-    DSPFInChunkMarker* m_markerDataSetName = nullptr;
-    DSPFInChunkMarker* m_markerSampleName = nullptr;
-    DSPFInChunkMarker* m_markerPallidorNode = nullptr;
-    DSPFInChunkMarker* m_markerMultiPointSupplementaryData = nullptr;
-    DSPFInChunkMarker* m_markerEspBrickletsPerPoint = nullptr;
-    int32_t m_multipointBrickletCount = 0;
-    DSPFInChunkMarker* m_markerParameterArrayBegin = nullptr;
-    std::map<Base::String, DSPFInChunkMarker*> m_instrumentInformation;
-    DSPFInChunkMarker* m_markerESpRegionIndex = nullptr;
-    std::unique_ptr<AxisParameterSnapshot> m_axisParameterSnapshot;
-    uint64_t m_guid = 0;
+    std::map<Identity, std::set<Base::String>> m_galleryKeys KESTRELLE_GUARDED_BY(m_mutex);
+    DSPFInChunkMarker* m_markerSTS KESTRELLE_GUARDED_BY(m_mutex) = nullptr;
+    DSPFInChunkMarker* m_markerProfileLocations KESTRELLE_GUARDED_BY(m_mutex) = nullptr;
+    DSPFInChunkMarker* m_markerCreationComment KESTRELLE_GUARDED_BY(m_mutex) = nullptr;
+    std::vector<PendingImageComment> m_pendingImageComments KESTRELLE_GUARDED_BY(m_mutex);
+    DSPFInChunkMarker* m_markerDataSetName KESTRELLE_GUARDED_BY(m_mutex) = nullptr;
+    DSPFInChunkMarker* m_markerSampleName KESTRELLE_GUARDED_BY(m_mutex) = nullptr;
+    DSPFInChunkMarker* m_markerPallidorNode KESTRELLE_GUARDED_BY(m_mutex) = nullptr;
+    DSPFInChunkMarker* m_markerMultiPointSupplementaryData KESTRELLE_GUARDED_BY(m_mutex) = nullptr;
+    DSPFInChunkMarker* m_markerEspBrickletsPerPoint KESTRELLE_GUARDED_BY(m_mutex) = nullptr;
+    int32_t m_multipointBrickletCount KESTRELLE_GUARDED_BY(m_mutex) = 0;
+    DSPFInChunkMarker* m_markerParameterArrayBegin KESTRELLE_GUARDED_BY(m_mutex) = nullptr;
+    std::map<Base::String, DSPFInChunkMarker*> m_instrumentInformation KESTRELLE_GUARDED_BY(m_mutex);
+    DSPFInChunkMarker* m_markerESpRegionIndex KESTRELLE_GUARDED_BY(m_mutex) = nullptr;
+    std::unique_ptr<AxisParameterSnapshot> m_axisParameterSnapshot KESTRELLE_GUARDED_BY(m_mutex);
+    std::atomic<uint64_t> m_guid{0};
     // Hashed rather than ordered: their order is not visible, and a large set binds as fast as a small one.
+    //
+    // Set and used by the chain reader of the set only, on its thread: not guarded by m_mutex.
     std::unique_ptr<IReaderCtx> m_readerCtx;
     // Look-ups by data identity, file spec, channel and repetition key, so that binding a bricklet
     // costs the same in a large set as in a small one.
-    std::unique_ptr<BrickletIndex> m_index;
-    uint64_t m_nextSerial = 1;
+    const std::unique_ptr<BrickletIndex> m_index KESTRELLE_PT_GUARDED_BY(m_mutex);
+    uint64_t m_nextSerial KESTRELLE_GUARDED_BY(m_mutex) = 1;
+    // Cleared by the registry that let go of it: its bricklets were announced then, and the set's
+    // end announces them again only if new ones joined since.
+    bool m_retired KESTRELLE_GUARDED_BY(m_mutex) = false;
 };
 
 }  // namespace Store

@@ -148,7 +148,7 @@ void ExpResult::addBricklet(DSPFInChunkBricklet* chunk, bool skipDuplicateCheck)
                       Base::String(L"Data object file >") + chunk->getFileName() + L"< contains no data");
         return;
     }
-    const auto refuse = [&](const wchar_t* reason) {
+    const auto refuse = [&](const wchar_t* reason) KESTRELLE_REQUIRES(m_mutex) {
         reportProblem(Base::Errlog, Base::Error,
                       Base::String(L"Data object >") + toText(chunk->getBrickletSeqNumber()) + L"<: " + reason);
     };

@@ -36,20 +36,23 @@ struct ExpResultManager::OptionSizes {
     }
 };
 
-// A position in the registry: before the first entry, or past the entry of a key.
+// A position in the registry: before the first entry, or past the entry of a key. It keeps a share
+// of the set last handed out, so that the plain pointer stays valid until the next step.
 struct ExpResultManager::ExpResultContext {
     const FilterDescriptor* filter = nullptr;
     bool started = false;
     Base::String lastKey;
+    std::shared_ptr<ExpResult> current;
 };
 
 // The position of the bricklet enumeration: before the first entry, inside the enumeration of the
 // set of a key (while `inner` is open), or past the entry of a key.
+// The set being enumerated is held, so that no other set can take its address meanwhile.
 struct ExpResultManager::BrickletContext {
     const FilterDescriptor* filter = nullptr;
     bool started = false;
     Base::String key;
-    const ExpResult* current = nullptr;
+    std::shared_ptr<const ExpResult> current;
     void* inner = nullptr;
 };
 
@@ -80,21 +83,7 @@ void ExpResultManager::notify(const ExpResultsEvent& event) const
 
 ExpResult* ExpResultManager::createExperimentResult(const Base::String& key)
 {
-    ExpResult* created = nullptr;
-    {
-        Base::MutexWrapper lock(m_resultsMutex);
-        const auto found = m_results.find(key);
-        if (found != m_results.end()) {
-            return found->second.get();
-        }
-        auto expResult = std::make_unique<ExpResult>(key);
-        // Listening before the set can be found: no event of it goes past the registry.
-        expResult->addListener(*this);
-        created = expResult.get();
-        m_results.emplace(key, std::move(expResult));
-    }
-    notify(ExpResultsEvent(ExpResultsEvent::ExpResultAdded, created));
-    return created;
+    return createSharedExperimentResult(key).get();
 }
 
 ExpResult* ExpResultManager::createExperimentResult(const Base::String& folder, const Base::String& fileName)
@@ -102,11 +91,27 @@ ExpResult* ExpResultManager::createExperimentResult(const Base::String& folder, 
     return createExperimentResult(Base::FileSpec(folder, fileName).getFileName());
 }
 
+std::shared_ptr<ExpResult> ExpResultManager::createSharedExperimentResult(const Base::String& key)
+{
+    std::shared_ptr<ExpResult> created;
+    {
+        Base::MutexWrapper lock(m_resultsMutex);
+        const auto found = m_results.find(key);
+        if (found != m_results.end()) {
+            return found->second;
+        }
+        created = std::make_shared<ExpResult>(key);
+        // Listening before the set can be found: no event of it goes past the registry.
+        created->addListener(*this);
+        m_results.emplace(key, created);
+    }
+    notify(ExpResultsEvent(ExpResultsEvent::ExpResultAdded, created.get()));
+    return created;
+}
+
 ExpResult* ExpResultManager::getExperimentResult(const Base::String& key) const
 {
-    Base::MutexWrapper lock(m_resultsMutex);
-    const auto found = m_results.find(key);
-    return found == m_results.end() ? nullptr : found->second.get();
+    return getSharedExperimentResult(key).get();
 }
 
 ExpResult* ExpResultManager::getExperimentResult(const Base::String& folder, const Base::String& fileName) const
@@ -114,26 +119,53 @@ ExpResult* ExpResultManager::getExperimentResult(const Base::String& folder, con
     return getExperimentResult(Base::FileSpec(folder, fileName).getFileName());
 }
 
+std::shared_ptr<ExpResult> ExpResultManager::getSharedExperimentResult(const Base::String& key) const
+{
+    Base::MutexWrapper lock(m_resultsMutex);
+    const auto found = m_results.find(key);
+    return found == m_results.end() ? nullptr : found->second;
+}
+
 void ExpResultManager::removeExperimentResult(const Base::String& key)
 {
-    ExpResult* expResult = getExperimentResult(key);
-    if (!expResult) {
-        return;
-    }
-    notify(ExpResultsEvent(ExpResultsEvent::ExpResultBeginRemove, expResult));
-    std::unique_ptr<ExpResult> removed;
+    // Declared before the lock is taken, so that the last share goes with no lock held.
+    std::shared_ptr<ExpResult> removed;
     {
         Base::MutexWrapper lock(m_resultsMutex);
         const auto found = m_results.find(key);
-        // Another thread may have removed it while it was announced.
-        if (found == m_results.end() || found->second.get() != expResult) {
+        // A set that another thread is removing is announced by that thread alone.
+        if (found == m_results.end() || !m_removing.insert(found->second.get()).second) {
             return;
         }
-        removed = std::move(found->second);
+        removed = found->second;
+    }
+    // Until the set leaves the registry, the mark of the removal goes with any way out of here.
+    struct Unmark {
+        ExpResultManager& manager;
+        const ExpResult* expResult;
+        ~Unmark()
+        {
+            Base::MutexWrapper lock(manager.m_resultsMutex);
+            manager.m_removing.erase(expResult);
+        }
+    };
+    {
+        const Unmark unmark{*this, removed.get()};
+        notify(ExpResultsEvent(ExpResultsEvent::ExpResultBeginRemove, removed.get()));
+        Base::MutexWrapper lock(m_resultsMutex);
+        const auto found = m_results.find(key);
+        // Cleared by another thread while it was announced.
+        if (found == m_results.end() || found->second != removed) {
+            return;
+        }
         m_results.erase(found);
     }
-    // Freed with no lock held: its clearing announces its bricklets (hints 9, 3, 4, 10) through this
-    // manager, and a listener may wait for a thread that needs the registry meanwhile.
+    // Cleared with no lock held: its clearing announces its bricklets (ExpResultBrickletsBeginClear,
+    // ExpResultBrickletBeginRemove, ExpResultBrickletRemoved, ExpResultBrickletsCleared) through this
+    // manager, and a listener may wait for a thread that needs the registry meanwhile. A thread that
+    // still holds a share keeps the empty set.
+    removed->retire();
+    removed->removeListener(*this);
     removed.reset();
     notify(ExpResultsEvent(ExpResultsEvent::ExpResultRemoved, key));
     updateFilterOptions();
@@ -157,9 +189,10 @@ void ExpResultManager::clear()
         m_savedFrom = 0;
         m_savedTo = 0;
     }
-    // Hint 7 announced them all: no per-bricklet announcements follow.
+    // ExpResultsBeginClear announced them all: no per-bricklet announcements go through the registry.
     for (auto& entry : removed) {
         entry.second->removeListener(*this);
+        entry.second->retire();
         entry.second.reset();
     }
     notify(ExpResultsEvent(ExpResultsEvent::ExpResultsCleared));
@@ -209,24 +242,65 @@ bool ExpResultManager::findNextExpResult(void* context, ExpResult** expResult) c
     if (!enumeration) {
         return false;
     }
+    // The share of the set handed out before goes at the end, with no lock held.
+    std::shared_ptr<ExpResult> previous = std::move(enumeration->current);
+    enumeration->current = findNextShared(*enumeration);
+    if (expResult) {
+        *expResult = enumeration->current.get();
+    }
+    return enumeration->current != nullptr;
+}
+
+bool ExpResultManager::findFirstSharedExpResult(void** context, const FilterDescriptor* filter,
+                                                std::shared_ptr<ExpResult>* expResult) const
+{
+    if (expResult) {
+        expResult->reset();
+    }
+    if (!context) {
+        return false;
+    }
+    auto* enumeration = new ExpResultContext;
+    enumeration->filter = filter;
+    *context = enumeration;
+    return findNextSharedExpResult(enumeration, expResult);
+}
+
+bool ExpResultManager::findNextSharedExpResult(void* context, std::shared_ptr<ExpResult>* expResult) const
+{
+    if (expResult) {
+        expResult->reset();
+    }
+    auto* enumeration = static_cast<ExpResultContext*>(context);
+    if (!enumeration) {
+        return false;
+    }
+    std::shared_ptr<ExpResult> next = findNextShared(*enumeration);
+    const bool found = next != nullptr;
+    if (expResult) {
+        *expResult = std::move(next);
+    }
+    return found;
+}
+
+std::shared_ptr<ExpResult> ExpResultManager::findNextShared(ExpResultContext& enumeration) const
+{
     Base::MutexWrapper lock(m_resultsMutex);
-    auto entry = enumeration->started ? m_results.upper_bound(enumeration->lastKey) : m_results.begin();
+    auto entry = enumeration.started ? m_results.upper_bound(enumeration.lastKey) : m_results.begin();
     for (; entry != m_results.end(); ++entry) {
-        enumeration->started = true;
-        enumeration->lastKey = entry->first;
-        if (!enumeration->filter || entry->second->matches(*enumeration->filter)) {
-            if (expResult) {
-                *expResult = entry->second.get();
-            }
-            return true;
+        enumeration.started = true;
+        enumeration.lastKey = entry->first;
+        if (!enumeration.filter || entry->second->matches(*enumeration.filter)) {
+            return entry->second;
         }
     }
-    return false;
+    return nullptr;
 }
 
 bool ExpResultManager::findCloseExpResult(void** context) const
 {
     if (context) {
+        // With no lock held: the context may keep the last share of a set.
         delete static_cast<ExpResultContext*>(*context);
         *context = nullptr;
     }
@@ -257,6 +331,8 @@ bool ExpResultManager::findNextBricklet(void* context, BrickletDescriptor** bric
     if (!enumeration) {
         return false;
     }
+    // The share of a set that left the registry goes at the end, with no lock held.
+    std::shared_ptr<const ExpResult> previous;
     Base::MutexWrapper lock(m_resultsMutex);
     ResultMap::const_iterator entry;
     if (!enumeration->started) {
@@ -264,10 +340,9 @@ bool ExpResultManager::findNextBricklet(void* context, BrickletDescriptor** bric
     } else if (enumeration->inner) {
         entry = m_results.lower_bound(enumeration->key);
         // The set being enumerated left the registry (or another took its key): its enumeration ends.
-        if (entry == m_results.end() || entry->first != enumeration->key ||
-            entry->second.get() != enumeration->current) {
+        if (entry == m_results.end() || entry->first != enumeration->key || entry->second != enumeration->current) {
             ExpResult::closeEnumeration(&enumeration->inner);
-            enumeration->current = nullptr;
+            previous = std::move(enumeration->current);
         }
     } else {
         entry = m_results.upper_bound(enumeration->key);
@@ -280,14 +355,14 @@ bool ExpResultManager::findNextBricklet(void* context, BrickletDescriptor** bric
         } else {
             enumeration->started = true;
             enumeration->key = entry->first;
-            enumeration->current = expResult;
+            enumeration->current = entry->second;
             found = expResult->findFirstBricklet(&enumeration->inner, enumeration->filter, bricklet);
         }
         if (found) {
             return true;
         }
         expResult->findCloseBricklet(&enumeration->inner);
-        enumeration->current = nullptr;
+        enumeration->current.reset();
     }
     return false;
 }
@@ -295,6 +370,7 @@ bool ExpResultManager::findNextBricklet(void* context, BrickletDescriptor** bric
 bool ExpResultManager::findCloseBricklet(void** context) const
 {
     if (context) {
+        // With no lock held: the context may keep the last share of a set.
         auto* enumeration = static_cast<BrickletContext*>(*context);
         if (enumeration) {
             ExpResult::closeEnumeration(&enumeration->inner);
@@ -506,12 +582,12 @@ void ExpResultManager::updateFilterOptions()
 
 void ExpResultManager::setReadStatus(enReadStatus status)
 {
-    m_readStatus = status;
+    m_readStatus.store(status);
 }
 
 ExpResultManager::enReadStatus ExpResultManager::getReadStatus() const
 {
-    return m_readStatus;
+    return m_readStatus.load();
 }
 
 void ExpResultManager::expResultsChanged(const ExpResultsEvent& event)

@@ -9,10 +9,26 @@
 #include "Store/Kestrelle/ResultSets/ExpResultsEvent.h"
 #include "Store/Kestrelle/ResultSets/ExpResultsListener.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
+
+// Lock order of the result sets
+// ----------------------------
+// A lock below may be taken while those above it are held, never the other way round:
+//   1. ExpResultManager::m_optionsMutex     the filter options (lockFilterOptions holds it too)
+//   2. ExpResultManager::m_resultsMutex     the registry
+//   3. ExpResult::m_mutex                   one result set, recursive; never two sets at once
+//   4. BrickletDescriptor::_dataMutex       one descriptor's data count and thumbnail; never two
+//   5. DSPFInChunkBricklet::m_dataMutex     the chunk's data, a leaf
+// BrickletIndex has no lock of its own: it is the set's, used under 3. The listener-list lock of a
+// Base::ObservedSubject (add and remove listener, taken under 2 when a set is created) and the
+// locks of the log are leaves. No listener is called while any of 1 to 4 is held: the registry
+// notifies after it let go of its locks, a set gives up all its holds for a notification. Locks
+// that a listener takes (and a subject's notification lock, held while its listeners run) come
+// therefore before 1.
 
 namespace Store {
 
@@ -23,30 +39,43 @@ class FilterDescriptor;
 // filter options over all of them. It listens to every result set it holds and passes their events
 // on to its own listeners.
 //
+// It holds its sets by shared pointer. The shared accessors (getSharedExperimentResult,
+// createSharedExperimentResult, findFirstSharedExpResult, findNextSharedExpResult) and the share
+// an event carries keep a set valid for their holder after the registry let go of it; such a set
+// was cleared then, with the announcements of its bricklets. The plain pointers of the other
+// accessors stay valid while the set is in the registry, and those of findFirstExpResult and
+// findNextExpResult also until the next step or the end of that enumeration.
+//
 // No notification is made while the registry's or the options' lock is held; a result set is
-// announced (hints 5, 7) before it is freed, and freed with no lock held, so that a listener may
-// keep the notifying thread until another thread that counts or enumerates has let go of it.
+// announced (ExpResultBeginRemove, ExpResultsBeginClear) before it is cleared, and cleared and let
+// go of with no lock held, so that a listener may keep the notifying thread until another thread
+// that counts or enumerates has let go of it. When two threads remove the same set at once, one of
+// them announces and removes it, the other returns at once.
 class ExpResultManager : public Base::ObservedSubject<ExpResultsListener, ExpResultsEvent>, public ExpResultsListener {
 public:
     // Stored and returned; nothing else uses it.
     enum enReadStatus { rs_Idle = 0, rs_Reading = 1, rs_Finished = 2 };
 
     ExpResultManager();
-    // Clears first, with hints 7 and 8.
+    // Clears first, with ExpResultsBeginClear and ExpResultsCleared.
     ~ExpResultManager() override;
 
     ExpResultManager(const ExpResultManager&) = delete;
     ExpResultManager& operator=(const ExpResultManager&) = delete;
 
-    // The result set of the key; a new one (hint 0) when there is none.
+    // The result set of the key; a new one (ExpResultAdded) when there is none.
     ExpResult* createExperimentResult(const Base::String& key);
     ExpResult* createExperimentResult(const Base::String& folder, const Base::String& fileName);
+    std::shared_ptr<ExpResult> createSharedExperimentResult(const Base::String& key);
     ExpResult* getExperimentResult(const Base::String& key) const;
     ExpResult* getExperimentResult(const Base::String& folder, const Base::String& fileName) const;
-    // Hint 5, the set's own clearing, hint 6 with the key, and hint 11 when the options changed.
+    std::shared_ptr<ExpResult> getSharedExperimentResult(const Base::String& key) const;
+    // ExpResultBeginRemove, the set's own clearing, ExpResultRemoved with the key, and
+    // FilterOptionsChanged when the options changed. Nothing when another thread is removing it.
     void removeExperimentResult(const Base::String& key);
     void removeExperimentResult(const Base::String& folder, const Base::String& fileName);
-    // Hint 7, every set freed without its own announcements, hint 8, hint 11 when the options changed.
+    // ExpResultsBeginClear, every set cleared without announcements through the registry,
+    // ExpResultsCleared, FilterOptionsChanged when the options changed.
     void clear();
 
     int getExpResultCount(const FilterDescriptor* filter) const;
@@ -54,6 +83,10 @@ public:
     // The enumerations keep their place by key: result sets may join or leave between two steps.
     bool findFirstExpResult(void** context, const FilterDescriptor* filter, ExpResult** expResult) const;
     bool findNextExpResult(void* context, ExpResult** expResult) const;
+    // The same enumeration, handing out shares.
+    bool findFirstSharedExpResult(void** context, const FilterDescriptor* filter,
+                                  std::shared_ptr<ExpResult>* expResult) const;
+    bool findNextSharedExpResult(void* context, std::shared_ptr<ExpResult>* expResult) const;
     bool findCloseExpResult(void** context) const;
     bool findFirstBricklet(void** context, const FilterDescriptor* filter, BrickletDescriptor** bricklet) const;
     bool findNextBricklet(void* context, BrickletDescriptor** bricklet) const;
@@ -72,12 +105,12 @@ public:
     const ExpParameters& getAxisParameterFilterOptions() const;
     // False while either end is 0.
     bool getSavedRange(int64_t& from, int64_t& to) const;
-    void lockFilterOptions() const;
-    void unlockFilterOptions() const;
-    // Rebuilds the options from every result set; hint 11 when they changed.
-    void updateFilterOptions();
-    // Adds the options of one result set; with notify, hint 11 when they changed.
-    void updateFilterOptions(const ExpResult* expResult, bool notify);
+    void lockFilterOptions() const KESTRELLE_ACQUIRE(m_optionsMutex);
+    void unlockFilterOptions() const KESTRELLE_RELEASE(m_optionsMutex);
+    // Rebuilds the options from every result set; FilterOptionsChanged when they changed.
+    void updateFilterOptions() KESTRELLE_EXCLUDES(m_optionsMutex, m_resultsMutex);
+    // Adds the options of one result set; with notify, FilterOptionsChanged when they changed.
+    void updateFilterOptions(const ExpResult* expResult, bool notify) KESTRELLE_EXCLUDES(m_optionsMutex);
 
     void setReadStatus(enReadStatus status);
     enReadStatus getReadStatus() const;
@@ -89,26 +122,31 @@ private:
     struct OptionSizes;
     struct ExpResultContext;
     struct BrickletContext;
-    using ResultMap = std::map<Base::String, std::unique_ptr<ExpResult>>;
+    using ResultMap = std::map<Base::String, std::shared_ptr<ExpResult>>;
 
-    OptionSizes getOptionSizes() const;
-    void addFilterOptions(const ExpResult* expResult);
-    void notify(const ExpResultsEvent& event) const;
+    // The step of the set enumeration: the next set after the context's place that passes its
+    // filter, or null.
+    std::shared_ptr<ExpResult> findNextShared(ExpResultContext& enumeration) const KESTRELLE_EXCLUDES(m_resultsMutex);
+    OptionSizes getOptionSizes() const KESTRELLE_REQUIRES(m_optionsMutex);
+    void addFilterOptions(const ExpResult* expResult) KESTRELLE_REQUIRES(m_optionsMutex);
+    void notify(const ExpResultsEvent& event) const KESTRELLE_EXCLUDES(m_resultsMutex, m_optionsMutex);
 
-    enReadStatus m_readStatus = rs_Idle;
-    ResultMap m_results;
+    std::atomic<enReadStatus> m_readStatus{rs_Idle};
+    mutable Base::Mutex m_optionsMutex KESTRELLE_ACQUIRED_BEFORE(m_resultsMutex);
     mutable Base::Mutex m_resultsMutex;
-    std::set<Base::String> m_experimentOptions;
-    std::set<Base::String> m_channelOptions;
-    std::set<Base::String> m_userOptions;
-    std::set<BrickletDescriptor::enBrickletType> m_brickletTypeOptions;
-    ExpParameters m_expElParameterOptions;
-    ExpParameters m_axisParameterOptions;
-    std::set<Base::String> m_dataSetOptions;
-    std::set<Base::String> m_sampleOptions;
-    mutable Base::Mutex m_optionsMutex;
-    int64_t m_savedFrom = 0;
-    int64_t m_savedTo = 0;
+    ResultMap m_results KESTRELLE_GUARDED_BY(m_resultsMutex);
+    // The sets one thread is removing: another thread that removes one of them meanwhile returns.
+    std::set<const ExpResult*> m_removing KESTRELLE_GUARDED_BY(m_resultsMutex);
+    std::set<Base::String> m_experimentOptions KESTRELLE_GUARDED_BY(m_optionsMutex);
+    std::set<Base::String> m_channelOptions KESTRELLE_GUARDED_BY(m_optionsMutex);
+    std::set<Base::String> m_userOptions KESTRELLE_GUARDED_BY(m_optionsMutex);
+    std::set<BrickletDescriptor::enBrickletType> m_brickletTypeOptions KESTRELLE_GUARDED_BY(m_optionsMutex);
+    ExpParameters m_expElParameterOptions KESTRELLE_GUARDED_BY(m_optionsMutex);
+    ExpParameters m_axisParameterOptions KESTRELLE_GUARDED_BY(m_optionsMutex);
+    std::set<Base::String> m_dataSetOptions KESTRELLE_GUARDED_BY(m_optionsMutex);
+    std::set<Base::String> m_sampleOptions KESTRELLE_GUARDED_BY(m_optionsMutex);
+    int64_t m_savedFrom KESTRELLE_GUARDED_BY(m_optionsMutex) = 0;
+    int64_t m_savedTo KESTRELLE_GUARDED_BY(m_optionsMutex) = 0;
 };
 
 }  // namespace Store

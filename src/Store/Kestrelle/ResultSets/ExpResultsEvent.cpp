@@ -13,6 +13,7 @@ ExpResultsEvent::ExpResultsEvent(enHint hint, const ExpResult* expResult) : m_hi
 {
     if (expResult) {
         m_fileSpec = expResult->getFileSpec();
+        m_sharedExpResult = expResult->weak_from_this().lock();
     }
 }
 

@@ -3,13 +3,24 @@
 
 #include "Base/Core/String.h"
 
+#include <cstdint>
+#include <memory>
+
 namespace Store {
 
 class BrickletDescriptor;
 class ExpResult;
 
-// One change of the result sets. The blocking hints (3, 5, 7, 9) announce that what they name is
-// freed as soon as the notification returns; every other event may be copied to another thread.
+// One change of the result sets. The blocking hints (ExpResultBrickletBeginRemove,
+// ExpResultBeginRemove, ExpResultsBeginClear, ExpResultBrickletsBeginClear) announce that what they
+// name is freed as soon as the notification returns; every other event may be copied to another
+// thread.
+//
+// An event about a result set itself (ExpResultAdded, ExpResultStatusChanged, ExpResultBeginRemove,
+// ExpResultBrickletsBeginClear, ExpResultBrickletsCleared) carries a share of a set the registry
+// holds (getSharedExpResult): whoever keeps the event, or the share, keeps the set. The events of
+// single bricklets carry the set's address only (binding a bricklet counts no references); it is
+// valid while the notification runs, as the set is at work then.
 class ExpResultsEvent {
 public:
     enum enHint : int32_t {
@@ -29,7 +40,7 @@ public:
 
     ExpResultsEvent() = default;
     explicit ExpResultsEvent(enHint hint);
-    // The file spec is the result set's.
+    // The file spec is the result set's; a share of it is taken when it has an owner.
     ExpResultsEvent(enHint hint, const ExpResult* expResult);
     ExpResultsEvent(enHint hint, const Base::String& fileSpec);
     // The file spec is the bricklet's, the result set the one it belongs to.
@@ -41,15 +52,21 @@ public:
 
     enHint getHint() const { return m_hint; }
     Base::String getFileSpec() const { return m_fileSpec; }
-    // Null unless the hint carries a result set (0, 1, 2, 3, 4, 5, 9, 10).
+    // Null unless the hint carries a result set (ExpResultAdded, ExpResultStatusChanged,
+    // ExpResultBrickletAdded, ExpResultBrickletBeginRemove, ExpResultBrickletRemoved,
+    // ExpResultBeginRemove, ExpResultBrickletsBeginClear, ExpResultBrickletsCleared).
     const ExpResult* const& getExpResult() const { return m_expResult; }
-    // Null unless the hint carries a bricklet (2, 3).
+    // The share of the result set; null for the events of single bricklets and for a set that no
+    // shared pointer owns.
+    const std::shared_ptr<const ExpResult>& getSharedExpResult() const { return m_sharedExpResult; }
+    // Null unless the hint carries a bricklet (ExpResultBrickletAdded, ExpResultBrickletBeginRemove).
     const BrickletDescriptor* const& getBrickletDescriptor() const { return m_bricklet; }
 
 private:
     enHint m_hint = static_cast<enHint>(-1);
     Base::String m_fileSpec;
     const ExpResult* m_expResult = nullptr;
+    std::shared_ptr<const ExpResult> m_sharedExpResult;
     const BrickletDescriptor* m_bricklet = nullptr;
 };
 
