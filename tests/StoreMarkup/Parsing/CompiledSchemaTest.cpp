@@ -1,9 +1,9 @@
 // A schema is compiled once per process and used again: every read of a document, the first or a later
 // one, on one thread or on several at once, accepts or refuses it with the same texts; a schema file
 // that changes is compiled again.
-#include "Store/Markup/SchemaStore.h"
-#include "Store/Markup/StoreException.h"
-#include "Store/Markup/XmlExperimentElementParameterReader.h"
+#include "Store/Markup/Schemas/SchemaStore.h"
+#include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Parameters/XmlExperimentElementParameterReader.h"
 
 #include "Support/RecordingSetter.h"
 #include "Support/TemporaryFolder.h"
