@@ -532,6 +532,68 @@ TEST(ResultInFileTest, StreamReadsOnWhileTheFileGrows)
     EXPECT_FALSE(mapped.step(4));
 }
 
+// Files around the sizes where the stream's buffer changes (its smallest block, its largest, and a file
+// larger than that) read the same in both modes: the mapped mode reads no buffer at all. Every Int32 after
+// the header, then an Int64 across the end of the first 64 KiB where the file reaches that far.
+TEST(ResultInFileTest, FilesAroundTheBufferSizesReadTheSameInBothModes)
+{
+    TemporaryFolder folder;
+    for (const size_t size : {size_t{12}, size_t{13}, size_t{511}, size_t{512}, size_t{513}, size_t{65535},
+                              size_t{65536}, size_t{65537}, size_t{65540}, size_t{2 * 65536 + 5}}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        std::string bytes = "TAVOZELB0101";
+        for (size_t i = bytes.size(); i < size; ++i) {
+            bytes += static_cast<char>((i * 7 + i / 256) & 0xFF);
+        }
+        const std::string path = folder.file("sized.zelb");
+        ResultFile::writeBytes(path, bytes);
+        std::vector<int> values[2];
+        int64_t across[2] = {0, 0};
+        for (const bool mapped : {false, true}) {
+            DSPFResultInFile file(Base::String(path, false), mapped);
+            ASSERT_TRUE(file.open()) << modeName(mapped);
+            int value = 0;
+            while (file.readInt32(value)) {
+                values[mapped].push_back(value);
+            }
+            if (size >= 65540) {
+                DSPFResultInFile again(Base::String(path, false), mapped);
+                ASSERT_TRUE(again.open()) << modeName(mapped);
+                ASSERT_TRUE(again.stepTo(65532)) << modeName(mapped);
+                EXPECT_TRUE(again.readInt64(across[mapped])) << modeName(mapped);
+            }
+        }
+        EXPECT_EQ(values[0].size(), (size - 12) / 4);
+        EXPECT_EQ(values[0], values[1]);
+        EXPECT_EQ(across[0], across[1]);
+    }
+}
+
+// A file that was small when opened and grows while it is read, beyond what the stream's buffer held at
+// first: every byte is read.
+TEST(ResultInFileTest, StreamReadsAFileThatGrowsPastItsFirstBuffer)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.file("growing.zelb");
+    ResultFile::writeBytes(path, "TAVOZELB0101" + ResultImage::Fields().addInt32(-1).getData());
+    DSPFResultInFile stream(Base::String(path, false), false);
+    ASSERT_TRUE(stream.open());
+    ResultImage::Fields added;
+    for (int i = 0; i < 40000; ++i) {
+        added.addInt32(i);
+    }
+    std::ofstream(path, std::ios::binary | std::ios::app)
+        .write(added.getData().data(), static_cast<std::streamsize>(added.getData().size()));
+    int value = 0;
+    ASSERT_TRUE(stream.readInt32(value));
+    EXPECT_EQ(value, -1);
+    for (int i = 0; i < 40000; ++i) {
+        ASSERT_TRUE(stream.readInt32(value)) << i;
+        ASSERT_EQ(value, i);
+    }
+    EXPECT_FALSE(stream.readInt32(value));
+}
+
 // On a host that stores the most significant byte first, Int32 and Int64 are reversed on their
 // way from the file, Doubles and String units are not.
 TEST(ResultInFileTest, ByteOrderFlagReversesIntegersOnly)

@@ -10,6 +10,8 @@
 #include "Store/Chunkfile/Model/ResultLog.h"
 #include "Store/Chunkfile/File/Signature.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <iomanip>
@@ -88,13 +90,29 @@ DSPFResultInFile::~DSPFResultInFile()
 
 bool DSPFResultInFile::open()
 {
+    return openFile(false) == Opened;
+}
+
+DSPFResultInFile::OpenResult DSPFResultInFile::openRegularFile()
+{
+    return openFile(true);
+}
+
+DSPFResultInFile::OpenResult DSPFResultInFile::openFile(bool regularOnly)
+{
     if (m_memoryMapped) {
+        if (regularOnly) {
+            struct stat status { };
+            if (::stat(m_name.getString(false).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+                return NotRegular;
+            }
+        }
         if (!m_mapping) {
             try {
                 m_mapping = std::make_unique<Base::MemoryMappedFile>(m_name);
             } catch (const Base::Exception&) {
                 STORE_RESULT_ERRLOG(Base::Error, L"Can't open file >" << m_name << L"<");
-                return false;
+                return Failed;
             }
             void* address = nullptr;
             uint64_t length = 0;
@@ -107,20 +125,39 @@ bool DSPFResultInFile::open()
     } else {
         if (m_buffer->isOpen()) {
             m_stream.seekg(0);
+            m_knownFileSize = m_buffer->getFileSize();
         } else {
-            if (!m_buffer->open(m_name.getString(false))) {
+            const std::string path = m_name.getString(false);
+            const FileReadBuffer::OpenResult opened = regularOnly
+                ? m_buffer->openRegularFile(path)
+                : (m_buffer->open(path) ? FileReadBuffer::Opened : FileReadBuffer::Failed);
+            if (opened == FileReadBuffer::NotRegular) {
+                return NotRegular;
+            }
+            if (opened != FileReadBuffer::Opened) {
                 STORE_RESULT_ERRLOG(Base::Error, L"Can't open file >" << m_name << L"<");
-                return false;
+                return Failed;
             }
             m_stream.clear();
+            // As the file was when opened: one status call for both.
+            m_knownFileSize = m_buffer->getOpenedFileSize();
         }
-        m_knownFileSize = m_buffer->getFileSize();
     }
     m_readLimit = -1;
     if (!readHeader()) {
         close();
+        return Failed;
+    }
+    return Opened;
+}
+
+bool DSPFResultInFile::getOpenedFileStatus(int64_t& size, int64_t& writeTime) const
+{
+    if (m_memoryMapped || !m_buffer->isOpen()) {
         return false;
     }
+    size = m_buffer->getOpenedFileSize();
+    writeTime = m_buffer->getOpenedWriteTime();
     return true;
 }
 

@@ -53,9 +53,18 @@ public:
     DSPFResultInFile(const Base::String& path, bool memoryMapped);
     ~DSPFResultInFile() override;
 
+    enum OpenResult { Opened, NotRegular, Failed };
+
     // Opens the file, or rewinds it when it is open, and checks its header; the read position is
     // then 12. A file whose first 8 bytes are not "TAVOZELB" is closed again.
     bool open();
+    // As open, for a path that has to name a regular file (a FIFO would block, a device never end):
+    // anything else, or nothing, gives NotRegular without a word, and nothing is read; Failed is
+    // everything that open logs and refuses.
+    OpenResult openRegularFile();
+    // Stream mode, while the file is open: its size and last write time (seconds since the epoch) as they
+    // were when it was opened, before any of its bytes was read. False otherwise.
+    bool getOpenedFileStatus(int64_t& size, int64_t& writeTime) const;
     // Always true.
     bool close();
     bool isClosed() const;
@@ -147,6 +156,7 @@ private:
     class Position;
 
     void logClosed() const;
+    OpenResult openFile(bool regularOnly);
     bool readHeader();
     // Copies k bytes from the read position; a mapped read that would pass the end copies nothing.
     bool readBytes(void* target, int64_t k);

@@ -13,9 +13,28 @@ namespace {
 const size_t smallBlock = 512;
 const size_t largeBlock = 64 * 1024;
 
+// The buffer of the file that its thread closed last, for the next file the thread opens.
+struct SpareBuffer {
+    std::unique_ptr<char[]> data;
+    size_t capacity = 0;
+};
+
+thread_local SpareBuffer spareBuffer;
+
+int openReadOnly(const std::string& path, int flags)
+{
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 }  // namespace
 
-FileReadBuffer::FileReadBuffer() : m_fd(-1), m_bufferStart(0), m_blockSize(smallBlock)
+FileReadBuffer::FileReadBuffer()
+    : m_fd(-1), m_bufferStart(0), m_capacity(0), m_blockSize(smallBlock), m_filled(false), m_openedSize(0),
+      m_openedWriteTime(0)
 {
     setg(nullptr, nullptr, nullptr);
 }
@@ -28,14 +47,65 @@ FileReadBuffer::~FileReadBuffer()
 bool FileReadBuffer::open(const std::string& path)
 {
     close();
-    do {
-        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (m_fd < 0 && errno == EINTR);
-    if (m_fd >= 0) {
-        m_buffer.resize(largeBlock);
+    const int fd = openReadOnly(path, 0);
+    const bool opened = fd >= 0 && adopt(fd, false) == Opened;
+    moveTo(0);
+    return opened;
+}
+
+FileReadBuffer::OpenResult FileReadBuffer::openRegularFile(const std::string& path)
+{
+    close();
+    // Non-blocking, so that a FIFO cannot hold the open; it makes no difference to a regular file's reads.
+    const int fd = openReadOnly(path, O_NONBLOCK);
+    OpenResult result;
+    if (fd >= 0) {
+        result = adopt(fd, true);
+    } else {
+        // Only a failure to open a regular file is one; for anything else the file is just not there.
+        struct stat status { };
+        result = ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? Failed : NotRegular;
     }
     moveTo(0);
-    return m_fd >= 0;
+    return result;
+}
+
+FileReadBuffer::OpenResult FileReadBuffer::adopt(int fd, bool regularOnly)
+{
+    struct stat status { };
+    const bool known = ::fstat(fd, &status) == 0;
+    if (regularOnly && !(known && S_ISREG(status.st_mode))) {
+        ::close(fd);
+        return known ? NotRegular : Failed;
+    }
+    m_fd = fd;
+    m_openedSize = known ? static_cast<int64_t>(status.st_size) : -1;
+    m_openedWriteTime = known ? static_cast<int64_t>(status.st_mtim.tv_sec) : 0;
+    // Fits the file as it is now; one that grows while it is read gets a larger one (see underflow).
+    const size_t wanted = known ? static_cast<size_t>(std::min<int64_t>(
+                                      std::max<int64_t>(m_openedSize, static_cast<int64_t>(smallBlock)), largeBlock))
+                                : largeBlock;
+    if (m_capacity < wanted) {
+        if (spareBuffer.capacity >= wanted) {
+            m_buffer = std::move(spareBuffer.data);
+            m_capacity = spareBuffer.capacity;
+            spareBuffer.capacity = 0;
+        } else {
+            m_buffer.reset(new char[wanted]);
+            m_capacity = wanted;
+        }
+    }
+    return Opened;
+}
+
+void FileReadBuffer::releaseBuffer()
+{
+    if (m_buffer && m_capacity > spareBuffer.capacity) {
+        spareBuffer.data = std::move(m_buffer);
+        spareBuffer.capacity = m_capacity;
+    }
+    m_buffer.reset();
+    m_capacity = 0;
 }
 
 void FileReadBuffer::close()
@@ -44,6 +114,7 @@ void FileReadBuffer::close()
         ::close(m_fd);
         m_fd = -1;
     }
+    releaseBuffer();
     moveTo(0);
 }
 
@@ -59,8 +130,9 @@ int64_t FileReadBuffer::getFileSize() const
 void FileReadBuffer::moveTo(int64_t position)
 {
     m_bufferStart = position;
-    setg(m_buffer.data(), m_buffer.data(), m_buffer.data());
+    setg(m_buffer.get(), m_buffer.get(), m_buffer.get());
     m_blockSize = smallBlock;
+    m_filled = false;
 }
 
 FileReadBuffer::int_type FileReadBuffer::underflow()
@@ -71,19 +143,28 @@ FileReadBuffer::int_type FileReadBuffer::underflow()
     if (m_fd < 0) {
         return traits_type::eof();
     }
+    if (m_blockSize > m_capacity && m_filled && m_capacity < largeBlock) {
+        // The file has grown beyond the size it had when opened. Nothing in the buffer is needed any more.
+        const size_t grown = std::min(std::max(m_capacity * 2, m_blockSize), largeBlock);
+        m_buffer.reset(new char[grown]);
+        m_capacity = grown;
+    }
+    const size_t block = std::min(m_blockSize, m_capacity);
     const int64_t position = getPosition();
     ssize_t count;
     do {
-        count = ::pread(m_fd, m_buffer.data(), m_blockSize, static_cast<off_t>(position));
+        count = ::pread(m_fd, m_buffer.get(), block, static_cast<off_t>(position));
     } while (count < 0 && errno == EINTR);
     m_bufferStart = position;
     if (count <= 0) {
-        setg(m_buffer.data(), m_buffer.data(), m_buffer.data());
+        setg(m_buffer.get(), m_buffer.get(), m_buffer.get());
+        m_filled = false;
         return traits_type::eof();
     }
-    setg(m_buffer.data(), m_buffer.data(), m_buffer.data() + count);
+    setg(m_buffer.get(), m_buffer.get(), m_buffer.get() + count);
+    m_filled = static_cast<size_t>(count) == m_capacity;
     // Reading on in order: fetch more at once next time.
-    m_blockSize = std::min(m_blockSize * 2, m_buffer.size());
+    m_blockSize = std::min(m_blockSize * 2, largeBlock);
     return traits_type::to_int_type(*gptr());
 }
 

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <streambuf>
 #include <string>
-#include <vector>
 
 namespace Store {
 
@@ -22,13 +22,22 @@ public:
     FileReadBuffer(const FileReadBuffer&) = delete;
     FileReadBuffer& operator=(const FileReadBuffer&) = delete;
 
+    enum OpenResult { Opened, NotRegular, Failed };
+
     // The path is UTF-8.
     bool open(const std::string& path);
+    // Opens only a regular file: anything else (a FIFO would block, a device never end) gives NotRegular,
+    // and the file is not read; so does a path that stat would not find as a regular file. A regular file
+    // that cannot be opened gives Failed.
+    OpenResult openRegularFile(const std::string& path);
     void close();
     bool isOpen() const { return m_fd >= 0; }
 
     // The file's size as the system reports it now; -1 when it cannot tell.
     int64_t getFileSize() const;
+    // The file's size and last write time (seconds since the epoch) when it was opened.
+    int64_t getOpenedFileSize() const { return m_openedSize; }
+    int64_t getOpenedWriteTime() const { return m_openedWriteTime; }
 
     // The read position, as a seek by 0 from the current position would give it.
     int64_t getReadPosition() const { return getPosition(); }
@@ -55,13 +64,24 @@ protected:
 private:
     int64_t getPosition() const { return m_bufferStart + (gptr() - eback()); }
     void moveTo(int64_t position);
+    // Takes the open file: its size, and a buffer to fit.
+    OpenResult adopt(int fd, bool regularOnly);
+    void releaseBuffer();
 
     int m_fd;
     // File offset of the first byte of the buffer.
     int64_t m_bufferStart;
-    // Made when a file is first opened.
-    std::vector<char> m_buffer;
+    // Sized to the file when it is opened (at most one large block), grown when the file turns out to
+    // be larger, and never cleared: only the bytes a read brought in are looked at. A closed file hands
+    // it to the next file its thread opens, so that a chain reader reads its many small data files
+    // without allocating a buffer for each.
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_capacity;
     size_t m_blockSize;
+    // The last read filled the whole buffer: the next one gets a larger buffer, if it may.
+    bool m_filled;
+    int64_t m_openedSize;
+    int64_t m_openedWriteTime;
 };
 
 }  // namespace Store

@@ -4,6 +4,7 @@
 #include "Base/Files/FileSpec.h"
 #include "Base/Logging/LogManager.h"
 #include "Base/Threads/ThreadPool.h"
+#include "Platform/FileSystem/FileSystem.h"
 #include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 #include "Store/Chunkfile/File/DSPFResultInFile.h"
 #include "Store/Kestrelle/Loading/CancelWait.h"
@@ -34,8 +35,6 @@
 #include <iomanip>
 #include <sstream>
 
-#include <sys/stat.h>
-
 namespace Store {
 
 namespace {
@@ -46,13 +45,6 @@ int64_t getMilliseconds()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-// A FIFO or a device would block or never end; only regular files are opened.
-bool isRegularFile(const Base::String& path)
-{
-    struct stat status { };
-    return ::stat(path.getString(false).c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 // Parses the chunk at the read position with the reader class of its kind and hands it to the result
@@ -93,7 +85,8 @@ DSPFResultChainReader::DSPFResultChainReader(Base::String directory, Base::Strin
                                              bool readProcessors)
     : m_directory(std::move(directory)), m_firstFileName(std::move(firstFileName))
 {
-    if (Base::FileSpec(m_directory, m_firstFileName).exists()) {
+    // The one status call that FileSpec::exists makes of its five.
+    if (doesObjectExist(Base::FileSpec(m_directory, m_firstFileName).getFileName())) {
         m_brickletFilter = std::move(brickletFilter);
         m_result = result;
         m_readProcessors = readProcessors;
@@ -455,7 +448,8 @@ bool DSPFResultChainReader::readDataFile()
     }
     const Base::String path = makeFilePath(name);
     DSPFResultInFile dataFile(path);
-    if (!isRegularFile(path) || !dataFile.open()) {
+    // A FIFO or a device would block or never end: only a regular file is read.
+    if (dataFile.openRegularFile() != DSPFResultInFile::Opened) {
         traceWarning(missing);
         m_result->setStatus(missing);
         return true;
@@ -499,10 +493,15 @@ bool DSPFResultChainReader::openResultFile(ReaderCtx& context, const Base::Strin
     const Base::String path = makeFilePath(fileName);
     m_currentFile = std::make_unique<DSPFResultInFile>(path);
     Base::String failure;
-    if (isRegularFile(path)) {
-        m_currentFileSeen = ReaderCtx::examine(path);
+    // A FIFO or a device would block or never end: only a regular file is read. It is seen as it was when
+    // opened, before any of its bytes was read.
+    const DSPFResultInFile::OpenResult opened = m_currentFile->openRegularFile();
+    int64_t seenSize = 0;
+    int64_t seenWriteTime = 0;
+    if (opened == DSPFResultInFile::Opened && m_currentFile->getOpenedFileStatus(seenSize, seenWriteTime)) {
+        m_currentFileSeen = ReaderCtx::makeFileInfo(seenSize, seenWriteTime);
     }
-    if (!isRegularFile(path) || !m_currentFile->open()) {
+    if (opened != DSPFResultInFile::Opened) {
         failure = L"Unable to access result file >" + fileName + L"<";
     } else {
         m_currentFileName = fileName;

@@ -1,8 +1,10 @@
 #include "Store/Kestrelle/ReaderContext/ReaderCtx.h"
 
 #include "Base/Core/Exception.h"
+#include "Base/Files/FileException.h"
 #include "Base/Files/FileSpec.h"
 #include "Base/Logging/LogManager.h"
+#include "Platform/FileSystem/FileSystem.h"
 #include "Store/Markup/Core/PackageName.h"
 
 namespace Store {
@@ -35,10 +37,25 @@ ReaderCtx::ReaderCtx(const Base::String& filePath)
 
 ReaderCtxFileInfo ReaderCtx::examine(const Base::String& filePath)
 {
+    // What FileSpec's getFileSize and getLastWriteTime give, with three of their six status calls.
     const Base::FileSpec file(filePath);
+    const Base::String path = file.getFileName();
+    if (!doesObjectExist(path)) {
+        throw Base::FileNotFoundException(file.getFileNameWithoutPath());
+    }
     ReaderCtxFileInfo info;
-    info.fileSize = file.getFileSize();
-    info.lastWriteTime = file.getLastWriteTime();
+    info.fileSize = getObjectSize(path);
+    info.lastWriteTime = getObjectModificationTime(path);
+    return info;
+}
+
+ReaderCtxFileInfo ReaderCtx::makeFileInfo(int64_t fileSize, int64_t writeTime)
+{
+    ReaderCtxFileInfo info;
+    info.fileSize = fileSize;
+    // As the file system layer gives a write time: the local calendar.
+    const time_t seconds = static_cast<time_t>(writeTime);
+    ::localtime_r(&seconds, &info.lastWriteTime);
     return info;
 }
 

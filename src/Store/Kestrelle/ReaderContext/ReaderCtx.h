@@ -37,6 +37,9 @@ public:
     // The file's current size and write time, resume position 0. A missing file throws
     // Base::FileNotFoundException.
     static ReaderCtxFileInfo examine(const Base::String& filePath);
+    // The same record from a status the caller has taken itself: the size and the last write time in
+    // seconds since the epoch, of a regular file.
+    static ReaderCtxFileInfo makeFileInfo(int64_t fileSize, int64_t writeTime);
 
     // Records (or updates) the file with its current size and write time. An empty path is refused
     // with an error line and a Base::Exception; a missing file throws Base::FileNotFoundException.
