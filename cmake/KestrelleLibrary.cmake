@@ -11,6 +11,11 @@ function(kestrelle_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   kestrelle_version_record(${name} "${ARG_DESCRIPTION}")
+  if(KESTRELLE_UNITY)
+    # Files of a batch share one translation unit: names at file scope (anonymous namespaces, static
+    # functions) must be unique within the library.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KESTRELLE_UNITY_BATCH_SIZE})
+  endif()
 endfunction()
 
 # Generates the version record of a deliverable: a table exported as a C symbol, read

@@ -21,7 +21,7 @@ namespace {
 std::atomic<bool> removingOne{false};
 std::atomic<bool> removingAll{false};
 
-void traceInfo(const Base::String& text)
+void traceLoadInfo(const Base::String& text)
 {
     BASE_TRACE(getPackageName(), Base::Info, L"LoadManager: " << text);
 }
@@ -131,7 +131,7 @@ void LoadManager::startLoadFiles(Base::String fileList, bool accumulative)
 {
     Base::MutexWrapper control(m_controlMutex);
     cancelLoad();
-    traceInfo((accumulative ? L"Start accumulative load >" : L"Start load >") + fileList + L"<");
+    traceLoadInfo((accumulative ? L"Start accumulative load >" : L"Start load >") + fileList + L"<");
     if (!accumulative) {
         clearData();
     }
@@ -169,12 +169,12 @@ void LoadManager::cancelLoad()
         return;
     }
     const Base::String path = getPath();
-    traceInfo(L"Cancel loading >" + path + L"<");
+    traceLoadInfo(L"Cancel loading >" + path + L"<");
     m_collector->cancelReading();
     {
         Base::MutexLocker lock(m_loadMutex);
         while (m_collector->isRunning() && !m_collector->hasEnded()) {
-            traceInfo(L"Waiting for loading >" + path + L"< canceled");
+            traceLoadInfo(L"Waiting for loading >" + path + L"< canceled");
             CancelWait::wait(m_loadCondition, m_loadMutex, 500,
                              [this] { return !m_collector->isRunning() || m_collector->hasEnded(); });
         }
@@ -189,7 +189,7 @@ void LoadManager::cancelLoadFile(Base::String firstFile)
 {
     Base::MutexWrapper control(m_controlMutex);
     if (m_collector && m_collector->isRunning()) {
-        traceInfo(L"Cancel loading >" + firstFile + L"<");
+        traceLoadInfo(L"Cancel loading >" + firstFile + L"<");
         m_collector->cancelChain(firstFile);
     }
 }
@@ -203,7 +203,7 @@ Base::String LoadManager::getPath()
 void LoadManager::setPath(Base::String path)
 {
     Base::MutexWrapper control(m_controlMutex);
-    traceInfo(L"new path >" + path + L"<");
+    traceLoadInfo(L"new path >" + path + L"<");
     cancelLoad();
     Base::MutexWrapper lock(m_pathMutex);
     m_path = path;

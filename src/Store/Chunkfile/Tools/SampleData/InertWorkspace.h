@@ -45,7 +45,7 @@ public:
     bool needsWriting() override { return false; }
 
 private:
-    const Base::String m_noText;
+    const Base::String m_noText{};
 };
 
 class InertProject : public InertWindowOwner<Store::Project> {
