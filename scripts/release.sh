@@ -37,7 +37,7 @@ for program in "$build_dir"/bin/Bench*; do
         continue
     fi
     # The rows and any lines the program adds (ratios of its own), without the machine description.
-    grep -vE '^(Run on|CPU Caches|  L[1-3] |Load Average|\*\*\*|-{10,}|Benchmark +Time +CPU|[0-9-]+T[0-9:]+)' "$log" |
+    grep -vE '^(Running |Run on|CPU Caches|  L[1-3] |Load Average|\*\*\*|-{10,}|Benchmark +Time +CPU|[0-9-]+T[0-9:]+)' "$log" |
         grep -v '^$' || true
 done
 t3=$(date +%s)
