@@ -2,13 +2,13 @@
 // (goal: within 2x), and reading it at level 2 in both input modes against a raw read of the same
 // bytes into memory (goal: within 1.5x). Logging is set up with tracing off, as in the running
 // program.
-#include "Store/Chunkfile/BrickletBodyLayout.h"
-#include "Store/Chunkfile/ChunkBricklet.h"
-#include "Store/Chunkfile/DSPFBaseChunkReader.h"
-#include "Store/Chunkfile/DSPFBodyDecoder.h"
-#include "Store/Chunkfile/DSPFChunkBrickletWriter.h"
-#include "Store/Chunkfile/DSPFResultInFile.h"
-#include "Store/Chunkfile/DSPFResultOutFile.h"
+#include "Store/Chunkfile/Bodies/BrickletBodyLayout.h"
+#include "Store/Chunkfile/Model/ChunkBricklet.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
+#include "Store/Chunkfile/Bodies/DSPFBodyDecoder.h"
+#include "Store/Chunkfile/Bodies/DSPFChunkBrickletWriter.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Chunkfile/Output/DSPFResultOutFile.h"
 #include "Support/BenchFolders.h"
 #include "Support/BenchVersionRecord.h"
 

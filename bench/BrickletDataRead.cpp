@@ -1,9 +1,9 @@
 // The bricklet data reader's synchronous read of one bricklet of 1 to 64 MiB (read into a bricklet of
 // its own, description compared, array handed to the chunk) against a pread of the same bytes into a
 // fresh buffer. Goal: within 1.5x of the pread.
-#include "Store/Chunkfile/DSPFResultInFile.h"
-#include "Store/Kestrelle/DSPFBrickletReader.h"
-#include "Store/Kestrelle/DSPFInChunkBricklet.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Kestrelle/DataReader/DSPFBrickletReader.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
 #include "Support/BenchFolders.h"
 
 #include <benchmark/benchmark.h>

@@ -2,9 +2,9 @@
 // merging of 128 channels x 2000 readouts, and stitching of 100 snapshots of 128 channels.
 // Each reports "floorRatio": its time against a plain loop that reads every input sample once,
 // the memory-bound floor of any algorithm over the same data.
-#include "Base/Utilities/CurveMerger.h"
-#include "Base/Utilities/DispersionCorrector.h"
-#include "Base/Utilities/StitchDataMerger.h"
+#include "Base/ESpectroscopy/CurveMerger.h"
+#include "Base/ESpectroscopy/DispersionCorrector.h"
+#include "Base/ESpectroscopy/StitchDataMerger.h"
 
 #include <benchmark/benchmark.h>
 

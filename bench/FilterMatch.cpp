@@ -5,15 +5,15 @@
 // Two floors: the records in one array, and each record a heap object of its own made right after its
 // descriptor. Each runs on 100,000 bricklets and, to tell the work of a match from the cost of reaching
 // a descriptor and its chunk in memory, on 1,000 that stay in the processor's caches.
-#include "Base/Value/Integer.h"
-#include "Store/Chunkfile/ChunkBricklet.h"
-#include "Store/Kestrelle/BrickletDescriptor.h"
-#include "Store/Kestrelle/DSPFInChunkBricklet.h"
-#include "Store/Kestrelle/DSPFInChunkCCS.h"
-#include "Store/Kestrelle/DSPFInChunkMeta.h"
-#include "Store/Kestrelle/ExpParameters.h"
-#include "Store/Kestrelle/ExperimentStructureImpl.h"
-#include "Store/Kestrelle/FilterDescriptor.h"
+#include "Base/Values/Integer.h"
+#include "Store/Chunkfile/Model/ChunkBricklet.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkCCS.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkMeta.h"
+#include "Store/Kestrelle/Parameters/ExpParameters.h"
+#include "Store/Kestrelle/Structure/ExperimentStructureImpl.h"
+#include "Store/Kestrelle/Filters/FilterDescriptor.h"
 
 #include <benchmark/benchmark.h>
 

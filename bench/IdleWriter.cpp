@@ -1,10 +1,10 @@
 // The processor time a result writer takes while it waits: idle, and holding its end chunk for a
 // factory that has not finished. Goal: no measurable share of a core over 5 s.
 
-#include "Store/Chunkfile/ChunkFactory.h"
-#include "Store/Chunkfile/ChunkWriterManager.h"
-#include "Store/Chunkfile/ResultFileInformation.h"
-#include "Store/Chunkfile/ResultWriter.h"
+#include "Store/Chunkfile/Queue/ChunkFactory.h"
+#include "Store/Chunkfile/Queue/ChunkWriterManager.h"
+#include "Store/Chunkfile/Writing/ResultFileInformation.h"
+#include "Store/Chunkfile/Writing/ResultWriter.h"
 #include "Support/BenchFolders.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // Preferred-unit texts per second for a parameter table's worth of values, against the plain
 // printf-style formatting of the same values with their key appended.
-#include "Base/Utilities/UnitManager.h"
+#include "Base/Units/UnitManager.h"
 
 #include <benchmark/benchmark.h>
 

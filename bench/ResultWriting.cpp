@@ -2,10 +2,10 @@
 // write of the very same bytes, in the same run; and bricklets in data files of their own against
 // creating plain files of the same bytes. The goal for 65,536 points per bricklet: ratio below 1.5.
 
-#include "Store/Chunkfile/ChunkBricklet.h"
-#include "Store/Chunkfile/ChunkWriterManager.h"
-#include "Store/Chunkfile/ResultFileInformation.h"
-#include "Store/Chunkfile/ResultWriter.h"
+#include "Store/Chunkfile/Model/ChunkBricklet.h"
+#include "Store/Chunkfile/Queue/ChunkWriterManager.h"
+#include "Store/Chunkfile/Writing/ResultFileInformation.h"
+#include "Store/Chunkfile/Writing/ResultWriter.h"
 #include "Support/BenchFolders.h"
 
 #include <benchmark/benchmark.h>

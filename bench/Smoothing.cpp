@@ -1,6 +1,6 @@
-#include "Base/Utilities/MCDCalibrator.h"
-#include "Base/Utilities/SavitzkyGolay.h"
-#include "Base/Utilities/URDiffSmoother.h"
+#include "Base/Smoothing/MCDCalibrator.h"
+#include "Base/Smoothing/SavitzkyGolay.h"
+#include "Base/Smoothing/URDiffSmoother.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Value::factory runs for every parameter of every result file while folders load; these
 // benchmarks set it against the least work that reading the same texts can take.
-#include "Base/Value/Tableset.h"
-#include "Base/Value/VTableset.h"
-#include "Base/Value/Value.h"
+#include "Base/Values/Tableset.h"
+#include "Base/Values/VTableset.h"
+#include "Base/Values/Value.h"
 
 #include <benchmark/benchmark.h>
 

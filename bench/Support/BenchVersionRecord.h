@@ -1,7 +1,7 @@
 #ifndef BENCH_SUPPORT_BENCHVERSIONRECORD_H
 #define BENCH_SUPPORT_BENCHVERSIONRECORD_H
 
-#include "Platform/VersionRecord.h"
+#include "Platform/Module/VersionRecord.h"
 
 // The version record of a benchmark program: product `name` (a plain word) of "Bench Company",
 // version 1.0. Settings and logs of the program are looked for under these two names.

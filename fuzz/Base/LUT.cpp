@@ -3,7 +3,7 @@
 // table and text.
 #include "FuzzSupport.h"
 
-#include "Base/Utilities/LUTData.h"
+#include "Base/LookUpTables/LUTData.h"
 
 #include <sstream>
 

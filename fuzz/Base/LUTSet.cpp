@@ -5,7 +5,7 @@
 // the text it reads back to has to read back to itself.
 #include "FuzzSupport.h"
 
-#include "Base/Utilities/ZCLUTData.h"
+#include "Base/LookUpTables/ZCLUTData.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // reads back, into an empty map, to the same names, type names and texts.
 #include "FuzzSupport.h"
 
-#include "Base/Value/NamedValueMap.h"
+#include "Base/Values/NamedValueMap.h"
 
 #include <stdexcept>
 

@@ -4,11 +4,11 @@
 // it reads back to the same record and the same text.
 #include "FuzzSupport.h"
 
-#include "Base/Value/MoveVector.h"
-#include "Base/Value/Tableset.h"
-#include "Base/Value/Value.h"
-#include "Base/Value/Window.h"
-#include "Base/Value/XYPair.h"
+#include "Base/Values/MoveVector.h"
+#include "Base/Values/Tableset.h"
+#include "Base/Values/Value.h"
+#include "Base/Values/Window.h"
+#include "Base/Values/XYPair.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // nothing); what is read writes a text that reads back to the same tableset and text.
 #include "FuzzSupport.h"
 
-#include "Base/Value/Tableset.h"
+#include "Base/Values/Tableset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

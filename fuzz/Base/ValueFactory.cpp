@@ -3,7 +3,7 @@
 // text from which the factory makes the same value again.
 #include "FuzzSupport.h"
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include <cstring>
 #include <iterator>

@@ -5,19 +5,19 @@
 //
 // Input: one byte that picks the kind, one byte of flags (bit 0: a file of structure level "0100"),
 // then the body.
-#include "Store/Chunkfile/BrickletBodyLayout.h"
-#include "Store/Chunkfile/CCSBodyLayout.h"
-#include "Store/Chunkfile/DSPFBaseChunkReader.h"
-#include "Store/Chunkfile/DSPFBodyDecoder.h"
-#include "Store/Chunkfile/DSPFBodyEncoder.h"
-#include "Store/Chunkfile/DSPFResultInFile.h"
-#include "Store/Chunkfile/DescriptionBodyLayouts.h"
-#include "Store/Chunkfile/ExperimentBodyLayouts.h"
-#include "Store/Chunkfile/ParameterBodyLayouts.h"
-#include "Store/Chunkfile/ResultStoreException.h"
-#include "Store/Chunkfile/SmallBodyLayouts.h"
+#include "Store/Chunkfile/Bodies/BrickletBodyLayout.h"
+#include "Store/Chunkfile/Bodies/CCSBodyLayout.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
+#include "Store/Chunkfile/Bodies/DSPFBodyDecoder.h"
+#include "Store/Chunkfile/Bodies/DSPFBodyEncoder.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Chunkfile/Bodies/DescriptionBodyLayouts.h"
+#include "Store/Chunkfile/Bodies/ExperimentBodyLayouts.h"
+#include "Store/Chunkfile/Bodies/ParameterBodyLayouts.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
+#include "Store/Chunkfile/Bodies/SmallBodyLayouts.h"
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // "--NEXT--" into up to four files F_0001.zelb to F_0004.zelb of one folder, so that Chain chunks
 // can lead from one to the next, back, or out of the folder. Every walk ends, without a crash and
 // without reading anything but these files.
-#include "Store/Chunkfile/DSPFReader.h"
+#include "Store/Chunkfile/FileWalk/DSPFReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,9 +3,9 @@
 #ifndef FUZZ_STOREMARKUP_DOCUMENTFUZZING_H
 #define FUZZ_STOREMARKUP_DOCUMENTFUZZING_H
 
-#include "Base/Value/Value.h"
-#include "Platform/VersionRecord.h"
-#include "Store/Markup/ExperimentElementParameterSetter.h"
+#include "Base/Values/Value.h"
+#include "Platform/Module/VersionRecord.h"
+#include "Store/Markup/Writing/ExperimentElementParameterSetter.h"
 
 #include <cstdint>
 #include <cstdlib>

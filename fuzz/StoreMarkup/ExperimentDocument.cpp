@@ -6,7 +6,7 @@
 
 #include "Base/Core/Exception.h"
 #include "Base/Core/UserMessage.h"
-#include "Store/Markup/XmlExperimentReader.h"
+#include "Store/Markup/Experiment/XmlExperimentReader.h"
 
 namespace {
 

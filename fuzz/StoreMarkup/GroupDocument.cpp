@@ -3,7 +3,7 @@
 #include "StoreMarkup/DocumentFuzzing.h"
 
 #include "Base/Core/Exception.h"
-#include "Store/Markup/XmlExperimentElementParameterGroupReader.h"
+#include "Store/Markup/Parameters/XmlExperimentElementParameterGroupReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -3,7 +3,7 @@
 #include "StoreMarkup/DocumentFuzzing.h"
 
 #include "Base/Core/Exception.h"
-#include "Store/Markup/XmlExperimentElementParameterReader.h"
+#include "Store/Markup/Parameters/XmlExperimentElementParameterReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

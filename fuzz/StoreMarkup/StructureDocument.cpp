@@ -4,7 +4,7 @@
 #include "StoreMarkup/DocumentModels.h"
 
 #include "Base/Core/Exception.h"
-#include "Store/Markup/XmlExperimentStructureReader.h"
+#include "Store/Markup/Structure/XmlExperimentStructureReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -3,9 +3,9 @@
 // chunks and bricklet references can lead from file to file, back, or out of the folder. Each input is
 // read into a new result set and read a second time into the same set; every read ends with a final
 // status, without a crash and without reading anything but these files.
-#include "Store/Kestrelle/DSPFResultChainReader.h"
-#include "Store/Kestrelle/ExpResult.h"
-#include "Store/Kestrelle/ResultChainFinder.h"
+#include "Store/Kestrelle/Loading/DSPFResultChainReader.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
+#include "Store/Kestrelle/Loading/ResultChainFinder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,10 +3,10 @@
 // The parses must not crash, let an exception out or read past the text; the scanner is also run
 // straight on a buffer of exactly the text's length with each format the parses use.
 #include "Base/Core/Exception.h"
-#include "Store/Chunkfile/ChunkMarker.h"
-#include "Store/Kestrelle/DSPFInChunkMarker.h"
-#include "Store/Kestrelle/ExpParameterSnapshot.h"
-#include "Store/Kestrelle/MarkerTextScanner.h"
+#include "Store/Chunkfile/Model/ChunkMarker.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkMarker.h"
+#include "Store/Kestrelle/Snapshots/ExpParameterSnapshot.h"
+#include "Store/Kestrelle/Markers/MarkerTextScanner.h"
 
 #include <cstddef>
 #include <cstdint>

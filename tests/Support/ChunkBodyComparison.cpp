@@ -1,8 +1,8 @@
 #include "Support/ChunkBodyTestSupport.h"
 
-#include "Base/Value/MoveVector.h"
-#include "Base/Value/Tableset.h"
-#include "Base/Value/XYPair.h"
+#include "Base/Values/MoveVector.h"
+#include "Base/Values/Tableset.h"
+#include "Base/Values/XYPair.h"
 
 namespace BodyTest {
 

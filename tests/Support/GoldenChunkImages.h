@@ -7,8 +7,8 @@
 
 #include "Support/ChunkBodyTestSupport.h"
 
-#include "Base/Value/Boolean.h"
-#include "Base/Value/VString.h"
+#include "Base/Values/Boolean.h"
+#include "Base/Values/VString.h"
 
 #include <string>
 

@@ -5,13 +5,13 @@
 // call log, one line per call ("<owner>.<operation>(<arguments>)"), and what they were given is
 // kept, so that a writer can query it back. Only for test programs that link StoreMarkup.
 
-#include "Store/Markup/CalibrationData.h"
-#include "Store/Markup/CalibrationDeviceParameters.h"
-#include "Store/Markup/CalibrationParameterSet.h"
-#include "Store/Markup/ValueUnit.h"
+#include "Store/Markup/Calibration/CalibrationData.h"
+#include "Store/Markup/Calibration/CalibrationDeviceParameters.h"
+#include "Store/Markup/Calibration/CalibrationParameterSet.h"
+#include "Store/Markup/Writing/ValueUnit.h"
 
 #include "Base/Core/String.h"
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include <map>
 #include <memory>

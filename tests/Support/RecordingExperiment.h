@@ -9,10 +9,10 @@
 #include "Support/StoringSetter.h"
 
 #include "Base/Core/UserMessage.h"
-#include "Store/Markup/Experiment.h"
-#include "Store/Markup/ExperimentFactory.h"
-#include "Store/Markup/Project.h"
-#include "Store/Markup/ViewSystem.h"
+#include "Store/Markup/Experiment/Experiment.h"
+#include "Store/Markup/Experiment/ExperimentFactory.h"
+#include "Store/Markup/Experiment/Project.h"
+#include "Store/Markup/Experiment/ViewSystem.h"
 
 #include <map>
 #include <memory>

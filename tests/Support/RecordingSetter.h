@@ -1,8 +1,8 @@
 #ifndef TESTS_SUPPORT_RECORDINGSETTER_H
 #define TESTS_SUPPORT_RECORDINGSETTER_H
 
-#include "Base/Value/Value.h"
-#include "Store/Markup/ExperimentElementParameterSetter.h"
+#include "Base/Values/Value.h"
+#include "Store/Markup/Writing/ExperimentElementParameterSetter.h"
 
 #include <memory>
 #include <string>

@@ -5,9 +5,9 @@
 // ("<structure>.<operation>(<arguments>)"), and what they were given is kept in the order given, so
 // that the writer can be pointed at them.
 
-#include "Store/Markup/ExperimentElementInstance.h"
-#include "Store/Markup/ExperimentStructure.h"
-#include "Store/Markup/ExperimentStructureFactory.h"
+#include "Store/Markup/Writing/ExperimentElementInstance.h"
+#include "Store/Markup/Writing/ExperimentStructure.h"
+#include "Store/Markup/Writing/ExperimentStructureFactory.h"
 
 #include <algorithm>
 #include <map>

@@ -8,12 +8,12 @@
 
 #include "Support/RecordingExperiment.h"
 
-#include "Store/Markup/DocumentNamespace.h"
-#include "Store/Markup/WorkspaceDocumentHandler.h"
-#include "Store/Markup/XmlEscape.h"
-#include "Store/Markup/XmlOutputFile.h"
-#include "Store/Markup/XmlText.h"
-#include "Store/Markup/XmlWindowDescriptionInfo.h"
+#include "Store/Markup/Core/DocumentNamespace.h"
+#include "Store/Markup/Experiment/WorkspaceDocumentHandler.h"
+#include "Store/Markup/Writing/XmlEscape.h"
+#include "Store/Markup/DocumentFiles/XmlOutputFile.h"
+#include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Experiment/XmlWindowDescriptionInfo.h"
 
 #include <xercesc/dom/DOMElement.hpp>
 

@@ -6,7 +6,7 @@
 
 #include "Support/StoreChunkImages.h"
 
-#include "Store/Kestrelle/DSPFInChunkBricklet.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
 
 #include <memory>
 #include <string>

@@ -6,10 +6,10 @@
 
 #include "Support/StoreBrickletFiles.h"
 
-#include "Store/Kestrelle/DSPFInChunkCCS.h"
-#include "Store/Kestrelle/DSPFInChunkExperiment.h"
-#include "Store/Kestrelle/DSPFInChunkMarker.h"
-#include "Store/Kestrelle/DSPFInChunkMeta.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkCCS.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkExperiment.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkMarker.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkMeta.h"
 
 #include <memory>
 #include <string>

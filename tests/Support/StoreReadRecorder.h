@@ -1,7 +1,7 @@
 #ifndef TESTS_SUPPORT_STOREREADRECORDER_H
 #define TESTS_SUPPORT_STOREREADRECORDER_H
 
-#include "Store/Kestrelle/BrickletReadEvent.h"
+#include "Store/Kestrelle/DataReader/BrickletReadEvent.h"
 
 #include <condition_variable>
 #include <functional>

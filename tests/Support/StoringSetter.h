@@ -3,7 +3,7 @@
 
 #include "Support/RecordingSetter.h"
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include <algorithm>
 #include <array>

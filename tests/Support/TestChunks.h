@@ -5,21 +5,21 @@
 // would hand it to the writers. Each keeps its time stamp fixed at 2012-01-01 00:00:00 UTC unless a
 // test sets another, so that written chunks compare with byte images.
 
-#include "Base/Value/Value.h"
-#include "Store/Chunkfile/ChunkBricklet.h"
-#include "Store/Chunkfile/ChunkBrickletReference.h"
-#include "Store/Chunkfile/ChunkCCS.h"
-#include "Store/Chunkfile/ChunkChain.h"
-#include "Store/Chunkfile/ChunkEEParamMod.h"
-#include "Store/Chunkfile/ChunkEEParams.h"
-#include "Store/Chunkfile/ChunkEOED.h"
-#include "Store/Chunkfile/ChunkExpStruct.h"
-#include "Store/Chunkfile/ChunkExpStructMod.h"
-#include "Store/Chunkfile/ChunkExperiment.h"
-#include "Store/Chunkfile/ChunkFileSeq.h"
-#include "Store/Chunkfile/ChunkIncident.h"
-#include "Store/Markup/ExperimentElementInstance.h"
-#include "Store/Markup/ExperimentStructure.h"
+#include "Base/Values/Value.h"
+#include "Store/Chunkfile/Model/ChunkBricklet.h"
+#include "Store/Chunkfile/Model/ChunkBrickletReference.h"
+#include "Store/Chunkfile/Model/ChunkCCS.h"
+#include "Store/Chunkfile/Model/ChunkChain.h"
+#include "Store/Chunkfile/Model/ChunkEEParamMod.h"
+#include "Store/Chunkfile/Model/ChunkEEParams.h"
+#include "Store/Chunkfile/Model/ChunkEOED.h"
+#include "Store/Chunkfile/Model/ChunkExpStruct.h"
+#include "Store/Chunkfile/Model/ChunkExpStructMod.h"
+#include "Store/Chunkfile/Model/ChunkExperiment.h"
+#include "Store/Chunkfile/Model/ChunkFileSeq.h"
+#include "Store/Chunkfile/Model/ChunkIncident.h"
+#include "Store/Markup/Writing/ExperimentElementInstance.h"
+#include "Store/Markup/Writing/ExperimentStructure.h"
 
 #include <cstdint>
 #include <map>

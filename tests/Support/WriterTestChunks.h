@@ -1,8 +1,8 @@
 #ifndef TESTS_SUPPORT_WRITERTESTCHUNKS_H
 #define TESTS_SUPPORT_WRITERTESTCHUNKS_H
 
-#include "Store/Chunkfile/ChunkBricklet.h"
-#include "Store/Chunkfile/ChunkMarker.h"
+#include "Store/Chunkfile/Model/ChunkBricklet.h"
+#include "Store/Chunkfile/Model/ChunkMarker.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #ifndef TESTS_SUPPORT_XMLLINT_H
 #define TESTS_SUPPORT_XMLLINT_H
 
-#include "Store/Markup/SchemaStore.h"
+#include "Store/Markup/Schemas/SchemaStore.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,7 +1,7 @@
 #include "Base/Bus/Message.h"
 
 #include "Base/Core/Exception.h"
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include <set>
 #include <utility>

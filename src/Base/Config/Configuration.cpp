@@ -8,8 +8,8 @@
 #include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
 #include "Base/Names/UserManager.h"
-#include "Platform/FileSystem.h"
-#include "Platform/Folders.h"
+#include "Platform/FileSystem/FileSystem.h"
+#include "Platform/Module/Folders.h"
 
 #include <algorithm>
 #include <mutex>

@@ -1,7 +1,7 @@
 #include "Base/Config/ConfigurationBackend.h"
 
 #include "Base/Core/Exception.h"
-#include "Platform/SystemServices.h"
+#include "Platform/System/SystemServices.h"
 
 namespace Base {
 

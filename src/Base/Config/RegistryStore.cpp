@@ -2,7 +2,7 @@
 
 #include "Base/Config/VersionInfo.h"
 #include "Base/Files/FileReplacement.h"
-#include "Platform/Folders.h"
+#include "Platform/Module/Folders.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

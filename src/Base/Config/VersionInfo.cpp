@@ -2,7 +2,7 @@
 
 #include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
-#include "Platform/Module.h"
+#include "Platform/Module/Module.h"
 
 #include <memory>
 #include <mutex>

@@ -1,6 +1,6 @@
 #include "Base/Core/String.h"
 
-#include "Platform/Conversion.h"
+#include "Platform/Conversion/Conversion.h"
 
 #include <istream>
 

@@ -2,8 +2,8 @@
 
 #include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
-#include "Platform/FileSystem.h"
-#include "Platform/Process.h"
+#include "Platform/FileSystem/FileSystem.h"
+#include "Platform/System/Process.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "Base/Files/FileException.h"
 
-#include "Platform/SystemServices.h"
+#include "Platform/System/SystemServices.h"
 
 namespace Base {
 

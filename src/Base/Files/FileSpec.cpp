@@ -1,6 +1,6 @@
 #include "Base/Files/FileSpec.h"
 
-#include "Platform/FileSystem.h"
+#include "Platform/FileSystem/FileSystem.h"
 
 #include <algorithm>
 

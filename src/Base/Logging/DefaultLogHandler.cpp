@@ -9,8 +9,8 @@
 #include "Base/Logging/LogManager.h"
 #include "Base/Threads/Thread.h"
 #include "Base/Threads/ThreadPool.h"
-#include "Platform/FileSystem.h"
-#include "Platform/Process.h"
+#include "Platform/FileSystem/FileSystem.h"
+#include "Platform/System/Process.h"
 
 #include <algorithm>
 #include <atomic>

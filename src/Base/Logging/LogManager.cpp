@@ -10,8 +10,8 @@
 #include "Base/Logging/DefaultLogHandler.h"
 #include "Base/Logging/HeartBeat.h"
 #include "Base/Threads/ThreadPool.h"
-#include "Platform/FileSystem.h"
-#include "Platform/Process.h"
+#include "Platform/FileSystem/FileSystem.h"
+#include "Platform/System/Process.h"
 
 #include <condition_variable>
 #include <cstdio>

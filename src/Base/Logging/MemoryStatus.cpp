@@ -2,7 +2,7 @@
 
 #include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
-#include "Platform/Process.h"
+#include "Platform/System/Process.h"
 
 #include <sys/resource.h>
 

@@ -2,7 +2,7 @@
 #define BASE_DEVICEINFO_H
 
 #include "Base/Core/String.h"
-#include "Base/Value/RawValue.h"
+#include "Base/Values/RawValue.h"
 
 #include <cstdint>
 

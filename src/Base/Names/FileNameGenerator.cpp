@@ -1,8 +1,8 @@
 #include "Base/Names/FileNameGenerator.h"
 
 #include "Base/Names/UserManager.h"
-#include "Platform/FileSystem.h"
-#include "Platform/Process.h"
+#include "Platform/FileSystem/FileSystem.h"
+#include "Platform/System/Process.h"
 
 #include <locale.h>
 #include <time.h>

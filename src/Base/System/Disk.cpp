@@ -2,7 +2,7 @@
 
 #include "Base/Config/Configuration.h"
 #include "Base/Config/ConfigurationKeys.h"
-#include "Platform/FileSystem.h"
+#include "Platform/FileSystem/FileSystem.h"
 
 #include <utility>
 

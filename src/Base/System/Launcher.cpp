@@ -1,7 +1,7 @@
 #include "Base/System/Launcher.h"
 
 #include "Base/Core/Exception.h"
-#include "Platform/Process.h"
+#include "Platform/System/Process.h"
 
 #include <exception>
 #include <utility>

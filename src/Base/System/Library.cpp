@@ -1,7 +1,7 @@
 #include "Base/System/Library.h"
 
 #include "Base/Core/Exception.h"
-#include "Platform/Module.h"
+#include "Platform/Module/Module.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "Base/System/Process.h"
 
-#include "Platform/Process.h"
+#include "Platform/System/Process.h"
 
 namespace Base {
 

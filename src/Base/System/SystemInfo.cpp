@@ -1,7 +1,7 @@
 #include "Base/System/SystemInfo.h"
 
-#include "Platform/Process.h"
-#include "Platform/SystemServices.h"
+#include "Platform/System/Process.h"
+#include "Platform/System/SystemServices.h"
 
 #include <algorithm>
 #include <memory>

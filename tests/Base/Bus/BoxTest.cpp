@@ -3,7 +3,7 @@
 #include "Base/Bus/MessageBoxManager.h"
 #include "Base/Bus/Outbox.h"
 #include "Base/Bus/ServiceBusException.h"
-#include "Base/Value/Integer.h"
+#include "Base/Values/Integer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "Base/Bus/MessageBoxManager.h"
 #include "Base/Bus/Outbox.h"
 #include "Base/Bus/ServiceBusException.h"
-#include "Base/Value/VString.h"
+#include "Base/Values/VString.h"
 
 #include <gtest/gtest.h>
 

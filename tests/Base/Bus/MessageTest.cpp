@@ -1,9 +1,9 @@
 #include "BusTestSupport.h"
 
 #include "Base/Bus/Message.h"
-#include "Base/Value/Double.h"
-#include "Base/Value/Integer.h"
-#include "Base/Value/VString.h"
+#include "Base/Values/Double.h"
+#include "Base/Values/Integer.h"
+#include "Base/Values/VString.h"
 
 #include <gtest/gtest.h>
 

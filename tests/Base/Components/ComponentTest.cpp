@@ -1,6 +1,6 @@
-#include "Base/Value/Component.h"
-#include "Base/Value/ComponentMaster.h"
-#include "Base/Value/Integer.h"
+#include "Base/Components/Component.h"
+#include "Base/Components/ComponentMaster.h"
+#include "Base/Values/Integer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

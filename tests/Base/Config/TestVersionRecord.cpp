@@ -1,5 +1,5 @@
 // The version record of the test program: two translations, of which the last one counts.
-#include "Platform/VersionRecord.h"
+#include "Platform/Module/VersionRecord.h"
 
 KESTRELLE_VERSION_RECORD(BaseConfigTests) = KESTRELLE_VERSION_MAGIC "\0"
                                                                     "\\VarFileInfo\\Translation\0"

@@ -1,4 +1,4 @@
-#include "Base/Utilities/DeadChannelHandler.h"
+#include "Base/ESpectroscopy/DeadChannelHandler.h"
 
 #include "Support/ThrownMessage.h"
 

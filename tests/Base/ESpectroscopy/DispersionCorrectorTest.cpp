@@ -1,6 +1,6 @@
-#include "Base/Utilities/DispersionCorrector.h"
-#include "Base/Utilities/AlgorithmExceptions.h"
-#include "Base/Utilities/CurveMerger.h"
+#include "Base/ESpectroscopy/DispersionCorrector.h"
+#include "Base/ESpectroscopy/AlgorithmExceptions.h"
+#include "Base/ESpectroscopy/CurveMerger.h"
 
 #include "Support/ThrownMessage.h"
 

@@ -1,6 +1,6 @@
-#include "Base/Utilities/Matrix.h"
-#include "Base/Utilities/LUMatrix.h"
-#include "Base/Utilities/Rounding.h"
+#include "Base/ESpectroscopy/Matrix.h"
+#include "Base/ESpectroscopy/LUMatrix.h"
+#include "Base/ESpectroscopy/Rounding.h"
 
 #include "Support/ThrownMessage.h"
 

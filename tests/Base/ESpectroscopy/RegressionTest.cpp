@@ -1,6 +1,6 @@
-#include "Base/Utilities/Regression.h"
+#include "Base/ESpectroscopy/Regression.h"
 
-#include "Base/Utilities/AlgorithmFailure.h"
+#include "Base/ESpectroscopy/AlgorithmFailure.h"
 #include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>

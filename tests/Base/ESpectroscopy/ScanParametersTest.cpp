@@ -1,4 +1,4 @@
-#include "Base/Utilities/ESpScanParameters.h"
+#include "Base/ESpectroscopy/ESpScanParameters.h"
 
 #include <gtest/gtest.h>
 

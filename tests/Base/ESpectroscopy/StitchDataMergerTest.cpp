@@ -1,4 +1,4 @@
-#include "Base/Utilities/StitchDataMerger.h"
+#include "Base/ESpectroscopy/StitchDataMerger.h"
 
 #include "Support/ThrownMessage.h"
 

@@ -1,12 +1,12 @@
 #include "Support/LocatedRecord.h"
 
-#include "Base/Utilities/AlgorithmExceptions.h"
-#include "Base/Utilities/DeadChannelHandler.h"
-#include "Base/Utilities/DispersionCorrector.h"
-#include "Base/Utilities/LUMatrix.h"
-#include "Base/Utilities/Matrix.h"
-#include "Base/Utilities/Regression.h"
-#include "Base/Utilities/StitchDataMerger.h"
+#include "Base/ESpectroscopy/AlgorithmExceptions.h"
+#include "Base/ESpectroscopy/DeadChannelHandler.h"
+#include "Base/ESpectroscopy/DispersionCorrector.h"
+#include "Base/ESpectroscopy/LUMatrix.h"
+#include "Base/ESpectroscopy/Matrix.h"
+#include "Base/ESpectroscopy/Regression.h"
+#include "Base/ESpectroscopy/StitchDataMerger.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "Base/Threads/Thread.h"
 #include "Base/Threads/ThreadPool.h"
 #include "Base/Threads/ThreadPoolThread.h"
-#include "Platform/FileSystem.h"
+#include "Platform/FileSystem/FileSystem.h"
 
 #include "LogTestEnvironment.h"
 

@@ -1,5 +1,5 @@
 // The version record of the logging tests: names the log files and their banners.
-#include "Platform/VersionRecord.h"
+#include "Platform/Module/VersionRecord.h"
 
 KESTRELLE_VERSION_RECORD(BaseLoggingTests) = KESTRELLE_VERSION_MAGIC "\0"
                                                                      "\\VarFileInfo\\Translation\0"

@@ -2,8 +2,8 @@
 #define TESTS_BASE_LOOKUPTABLES_LUTTESTSUPPORT_H
 
 #include "Base/Core/Exception.h"
-#include "Base/Utilities/ILUTListener.h"
-#include "Base/Utilities/LUTData.h"
+#include "Base/LookUpTables/ILUTListener.h"
+#include "Base/LookUpTables/LUTData.h"
 #include "Support/ThrownMessage.h"
 
 #include <initializer_list>

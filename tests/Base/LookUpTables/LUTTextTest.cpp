@@ -1,6 +1,6 @@
 #include "LUTTestSupport.h"
 
-#include "Base/Utilities/LUTData.h"
+#include "Base/LookUpTables/LUTData.h"
 
 #include <gtest/gtest.h>
 

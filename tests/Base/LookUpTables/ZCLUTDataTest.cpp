@@ -1,7 +1,7 @@
 #include "LUTTestSupport.h"
 
-#include "Base/Utilities/ZCLUTData.h"
-#include "Base/Value/Value.h"
+#include "Base/LookUpTables/ZCLUTData.h"
+#include "Base/Values/Value.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "Support/LocatedRecord.h"
 
-#include "Base/Utilities/LUTData.h"
-#include "Base/Utilities/ZCLUTData.h"
-#include "Base/Value/Value.h"
+#include "Base/LookUpTables/LUTData.h"
+#include "Base/LookUpTables/ZCLUTData.h"
+#include "Base/Values/Value.h"
 
 #include <functional>
 #include <sstream>

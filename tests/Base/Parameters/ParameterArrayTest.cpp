@@ -1,7 +1,7 @@
-#include "Base/Value/Integer.h"
-#include "Base/Value/ParameterArrayImpl.h"
-#include "Base/Value/ParameterTriggerImpl.h"
-#include "Base/Value/Void.h"
+#include "Base/Values/Integer.h"
+#include "Base/Parameters/ParameterArrayImpl.h"
+#include "Base/Parameters/ParameterTriggerImpl.h"
+#include "Base/Values/Void.h"
 
 #include "Recorders.h"
 #include "Support/ThrownMessage.h"

@@ -1,7 +1,7 @@
-#include "Base/Value/ParameterEvent.h"
-#include "Base/Value/Double.h"
-#include "Base/Value/EnumRangeList.h"
-#include "Base/Value/Integer.h"
+#include "Base/Parameters/ParameterEvent.h"
+#include "Base/Values/Double.h"
+#include "Base/Values/EnumRangeList.h"
+#include "Base/Values/Integer.h"
 
 #include "Support/ThrownMessage.h"
 

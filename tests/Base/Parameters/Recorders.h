@@ -2,9 +2,9 @@
 #ifndef TESTS_BASE_PARAMETERS_RECORDERS_H
 #define TESTS_BASE_PARAMETERS_RECORDERS_H
 
-#include "Base/Value/ParameterArrayEvent.h"
-#include "Base/Value/ParameterEvent.h"
-#include "Base/Value/ParameterListener.h"
+#include "Base/Parameters/ParameterArrayEvent.h"
+#include "Base/Parameters/ParameterEvent.h"
+#include "Base/Parameters/ParameterListener.h"
 
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
 // The version record of the test program, which names the folder and file of its configuration.
-#include "Platform/VersionRecord.h"
+#include "Platform/Module/VersionRecord.h"
 
 KESTRELLE_VERSION_RECORD(BaseParametersTests) = KESTRELLE_VERSION_MAGIC "\0"
                                                                         "\\VarFileInfo\\Translation\0"

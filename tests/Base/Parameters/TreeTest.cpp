@@ -1,5 +1,5 @@
-#include "Base/Value/Tree.h"
-#include "Base/Value/ParameterException.h"
+#include "Base/Parameters/Tree.h"
+#include "Base/Parameters/ParameterException.h"
 #include "Support/ThrownMessage.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,7 @@
-#include "Base/Value/ValueList.h"
-#include "Base/Value/Double.h"
-#include "Base/Value/Integer.h"
-#include "Base/Value/VString.h"
+#include "Base/Parameters/ValueList.h"
+#include "Base/Values/Double.h"
+#include "Base/Values/Integer.h"
+#include "Base/Values/VString.h"
 
 #include <gtest/gtest.h>
 

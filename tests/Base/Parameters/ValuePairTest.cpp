@@ -1,8 +1,8 @@
-#include "Base/Value/ValuePair.h"
-#include "Base/Value/Double.h"
-#include "Base/Value/EnumRangeList.h"
-#include "Base/Value/Integer.h"
-#include "Base/Value/RangeList.h"
+#include "Base/Values/ValuePair.h"
+#include "Base/Values/Double.h"
+#include "Base/Values/EnumRangeList.h"
+#include "Base/Values/Integer.h"
+#include "Base/Values/RangeList.h"
 
 #include "Support/ThrownMessage.h"
 

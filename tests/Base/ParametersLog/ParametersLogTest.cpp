@@ -6,14 +6,14 @@
 
 #include "Base/Core/Exception.h"
 #include "Base/Core/PackageName.h"
-#include "Base/Value/EnumRangeList.h"
-#include "Base/Value/Integer.h"
-#include "Base/Value/ParameterArrayImpl.h"
-#include "Base/Value/ParameterEvent.h"
-#include "Base/Value/ParameterException.h"
-#include "Base/Value/ParameterImpl.h"
-#include "Base/Value/ParameterTriggerImpl.h"
-#include "Base/Value/Tree.h"
+#include "Base/Values/EnumRangeList.h"
+#include "Base/Values/Integer.h"
+#include "Base/Parameters/ParameterArrayImpl.h"
+#include "Base/Parameters/ParameterEvent.h"
+#include "Base/Parameters/ParameterException.h"
+#include "Base/Parameters/ParameterImpl.h"
+#include "Base/Parameters/ParameterTriggerImpl.h"
+#include "Base/Parameters/Tree.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

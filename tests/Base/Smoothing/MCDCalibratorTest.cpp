@@ -1,6 +1,6 @@
-#include "Base/Utilities/MCDCalibrator.h"
+#include "Base/Smoothing/MCDCalibrator.h"
 
-#include "Base/Utilities/CurveShiftFit.h"
+#include "Base/Smoothing/CurveShiftFit.h"
 #include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Base/Utilities/NPthSmoother.h"
+#include "Base/Smoothing/NPthSmoother.h"
 
 #include "Support/ThrownMessage.h"
 

@@ -1,4 +1,4 @@
-#include "Base/Utilities/SavitzkyGolay.h"
+#include "Base/Smoothing/SavitzkyGolay.h"
 
 #include "Support/ThrownMessage.h"
 

@@ -1,4 +1,4 @@
-#include "Base/Utilities/SpectraEdgeWidth.h"
+#include "Base/Smoothing/SpectraEdgeWidth.h"
 
 #include "Support/ThrownMessage.h"
 

@@ -1,4 +1,4 @@
-#include "Base/Utilities/SpectraPeakInfo.h"
+#include "Base/Smoothing/SpectraPeakInfo.h"
 
 #include "Support/ThrownMessage.h"
 

@@ -1,6 +1,6 @@
-#include "Base/Utilities/SpectralNumerics.h"
+#include "Base/Smoothing/SpectralNumerics.h"
 
-#include "Base/Utilities/SmoothingExceptions.h"
+#include "Base/Smoothing/SmoothingExceptions.h"
 #include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Base/Utilities/URDiffSmoother.h"
+#include "Base/Smoothing/URDiffSmoother.h"
 
 #include "Support/ThrownMessage.h"
 

@@ -1,12 +1,12 @@
 #include "Support/LocatedRecord.h"
 
-#include "Base/Utilities/MCDCalibrator.h"
-#include "Base/Utilities/NPthSmoother.h"
-#include "Base/Utilities/SavitzkyGolay.h"
-#include "Base/Utilities/SmoothingExceptions.h"
-#include "Base/Utilities/SpectraEdgeWidth.h"
-#include "Base/Utilities/SpectraPeakInfo.h"
-#include "Base/Utilities/URDiffSmoother.h"
+#include "Base/Smoothing/MCDCalibrator.h"
+#include "Base/Smoothing/NPthSmoother.h"
+#include "Base/Smoothing/SavitzkyGolay.h"
+#include "Base/Smoothing/SmoothingExceptions.h"
+#include "Base/Smoothing/SpectraEdgeWidth.h"
+#include "Base/Smoothing/SpectraPeakInfo.h"
+#include "Base/Smoothing/URDiffSmoother.h"
 
 #include <cmath>
 #include <functional>

@@ -1,5 +1,5 @@
 // The version record of this test program: it names the log files that the tests read.
-#include "Platform/VersionRecord.h"
+#include "Platform/Module/VersionRecord.h"
 
 KESTRELLE_VERSION_RECORD(BaseSmoothingLogTests) = KESTRELLE_VERSION_MAGIC "\0"
                                                                           "\\VarFileInfo\\Translation\0"

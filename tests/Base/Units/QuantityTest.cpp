@@ -1,7 +1,7 @@
-#include "Base/Utilities/Quantity.h"
+#include "Base/Units/Quantity.h"
 #include "Base/Core/PackageName.h"
-#include "Base/Utilities/UnitExceptions.h"
-#include "Base/Utilities/UnitManager.h"
+#include "Base/Units/UnitExceptions.h"
+#include "Base/Units/UnitManager.h"
 #include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Base/Utilities/UnitManager.h"
+#include "Base/Units/UnitManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Base/Utilities/Unit.h"
-#include "Base/Utilities/UnitExceptions.h"
-#include "Base/Utilities/UnitManager.h"
+#include "Base/Units/Unit.h"
+#include "Base/Units/UnitExceptions.h"
+#include "Base/Units/UnitManager.h"
 #include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Base/Utilities/UnitType.h"
+#include "Base/Units/UnitType.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 #include "Support/LoggedTexts.h"
 
 #include "Base/Core/PackageName.h"
-#include "Base/Utilities/Quantity.h"
-#include "Base/Utilities/Unit.h"
-#include "Base/Utilities/UnitExceptions.h"
-#include "Base/Utilities/UnitType.h"
+#include "Base/Units/Quantity.h"
+#include "Base/Units/Unit.h"
+#include "Base/Units/UnitExceptions.h"
+#include "Base/Units/UnitType.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

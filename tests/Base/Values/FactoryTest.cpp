@@ -1,5 +1,5 @@
-#include "Base/Value/ValueFactory.h"
-#include "Base/Value/ValueKinds.h"
+#include "Base/Values/ValueFactory.h"
+#include "Base/Values/ValueKinds.h"
 #include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>

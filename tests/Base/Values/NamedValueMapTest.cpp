@@ -1,6 +1,6 @@
-#include "Base/Value/NamedValueMap.h"
-#include "Base/Value/ValueKinds.h"
-#include "Base/Value/XYPair.h"
+#include "Base/Values/NamedValueMap.h"
+#include "Base/Values/ValueKinds.h"
+#include "Base/Values/XYPair.h"
 #include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "Base/Value/ComponentMaster.h"
-#include "Base/Value/Integer.h"
-#include "Base/Value/Parameter.h"
-#include "Base/Value/ParameterException.h"
-#include "Base/Value/PropertyStore.h"
-#include "Base/Value/VString.h"
+#include "Base/Components/ComponentMaster.h"
+#include "Base/Values/Integer.h"
+#include "Base/Parameters/Parameter.h"
+#include "Base/Parameters/ParameterException.h"
+#include "Base/Values/PropertyStore.h"
+#include "Base/Values/VString.h"
 #include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // Texts of result files are outside input: whatever they hold, reading them either gives a
 // value or a clean error, and whatever is read writes back to the same value.
-#include "Base/Value/MoveVector.h"
-#include "Base/Value/NamedValueMap.h"
-#include "Base/Value/Tableset.h"
-#include "Base/Value/ValueKinds.h"
-#include "Base/Value/Window.h"
-#include "Base/Value/XYPair.h"
+#include "Base/Values/MoveVector.h"
+#include "Base/Values/NamedValueMap.h"
+#include "Base/Values/Tableset.h"
+#include "Base/Values/ValueKinds.h"
+#include "Base/Values/Window.h"
+#include "Base/Values/XYPair.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Base/Value/Double.h"
-#include "Base/Value/EnumRangeList.h"
-#include "Base/Value/Integer.h"
+#include "Base/Values/Double.h"
+#include "Base/Values/EnumRangeList.h"
+#include "Base/Values/Integer.h"
 #include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>

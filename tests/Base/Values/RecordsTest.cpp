@@ -1,8 +1,8 @@
-#include "Base/Value/MoveVector.h"
-#include "Base/Value/RawValue.h"
-#include "Base/Value/Value.h"
-#include "Base/Value/Window.h"
-#include "Base/Value/XYPair.h"
+#include "Base/Values/MoveVector.h"
+#include "Base/Values/RawValue.h"
+#include "Base/Values/Value.h"
+#include "Base/Values/Window.h"
+#include "Base/Values/XYPair.h"
 #include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>

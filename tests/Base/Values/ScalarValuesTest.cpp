@@ -1,4 +1,4 @@
-#include "Base/Value/ValueKinds.h"
+#include "Base/Values/ValueKinds.h"
 #include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Base/Value/ValueKinds.h"
-#include "Base/Value/XYPair.h"
+#include "Base/Values/ValueKinds.h"
+#include "Base/Values/XYPair.h"
 #include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Base/Value/Tableset.h"
+#include "Base/Values/Tableset.h"
 #include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "Base/Value/MoveVector.h"
-#include "Base/Value/Tableset.h"
-#include "Base/Value/ValueKinds.h"
-#include "Base/Value/Window.h"
-#include "Base/Value/XYPair.h"
+#include "Base/Values/MoveVector.h"
+#include "Base/Values/Tableset.h"
+#include "Base/Values/ValueKinds.h"
+#include "Base/Values/Window.h"
+#include "Base/Values/XYPair.h"
 #include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
-#include "Base/Value/ValueKinds.h"
-#include "Base/Value/ValueVisitor.h"
+#include "Base/Values/ValueKinds.h"
+#include "Base/Values/ValueVisitor.h"
 
 #include <gtest/gtest.h>
 
-#include "Base/Value/MoveVector.h"
-#include "Base/Value/Tableset.h"
-#include "Base/Value/Window.h"
-#include "Base/Value/XYPair.h"
+#include "Base/Values/MoveVector.h"
+#include "Base/Values/Tableset.h"
+#include "Base/Values/Window.h"
+#include "Base/Values/XYPair.h"
 #include "Support/ThrownMessage.h"
 
 namespace {

@@ -5,16 +5,16 @@
 
 #include "Base/Core/Exception.h"
 #include "Base/Core/PackageName.h"
-#include "Base/Value/Double.h"
-#include "Base/Value/EnumRangeList.h"
-#include "Base/Value/Integer.h"
-#include "Base/Value/NamedValueMap.h"
-#include "Base/Value/RangeList.h"
-#include "Base/Value/Tableset.h"
-#include "Base/Value/Value.h"
-#include "Base/Value/ValueFactory.h"
-#include "Base/Value/ValuePair.h"
-#include "Base/Value/XYPair.h"
+#include "Base/Values/Double.h"
+#include "Base/Values/EnumRangeList.h"
+#include "Base/Values/Integer.h"
+#include "Base/Values/NamedValueMap.h"
+#include "Base/Values/RangeList.h"
+#include "Base/Values/Tableset.h"
+#include "Base/Values/Value.h"
+#include "Base/Values/ValueFactory.h"
+#include "Base/Values/ValuePair.h"
+#include "Base/Values/XYPair.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Platform/Conversion.h"
+#include "Platform/Conversion/Conversion.h"
 
 #include <gtest/gtest.h>
 

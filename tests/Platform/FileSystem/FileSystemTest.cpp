@@ -1,4 +1,4 @@
-#include "Platform/FileSystem.h"
+#include "Platform/FileSystem/FileSystem.h"
 
 #include "Support/ScopedVariable.h"
 

@@ -1,4 +1,4 @@
-#include "Platform/Folders.h"
+#include "Platform/Module/Folders.h"
 
 #include "Support/ScopedVariable.h"
 

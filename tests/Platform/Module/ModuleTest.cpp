@@ -1,4 +1,4 @@
-#include "Platform/Module.h"
+#include "Platform/Module/Module.h"
 
 #include <gtest/gtest.h>
 

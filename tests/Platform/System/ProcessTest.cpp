@@ -1,4 +1,4 @@
-#include "Platform/Process.h"
+#include "Platform/System/Process.h"
 
 #include "Support/ScopedVariable.h"
 #include "Support/ThrownMessage.h"

@@ -1,4 +1,4 @@
-#include "Platform/SystemServices.h"
+#include "Platform/System/SystemServices.h"
 #include "Support/ThrownMessage.h"
 
 #include <gtest/gtest.h>

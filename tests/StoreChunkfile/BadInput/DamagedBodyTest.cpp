@@ -3,7 +3,7 @@
 // damaged image of any kind reads the same in both modes without crash, hang or large allocation.
 #include "AllocationProbe.h"
 
-#include "Store/Chunkfile/ResultStoreException.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
 
 #include "Support/GoldenChunkImages.h"
 

@@ -1,10 +1,10 @@
 #include "AllocationProbe.h"
 
-#include "Store/Chunkfile/DSPFBaseChunkReader.h"
-#include "Store/Chunkfile/DSPFResultInFile.h"
-#include "Store/Chunkfile/Signature.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Chunkfile/File/Signature.h"
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include "Support/LogCapture.h"
 #include "Support/LoggedTexts.h"

@@ -3,7 +3,7 @@
 #include "Support/GoldenChunkImages.h"
 #include "WriterTestSupport.h"
 
-#include "Store/Chunkfile/DSPFChunkExpStructWriter.h"
+#include "Store/Chunkfile/Bodies/DSPFChunkExpStructWriter.h"
 
 #include "Support/TestChunks.h"
 

@@ -2,10 +2,10 @@
 // entries, and the exceptions with their texts. Bodies are built field by field in the test.
 #include "Support/GoldenChunkImages.h"
 
-#include "Base/Value/MoveVector.h"
-#include "Base/Value/Tableset.h"
-#include "Base/Value/XYPair.h"
-#include "Store/Chunkfile/ResultStoreException.h"
+#include "Base/Values/MoveVector.h"
+#include "Base/Values/Tableset.h"
+#include "Base/Values/XYPair.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
 
 #include "Support/ThrownMessage.h"
 

@@ -3,7 +3,7 @@
 
 #include "Support/ChunkBodyTestSupport.h"
 
-#include "Store/Chunkfile/DSPFChunkWriterFactoryManager.h"
+#include "Store/Chunkfile/Bodies/DSPFChunkWriterFactoryManager.h"
 
 #include "Support/TemporaryFolder.h"
 

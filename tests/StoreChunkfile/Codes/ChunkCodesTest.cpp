@@ -1,7 +1,7 @@
-#include "Store/Chunkfile/ChunkBrickletDataTypeCode.h"
-#include "Store/Chunkfile/ChunkCreationCause.h"
-#include "Store/Chunkfile/ChunkIncidentCause.h"
-#include "Store/Chunkfile/ChunkKinds.h"
+#include "Store/Chunkfile/Codes/ChunkBrickletDataTypeCode.h"
+#include "Store/Chunkfile/Codes/ChunkCreationCause.h"
+#include "Store/Chunkfile/Codes/ChunkIncidentCause.h"
+#include "Store/Chunkfile/Codes/ChunkKinds.h"
 
 #include "Support/ResultFileImage.h"
 

@@ -1,14 +1,14 @@
-#include "Store/Chunkfile/DSPFFormatInformation.h"
-#include "Store/Chunkfile/DSPFResultFile.h"
-#include "Store/Chunkfile/Signature.h"
+#include "Store/Chunkfile/File/DSPFFormatInformation.h"
+#include "Store/Chunkfile/File/DSPFResultFile.h"
+#include "Store/Chunkfile/File/Signature.h"
 
-#include "Base/Value/Boolean.h"
-#include "Base/Value/Double.h"
-#include "Base/Value/Enum.h"
-#include "Base/Value/Integer.h"
-#include "Base/Value/VRawValue.h"
-#include "Base/Value/VString.h"
-#include "Base/Value/VXYPair.h"
+#include "Base/Values/Boolean.h"
+#include "Base/Values/Double.h"
+#include "Base/Values/Enum.h"
+#include "Base/Values/Integer.h"
+#include "Base/Values/VRawValue.h"
+#include "Base/Values/VString.h"
+#include "Base/Values/VXYPair.h"
 
 #include <gtest/gtest.h>
 

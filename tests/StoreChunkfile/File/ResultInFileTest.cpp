@@ -1,11 +1,11 @@
-#include "Store/Chunkfile/DSPFResultInFile.h"
-#include "Store/Chunkfile/Signature.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Chunkfile/File/Signature.h"
 
-#include "Base/Value/Boolean.h"
-#include "Base/Value/Double.h"
-#include "Base/Value/Integer.h"
-#include "Base/Value/VRawValue.h"
-#include "Base/Value/VString.h"
+#include "Base/Values/Boolean.h"
+#include "Base/Values/Double.h"
+#include "Base/Values/Integer.h"
+#include "Base/Values/VRawValue.h"
+#include "Base/Values/VString.h"
 
 #include "Support/LogCapture.h"
 #include "Support/LoggedTexts.h"

@@ -1,7 +1,7 @@
 // The file walk of DSPFReader and its reader registry, over byte images built
 // field by field.
-#include "Store/Chunkfile/DSPFReader.h"
-#include "Store/Chunkfile/DSPFResultInFile.h"
+#include "Store/Chunkfile/FileWalk/DSPFReader.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
 #include "Support/LoggedTexts.h"
 #include "Support/ResultFileImage.h"
 #include "Support/TemporaryFolder.h"

@@ -1,6 +1,6 @@
 // The version record of the test program; the log capture names its files after
 // it.
-#include "Platform/VersionRecord.h"
+#include "Platform/Module/VersionRecord.h"
 
 KESTRELLE_VERSION_RECORD(StoreChunkfileFileWalkTests) = KESTRELLE_VERSION_MAGIC
     "\0"

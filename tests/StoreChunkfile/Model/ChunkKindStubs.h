@@ -4,22 +4,22 @@
 // One implementation of every chunk kind, as another library derives them: each answers its
 // operations with fixed values, so that the classes can be made and told apart.
 
-#include "Store/Chunkfile/ChunkBricklet.h"
-#include "Store/Chunkfile/ChunkBrickletReference.h"
-#include "Store/Chunkfile/ChunkCCS.h"
-#include "Store/Chunkfile/ChunkChain.h"
-#include "Store/Chunkfile/ChunkEEParamMod.h"
-#include "Store/Chunkfile/ChunkEEParams.h"
-#include "Store/Chunkfile/ChunkEOED.h"
-#include "Store/Chunkfile/ChunkExpStruct.h"
-#include "Store/Chunkfile/ChunkExpStructMod.h"
-#include "Store/Chunkfile/ChunkExperiment.h"
-#include "Store/Chunkfile/ChunkFileSeq.h"
-#include "Store/Chunkfile/ChunkIncident.h"
-#include "Store/Chunkfile/ChunkMarker.h"
-#include "Store/Chunkfile/ChunkMeta.h"
-#include "Store/Chunkfile/ChunkProcessor.h"
-#include "Store/Chunkfile/ChunkView.h"
+#include "Store/Chunkfile/Model/ChunkBricklet.h"
+#include "Store/Chunkfile/Model/ChunkBrickletReference.h"
+#include "Store/Chunkfile/Model/ChunkCCS.h"
+#include "Store/Chunkfile/Model/ChunkChain.h"
+#include "Store/Chunkfile/Model/ChunkEEParamMod.h"
+#include "Store/Chunkfile/Model/ChunkEEParams.h"
+#include "Store/Chunkfile/Model/ChunkEOED.h"
+#include "Store/Chunkfile/Model/ChunkExpStruct.h"
+#include "Store/Chunkfile/Model/ChunkExpStructMod.h"
+#include "Store/Chunkfile/Model/ChunkExperiment.h"
+#include "Store/Chunkfile/Model/ChunkFileSeq.h"
+#include "Store/Chunkfile/Model/ChunkIncident.h"
+#include "Store/Chunkfile/Model/ChunkMarker.h"
+#include "Store/Chunkfile/Model/ChunkMeta.h"
+#include "Store/Chunkfile/Model/ChunkProcessor.h"
+#include "Store/Chunkfile/Model/ChunkView.h"
 
 namespace Stubs {
 

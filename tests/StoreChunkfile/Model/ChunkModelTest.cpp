@@ -1,7 +1,7 @@
 #include "ChunkKindStubs.h"
 
-#include "Store/Chunkfile/DataSaveChunkIncident.h"
-#include "Store/Chunkfile/DefaultChunkEOED.h"
+#include "Store/Chunkfile/Model/DataSaveChunkIncident.h"
+#include "Store/Chunkfile/Model/DefaultChunkEOED.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Store/Chunkfile/Signature.h"
-#include "Store/Chunkfile/ResultStoreException.h"
-#include "Store/Markup/StoreException.h"
+#include "Store/Chunkfile/File/Signature.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
+#include "Store/Markup/Core/StoreException.h"
 
 #include <gtest/gtest.h>
 

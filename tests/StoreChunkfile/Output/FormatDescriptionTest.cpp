@@ -1,10 +1,10 @@
 // The chunk format descriptions: field records and their count marks, the registry of every kind,
 // and the printed descriptions.
-#include "Store/Chunkfile/ChunkFormatDescription.h"
-#include "Store/Chunkfile/ChunkFormatRegistry.h"
-#include "Store/Chunkfile/DSPFChunkCCSWriter.h"
-#include "Store/Chunkfile/DSPFFormatInformation.h"
-#include "Store/Chunkfile/DSPFResultOutFile.h"
+#include "Store/Chunkfile/Output/ChunkFormatDescription.h"
+#include "Store/Chunkfile/Output/ChunkFormatRegistry.h"
+#include "Store/Chunkfile/Bodies/DSPFChunkCCSWriter.h"
+#include "Store/Chunkfile/File/DSPFFormatInformation.h"
+#include "Store/Chunkfile/Output/DSPFResultOutFile.h"
 
 #include "Support/LogCapture.h"
 #include "Support/TemporaryFolder.h"

@@ -2,10 +2,10 @@
 // taken out as the writer thread would take them.
 #include "RecordingWriter.h"
 
-#include "Store/Chunkfile/ChunkBrickletReference.h"
-#include "Store/Chunkfile/ControlChunkIncident.h"
-#include "Store/Chunkfile/DataSaveChunkIncident.h"
-#include "Store/Chunkfile/DefaultChunkEOED.h"
+#include "Store/Chunkfile/Model/ChunkBrickletReference.h"
+#include "Store/Chunkfile/Model/ControlChunkIncident.h"
+#include "Store/Chunkfile/Model/DataSaveChunkIncident.h"
+#include "Store/Chunkfile/Model/DefaultChunkEOED.h"
 #include "Support/LoggedTexts.h"
 
 #include <gmock/gmock.h>

@@ -1,10 +1,10 @@
 #ifndef TESTS_STORECHUNKFILE_QUEUE_RECORDINGWRITER_H
 #define TESTS_STORECHUNKFILE_QUEUE_RECORDINGWRITER_H
 
-#include "Store/Chunkfile/BaseChunk.h"
-#include "Store/Chunkfile/ChunkFactory.h"
-#include "Store/Chunkfile/ChunkIncident.h"
-#include "Store/Chunkfile/ChunkWriterManager.h"
+#include "Store/Chunkfile/Model/BaseChunk.h"
+#include "Store/Chunkfile/Queue/ChunkFactory.h"
+#include "Store/Chunkfile/Model/ChunkIncident.h"
+#include "Store/Chunkfile/Queue/ChunkWriterManager.h"
 #include "Support/WriterTestChunks.h"
 
 #include <condition_variable>

@@ -1,5 +1,5 @@
 // The version record of the test program; the log capture names its files after it.
-#include "Platform/VersionRecord.h"
+#include "Platform/Module/VersionRecord.h"
 
 KESTRELLE_VERSION_RECORD(StoreChunkfileQueueTests) = KESTRELLE_VERSION_MAGIC
     "\0"

@@ -2,7 +2,7 @@
 // so a wake-up that gets lost hangs the test instead of being covered by the periodic look.
 #include "RecordingWriter.h"
 
-#include "Store/Chunkfile/ResultStoreException.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
 #include "Support/LoggedTexts.h"
 
 #include <gmock/gmock.h>

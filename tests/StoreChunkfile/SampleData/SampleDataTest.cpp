@@ -1,7 +1,7 @@
 // The sample-data tool: what its default run holds, that the same options give the same bytes,
 // and that the library reads back what the manifest says was written.
 #include "Base/Threads/ThreadPolicies.h"
-#include "Store/Chunkfile/DSPFReader.h"
+#include "Store/Chunkfile/FileWalk/DSPFReader.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/WrittenFile.h"
 

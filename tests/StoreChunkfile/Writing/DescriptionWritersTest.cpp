@@ -1,15 +1,15 @@
 // The Meta, Marker, Processor and View writers, and the view type table they use.
 #include "WritingTestSupport.h"
 
-#include "Store/Chunkfile/DSPFChunkDescriptionWriters.h"
-#include "Store/Chunkfile/DSPFParameterWriter.h"
-#include "Store/Chunkfile/ViewTypeTable.h"
+#include "Store/Chunkfile/Writing/DSPFChunkDescriptionWriters.h"
+#include "Store/Chunkfile/Output/DSPFParameterWriter.h"
+#include "Store/Chunkfile/Writing/ViewTypeTable.h"
 #include "Support/LoggedTexts.h"
 #include "Support/WriterTestChunks.h"
 
-#include "Base/Value/Tableset.h"
-#include "Base/Value/VTableset.h"
-#include "Base/Value/VXYPair.h"
+#include "Base/Values/Tableset.h"
+#include "Base/Values/VTableset.h"
+#include "Base/Values/VXYPair.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

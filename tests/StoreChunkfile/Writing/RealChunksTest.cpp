@@ -3,14 +3,14 @@
 #include "TestExperiment.h"
 #include "WritingTestSupport.h"
 
-#include "Store/Chunkfile/DSPFBodyDecoder.h"
-#include "Store/Chunkfile/DSPFResultInFile.h"
-#include "Store/Chunkfile/ExperimentBodyLayouts.h"
+#include "Store/Chunkfile/Bodies/DSPFBodyDecoder.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Chunkfile/Bodies/ExperimentBodyLayouts.h"
 
 #include "Base/Names/UserManager.h"
-#include "Base/Value/Integer.h"
-#include "Store/Chunkfile/ChunkClock.h"
-#include "Store/Chunkfile/RealChunks.h"
+#include "Base/Values/Integer.h"
+#include "Store/Chunkfile/Model/ChunkClock.h"
+#include "Store/Chunkfile/Writing/RealChunks.h"
 #include "Support/WriterTestChunks.h"
 
 #include <gmock/gmock.h>

@@ -2,9 +2,9 @@
 #include "WritingEnvironment.h"
 
 #include "Base/Names/UserManager.h"
-#include "Store/Chunkfile/ChunkClock.h"
-#include "Store/Chunkfile/ResultFileInformation.h"
-#include "Store/Chunkfile/ResultStoreException.h"
+#include "Store/Chunkfile/Model/ChunkClock.h"
+#include "Store/Chunkfile/Writing/ResultFileInformation.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
 #include "Support/ScopedVariable.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/ThrownMessage.h"

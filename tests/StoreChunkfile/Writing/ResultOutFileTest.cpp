@@ -1,6 +1,6 @@
 // What the writer manager asks of the out file beyond the typed writes: its length, cutting it back
 // after a failed write, and a failed creation told apart from other refusals.
-#include "Store/Chunkfile/DSPFResultOutFile.h"
+#include "Store/Chunkfile/Output/DSPFResultOutFile.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/ThrownMessage.h"
 

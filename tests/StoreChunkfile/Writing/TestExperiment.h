@@ -1,15 +1,15 @@
 #ifndef TESTS_STORECHUNKFILE_WRITING_TESTEXPERIMENT_H
 #define TESTS_STORECHUNKFILE_WRITING_TESTEXPERIMENT_H
 
-#include "Base/Value/Double.h"
-#include "Base/Value/Value.h"
-#include "Store/Chunkfile/Tools/SampleData/InertWorkspace.h"
-#include "Store/Markup/Experiment.h"
-#include "Store/Markup/ExperimentElementInstance.h"
-#include "Store/Markup/ExperimentElementParameterSetter.h"
-#include "Store/Markup/ExperimentStructure.h"
-#include "Store/Markup/GroupParameterInfo.h"
-#include "Store/Markup/Project.h"
+#include "Base/Values/Double.h"
+#include "Base/Values/Value.h"
+#include "Store/Chunkfile/SampleData/InertWorkspace.h"
+#include "Store/Markup/Experiment/Experiment.h"
+#include "Store/Markup/Writing/ExperimentElementInstance.h"
+#include "Store/Markup/Writing/ExperimentElementParameterSetter.h"
+#include "Store/Markup/Writing/ExperimentStructure.h"
+#include "Store/Markup/Writing/GroupParameterInfo.h"
+#include "Store/Markup/Experiment/Project.h"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,6 @@
 // The version record of the test program: the Meta chunks it writes name it as their creator, and
 // its configuration file lives in the folder of its company and product.
-#include "Platform/VersionRecord.h"
+#include "Platform/Module/VersionRecord.h"
 
 KESTRELLE_VERSION_RECORD(StoreChunkfileWritingTests) = KESTRELLE_VERSION_MAGIC
     "\0"

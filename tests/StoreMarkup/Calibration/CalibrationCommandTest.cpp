@@ -1,14 +1,14 @@
 // The calibration commands driven over documents built in memory, so that they also meet what the
 // schema keeps out of files: unknown elements, missing attributes, misplaced elements, and the
 // context of an instrument's parameter set.
-#include "Store/Markup/BaseCalibrationDataCommand.h"
-#include "Store/Markup/CalibrationDataNode.h"
-#include "Store/Markup/StoreException.h"
-#include "Store/Markup/XmlCalibrationDataInfo.h"
-#include "Store/Markup/XmlPlatform.h"
-#include "Store/Markup/XmlText.h"
+#include "Store/Markup/Calibration/BaseCalibrationDataCommand.h"
+#include "Store/Markup/Calibration/CalibrationDataNode.h"
+#include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Calibration/XmlCalibrationDataInfo.h"
+#include "Store/Markup/Core/XmlPlatform.h"
+#include "Store/Markup/Core/XmlText.h"
 
-#include "Base/Value/Value.h"
+#include "Base/Values/Value.h"
 
 #include "Support/LogCapture.h"
 #include "Support/RecordingCalibration.h"

@@ -1,7 +1,7 @@
-#include "Store/Markup/PackageName.h"
-#include "Store/Markup/StoreException.h"
+#include "Store/Markup/Core/PackageName.h"
+#include "Store/Markup/Core/StoreException.h"
 
-#include "Platform/Module.h"
+#include "Platform/Module/Module.h"
 
 #include <gtest/gtest.h>
 

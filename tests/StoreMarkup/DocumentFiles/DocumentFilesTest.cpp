@@ -1,9 +1,9 @@
 // The pieces the document readers and writers share: files written whole or not at all, the checks
 // of references and nested reads, and the Base64 and text conversions of the documents.
-#include "Store/Markup/DocumentReference.h"
-#include "Store/Markup/StoreException.h"
-#include "Store/Markup/XercesBase64.h"
-#include "Store/Markup/XmlOutputFile.h"
+#include "Store/Markup/DocumentFiles/DocumentReference.h"
+#include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/DocumentFiles/XercesBase64.h"
+#include "Store/Markup/DocumentFiles/XmlOutputFile.h"
 
 #include "Support/TemporaryFolder.h"
 #include "Support/ThrownMessage.h"

@@ -9,8 +9,8 @@
 #include "Support/TestData.h"
 
 #include "Base/Config/Configuration.h"
-#include "Store/Markup/ExperimentReader.h"
-#include "Store/Markup/ViewSystem.h"
+#include "Store/Markup/Experiment/ExperimentReader.h"
+#include "Store/Markup/Experiment/ViewSystem.h"
 
 #include <filesystem>
 #include <memory>

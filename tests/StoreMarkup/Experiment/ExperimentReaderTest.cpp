@@ -1,9 +1,9 @@
 // Experiment documents read into recording experiments, with the documents they name.
 #include "ExperimentFiles.h"
 
-#include "Store/Markup/StoreException.h"
-#include "Store/Markup/XmlExperimentInfo.h"
-#include "Store/Markup/XmlExperimentReader.h"
+#include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Experiment/XmlExperimentInfo.h"
+#include "Store/Markup/Experiment/XmlExperimentReader.h"
 
 #include "Support/DocumentTestEnvironment.h"
 #include "Support/LogCapture.h"

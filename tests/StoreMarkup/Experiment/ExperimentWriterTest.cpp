@@ -1,10 +1,10 @@
 // Experiments written as experiment documents with their companions, and read back.
 #include "ExperimentFiles.h"
 
-#include "Base/Value/ValueKinds.h"
-#include "Store/Markup/ExperimentWriter.h"
-#include "Store/Markup/StoreException.h"
-#include "Store/Markup/XmlExperimentWriter.h"
+#include "Base/Values/ValueKinds.h"
+#include "Store/Markup/Experiment/ExperimentWriter.h"
+#include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Experiment/XmlExperimentWriter.h"
 
 #include "Support/DocumentTestEnvironment.h"
 #include "Support/LogCapture.h"

@@ -1,11 +1,11 @@
 // Element-parameter documents written from an experiment's parameter store and read back.
 #include "ExperimentFiles.h"
 
-#include "Base/Value/ValueKinds.h"
-#include "Store/Markup/ExperimentElementParameterReader.h"
-#include "Store/Markup/ExperimentElementParameterReaderFactory.h"
-#include "Store/Markup/StoreException.h"
-#include "Store/Markup/XmlExperimentStructureParametersWriter.h"
+#include "Base/Values/ValueKinds.h"
+#include "Store/Markup/Parameters/ExperimentElementParameterReader.h"
+#include "Store/Markup/Parameters/ExperimentElementParameterReaderFactory.h"
+#include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Experiment/XmlExperimentStructureParametersWriter.h"
 
 #include "Support/DocumentTestEnvironment.h"
 #include "Support/RecordingSetter.h"

@@ -2,11 +2,11 @@
 // and the structure writer that an experiment gives.
 #include "ExperimentFiles.h"
 
-#include "Store/Markup/ExperimentStructureWriter.h"
-#include "Store/Markup/StoreException.h"
-#include "Store/Markup/ViewSystemReader.h"
-#include "Store/Markup/ViewSystemWriter.h"
-#include "Store/Markup/XmlMatchWriter.h"
+#include "Store/Markup/Structure/ExperimentStructureWriter.h"
+#include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Experiment/ViewSystemReader.h"
+#include "Store/Markup/Experiment/ViewSystemWriter.h"
+#include "Store/Markup/Writing/XmlMatchWriter.h"
 
 #include "Support/DocumentTestEnvironment.h"
 #include "Support/ThrownMessage.h"

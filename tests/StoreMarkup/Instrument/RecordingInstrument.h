@@ -4,11 +4,11 @@
 // Instruments for the instrument-document tests: every call that fills them goes to a shared call
 // log, and what they were given is kept in the order given, so that the writer can walk it.
 
-#include "Store/Markup/ForeignDevice.h"
-#include "Store/Markup/ImageSet.h"
-#include "Store/Markup/Instrument.h"
-#include "Store/Markup/InstrumentFactory.h"
-#include "Store/Markup/PhysicalDevice.h"
+#include "Store/Markup/Instrument/ForeignDevice.h"
+#include "Store/Markup/Instrument/ImageSet.h"
+#include "Store/Markup/Instrument/Instrument.h"
+#include "Store/Markup/Instrument/InstrumentFactory.h"
+#include "Store/Markup/Instrument/PhysicalDevice.h"
 
 #include "Support/RecordingCalibration.h"
 

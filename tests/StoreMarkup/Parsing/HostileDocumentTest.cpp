@@ -1,8 +1,8 @@
 // Documents are outside input: whatever a file holds, reading it ends with an exception that names it, or
 // reads what a valid document says; nothing outside the schema folder is loaded.
-#include "Store/Markup/StoreException.h"
-#include "Store/Markup/XmlExperimentElementParameterGroupReader.h"
-#include "Store/Markup/XmlExperimentElementParameterReader.h"
+#include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Parameters/XmlExperimentElementParameterGroupReader.h"
+#include "Store/Markup/Parameters/XmlExperimentElementParameterReader.h"
 
 #include "Support/RecordingSetter.h"
 #include "Support/TemporaryFolder.h"

@@ -1,6 +1,6 @@
 // The version record of the test program (it names the log files and the schema folder), and the private
 // folders and user of the document tests.
-#include "Platform/VersionRecord.h"
+#include "Platform/Module/VersionRecord.h"
 #include "Support/DocumentTestEnvironment.h"
 
 KESTRELLE_VERSION_RECORD(StoreMarkupPathsTests) = KESTRELLE_VERSION_MAGIC "\0"

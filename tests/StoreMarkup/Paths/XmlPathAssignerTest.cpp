@@ -1,6 +1,6 @@
 // The per-user document folders and the resolution of file references, with '/' as the separator.
-#include "Store/Markup/XmlPathAssigner.h"
-#include "Store/Markup/StoreException.h"
+#include "Store/Markup/Paths/XmlPathAssigner.h"
+#include "Store/Markup/Core/StoreException.h"
 
 #include "Support/DocumentTestEnvironment.h"
 #include "Support/LogCapture.h"

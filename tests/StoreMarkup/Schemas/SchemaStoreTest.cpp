@@ -1,6 +1,6 @@
 // The schema store: the embedded schemas written to the schema folder, the paths handed to the readers.
-#include "Store/Markup/SchemaStore.h"
-#include "Store/Markup/StoreException.h"
+#include "Store/Markup/Schemas/SchemaStore.h"
+#include "Store/Markup/Core/StoreException.h"
 
 #include "Support/DocumentTestEnvironment.h"
 #include "Support/LogCapture.h"

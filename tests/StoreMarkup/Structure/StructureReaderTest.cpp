@@ -2,9 +2,9 @@
 #include "Support/RecordingStructure.h"
 
 #include "Base/Core/Exception.h"
-#include "Store/Markup/ExperimentStructureReader.h"
-#include "Store/Markup/StoreException.h"
-#include "Store/Markup/XmlExperimentStructureReader.h"
+#include "Store/Markup/Structure/ExperimentStructureReader.h"
+#include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Structure/XmlExperimentStructureReader.h"
 
 #include "Support/DocumentTestEnvironment.h"
 #include "Support/LogCapture.h"

@@ -1,10 +1,10 @@
 // Experiment-structure documents written from recording structures and read back.
 #include "Support/RecordingStructure.h"
 
-#include "Store/Markup/ExperimentStructureReader.h"
-#include "Store/Markup/SchemaStore.h"
-#include "Store/Markup/StoreException.h"
-#include "Store/Markup/XmlExperimentStructureWriter.h"
+#include "Store/Markup/Structure/ExperimentStructureReader.h"
+#include "Store/Markup/Schemas/SchemaStore.h"
+#include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Structure/XmlExperimentStructureWriter.h"
 
 #include "Support/LogCapture.h"
 #include "Support/TemporaryFolder.h"

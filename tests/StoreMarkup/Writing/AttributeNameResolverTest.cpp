@@ -1,5 +1,5 @@
 // The attribute words of the enumerations written into documents.
-#include "Store/Markup/AttributeNameResolver.h"
+#include "Store/Markup/Writing/AttributeNameResolver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The abstract classes that the library's users implement carry nothing: copying them copies nothing, and
 // their operations are the pure ones of the contract.
-#include "Store/Markup/ExperimentElementInstance.h"
-#include "Store/Markup/ExperimentElementParameterSetter.h"
-#include "Store/Markup/ExperimentStructure.h"
-#include "Store/Markup/ExperimentStructureFactory.h"
+#include "Store/Markup/Writing/ExperimentElementInstance.h"
+#include "Store/Markup/Writing/ExperimentElementParameterSetter.h"
+#include "Store/Markup/Writing/ExperimentStructure.h"
+#include "Store/Markup/Writing/ExperimentStructureFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The shared writing pieces: script references, escaping, value units, connection info.
-#include "Base/Value/Double.h"
-#include "Base/Value/Integer.h"
-#include "Store/Markup/StoreException.h"
-#include "Store/Markup/ValueUnit.h"
-#include "Store/Markup/XmlBaseMatchWriter.h"
-#include "Store/Markup/XmlConnectionInfo.h"
-#include "Store/Markup/XmlEscape.h"
+#include "Base/Values/Double.h"
+#include "Base/Values/Integer.h"
+#include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Writing/ValueUnit.h"
+#include "Store/Markup/Writing/XmlBaseMatchWriter.h"
+#include "Store/Markup/Writing/XmlConnectionInfo.h"
+#include "Store/Markup/Writing/XmlEscape.h"
 
 #include "Support/LogCapture.h"
 #include "Support/ThrownMessage.h"

@@ -4,8 +4,8 @@
 #include "Support/TestChunks.h"
 #include "Support/ThrownMessage.h"
 
-#include "Store/Chunkfile/ResultStoreException.h"
-#include "Store/Kestrelle/DSPFInChunkBricklet.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

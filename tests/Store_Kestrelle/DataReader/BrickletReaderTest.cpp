@@ -1,7 +1,7 @@
-#include "Store/Kestrelle/DSPFBrickletReader.h"
+#include "Store/Kestrelle/DataReader/DSPFBrickletReader.h"
 
 #include "Base/Core/Exception.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Markup/Core/PackageName.h"
 #include "Support/LogCapture.h"
 #include "Support/LoggedTexts.h"
 #include "Support/StoreBrickletFiles.h"

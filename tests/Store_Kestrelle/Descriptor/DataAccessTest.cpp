@@ -1,8 +1,8 @@
-#include "Store/Kestrelle/BrickletDescriptor.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 
-#include "Store/Kestrelle/BrickletReaderAccessor.h"
-#include "Store/Kestrelle/DSPFBrickletReader.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Kestrelle/DataReader/BrickletReaderAccessor.h"
+#include "Store/Kestrelle/DataReader/DSPFBrickletReader.h"
+#include "Store/Markup/Core/PackageName.h"
 #include "Support/LogCapture.h"
 #include "Support/LoggedTexts.h"
 #include "Support/StoreBrickletFixture.h"

@@ -2,11 +2,11 @@
 // the reader's queue, while listeners of the reader load and release as well. Meant to be run under
 // ThreadSanitizer too; it checks that every array handed out is whole while its user holds it and
 // that the counts come back to 0.
-#include "Store/Kestrelle/BrickletDescriptor.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 
-#include "Store/Kestrelle/BrickletReaderAccessor.h"
-#include "Store/Kestrelle/DSPFBrickletReader.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Kestrelle/DataReader/BrickletReaderAccessor.h"
+#include "Store/Kestrelle/DataReader/DSPFBrickletReader.h"
+#include "Store/Markup/Core/PackageName.h"
 #include "Support/LogCapture.h"
 #include "Support/LoggedTexts.h"
 #include "Support/StoreBrickletFixture.h"

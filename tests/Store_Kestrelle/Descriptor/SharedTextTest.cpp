@@ -1,6 +1,6 @@
 // The shared channel-group texts of the descriptors: equal texts are held once, a text stays while a
 // holder is left, and holders come and go on many threads at once (run under ThreadSanitizer too).
-#include "Store/Kestrelle/SharedText.h"
+#include "Store/Kestrelle/Descriptor/SharedText.h"
 
 #include <gtest/gtest.h>
 

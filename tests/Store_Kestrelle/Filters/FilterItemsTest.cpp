@@ -1,11 +1,11 @@
-#include "Store/Kestrelle/FilterItemLists.h"
+#include "Store/Kestrelle/Filters/FilterItemLists.h"
 
-#include "Base/Value/Boolean.h"
-#include "Base/Value/Double.h"
-#include "Base/Value/Integer.h"
-#include "Base/Value/VString.h"
-#include "Store/Kestrelle/ExpParameter.h"
-#include "Store/Markup/PackageName.h"
+#include "Base/Values/Boolean.h"
+#include "Base/Values/Double.h"
+#include "Base/Values/Integer.h"
+#include "Base/Values/VString.h"
+#include "Store/Kestrelle/Parameters/ExpParameter.h"
+#include "Store/Markup/Core/PackageName.h"
 #include "Support/LogCapture.h"
 #include "Support/LoggedTexts.h"
 

@@ -1,5 +1,5 @@
 // The version record of the test program, which names its log files.
-#include "Platform/VersionRecord.h"
+#include "Platform/Module/VersionRecord.h"
 
 KESTRELLE_VERSION_RECORD(Store_KestrelleFiltersTests) = KESTRELLE_VERSION_MAGIC
     "\0"

@@ -1,5 +1,5 @@
 // Waits that keep the waiting thread serving what other threads hand it.
-#include "Store/Kestrelle/CancelWait.h"
+#include "Store/Kestrelle/Loading/CancelWait.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "LoadingFixtures.h"
 #include "Support/LoggedTexts.h"
 
-#include "Store/Markup/PackageName.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 // Runs a chain reader on a result set of the test's own, as the collector would, and waits for its
 // end.
 
-#include "Store/Kestrelle/BrickletDescriptor.h"
-#include "Store/Kestrelle/DSPFResultChainReader.h"
-#include "Store/Kestrelle/ExpResult.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/Loading/DSPFResultChainReader.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
 
 #include "Base/Files/FileSpec.h"
 

@@ -5,11 +5,11 @@
 #include "Support/LoggedTexts.h"
 
 #include "Base/Logging/LogManager.h"
-#include "Store/Kestrelle/BrickletReaderAccessor.h"
-#include "Store/Kestrelle/CancelWait.h"
-#include "Store/Kestrelle/DSPFBrickletReader.h"
-#include "Store/Kestrelle/DSPFInChunkBricklet.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Kestrelle/DataReader/BrickletReaderAccessor.h"
+#include "Store/Kestrelle/Loading/CancelWait.h"
+#include "Store/Kestrelle/DataReader/DSPFBrickletReader.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Where a chain reader starts, from the read status and the bricklet filters of its result set.
-#include "Store/Kestrelle/ChainStartDecision.h"
+#include "Store/Kestrelle/Loading/ChainStartDecision.h"
 
 #include <gtest/gtest.h>
 

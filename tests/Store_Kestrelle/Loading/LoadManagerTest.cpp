@@ -5,12 +5,12 @@
 #include "LoadingFixtures.h"
 #include "Support/LoggedTexts.h"
 
-#include "Store/Kestrelle/BrickletReaderAccessor.h"
-#include "Store/Kestrelle/CancelWait.h"
-#include "Store/Kestrelle/DSPFBrickletReader.h"
-#include "Store/Kestrelle/ExpResult.h"
-#include "Store/Kestrelle/LoadManager.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Kestrelle/DataReader/BrickletReaderAccessor.h"
+#include "Store/Kestrelle/Loading/CancelWait.h"
+#include "Store/Kestrelle/DataReader/DSPFBrickletReader.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
+#include "Store/Kestrelle/Loading/LoadManager.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Load states, their names and the events that carry them.
-#include "Store/Kestrelle/LoadStateEvent.h"
+#include "Store/Kestrelle/Loading/LoadStateEvent.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

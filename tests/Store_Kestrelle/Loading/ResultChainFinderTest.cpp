@@ -1,10 +1,10 @@
 // Finding the chains of a load's file list: first files, data files, folder patterns, and the lines
 // written for what is skipped.
-#include "Store/Kestrelle/ResultChainFinder.h"
+#include "Store/Kestrelle/Loading/ResultChainFinder.h"
 #include "Support/LoggedTexts.h"
 #include "Support/TemporaryFolder.h"
 
-#include "Store/Markup/PackageName.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

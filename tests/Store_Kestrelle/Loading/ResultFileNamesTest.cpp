@@ -1,6 +1,6 @@
 // The file-name rules of recordings: the folder patterns, the first file of a data file, and the names
 // that files carry of other files.
-#include "Store/Kestrelle/ResultFileNames.h"
+#include "Store/Kestrelle/Loading/ResultFileNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Store/Kestrelle/DSPFInChunkMarker.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkMarker.h"
 
-#include "Store/Markup/PackageName.h"
+#include "Store/Markup/Core/PackageName.h"
 #include "Support/LogCapture.h"
 #include "Support/LoggedTexts.h"
 #include "Support/WriterTestChunks.h"

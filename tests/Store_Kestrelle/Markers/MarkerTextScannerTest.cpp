@@ -1,4 +1,4 @@
-#include "Store/Kestrelle/MarkerTextScanner.h"
+#include "Store/Kestrelle/Markers/MarkerTextScanner.h"
 
 #include <gtest/gtest.h>
 

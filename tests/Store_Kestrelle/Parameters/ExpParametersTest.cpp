@@ -1,14 +1,14 @@
 // Experiment parameters: the natural name order, pattern queries, array shrinking, inactive
 // parameters, updates and the lines they write.
-#include "Store/Kestrelle/ExpParameters.h"
-#include "Store/Kestrelle/ArrayNameLess.h"
+#include "Store/Kestrelle/Parameters/ExpParameters.h"
+#include "Store/Kestrelle/Parameters/ArrayNameLess.h"
 #include "Support/LoggedTexts.h"
 #include "Support/ThrownMessage.h"
 
-#include "Base/Value/Double.h"
-#include "Base/Value/Integer.h"
-#include "Base/Value/VString.h"
-#include "Store/Markup/PackageName.h"
+#include "Base/Values/Double.h"
+#include "Base/Values/Integer.h"
+#include "Base/Values/VString.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

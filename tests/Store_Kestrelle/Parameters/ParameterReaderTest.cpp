@@ -1,14 +1,14 @@
 // The parameter reader over every tag, at both structure levels, with truncated and hostile payloads.
-#include "Store/Kestrelle/DSPFParameterReader.h"
+#include "Store/Kestrelle/Parameters/DSPFParameterReader.h"
 #include "Support/ResultFileImage.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/ThrownMessage.h"
 
-#include "Base/Value/MoveVector.h"
-#include "Base/Value/Tableset.h"
-#include "Base/Value/XYPair.h"
-#include "Store/Chunkfile/DSPFResultInFile.h"
-#include "Store/Chunkfile/ResultStoreException.h"
+#include "Base/Values/MoveVector.h"
+#include "Base/Values/Tableset.h"
+#include "Base/Values/XYPair.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
 
 #include <gtest/gtest.h>
 

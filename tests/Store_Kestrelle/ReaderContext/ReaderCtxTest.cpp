@@ -1,11 +1,11 @@
 // The reader context on real files in a temporary folder: records, resume point, change detection.
-#include "Store/Kestrelle/ReaderCtx.h"
+#include "Store/Kestrelle/ReaderContext/ReaderCtx.h"
 #include "Support/LoggedTexts.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/ThrownMessage.h"
 
 #include "Base/Files/FileException.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,12 +4,12 @@
 
 #include "Support/LogCapture.h"
 
-#include "Base/Value/Value.h"
-#include "Store/Kestrelle/BrickletDescriptor.h"
-#include "Store/Kestrelle/DSPFInChunkBricklet.h"
-#include "Store/Kestrelle/ExpParameters.h"
-#include "Store/Kestrelle/ExpResult.h"
-#include "Store/Markup/PackageName.h"
+#include "Base/Values/Value.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
+#include "Store/Kestrelle/Parameters/ExpParameters.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

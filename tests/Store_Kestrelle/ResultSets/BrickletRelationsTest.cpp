@@ -5,10 +5,10 @@
 
 #include "Support/LogCapture.h"
 
-#include "Store/Kestrelle/BrickletDescriptor.h"
-#include "Store/Kestrelle/DSPFInChunkBricklet.h"
-#include "Store/Kestrelle/ExpResult.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

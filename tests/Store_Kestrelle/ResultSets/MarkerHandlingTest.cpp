@@ -4,11 +4,11 @@
 
 #include "Support/LogCapture.h"
 
-#include "Store/Kestrelle/BrickletDescriptor.h"
-#include "Store/Kestrelle/DSPFInChunkMarker.h"
-#include "Store/Kestrelle/ExpParameters.h"
-#include "Store/Kestrelle/ExpResult.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkMarker.h"
+#include "Store/Kestrelle/Parameters/ExpParameters.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // clearing leaves.
 #include "ResultSetFixtures.h"
 
-#include "Store/Chunkfile/ChunkMeta.h"
-#include "Store/Kestrelle/ExpResult.h"
+#include "Store/Chunkfile/Model/ChunkMeta.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
 
 #include <gtest/gtest.h>
 

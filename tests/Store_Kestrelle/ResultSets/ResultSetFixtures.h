@@ -8,10 +8,10 @@
 #include "Support/TemporaryFolder.h"
 
 #include "Base/Threads/Mutex.h"
-#include "Store/Kestrelle/BrickletDescriptor.h"
-#include "Store/Kestrelle/ExpResult.h"
-#include "Store/Kestrelle/ExpResultsEvent.h"
-#include "Store/Kestrelle/ExpResultsListener.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
+#include "Store/Kestrelle/ResultSets/ExpResultsEvent.h"
+#include "Store/Kestrelle/ResultSets/ExpResultsListener.h"
 
 #include <algorithm>
 #include <cstdint>

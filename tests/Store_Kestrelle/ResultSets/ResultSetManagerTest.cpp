@@ -4,12 +4,12 @@
 
 #include "Support/LogCapture.h"
 
-#include "Store/Chunkfile/ChunkExperiment.h"
-#include "Store/Kestrelle/BrickletDescriptor.h"
-#include "Store/Kestrelle/ExpResult.h"
-#include "Store/Kestrelle/ExpResultManager.h"
-#include "Store/Kestrelle/FilterDescriptor.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Chunkfile/Model/ChunkExperiment.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
+#include "Store/Kestrelle/ResultSets/ExpResultManager.h"
+#include "Store/Kestrelle/Filters/FilterDescriptor.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "ResultSetFixtures.h"
 
 #include "Base/Core/Exception.h"
-#include "Store/Kestrelle/BrickletDescriptor.h"
-#include "Store/Kestrelle/ExpResult.h"
-#include "Store/Kestrelle/ExpResultManager.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
+#include "Store/Kestrelle/ResultSets/ExpResultManager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

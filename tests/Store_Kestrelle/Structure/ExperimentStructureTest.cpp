@@ -1,11 +1,11 @@
 // The experiment structure of a recording: instances, deployment parameters, connections, the
 // type look-ups with the reserved foreign instance, copies, and structures made from chunks.
-#include "Store/Kestrelle/ExperimentElementInstanceImpl.h"
-#include "Store/Kestrelle/ExperimentStructureImpl.h"
+#include "Store/Kestrelle/Structure/ExperimentElementInstanceImpl.h"
+#include "Store/Kestrelle/Structure/ExperimentStructureImpl.h"
 #include "Support/LoggedTexts.h"
 
-#include "Store/Chunkfile/ChunkExpStruct.h"
-#include "Store/Markup/PackageName.h"
+#include "Store/Chunkfile/Model/ChunkExpStruct.h"
+#include "Store/Markup/Core/PackageName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "Store/Kestrelle/ViewSnapshot.h"
+#include "Store/Kestrelle/Views/ViewSnapshot.h"
 
-#include "Store/Chunkfile/ViewTypeTable.h"
-#include "Store/Kestrelle/DSPFInChunkView.h"
-#include "Store/Kestrelle/ViewSelId.h"
+#include "Store/Chunkfile/Writing/ViewTypeTable.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkView.h"
+#include "Store/Kestrelle/Views/ViewSelId.h"
 #include "Support/StoreChunkImages.h"
 
 #include <gmock/gmock.h>

@@ -8,9 +8,9 @@
 //   read:<file>      reads an element-parameters document                      -> "calls=<n>" or
 //                                                                                 "exception=<message>"
 #include "Base/Core/Exception.h"
-#include "Platform/VersionRecord.h"
-#include "Store/Markup/SchemaStore.h"
-#include "Store/Markup/XmlExperimentElementParameterReader.h"
+#include "Platform/Module/VersionRecord.h"
+#include "Store/Markup/Schemas/SchemaStore.h"
+#include "Store/Markup/Parameters/XmlExperimentElementParameterReader.h"
 
 #include "Support/RecordingSetter.h"
 

@@ -1,7 +1,7 @@
 // Reads the first chunk of each result file given as an argument as a bricklet and prints one line
 // per file: "<run> <cycle> <display string>", or "!" when the read fails.
-#include "Store/Chunkfile/DSPFResultInFile.h"
-#include "Store/Kestrelle/DSPFInChunkBricklet.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
 
 #include <cstdio>
 

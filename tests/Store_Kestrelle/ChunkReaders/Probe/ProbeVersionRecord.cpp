@@ -1,5 +1,5 @@
 // The version record of the bricklet probe, which names its configuration file.
-#include "Platform/VersionRecord.h"
+#include "Platform/Module/VersionRecord.h"
 
 KESTRELLE_VERSION_RECORD(StoreBrickletProbe) = KESTRELLE_VERSION_MAGIC "\0"
                                                                        "\\VarFileInfo\\Translation\0"

@@ -1,6 +1,6 @@
 // Starts a load of the folder it is given and leaves the program while the load runs, as a user may
 // close the program during a load: the load manager's destructor, at exit, must end it cleanly.
-#include "Store/Kestrelle/LoadManager.h"
+#include "Store/Kestrelle/Loading/LoadManager.h"
 
 #include <condition_variable>
 #include <iostream>

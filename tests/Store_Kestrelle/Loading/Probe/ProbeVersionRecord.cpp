@@ -1,5 +1,5 @@
 // The version record of the probe, which names its log files.
-#include "Platform/VersionRecord.h"
+#include "Platform/Module/VersionRecord.h"
 
 KESTRELLE_VERSION_RECORD(StoreLoadExitProbe) = KESTRELLE_VERSION_MAGIC "\0"
                                                                        "\\VarFileInfo\\Translation\0"

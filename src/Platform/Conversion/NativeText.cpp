@@ -1,0 +1,41 @@
+#include "Platform/Conversion/NativeText.h"
+
+#include "Platform/Conversion/Conversion.h"
+
+#include <vector>
+
+namespace PlatformText {
+
+namespace {
+
+template <typename Out, typename In, typename Convert> std::basic_string<Out> convert(const In* text, Convert function)
+{
+    const unsigned needed = function(text, nullptr, 0);
+    if (needed == 0) {
+        return std::basic_string<Out>();
+    }
+    std::vector<Out> buffer(needed);
+    if (function(text, buffer.data(), needed) == 0) {
+        return std::basic_string<Out>();
+    }
+    return std::basic_string<Out>(buffer.data());
+}
+
+}  // namespace
+
+std::string toUtf8(const std::wstring& text)
+{
+    return convert<char>(text.c_str(), wchartomb);
+}
+
+std::wstring fromUtf8(const char* text)
+{
+    return text == nullptr ? std::wstring() : convert<wchar_t>(text, mbtowchar);
+}
+
+std::string toAnsi(const std::wstring& text)
+{
+    return convert<char>(text.c_str(), wchartoa);
+}
+
+}  // namespace PlatformText

@@ -1,0 +1,703 @@
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
+
+#include "Base/System/MemoryMappedFile.h"
+#include "Base/Values/Boolean.h"
+#include "Base/Values/Double.h"
+#include "Base/Values/Integer.h"
+#include "Base/Values/VRawValue.h"
+#include "Base/Values/VString.h"
+#include "Store/Chunkfile/File/FileReadBuffer.h"
+#include "Store/Chunkfile/Model/ResultLog.h"
+#include "Store/Chunkfile/File/Signature.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iomanip>
+#include <limits>
+#include <vector>
+
+namespace Store {
+
+namespace {
+
+const int64_t noLimit = std::numeric_limits<int64_t>::max();
+
+}  // namespace
+
+// Remembers the read position and puts it back at its end: the NoStep reads. A stream that failed
+// meanwhile stays failed and does not move.
+class DSPFResultInFile::Position {
+public:
+    explicit Position(DSPFResultInFile& file)
+        : m_file(file), m_closed(file.isClosed()), m_position(m_closed ? 0 : file.getPosition()),
+          m_address(file.m_currentAddress)
+    {
+    }
+    ~Position()
+    {
+        if (m_closed || m_file.isClosed()) {
+            return;
+        }
+        if (m_file.m_memoryMapped) {
+            m_file.m_readPosition = m_position;
+            m_file.m_currentAddress = m_address;
+        } else if (m_position >= 0 && !m_file.m_stream.fail()) {
+            // A seek would clear the end-of-file mark that moreToRead reports.
+            m_file.seekStream(m_position);
+        }
+    }
+    Position(const Position&) = delete;
+    Position& operator=(const Position&) = delete;
+
+private:
+    DSPFResultInFile& m_file;
+    bool m_closed;
+    int64_t m_position;
+    const unsigned char* m_address;
+};
+
+DSPFResultInFile::ReadLimit::ReadLimit(DSPFResultInFile& file, int64_t end) : m_file(file), m_previous(file.m_readLimit)
+{
+    end = std::max<int64_t>(end, 0);
+    if (m_previous < 0 || end < m_previous) {
+        m_file.m_readLimit = end;
+    }
+}
+
+DSPFResultInFile::ReadLimit::~ReadLimit()
+{
+    m_file.m_readLimit = m_previous;
+}
+
+DSPFResultInFile::DSPFResultInFile(const Base::String& path) : DSPFResultInFile(path, false)
+{
+}
+
+DSPFResultInFile::DSPFResultInFile(const Base::String& path, bool memoryMapped)
+    : DSPFResultFile(path), m_memoryMapped(memoryMapped), m_buffer(std::make_unique<FileReadBuffer>()),
+      m_stream(m_buffer.get()), m_mappedBase(nullptr), m_currentAddress(nullptr), m_mappedLength(0), m_readPosition(0),
+      m_readLimit(-1), m_knownFileSize(0)
+{
+}
+
+DSPFResultInFile::~DSPFResultInFile()
+{
+    close();
+}
+
+bool DSPFResultInFile::open()
+{
+    if (m_memoryMapped) {
+        if (!m_mapping) {
+            try {
+                m_mapping = std::make_unique<Base::MemoryMappedFile>(m_name);
+            } catch (const Base::Exception&) {
+                STORE_RESULT_ERRLOG(Base::Error, L"Can't open file >" << m_name << L"<");
+                return false;
+            }
+            void* address = nullptr;
+            uint64_t length = 0;
+            m_mapping->getAccessInfo(&address, &length);
+            m_mappedBase = static_cast<const unsigned char*>(address);
+            m_mappedLength = m_mappedBase != nullptr ? length : 0;
+        }
+        m_currentAddress = m_mappedBase;
+        m_readPosition = 0;
+    } else {
+        if (m_buffer->isOpen()) {
+            m_stream.seekg(0);
+        } else {
+            if (!m_buffer->open(m_name.getString(false))) {
+                STORE_RESULT_ERRLOG(Base::Error, L"Can't open file >" << m_name << L"<");
+                return false;
+            }
+            m_stream.clear();
+        }
+        m_knownFileSize = m_buffer->getFileSize();
+    }
+    m_readLimit = -1;
+    if (!readHeader()) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool DSPFResultInFile::close()
+{
+    m_buffer->close();
+    m_stream.clear();
+    m_mapping.reset();
+    m_mappedBase = nullptr;
+    m_currentAddress = nullptr;
+    m_mappedLength = 0;
+    m_readPosition = 0;
+    m_readLimit = -1;
+    return true;
+}
+
+bool DSPFResultInFile::isClosed() const
+{
+    return m_memoryMapped ? !m_mapping : !m_buffer->isOpen();
+}
+
+void DSPFResultInFile::logClosed() const
+{
+    STORE_RESULT_ERRLOG(Base::Error, L"Can't read from closed file >" << m_name << L"<");
+}
+
+bool DSPFResultInFile::readHeader()
+{
+    const int length = getDSPFHeaderLength();
+    char header[16] = {};
+    int64_t count = 0;
+    if (m_memoryMapped) {
+        count = static_cast<int64_t>(std::min<uint64_t>(m_mappedLength, length));
+        if (count > 0) {
+            std::memcpy(header, m_mappedBase, static_cast<size_t>(count));
+        }
+        if (count == length) {
+            setPosition(length);
+        }
+    } else {
+        m_stream.read(header, length);
+        count = m_stream.gcount();
+    }
+    if (count == length && isDSPFHeader(header)) {
+        m_magicWord = Base::String(std::string(header, length), true);
+        return true;
+    }
+    STORE_RESULT_ERRLOG(Base::Error, L"Not a QUORVEX result file: >" << m_name << L"<");
+    STORE_RESULT_TRACE(Base::Info,
+                       L"Read magic: " << Base::String(std::string(header, static_cast<size_t>(count)), true));
+    STORE_RESULT_TRACE(Base::Info, L"Expected magic: " << Base::String(getDSPFHeader(), true));
+    return false;
+}
+
+int64_t DSPFResultInFile::getPosition()
+{
+    if (m_memoryMapped) {
+        return m_readPosition;
+    }
+    // What tellg gives, without its sentry: -1 for a failed stream or a closed file.
+    if (m_stream.fail() || !m_buffer->isOpen()) {
+        return -1;
+    }
+    return m_buffer->getReadPosition();
+}
+
+bool DSPFResultInFile::setPosition(int64_t target)
+{
+    if (m_memoryMapped) {
+        m_readPosition = target;
+        m_currentAddress = m_mappedBase + target;
+        return true;
+    }
+    seekStream(target);
+    return m_stream.good();
+}
+
+void DSPFResultInFile::seekStream(int64_t target)
+{
+    // A good stream seeks its buffer directly, as seekg would, without the sentry; in any other
+    // state seekg decides (it clears the end-of-file mark, and a failed stream does not move).
+    if (m_stream.rdstate() == std::ios_base::goodbit) {
+        if (m_buffer->pubseekpos(target, std::ios_base::in) == std::streampos(std::streamoff(-1))) {
+            m_stream.setstate(std::ios_base::failbit);
+        }
+        return;
+    }
+    m_stream.seekg(target);
+}
+
+int64_t DSPFResultInFile::getFileEnd(int64_t wanted)
+{
+    if (m_memoryMapped) {
+        return static_cast<int64_t>(m_mappedLength);
+    }
+    // Only asked again when what was known does not reach: the file only grows while it is read.
+    if (m_knownFileSize < wanted) {
+        m_knownFileSize = std::max(m_knownFileSize, m_buffer->getFileSize());
+    }
+    return m_knownFileSize;
+}
+
+int64_t DSPFResultInFile::whereAmI()
+{
+    if (isClosed()) {
+        logClosed();
+        return 0;
+    }
+    return getPosition();
+}
+
+bool DSPFResultInFile::step(int64_t n)
+{
+    if (isClosed()) {
+        logClosed();
+        return false;
+    }
+    const int64_t position = getPosition();
+    if (position < 0 || (n > 0 && position > noLimit - n) || position + n < 0) {
+        return false;
+    }
+    const int64_t target = position + n;
+    if (m_readLimit >= 0 && target > m_readLimit) {
+        STORE_RESULT_ERRLOG(Base::Error,
+                            L"Step of " << n << L" bytes at position " << position
+                                        << L" passes the end of the chunk body at " << m_readLimit << L" in file >"
+                                        << m_name << L"<");
+        return false;
+    }
+    if (target > getFileEnd(target)) {
+        return false;
+    }
+    STORE_RESULT_TRACE(Base::Info,
+                       L"DSPFResultInFile[" << m_name << L"] Wandering to " << target << L" (stepping " << n
+                                            << L" bytes)");
+    return setPosition(target);
+}
+
+bool DSPFResultInFile::stepTo(int64_t offset)
+{
+    if (isClosed()) {
+        logClosed();
+        return false;
+    }
+    if (offset < 0 || (!m_memoryMapped && m_stream.fail())) {
+        return false;
+    }
+    if (m_readLimit >= 0 && offset > m_readLimit) {
+        STORE_RESULT_ERRLOG(Base::Error,
+                            L"Jump to position " << offset << L" passes the end of the chunk body at " << m_readLimit
+                                                 << L" in file >" << m_name << L"<");
+        return false;
+    }
+    if (offset > getFileEnd(offset)) {
+        return false;
+    }
+    return setPosition(offset);
+}
+
+bool DSPFResultInFile::moreToRead()
+{
+    if (isClosed()) {
+        logClosed();
+        return false;
+    }
+    if (m_memoryMapped) {
+        return static_cast<uint64_t>(m_readPosition) < m_mappedLength;
+    }
+    return !m_stream.eof();
+}
+
+int64_t DSPFResultInFile::getBytesLeft()
+{
+    if (isClosed()) {
+        logClosed();
+        return 0;
+    }
+    const int64_t position = getPosition();
+    if (position < 0) {
+        return 0;
+    }
+    const int64_t limit = m_readLimit >= 0 ? m_readLimit : noLimit;
+    const int64_t end = std::min(limit, getFileEnd(limit != noLimit ? limit : position + 1));
+    return std::max<int64_t>(end - position, 0);
+}
+
+bool DSPFResultInFile::isWithinReadLimit(int64_t k)
+{
+    if (m_readLimit < 0) {
+        return true;
+    }
+    const int64_t position = getPosition();
+    if (position >= 0 && k > m_readLimit - position) {
+        STORE_RESULT_ERRLOG(Base::Error,
+                            L"Read of " << k << L" bytes at position " << position
+                                        << L" passes the end of the chunk body at " << m_readLimit << L" in file >"
+                                        << m_name << L"<");
+        return false;
+    }
+    return true;
+}
+
+bool DSPFResultInFile::checkCount(int count, int64_t bytes, const wchar_t* field)
+{
+    // The count itself has just been read.
+    const int64_t position = getPosition();
+    if (count < 0) {
+        STORE_RESULT_ERRLOG(Base::Error,
+                            field << L" length " << count << L" at position " << position - 4
+                                  << L" is negative in file >" << m_name << L"<");
+        return false;
+    }
+    const int64_t limit = m_readLimit >= 0 ? m_readLimit : noLimit;
+    const int64_t end = std::min(limit, getFileEnd(position + bytes));
+    if (position < 0 || bytes > end - position) {
+        STORE_RESULT_ERRLOG(Base::Error,
+                            field << L" length " << count << L" at position " << position - 4
+                                  << L" runs past the end of the " << (end == limit ? L"chunk body" : L"file")
+                                  << L" at " << end << L" in file >" << m_name << L"<");
+        return false;
+    }
+    return true;
+}
+
+// The usual case of a field read, kept apart so that it inlines: the file is open, the stream is
+// good, the bytes lie before the read limit and are in the buffer (mapped: inside the mapping).
+// Anything else copies nothing and leaves the read, its checks and its log lines to readBytes.
+inline bool DSPFResultInFile::readBytesQuickly(void* target, int64_t k)
+{
+    if (m_memoryMapped) {
+        if (!m_mapping || m_readPosition < 0 || static_cast<uint64_t>(m_readPosition) > m_mappedLength ||
+            static_cast<uint64_t>(k) > m_mappedLength - static_cast<uint64_t>(m_readPosition) ||
+            (m_readLimit >= 0 && k > m_readLimit - m_readPosition)) {
+            return false;
+        }
+        if (k > 0) {
+            std::memcpy(target, m_currentAddress, static_cast<size_t>(k));
+        }
+        m_currentAddress += k;
+        m_readPosition += k;
+        return true;
+    }
+    if (m_stream.rdstate() != std::ios_base::goodbit || !m_buffer->isOpen() ||
+        (m_readLimit >= 0 && k > m_readLimit - m_buffer->getReadPosition())) {
+        return false;
+    }
+    return m_buffer->takeBuffered(target, static_cast<size_t>(k));
+}
+
+bool DSPFResultInFile::readBytes(void* target, int64_t k)
+{
+    if (k >= 0 && readBytesQuickly(target, k)) {
+        return true;
+    }
+    if (isClosed()) {
+        logClosed();
+        return false;
+    }
+    if (!m_memoryMapped && m_stream.fail()) {
+        return false;
+    }
+    if (!isWithinReadLimit(k)) {
+        return false;
+    }
+    if (m_memoryMapped) {
+        if (m_readPosition < 0 || static_cast<uint64_t>(m_readPosition) > m_mappedLength ||
+            static_cast<uint64_t>(k) > m_mappedLength - static_cast<uint64_t>(m_readPosition)) {
+            return false;
+        }
+        if (k > 0) {
+            std::memcpy(target, m_currentAddress, static_cast<size_t>(k));
+        }
+        m_currentAddress += k;
+        m_readPosition += k;
+        return true;
+    }
+    m_stream.read(static_cast<char*>(target), static_cast<std::streamsize>(k));
+    return m_stream.good();
+}
+
+inline bool DSPFResultInFile::readNumber(void* target, int size)
+{
+    unsigned char bytes[8];
+    if (!readBytesQuickly(bytes, size) && !readBytes(bytes, size)) {
+        return false;
+    }
+    if (!m_endiOk) {
+        std::reverse(bytes, bytes + size);
+    }
+    std::memcpy(target, bytes, static_cast<size_t>(size));
+    return true;
+}
+
+bool DSPFResultInFile::readInt32(int& value)
+{
+    int32_t read = 0;
+    if (!readNumber(&read, 4)) {
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+int DSPFResultInFile::readInt32(bool& ok)
+{
+    int value = 0;
+    ok = readInt32(value);
+    return value;
+}
+
+bool DSPFResultInFile::readInt32NoStep(int& value)
+{
+    Position keep(*this);
+    return readInt32(value);
+}
+
+int DSPFResultInFile::readInt32NoStep(bool& ok)
+{
+    Position keep(*this);
+    return readInt32(ok);
+}
+
+bool DSPFResultInFile::readInt64(int64_t& value)
+{
+    int64_t read = 0;
+    if (!readNumber(&read, 8)) {
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+int64_t DSPFResultInFile::readInt64(bool& ok)
+{
+    int64_t value = 0;
+    ok = readInt64(value);
+    return value;
+}
+
+bool DSPFResultInFile::readInt64NoStep(int64_t& value)
+{
+    Position keep(*this);
+    return readInt64(value);
+}
+
+int64_t DSPFResultInFile::readInt64NoStep(bool& ok)
+{
+    Position keep(*this);
+    return readInt64(ok);
+}
+
+bool DSPFResultInFile::readDouble(double& value)
+{
+    // Doubles are copied as they stand, on every host.
+    double read = 0.0;
+    if (!readBytes(&read, 8)) {
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+double DSPFResultInFile::readDouble(bool& ok)
+{
+    double value = 0.0;
+    ok = readDouble(value);
+    return value;
+}
+
+bool DSPFResultInFile::readDoubleNoStep(double& value)
+{
+    Position keep(*this);
+    return readDouble(value);
+}
+
+double DSPFResultInFile::readDoubleNoStep(bool& ok)
+{
+    Position keep(*this);
+    return readDouble(ok);
+}
+
+bool DSPFResultInFile::readString(Base::String& value)
+{
+    int count = 0;
+    if (!readInt32(count)) {
+        return false;
+    }
+    if (count == 0) {
+        return true;
+    }
+    const int64_t bytes = 2 * static_cast<int64_t>(count);
+    if (!checkCount(count, bytes, L"String")) {
+        return false;
+    }
+    // The text ends at the first zero unit; the one behind the last unit is always there. Short
+    // texts, the usual case, need no heap buffer.
+    unsigned short shortUnits[64];
+    std::vector<unsigned short> longUnits;
+    unsigned short* units = shortUnits;
+    if (static_cast<size_t>(count) + 1 > sizeof shortUnits / sizeof shortUnits[0]) {
+        longUnits.resize(static_cast<size_t>(count) + 1);
+        units = longUnits.data();
+    }
+    units[count] = 0;
+    if (!readBytes(units, bytes)) {
+        return false;
+    }
+    // Without surrogates every unit is its own character: no conversion needed.
+    size_t length = 0;
+    bool plain = true;
+    for (; units[length] != 0; ++length) {
+        plain = plain && (units[length] < 0xD800 || units[length] > 0xDFFF);
+    }
+    if (plain) {
+        value = Base::String(std::wstring(units, units + length));
+    } else {
+        value = Base::String(units);
+    }
+    return true;
+}
+
+Base::String DSPFResultInFile::readString(bool& ok)
+{
+    Base::String value;
+    ok = readString(value);
+    return value;
+}
+
+bool DSPFResultInFile::readStringNoStep(Base::String& value)
+{
+    Position keep(*this);
+    return readString(value);
+}
+
+Base::String DSPFResultInFile::readStringNoStep(bool& ok)
+{
+    Position keep(*this);
+    return readString(ok);
+}
+
+bool DSPFResultInFile::readArray(std::string& value)
+{
+    int count = 0;
+    if (!readInt32(count)) {
+        return false;
+    }
+    if (count == 0) {
+        return true;
+    }
+    if (!checkCount(count, count, L"Array")) {
+        return false;
+    }
+    std::string bytes(static_cast<size_t>(count), '\0');
+    if (!readBytes(bytes.data(), count)) {
+        return false;
+    }
+    const size_t zero = bytes.find('\0');
+    if (zero != std::string::npos) {
+        bytes.resize(zero);
+    }
+    value = std::move(bytes);
+    return true;
+}
+
+std::string DSPFResultInFile::readArray(bool& ok)
+{
+    std::string value;
+    ok = readArray(value);
+    return value;
+}
+
+bool DSPFResultInFile::readArrayNoStep(std::string& value)
+{
+    Position keep(*this);
+    return readArray(value);
+}
+
+std::string DSPFResultInFile::readArrayNoStep(bool& ok)
+{
+    Position keep(*this);
+    return readArray(ok);
+}
+
+bool DSPFResultInFile::readArray(char* buffer, int& n)
+{
+    int count = 0;
+    if (!readInt32(count)) {
+        return false;
+    }
+    if (count == 0) {
+        return true;
+    }
+    if (!checkCount(count, count, L"Array")) {
+        return false;
+    }
+    const int taken = std::min(std::max(n, 0), count);
+    if (taken > 0 && !readBytes(buffer, taken)) {
+        return false;
+    }
+    n = count;
+    return true;
+}
+
+bool DSPFResultInFile::readArrayNoStep(char* buffer, int& n)
+{
+    Position keep(*this);
+    return readArray(buffer, n);
+}
+
+std::unique_ptr<Base::Value> DSPFResultInFile::readValue(bool& ok)
+{
+    ok = false;
+    if (isClosed()) {
+        logClosed();
+        return nullptr;
+    }
+    int id = 0;
+    if (!readInt32(id)) {
+        return nullptr;
+    }
+    switch (id) {
+    case ValueIdBool: {
+        int payload = 0;
+        ok = readInt32(payload);
+        return ok ? std::make_unique<Base::Boolean>(payload == 1) : nullptr;
+    }
+    case ValueIdLong: {
+        int payload = 0;
+        ok = readInt32(payload);
+        return ok ? std::make_unique<Base::Integer>(payload) : nullptr;
+    }
+    case ValueIdQuad: {
+        int64_t payload = 0;
+        ok = readInt64(payload);
+        return ok ? std::make_unique<Base::VRawValue>(Base::RawValue(payload)) : nullptr;
+    }
+    case ValueIdDouble: {
+        double payload = 0.0;
+        ok = readDouble(payload);
+        return ok ? std::make_unique<Base::Double>(payload) : nullptr;
+    }
+    case ValueIdString: {
+        Base::String payload;
+        ok = readString(payload);
+        return ok ? std::make_unique<Base::VString>(payload) : nullptr;
+    }
+    default:
+        STORE_RESULT_ERRLOG(Base::Error,
+                            L"Unknown value type identifier 0x" << std::hex << std::uppercase << std::setw(8)
+                                                                << std::setfill(L'0') << static_cast<uint32_t>(id)
+                                                                << std::dec << L" at position " << getPosition() - 4
+                                                                << L" in file >" << m_name << L"<");
+        return nullptr;
+    }
+}
+
+std::unique_ptr<Base::Value> DSPFResultInFile::readValueNoStep(bool& ok)
+{
+    Position keep(*this);
+    return readValue(ok);
+}
+
+std::unique_ptr<Signature> DSPFResultInFile::readSignature(bool& ok)
+{
+    if (isClosed()) {
+        logClosed();
+        ok = false;
+        return nullptr;
+    }
+    std::string content;
+    ok = readArray(content);
+    return std::make_unique<TemporarySignature>();
+}
+
+std::unique_ptr<Signature> DSPFResultInFile::readSignatureNoStep(bool& ok)
+{
+    Position keep(*this);
+    return readSignature(ok);
+}
+
+}  // namespace Store

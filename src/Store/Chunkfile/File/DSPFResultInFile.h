@@ -1,0 +1,163 @@
+#ifndef STORE_DSPFRESULTINFILE_H
+#define STORE_DSPFRESULTINFILE_H
+
+#include "Store/Chunkfile/File/DSPFResultFile.h"
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <string>
+
+namespace Base {
+class MemoryMappedFile;
+class Value;
+}  // namespace Base
+
+namespace Store {
+
+class FileReadBuffer;
+class Signature;
+
+// One result file opened for reading: checks the file header, then reads the base types one after
+// the other from a read position. It reads through a stream (the default) or through a memory
+// mapping of the whole file.
+//
+// Every read exists as a form that fills a target and returns whether it succeeded, a form that
+// returns the value and reports success through ok, and NoStep forms of both that put the read
+// position back afterwards. Nothing throws: a failure is a false result, logged when it is a fault
+// of the file. A failed stream stays failed, so every later read fails too; in the mapped mode a
+// failed read leaves the position where it was.
+//
+// Counts and lengths read from the file are checked against the bytes left before anything is
+// allocated. While a read limit is set (the end of the chunk body being read, see ReadLimit), no
+// read or step passes it, so a body decoder cannot run into the next chunk.
+class DSPFResultInFile : public DSPFResultFile {
+public:
+    // Sets a read limit for its lifetime and puts the previous one back afterwards. A limit never
+    // reaches beyond one that is already set.
+    class ReadLimit {
+    public:
+        ReadLimit(DSPFResultInFile& file, int64_t end);
+        ~ReadLimit();
+
+        ReadLimit(const ReadLimit&) = delete;
+        ReadLimit& operator=(const ReadLimit&) = delete;
+
+    private:
+        DSPFResultInFile& m_file;
+        int64_t m_previous;
+    };
+
+    // Neither touches the file.
+    explicit DSPFResultInFile(const Base::String& path);
+    DSPFResultInFile(const Base::String& path, bool memoryMapped);
+    ~DSPFResultInFile() override;
+
+    // Opens the file, or rewinds it when it is open, and checks its header; the read position is
+    // then 12. A file whose first 8 bytes are not "TAVOZELB" is closed again.
+    bool open();
+    // Always true.
+    bool close();
+    bool isClosed() const;
+    bool isMemoryMapped() const { return m_memoryMapped; }
+
+    // The 12 header characters as read, e.g. "TAVOZELB0101"; empty before.
+    Base::String getMagicWord() const { return m_magicWord; }
+    std::istream& getStream() { return m_stream; }
+
+    // The read position, counted from the start of the file (stream mode: -1 once the stream failed).
+    int64_t whereAmI();
+    // Move the read position by n bytes, or to an offset. Neither goes before the start, past the
+    // read limit or past the file's end (in the stream mode its size at this moment, so a file that
+    // is still being written can be read on); a refused move leaves the position.
+    bool step(int64_t n);
+    bool stepTo(int64_t offset);
+    // Mapped: whether the position is before the end. Stream: whether no read has met the end of
+    // the file yet, so it is still true directly behind the last byte until a read fails there.
+    bool moreToRead();
+
+    // The end of the chunk body being read, -1 when there is none.
+    int64_t getReadLimit() const { return m_readLimit; }
+    // How many bytes a read may still take: up to the read limit and the file's end. Without a
+    // limit, in the stream mode, the file's end is that last seen while bytes were left before it:
+    // the file may have grown since. 0 at the end.
+    int64_t getBytesLeft();
+
+    bool readInt32(int& value);
+    int readInt32(bool& ok);
+    bool readInt32NoStep(int& value);
+    int readInt32NoStep(bool& ok);
+
+    bool readInt64(int64_t& value);
+    int64_t readInt64(bool& ok);
+    bool readInt64NoStep(int64_t& value);
+    int64_t readInt64NoStep(bool& ok);
+
+    bool readDouble(double& value);
+    double readDouble(bool& ok);
+    bool readDoubleNoStep(double& value);
+    double readDoubleNoStep(bool& ok);
+
+    // The text up to the first zero code unit. A count of 0 leaves the target unchanged and
+    // succeeds; a negative count, or one that the bytes left cannot hold, fails.
+    bool readString(Base::String& value);
+    Base::String readString(bool& ok);
+    bool readStringNoStep(Base::String& value);
+    Base::String readStringNoStep(bool& ok);
+
+    // The bytes up to the first zero byte. Counts as for readString.
+    bool readArray(std::string& value);
+    std::string readArray(bool& ok);
+    bool readArrayNoStep(std::string& value);
+    std::string readArrayNoStep(bool& ok);
+
+    // Reads at most n bytes of the array into the buffer and sets n to the stored count. Bytes
+    // beyond n are not stepped over: the position is then inside the array.
+    bool readArray(char* buffer, int& n);
+    bool readArrayNoStep(char* buffer, int& n);
+
+    // A Value field: Boolean (true only for the payload 1), Integer, VRawValue, Double or VString.
+    // An unknown type identifier fails, with the position behind it.
+    std::unique_ptr<Base::Value> readValue(bool& ok);
+    std::unique_ptr<Base::Value> readValueNoStep(bool& ok);
+
+    // Read as an Array and not looked at: a TemporarySignature whenever the file is open.
+    std::unique_ptr<Signature> readSignature(bool& ok);
+    std::unique_ptr<Signature> readSignatureNoStep(bool& ok);
+
+private:
+    class Position;
+
+    void logClosed() const;
+    bool readHeader();
+    // Copies k bytes from the read position; a mapped read that would pass the end copies nothing.
+    bool readBytes(void* target, int64_t k);
+    bool readBytesQuickly(void* target, int64_t k);
+    bool readNumber(void* target, int size);
+    // Whether k more bytes lie before the read limit; a refusal is logged.
+    bool isWithinReadLimit(int64_t k);
+    // Checks a count of a String or Array field.
+    bool checkCount(int count, int64_t bytes, const wchar_t* field);
+    int64_t getFileEnd(int64_t wanted);
+    int64_t getPosition();
+    bool setPosition(int64_t target);
+    // Stream mode: moves the stream's read position as seekg does.
+    void seekStream(int64_t target);
+
+    bool m_memoryMapped;
+    std::unique_ptr<FileReadBuffer> m_buffer;
+    std::istream m_stream;
+    std::unique_ptr<Base::MemoryMappedFile> m_mapping;
+    const unsigned char* m_mappedBase;
+    const unsigned char* m_currentAddress;
+    uint64_t m_mappedLength;
+    int64_t m_readPosition;
+    Base::String m_magicWord;
+    int64_t m_readLimit;
+    // Stream mode: the file's size when last asked.
+    int64_t m_knownFileSize;
+};
+
+}  // namespace Store
+
+#endif

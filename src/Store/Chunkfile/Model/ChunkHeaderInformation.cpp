@@ -1,0 +1,12 @@
+#include "Store/Chunkfile/Model/ChunkHeaderInformation.h"
+
+#include "Store/Chunkfile/Model/ChunkClock.h"
+
+namespace Store {
+
+ChunkHeaderInformation::ChunkHeaderInformation(ChunkKinds::KindOfChunk kind, ChunkCreationCause::Kind cause)
+    : m_chunkID(ChunkKinds::getID(kind)), m_timeStamp(getChunkClockTime()), m_reason(ChunkCreationCause::getID(cause))
+{
+}
+
+}  // namespace Store

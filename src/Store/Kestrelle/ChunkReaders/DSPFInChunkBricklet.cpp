@@ -1,0 +1,318 @@
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
+
+#include "Base/Config/Configuration.h"
+#include "Base/Files/FileSpec.h"
+#include "Store/Chunkfile/Bodies/BrickletBodyLayout.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Kestrelle/ChunkReaders/LayoutBodyRead.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <mutex>
+
+namespace Store {
+
+namespace {
+
+// Read once, at the first bricklet that needs it.
+bool replaceRunAndCycleCount()
+{
+    static const bool replace =
+        Base::Configuration::getInstance().getBoolValue(L"Debug.Store.ReplaceRunAndCycleCount", true);
+    return replace;
+}
+
+// The decimal number a text begins with (after blanks, with an optional sign); 0 when it begins
+// with none or the number leaves the Int32 range.
+int leadingDecimal(const Base::String& text)
+{
+    size_t i = 0;
+    while (i < text.size() && std::iswspace(static_cast<wint_t>(text[i]))) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) {
+        negative = text[i] == L'-';
+        ++i;
+    }
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+        value = value * 10 + (text[i] - L'0');
+        if (value > INT64_C(0x80000000)) {
+            return 0;
+        }
+    }
+    value = negative ? -value : value;
+    return value >= INT_MIN && value <= INT_MAX ? static_cast<int>(value) : 0;
+}
+
+// The name of the file read last on this thread, handed to every bricklet read from it.
+std::shared_ptr<const Base::String> shareFileSpec(Base::String fileSpec)
+{
+    thread_local std::shared_ptr<const Base::String> last;
+    if (!last || *last != fileSpec) {
+        last = std::make_shared<const Base::String>(std::move(fileSpec));
+    }
+    return last;
+}
+
+}  // namespace
+
+DSPFInChunkBricklet::DSPFInChunkBricklet()
+    : ChunkBricklet(ChunkCreationCause::cause_Mandatory), m_fileSpec(std::make_shared<const Base::String>())
+{
+}
+
+DSPFInChunkBricklet::DSPFInChunkBricklet(const ChunkBricklet& source, const Base::String& fileSpec,
+                                         int64_t readPosition)
+    : ChunkBricklet(ChunkCreationCause::cause_Mandatory), m_fileSpec(shareFileSpec(fileSpec)),
+      m_readPosition(readPosition), m_channelName(source.getChannelName()), m_channelDataID(source.getChannelDataID()),
+      m_sequenceNumber(source.getBrickletSeqNumber()), m_startIndex(source.getStartIndex()),
+      m_maxNumberOfData(source.getMaxNumberOfData()), m_numberOfData(source.getNumberOfData()),
+      m_itemCode(ChunkBrickletDataTypeCode::getName(source.getDataTypeCode())), m_itemSize(source.getSizeOfDataItem()),
+      m_cycleCount(source.getCycleCount()), m_runCount(source.getRunCount()), m_domains(source.getDomains())
+{
+    const ChunkHeaderInformation& header = source.getHeaderInformation();
+    setHeaderInformation(header.getTimeStamp(), ChunkCreationCause::getKind(header.getReason()));
+    int count = 0;
+    const int32_t* data = source.getData(int32_t(), count);
+    if (data != nullptr && count == m_numberOfData && count >= 0) {
+        m_data.assign(data, data + count);
+        m_hasData = true;
+    }
+}
+
+DSPFInChunkBricklet::~DSPFInChunkBricklet() = default;
+
+void DSPFInChunkBricklet::setChannelName(Base::String name)
+{
+    m_channelName = std::move(name);
+    const Base::String& fileSpec = *m_fileSpec;
+    const size_t lastDot = fileSpec.rfind(L'.');
+    const Base::String extension =
+        lastDot == Base::String::npos ? fileSpec : Base::String(fileSpec.substr(lastDot + 1));
+    const Base::String channelPart(m_channelName.substr(0, m_channelName.find(L'.')));
+    const size_t postfix = extension.rfind(L"_zelb");
+    const Base::String fileChannel =
+        postfix == Base::String::npos ? extension : Base::String(extension.substr(0, postfix));
+    const bool startsWithChannel =
+        fileChannel.compare(0, channelPart.size(), channelPart) == 0 && fileChannel.size() >= channelPart.size();
+    m_channelGroupName = startsWithChannel ? fileChannel : channelPart;
+}
+
+ChunkBrickletDataTypeCode::Kind DSPFInChunkBricklet::getDataTypeCode() const
+{
+    return ChunkBrickletDataTypeCode::getKind(m_itemCode);
+}
+
+int DSPFInChunkBricklet::getDataSize() const
+{
+    const int64_t size = static_cast<int64_t>(m_numberOfData) * m_itemSize;
+    return size >= INT_MIN && size <= INT_MAX ? static_cast<int>(size) : -1;
+}
+
+bool DSPFInChunkBricklet::isPossible(const int32_t&) const
+{
+    return true;
+}
+
+const int32_t* DSPFInChunkBricklet::getData(const int32_t&, int& count) const
+{
+    std::lock_guard<std::mutex> lock(m_dataMutex);
+    if (!m_hasData) {
+        count = 0;
+        return nullptr;
+    }
+    count = m_numberOfData;
+    return m_data.data();
+}
+
+Base::String DSPFInChunkBricklet::getFileName() const
+{
+    return Base::FileSpec(*m_fileSpec).getFileNameWithoutPath();
+}
+
+bool DSPFInChunkBricklet::hasData() const
+{
+    std::lock_guard<std::mutex> lock(m_dataMutex);
+    return m_hasData;
+}
+
+void DSPFInChunkBricklet::freeData()
+{
+    std::vector<int32_t> released;
+    {
+        std::lock_guard<std::mutex> lock(m_dataMutex);
+        released.swap(m_data);
+        m_hasData = false;
+    }
+}
+
+bool DSPFInChunkBricklet::adoptData(DSPFInChunkBricklet& source)
+{
+    if (&source == this) {
+        return false;
+    }
+    std::vector<int32_t> data;
+    {
+        std::lock_guard<std::mutex> sourceLock(source.m_dataMutex);
+        if (!source.m_hasData || source.m_data.size() != static_cast<size_t>(std::max(m_numberOfData, 0))) {
+            return false;
+        }
+        data.swap(source.m_data);
+        source.m_hasData = false;
+    }
+    std::lock_guard<std::mutex> lock(m_dataMutex);
+    if (m_hasData) {
+        return false;
+    }
+    m_data.swap(data);
+    m_hasData = true;
+    return true;
+}
+
+Base::String DSPFInChunkBricklet::getDisplayString() const
+{
+    const uint64_t id = static_cast<uint64_t>(m_channelDataID);
+    const wchar_t first = static_cast<wchar_t>(id & 0xFFFF);
+    const wchar_t second = static_cast<wchar_t>((id >> 16) & 0xFFFF);
+    const int32_t number = static_cast<int32_t>(static_cast<uint32_t>(id >> 32));
+    Base::String text(1, first);
+    if (second != L' ') {
+        text += second;
+    }
+    return text + L"_" + Base::String(std::to_wstring(number));
+}
+
+// With the data lock held.
+void DSPFInChunkBricklet::updateRange() const
+{
+    if (!m_hasData || m_data.empty() || m_minimum != INT_MIN || m_maximum != INT_MAX) {
+        return;
+    }
+    const auto range = std::minmax_element(m_data.begin(), m_data.end());
+    m_minimum = *range.first;
+    m_maximum = *range.second;
+}
+
+int DSPFInChunkBricklet::getMinimumValue() const
+{
+    std::lock_guard<std::mutex> lock(m_dataMutex);
+    updateRange();
+    return m_minimum;
+}
+
+int DSPFInChunkBricklet::getMaximumValue() const
+{
+    std::lock_guard<std::mutex> lock(m_dataMutex);
+    updateRange();
+    return m_maximum;
+}
+
+bool DSPFInChunkBricklet::getMinimumValue(int& minimum) const
+{
+    int maximum = 0;
+    return getValueRange(minimum, maximum);
+}
+
+bool DSPFInChunkBricklet::getMaximumValue(int& maximum) const
+{
+    int minimum = 0;
+    return getValueRange(minimum, maximum);
+}
+
+bool DSPFInChunkBricklet::getValueRange(int& minimum, int& maximum) const
+{
+    std::lock_guard<std::mutex> lock(m_dataMutex);
+    updateRange();
+    minimum = m_minimum;
+    maximum = m_maximum;
+    return !(m_minimum == INT_MIN && m_maximum == INT_MAX);
+}
+
+bool DSPFInChunkBricklet::readHeader(DSPFResultInFile& file, ChunkKinds::KindOfChunk& kind, int& length, int& timeStamp,
+                                     ChunkCreationCause::Kind& cause)
+{
+    m_fileSpec = shareFileSpec(file.getName());
+    m_readPosition = file.whereAmI();
+    return DSPFBaseChunkReader::readHeader(file, kind, length, timeStamp, cause);
+}
+
+bool DSPFInChunkBricklet::readBody(DSPFResultInFile& file, ChunkKinds::KindOfChunk, int length, enDetailLevel level)
+{
+    // The body record starts from the fields as they are (a String read with count 0 keeps its
+    // text), and the fields read so far keep their values, also when a later one fails.
+    BrickletBody body;
+    body.channelDataID = m_channelDataID;
+    body.sequenceNumber = m_sequenceNumber;
+    body.startIndex = m_startIndex;
+    body.maxNumberOfData = m_maxNumberOfData;
+    body.numberOfData = m_numberOfData;
+    body.itemCode = std::move(m_itemCode);
+    body.itemSize = m_itemSize;
+    body.domains = std::move(m_domains);
+    body.domains.clear();
+    bool read = false;
+    try {
+        read = readLayoutBody<BrickletBodyLayout>(file, length, level, body);
+    } catch (...) {
+        takeDescription(body);
+        throw;
+    }
+    takeDescription(body);
+    if (!read) {
+        return false;
+    }
+    if (level >= BodyAndData && body.hasData) {
+        std::lock_guard<std::mutex> lock(m_dataMutex);
+        m_data.swap(body.data);
+        m_hasData = true;
+    }
+    setRunAndCycleCount();
+    return true;
+}
+
+void DSPFInChunkBricklet::takeDescription(BrickletBody& body)
+{
+    m_channelDataID = body.channelDataID;
+    m_sequenceNumber = body.sequenceNumber;
+    m_startIndex = body.startIndex;
+    m_maxNumberOfData = body.maxNumberOfData;
+    m_numberOfData = body.numberOfData;
+    m_itemCode = std::move(body.itemCode);
+    m_itemSize = body.itemSize;
+    m_domains = std::move(body.domains);
+}
+
+void DSPFInChunkBricklet::setRunAndCycleCount()
+{
+    // Only the file's own name counts: a folder such as "a--1" says nothing about the bricklet.
+    // Done for every bricklet read: searched by hand, from the end, within the name only.
+    const Base::String& fileSpec = *m_fileSpec;
+    size_t nameStart = fileSpec.size();
+    while (nameStart > 0 && fileSpec[nameStart - 1] != L'/' && fileSpec[nameStart - 1] != L'\\') {
+        --nameStart;
+    }
+    size_t separator = Base::String::npos;
+    for (size_t end = fileSpec.size(); end >= nameStart + 2; --end) {
+        if (fileSpec[end - 2] == L'-' && fileSpec[end - 1] == L'-') {
+            separator = end - 2;
+            break;
+        }
+    }
+    if (separator != Base::String::npos) {
+        Base::String numbers(fileSpec.substr(separator + 2));
+        const size_t dot = numbers.find(L'.');
+        if (dot != Base::String::npos) {
+            numbers[dot] = L'_';
+        }
+        const std::vector<Base::String> pieces = numbers.tokenize(L'_', true);
+        m_runCount = pieces.size() > 0 ? leadingDecimal(pieces[0]) : 0;
+        m_cycleCount = pieces.size() > 1 ? leadingDecimal(pieces[1]) : 0;
+    } else if (replaceRunAndCycleCount()) {
+        m_runCount = static_cast<int32_t>(static_cast<uint64_t>(m_channelDataID) >> 32);
+        m_cycleCount = m_sequenceNumber;
+    }
+}
+
+}  // namespace Store

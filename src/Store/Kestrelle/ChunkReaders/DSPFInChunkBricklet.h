@@ -1,0 +1,128 @@
+#ifndef STORE_KESTRELLE_DSPFINCHUNKBRICKLET_H
+#define STORE_KESTRELLE_DSPFINCHUNKBRICKLET_H
+
+#include "Store/Chunkfile/Bodies/BrickletBodyLayout.h"
+#include "Store/Chunkfile/Model/ChunkBricklet.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
+
+#include <climits>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Store {
+
+// A Bricklet chunk read from a result file or a data file: the description of one block of
+// measured data, and at detail level 2 the data themselves (Int32 items), which stay until freeData.
+// The chunk remembers the file and the position it was read from, so that its data can be read later
+// by reading the chunk again at level 2.
+//
+// Run and cycle count come from the data file's name ("<base>--<run>_<cycle>.<channel>_zelb"); a
+// bricklet of a chain file takes them from its channel-data id and sequence number while the
+// configuration switch "Debug.Store.ReplaceRunAndCycleCount" is on (the default).
+class DSPFInChunkBricklet : public ChunkBricklet, public DSPFBaseChunkReader {
+public:
+    DSPFInChunkBricklet();
+    // A bricklet that does not come from a file read: the source's description (and its Int32 data,
+    // when it offers as many items as its data count), for the given file and position.
+    DSPFInChunkBricklet(const ChunkBricklet& source, const Base::String& fileSpec, int64_t readPosition);
+    ~DSPFInChunkBricklet() override;
+
+    DSPFInChunkBricklet(const DSPFInChunkBricklet&) = delete;
+    DSPFInChunkBricklet& operator=(const DSPFInChunkBricklet&) = delete;
+
+    // Also sets the channel group name: the data file's channel part when it begins with the
+    // channel name's part before its first '.', else that part.
+    void setChannelName(Base::String name) override;
+    Base::String getChannelName() const override { return m_channelName; }
+    // Ignored: a bricklet read from a file is never an interim one.
+    void setInterimsBricklet(int) override { }
+    bool isInterimsBricklet() const override { return false; }
+    int64_t getChannelDataID() const override { return m_channelDataID; }
+    int getBrickletSeqNumber() const override { return m_sequenceNumber; }
+    int getRunCount() const override { return m_runCount; }
+    int getCycleCount() const override { return m_cycleCount; }
+    int64_t getStartIndex() const override { return m_startIndex; }
+    int getMaxNumberOfData() const override { return m_maxNumberOfData; }
+    int getNumberOfData() const override { return m_numberOfData; }
+    ChunkBrickletDataTypeCode::Kind getDataTypeCode() const override;
+    int getSizeOfDataItem() const override { return m_itemSize; }
+    int getNumberOfDomains() const override { return static_cast<int>(m_domains.size()); }
+    std::map<int, int> getDomains() const override { return m_domains; }
+    // Data count x item size; -1 when the product leaves the Int32 range.
+    int getDataSize() const override;
+
+    using ChunkBricklet::getData;
+    using ChunkBricklet::isPossible;
+    bool isPossible(const int32_t& dummy) const override;
+    // The data and the data count; null and 0 while no data are loaded.
+    const int32_t* getData(const int32_t& dummy, int& count) const override;
+
+    Base::String getChannelGroupName() const { return m_channelGroupName; }
+    // The full name of the file the chunk was read from.
+    Base::String getFileSpec() const { return *m_fileSpec; }
+    // The file's name without folder.
+    Base::String getFileName() const;
+    // Where the chunk's header starts in that file; -1 before a read.
+    int64_t getReadPosition() const { return m_readPosition; }
+    // The data array, its release and the min/max cache are guarded by a lock of the chunk, so that
+    // a bricklet's data may be published by one thread while others ask for them. The array a
+    // getData handed out stays valid until freeData; the descriptors' reference count decides that.
+    bool hasData() const;
+    void freeData();
+    // Takes over the data that another bricklet (read into a buffer of its own) holds, unless this
+    // chunk holds data already or the other's are not as many as this chunk's data count.
+    bool adoptData(DSPFInChunkBricklet& source);
+
+    // The channel-data id's low 16 bits as a character, the next 16 as a second one unless it is a
+    // blank, "_" and the upper 32 bits as a signed number: "I_5".
+    Base::String getDisplayString() const;
+
+    // The smallest and largest data item, found once after data were loaded and then kept (also
+    // when the data are freed). Before that, INT_MIN and INT_MAX; the bool forms are false exactly
+    // while the pair is (INT_MIN, INT_MAX).
+    int getMinimumValue() const;
+    int getMaximumValue() const;
+    bool getMinimumValue(int& minimum) const;
+    bool getMaximumValue(int& maximum) const;
+    bool getValueRange(int& minimum, int& maximum) const;
+
+    // Takes the file's name and the header's position before reading the header.
+    bool readHeader(DSPFResultInFile& file, ChunkKinds::KindOfChunk& kind, int& length, int& timeStamp,
+                    ChunkCreationCause::Kind& cause) override;
+    // Detail level 2 reads the data too; the others step over them. Throws ResultStoreException for
+    // an empty description part or a data length that disagrees with the data count.
+    bool readBody(DSPFResultInFile& file, ChunkKinds::KindOfChunk kind, int length, enDetailLevel level) override;
+
+private:
+    void takeDescription(BrickletBody& body);
+    void setRunAndCycleCount();
+    void updateRange() const;
+
+    // Shared by the bricklets read one after another from the same file: one text per file, not
+    // per bricklet.
+    std::shared_ptr<const Base::String> m_fileSpec;
+    int64_t m_readPosition = -1;
+    Base::String m_channelName;
+    Base::String m_channelGroupName;
+    int64_t m_channelDataID = -1;
+    int m_sequenceNumber = -1;
+    int64_t m_startIndex = -1;
+    int m_maxNumberOfData = -1;
+    int m_numberOfData = -1;
+    Base::String m_itemCode;
+    int m_itemSize = -1;
+    int m_cycleCount = 0;
+    int m_runCount = 0;
+    std::map<int, int> m_domains;
+    // A plain standard lock, held inline (one per bricklet read); never taken twice by one thread.
+    mutable std::mutex m_dataMutex;
+    std::vector<int32_t> m_data;
+    bool m_hasData = false;
+    mutable int m_minimum = INT_MIN;
+    mutable int m_maximum = INT_MAX;
+};
+
+}  // namespace Store
+
+#endif

@@ -1,0 +1,11 @@
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkExpStructMod.h"
+
+namespace Store {
+
+DSPFInChunkExpStructMod::DSPFInChunkExpStructMod() : ChunkExpStructMod(ChunkCreationCause::cause_Mandatory)
+{
+}
+
+DSPFInChunkExpStructMod::~DSPFInChunkExpStructMod() = default;
+
+}  // namespace Store

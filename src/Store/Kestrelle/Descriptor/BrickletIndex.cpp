@@ -1,0 +1,224 @@
+#include "Store/Kestrelle/Descriptor/BrickletIndex.h"
+
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+
+#include <algorithm>
+
+namespace Store {
+
+const BrickletIndex::List BrickletIndex::s_empty;
+
+template <class Map, class Key> void BrickletIndex::erase(Map& map, const Key& key, const BrickletDescriptor* bricklet)
+{
+    // `key` may be the key of the entry erased below: it is not used after the look-up.
+    const auto found = map.find(key);
+    if (found == map.end()) {
+        return;
+    }
+    List& list = found->second;
+    // Searched from the back: the descriptors removed are mostly recent ones.
+    const auto position = std::find(list.rbegin(), list.rend(), bricklet);
+    if (position != list.rend()) {
+        list.erase(std::next(position).base());
+    }
+    if (list.empty()) {
+        map.erase(found);
+    }
+}
+
+void BrickletIndex::eraseByIdentity(const Identity& identity, List IdentityLists::*list,
+                                    const BrickletDescriptor* bricklet)
+{
+    const auto found = m_byIdentity.find(identity);
+    if (found == m_byIdentity.end()) {
+        return;
+    }
+    List& members = found->second.*list;
+    const auto position = std::find(members.rbegin(), members.rend(), bricklet);
+    if (position != members.rend()) {
+        members.erase(std::next(position).base());
+    }
+    if (found->second.bricklets.empty() && found->second.referring.empty()) {
+        m_byIdentity.erase(found);
+    }
+}
+
+const BrickletIndex::List& BrickletIndex::getByIdentity(const Identity& identity) const
+{
+    const auto found = m_byIdentity.find(identity);
+    return found == m_byIdentity.end() ? s_empty : found->second.bricklets;
+}
+
+const BrickletIndex::List& BrickletIndex::getByLocationReference(const Identity& identity) const
+{
+    const auto found = m_byIdentity.find(identity);
+    return found == m_byIdentity.end() ? s_empty : found->second.referring;
+}
+
+const BrickletIndex::Entry* BrickletIndex::findEntry(const BrickletDescriptor* bricklet) const
+{
+    if (bricklet == nullptr) {
+        return nullptr;
+    }
+    const Entry& entry = bricklet->_indexEntry;
+    return entry.index == this && entry.generation == m_generation ? &entry : nullptr;
+}
+
+BrickletIndex::Entry& BrickletIndex::getEntry(const BrickletDescriptor* bricklet)
+{
+    return const_cast<BrickletDescriptor*>(bricklet)->_indexEntry;
+}
+
+void BrickletIndex::clear()
+{
+    // The descriptors may be gone already: their entries are made stale rather than touched.
+    ++m_generation;
+    m_byIdentity.clear();
+    m_byFileSpec.clear();
+    m_byChannelName.clear();
+    m_byType.clear();
+    m_byRepetitionKey.clear();
+    m_byRun.clear();
+    m_linkedFrom.clear();
+}
+
+void BrickletIndex::add(BrickletDescriptor* bricklet, const Facts& facts)
+{
+    Entry& entry = getEntry(bricklet);
+    entry = Entry();
+    entry.index = this;
+    entry.generation = m_generation;
+    entry.identity = facts.identity;
+    entry.type = facts.type;
+    entry.runCount = facts.runCount;
+    entry.order = m_nextOrder++;
+    m_byIdentity[facts.identity].bricklets.push_back(bricklet);
+    if (facts.hasLocation) {
+        // The newest descriptor: its place is last.
+        entry.hasLocation = true;
+        entry.location = facts.location;
+        m_byIdentity[facts.location].referring.push_back(bricklet);
+    }
+    const auto fileSpec = m_byFileSpec.try_emplace(facts.fileSpec).first;
+    fileSpec->second.push_back(bricklet);
+    entry.fileSpec = &fileSpec->first;
+    const auto channelName = m_byChannelName.try_emplace(facts.channelName).first;
+    channelName->second.push_back(bricklet);
+    entry.channelName = &channelName->first;
+    m_byType[facts.type].push_back(bricklet);
+    m_byRepetitionKey[RepetitionKey{facts.type, facts.runCount, facts.identity.first}].push_back(bricklet);
+    if (facts.identity.first != 0) {
+        m_byRun[RepetitionKey{facts.type, facts.runCount, 0}].push_back(bricklet);
+    }
+}
+
+void BrickletIndex::remove(const BrickletDescriptor* bricklet)
+{
+    m_linkedFrom.erase(bricklet);
+    if (findEntry(bricklet) == nullptr) {
+        return;
+    }
+    Entry& entry = getEntry(bricklet);
+    eraseByIdentity(entry.identity, &IdentityLists::bricklets, bricklet);
+    // The key itself: erase looks it up before the entry, key and all, may go.
+    erase(m_byFileSpec, *entry.fileSpec, bricklet);
+    erase(m_byChannelName, *entry.channelName, bricklet);
+    erase(m_byType, entry.type, bricklet);
+    erase(m_byRepetitionKey, RepetitionKey{entry.type, entry.runCount, entry.identity.first}, bricklet);
+    erase(m_byRun, RepetitionKey{entry.type, entry.runCount, 0}, bricklet);
+    if (entry.hasLocation) {
+        eraseByIdentity(entry.location, &IdentityLists::referring, bricklet);
+    }
+    entry = Entry();
+}
+
+void BrickletIndex::setLocationReference(const BrickletDescriptor* bricklet, const Identity* location)
+{
+    if (findEntry(bricklet) == nullptr) {
+        return;
+    }
+    Entry& entry = getEntry(bricklet);
+    if (entry.hasLocation) {
+        eraseByIdentity(entry.location, &IdentityLists::referring, bricklet);
+    }
+    entry.hasLocation = location != nullptr;
+    if (location) {
+        entry.location = *location;
+        // Kept in the order in which the descriptors joined.
+        List& list = m_byIdentity[*location].referring;
+        // Mostly the newest descriptor, which goes last.
+        if (list.empty() || getEntry(list.back()).order < entry.order) {
+            list.push_back(const_cast<BrickletDescriptor*>(bricklet));
+            return;
+        }
+        const auto position = std::upper_bound(list.begin(), list.end(), bricklet,
+                                               [](const BrickletDescriptor* a, const BrickletDescriptor* b) {
+                                                   return getEntry(a).order < getEntry(b).order;
+                                               });
+        list.insert(position, const_cast<BrickletDescriptor*>(bricklet));
+    }
+}
+
+BrickletDescriptor* BrickletIndex::getNewestWithFileSpec(const Base::String& fileSpec) const
+{
+    const List& list = find(m_byFileSpec, fileSpec);
+    return list.empty() ? nullptr : list.back();
+}
+
+BrickletDescriptor* BrickletIndex::getNewestWithChannelName(const Base::String& channelName) const
+{
+    const List& list = find(m_byChannelName, channelName);
+    return list.empty() ? nullptr : list.back();
+}
+
+BrickletDescriptor* BrickletIndex::getNewestOfType(int type) const
+{
+    const List& list = find(m_byType, type);
+    return list.empty() ? nullptr : list.back();
+}
+
+BrickletDescriptor* BrickletIndex::getNewestRepetition(int type, int runCount, int64_t channelDataId) const
+{
+    const List& list = find(m_byRepetitionKey, RepetitionKey{type, runCount, channelDataId});
+    return list.empty() ? nullptr : list.back();
+}
+
+BrickletDescriptor* BrickletIndex::getNewestOfRun(int type, int runCount) const
+{
+    const List& list = find(m_byRun, RepetitionKey{type, runCount, 0});
+    return list.empty() ? nullptr : list.back();
+}
+
+bool BrickletIndex::isNewer(const BrickletDescriptor* first, const BrickletDescriptor* second) const
+{
+    return getEntry(first).order > getEntry(second).order;
+}
+
+void BrickletIndex::addLink(const BrickletDescriptor* from, const BrickletDescriptor* to)
+{
+    m_linkedFrom[to].push_back(from);
+}
+
+void BrickletIndex::removeLink(const BrickletDescriptor* from, const BrickletDescriptor* to)
+{
+    const auto found = m_linkedFrom.find(to);
+    if (found == m_linkedFrom.end()) {
+        return;
+    }
+    std::vector<const BrickletDescriptor*>& links = found->second;
+    const auto position = std::find(links.begin(), links.end(), from);
+    if (position != links.end()) {
+        links.erase(position);
+    }
+    if (links.empty()) {
+        m_linkedFrom.erase(found);
+    }
+}
+
+std::vector<const BrickletDescriptor*> BrickletIndex::getLinksTo(const BrickletDescriptor* bricklet) const
+{
+    const auto found = m_linkedFrom.find(bricklet);
+    return found == m_linkedFrom.end() ? std::vector<const BrickletDescriptor*>() : found->second;
+}
+
+}  // namespace Store

@@ -1,7 +1,0 @@
-#include "Store/Kestrelle/FilterItemLists.h"
-
-namespace Store {
-
-FilterItemsBase::~FilterItemsBase() = default;
-
-}  // namespace Store

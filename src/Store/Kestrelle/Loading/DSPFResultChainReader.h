@@ -1,0 +1,114 @@
+#ifndef STORE_KESTRELLE_DSPFRESULTCHAINREADER_H
+#define STORE_KESTRELLE_DSPFRESULTCHAINREADER_H
+
+#include "Base/Core/String.h"
+#include "Base/Threads/Mutex.h"
+#include "Base/Threads/ObservedSubject.h"
+#include "Base/Threads/Runnable.h"
+#include "Base/Threads/WaitCondition.h"
+#include "Store/Chunkfile/Codes/ChunkKinds.h"
+#include "Store/Kestrelle/Loading/ChainReaderListener.h"
+#include "Store/Kestrelle/ReaderContext/ReaderCtx.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <set>
+
+namespace Base {
+class ThreadPoolThreadWrapper;
+}
+
+namespace Store {
+
+class DSPFResultInFile;
+class ExpResult;
+
+// Reads one chain of result files into one result set on a pool thread: from the first file, or on
+// from where an earlier read of the set stopped, or not at all, as the set's read status decides. It
+// parses every chunk with the store's reader class of its kind, hands what it parsed to the result
+// set, follows Chain chunks from file to file, reads the data files that bricklet references name,
+// and ends with the set's read status and a status text. Every run notifies crs_Started first and
+// crs_Finished last, and ends with a final read status, whatever went wrong in between.
+//
+// Names read from files (the next file of the chain, a data file) must name a file of the chain's
+// folder; a chain that comes back to a file it read stops with an error.
+class DSPFResultChainReader : public Base::Runnable,
+                              public Base::ObservedSubject<ChainReaderListener, ChainReaderStateEvent> {
+public:
+    // Ready only when the first file exists in the folder; a reader that is not ready never runs.
+    DSPFResultChainReader(Base::String directory, Base::String firstFileName, std::set<Base::String> brickletFilter,
+                          ExpResult* result, bool readProcessors);
+    // Neither cancels nor waits: the owner cancels first.
+    ~DSPFResultChainReader() override;
+
+    DSPFResultChainReader(const DSPFResultChainReader&) = delete;
+    DSPFResultChainReader& operator=(const DSPFResultChainReader&) = delete;
+
+    // Runs the reader on a thread of the lane; listeners are attached before, since a run may end at
+    // once. False when the reader is not ready or got no thread.
+    bool startLoading(int lane);
+    // Asks the running reader to stop before its next chunk and returns when it has (or its thread
+    // has ended).
+    void cancelReading();
+    // Asks the running reader to stop before its next chunk, without waiting for it.
+    void requestCancelReading();
+    bool isRunning();
+    // Whether the run has come to its end and is about to leave the thread.
+    bool hasFinished() const { return m_finished; }
+    // Returns when the run has left its thread.
+    void waitForEnd();
+
+    void run() override;
+
+private:
+    bool readChain(ReaderCtx& context, const Base::String& fileName, int64_t position);
+    // Reads the chunk at the read position and hands it on; false when it failed.
+    bool dispatchChunk(ChunkKinds::KindOfChunk kind, ReaderCtx& context, bool& endOfExperiment);
+    bool followChain(ReaderCtx& context);
+    bool readDataFile();
+    // Steps over the chunk: its header is read and its body passed by its length.
+    bool skipChunk();
+
+    Base::String makeFilePath(const Base::String& fileName) const;
+    // The file a failure concerns: the current one, or the first before any is open.
+    Base::String getProcessedFileName() const;
+    bool openResultFile(ReaderCtx& context, const Base::String& fileName, int64_t position);
+    void closeResultFile(ReaderCtx& context);
+    void finishWithException(ReaderCtx* context, const Base::String& message);
+    void notifyState(int state);
+
+    bool isCancelRequested();
+    void requestCancel();
+    void acknowledgeCancel();
+    bool isCancelAcknowledged();
+
+    void traceInfo(const Base::String& text) const;
+    void traceWarning(const Base::String& text) const;
+    void logError(int level, const Base::String& text) const;
+
+    Base::String m_directory;
+    Base::String m_firstFileName;
+    Base::String m_currentFileName;
+    bool m_readProcessors = false;
+    std::set<Base::String> m_brickletFilter;
+    std::unique_ptr<DSPFResultInFile> m_currentFile;
+    int64_t m_resumePosition = 0;
+    // Size and write time of the current file taken before it was opened: what the reader context
+    // records, so that bytes appended while the file was read show as a change at the next load.
+    ReaderCtxFileInfo m_currentFileSeen;
+    ExpResult* m_result = nullptr;
+    bool m_ready = false;
+    std::unique_ptr<Base::ThreadPoolThreadWrapper> m_thread;
+    bool m_cancelRequested = false;
+    bool m_cancelAcknowledged = false;
+    Base::Mutex m_mutex;
+    Base::WaitCondition m_cancelCondition;
+    // The names of the files this chain has read, so that a chain that comes back to one stops.
+    std::set<Base::String> m_visitedFiles;
+    std::atomic<bool> m_finished{false};
+};
+
+}  // namespace Store
+
+#endif

@@ -1,0 +1,113 @@
+#include "Store/Kestrelle/Loading/ResultChainFinder.h"
+
+#include "Base/Files/Directory.h"
+#include "Base/Files/FileException.h"
+#include "Base/Files/FileSpec.h"
+#include "Base/Logging/LogManager.h"
+#include "Store/Kestrelle/Loading/ResultFileNames.h"
+#include "Store/Markup/Core/PackageName.h"
+
+#include <vector>
+
+namespace Store {
+
+namespace {
+
+// The first files of one folder by their upper-case names, listed when a data file first needs them.
+class FirstFiles {
+public:
+    explicit FirstFiles(const Base::String& folder) : m_folder(folder) { }
+
+    // The name on disk of the first file that equals the name without regard to case: the name itself
+    // when it exists as written, else the first such name in code-unit order; empty when there is none.
+    Base::String find(const Base::String& name)
+    {
+        if (!m_listed) {
+            m_listed = true;
+            try {
+                for (const Base::String& entry :
+                     Base::Directory(m_folder).getEntryList(ResultFileNames::firstFilePattern)) {
+                    m_names[entry.toUpper()].insert(entry);
+                }
+            } catch (const Base::Exception&) {
+                // The folder was listed a moment ago; one that vanished since has no first files.
+            }
+        }
+        const auto found = m_names.find(name.toUpper());
+        if (found == m_names.end()) {
+            return Base::String();
+        }
+        return found->second.count(name) != 0 ? name : *found->second.begin();
+    }
+
+private:
+    Base::String m_folder;
+    bool m_listed = false;
+    std::map<Base::String, std::set<Base::String>> m_names;
+};
+
+void logError(const Base::String& text)
+{
+    BASE_ERRLOG(getPackageName(), Base::Error, L"DSPFResultSetCollector: " << text);
+}
+
+void addEntry(ResultChainFinder::ChainMap& chains, const Base::String& key, const Base::String& entry,
+              const Base::String& firstFile)
+{
+    auto found = chains.find(key);
+    if (found == chains.end()) {
+        std::set<Base::String> dataFiles;
+        if (entry != firstFile) {
+            dataFiles.insert(entry);
+        }
+        chains.emplace(key, std::move(dataFiles));
+    } else if (!found->second.empty()) {
+        if (entry == firstFile) {
+            // The whole chain is wanted.
+            found->second.clear();
+        } else {
+            found->second.insert(entry);
+        }
+    }
+}
+
+}  // namespace
+
+bool ResultChainFinder::findChains(const Base::String& fileList, ChainMap& chains)
+{
+    for (const Base::String& part : fileList.tokenize(L';', false)) {
+        const Base::FileSpec spec(part);
+        const Base::String folder = spec.getPathName();
+        const Base::String pattern = spec.getFileNameWithoutPath();
+        // An empty folder part names the current folder.
+        const Base::String listedFolder = folder.empty() ? Base::String(L".") : folder;
+        std::vector<Base::String> entries;
+        try {
+            entries = Base::Directory(listedFolder).getEntryList(pattern);
+        } catch (const Base::FileNotFoundException&) {
+            logError(L"Directory >" + folder + L"< does not exist.");
+            continue;
+        } catch (const Base::PermissionDeniedException&) {
+            logError(L"Directory >" + folder + L"< is not readable.");
+            continue;
+        }
+        FirstFiles firstFiles(listedFolder);
+        for (const Base::String& entry : entries) {
+            const Base::String derived = ResultFileNames::getFirstFileName(entry);
+            if (derived.empty()) {
+                logError(L">" + pattern + L"< is not a QUORVEX result file.");
+                continue;
+            }
+            const Base::String firstFile = derived == entry ? entry : firstFiles.find(derived);
+            if (firstFile.empty()) {
+                logError(L"No Result File Chain >" + derived + L"< " + L"found for Result Data Files >" + pattern +
+                         L"<.");
+                continue;
+            }
+            addEntry(chains, Base::FileSpec(folder, firstFile).getFileName(), entry, firstFile);
+        }
+    }
+    return !chains.empty();
+}
+
+}  // namespace Store

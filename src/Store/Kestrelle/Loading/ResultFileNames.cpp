@@ -1,0 +1,67 @@
+#include "Store/Kestrelle/Loading/ResultFileNames.h"
+
+namespace Store {
+
+const wchar_t* const ResultFileNames::firstFilePattern = L"*_0001.zelb";
+const wchar_t* const ResultFileNames::dataFilePattern = L"*--*.*zelb";
+
+bool ResultFileNames::matches(const Base::String& text, const Base::String& pattern)
+{
+    const Base::String upperText = text.toUpper();
+    const Base::String upperPattern = pattern.toUpper();
+    size_t t = 0;
+    size_t p = 0;
+    // Where the last '*' stands in the pattern and where the text it takes ends.
+    size_t starPattern = Base::String::npos;
+    size_t starText = 0;
+    while (t < upperText.size()) {
+        if (p < upperPattern.size() && upperPattern[p] == L'*') {
+            while (p < upperPattern.size() && upperPattern[p] == L'*') {
+                ++p;
+            }
+            if (p == upperPattern.size()) {
+                return true;
+            }
+            starPattern = p;
+            starText = t;
+        } else if (p < upperPattern.size() &&
+                   (upperPattern[p] == upperText[t] || (upperPattern[p] == L'?' && upperText[t] != L'.'))) {
+            ++p;
+            ++t;
+        } else if (starPattern != Base::String::npos) {
+            // The last '*' takes one code unit more.
+            p = starPattern;
+            t = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (p < upperPattern.size() && upperPattern[p] == L'*') {
+        ++p;
+    }
+    return p == upperPattern.size();
+}
+
+Base::String ResultFileNames::getFirstFileName(const Base::String& fileName)
+{
+    if (matches(fileName, firstFilePattern)) {
+        return fileName;
+    }
+    if (!matches(fileName, dataFilePattern)) {
+        return Base::String();
+    }
+    const size_t separator = fileName.find(L"--");
+    if (separator == Base::String::npos) {
+        return Base::String();
+    }
+    const size_t extension = fileName.find_last_of(L"_.");
+    return fileName.substr(0, separator) + L"_0001" + L"." + fileName.substr(extension + 1);
+}
+
+bool ResultFileNames::isPlainFileName(const Base::String& fileName)
+{
+    return !fileName.empty() && fileName != L"." && fileName != L".." &&
+        fileName.find_first_of(L"/\\:") == Base::String::npos;
+}
+
+}  // namespace Store

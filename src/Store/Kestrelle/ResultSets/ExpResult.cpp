@@ -1,0 +1,743 @@
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
+
+#include "Base/Files/FileSpec.h"
+#include "Base/Logging/LogManager.h"
+#include "Store/Chunkfile/Model/ChunkBrickletReference.h"
+#include "Store/Chunkfile/Model/ChunkEEParamMod.h"
+#include "Store/Chunkfile/Model/ChunkEEParams.h"
+#include "Store/Chunkfile/Model/ChunkExpStruct.h"
+#include "Store/Chunkfile/Model/ChunkExpStructMod.h"
+#include "Store/Chunkfile/Model/ChunkExperiment.h"
+#include "Store/Chunkfile/Model/ChunkIncident.h"
+#include "Store/Chunkfile/Model/ChunkMeta.h"
+#include "Store/Chunkfile/Model/ChunkView.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/Descriptor/BrickletIndex.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkCCS.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkMarker.h"
+#include "Store/Kestrelle/Snapshots/ExpParameterSnapshot.h"
+#include "Store/Kestrelle/Parameters/ExpParameters.h"
+#include "Store/Kestrelle/Structure/ExperimentStructureImpl.h"
+#include "Store/Kestrelle/Filters/FilterDescriptor.h"
+#include "Store/Kestrelle/ReaderContext/ReaderCtx.h"
+#include "Store/Markup/Core/PackageName.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace Store {
+
+namespace {
+
+// The axis key of the filter options: the name after its last "::", cut before its last '.'.
+Base::String getAxisKey(const Base::String& axisName)
+{
+    Base::String key = axisName;
+    const size_t scope = key.rfind(L"::");
+    if (scope != Base::String::npos) {
+        key = key.substr(scope + 2);
+    }
+    const size_t dot = key.rfind(L'.');
+    if (dot != Base::String::npos) {
+        key = key.substr(0, dot);
+    }
+    return key;
+}
+
+}  // namespace
+
+ExpResult::Hold::Hold(const ExpResult& result) : m_result(result)
+{
+    m_result.m_mutex.lock();
+    ++m_result.m_holdDepth;
+}
+
+ExpResult::Hold::~Hold()
+{
+    --m_result.m_holdDepth;
+    m_result.m_mutex.unlock();
+}
+
+ExpResult::ExpResult(const Base::String& fileSpec) : m_index(std::make_unique<BrickletIndex>())
+{
+    const Base::FileSpec spec(fileSpec);
+    m_filePath = spec.getPathName();
+    m_fileName = spec.getFileNameWithoutPath();
+}
+
+ExpResult::ExpResult(const Base::String& filePath, const Base::String& fileName)
+    : m_filePath(filePath), m_fileName(fileName), m_index(std::make_unique<BrickletIndex>())
+{
+}
+
+ExpResult::~ExpResult()
+{
+    try {
+        clearData();
+    } catch (const std::exception&) {
+        // A listener that threw has ended the announcements; what is left goes without them.
+    } catch (const Base::Exception&) {
+    }
+    Hold hold(*this);
+    discardAll();
+}
+
+void ExpResult::notifyReleased(const ExpResultsEvent& event) const
+{
+    // Called with at least one hold; only this thread reads or changes the depth meanwhile.
+    const int depth = m_holdDepth;
+    m_holdDepth = 0;
+    for (int i = 0; i < depth; ++i) {
+        m_mutex.unlock();
+    }
+    struct Retake {
+        const ExpResult& result;
+        int depth;
+        ~Retake()
+        {
+            for (int i = 0; i < depth; ++i) {
+                result.m_mutex.lock();
+            }
+            result.m_holdDepth = depth;
+        }
+    } retake{*this, depth};
+    notifyListeners(&ExpResultsListener::expResultsChanged, event);
+}
+
+void ExpResult::logMessage(Base::LogCategory category, Base::LogLevel level, const Base::String& message) const
+{
+    if (category == Base::Errlog) {
+        BASE_ERRLOG(getPackageName(), level, message);
+    } else {
+        BASE_TRACE(getPackageName(), level, message);
+    }
+}
+
+void ExpResult::reportProblem(Base::LogCategory category, Base::LogLevel level, const Base::String& message)
+{
+    logMessage(category, level, getLogPrefix() + message);
+    setStatus(message);
+}
+
+void ExpResult::reportWhole(Base::LogCategory category, Base::LogLevel level, const Base::String& message)
+{
+    const Base::String text = getLogPrefix() + message;
+    logMessage(category, level, text);
+    setStatus(text);
+}
+
+Base::String ExpResult::getLogPrefix() const
+{
+    return Base::String(L"ExpResult >") + m_fileName + L"<: ";
+}
+
+void ExpResult::clearData()
+{
+    Hold hold(*this);
+    forgetReferences();
+    notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletsBeginClear, this));
+    while (!m_bricklets.empty()) {
+        BrickletDescriptor* bricklet = m_bricklets.back();
+        notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletBeginRemove, bricklet));
+        // A listener on this thread may have changed the list meanwhile: free only what is still listed.
+        if (!takeOutOfList(bricklet)) {
+            continue;
+        }
+        const Base::String fileSpec = bricklet->getFileSpec();
+        unlinkBricklet(bricklet);
+        m_index->remove(bricklet);
+        delete bricklet;
+        notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletRemoved, fileSpec, this));
+    }
+    notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletsCleared, this));
+    discardAll();
+}
+
+void ExpResult::discardAll()
+{
+    for (BrickletDescriptor* bricklet : m_bricklets) {
+        delete bricklet;
+    }
+    m_bricklets.clear();
+    m_brickletSerials.clear();
+    m_removedBricklets.clear();
+    m_index->clear();
+
+    m_curMeta = nullptr;
+    m_curExperiment = nullptr;
+    m_curExpStructure = nullptr;
+    m_expStructures.clear();
+    m_curParameterSnapshot.reset();
+    m_parameterSnapshots.clear();
+    m_curCCS.reset();
+
+    m_viewSnapshot.clear();
+    m_channelViews.clear();
+    m_axisParametersByChannel.clear();
+    m_galleryEntries.clear();
+    m_galleryKeys.clear();
+    m_galleryActions.clear();
+
+    m_markerSTS = nullptr;
+    m_markerProfileLocations = nullptr;
+    m_markerCreationComment = nullptr;
+    m_markerDataSetName = nullptr;
+    m_markerSampleName = nullptr;
+    m_markerPallidorNode = nullptr;
+    m_markerMultiPointSupplementaryData = nullptr;
+    m_markerEspBrickletsPerPoint = nullptr;
+    m_markerParameterArrayBegin = nullptr;
+    m_markerESpRegionIndex = nullptr;
+    m_multipointBrickletCount = 0;
+    m_pendingImageComments.clear();
+    m_instrumentInformation.clear();
+    m_axisParameterSnapshot.reset();
+
+    m_chunks.clear();
+
+    m_statusMessages.clear();
+    m_status.clear();
+    m_readStatus = rs_New;
+}
+
+bool ExpResult::takeOutOfList(const BrickletDescriptor* bricklet)
+{
+    const auto position = std::find(m_bricklets.rbegin(), m_bricklets.rend(), bricklet);
+    if (position == m_bricklets.rend()) {
+        return false;
+    }
+    const auto index = std::distance(m_bricklets.begin(), std::next(position).base());
+    m_bricklets.erase(m_bricklets.begin() + index);
+    m_brickletSerials.erase(m_brickletSerials.begin() + index);
+    return true;
+}
+
+void ExpResult::setReaderCtx(IReaderCtx* readerCtx)
+{
+    m_readerCtx.reset(readerCtx);
+}
+
+void ExpResult::addMeta(ChunkMeta* chunk)
+{
+    if (!chunk) {
+        return;
+    }
+    Hold hold(*this);
+    m_chunks.emplace_back(chunk);
+    m_curMeta = chunk;
+}
+
+void ExpResult::addExperiment(ChunkExperiment* chunk)
+{
+    if (!chunk) {
+        return;
+    }
+    Hold hold(*this);
+    m_chunks.emplace_back(chunk);
+    m_curExperiment = chunk;
+}
+
+void ExpResult::addExpStruct(ChunkExpStruct* chunk)
+{
+    const std::unique_ptr<ChunkExpStruct> owned(chunk);
+    if (!chunk) {
+        return;
+    }
+    Hold hold(*this);
+    m_expStructures.push_back(std::make_unique<ExperimentStructureImpl>(chunk));
+    m_curExpStructure = m_expStructures.back().get();
+}
+
+void ExpResult::addExpStructMod(ChunkExpStructMod* chunk)
+{
+    delete chunk;
+}
+
+void ExpResult::addEEParams(ChunkEEParams* chunk)
+{
+    const std::unique_ptr<ChunkEEParams> owned(chunk);
+    if (!chunk) {
+        return;
+    }
+    Hold hold(*this);
+    m_curParameterSnapshot = std::make_unique<ExpElParameterSnapshot>(chunk);
+}
+
+void ExpResult::addEEParamMod(ChunkEEParamMod* chunk)
+{
+    const std::unique_ptr<ChunkEEParamMod> owned(chunk);
+    if (!chunk) {
+        return;
+    }
+    Hold hold(*this);
+    if (m_curParameterSnapshot) {
+        m_curParameterSnapshot->applyParameterModification(chunk);
+    }
+}
+
+void ExpResult::addView(ChunkView* chunk)
+{
+    if (!chunk) {
+        return;
+    }
+    Hold hold(*this);
+    m_chunks.emplace_back(chunk);
+    m_viewSnapshot.addView(chunk);
+    m_channelViews.clear();
+}
+
+void ExpResult::addProcessor(BaseChunk* chunk)
+{
+    delete chunk;
+}
+
+void ExpResult::addIncident(ChunkIncident* chunk)
+{
+    delete chunk;
+}
+
+void ExpResult::addBrickletReference(ChunkBrickletReference* chunk)
+{
+    delete chunk;
+}
+
+void ExpResult::incrementMultipointBrickletCount()
+{
+    Hold hold(*this);
+    if (m_markerMultiPointSupplementaryData) {
+        ++m_multipointBrickletCount;
+    }
+}
+
+Base::String ExpResult::getFilePath() const
+{
+    Hold hold(*this);
+    return m_filePath;
+}
+
+Base::String ExpResult::getFileName() const
+{
+    Hold hold(*this);
+    return m_fileName;
+}
+
+Base::String ExpResult::getFileSpec() const
+{
+    Hold hold(*this);
+    return Base::FileSpec(m_filePath, m_fileName).getFileName();
+}
+
+void ExpResult::setBrickletFilter(std::set<Base::String> filter)
+{
+    Hold hold(*this);
+    m_brickletFilter = std::move(filter);
+}
+
+std::set<Base::String> ExpResult::getBrickletFilter() const
+{
+    Hold hold(*this);
+    return m_brickletFilter;
+}
+
+bool ExpResult::hasAllBrickletsFromFilter() const
+{
+    Hold hold(*this);
+    return !m_brickletFilter.empty() && m_brickletFilter.size() == m_bricklets.size();
+}
+
+void ExpResult::setStatus(const Base::String& status)
+{
+    Hold hold(*this);
+    BASE_TRACE(getPackageName(), Base::Info, status);
+    m_status = status;
+    m_statusMessages.push_back(status);
+}
+
+Base::String ExpResult::getStatus() const
+{
+    Hold hold(*this);
+    return m_status;
+}
+
+std::vector<Base::String> ExpResult::getStatusMessages() const
+{
+    Hold hold(*this);
+    return m_statusMessages;
+}
+
+void ExpResult::setReadStatus(enReadStatus status)
+{
+    Hold hold(*this);
+    m_readStatus = status;
+    notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultStatusChanged, this));
+}
+
+ExpResult::enReadStatus ExpResult::getReadStatus() const
+{
+    Hold hold(*this);
+    return m_readStatus;
+}
+
+Base::String ExpResult::getReadStatusString() const
+{
+    return getReadStatusString(getReadStatus());
+}
+
+Base::String ExpResult::getReadStatusString(int status)
+{
+    switch (status) {
+    case rs_New: return L"new";
+    case rs_InProgress: return L"in progress";
+    case rs_Aborted: return L"aborted";
+    case rs_FinishedSuccessfully: return L"finished successfully";
+    case rs_FinishedIncomplete: return L"finished successfully (incomplete)";
+    case rs_FinishedWithError: return L"finished with error status";
+    default: return L"unknown";
+    }
+}
+
+std::vector<BaseChunk*> ExpResult::getAllChunks() const
+{
+    Hold hold(*this);
+    std::vector<BaseChunk*> chunks;
+    chunks.reserve(m_chunks.size());
+    for (const auto& chunk : m_chunks) {
+        chunks.push_back(chunk.get());
+    }
+    return chunks;
+}
+
+const ChunkMeta* ExpResult::getChunkMeta() const
+{
+    Hold hold(*this);
+    return m_curMeta;
+}
+
+const ChunkExperiment* ExpResult::getChunkExperiment() const
+{
+    Hold hold(*this);
+    return m_curExperiment;
+}
+
+Base::String ExpResult::getExperimentName() const
+{
+    Hold hold(*this);
+    return m_curExperiment ? m_curExperiment->getExperimentName() : Base::String();
+}
+
+const ExperimentStructureImpl* ExpResult::getExpStructureSnapshot() const
+{
+    Hold hold(*this);
+    return m_curExpStructure;
+}
+
+const ExpElParameterSnapshot* ExpResult::getExpElParameterSnapshot() const
+{
+    Hold hold(*this);
+    return m_curParameterSnapshot.get();
+}
+
+void ExpResult::setCurExpStructureSnapshot(const ExperimentStructureImpl* snapshot)
+{
+    if (!snapshot) {
+        return;
+    }
+    Hold hold(*this);
+    m_expStructures.push_back(std::make_unique<ExperimentStructureImpl>(*snapshot));
+    m_curExpStructure = m_expStructures.back().get();
+}
+
+void ExpResult::setCurExpElParameterSnapshot(const ExpElParameterSnapshot* snapshot)
+{
+    Hold hold(*this);
+    m_curParameterSnapshot.reset(snapshot ? snapshot->clone() : nullptr);
+}
+
+std::vector<Base::String> ExpResult::getExpElInstanceNames(const Base::String* elementType,
+                                                           const Base::String* catalogName) const
+{
+    Hold hold(*this);
+    if (!m_curExpStructure) {
+        return {};
+    }
+    return m_curExpStructure->getExpElInstanceNames(elementType, catalogName);
+}
+
+std::set<Base::String> ExpResult::getChannelNamesSet() const
+{
+    Hold hold(*this);
+    std::set<Base::String> names;
+    for (const BrickletDescriptor* bricklet : m_bricklets) {
+        if (bricklet) {
+            const Base::String name = bricklet->getChannelGroupName();
+            if (!name.empty()) {
+                names.insert(name);
+            }
+        }
+    }
+    return names;
+}
+
+std::vector<Base::String> ExpResult::getChannelNames() const
+{
+    const std::set<Base::String> names = getChannelNamesSet();
+    return std::vector<Base::String>(names.begin(), names.end());
+}
+
+std::set<Base::String> ExpResult::getDataSetsSet() const
+{
+    Hold hold(*this);
+    std::set<Base::String> names;
+    // Neighbours mostly share their marker: each run of them is parsed once.
+    const DSPFInChunkMarker* parsed = nullptr;
+    for (const BrickletDescriptor* bricklet : m_bricklets) {
+        if (bricklet && (bricklet->_markerDataSetName != parsed || parsed == nullptr)) {
+            parsed = bricklet->_markerDataSetName;
+            const Base::String name = bricklet->getDataSetName();
+            if (!name.empty()) {
+                names.insert(name);
+            }
+        }
+    }
+    return names;
+}
+
+std::set<Base::String> ExpResult::getSamplesSet() const
+{
+    Hold hold(*this);
+    std::set<Base::String> names;
+    const DSPFInChunkMarker* parsed = nullptr;
+    for (const BrickletDescriptor* bricklet : m_bricklets) {
+        if (bricklet && (bricklet->_markerSampleName != parsed || parsed == nullptr)) {
+            parsed = bricklet->_markerSampleName;
+            const Base::String name = bricklet->getSampleName();
+            if (!name.empty()) {
+                names.insert(name);
+            }
+        }
+    }
+    return names;
+}
+
+std::set<BrickletDescriptor::enBrickletType> ExpResult::getBrickletTypesSet() const
+{
+    Hold hold(*this);
+    std::set<BrickletDescriptor::enBrickletType> types;
+    for (const BrickletDescriptor* bricklet : m_bricklets) {
+        if (bricklet) {
+            types.insert(bricklet->getBrickletType());
+        }
+    }
+    return types;
+}
+
+void ExpResult::supplyExpElParameterFilterOptions(ExpParameters* options) const
+{
+    Hold hold(*this);
+    if (!options || !m_curParameterSnapshot || !m_curExpStructure) {
+        return;
+    }
+    for (const auto& set : m_curParameterSnapshot->getExpParameters()->getParameterSets()) {
+        // Offered per element type, not per instance.
+        const Base::String type = m_curExpStructure->getExpElInstanceType(set.first);
+        for (const auto& parameter : set.second->getParameterMap()) {
+            options->updateParameter(type, parameter.second->getName(), parameter.second->getUnit(),
+                                     parameter.second->getValue());
+        }
+    }
+}
+
+void ExpResult::supplyAxisParameterFilterOptions(ExpParameters* options) const
+{
+    Hold hold(*this);
+    if (!options || !m_axisParameterSnapshot) {
+        return;
+    }
+    for (const auto& set : m_axisParameterSnapshot->getExpParameters()->getParameterSets()) {
+        const Base::String key = getAxisKey(set.first);
+        for (const auto& parameter : set.second->getParameterMap()) {
+            options->updateParameter(key, parameter.second->getName(), parameter.second->getUnit(),
+                                     parameter.second->getValue());
+        }
+    }
+}
+
+bool ExpResult::matches(const FilterDescriptor& filter) const
+{
+    if (!filter.hasActiveEntries()) {
+        return true;
+    }
+    Hold hold(*this);
+    const FilterDescriptor::enMatchMode mode = filter.getMatchMode();
+    const bool anyMode = mode == FilterDescriptor::enMatchMode(1);
+    bool result = !anyMode;
+    if ((result || anyMode) && filter.getExperimentFilterItems().hasActiveEntries() && m_curExperiment) {
+        const bool found = filter.getExperimentFilterItems().matches(m_curExperiment->getExperimentName(), false);
+        result = filter.evaluateMatch(result, found, mode);
+    }
+    if ((result || anyMode) && filter.getChannelFilterItems().hasActiveEntries()) {
+        const bool found = filter.getChannelFilterItems().matches(getChannelNamesSet());
+        result = filter.evaluateMatch(result, found, mode);
+    }
+    if ((result || anyMode) && filter.getUserFilterItems().hasActiveEntries() && m_curMeta) {
+        const bool found = filter.getUserFilterItems().matches(m_curMeta->getFileAccountName(), false);
+        result = filter.evaluateMatch(result, found, mode);
+    }
+    const bool brickletLists = ((result || anyMode) && filter.getSavedDateTimeFilterItems().hasActiveEntries()) ||
+        filter.getRunCycleFilterItems().hasActiveEntries() || filter.getScanCycleFilterItems().hasActiveEntries() ||
+        filter.getRatingFilterItems().hasActiveEntries() || filter.getBrickletTypeFilterItems().hasActiveEntries() ||
+        filter.getFillLevelFilterItems().hasActiveEntries() || filter.getCommentFilterItems().hasActiveEntries() ||
+        filter.getDataSetFilterItems().hasActiveEntries() || filter.getSampleFilterItems().hasActiveEntries() ||
+        filter.getParameterFilterItems().hasActiveEntries();
+    if (brickletLists) {
+        void* context = nullptr;
+        BrickletDescriptor* bricklet = nullptr;
+        const bool found = findFirstBricklet(&context, &filter, &bricklet);
+        findCloseBricklet(&context);
+        result = filter.evaluateMatch(result, found, mode);
+    }
+    return result;
+}
+
+int ExpResult::getBrickletCount(const FilterDescriptor* filter) const
+{
+    Hold hold(*this);
+    const int all = static_cast<int>(m_bricklets.size());
+    if (!filter || !filter->hasActiveEntries()) {
+        return all;
+    }
+    try {
+        int count = 0;
+        for (const BrickletDescriptor* bricklet : m_bricklets) {
+            if (bricklet && bricklet->matches(*filter)) {
+                ++count;
+            }
+        }
+        return count;
+    } catch (const std::exception&) {
+    } catch (const Base::Exception&) {
+    }
+    BASE_ERRLOG(getPackageName(), Base::Error, L"ExpResult::getBrickletCount: Exception");
+    return all;
+}
+
+struct ExpResult::EnumerationContext {
+    const FilterDescriptor* filter = nullptr;
+    // The serial number from which the next step looks on.
+    uint64_t nextSerial = 0;
+};
+
+bool ExpResult::findFirstBricklet(void** context, const FilterDescriptor* filter, BrickletDescriptor** bricklet) const
+{
+    if (bricklet) {
+        *bricklet = nullptr;
+    }
+    if (!context) {
+        return false;
+    }
+    auto* enumeration = new EnumerationContext;
+    enumeration->filter = filter;
+    *context = enumeration;
+    return findNextBricklet(enumeration, bricklet);
+}
+
+bool ExpResult::findNextBricklet(void* context, BrickletDescriptor** bricklet) const
+{
+    if (bricklet) {
+        *bricklet = nullptr;
+    }
+    auto* enumeration = static_cast<EnumerationContext*>(context);
+    if (!enumeration) {
+        return false;
+    }
+    Hold hold(*this);
+    // The serial numbers ascend along the list, whatever joined or left it since the last step.
+    const auto start = std::lower_bound(m_brickletSerials.begin(), m_brickletSerials.end(), enumeration->nextSerial);
+    for (size_t i = static_cast<size_t>(start - m_brickletSerials.begin()); i < m_bricklets.size(); ++i) {
+        enumeration->nextSerial = m_brickletSerials[i] + 1;
+        BrickletDescriptor* candidate = m_bricklets[i];
+        if (candidate && (!enumeration->filter || candidate->matches(*enumeration->filter))) {
+            if (bricklet) {
+                *bricklet = candidate;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ExpResult::findCloseBricklet(void** context) const
+{
+    closeEnumeration(context);
+    return true;
+}
+
+void ExpResult::closeEnumeration(void** context)
+{
+    if (context) {
+        delete static_cast<EnumerationContext*>(*context);
+        *context = nullptr;
+    }
+}
+
+void ExpResult::enumerateBricklets(const FilterDescriptor* filter) const
+{
+    Hold hold(*this);
+    BASE_TRACE(getPackageName(), Base::Info, L"ExpResult::enumerateBricklets: Current read bricklet entries: ");
+    for (const BrickletDescriptor* bricklet : m_bricklets) {
+        if (!bricklet || (filter && !bricklet->matches(*filter))) {
+            continue;
+        }
+        const ChunkExperiment* experiment = bricklet->getChunkExperiment();
+        BASE_TRACE(getPackageName(), Base::Info,
+                   L" - " << (experiment ? experiment->getExperimentName() : Base::String()) << L" : "
+                          << bricklet->getDisplayString());
+    }
+}
+
+bool ExpResult::getSavedRange(int64_t& from, int64_t& to) const
+{
+    Hold hold(*this);
+    from = 0;
+    to = 0;
+    if (!m_bricklets.empty()) {
+        from = m_bricklets.front()->getChunkBricklet()->getHeaderInformation().getTimeStamp();
+        to = m_bricklets.back()->getChunkBricklet()->getHeaderInformation().getTimeStamp();
+    } else if (m_curMeta) {
+        from = m_curMeta->getTimeStamp();
+        to = from;
+    }
+    return from != 0 && to != 0;
+}
+
+std::vector<const BrickletDescriptor*> ExpResult::getReferencedBricklets(const BrickletDescriptor* bricklet) const
+{
+    Hold hold(*this);
+    if (!bricklet || !m_index->contains(bricklet)) {
+        return {};
+    }
+    return bricklet->_referencedBricklets;
+}
+
+std::vector<const BrickletDescriptor*> ExpResult::getDependantBricklets(const BrickletDescriptor* bricklet) const
+{
+    Hold hold(*this);
+    if (!bricklet || !m_index->contains(bricklet)) {
+        return {};
+    }
+    return bricklet->_dependantBricklets;
+}
+
+std::vector<const BrickletDescriptor*> ExpResult::getReferencedBricklets(const DataIdInfo* dataIdInfo) const
+{
+    if (!dataIdInfo) {
+        return {};
+    }
+    Hold hold(*this);
+    const BrickletIndex::List& list =
+        m_index->getByIdentity(BrickletIndex::Identity(dataIdInfo->dataId, dataIdInfo->sequenceNumber));
+    return std::vector<const BrickletDescriptor*>(list.begin(), list.end());
+}
+
+}  // namespace Store

@@ -1,0 +1,308 @@
+#ifndef STORE_KESTRELLE_EXPRESULT_H
+#define STORE_KESTRELLE_EXPRESULT_H
+
+#include "Base/Core/String.h"
+#include "Base/Logging/LogMessage.h"
+#include "Base/Threads/Mutex.h"
+#include "Base/Threads/ObservedSubject.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/ResultSets/ExpResultsEvent.h"
+#include "Store/Kestrelle/ResultSets/ExpResultsListener.h"
+#include "Store/Kestrelle/Markers/MarkerRecords.h"
+#include "Store/Kestrelle/Views/ViewSnapshot.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+namespace Store {
+
+class AxisParameterSnapshot;
+class BaseChunk;
+class BrickletIndex;
+class ChunkBricklet;
+class ChunkBrickletReference;
+class ChunkEEParamMod;
+class ChunkEEParams;
+class ChunkExpStruct;
+class ChunkExpStructMod;
+class ChunkExperiment;
+class ChunkIncident;
+class ChunkMarker;
+class ChunkMeta;
+class ChunkView;
+class DSPFInChunkBricklet;
+class DSPFInChunkCCS;
+class DSPFInChunkMarker;
+class ExpElParameterSnapshot;
+class ExpParameters;
+class ExperimentStructureImpl;
+class FilterDescriptor;
+class IReaderCtx;
+
+// One result set: what was read from one chain of result files. The chain reader fills it on its
+// thread through the add operations, in file order; other threads read it through the getters, the
+// filter match and the bricklet enumeration, all synchronised by the set's recursive lock.
+//
+// Every notification goes out with every hold of that lock given up, so that a listener of a
+// blocking hint (3, 9) may keep this thread until another thread that needs the lock has let go of
+// the bricklets named; what the hint names is freed only after the notification returns.
+class ExpResult : public Base::ObservedSubject<ExpResultsListener, ExpResultsEvent> {
+    friend class DSPFResultChainReader;
+    friend class ExpResultManager;
+
+public:
+    enum enReadStatus : int32_t {
+        rs_New = 0,
+        rs_InProgress = 1,
+        rs_Aborted = 2,
+        rs_FinishedSuccessfully = 3,
+        rs_FinishedIncomplete = 4,
+        rs_FinishedWithError = 5
+    };
+
+    // From the full name of the chain's first file.
+    explicit ExpResult(const Base::String& fileSpec);
+    ExpResult(const Base::String& filePath, const Base::String& fileName);
+    ~ExpResult() override;
+
+    ExpResult(const ExpResult&) = delete;
+    ExpResult& operator=(const ExpResult&) = delete;
+
+    // Announces and frees every bricklet, then forgets everything read; the names, the bricklet
+    // filter, the identifier, the reading context and the listeners stay.
+    void clearData();
+    // Takes ownership.
+    void setReaderCtx(IReaderCtx* readerCtx);
+
+    // Chunk intake, in file order; each takes ownership of the chunk it is given.
+    void addMeta(ChunkMeta* chunk);
+    void addExperiment(ChunkExperiment* chunk);
+    void addExpStruct(ChunkExpStruct* chunk);
+    void addExpStructMod(ChunkExpStructMod* chunk);
+    void addEEParams(ChunkEEParams* chunk);
+    void addEEParamMod(ChunkEEParamMod* chunk);
+    void addView(ChunkView* chunk);
+    void addProcessor(BaseChunk* chunk);
+    void addIncident(ChunkIncident* chunk);
+    void addBrickletReference(ChunkBrickletReference* chunk);
+    // Keeps the current CCS chunk when the newest bricklet uses it, and makes this one current.
+    void addCCS(DSPFInChunkCCS* chunk);
+    // Binds the bricklet to what is current. True skips the search for an older copy of the same
+    // data file (a bricklet inside a result file).
+    void addBricklet(DSPFInChunkBricklet* chunk, bool skipDuplicateCheck);
+    void addBricklet(ChunkBricklet* chunk, const Base::String& fileSpec, int readPosition);
+    // A malformed marker is reported and dropped; no exception leaves.
+    void addMarker(ChunkMarker* chunk);
+    void addMarker(DSPFInChunkMarker* marker);
+
+    Base::String getFilePath() const;
+    Base::String getFileName() const;
+    Base::String getFileSpec() const;
+    void setBrickletFilter(std::set<Base::String> filter);
+    std::set<Base::String> getBrickletFilter() const;
+    bool hasAllBrickletsFromFilter() const;
+    void setGUID(uint64_t guid) { m_guid = guid; }
+    uint64_t getGUID() const { return m_guid; }
+
+    void setStatus(const Base::String& status);
+    Base::String getStatus() const;
+    std::vector<Base::String> getStatusMessages() const;
+    void setReadStatus(enReadStatus status);
+    enReadStatus getReadStatus() const;
+    Base::String getReadStatusString() const;
+
+    std::vector<BaseChunk*> getAllChunks() const;
+    const ChunkMeta* getChunkMeta() const;
+    const ChunkExperiment* getChunkExperiment() const;
+    Base::String getExperimentName() const;
+    std::vector<Base::String> getExpElInstanceNames(const Base::String* elementType,
+                                                    const Base::String* catalogName) const;
+
+    std::set<Base::String> getChannelNamesSet() const;
+    std::vector<Base::String> getChannelNames() const;
+    std::set<Base::String> getDataSetsSet() const;
+    std::set<Base::String> getSamplesSet() const;
+    // Every type, -1 included.
+    std::set<BrickletDescriptor::enBrickletType> getBrickletTypesSet() const;
+    void supplyExpElParameterFilterOptions(ExpParameters* options) const;
+    void supplyAxisParameterFilterOptions(ExpParameters* options) const;
+
+    bool matches(const FilterDescriptor& filter) const;
+    // Every descriptor when the filter is null or has no active entries.
+    int getBrickletCount(const FilterDescriptor* filter) const;
+    // The context survives the list growing, shrinking or being cleared between two steps; a step
+    // never returns a descriptor that is no longer in the list.
+    bool findFirstBricklet(void** context, const FilterDescriptor* filter, BrickletDescriptor** bricklet) const;
+    bool findNextBricklet(void* context, BrickletDescriptor** bricklet) const;
+    bool findCloseBricklet(void** context) const;
+    void enumerateBricklets(const FilterDescriptor* filter) const;
+    // From the first to the last bricklet's chunk time; without bricklets the Meta chunk's time.
+    bool getSavedRange(int64_t& from, int64_t& to) const;
+
+    std::vector<const BrickletDescriptor*> getReferencedBricklets(const BrickletDescriptor* bricklet) const;
+    std::vector<const BrickletDescriptor*> getDependantBricklets(const BrickletDescriptor* bricklet) const;
+    // The descriptors, in list order, whose chunk has the record's channel-data id and sequence number.
+    std::vector<const BrickletDescriptor*> getReferencedBricklets(const DataIdInfo* dataIdInfo) const;
+
+    // The read status as text: "new" ... "finished with error status", "unknown" for other values.
+    static Base::String getReadStatusString(int status);
+
+protected:
+    IReaderCtx* getReaderCtx() const { return m_readerCtx.get(); }
+    // Counts a multipoint bricklet while a multipoint block is open.
+    void incrementMultipointBrickletCount();
+
+    bool isESpExperiment() const;
+    bool hasSPSRepetitions() const;
+    bool hasForceCurveRepetitions() const;
+    void removeDoubleBricklets(BrickletDescriptor* added, bool skip);
+    void addToReferencedBricklets(const BrickletDescriptor* bricklet);
+    void addToDependantBricklets(const BrickletDescriptor* bricklet);
+
+    void addGalleryMarker(DSPFInChunkMarker* marker);
+    void addSTSMarker(DSPFInChunkMarker* marker);
+    void addProfileLocationsMarker(DSPFInChunkMarker* marker);
+    void addCreationCommentMarker(DSPFInChunkMarker* marker);
+    void addImageCommentMarker(DSPFInChunkMarker* marker);
+    void addDataSetNameMarker(DSPFInChunkMarker* marker);
+    void addSampleNameMarker(DSPFInChunkMarker* marker);
+    void addPallidorNodeMarker(DSPFInChunkMarker* marker);
+    void addMultiPointSupplementaryDataMarker(DSPFInChunkMarker* marker);
+    void addEspBrickletsPerPointMarker(DSPFInChunkMarker* marker);
+    void addInstrumentInformationMarker(DSPFInChunkMarker* marker);
+    void addESpRegionIndexMarker(DSPFInChunkMarker* marker);
+    void addForeignParameterMarker(DSPFInChunkMarker* marker);
+    void addParameterArrayMarker(DSPFInChunkMarker* marker);
+    void addAxisMetaInformationMarker(DSPFInChunkMarker* marker);
+
+private:
+    // One hold of the lock, counted, so that a notification can give up every hold of this thread.
+    class Hold {
+    public:
+        explicit Hold(const ExpResult& result);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        const ExpResult& m_result;
+    };
+    // An image comment waiting for its bricklet, parsed once.
+    struct PendingImageComment {
+        DSPFInChunkMarker* marker;
+        ImageComment comment;
+    };
+    struct EnumerationContext;
+    using Identity = std::pair<int64_t, int32_t>;
+
+    // Frees an enumeration context of any result set, without touching the set.
+    static void closeEnumeration(void** context);
+    const ExperimentStructureImpl* getExpStructureSnapshot() const;
+    const ExpElParameterSnapshot* getExpElParameterSnapshot() const;
+    // Kept from the design; nothing calls them.
+    void setCurExpStructureSnapshot(const ExperimentStructureImpl* snapshot);
+    void setCurExpElParameterSnapshot(const ExpElParameterSnapshot* snapshot);
+
+    // Notifies with every hold of the lock given up, and takes them all again afterwards. Only
+    // while this thread holds the lock.
+    void notifyReleased(const ExpResultsEvent& event) const;
+    Base::String getLogPrefix() const;
+    void logMessage(Base::LogCategory category, Base::LogLevel level, const Base::String& message) const;
+    // The log line "ExpResult >" + file name + "<: " + message, and the message as status text.
+    void reportProblem(Base::LogCategory category, Base::LogLevel level, const Base::String& message);
+    // The same, with the whole line as status text.
+    void reportWhole(Base::LogCategory category, Base::LogLevel level, const Base::String& message);
+    // Frees everything without announcing it.
+    void discardAll();
+    bool takeOutOfList(const BrickletDescriptor* bricklet);
+
+    // Binding.
+    const ExpParameters* getFrozenParameters(const DSPFInChunkBricklet* chunk);
+    int decideBrickletType(const BrickletDescriptor* bricklet, int dimensions) const;
+    int applyScannerRule() const;
+    bool hasParameterForElementType(const wchar_t* elementType, const wchar_t* parameterName) const;
+    void linkRepetitions(BrickletDescriptor* bricklet);
+    void attachPendingImageComments(BrickletDescriptor* bricklet);
+    void setLink(BrickletDescriptor* predecessor, BrickletDescriptor* successor);
+    void unlinkBricklet(const BrickletDescriptor* bricklet);
+    bool findLocationReference(const BrickletDescriptor* bricklet, Identity& location) const;
+    void addReferences(const BrickletDescriptor* bricklet, const Identity* location);
+    void removeFromReferences(const BrickletDescriptor* bricklet);
+    // Empties every descriptor's reference lists.
+    void forgetReferences();
+    static void addReference(const BrickletDescriptor* referencing, const BrickletDescriptor* referenced);
+    void appendBricklet(BrickletDescriptor* bricklet, DSPFInChunkBricklet* chunk, const Identity* location);
+    bool isCreatorVersion(const wchar_t* version) const;
+
+    // Marker handling.
+    void dropMalformedMarker(const DSPFInChunkMarker* marker, const Base::String& message);
+    void forgetMarker(const DSPFInChunkMarker* marker);
+    // The oldest bricklet of the identity (and of the channel, when one is given).
+    BrickletDescriptor* findOldestBricklet(const DataIdInfo& id, const Base::String* channelName) const;
+    void storeGalleryEntry(const GalleryAction& action);
+    void eraseGalleryEntry(const Base::String& key);
+
+    mutable Base::Mutex m_mutex;
+    // The holds of m_mutex by the thread that owns it; read and written only by that thread.
+    mutable int m_holdDepth = 0;
+    Base::String m_filePath;
+    Base::String m_fileName;
+    std::set<Base::String> m_brickletFilter;
+    Base::String m_status;
+    std::vector<Base::String> m_statusMessages;
+    enReadStatus m_readStatus = rs_New;
+    std::vector<std::unique_ptr<BaseChunk>> m_chunks;
+    ChunkMeta* m_curMeta = nullptr;
+    ChunkExperiment* m_curExperiment = nullptr;
+    ExperimentStructureImpl* m_curExpStructure = nullptr;
+    std::vector<std::unique_ptr<ExperimentStructureImpl>> m_expStructures;
+    std::unique_ptr<ExpElParameterSnapshot> m_curParameterSnapshot;
+    std::vector<std::unique_ptr<ExpElParameterSnapshot>> m_parameterSnapshots;
+    std::unique_ptr<DSPFInChunkCCS> m_curCCS;
+    std::vector<BrickletDescriptor*> m_bricklets;
+    // Descriptors taken out of the list whose removal a throwing listener interrupted: freed with
+    // the set, so that nothing the announcement named is freed behind its back.
+    std::vector<std::unique_ptr<BrickletDescriptor>> m_removedBricklets;
+    // Parallel to m_bricklets: ascending numbers given as descriptors join, never reused, so that an
+    // enumeration finds its place again after the list changed.
+    std::vector<uint64_t> m_brickletSerials;
+    ViewSnapshot m_viewSnapshot;
+    // The views of one channel as the descriptors bound since the last View chunk share them.
+    std::unordered_map<int64_t, std::shared_ptr<const ViewSnapshot>> m_channelViews;
+    // The axis parameters by channel id as the descriptors bound since the last CCS chunk or axis
+    // meta information share them.
+    std::unordered_map<int64_t, std::shared_ptr<const ExpParameters>> m_axisParametersByChannel;
+    std::vector<GalleryAction> m_galleryActions;
+    std::map<Base::String, GalleryAction> m_galleryEntries;
+    // The keys of m_galleryEntries by the data identity that their entry names.
+    std::map<Identity, std::set<Base::String>> m_galleryKeys;
+    DSPFInChunkMarker* m_markerSTS = nullptr;
+    DSPFInChunkMarker* m_markerProfileLocations = nullptr;
+    DSPFInChunkMarker* m_markerCreationComment = nullptr;
+    std::vector<PendingImageComment> m_pendingImageComments;
+    DSPFInChunkMarker* m_markerDataSetName = nullptr;
+    DSPFInChunkMarker* m_markerSampleName = nullptr;
+    DSPFInChunkMarker* m_markerPallidorNode = nullptr;
+    DSPFInChunkMarker* m_markerMultiPointSupplementaryData = nullptr;
+    DSPFInChunkMarker* m_markerEspBrickletsPerPoint = nullptr;
+    int32_t m_multipointBrickletCount = 0;
+    DSPFInChunkMarker* m_markerParameterArrayBegin = nullptr;
+    std::map<Base::String, DSPFInChunkMarker*> m_instrumentInformation;
+    DSPFInChunkMarker* m_markerESpRegionIndex = nullptr;
+    std::unique_ptr<AxisParameterSnapshot> m_axisParameterSnapshot;
+    uint64_t m_guid = 0;
+    // Hashed rather than ordered: their order is not visible, and a large set binds as fast as a small one.
+    std::unique_ptr<IReaderCtx> m_readerCtx;
+    // Look-ups by data identity, file spec, channel and repetition key, so that binding a bricklet
+    // costs the same in a large set as in a small one.
+    std::unique_ptr<BrickletIndex> m_index;
+    uint64_t m_nextSerial = 1;
+};
+
+}  // namespace Store
+
+#endif

@@ -1,0 +1,86 @@
+#ifndef STORE_KESTRELLE_EXPPARAMETERSNAPSHOT_H
+#define STORE_KESTRELLE_EXPPARAMETERSNAPSHOT_H
+
+#include "Store/Kestrelle/Parameters/ExpParameters.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Store {
+
+class ChunkEEParamMod;
+class ChunkEEParams;
+class ChunkMarker;
+
+// A parameter tree with the time (header time stamp of the chunk) of its last change. The result set
+// keeps one current snapshot per kind and hands clones to its bricklets; clones are not changed
+// afterwards. No locks: the result set changes its snapshots under its own mutex.
+class ExpParameterSnapshot {
+public:
+    ExpParameterSnapshot();
+    ExpParameterSnapshot(const ExpParameterSnapshot&) = delete;
+    ExpParameterSnapshot& operator=(const ExpParameterSnapshot&) = delete;
+    virtual ~ExpParameterSnapshot();
+
+    int64_t getTimeStamp() const { return m_timeStamp; }
+    // The held tree; its address stays the same for the snapshot's life.
+    const ExpParameters* getExpParameters() const { return &m_parameters; }
+    std::vector<const ExpParameter*> getParameters(const Base::String& setName, const Base::String& pattern,
+                                                   int index) const;
+    int getCountParameters() const;
+    Base::String toString() const;
+
+protected:
+    // Copies of the source's sets (active parameters only) and its time stamp.
+    void copyFrom(const ExpParameterSnapshot& source);
+
+    ExpParameters m_parameters;
+    int64_t m_timeStamp = 0;
+};
+
+// The experiment-element parameters: built from an EEParams chunk, then changed by EEParamMod chunks
+// and by the foreign-parameter and parameter-array markers.
+class ExpElParameterSnapshot : public ExpParameterSnapshot {
+public:
+    // The set name of the parameters that markers announce.
+    static const wchar_t* const ForeignInstanceName;
+
+    ExpElParameterSnapshot();
+    // Every parameter of the chunk, instance by instance; the chunk's time.
+    explicit ExpElParameterSnapshot(const ChunkEEParams* chunk);
+
+    // Updates (or adds) the chunk's parameter; the chunk's time. Axis positions are not used.
+    void applyParameterModification(const ChunkEEParamMod* chunk);
+
+    // Each makes its value with Base::Value::factory: a type name the factory does not know changes
+    // nothing; the factory's exceptions pass to the caller, the snapshot unchanged.
+    void addForeignParameter(const Base::String& name, const Base::String& unit, const Base::String& typeName,
+                             const Base::String& valueText, int64_t timeStamp);
+    void updateForeignParameter(const Base::String& name, const Base::String& unit, const Base::String& typeName,
+                                const Base::String& valueText, int64_t timeStamp);
+    // Makes the foreign parameter inactive.
+    void removeForeignParameter(const Base::String& name, int64_t timeStamp);
+    void resizeParameterArray(const Base::String& instanceName, const Base::String& name, int number, int oldSize,
+                              int newSize, int64_t timeStamp);
+
+    // The caller owns the clone.
+    ExpElParameterSnapshot* clone() const;
+};
+
+// The parameters of the axes, one set per axis named like the axis.
+class AxisParameterSnapshot : public ExpParameterSnapshot {
+public:
+    // Replaces the set of one axis by the parameters of an axis-meta-information marker:
+    // "ZELB$AXIS_META_INFORMATION-" axis (";" name "," value "," unit "," type)... A text without
+    // data throws Base::Exception (logged), a parameter of other than four fields
+    // ResultStoreException; either leaves the snapshot as it was. A type the value factory does not
+    // know is logged and its parameter left out.
+    void addAxisMetaInformation(const ChunkMarker* marker);
+
+    // The caller owns the clone.
+    AxisParameterSnapshot* clone() const;
+};
+
+}  // namespace Store
+
+#endif

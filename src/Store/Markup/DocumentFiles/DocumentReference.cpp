@@ -1,0 +1,141 @@
+#include "Store/Markup/DocumentFiles/DocumentReference.h"
+
+#include "Store/Markup/Commands/CommandLog.h"
+#include "Store/Markup/Paths/XmlPathAssigner.h"
+
+#include "Base/Files/FileSpec.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace Store {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Reading runs on the caller's thread, so each thread keeps its own chain.
+thread_local std::vector<std::string> documentsBeingRead;
+
+fs::path normalised(const Base::String& path)
+{
+    std::error_code error;
+    // An empty folder is the current one.
+    fs::path result = path.empty() ? fs::current_path(error) : fs::absolute(fs::path(path.getString(false)), error);
+    if (error) {
+        result = fs::path(path.getString(false));
+    }
+    return result.lexically_normal();
+}
+
+// The real path when the file exists, else the normalised name.
+std::string identityOf(const Base::String& fileName)
+{
+    std::error_code error;
+    const fs::path path(fileName.getString(false));
+    fs::path canonical = fs::canonical(path, error);
+    if (error) {
+        return normalised(fileName).string();
+    }
+    return canonical.string();
+}
+
+Base::String referenceText(const Base::String& reference, const Base::String& referringFile)
+{
+    return L"Reference >" + reference + L"< in XML file " + referringFile;
+}
+
+}  // namespace
+
+DocumentReadGuard::DocumentReadGuard(const Base::String& fileName)
+{
+    std::string identity = identityOf(fileName);
+    if (std::find(documentsBeingRead.begin(), documentsBeingRead.end(), identity) != documentsBeingRead.end()) {
+        failLogged(L"XML file " + fileName + L" is already being read: documents refer to each other in a cycle");
+    }
+    if (documentsBeingRead.size() >= maximumDepth) {
+        failLogged(L"XML file " + fileName + L" is nested deeper than " + Base::String(std::to_wstring(maximumDepth)) +
+                   L" documents");
+    }
+    documentsBeingRead.push_back(std::move(identity));
+}
+
+DocumentReadGuard::~DocumentReadGuard()
+{
+    documentsBeingRead.pop_back();
+}
+
+bool DocumentReadGuard::isBeingRead(const Base::String& fileName)
+{
+    const std::string identity = identityOf(fileName);
+    return std::find(documentsBeingRead.begin(), documentsBeingRead.end(), identity) != documentsBeingRead.end();
+}
+
+size_t DocumentReadGuard::getDepth()
+{
+    return documentsBeingRead.size();
+}
+
+bool isPathInsideFolder(const Base::String& path, const Base::String& folder)
+{
+    const fs::path file = normalised(path);
+    fs::path root = normalised(folder);
+    // "a/b/" normalises to "a/b/" with an empty last element; compare the named elements only.
+    std::vector<fs::path> rootParts;
+    for (const fs::path& part : root) {
+        if (!part.empty()) {
+            rootParts.push_back(part);
+        }
+    }
+    std::vector<fs::path> fileParts;
+    for (const fs::path& part : file) {
+        if (!part.empty()) {
+            fileParts.push_back(part);
+        }
+    }
+    if (fileParts.size() <= rootParts.size()) {
+        return false;
+    }
+    return std::equal(rootParts.begin(), rootParts.end(), fileParts.begin());
+}
+
+Base::String resolveDocumentTarget(const Base::String& kind, const Base::String& referringFile,
+                                   const Base::String& directory, const Base::String& reference)
+{
+    const bool bare = Base::FileSpec(reference).getPathName().empty();
+    Base::String resolved = reference;
+    XmlPathAssigner().makeSpecFromPath(kind, directory, resolved);
+
+    bool inside = isPathInsideFolder(resolved, directory);
+    if (!inside && bare) {
+        // The assigner's rule puts a bare name into the kind folder beside a kind folder.
+        inside = isPathInsideFolder(resolved, Base::FileSpec(resolved).getPathName());
+    }
+    if (!inside) {
+        failLogged(referenceText(reference, referringFile) + L" leads out of the document's folder");
+    }
+    return resolved;
+}
+
+Base::String resolveDocumentReference(const Base::String& kind, const Base::String& referringFile,
+                                      const Base::String& directory, const Base::String& reference)
+{
+    const Base::String resolved = resolveDocumentTarget(kind, referringFile, directory, reference);
+    struct stat status { };
+    if (::stat(resolved.getString(false).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        failLogged(referenceText(reference, referringFile) + L" names no regular file: " + resolved);
+    }
+    if (DocumentReadGuard::isBeingRead(resolved)) {
+        failLogged(referenceText(reference, referringFile) + L" leads back to a document that is being read");
+    }
+    if (DocumentReadGuard::getDepth() >= DocumentReadGuard::maximumDepth) {
+        failLogged(referenceText(reference, referringFile) + L" nests documents deeper than " +
+                   Base::String(std::to_wstring(DocumentReadGuard::maximumDepth)) + L" levels");
+    }
+    return resolved;
+}
+
+}  // namespace Store

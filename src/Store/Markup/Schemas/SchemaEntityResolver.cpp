@@ -1,0 +1,181 @@
+#include "Store/Markup/Schemas/SchemaEntityResolver.h"
+
+#include "Store/Markup/Parsing/XmlParseErrorReporter.h"
+#include "Store/Markup/Core/XmlText.h"
+
+#include <xercesc/util/BinMemInputStream.hpp>
+#include <xercesc/util/XMLResourceIdentifier.hpp>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <vector>
+
+namespace Store {
+
+namespace {
+
+int hexDigit(char ch)
+{
+    if (ch >= '0' && ch <= '9') {
+        return ch - '0';
+    }
+    if (ch >= 'a' && ch <= 'f') {
+        return ch - 'a' + 10;
+    }
+    if (ch >= 'A' && ch <= 'F') {
+        return ch - 'A' + 10;
+    }
+    return -1;
+}
+
+// "%20" and its kin back to characters; a "%" that starts no escape stays.
+Base::String percentDecoded(const Base::String& text)
+{
+    std::string bytes;
+    const std::string utf8 = text.getString(false);
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '%' && i + 2 < utf8.size() && hexDigit(utf8[i + 1]) >= 0 && hexDigit(utf8[i + 2]) >= 0) {
+            bytes.push_back(static_cast<char>(hexDigit(utf8[i + 1]) * 16 + hexDigit(utf8[i + 2])));
+            i += 2;
+        } else {
+            bytes.push_back(utf8[i]);
+        }
+    }
+    return Base::String(bytes, false);
+}
+
+Base::String absoluteFolder(const Base::String& folder)
+{
+    if (!folder.empty() && folder[0] == L'/') {
+        return folder;
+    }
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) {
+            return folder;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    Base::String current(buffer.data(), false);
+    if (current.empty() || current.back() != L'/') {
+        current += L'/';
+    }
+    return current + folder;
+}
+
+}  // namespace
+
+BufferInputSource::BufferInputSource(std::string bytes, const Base::String& systemId)
+    : xercesc::InputSource(reinterpret_cast<const XMLCh*>(toXmlText(systemId).c_str())), m_bytes(std::move(bytes))
+{
+}
+
+BufferInputSource::~BufferInputSource() = default;
+
+xercesc::BinInputStream* BufferInputSource::makeStream() const
+{
+    return new (getMemoryManager())
+        xercesc::BinMemInputStream(reinterpret_cast<const XMLByte*>(m_bytes.data()), m_bytes.size(),
+                                   xercesc::BinMemInputStream::BufOpt_Reference, getMemoryManager());
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes, bool followLinks)
+{
+    // Non-blocking, so that a named pipe cannot hold the open; only regular files are read.
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
+    if (file < 0) {
+        return false;
+    }
+    struct stat status { };
+    int error = 0;
+    if (::fstat(file, &status) != 0) {
+        error = errno;
+    } else if (S_ISDIR(status.st_mode)) {
+        error = EISDIR;
+    } else if (!S_ISREG(status.st_mode)) {
+        error = EINVAL;
+    }
+    if (error != 0) {
+        ::close(file);
+        errno = error;
+        return false;
+    }
+    bytes.clear();
+    bytes.reserve(static_cast<size_t>(status.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(file, buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = errno;
+            ::close(file);
+            errno = error;
+            return false;
+        }
+        if (count == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<size_t>(count));
+    }
+    ::close(file);
+    return true;
+}
+
+SchemaEntityResolver::SchemaEntityResolver(const Base::String& schemaDirectory)
+    : m_folder(absoluteFolder(schemaDirectory))
+{
+    if (!m_folder.empty() && m_folder.back() != L'/') {
+        m_folder += L'/';
+    }
+}
+
+SchemaEntityResolver::~SchemaEntityResolver() = default;
+
+Base::String SchemaEntityResolver::findSchemaFileName(const Base::String& systemId) const
+{
+    for (const Base::String& candidate : {systemId, percentDecoded(systemId)}) {
+        Base::String name;
+        if (candidate.compare(0, m_folder.size(), m_folder) == 0) {
+            name = candidate.substr(m_folder.size());
+        } else if (candidate.find(L'/') == Base::String::npos) {
+            name = candidate;
+        }
+        if (!name.empty() && name.find(L'/') == Base::String::npos && name != L"." && name != L"..") {
+            return name;
+        }
+    }
+    return Base::String();
+}
+
+xercesc::InputSource* SchemaEntityResolver::resolveEntity(xercesc::XMLResourceIdentifier* resource)
+{
+    if (resource == nullptr) {
+        return nullptr;
+    }
+    switch (resource->getResourceIdentifierType()) {
+    case xercesc::XMLResourceIdentifier::SchemaGrammar:
+    case xercesc::XMLResourceIdentifier::SchemaImport:
+    case xercesc::XMLResourceIdentifier::SchemaInclude:
+    case xercesc::XMLResourceIdentifier::SchemaRedefine: break;
+    default: return nullptr;
+    }
+    const Base::String name = findSchemaFileName(fromXmlText(resource->getSystemId()));
+    if (name.empty()) {
+        return nullptr;
+    }
+    const Base::String path = m_folder + name;
+    std::string bytes;
+    if (!readWholeFile(path.getString(false), bytes, false)) {
+        const Base::String reason(std::error_code(errno, std::generic_category()).message(), false);
+        XmlParseErrorReporter::report(path, 0, 0, L"the schema file cannot be read (" + reason + L")");
+    }
+    return new BufferInputSource(std::move(bytes), path);
+}
+
+}  // namespace Store
