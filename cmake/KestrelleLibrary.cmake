@@ -11,6 +11,21 @@ function(kestrelle_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   kestrelle_version_record(${name} "${ARG_DESCRIPTION}")
+  kestrelle_unity(${name})
+endfunction()
+
+# kestrelle_unity(<target>)
+# With KESTRELLE_UNITY, compiles the target's files in batches, each batch one translation unit: names
+# at file scope (anonymous namespaces, static functions) must be unique within the target.
+function(kestrelle_unity target)
+  if(KESTRELLE_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KESTRELLE_UNITY_BATCH_SIZE})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # GCC takes a .cpp file included into a batch for a header, and then reports a class of it that
+      # holds a type of the file's anonymous namespace; within one file that is as intended.
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
 endfunction()
 
 # Generates the version record of a deliverable: a table exported as a C symbol, read

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Kestrelle with AddressSanitizer and UndefinedBehaviorSanitizer
 # (optimised with -O1: CMakeLists.txt adds it to a Debug build with the sanitizers), warnings as
-# errors, and runs every test.
+# errors, and runs every test. The benchmarks are built and run by scripts/release.sh.
 source "$(dirname "$0")/common.sh"
 build_dir="$KESTRELLE_ROOT/build-test"
 t0=$(date +%s)
 kestrelle_install_packages
 t1=$(date +%s)
 kestrelle_build "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DKESTRELLE_SANITIZE=ON -DKESTRELLE_WERROR=ON \
-    -DKESTRELLE_TESTS=ON -DKESTRELLE_BENCH=ON
+    -DKESTRELLE_TESTS=ON -DKESTRELLE_BENCH=OFF
 t2=$(date +%s)
 status=0
 ctest --test-dir "$build_dir" -j "$KESTRELLE_JOBS" --output-on-failure --no-tests=error || status=$?

@@ -42,7 +42,8 @@ done
 t0=$(date +%s)
 kestrelle_install_packages
 cmake -S "$KESTRELLE_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRELLE_TSAN=ON \
-    -DKESTRELLE_WERROR=ON -DKESTRELLE_TESTS=ON
+    -DKESTRELLE_WERROR=ON -DKESTRELLE_TESTS=ON -DKESTRELLE_BENCH=OFF
+# Only the threaded areas' test programs and what they need (libraries, tools, probes).
 cmake --build "$build_dir" -j "$KESTRELLE_JOBS" --target "${programs[@]}"
 t1=$(date +%s)
 labels="^($(IFS='|'; echo "${programs[*]}"))\$"

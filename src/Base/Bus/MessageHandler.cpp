@@ -19,13 +19,13 @@ namespace {
 
 const wchar_t* const DistributionThreadName = L"ServiceBus_Xmit";
 
-[[noreturn]] void fail(const String& text)
+[[noreturn]] void failHandling(const String& text)
 {
     BASE_ERRLOG(getPackageName(), Error, text);
     throw ServiceBusException(text);
 }
 
-void report(const String& text)
+void reportHandling(const String& text)
 {
     BASE_ERRLOG(getPackageName(), Info, text);
 }
@@ -81,7 +81,7 @@ void MessageHandler::subscribe(String text, Inbox* inbox)
     MutexWrapper lock(m_subscriptionMutex);
     if (findPair(m_subscriptions, text, inbox) == m_subscriptions.end()) {
         m_subscriptions.emplace(text, inbox);
-        report(String(L"Inbox >") + inbox->getName() + L"< has subscribed to message type >" + text + L"<");
+        reportHandling(String(L"Inbox >") + inbox->getName() + L"< has subscribed to message type >" + text + L"<");
     }
 }
 
@@ -91,11 +91,11 @@ void MessageHandler::unsubscribe(String text, Inbox* inbox)
         MutexWrapper lock(m_subscriptionMutex);
         const auto found = findPair(m_subscriptions, text, inbox);
         if (found == m_subscriptions.end()) {
-            fail(String(L"Inbox >") + (inbox ? inbox->getName() : String()) +
-                 L"< has not been subscribed to message type >" + text + L"<, cannot unsubscribe");
+            failHandling(String(L"Inbox >") + (inbox ? inbox->getName() : String()) +
+                         L"< has not been subscribed to message type >" + text + L"<, cannot unsubscribe");
         }
         m_subscriptions.erase(found);
-        report(String(L"Inbox >") + inbox->getName() + L"< has unsubscribed message type >" + text + L"<");
+        reportHandling(String(L"Inbox >") + inbox->getName() + L"< has unsubscribed message type >" + text + L"<");
     }
     waitForCalls(inbox, &text);
 }
@@ -107,7 +107,7 @@ void MessageHandler::unsubscribeAll(Inbox* inbox)
         for (auto it = m_subscriptions.begin(); it != m_subscriptions.end();) {
             it = it->second == inbox ? m_subscriptions.erase(it) : std::next(it);
         }
-        report(String(L"Inbox >") + inbox->getName() + L"< has unsubscribed all message types");
+        reportHandling(String(L"Inbox >") + inbox->getName() + L"< has unsubscribed all message types");
     }
     waitForCalls(inbox, nullptr);
 }
@@ -116,11 +116,11 @@ void MessageHandler::registerType(String type, Outbox* outbox)
 {
     MutexWrapper lock(m_subscriptionMutex);
     if (isWildcard(type)) {
-        fail(String(L"Registering wildcard messages (>") + type + L"<) is not supported by the service bus");
+        failHandling(String(L"Registering wildcard messages (>") + type + L"<) is not supported by the service bus");
     }
     if (findPair(m_registrations, type, outbox) == m_registrations.end()) {
         m_registrations.emplace(type, outbox);
-        report(String(L"Outbox >") + outbox->getName() + L"< has added message type >" + type + L"<");
+        reportHandling(String(L"Outbox >") + outbox->getName() + L"< has added message type >" + type + L"<");
     }
 }
 
@@ -129,11 +129,11 @@ void MessageHandler::unregisterType(String type, Outbox* outbox)
     MutexWrapper lock(m_subscriptionMutex);
     const auto found = findPair(m_registrations, type, outbox);
     if (found == m_registrations.end()) {
-        fail(String(L"Outbox >") + (outbox ? outbox->getName() : String()) + L"< has not registered message type >" +
-             type + L"<, cannot unregister");
+        failHandling(String(L"Outbox >") + (outbox ? outbox->getName() : String()) +
+                     L"< has not registered message type >" + type + L"<, cannot unregister");
     }
     m_registrations.erase(found);
-    report(String(L"Outbox >") + outbox->getName() + L"< has unregistered message type >" + type + L"<");
+    reportHandling(String(L"Outbox >") + outbox->getName() + L"< has unregistered message type >" + type + L"<");
 }
 
 void MessageHandler::unregisterAll(Outbox* outbox)
@@ -142,7 +142,7 @@ void MessageHandler::unregisterAll(Outbox* outbox)
     for (auto it = m_registrations.begin(); it != m_registrations.end();) {
         it = it->second == outbox ? m_registrations.erase(it) : std::next(it);
     }
-    report(String(L"Outbox >") + outbox->getName() + L"< has unregistered all message types");
+    reportHandling(String(L"Outbox >") + outbox->getName() + L"< has unregistered all message types");
 }
 
 bool MessageHandler::matches(const String& text, const String& type)
@@ -228,12 +228,12 @@ void MessageHandler::transmitMessage(const Message& message)
         registered = m_registrations.count(type) != 0;
     }
     if (isWildcard(type)) {
-        fail(String(L"Transmitting wildcard messages (>") + type + L"<) is not supported by the service bus");
+        failHandling(String(L"Transmitting wildcard messages (>") + type + L"<) is not supported by the service bus");
     }
     if (!registered) {
-        fail(String(L"Cannot transmit message of unregistered type >") + type + L"<");
+        failHandling(String(L"Cannot transmit message of unregistered type >") + type + L"<");
     }
-    report(String(L"Distributing message type >") + type + L"< to subscribers");
+    reportHandling(String(L"Distributing message type >") + type + L"< to subscribers");
 
     std::vector<Inbox*> inboxes;
     std::vector<String> texts;
@@ -250,11 +250,11 @@ void MessageHandler::transmitMessage(const Message& message)
             std::list<ActiveCall>::iterator call;
             ~CallEnd() { handler.endCall(call); }
         } callEnd{*this, call};
-        report(String(L"Transferring message >") + type + L"< to subscriber >" + inboxes[i]->getName() +
-               L"< (subscription >" + texts[i] + L"<)");
+        reportHandling(String(L"Transferring message >") + type + L"< to subscriber >" + inboxes[i]->getName() +
+                       L"< (subscription >" + texts[i] + L"<)");
         inboxes[i]->receiveMessage(texts[i], message);
     }
-    report(String(L"Message type >") + type + L"< distribution done");
+    reportHandling(String(L"Message type >") + type + L"< distribution done");
 }
 
 void MessageHandler::enqueueMessage(const Message& message)
@@ -264,9 +264,9 @@ void MessageHandler::enqueueMessage(const Message& message)
     const String type = copy->getType();
     m_messageQueue.push_back(copy.get());
     copy.release();
-    report(String(L"Message >") + type + L"< queued for distribution");
+    reportHandling(String(L"Message >") + type + L"< queued for distribution");
     if (!m_distributing) {
-        report(L"Service bus is launching distribution thread ...");
+        reportHandling(L"Service bus is launching distribution thread ...");
         // run() first takes m_queueMutex, held here until the pool has named the thread.
         ThreadPoolThreadWrapper* thread = ThreadPool::getInstance().getThread(0, DistributionThreadName, this, true);
         if (thread) {
@@ -280,7 +280,7 @@ void MessageHandler::enqueueMessage(const Message& message)
 void MessageHandler::run()
 {
     MutexLocker lock(m_queueMutex);
-    report(L"Service bus distribution thread running");
+    reportHandling(L"Service bus distribution thread running");
     while (!m_messageQueue.empty()) {
         std::unique_ptr<Message> message(m_messageQueue.front());
         m_messageQueue.pop_front();

@@ -23,14 +23,14 @@ namespace {
 // The file is the user's own, but still input: a file this large is no configuration.
 constexpr std::uintmax_t maxFileSize = 16u * 1024u * 1024u;
 
-void setFound(bool* found, bool value)
+void setFileFound(bool* found, bool value)
 {
     if (found != nullptr) {
         *found = value;
     }
 }
 
-bool isBlank(wchar_t c)
+bool isConfigurationBlank(wchar_t c)
 {
     return c == L' ' || c == L'\t';
 }
@@ -39,10 +39,10 @@ String trimBlanks(const std::wstring& text)
 {
     size_t first = 0;
     size_t last = text.size();
-    while (first < last && isBlank(text[first])) {
+    while (first < last && isConfigurationBlank(text[first])) {
         ++first;
     }
-    while (last > first && isBlank(text[last - 1])) {
+    while (last > first && isConfigurationBlank(text[last - 1])) {
         --last;
     }
     return String(text.substr(first, last - first));
@@ -176,7 +176,7 @@ bool FileConfiguration::getBoolValue(const String& key, bool* found, bool defaul
 {
     String value;
     const bool held = findValue(key, value);
-    setFound(found, held);
+    setFileFound(found, held);
     return held ? value.toUpper() == L"TRUE" : defaultValue;
 }
 
@@ -185,7 +185,7 @@ int FileConfiguration::getIntegerValue(const String& key, bool* found, int defau
     String value;
     int32_t number = 0;
     const bool held = findValue(key, value) && readInteger(value, number);
-    setFound(found, held);
+    setFileFound(found, held);
     return held ? number : defaultValue;
 }
 
@@ -199,7 +199,7 @@ double FileConfiguration::getDoubleValue(const String& key, bool* found, double 
     String value;
     double number = 0.0;
     const bool held = findValue(key, value) && readDouble(value, number);
-    setFound(found, held);
+    setFileFound(found, held);
     return held ? number : defaultValue;
 }
 
@@ -207,7 +207,7 @@ String FileConfiguration::getStringValue(const String& key, bool* found, const S
 {
     String value;
     const bool held = findValue(key, value);
-    setFound(found, held);
+    setFileFound(found, held);
     return held ? value : defaultValue;
 }
 
@@ -216,7 +216,7 @@ std::vector<String> FileConfiguration::getStringList(const String& key, wchar_t 
 {
     String value;
     const bool held = findValue(key, value);
-    setFound(found, held);
+    setFileFound(found, held);
     return (held ? value : defaultValue).tokenize(separator, false);
 }
 

@@ -13,7 +13,7 @@ namespace Base {
 
 namespace {
 
-void setFound(bool* found, bool value)
+void setRegistryFound(bool* found, bool value)
 {
     if (found != nullptr) {
         *found = value;
@@ -56,7 +56,7 @@ void RegistryConfiguration::enterVersionKey()
 template <typename T, typename Read>
 T RegistryConfiguration::readValue(const String& key, bool* found, T result, const wchar_t* expectedType, Read read)
 {
-    setFound(found, false);
+    setRegistryFound(found, false);
     String path(key);
     std::replace(path.begin(), path.end(), L'.', L'\\');
     const size_t last = path.rfind(L'\\');
@@ -74,7 +74,7 @@ T RegistryConfiguration::readValue(const String& key, bool* found, T result, con
             const RegistryValueIterator value = m_registry->at(valueName);
             if (value != m_registry->end()) {
                 result = read(value);
-                setFound(found, true);
+                setRegistryFound(found, true);
             }
         } catch (const PermissionDeniedException&) {
             BASE_ERRLOG(getPackageName(), Warning,
@@ -96,7 +96,7 @@ T RegistryConfiguration::readValue(const String& key, bool* found, T result, con
             // The version key is gone; the next read tries again.
         }
         BASE_ERRLOG(getPackageName(), Info, L"Value not found in registry: " << key);
-        setFound(found, false);
+        setRegistryFound(found, false);
         return result;
     }
 }

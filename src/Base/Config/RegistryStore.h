@@ -26,6 +26,10 @@ class RegistryStore {
 public:
     enum Hive { CurrentUserHive = 0, LocalMachineHive = 1 };
     enum ValueType : uint32_t { StringValue = 1, NumberValue = 4, MultiStringValue = 7 };
+    // The registry's own result codes. Success is also a log level of Base; within RegistryStore it is the
+    // result code, as meant, but clang's -Wshadow reports it wherever LogMessage.h came first (a unity build).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
     enum Result : long {
         Success = 0,
         NotFound = 2,
@@ -37,6 +41,7 @@ public:
         IOFailed = 1016,
         KeyDeleted = 1018
     };
+#pragma GCC diagnostic pop
 
     struct KeyHandle;
     using Key = KeyHandle*;

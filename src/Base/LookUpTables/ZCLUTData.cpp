@@ -30,7 +30,7 @@ int readWholeNumber(const String& text)
     return VString(text).toInt();
 }
 
-bool isBlank(wchar_t ch)
+bool isZcBlank(wchar_t ch)
 {
     return ch == L' ' || ch == L'\t' || ch == L'\r' || ch == L'\n';
 }
@@ -38,7 +38,7 @@ bool isBlank(wchar_t ch)
 // A name takes a line of its own and the reader trims lines, so it must survive that.
 bool isWritableName(const String& name)
 {
-    return !name.empty() && name.find(L'\n') == String::npos && !isBlank(name.front()) && !isBlank(name.back());
+    return !name.empty() && name.find(L'\n') == String::npos && !isZcBlank(name.front()) && !isZcBlank(name.back());
 }
 
 [[noreturn]] void refuseName(const wchar_t* kind, const String& name)

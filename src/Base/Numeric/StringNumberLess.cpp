@@ -7,7 +7,7 @@ namespace Base {
 
 namespace {
 
-const wchar_t digits[] = L"0123456789";
+const wchar_t decimalDigits[] = L"0123456789";
 
 // The digit run read as a decimal int, saturating instead of overflowing.
 int leadingNumber(const std::string& run)
@@ -21,8 +21,8 @@ int leadingNumber(const std::string& run)
 
 bool stringNumberLess::operator()(const String& a, const String& b) const
 {
-    const String::size_type endA = a.find_first_not_of(digits);
-    const String::size_type endB = b.find_first_not_of(digits);
+    const String::size_type endA = a.find_first_not_of(decimalDigits);
+    const String::size_type endB = b.find_first_not_of(decimalDigits);
     if (endA == 0 || endB == 0) {
         return static_cast<const std::wstring&>(a) < static_cast<const std::wstring&>(b);
     }

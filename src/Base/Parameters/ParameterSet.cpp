@@ -9,7 +9,7 @@ namespace Base {
 
 namespace {
 
-String toDecimal(unsigned int number)
+String indexToDecimal(unsigned int number)
 {
     std::wostringstream text;
     text.imbue(std::locale::classic());
@@ -113,7 +113,7 @@ void ParameterSet::checkFree(const String& name, unsigned int index, const Strin
         throw Exception(L"A parameter >" + name + nameTail);
     }
     if (m_indexes.count(index) != 0) {
-        throw Exception(L"A parameter with the assigned index >" + toDecimal(index) +
+        throw Exception(L"A parameter with the assigned index >" + indexToDecimal(index) +
                         L"< is already present, cannot add " + kindWord + L" parameter >" + name + L"<");
     }
 }
@@ -354,7 +354,7 @@ void ParameterSet::setValue(unsigned int index, const Value& value)
 {
     const auto found = m_indexes.find(index);
     if (found == m_indexes.end()) {
-        throw Exception(L"Parameter index >" + toDecimal(index) + L"< does not specify a supported parameter");
+        throw Exception(L"Parameter index >" + indexToDecimal(index) + L"< does not specify a supported parameter");
     }
     setValue(found->second, value);
 }
@@ -451,7 +451,7 @@ ParameterImpl* ParameterSet::getParameter(unsigned int index)
 {
     const auto found = m_indexes.find(index);
     if (found == m_indexes.end()) {
-        throw Exception(L"A parameter with the assigned index >" + toDecimal(index) + L"< is unsupported");
+        throw Exception(L"A parameter with the assigned index >" + indexToDecimal(index) + L"< is unsupported");
     }
     return m_parameters.at(found->second).get();
 }
@@ -635,7 +635,7 @@ String ParameterSet::getParameterName(String arrayName, unsigned int index) cons
     if (const ParameterArrayImpl* array = findArrayOrNull(arrayName)) {
         return array->getParameterName(index);
     }
-    return arrayName + L"." + toDecimal(index);
+    return arrayName + L"." + indexToDecimal(index);
 }
 
 }  // namespace Base

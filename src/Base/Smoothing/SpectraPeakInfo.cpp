@@ -18,13 +18,13 @@ namespace Base {
 
 namespace {
 
-const double EPS = Math::EPSILON_D;
+const double PEAK_EPS = Math::EPSILON_D;
 
 // The pair (a, b) crosses the level when the level lies between them, tolerantly.
 bool crosses(double a, double b, double level)
 {
-    return (Math::lessEqual(a, level, EPS) && Math::lessEqual(level, b, EPS)) ||
-        (Math::greaterEqual(a, level, EPS) && Math::greaterEqual(level, b, EPS));
+    return (Math::lessEqual(a, level, PEAK_EPS) && Math::lessEqual(level, b, PEAK_EPS)) ||
+        (Math::greaterEqual(a, level, PEAK_EPS) && Math::greaterEqual(level, b, PEAK_EPS));
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ SpectraPeakInfo& SpectraPeakInfo::operator=(const SpectraPeakInfo&)
 void SpectraPeakInfo::preProcess()
 {
     const PeakInfo& in = m_info;
-    if (Math::equal(in.startEnergy, in.endEnergy, EPS)) {
+    if (Math::equal(in.startEnergy, in.endEnergy, PEAK_EPS)) {
         BASE_ALGORITHM_FAILURE(Exception, L"peak info start and end energy is the same.",
                                L"The start and end energy is the same.");
     }
@@ -53,7 +53,7 @@ void SpectraPeakInfo::preProcess()
     if (in.data->size() < 3) {
         PEAK_FAILURE(L"At lest three data points are necessary for the calculation.");
     }
-    if (Math::equal(in.leftRangeEnergy, in.rightRangeEnergy, EPS)) {
+    if (Math::equal(in.leftRangeEnergy, in.rightRangeEnergy, PEAK_EPS)) {
         PEAK_FAILURE(L"The selection range width is zero.");
     }
     // Energies become indices by dividing by the step.
@@ -259,7 +259,7 @@ double SpectraPeakInfo::trapezoidalPeakCentroidX(int first, int second) const
     moment += trapeziumMoment(energyAtIdx(second - 1), h, at(second - 1), yRight);
     moment -= trapeziumMoment(energyAtIdx(first), energyAtIdx(second) - energyAtIdx(first), yLeft, yRight);
     const double area = trapezoidalPeakArea(first, second);
-    if (Math::equal(area, 0.0, EPS)) {
+    if (Math::equal(area, 0.0, PEAK_EPS)) {
         return energyAtIdx(first);
     }
     return moment / area;
@@ -272,7 +272,7 @@ double SpectraPeakInfo::trapeziumArea(double y1, double y2, double width) const
 
 double SpectraPeakInfo::trapeziumCentroidX(double y1, double y2, double width) const
 {
-    if (Math::equal(y1 + y2, 0.0, EPS)) {
+    if (Math::equal(y1 + y2, 0.0, PEAK_EPS)) {
         return width * 0.5;
     }
     return (2.0 * y2 + y1) * width / ((y1 + y2) * 3.0);

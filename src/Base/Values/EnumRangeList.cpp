@@ -9,7 +9,7 @@ namespace Base {
 namespace {
 
 // The located trace text names a fixed line, stable across edits of this file.
-const int traceLine = 94;
+const int enumRangeTraceLine = 94;
 
 }  // namespace
 
@@ -53,8 +53,8 @@ std::vector<int> EnumRangeList::getIndexList() const
     }
     if (getType() != L"Integer") {
         BASE_TRACE(getPackageName(), Error,
-                   locatedMessage(L"Unable to create an index list for >" + getType() + L"< values.", traceLine,
-                                  L"EnumRangeList"));
+                   locatedMessage(L"Unable to create an index list for >" + getType() + L"< values.",
+                                  enumRangeTraceLine, L"EnumRangeList"));
         BASE_ERRLOG(getPackageName(), Error, L"Unable to create an index list.");
         throw Exception(L"Unable to create an index list.");
     }

@@ -8,7 +8,7 @@ namespace Base {
 namespace {
 
 // The located trace text names a fixed line, stable across edits of this file.
-const int traceLine = 195;
+const int rangeTraceLine = 195;
 
 }  // namespace
 
@@ -95,7 +95,7 @@ ValuePair RangeList::createRange(const Value& first, const Value& second)
     }
     if (firstType != m_type) {
         BASE_TRACE(getPackageName(), Error,
-                   locatedMessage(L"ValuePair can't hold different Base::ValuePair's.", traceLine, L"RangeList"));
+                   locatedMessage(L"ValuePair can't hold different Base::ValuePair's.", rangeTraceLine, L"RangeList"));
         BASE_ERRLOG(getPackageName(), Error, L"Unable to add different value types");
         throw Exception(L"Unable to add different value types");
     }

@@ -17,7 +17,7 @@ const Value& side(const std::unique_ptr<Value>& value, const wchar_t* name)
     return *value;
 }
 
-std::unique_ptr<Value> cloneOrNull(const std::unique_ptr<Value>& value)
+std::unique_ptr<Value> cloneValueOrNull(const std::unique_ptr<Value>& value)
 {
     return value ? value->clone() : nullptr;
 }
@@ -30,15 +30,15 @@ ValuePair::ValuePair(const Value& first, const Value& second)
 }
 
 ValuePair::ValuePair(const ValuePair& other)
-    : m_first(cloneOrNull(other.m_first)), m_second(cloneOrNull(other.m_second)), m_type(other.m_type)
+    : m_first(cloneValueOrNull(other.m_first)), m_second(cloneValueOrNull(other.m_second)), m_type(other.m_type)
 {
 }
 
 ValuePair& ValuePair::operator=(const ValuePair& other)
 {
     if (this != &other) {
-        m_first = cloneOrNull(other.m_first);
-        m_second = cloneOrNull(other.m_second);
+        m_first = cloneValueOrNull(other.m_first);
+        m_second = cloneValueOrNull(other.m_second);
         m_type = other.m_type;
     }
     return *this;

@@ -23,8 +23,8 @@ using Base::Registry;
 using Base::RegistryStore;
 using Base::String;
 
-const wchar_t* const product = L"Prod";
-const wchar_t* const company = L"Co";
+const wchar_t* const registryProduct = L"Prod";
+const wchar_t* const registryCompany = L"Co";
 const wchar_t* const userProduct = L"HKEY_CURRENT_USER\\Software\\Co\\Prod";
 const wchar_t* const machineProduct = L"HKEY_LOCAL_MACHINE\\Software\\Co\\Prod";
 
@@ -70,7 +70,7 @@ protected:
 TEST_F(RegistryTest, TypedValuesSurviveARestart)
 {
     {
-        Registry registry(product, company);
+        Registry registry(registryProduct, registryCompany);
         registry.setRootKey(Registry::CurrentUser, true);
         EXPECT_EQ(registry.diveIn(L"1.0\\Main", true), 2);
         registry[L"CmdPort"] = 7781;
@@ -79,7 +79,7 @@ TEST_F(RegistryTest, TypedValuesSurviveARestart)
         registry[L"Ratio"] = 0.125;
     }
     restart();
-    Registry registry(product, company);
+    Registry registry(registryProduct, registryCompany);
     registry.setRootKey(Registry::CurrentUser, false);
     registry.diveIn(L"1.0\\Main", false);
     EXPECT_EQ(registry.at(L"CmdPort").getIntValue(), 7781);
@@ -97,7 +97,7 @@ TEST_F(RegistryTest, TypedValuesSurviveARestart)
 
 TEST_F(RegistryTest, DivingAndClimbing)
 {
-    Registry registry(product, company);
+    Registry registry(registryProduct, registryCompany);
     EXPECT_THROW(registry.diveIn(L"A", true), Base::RegKeyNotFoundException);
     EXPECT_EQ(registry.getSectionName(Registry::LocalSoftware), L"HKEY_LOCAL_MACHINE\\Software");
 
@@ -124,7 +124,7 @@ TEST_F(RegistryTest, DivingAndClimbing)
 TEST_F(RegistryTest, ReadOnlyHiveIsReadButNeverChanged)
 {
     {
-        Registry registry(product, company);
+        Registry registry(registryProduct, registryCompany);
         registry.setRootKey(Registry::LocalMachine, true);
         registry.diveIn(L"1.0\\Main", true);
         registry[L"InstallDirectory"] = String(L"/opt/prod");
@@ -132,7 +132,7 @@ TEST_F(RegistryTest, ReadOnlyHiveIsReadButNeverChanged)
     const std::string before = readTextFile(String(machineHive()).getString(false));
     restart(true);
 
-    Registry registry(product, company);
+    Registry registry(registryProduct, registryCompany);
     registry.setRootKey(Registry::LocalMachine, false);
     EXPECT_EQ(registry.diveIn(L"1.0\\Main", false), 2);
     EXPECT_EQ(registry.at(L"InstallDirectory").getStringValue(), L"/opt/prod");
@@ -144,13 +144,13 @@ TEST_F(RegistryTest, ReadOnlyHiveIsReadButNeverChanged)
     EXPECT_THROW(registry.at(L"InstallDirectory").erase(), Base::PermissionDeniedException);
     EXPECT_EQ(readTextFile(String(machineHive()).getString(false)), before);
 
-    Base::SimpleRegistryAccess access(product, L"1.0", company);
+    Base::SimpleRegistryAccess access(registryProduct, L"1.0", registryCompany);
     EXPECT_EQ(access.getInstallationPath(), L"/opt/prod");
 }
 
 TEST_F(RegistryTest, ReadingWithTheWrongTypeOrText)
 {
-    Registry registry(product, company);
+    Registry registry(registryProduct, registryCompany);
     registry.setRootKey(Registry::CurrentUser, true);
     registry[L"Text"] = String(L"7781");
     registry[L"Half"] = String(L"2.5");
@@ -177,7 +177,7 @@ TEST_F(RegistryTest, ReadingWithTheWrongTypeOrText)
 
 TEST_F(RegistryTest, MultiStringForms)
 {
-    Registry registry(product, company);
+    Registry registry(registryProduct, registryCompany);
     registry.setRootKey(Registry::CurrentUser, true);
     registry[L"List"] = std::vector<String>{L"a", L"b"};
     registry[L"Empty"] = std::vector<String>{};
@@ -202,7 +202,7 @@ TEST_F(RegistryTest, MultiStringForms)
 
 TEST_F(RegistryTest, ValueListIsRefreshedOnlyByMoving)
 {
-    Registry registry(product, company);
+    Registry registry(registryProduct, registryCompany);
     registry.setRootKey(Registry::CurrentUser, true);
     registry.diveIn(L"K", true);
     registry[L"First"] = 1;
@@ -230,7 +230,7 @@ TEST_F(RegistryTest, ValueListIsRefreshedOnlyByMoving)
 
 TEST_F(RegistryTest, LongTextsAndErasedKeys)
 {
-    Registry registry(product, company);
+    Registry registry(registryProduct, registryCompany);
     registry.setRootKey(Registry::CurrentUser, true);
     registry.diveIn(L"Doomed\\Inner", true);
     const String longText(5000, L'x');
@@ -240,7 +240,7 @@ TEST_F(RegistryTest, LongTextsAndErasedKeys)
     registry.diveIn(L"Inner", false);
     EXPECT_EQ(registry.at(L"Long").getStringValue(), longText);
 
-    Registry other(product, company);
+    Registry other(registryProduct, registryCompany);
     other.setRootKey(Registry::CurrentUser, false);
     other.erase(L"Doomed");
     other.erase(L"");
@@ -271,7 +271,7 @@ TEST_F(RegistryTest, HiveFileFromOutsideIsCheckedAndChangesAreSeen)
                   "[Software\\Bad\x01Name]\n"
                   "\"Lost\"=dword:1\n");
     restart();
-    Registry registry(product, company);
+    Registry registry(registryProduct, registryCompany);
     registry.setRootKey(Registry::CurrentUser, false);
     std::vector<String> names;
     for (Base::RegistryValueIterator it = registry.begin(); it != registry.end(); ++it) {
@@ -290,7 +290,7 @@ TEST_F(RegistryTest, HiveFileFromOutsideIsCheckedAndChangesAreSeen)
     // A file that is not a hive is neither read nor replaced.
     writeTextFile(file, "something else\n");
     restart();
-    Registry stranger(product, company);
+    Registry stranger(registryProduct, registryCompany);
     EXPECT_THROW(stranger.setRootKey(Registry::CurrentUser, false), Base::RegKeyNotFoundException);
     EXPECT_THROW(stranger.setRootKey(Registry::CurrentUser, true), Base::PermissionDeniedException);
     EXPECT_EQ(readTextFile(file), "something else\n");
@@ -299,7 +299,7 @@ TEST_F(RegistryTest, HiveFileFromOutsideIsCheckedAndChangesAreSeen)
 TEST_F(RegistryTest, SimpleAccessReadsTheMachineKey)
 {
     {
-        Registry registry(product, company);
+        Registry registry(registryProduct, registryCompany);
         registry.setRootKey(Registry::LocalMachine, true);
         registry.diveIn(L"2.0\\Main", true);
         registry[L"InstallDirectory"] = String(L"/opt/p");
@@ -308,7 +308,7 @@ TEST_F(RegistryTest, SimpleAccessReadsTheMachineKey)
         registry.diveIn(L"Vendor\\Tool", true);
         registry[L"Path"] = String(L"/usr/tool");
     }
-    Base::SimpleRegistryAccess access(product, L"2.0", company);
+    Base::SimpleRegistryAccess access(registryProduct, L"2.0", registryCompany);
     EXPECT_EQ(access.getInstallationPath(), L"/opt/p");
     EXPECT_EQ(access.getQuorvexRegistryValue(L"Main", L"Port"), L"7780");
     EXPECT_EQ(access.getQuorvexRegistryValue(L"Main", L"InstallDirectory"), L"/opt/p");
@@ -316,7 +316,7 @@ TEST_F(RegistryTest, SimpleAccessReadsTheMachineKey)
     EXPECT_EQ(access.getLocalSoftwareRegistryValue(L"Vendor\\Tool", L"Path"), L"/usr/tool");
     EXPECT_EQ(access.getLocalSoftwareRegistryValue(L"Vendor\\Missing", L"Path"), L"");
 
-    Base::SimpleRegistryAccess otherVersion(product, L"3.0", company);
+    Base::SimpleRegistryAccess otherVersion(registryProduct, L"3.0", registryCompany);
     EXPECT_THROW(otherVersion.getInstallationPath(), Base::RegKeyNotFoundException);
 }
 
@@ -325,7 +325,7 @@ TEST_F(RegistryTest, ThreadsShareTheStore)
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t] {
-            Registry registry(product, company);
+            Registry registry(registryProduct, registryCompany);
             registry.setRootKey(Registry::CurrentUser, true);
             registry.diveIn(L"Thread" + std::to_wstring(t), true);
             for (int i = 0; i < 25; ++i) {
@@ -338,7 +338,7 @@ TEST_F(RegistryTest, ThreadsShareTheStore)
         thread.join();
     }
     restart();
-    Registry registry(product, company);
+    Registry registry(registryProduct, registryCompany);
     for (int t = 0; t < 4; ++t) {
         registry.setRootKey(Registry::CurrentUser, false);
         registry.diveIn(L"Thread" + std::to_wstring(t), false);

@@ -121,8 +121,12 @@ FAULTING std::size_t lengthInTheCLibrary()
 // Runs the fault and reports on stderr which class arrived with which message.
 template <typename Fault> std::string caughtBy(Fault fault)
 {
+    // Called through a pointer that the optimiser cannot follow: clang takes a function that calls
+    // nothing (a trapping instruction, a recursion) for one that cannot throw, and would drop the
+    // handlers below.
+    void (*volatile run)(Fault&) = [](Fault& call) { call(); };
     try {
-        fault();
+        run(fault);
     } catch (const Base::MathException& e) {
         return "MathException: " + e.getMessage().getString(false);
     } catch (const Base::Exception& e) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-Base::String wide(const std::string& text)
+Base::String wideText(const std::string& text)
 {
     return Base::String(text, false);
 }
@@ -24,7 +24,7 @@ TEST(MemoryMappedFileTest, MapsTheWholeFileAndKeepsWritesToTheViewPrivate)
     const std::string content("\x01\x02\0\xff mapped", 11);
     writeTextFile(path, content);
 
-    Base::MemoryMappedFile file(wide(path));
+    Base::MemoryMappedFile file(wideText(path));
     void* address = nullptr;
     uint64_t length = 0;
     file.getAccessInfo(&address, &length);
@@ -41,19 +41,19 @@ TEST(MemoryMappedFileTest, FailureIsReportedAndAnEmptyFileMapsEmpty)
 {
     TemporaryFolder folder;
     EXPECT_TRUE(throwsWith<Base::FileAccessException>(
-        [&] { Base::MemoryMappedFile missing(wide(folder.file("missing.bin"))); },
+        [&] { Base::MemoryMappedFile missing(wideText(folder.file("missing.bin"))); },
         [&](const Base::FileAccessException& exception) {
             EXPECT_EQ(exception.getReason(), Base::FileAccessException::FileAccessNotFound);
-            EXPECT_EQ(exception.getFileName(), wide(folder.file("missing.bin")));
+            EXPECT_EQ(exception.getFileName(), wideText(folder.file("missing.bin")));
         }));
     EXPECT_TRUE(throwsWith<Base::FileAccessException>(
-        [&] { Base::MemoryMappedFile folderItself(wide(folder.file(""))); },
+        [&] { Base::MemoryMappedFile folderItself(wideText(folder.file(""))); },
         [](const Base::FileAccessException& exception) {
             EXPECT_EQ(exception.getReason(), Base::FileAccessException::FileAccessError) << exception.getMessage();
         }));
 
     writeTextFile(folder.file("empty.bin"), "");
-    Base::MemoryMappedFile empty(wide(folder.file("empty.bin")));
+    Base::MemoryMappedFile empty(wideText(folder.file("empty.bin")));
     void* address = &folder;
     uint64_t length = 1;
     empty.getAccessInfo(&address, &length);
@@ -76,7 +76,7 @@ TEST(MemoryMappedFileTest, LengthBeyondFourGibibytesIsKept)
         }
         ::close(fd);
     }
-    Base::MemoryMappedFile file(wide(path));
+    Base::MemoryMappedFile file(wideText(path));
     ASSERT_EQ(file.getLength(), size);
     void* address = nullptr;
     uint64_t length = 0;

@@ -21,7 +21,7 @@ using namespace Base;
 using namespace std::chrono_literals;
 using WrapperPtr = std::unique_ptr<ThreadPoolThreadWrapper>;
 
-constexpr auto NotYet = 100ms;
+constexpr auto PoolNotYet = 100ms;
 
 // Records the thread it ran on, then blocks until released.
 class GateRunnable : public Runnable {
@@ -139,7 +139,7 @@ TEST_F(ThreadPoolTest, FullLaneKeepsTheRequestUntilAThreadIsFree)
         GateRunnable& waiting = newRunnable(false);
         auto request =
             std::async(std::launch::async, [&] { return WrapperPtr(pool().getThread(lane, &waiting, true)); });
-        EXPECT_EQ(request.wait_for(NotYet), std::future_status::timeout) << "the lane must not grow further";
+        EXPECT_EQ(request.wait_for(PoolNotYet), std::future_status::timeout) << "the lane must not grow further";
         busy[1 % c.mostThreads]->release.open();
         ASSERT_EQ(request.wait_for(10s), std::future_status::ready);
         WrapperPtr served = request.get();
@@ -240,7 +240,7 @@ TEST_F(ThreadPoolTest, WrapperSeesOnlyItsOwnCycle)
     EXPECT_TRUE(firstWrapper->running());
 
     auto waiting = std::async(std::launch::async, [&] { return firstWrapper->wait(); });
-    EXPECT_EQ(waiting.wait_for(NotYet), std::future_status::timeout);
+    EXPECT_EQ(waiting.wait_for(PoolNotYet), std::future_status::timeout);
     first.release.open();
     ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready);
     EXPECT_TRUE(waiting.get()) << "it had to wait";
@@ -353,7 +353,7 @@ TEST_F(ThreadPoolTest, ShutdownWaitsForWorkingRunnables)
     std::vector<WrapperPtr> wrappers;
     GateRunnable& busy = occupy(lane, wrappers);
     auto shutdown = std::async(std::launch::async, [&] { pool().shutdownThreadLane(lane); });
-    EXPECT_EQ(shutdown.wait_for(NotYet), std::future_status::timeout);
+    EXPECT_EQ(shutdown.wait_for(PoolNotYet), std::future_status::timeout);
     EXPECT_TRUE(wrappers[0]->running()) << "still running while its lane ends";
     busy.release.open();
     ASSERT_EQ(shutdown.wait_for(10s), std::future_status::ready);
@@ -407,7 +407,7 @@ TEST_F(ThreadPoolTest, RunnableAskingItsOwnFullLaneWaitsOnlyWhileAnotherThreadCa
     WrapperPtr requesterWrapper(pool().getThread(pair, &requester, true));
     ASSERT_NE(requesterWrapper, nullptr);
     ASSERT_TRUE(requester.requesting.waitFor());
-    EXPECT_FALSE(requester.answered.waitFor(NotYet));
+    EXPECT_FALSE(requester.answered.waitFor(PoolNotYet));
     other.release.open();
     ASSERT_TRUE(requester.answered.waitFor());
     EXPECT_NE(requester.served, nullptr);

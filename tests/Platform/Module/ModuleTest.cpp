@@ -13,7 +13,7 @@
 
 namespace {
 
-std::wstring wide(const std::string& text)
+std::wstring widePath(const std::string& text)
 {
     return std::wstring(text.begin(), text.end());
 }
@@ -43,7 +43,7 @@ std::vector<char> readFile(const std::string& path)
 
 TEST(ModuleTest, LibrariesAreLoadedByPathOrWindowsName)
 {
-    void* module = loadLibraryModule(wide(PLATFORM_TEST_MODULE));
+    void* module = loadLibraryModule(widePath(PLATFORM_TEST_MODULE));
     ASSERT_NE(module, nullptr);
     auto* create = reinterpret_cast<int (*)()>(getRoutineAddress(module, L"createInstance"));
     ASSERT_NE(create, nullptr);
@@ -65,7 +65,7 @@ TEST(ModuleTest, LibrariesAreLoadedByPathOrWindowsName)
 
 TEST(ModuleTest, ResourcesAreFoundByIdAndTypeAndCopiedAsText)
 {
-    void* module = loadLibraryModule(wide(PLATFORM_TEST_MODULE));
+    void* module = loadLibraryModule(widePath(PLATFORM_TEST_MODULE));
     ASSERT_NE(module, nullptr);
     const struct {
         int id;
@@ -115,7 +115,7 @@ TEST(ModuleTest, VersionRecordsOfLibrariesAndTheProgram)
         const char* fileName;
     } cases[] = {
         {L"", L"Platform", false, "Platform", "libPlatform.so"},
-        {wide(folderOf(PLATFORM_LIBRARY)), L"Platform", false, "Platform", "libPlatform.so"},
+        {widePath(folderOf(PLATFORM_LIBRARY)), L"Platform", false, "Platform", "libPlatform.so"},
         {L"", L"", true, "PlatformModuleTests", "PlatformModuleTests"},
         {L"/no/such/folder", L"", true, "PlatformModuleTests", "PlatformModuleTests"},  // folder unused
         {L"", L"PlatformModuleTests", true, "PlatformModuleTests", "PlatformModuleTests"},
@@ -190,7 +190,7 @@ TEST(ModuleTest, FilesWithoutUsableRecordsGiveNoBlock)
     for (size_t i = 0; i < variants.size(); ++i) {
         std::ofstream(path, std::ios::binary | std::ios::trunc)
             .write(variants[i].data(), static_cast<std::streamsize>(variants[i].size()));
-        unsigned char* block = getModuleMetaInfo(wide(folder), L"Damaged", false);
+        unsigned char* block = getModuleMetaInfo(widePath(folder), L"Damaged", false);
         std::wstring prefix;
         setupQuery(block, prefix);
         queryMetaDataValue(block, "\\StringFileInfo\\040904b0\\ProductName");

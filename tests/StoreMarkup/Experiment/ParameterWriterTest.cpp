@@ -30,7 +30,7 @@ long long negated(long long value)
     return static_cast<long long>(0ULL - static_cast<unsigned long long>(value));
 }
 
-std::vector<std::string> linesOf(const std::string& text)
+std::vector<std::string> splitLines(const std::string& text)
 {
     std::vector<std::string> lines;
     size_t begin = 0;
@@ -68,7 +68,7 @@ struct ParameterFiles {
     {
         Store::XmlExperimentStructureParametersWriter(Base::String(path, false), &experiment).writeGroup(group, &store);
     }
-    std::vector<std::string> lines() const { return linesOf(readTextFile(path)); }
+    std::vector<std::string> lines() const { return splitLines(readTextFile(path)); }
     // The setter calls of a reader of the written document.
     std::vector<std::string> readBack(RecordingSetter& setter) const
     {

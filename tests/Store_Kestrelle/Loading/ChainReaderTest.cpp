@@ -24,9 +24,9 @@ using ::testing::StartsWith;
 const std::vector<std::string> smallRecording{
     "--chains", "1", "--bricklets", "6", "--kinds", "images,spectra", "--max-file-length", "4096"};
 
-const std::string first = "Sample-Chain1_0001.zelb";
-const std::string second = "Sample-Chain1_0002.zelb";
-const std::string third = "Sample-Chain1_0003.zelb";
+const std::string firstFile = "Sample-Chain1_0001.zelb";
+const std::string secondFile = "Sample-Chain1_0002.zelb";
+const std::string thirdFile = "Sample-Chain1_0003.zelb";
 
 Outcome readRecording(const Recording& recording, const std::set<Base::String>& filter = {}, bool processors = false)
 {
@@ -74,8 +74,8 @@ TEST(ChainReaderTest, EndingsOfWholeAndDamagedChains)
          {},
          3,
          " successfully read",
-         {"Result file >" + first + "< successfully read", "Result file >" + second + "< successfully read",
-          "Result file >" + third + "< successfully read"},
+         {"Result file >" + firstFile + "< successfully read", "Result file >" + secondFile + "< successfully read",
+          "Result file >" + thirdFile + "< successfully read"},
          6},
         {"filter of one data file",
          [](const Recording&) {},
@@ -86,9 +86,9 @@ TEST(ChainReaderTest, EndingsOfWholeAndDamagedChains)
          1},
         {"structure level 0100 (of a file without parameters)",
          [](const Recording& r) {
-             std::string bytes = readBytes(r.path(second));
+             std::string bytes = readBytes(r.path(secondFile));
              bytes.replace(8, 4, "0100");
-             writeBytes(r.path(second), bytes);
+             writeBytes(r.path(secondFile), bytes);
          },
          {},
          3,
@@ -97,9 +97,9 @@ TEST(ChainReaderTest, EndingsOfWholeAndDamagedChains)
          6},
         {"structure level 0102",
          [](const Recording& r) {
-             std::string bytes = readBytes(r.path(first));
+             std::string bytes = readBytes(r.path(firstFile));
              bytes.replace(8, 4, "0102");
-             writeBytes(r.path(first), bytes);
+             writeBytes(r.path(firstFile), bytes);
          },
          {},
          5,
@@ -107,16 +107,16 @@ TEST(ChainReaderTest, EndingsOfWholeAndDamagedChains)
          {"Unsupported file structure level >V01.02<"},
          0},
         {"open recording ending between chunks",
-         [](const Recording& r) { rewriteBefore(r, third, "EOED", ""); },
+         [](const Recording& r) { rewriteBefore(r, thirdFile, "EOED", ""); },
          {},
          3,
          " successfully read",
-         {"Result file >" + third + "<: Premature end of file found"},
+         {"Result file >" + thirdFile + "<: Premature end of file found"},
          6},
         {"last chunk cut off",
          [](const Recording& r) {
-             const std::string bytes = readBytes(r.path(third));
-             writeBytes(r.path(third), bytes.substr(0, bytes.size() - 20));
+             const std::string bytes = readBytes(r.path(thirdFile));
+             writeBytes(r.path(thirdFile), bytes.substr(0, bytes.size() - 20));
          },
          {},
          5,
@@ -124,11 +124,11 @@ TEST(ChainReaderTest, EndingsOfWholeAndDamagedChains)
          {},
          -1},
         {"missing next file",
-         [](const Recording& r) { std::filesystem::remove(r.path(second)); },
+         [](const Recording& r) { std::filesystem::remove(r.path(secondFile)); },
          {},
          5,
          " - reading finished with error status",
-         {"Unable to access result file >" + second + "<", "Error while processing chnk_Chain"},
+         {"Unable to access result file >" + secondFile + "<", "Error while processing chnk_Chain"},
          -1},
         {"missing data file",
          [&](const Recording& r) { std::filesystem::remove(r.path(dataFile)); },
@@ -171,7 +171,7 @@ TEST(ChainReaderTest, EndingsOfWholeAndDamagedChains)
     };
     TemporaryFolder scratch;
     const Recording master(scratch, "master", smallRecording);
-    ASSERT_EQ(master.files, (std::vector<std::string>{first, second, third}));
+    ASSERT_EQ(master.files, (std::vector<std::string>{firstFile, secondFile, thirdFile}));
     ASSERT_EQ(master.bricklets, 6u);
     int number = 0;
     for (const Row& row : rows) {
@@ -182,7 +182,7 @@ TEST(ChainReaderTest, EndingsOfWholeAndDamagedChains)
         row.damage(recording);
         const Outcome outcome = readRecording(recording, row.filter);
         EXPECT_EQ(outcome.status, row.status);
-        EXPECT_EQ(outcome.statusText, ending(first, row.end));
+        EXPECT_EQ(outcome.statusText, ending(firstFile, row.end));
         for (const std::string& text : row.texts) {
             EXPECT_THAT(outcome.messages, Contains(text));
         }
@@ -199,7 +199,7 @@ TEST(ChainReaderTest, RefusedNamesAndChainsThatComeBack)
     TemporaryFolder scratch;
     const Recording master(scratch, "master", smallRecording);
     // Bait: a valid next file and a valid data file beside and above the folder.
-    std::filesystem::copy_file(master.path(second), scratch.file("x"));
+    std::filesystem::copy_file(master.path(secondFile), scratch.file("x"));
     std::filesystem::copy_file(master.path("Sample-Chain1--1_1.Z_zelb"), scratch.file("bait--1_1.Z_zelb"));
     const std::u16string refused[] = {u"../x", u"/abs", u"a\\b", u"C:x", u".", u""};
     int number = 0;
@@ -214,21 +214,21 @@ TEST(ChainReaderTest, RefusedNamesAndChainsThatComeBack)
         SCOPED_TRACE(narrow(name));
         {
             const Recording recording = copyOf();
-            rewriteBefore(recording, first, "CHAI", chainChunk(name));
+            rewriteBefore(recording, firstFile, "CHAI", chainChunk(name));
             const Outcome outcome = readRecording(recording);
             EXPECT_EQ(outcome.status, 5);
-            EXPECT_EQ(outcome.statusText, ending(first, " - reading finished with error status"));
+            EXPECT_EQ(outcome.statusText, ending(firstFile, " - reading finished with error status"));
             EXPECT_THAT(outcome.messages,
-                        Contains("Result file >" + first + "<: the next file of the chain >" + narrow(name) +
+                        Contains("Result file >" + firstFile + "<: the next file of the chain >" + narrow(name) +
                                  "< is no file of the chain's folder"));
         }
         {
             // In place of a reference to a data file: like a missing data file, and the chain goes on.
             const Recording recording = copyOf();
-            const Chunk reference = findChunk(recording, third, "BREF");
-            std::string bytes = readBytes(recording.path(third));
+            const Chunk reference = findChunk(recording, thirdFile, "BREF");
+            std::string bytes = readBytes(recording.path(thirdFile));
             bytes.replace(static_cast<size_t>(reference.offset), reference.bytes.size(), referenceChunk(name));
-            writeBytes(recording.path(third), bytes);
+            writeBytes(recording.path(thirdFile), bytes);
             const Outcome outcome = readRecording(recording);
             EXPECT_EQ(outcome.status, 3);
             EXPECT_THAT(outcome.messages, Contains("Failed to open >" + narrow(name) + "<"));
@@ -240,7 +240,8 @@ TEST(ChainReaderTest, RefusedNamesAndChainsThatComeBack)
         std::string file;
         std::string next;
     };
-    const Cycle cycles[] = {{"file naming itself", first, first}, {"second naming the first", second, first}};
+    const Cycle cycles[] = {{"file naming itself", firstFile, firstFile},
+                            {"second naming the first", secondFile, firstFile}};
     for (const Cycle& cycle : cycles) {
         SCOPED_TRACE(cycle.name);
         const Recording recording = copyOf();
@@ -279,7 +280,7 @@ TEST(ChainReaderTest, ChunksBeyondTheEndOfTheirFile)
         const Recording recording = copyOf();
         Fields header;
         header.addInt32(row.id).addInt32(0x7FFFFFFF).addInt32(ResultImage::newYear2012).addInt32(0);
-        rewriteBefore(recording, second, "CHAI", header.getData() + std::string(64, 'x'));
+        rewriteBefore(recording, secondFile, "CHAI", header.getData() + std::string(64, 'x'));
         const Outcome outcome = readRecording(recording);
         EXPECT_EQ(outcome.status, 5);
         EXPECT_THAT(outcome.messages, Contains(std::string("Error while processing ") + row.kindName));
@@ -287,12 +288,12 @@ TEST(ChainReaderTest, ChunksBeyondTheEndOfTheirFile)
     for (int trailing = 1; trailing <= 15; ++trailing) {
         SCOPED_TRACE(trailing);
         const Recording recording = copyOf();
-        rewriteBefore(recording, third, "EOED", std::string(static_cast<size_t>(trailing), '\0'));
+        rewriteBefore(recording, thirdFile, "EOED", std::string(static_cast<size_t>(trailing), '\0'));
         const Outcome outcome = readRecording(recording);
         if (trailing < 4) {
             // Not even a chunk id: the file ends early, as an open recording does.
             EXPECT_EQ(outcome.status, 3);
-            EXPECT_THAT(outcome.messages, Contains("Result file >" + third + "<: Premature end of file found"));
+            EXPECT_THAT(outcome.messages, Contains("Result file >" + thirdFile + "<: Premature end of file found"));
         } else {
             EXPECT_EQ(outcome.status, 5);
             EXPECT_THAT(outcome.messages, Contains("Error while processing chnk_Unknown"));
@@ -342,8 +343,8 @@ TEST(ChainReaderTest, KindTable)
         Recording recording = master;
         recording.folder = scratch.file("row" + std::to_string(++number));
         std::filesystem::copy(master.folder, recording.folder);
-        const Chunk chain = findChunk(recording, first, "CHAI");
-        rewriteBefore(recording, first, "CHAI", makeChunk(row.id, Fields().addBytes("ab")) + chain.bytes);
+        const Chunk chain = findChunk(recording, firstFile, "CHAI");
+        rewriteBefore(recording, firstFile, "CHAI", makeChunk(row.id, Fields().addBytes("ab")) + chain.bytes);
         const Outcome outcome = readRecording(recording, {}, row.readProcessors);
         EXPECT_EQ(outcome.status, row.status);
         if (row.kindName != nullptr) {

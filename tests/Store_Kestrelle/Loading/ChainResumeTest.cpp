@@ -33,7 +33,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::Not;
 
-const std::string first = "Sample-Chain1_0001.zelb";
+const std::string chainStartFile = "Sample-Chain1_0001.zelb";
 
 // Counts the result set's events by hint; can hold the reader at the first bricklet until released.
 class EventCounter : public Store::ExpResultsListener {
@@ -97,10 +97,10 @@ TEST(ChainResumeTest, StartDecisionsOnResultSetsReadBefore)
 {
     TemporaryFolder scratch;
     const Recording recording(scratch, "r", {"--chains", "1", "--bricklets", "6", "--kinds", "images,spectra"});
-    const std::string path = recording.path(first);
+    const std::string path = recording.path(chainStartFile);
     const Base::String a = L"Sample-Chain1--1_1.Z_zelb";
     const Base::String b = L"Sample-Chain1--1_2.Z_zelb";
-    const std::string prefix = "DSPFResultChainReader >" + first + "<: ";
+    const std::string prefix = "DSPFResultChainReader >" + chainStartFile + "<: ";
     LogCapture capture;
     capture.setLevel(Base::Trace, Store::getPackageName(), Base::Warning);
 
@@ -160,8 +160,8 @@ TEST(ChainResumeTest, ContinuesAGrownRecording)
     const std::string cut = complete.files[complete.files.size() - 2];
     std::vector<std::string> expectedFiles;
     {
-        Store::ExpResult fresh{Base::String(complete.path(first), false)};
-        ASSERT_EQ(ChainReading::readChain(fresh, complete.path(first)).bricklets, 12);
+        Store::ExpResult fresh{Base::String(complete.path(chainStartFile), false)};
+        ASSERT_EQ(ChainReading::readChain(fresh, complete.path(chainStartFile)).bricklets, 12);
         expectedFiles = ChainReading::brickletFiles(fresh);
     }
 
@@ -176,12 +176,12 @@ TEST(ChainResumeTest, ContinuesAGrownRecording)
     }
     writeBytes(folder + "/" + cut, half);
 
-    Store::ExpResult result{Base::String(folder + "/" + first, false)};
+    Store::ExpResult result{Base::String(folder + "/" + chainStartFile, false)};
     EventCounter events;
     result.addListener(events);
-    const Outcome open = ChainReading::readChain(result, folder + "/" + first);
+    const Outcome open = ChainReading::readChain(result, folder + "/" + chainStartFile);
     EXPECT_EQ(open.status, 3);
-    EXPECT_EQ(open.statusText, ending(first, " successfully read"));
+    EXPECT_EQ(open.statusText, ending(chainStartFile, " successfully read"));
     EXPECT_THAT(open.messages, Contains("Result file >" + cut + "<: Premature end of file found"));
     EXPECT_LT(open.bricklets, 12);
 
@@ -191,16 +191,17 @@ TEST(ChainResumeTest, ContinuesAGrownRecording)
     LogCapture capture;
     capture.setLevel(Base::Trace, Store::getPackageName(), Base::Warning);
     const size_t earlier = open.messages.size();
-    const Outcome grown = ChainReading::readChain(result, folder + "/" + first);
+    const Outcome grown = ChainReading::readChain(result, folder + "/" + chainStartFile);
     const std::vector<std::string> added(grown.messages.begin() + static_cast<std::ptrdiff_t>(earlier),
                                          grown.messages.end());
-    EXPECT_THAT(warningTraces(capture),
-                ElementsAre("Warning: DSPFResultChainReader >" + first + "<: Continue read already read ExpResult"));
+    EXPECT_THAT(
+        warningTraces(capture),
+        ElementsAre("Warning: DSPFResultChainReader >" + chainStartFile + "<: Continue read already read ExpResult"));
     EXPECT_EQ(grown.status, 3);
-    EXPECT_EQ(grown.statusText, ending(first, " successfully read"));
+    EXPECT_EQ(grown.statusText, ending(chainStartFile, " successfully read"));
     EXPECT_THAT(added, Contains("Result file >" + last + "< successfully read"));
     // It went on in the file it had stopped in.
-    EXPECT_THAT(added, Not(Contains("Result file >" + first + "< successfully read")));
+    EXPECT_THAT(added, Not(Contains("Result file >" + chainStartFile + "< successfully read")));
     EXPECT_EQ(grown.bricklets, 12);
     EXPECT_EQ(events.count(Store::ExpResultsEvent::ExpResultBrickletAdded), 12);
     EXPECT_EQ(events.count(Store::ExpResultsEvent::ExpResultBrickletBeginRemove), 0);
@@ -231,13 +232,13 @@ TEST(ChainResumeTest, ReadsWhileAWriterAppends)
             std::filesystem::copy_file(entry.path(), folder + "/" + entry.path().filename().string());
         }
     }
-    writeBytes(folder + "/" + first, fileHeader);
-    Store::ExpResult result{Base::String(folder + "/" + first, false)};
+    writeBytes(folder + "/" + chainStartFile, fileHeader);
+    Store::ExpResult result{Base::String(folder + "/" + chainStartFile, false)};
     EventCounter events;
     result.addListener(events);
     // A first read before the writer starts, so that at least one read meets the recording unfinished
     // however the threads are scheduled.
-    EXPECT_EQ(ChainReading::readChain(result, folder + "/" + first).status, 3);
+    EXPECT_EQ(ChainReading::readChain(result, folder + "/" + chainStartFile).status, 3);
     std::atomic<bool> written{false};
     std::thread writer([&] {
         for (size_t index = 0; index < complete.files.size(); ++index) {
@@ -258,10 +259,10 @@ TEST(ChainResumeTest, ReadsWhileAWriterAppends)
         written = true;
     });
     while (!written) {
-        ChainReading::readChain(result, folder + "/" + first);
+        ChainReading::readChain(result, folder + "/" + chainStartFile);
     }
     writer.join();
-    const Outcome final = ChainReading::readChain(result, folder + "/" + first);
+    const Outcome final = ChainReading::readChain(result, folder + "/" + chainStartFile);
     EXPECT_EQ(final.status, 3);
     EXPECT_THAT(final.messages, Contains("Result file >" + complete.files.back() + "< successfully read"));
     EXPECT_EQ(final.bricklets, 12);
@@ -297,7 +298,7 @@ private:
 TEST(ChainResumeTest, BytesAppendedBeforeTheFileIsClosedAreReadNextTime)
 {
     TemporaryFolder scratch;
-    const std::string path = scratch.file(first);
+    const std::string path = scratch.file(chainStartFile);
     const std::string end = endChunk();
     writeBytes(path, fileHeader + fileSeqChunk(1) + end.substr(0, 10));
     AppendOnFailedChunk writer(path, end.substr(10));
@@ -309,12 +310,12 @@ TEST(ChainResumeTest, BytesAppendedBeforeTheFileIsClosedAreReadNextTime)
     Base::LogManager::getInstance().removeHandler(writer);
     ASSERT_TRUE(writer.isAppended());
     EXPECT_EQ(cut.status, 5);
-    EXPECT_EQ(cut.statusText, ending(first, " - reading finished with error status"));
+    EXPECT_EQ(cut.statusText, ending(chainStartFile, " - reading finished with error status"));
 
     const Outcome grown = ChainReading::readChain(result, path);
     EXPECT_EQ(grown.status, 3);
-    EXPECT_EQ(grown.statusText, ending(first, " successfully read"));
-    EXPECT_THAT(grown.messages, Contains("Result file >" + first + "< successfully read"));
+    EXPECT_EQ(grown.statusText, ending(chainStartFile, " successfully read"));
+    EXPECT_THAT(grown.messages, Contains("Result file >" + chainStartFile + "< successfully read"));
 }
 
 // Past 9999 the file names get a fifth digit and sort before the older names: a grown last file is
@@ -357,7 +358,7 @@ TEST(ChainResumeTest, CancelStopsBeforeTheNextChunk)
 {
     TemporaryFolder scratch;
     const Recording recording(scratch, "r", {"--chains", "1", "--bricklets", "12", "--kinds", "images,spectra"});
-    const std::string path = recording.path(first);
+    const std::string path = recording.path(chainStartFile);
     Store::ExpResult result{Base::String(path, false)};
     EventCounter events;
     events.holdFirstBricklet();
@@ -374,7 +375,7 @@ TEST(ChainResumeTest, CancelStopsBeforeTheNextChunk)
         reader.cancelReading();
     }
     EXPECT_EQ(result.getReadStatus(), Store::ExpResult::rs_Aborted);
-    EXPECT_EQ(result.getStatus().getString(false), ending(first, " - reading aborted"));
+    EXPECT_EQ(result.getStatus().getString(false), ending(chainStartFile, " - reading aborted"));
     EXPECT_EQ(result.getBrickletCount(nullptr), 1);
     states.waitFinished();
     reader.waitForEnd();
@@ -406,7 +407,7 @@ TEST(ChainResumeTest, BrickletBeyondFourGibibytes)
             }
         }
     }
-    const std::string path = folder + "/" + first;
+    const std::string path = folder + "/" + chainStartFile;
     const int fd = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
     ASSERT_GE(fd, 0);
     int64_t offset = 0;
@@ -464,7 +465,7 @@ TEST(ChainResumeTest, EveryRunEndsWithAFinalStatus)
 {
     TemporaryFolder scratch;
     const Recording recording(scratch, "r", {"--chains", "1", "--bricklets", "6", "--kinds", "images"});
-    const std::string path = recording.path(first);
+    const std::string path = recording.path(chainStartFile);
     {
         // A last file that shrank below the position where reading would go on.
         Store::ExpResult result{Base::String(path, false)};
@@ -474,7 +475,7 @@ TEST(ChainResumeTest, EveryRunEndsWithAFinalStatus)
         writeBytes(last, bytes.substr(0, bytes.size() / 2));
         const Outcome shrunk = ChainReading::readChain(result, path);
         EXPECT_EQ(shrunk.status, 5);
-        EXPECT_EQ(shrunk.statusText, ending(first, " - reading finished with error status"));
+        EXPECT_EQ(shrunk.statusText, ending(chainStartFile, " - reading finished with error status"));
         const std::string resume = "Result file >" + recording.files.back() + "<: the position ";
         bool named = false;
         for (const std::string& message : shrunk.messages) {
@@ -501,7 +502,7 @@ TEST(ChainResumeTest, EveryRunEndsWithAFinalStatus)
         EXPECT_EQ(states.getStates(), (std::vector<int>{0, 1}));
         EXPECT_EQ(result.getReadStatus(), Store::ExpResult::rs_FinishedWithError);
         EXPECT_THAT(ChainReading::outcomeOf(result).messages,
-                    Contains(::testing::StartsWith("Exception while processing " + first + ": ")));
+                    Contains(::testing::StartsWith("Exception while processing " + chainStartFile + ": ")));
         std::filesystem::rename(moved, path);
         // The next load reads the set as a new one.
         EXPECT_EQ(ChainReading::readChain(result, path).status, 3);

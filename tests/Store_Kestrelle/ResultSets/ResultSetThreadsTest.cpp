@@ -27,7 +27,7 @@ using Store::ExpResultsEvent;
 using testing::HasSubstr;
 using testing::StartsWith;
 
-Base::String wide(const std::string& text)
+Base::String wideText(const std::string& text)
 {
     return Base::String(text, false);
 }
@@ -106,8 +106,8 @@ TEST(ResultSetThreads, BlockingHintsLeaveEveryLockFree)
     ExpResultManager manager;
     WaitingListener listener(manager);
     manager.addListener(listener);
-    ExpResult* result = manager.createExperimentResult(wide(chain.getFirstFilePath()));
-    ExpResult* second = manager.createExperimentResult(wide(other.getFirstFilePath()));
+    ExpResult* result = manager.createExperimentResult(wideText(chain.getFirstFilePath()));
+    ExpResult* second = manager.createExperimentResult(wideText(other.getFirstFilePath()));
     other.feed(*second);
     second->setReadStatus(ExpResult::rs_FinishedSuccessfully);
     // A duplicate removal inside addBricklet.
@@ -117,7 +117,7 @@ TEST(ResultSetThreads, BlockingHintsLeaveEveryLockFree)
     // Clearing a set, removing it, clearing the registry.
     result->clearData();
     chain.feed(*result);
-    manager.removeExperimentResult(wide(chain.getFirstFilePath()));
+    manager.removeExperimentResult(wideText(chain.getFirstFilePath()));
     manager.clear();
     EXPECT_EQ(listener.getWaited(), (std::vector<int>{3, 9, 3, 3, 3, 5, 9, 3, 3, 7}));
     manager.removeListener(listener);
@@ -148,7 +148,7 @@ TEST(ResultSetThreads, ThrowingListenerStopsWhatFollowsItsAnnouncement)
     ExpResultManager manager;
     ThrowingListener throwing(ExpResultsEvent::ExpResultBeginRemove);
     manager.addListener(throwing);
-    const Base::String key = wide(chain.getFirstFilePath());
+    const Base::String key = wideText(chain.getFirstFilePath());
     ExpResult* result = manager.createExperimentResult(key);
     ThrowingListener onRemoval(ExpResultsEvent::ExpResultBrickletBeginRemove);
     result->addListener(onRemoval);
@@ -209,7 +209,7 @@ TEST(ResultSetThreads, BindingWhileOthersRead)
         }
     } bridge(pointers);
     manager.addListener(bridge);
-    ExpResult* result = manager.createExperimentResult(wide(chain.getFirstFilePath()));
+    ExpResult* result = manager.createExperimentResult(wideText(chain.getFirstFilePath()));
 
     std::atomic<bool> done{false};
     std::atomic<int> rounds{0};

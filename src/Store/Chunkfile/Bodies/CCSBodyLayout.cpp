@@ -18,13 +18,13 @@ namespace {
 using Field = ChunkFieldDescription;
 using TableSets = std::vector<ChunkCCS::TableSet>;
 
-const TemporarySignature placeholder;
+const TemporarySignature ccsPlaceholder;
 const wchar_t* const postFactorName = L"PostFactor";
 const wchar_t* const factorName = L"Factor";
 const wchar_t* const preFactorName = L"PreFactor";
 const wchar_t* const triangularName = L"triangular";
 
-int64_t lengthOf(const Base::String& text)
+int64_t ccsLengthOf(const Base::String& text)
 {
     return DSPFBodyEncoder::getStringLength(text);
 }
@@ -493,15 +493,15 @@ int64_t CCSBodyLayout::getDictionaryPartLength(const Body& body)
 {
     int64_t length = 8 + 4;
     for (const ChunkCCS::AxisDescription& axis : body.axes) {
-        length += 16 + lengthOf(axis.m_name) + lengthOf(axis.m_scanFunctionTypeName);
+        length += 16 + ccsLengthOf(axis.m_name) + ccsLengthOf(axis.m_scanFunctionTypeName);
     }
     length += 4;
     for (const ChunkCCS::ChannelDescription& channel : body.channels) {
-        length += 16 + lengthOf(channel.m_name) + lengthOf(channel.m_unitName);
+        length += 16 + ccsLengthOf(channel.m_name) + ccsLengthOf(channel.m_unitName);
     }
     length += 4;
     for (const ChunkCCS::ChannelDataDescription& data : body.channelData) {
-        length += 16 + lengthOf(data.m_name);
+        length += 16 + ccsLengthOf(data.m_name);
     }
     return length;
 }
@@ -524,7 +524,7 @@ int64_t CCSBodyLayout::getScanValuesPartLength(const Body& body)
     int64_t length = 4;
     for (const ChunkCCS::ScanDescription& scan : body.scans) {
         const int64_t valueList = getValueListLength(scan.m_values);
-        length += 8 + lengthOf(scan.m_unit) + valueList + 4 +
+        length += 8 + ccsLengthOf(scan.m_unit) + valueList + 4 +
             static_cast<int64_t>(scan.m_channelIDs.size()) * (8 + valueList);
     }
     return length;
@@ -534,11 +534,11 @@ int64_t CCSBodyLayout::getTransferFunctionsPartLength(const Body& body)
 {
     int64_t length = 0;
     for (const ChunkCCS::ChannelDescription& channel : body.channels) {
-        length += 8 + lengthOf(channel.m_transferFunctionName) + lengthOf(channel.m_unitName) + 4;
+        length += 8 + ccsLengthOf(channel.m_transferFunctionName) + ccsLengthOf(channel.m_unitName) + 4;
         for (const auto& parameter : channel.m_transferFunctionParameters) {
             // "PostFactor" stands in for the parameter it is folded into, under that one's name.
             if (parameter.first != postFactorName) {
-                length += lengthOf(parameter.first) + DSPFBodyEncoder::doubleValueLength;
+                length += ccsLengthOf(parameter.first) + DSPFBodyEncoder::doubleValueLength;
             }
         }
     }
@@ -547,14 +547,14 @@ int64_t CCSBodyLayout::getTransferFunctionsPartLength(const Body& body)
 
 int64_t CCSBodyLayout::getLength(const Body& body)
 {
-    return DSPFBodyEncoder::getSignatureLength(placeholder) + 8 + getDictionaryPartLength(body) + 8 +
+    return DSPFBodyEncoder::getSignatureLength(ccsPlaceholder) + 8 + getDictionaryPartLength(body) + 8 +
         getCharacteristicsPartLength(body) + 8 + getScanValuesPartLength(body) + 8 +
         getTransferFunctionsPartLength(body);
 }
 
 void CCSBodyLayout::encode(DSPFBodyEncoder& encoder, const Body& body)
 {
-    encoder.writeSignature(placeholder);
+    encoder.writeSignature(ccsPlaceholder);
 
     encoder.writeInt32(dictionaryPartId);
     encoder.writeInt32(static_cast<int32_t>(getDictionaryPartLength(body)));

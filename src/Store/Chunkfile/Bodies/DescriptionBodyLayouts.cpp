@@ -12,10 +12,10 @@ namespace {
 using Field = ChunkFieldDescription;
 using Parameters = std::map<Base::String, Base::String>;
 
-const TemporarySignature placeholder;
+const TemporarySignature descriptionPlaceholder;
 const Base::String emptyTypeName;
 
-int64_t lengthOf(const Base::String& text)
+int64_t descriptionLengthOf(const Base::String& text)
 {
     return DSPFBodyEncoder::getStringLength(text);
 }
@@ -67,8 +67,9 @@ void describeParameters(ChunkFormatDescription& description)
 
 int64_t MetaBodyLayout::getLength(const Body& body)
 {
-    return lengthOf(body.fileCreatorName) + lengthOf(body.fileCreatorVersion) + 4 + lengthOf(body.fileUserName) +
-        lengthOf(body.fileAccountName) + 4 + 4 * static_cast<int64_t>(body.keyWords.size());
+    return descriptionLengthOf(body.fileCreatorName) + descriptionLengthOf(body.fileCreatorVersion) + 4 +
+        descriptionLengthOf(body.fileUserName) + descriptionLengthOf(body.fileAccountName) + 4 +
+        4 * static_cast<int64_t>(body.keyWords.size());
 }
 
 void MetaBodyLayout::encode(DSPFBodyEncoder& encoder, const Body& body)
@@ -115,21 +116,21 @@ int64_t ProcessorBodyLayout::getParameterListLength(const Body& body)
 {
     int64_t length = 0;
     for (const auto& parameter : body.parameters) {
-        length += lengthOf(parameter.first) + lengthOf(parameter.second);
+        length += descriptionLengthOf(parameter.first) + descriptionLengthOf(parameter.second);
     }
     return length;
 }
 
 int64_t ProcessorBodyLayout::getLength(const Body& body)
 {
-    return DSPFBodyEncoder::getSignatureLength(placeholder) + lengthOf(body.processorTypeName) +
-        lengthOf(body.processorName) + lengthOf(body.caption) + 8 + getParameterListLength(body) +
-        lengthOf(emptyTypeName) * static_cast<int64_t>(body.parameters.size());
+    return DSPFBodyEncoder::getSignatureLength(descriptionPlaceholder) + descriptionLengthOf(body.processorTypeName) +
+        descriptionLengthOf(body.processorName) + descriptionLengthOf(body.caption) + 8 + getParameterListLength(body) +
+        descriptionLengthOf(emptyTypeName) * static_cast<int64_t>(body.parameters.size());
 }
 
 void ProcessorBodyLayout::encode(DSPFBodyEncoder& encoder, const Body& body)
 {
-    encoder.writeSignature(placeholder);
+    encoder.writeSignature(descriptionPlaceholder);
     encoder.writeString(body.processorTypeName);
     encoder.writeString(body.processorName);
     encoder.writeString(body.caption);
@@ -161,24 +162,25 @@ int64_t ViewBodyLayout::getParameterListLength(const Body& body)
 {
     int64_t length = 0;
     for (const auto& parameter : body.parameters) {
-        length += lengthOf(parameter.first) + lengthOf(emptyTypeName) + lengthOf(parameter.second);
+        length += descriptionLengthOf(parameter.first) + descriptionLengthOf(emptyTypeName) +
+            descriptionLengthOf(parameter.second);
     }
     return length;
 }
 
 int64_t ViewBodyLayout::getLength(const Body& body)
 {
-    int64_t length =
-        DSPFBodyEncoder::getSignatureLength(placeholder) + 8 + 8 + lengthOf(body.viewName) + lengthOf(body.caption) + 4;
+    int64_t length = DSPFBodyEncoder::getSignatureLength(descriptionPlaceholder) + 8 + 8 +
+        descriptionLengthOf(body.viewName) + descriptionLengthOf(body.caption) + 4;
     for (const Base::String& processor : body.processors) {
-        length += lengthOf(processor);
+        length += descriptionLengthOf(processor);
     }
     return length + 8 + getParameterListLength(body);
 }
 
 void ViewBodyLayout::encode(DSPFBodyEncoder& encoder, const Body& body)
 {
-    encoder.writeSignature(placeholder);
+    encoder.writeSignature(descriptionPlaceholder);
     encoder.writeInt64(body.viewType);
     encoder.writeInt64(body.channelID);
     encoder.writeString(body.viewName);

@@ -12,9 +12,9 @@ namespace {
 
 using Field = ChunkFieldDescription;
 
-const TemporarySignature placeholder;
+const TemporarySignature experimentPlaceholder;
 
-int64_t lengthOf(const Base::String& text)
+int64_t experimentLengthOf(const Base::String& text)
 {
     return DSPFBodyEncoder::getStringLength(text);
 }
@@ -36,14 +36,15 @@ bool readPartLength(DSPFBodyDecoder& decoder, const wchar_t* emptyMessage)
 
 int64_t ExperimentBodyLayout::getLength(const Body& body)
 {
-    return DSPFBodyEncoder::getSignatureLength(placeholder) + lengthOf(body.experimentName) +
-        lengthOf(body.experimentVersion) + lengthOf(body.description) + lengthOf(body.experimentPath) +
-        lengthOf(body.projectName) + lengthOf(body.projectVersion) + lengthOf(body.projectPath);
+    return DSPFBodyEncoder::getSignatureLength(experimentPlaceholder) + experimentLengthOf(body.experimentName) +
+        experimentLengthOf(body.experimentVersion) + experimentLengthOf(body.description) +
+        experimentLengthOf(body.experimentPath) + experimentLengthOf(body.projectName) +
+        experimentLengthOf(body.projectVersion) + experimentLengthOf(body.projectPath);
 }
 
 void ExperimentBodyLayout::encode(DSPFBodyEncoder& encoder, const Body& body)
 {
-    encoder.writeSignature(placeholder);
+    encoder.writeSignature(experimentPlaceholder);
     encoder.writeString(body.experimentName);
     encoder.writeString(body.experimentVersion);
     encoder.writeString(body.description);
@@ -75,16 +76,17 @@ void ExperimentBodyLayout::describe(ChunkFormatDescription& description)
 
 int64_t ExpStructBodyLayout::getGeneralPartLength(const Body& body)
 {
-    return lengthOf(body.name) + lengthOf(body.version) + lengthOf(body.description);
+    return experimentLengthOf(body.name) + experimentLengthOf(body.version) + experimentLengthOf(body.description);
 }
 
 int64_t ExpStructBodyLayout::getInstancesPartLength(const Body& body)
 {
     int64_t length = 4;
     for (const Body::Instance& instance : body.instances) {
-        length += lengthOf(instance.name) + lengthOf(instance.elementType) + lengthOf(instance.catalogName) + 4;
+        length += experimentLengthOf(instance.name) + experimentLengthOf(instance.elementType) +
+            experimentLengthOf(instance.catalogName) + 4;
         for (const auto& parameter : instance.deploymentParameters) {
-            length += lengthOf(parameter.first) + lengthOf(parameter.second);
+            length += experimentLengthOf(parameter.first) + experimentLengthOf(parameter.second);
         }
     }
     return length;
@@ -94,9 +96,9 @@ int64_t ExpStructBodyLayout::getConnectionsPartLength(const Body& body)
 {
     int64_t length = 4;
     for (const Body::Source& source : body.connections) {
-        length += lengthOf(source.instanceName) + lengthOf(source.portName) + 4;
+        length += experimentLengthOf(source.instanceName) + experimentLengthOf(source.portName) + 4;
         for (const Body::Target& target : source.targets) {
-            length += lengthOf(target.instanceName) + lengthOf(target.portName);
+            length += experimentLengthOf(target.instanceName) + experimentLengthOf(target.portName);
         }
     }
     return length;
@@ -104,13 +106,13 @@ int64_t ExpStructBodyLayout::getConnectionsPartLength(const Body& body)
 
 int64_t ExpStructBodyLayout::getLength(const Body& body)
 {
-    return DSPFBodyEncoder::getSignatureLength(placeholder) + 8 + getGeneralPartLength(body) + 8 +
+    return DSPFBodyEncoder::getSignatureLength(experimentPlaceholder) + 8 + getGeneralPartLength(body) + 8 +
         getInstancesPartLength(body) + 8 + getConnectionsPartLength(body);
 }
 
 void ExpStructBodyLayout::encode(DSPFBodyEncoder& encoder, const Body& body)
 {
-    encoder.writeSignature(placeholder);
+    encoder.writeSignature(experimentPlaceholder);
     encoder.writeInt32(generalPartId);
     encoder.writeInt32(static_cast<int32_t>(getGeneralPartLength(body)));
     encoder.writeString(body.name);

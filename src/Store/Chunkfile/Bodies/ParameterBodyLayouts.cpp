@@ -24,9 +24,9 @@ namespace {
 
 using Field = ChunkFieldDescription;
 
-const TemporarySignature placeholder;
+const TemporarySignature parameterPlaceholder;
 
-int64_t lengthOf(const Base::String& text)
+int64_t parameterLengthOf(const Base::String& text)
 {
     return DSPFBodyEncoder::getStringLength(text);
 }
@@ -248,12 +248,13 @@ bool ParameterValueLayout::decode(DSPFBodyDecoder& decoder, std::unique_ptr<Base
 
 int64_t EEParamsBodyLayout::getLength(const Body& body)
 {
-    int64_t length = DSPFBodyEncoder::getSignatureLength(placeholder) + 4;
+    int64_t length = DSPFBodyEncoder::getSignatureLength(parameterPlaceholder) + 4;
     for (const Body::Instance& instance : body.instances) {
-        length += lengthOf(instance.name) + 4;
+        length += parameterLengthOf(instance.name) + 4;
         for (const Body::Parameter& parameter : instance.parameters) {
             const int64_t valueLength = ParameterValueLayout::getLength(parameter.valueType, parameter.value.get());
-            length += lengthOf(parameter.name) + lengthOf(parameter.unit) + (valueLength < 0 ? 0 : valueLength);
+            length += parameterLengthOf(parameter.name) + parameterLengthOf(parameter.unit) +
+                (valueLength < 0 ? 0 : valueLength);
         }
     }
     return length;
@@ -261,7 +262,7 @@ int64_t EEParamsBodyLayout::getLength(const Body& body)
 
 void EEParamsBodyLayout::encode(DSPFBodyEncoder& encoder, const Body& body)
 {
-    encoder.writeSignature(placeholder);
+    encoder.writeSignature(parameterPlaceholder);
     encoder.writeInt32(static_cast<int32_t>(body.instances.size()));
     for (const Body::Instance& instance : body.instances) {
         encoder.writeString(instance.name);
@@ -321,14 +322,14 @@ void EEParamsBodyLayout::describe(ChunkFormatDescription& description)
 int64_t EEParamModBodyLayout::getLength(const Body& body)
 {
     const int64_t valueLength = ParameterValueLayout::getLength(body.valueType, body.value.get());
-    return DSPFBodyEncoder::getSignatureLength(placeholder) + lengthOf(body.instanceName) +
-        lengthOf(body.parameterName) + lengthOf(body.unitName) + (valueLength < 0 ? 0 : valueLength) + 4 +
-        16 * static_cast<int64_t>(body.axisPositions.size());
+    return DSPFBodyEncoder::getSignatureLength(parameterPlaceholder) + parameterLengthOf(body.instanceName) +
+        parameterLengthOf(body.parameterName) + parameterLengthOf(body.unitName) + (valueLength < 0 ? 0 : valueLength) +
+        4 + 16 * static_cast<int64_t>(body.axisPositions.size());
 }
 
 void EEParamModBodyLayout::encode(DSPFBodyEncoder& encoder, const Body& body)
 {
-    encoder.writeSignature(placeholder);
+    encoder.writeSignature(parameterPlaceholder);
     encoder.writeString(body.instanceName);
     encoder.writeString(body.parameterName);
     encoder.writeString(body.unitName);

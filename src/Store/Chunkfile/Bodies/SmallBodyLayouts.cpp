@@ -11,18 +11,18 @@ namespace {
 
 using Field = ChunkFieldDescription;
 
-const TemporarySignature placeholder;
+const TemporarySignature smallPlaceholder;
 
 }  // namespace
 
 int64_t ChainBodyLayout::getLength(const Body& body)
 {
-    return DSPFBodyEncoder::getSignatureLength(placeholder) + 4 + DSPFBodyEncoder::getStringLength(body.fileName);
+    return DSPFBodyEncoder::getSignatureLength(smallPlaceholder) + 4 + DSPFBodyEncoder::getStringLength(body.fileName);
 }
 
 void ChainBodyLayout::encode(DSPFBodyEncoder& encoder, const Body& body)
 {
-    encoder.writeSignature(placeholder);
+    encoder.writeSignature(smallPlaceholder);
     encoder.writeInt32(body.sequenceNumber);
     encoder.writeString(body.fileName);
 }
@@ -41,12 +41,12 @@ void ChainBodyLayout::describe(ChunkFormatDescription& description)
 
 int64_t FileSeqBodyLayout::getLength(const Body&)
 {
-    return DSPFBodyEncoder::getSignatureLength(placeholder) + 4;
+    return DSPFBodyEncoder::getSignatureLength(smallPlaceholder) + 4;
 }
 
 void FileSeqBodyLayout::encode(DSPFBodyEncoder& encoder, const Body& body)
 {
-    encoder.writeSignature(placeholder);
+    encoder.writeSignature(smallPlaceholder);
     encoder.writeInt32(body.sequenceNumber);
 }
 
@@ -63,12 +63,12 @@ void FileSeqBodyLayout::describe(ChunkFormatDescription& description)
 
 int64_t IncidentBodyLayout::getLength(const Body&)
 {
-    return DSPFBodyEncoder::getSignatureLength(placeholder) + 4;
+    return DSPFBodyEncoder::getSignatureLength(smallPlaceholder) + 4;
 }
 
 void IncidentBodyLayout::encode(DSPFBodyEncoder& encoder, const Body& body)
 {
-    encoder.writeSignature(placeholder);
+    encoder.writeSignature(smallPlaceholder);
     encoder.writeInt32(ChunkIncidentCause::getID(body.cause));
 }
 
@@ -110,12 +110,12 @@ void MarkerBodyLayout::describe(ChunkFormatDescription& description)
 
 int64_t BrickletReferenceBodyLayout::getLength(const Body& body)
 {
-    return DSPFBodyEncoder::getSignatureLength(placeholder) + DSPFBodyEncoder::getStringLength(body.fileName);
+    return DSPFBodyEncoder::getSignatureLength(smallPlaceholder) + DSPFBodyEncoder::getStringLength(body.fileName);
 }
 
 void BrickletReferenceBodyLayout::encode(DSPFBodyEncoder& encoder, const Body& body)
 {
-    encoder.writeSignature(placeholder);
+    encoder.writeSignature(smallPlaceholder);
     encoder.writeString(body.fileName);
 }
 

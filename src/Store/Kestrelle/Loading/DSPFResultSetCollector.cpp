@@ -20,7 +20,7 @@ namespace Store {
 
 namespace {
 
-int64_t getMilliseconds()
+int64_t getCollectorMilliseconds()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -174,7 +174,7 @@ void DSPFResultSetCollector::run()
     m_finishedChains = 0;
     // A listener that throws is logged: whatever happens, the load ends with "Done" or "Aborted".
     guard([this] { notifyState(LoadState::ls_Loading); });
-    const int64_t start = getMilliseconds();
+    const int64_t start = getCollectorMilliseconds();
     std::wostringstream text;
     text << L"DSPFResultSetCollector: Loading >" << m_fileList << L"<";
     BASE_TRACE(getPackageName(), Base::Info, text.str());
@@ -202,7 +202,7 @@ void DSPFResultSetCollector::run()
     bool cancelled = false;
     {
         Base::MutexWrapper lock(m_mutex);
-        const int64_t elapsed = getMilliseconds() - start;
+        const int64_t elapsed = getCollectorMilliseconds() - start;
         std::wostringstream seconds;
         seconds << std::fixed << std::setprecision(3) << static_cast<double>(elapsed) / 1000.0;
         cancelled = m_cancelRequested;

@@ -20,7 +20,7 @@ namespace Store {
 
 namespace {
 
-void traceInfo(const Base::String& text)
+void traceLoadInfo(const Base::String& text)
 {
     BASE_TRACE(getPackageName(), Base::Info, L"LoadManager: " << text);
 }
@@ -232,7 +232,7 @@ void LoadManager::startLoadFiles(Base::String fileList, bool accumulative)
     for (;;) {
         cancelLoad();
         if (!traced) {
-            traceInfo((accumulative ? L"Start accumulative load >" : L"Start load >") + fileList + L"<");
+            traceLoadInfo((accumulative ? L"Start accumulative load >" : L"Start load >") + fileList + L"<");
             traced = true;
         }
         if (!accumulative) {
@@ -288,7 +288,7 @@ void LoadManager::cancelLoad()
         return;
     }
     const Base::String path = getPath();
-    traceInfo(L"Cancel loading >" + path + L"<");
+    traceLoadInfo(L"Cancel loading >" + path + L"<");
     collector->cancelReading();
     if (collector->isLoadThread()) {
         // A listener on the load's thread: the load ends when the listener has returned.
@@ -297,7 +297,7 @@ void LoadManager::cancelLoad()
     {
         Base::MutexLocker lock(m_loadMutex);
         while (collector->isRunning() && !collector->hasEnded()) {
-            traceInfo(L"Waiting for loading >" + path + L"< canceled");
+            traceLoadInfo(L"Waiting for loading >" + path + L"< canceled");
             CancelWait::wait(m_loadCondition, m_loadMutex, 500,
                              [&collector] { return !collector->isRunning() || collector->hasEnded(); });
         }
@@ -311,7 +311,7 @@ void LoadManager::cancelLoadFile(Base::String firstFile)
 {
     const std::shared_ptr<DSPFResultSetCollector> collector = getCollector();
     if (collector && collector->isRunning()) {
-        traceInfo(L"Cancel loading >" + firstFile + L"<");
+        traceLoadInfo(L"Cancel loading >" + firstFile + L"<");
         collector->cancelChain(firstFile);
     }
 }
@@ -330,7 +330,7 @@ Base::String LoadManager::getPath()
 
 void LoadManager::setPath(Base::String path)
 {
-    traceInfo(L"new path >" + path + L"<");
+    traceLoadInfo(L"new path >" + path + L"<");
     cancelLoad();
     Base::MutexWrapper lock(m_pathMutex);
     m_path = path;

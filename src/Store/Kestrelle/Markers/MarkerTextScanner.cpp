@@ -18,7 +18,7 @@ bool isSpace(wchar_t c)
     return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
 }
 
-bool isDigit(wchar_t c)
+bool isMarkerDigit(wchar_t c)
 {
     return c >= L'0' && c <= L'9';
 }
@@ -87,13 +87,13 @@ public:
         if (negative || peek() == L'+') {
             advance();
         }
-        if (!isDigit(peek())) {
+        if (!isMarkerDigit(peek())) {
             return false;
         }
         const uint64_t limit = negative ? uint64_t(0) - static_cast<uint64_t>(minimum) : static_cast<uint64_t>(maximum);
         uint64_t magnitude = 0;
         bool inRange = true;
-        while (isDigit(peek())) {
+        while (isMarkerDigit(peek())) {
             const uint64_t digit = static_cast<uint64_t>(peek() - L'0');
             if (magnitude > limit / 10 || (magnitude == limit / 10 && digit > limit % 10)) {
                 inRange = false;
@@ -169,7 +169,7 @@ public:
             complete = true;
             if (peek() == L'(') {
                 advance();
-                while (isDigit(peek()) || (lower(peek()) >= L'a' && lower(peek()) <= L'z') || peek() == L'_') {
+                while (isMarkerDigit(peek()) || (lower(peek()) >= L'a' && lower(peek()) <= L'z') || peek() == L'_') {
                     advance();
                 }
                 if (peek() == L')') {
@@ -206,7 +206,9 @@ private:
     // Digits with an optional point; at least one digit.
     bool readMantissa(bool hexadecimal)
     {
-        auto isMantissaDigit = [hexadecimal](wchar_t c) { return hexadecimal ? hexDigitValue(c) >= 0 : isDigit(c); };
+        auto isMantissaDigit = [hexadecimal](wchar_t c) {
+            return hexadecimal ? hexDigitValue(c) >= 0 : isMarkerDigit(c);
+        };
         bool digits = false;
         while (isMantissaDigit(peek())) {
             digits = true;
@@ -232,10 +234,10 @@ private:
         if (peek() == L'-' || peek() == L'+') {
             advance();
         }
-        if (!isDigit(peek())) {
+        if (!isMarkerDigit(peek())) {
             return false;
         }
-        while (isDigit(peek())) {
+        while (isMarkerDigit(peek())) {
             advance();
         }
         return true;

@@ -11,8 +11,8 @@ namespace Store {
 
 namespace {
 
-const wchar_t* const foreignInstance = L"-Foreign";
-const wchar_t* const foreignType = L"Foreign";
+const wchar_t* const foreignInstanceName = L"-Foreign";
+const wchar_t* const foreignTypeName = L"Foreign";
 
 }  // namespace
 
@@ -203,8 +203,8 @@ const ExperimentElementInstance* ExperimentStructureImpl::findInstance(const Bas
 std::vector<Base::String> ExperimentStructureImpl::getExpElInstanceNames(const Base::String* elementType,
                                                                          const Base::String* catalogName) const
 {
-    if (elementType != nullptr && *elementType == foreignType) {
-        return {foreignInstance};
+    if (elementType != nullptr && *elementType == foreignTypeName) {
+        return {foreignInstanceName};
     }
     std::vector<Base::String> names;
     for (const ExperimentElementInstance* instance : m_instances) {
@@ -218,8 +218,8 @@ std::vector<Base::String> ExperimentStructureImpl::getExpElInstanceNames(const B
 
 Base::String ExperimentStructureImpl::getExpElInstanceType(const Base::String& instanceName) const
 {
-    if (instanceName == foreignInstance) {
-        return foreignType;
+    if (instanceName == foreignInstanceName) {
+        return foreignTypeName;
     }
     const ExperimentElementInstance* instance = findInstance(instanceName);
     return instance != nullptr ? instance->getElementType() : Base::String();

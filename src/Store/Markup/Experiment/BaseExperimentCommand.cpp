@@ -11,7 +11,7 @@ XERCES_CPP_NAMESPACE_USE
 
 namespace {
 
-constexpr CommandLog commandLog(L"BEC:  ");
+constexpr CommandLog experimentCommandLog(L"BEC:  ");
 
 }  // namespace
 
@@ -20,22 +20,22 @@ BaseExperimentCommand::~BaseExperimentCommand() = default;
 
 void BaseExperimentCommand::execute(ExperimentNode& node)
 {
-    commandLog.traceTag(node.getContext());
+    experimentCommandLog.traceTag(node.getContext());
 }
 
 void BaseExperimentCommand::warnAttribute(ExperimentNode& node, const Base::String& attribute)
 {
-    commandLog.warn(getAttributeWarningText(node.getContext(), node.getFileName(), attribute));
+    experimentCommandLog.warn(getAttributeWarningText(node.getContext(), node.getFileName(), attribute));
 }
 
 void BaseExperimentCommand::failAttribute(ExperimentNode& node, const Base::String& attribute)
 {
-    commandLog.fail(getAttributeErrorText(node.getContext(), node.getFileName(), attribute));
+    experimentCommandLog.fail(getAttributeErrorText(node.getContext(), node.getFileName(), attribute));
 }
 
 void BaseExperimentCommand::traceAttribute(const Base::String& value, const Base::String& name)
 {
-    commandLog.traceAttribute(value, name);
+    experimentCommandLog.traceAttribute(value, name);
 }
 
 void BaseExperimentCommand::visitChildren(DOMNodeList* children, XmlWindowDescriptionInfo& info)

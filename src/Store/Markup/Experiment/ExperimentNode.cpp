@@ -11,11 +11,11 @@ namespace Store {
 
 namespace {
 
-using Registry = CommandRegistry<BaseExperimentCommand>;
+using ExperimentRegistry = CommandRegistry<BaseExperimentCommand>;
 
-Registry initCommands()
+ExperimentRegistry initExperimentCommands()
 {
-    Registry registry;
+    ExperimentRegistry registry;
     registry[L"Experiment"] = std::make_unique<ExperimentCommand>();
     registry[L"Instrument"] = std::make_unique<ExpInstrumentCommand>();
     registry[L"ScriptURI"] = std::make_unique<ExperimentScriptUriCommand>();
@@ -34,7 +34,7 @@ ExperimentNode::ExperimentNode(XERCES_CPP_NAMESPACE::DOMElement* element, const 
 
 void ExperimentNode::visit()
 {
-    if (!executeRegisteredCommand(getCommandRegistry(&initCommands), *this)) {
+    if (!executeRegisteredCommand(getCommandRegistry(&initExperimentCommands), *this)) {
         STORE_ERRLOG(Warning,
                      L"Tag >" << getXmlTagName(getContext()) << L"< in XML-File >" << m_info.getFileName()
                               << L"< is unknown by schema, or has no command assigned!");

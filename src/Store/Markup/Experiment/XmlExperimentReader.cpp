@@ -21,8 +21,8 @@ namespace Store {
 
 namespace {
 
-constexpr CommandLog readerLog(L"XER:  ");
-const XmlReaderTexts readerTexts{L"XER:  ", L"experiment  definition file not found ", true};
+constexpr CommandLog experimentReaderLog(L"XER:  ");
+const XmlReaderTexts experimentReaderTexts{L"XER:  ", L"experiment  definition file not found ", true};
 
 }  // namespace
 
@@ -47,16 +47,16 @@ XmlExperimentInfo* XmlExperimentReader::getXmlExperimentInfo()
 Experiment* XmlExperimentReader::read(Project* project)
 {
     if (m_experimentFactory == nullptr || m_structureFactory == nullptr) {
-        readerLog.fail(L"ExperimentReader: Factories missing for XML file " + m_fileName);
+        experimentReaderLog.fail(L"ExperimentReader: Factories missing for XML file " + m_fileName);
     }
-    const XmlReaderDocument document(getFileName(), L"Experiments", &SchemaStore::getExperimentSchemaPath, readerTexts,
-                                     true);
+    const XmlReaderDocument document(getFileName(), L"Experiments", &SchemaStore::getExperimentSchemaPath,
+                                     experimentReaderTexts, true);
     const Base::String& fileName = document.getFileName();
     const Base::String& directory = document.getDirectory();
     xercesc::DOMElement* root = document.getRootElement(L"Experiment",
                                                         L"DO XMLfile " + fileName + L" and Schemafile " +
                                                             document.getSchemaPath() + L" exist?  Root seems empty!",
-                                                        readerLog);
+                                                        experimentReaderLog);
     STORE_TRACE(Info, L"XER:  >" << getXmlTagName(root) << L"<");
 
     const Base::String name = getXmlAttribute(root, L"name");
@@ -84,7 +84,7 @@ Experiment* XmlExperimentReader::read(Project* project)
     std::unique_ptr<Experiment> experiment(m_experimentFactory->createExperiment(
         name, version, description, fileName, experimentStructureURI, viewSystemURI, stateRepresentative, project));
     if (experiment == nullptr) {
-        readerLog.fail(L"No experiment made for XML file " + fileName);
+        experimentReaderLog.fail(L"No experiment made for XML file " + fileName);
     }
     try {
         m_info = std::make_unique<XmlExperimentInfo>(experiment.get(), fileName, directory, this);
@@ -130,7 +130,7 @@ void XmlExperimentReader::readExperimentStructure(const Base::String& experiment
 void XmlExperimentReader::readViewSystem(const Base::String& path, XmlExperimentInfo* info)
 {
     if (info == nullptr || info->getExperiment() == nullptr) {
-        readerLog.fail(L"No experiment to read the view-system document " + path + L" for");
+        experimentReaderLog.fail(L"No experiment to read the view-system document " + path + L" for");
     }
     STORE_TRACE(Info, L"XVSR:  " << traceRuleLine);
     STORE_TRACE(Info, L"XVSR:  parsing " << path);

@@ -26,8 +26,6 @@ namespace Store {
 
 namespace {
 
-const char* const lineEnd = xmlLineEnd;
-
 std::string blanks(int count)
 {
     return std::string(static_cast<size_t>(count), ' ');
@@ -57,7 +55,7 @@ std::ostringstream makeBuffer()
 
 void writeTextElement(std::ostream& out, int indentation, const char* element, const std::string& content)
 {
-    out << blanks(indentation) << '<' << element << '>' << content << "</" << element << '>' << lineEnd;
+    out << blanks(indentation) << '<' << element << '>' << content << "</" << element << '>' << xmlLineEnd;
 }
 
 void writeMoveVector(std::ostream& out, const char* incrementName, const char* timeBaseName,
@@ -82,13 +80,13 @@ void writeValue(std::ostream& out, int indentation, int type, const Base::Value&
     case Base::ValueMoveVector:
         out << blanks(indentation) << "<MoveVector";
         writeMoveVector(out, "increment", "timebase", value.toMoveVector());
-        out << "/>" << lineEnd;
+        out << "/>" << xmlLineEnd;
         return;
     case Base::ValueMoveVectorPair:
         out << blanks(indentation) << "<MoveVectorPair";
         writeMoveVector(out, "firstIncrement", "firstTimebase", value.toMoveVectorPair().getFirstMoveVector());
         writeMoveVector(out, "secondIncrement", "secondTimebase", value.toMoveVectorPair().getSecondMoveVector());
-        out << "/>" << lineEnd;
+        out << "/>" << xmlLineEnd;
         return;
     case Base::ValueTableset: {
         const Base::Tableset& tableset = value.toTableset();
@@ -98,18 +96,18 @@ void writeValue(std::ostream& out, int indentation, int type, const Base::Value&
                                  L"Experiment Element parameters");
         }
         const Base::TablesetElement& element = tableset.getElement(0);
-        out << blanks(indentation) << "<TablesetElement>" << lineEnd;
+        out << blanks(indentation) << "<TablesetElement>" << xmlLineEnd;
         for (int index = 0; index < element.getTripletCount(); ++index) {
             const Base::TablesetTriplet& triplet = element.getTriplet(index);
             out << blanks(indentation + 2) << "<Triplet begin=\"" << triplet.getStart() << "\" end=\""
-                << triplet.getEnd() << "\" step=\"" << triplet.getStep() << "\"/>" << lineEnd;
+                << triplet.getEnd() << "\" step=\"" << triplet.getStep() << "\"/>" << xmlLineEnd;
         }
-        out << blanks(indentation) << "</TablesetElement>" << lineEnd;
+        out << blanks(indentation) << "</TablesetElement>" << xmlLineEnd;
         return;
     }
     case Base::ValueXYPair:
         out << blanks(indentation) << "<Pair x=\"" << formatXmlDouble(value.toXYPair().getX()) << "\" y=\""
-            << formatXmlDouble(value.toXYPair().getY()) << "\"/>" << lineEnd;
+            << formatXmlDouble(value.toXYPair().getY()) << "\"/>" << xmlLineEnd;
         return;
     default:
         throw StoreException(L"Unknown parameter data type >" + Base::String(std::to_wstring(type)) +
@@ -168,11 +166,11 @@ void XmlExperimentStructureParametersWriter::write(const std::vector<Base::Strin
     XmlOutputFile file(m_fileName);
     STORE_TRACE(Info, L"XESPW:  " << L"write <ExperimentElementParameters>");
     std::ostream& out = file.getStream();
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << lineEnd;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << xmlLineEnd;
     out << "<ExperimentElementParameters";
     attribute(out, "xmlns", documentNamespaceUri);
     attribute(out, "xmlns:xsi", schemaInstanceNamespaceUri);
-    out << '>' << lineEnd;
+    out << '>' << xmlLineEnd;
 
     for (const Base::String& instance : instances) {
         Base::String elementType, catalogue;
@@ -193,20 +191,20 @@ void XmlExperimentStructureParametersWriter::write(const std::vector<Base::Strin
             if (written) {
                 groups << blanks(4) << "<Group";
                 attribute(groups, "name", groupNames[index]);
-                groups << '>' << lineEnd << parameters.str() << blanks(4) << "</Group>" << lineEnd;
+                groups << '>' << xmlLineEnd << parameters.str() << blanks(4) << "</Group>" << xmlLineEnd;
             }
         }
         const std::string content = groups.str();
         if (content.empty()) {
             continue;
         }
-        out << lineEnd << blanks(2) << "<ExperimentElementInstance";
+        out << xmlLineEnd << blanks(2) << "<ExperimentElementInstance";
         attribute(out, "name", instance);
         attribute(out, "elementType", elementType);
         attribute(out, "catalogue", catalogue);
-        out << '>' << lineEnd << content << blanks(2) << "</ExperimentElementInstance>" << lineEnd;
+        out << '>' << xmlLineEnd << content << blanks(2) << "</ExperimentElementInstance>" << xmlLineEnd;
     }
-    out << "</ExperimentElementParameters>" << lineEnd;
+    out << "</ExperimentElementParameters>" << xmlLineEnd;
     file.commit();
 }
 
@@ -222,9 +220,9 @@ bool XmlExperimentStructureParametersWriter::writeParameter(std::ostream& out, E
         out << blanks(6) << "<Parameter";
         attribute(out, "name", name);
         flags(out, info.monitored, info.remoteMonitored);
-        out << '>' << lineEnd;
+        out << '>' << xmlLineEnd;
         writeValue(out, 8, info.valueType, *value);
-        out << blanks(6) << "</Parameter>" << lineEnd;
+        out << blanks(6) << "</Parameter>" << xmlLineEnd;
         return true;
     }
 
@@ -241,9 +239,9 @@ bool XmlExperimentStructureParametersWriter::writeParameter(std::ostream& out, E
         elements << blanks(8) << "<Parameter";
         flags(elements, values->isParameterMonitored(instance, elementName, group),
               values->isParameterRemoteMonitored(instance, elementName, group));
-        elements << '>' << lineEnd;
+        elements << '>' << xmlLineEnd;
         writeValue(elements, 10, type, *value);
-        elements << blanks(8) << "</Parameter>" << lineEnd;
+        elements << blanks(8) << "</Parameter>" << xmlLineEnd;
     }
     const std::string content = elements.str();
     if (content.empty()) {
@@ -252,7 +250,7 @@ bool XmlExperimentStructureParametersWriter::writeParameter(std::ostream& out, E
     out << blanks(6) << "<ParameterArray";
     attribute(out, "name", name);
     flags(out, info.monitored, info.remoteMonitored);
-    out << '>' << lineEnd << content << blanks(6) << "</ParameterArray>" << lineEnd;
+    out << '>' << xmlLineEnd << content << blanks(6) << "</ParameterArray>" << xmlLineEnd;
     return true;
 }
 

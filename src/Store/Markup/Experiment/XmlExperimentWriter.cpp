@@ -28,14 +28,12 @@ namespace Store {
 
 namespace {
 
-const char* const lineEnd = xmlLineEnd;
-
-void trace(const wchar_t* step)
+void experimentTrace(const wchar_t* step)
 {
     STORE_TRACE(Info, L"XEW:  " << step);
 }
 
-void attribute(std::ostream& out, const char* name, const Base::String& value)
+void experimentAttribute(std::ostream& out, const char* name, const Base::String& value)
 {
     out << ' ' << name << "=\"" << escapeXmlAttribute(value) << '"';
 }
@@ -76,7 +74,7 @@ XmlExperimentWriter::~XmlExperimentWriter() = default;
 
 void XmlExperimentWriter::write()
 {
-    trace(L"write <Experiment>");
+    experimentTrace(L"write <Experiment>");
     if (m_experiment == nullptr) {
         failLogged(L"No experiment to write to XML file " + m_fileName);
     }
@@ -93,21 +91,21 @@ void XmlExperimentWriter::write()
         XmlPathAssigner().assignXmlfilePath(L"Experiments", directory);
     }
 
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << lineEnd;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << xmlLineEnd;
     out << "<Experiment";
-    attribute(out, "xmlns", documentNamespaceUri);
-    attribute(out, "xmlns:xsi", schemaInstanceNamespaceUri);
-    attribute(out, "name", name);
-    attribute(out, "version", version);
+    experimentAttribute(out, "xmlns", documentNamespaceUri);
+    experimentAttribute(out, "xmlns:xsi", schemaInstanceNamespaceUri);
+    experimentAttribute(out, "name", name);
+    experimentAttribute(out, "version", version);
     if (!description.empty()) {
-        attribute(out, "description", description);
+        experimentAttribute(out, "description", description);
     }
-    attribute(out, "experimentStructureURI", writtenReference(structureURI, folder));
-    attribute(out, "viewSystemURI", writtenReference(viewSystemURI, folder));
+    experimentAttribute(out, "experimentStructureURI", writtenReference(structureURI, folder));
+    experimentAttribute(out, "viewSystemURI", writtenReference(viewSystemURI, folder));
     if (!stateRepresentative.empty()) {
-        attribute(out, "experimentStateRepresentative", stateRepresentative);
+        experimentAttribute(out, "experimentStateRepresentative", stateRepresentative);
     }
-    out << '>' << lineEnd;
+    out << '>' << xmlLineEnd;
 
     {
         const std::unique_ptr<ExperimentStructureWriter> structureWriter(
@@ -115,33 +113,33 @@ void XmlExperimentWriter::write()
         structureWriter->write();
     }
 
-    trace(L"write <Instrument>");
+    experimentTrace(L"write <Instrument>");
     int indentation = 2;
     const std::string blanks(static_cast<size_t>(indentation), ' ');
     for (const auto& instrument : m_experiment->getInstruments()) {
-        out << lineEnd << blanks << "<Instrument name =\"" << escapeXmlAttribute(instrument.first) << '"';
-        attribute(out, "dataSet", instrument.second.dataSet);
+        out << xmlLineEnd << blanks << "<Instrument name =\"" << escapeXmlAttribute(instrument.first) << '"';
+        experimentAttribute(out, "dataSet", instrument.second.dataSet);
         if (!instrument.second.dataSetVariant.empty()) {
-            attribute(out, "dataSetVariant", instrument.second.dataSetVariant);
+            experimentAttribute(out, "dataSetVariant", instrument.second.dataSetVariant);
         }
         if (!instrument.second.parameterSet.empty()) {
-            attribute(out, "parameterSet", instrument.second.parameterSet);
+            experimentAttribute(out, "parameterSet", instrument.second.parameterSet);
         }
         if (!instrument.second.parameterSetVariant.empty()) {
-            attribute(out, "parameterSetVariant", instrument.second.parameterSetVariant);
+            experimentAttribute(out, "parameterSetVariant", instrument.second.parameterSetVariant);
         }
-        out << "/>" << lineEnd;
+        out << "/>" << xmlLineEnd;
     }
 
-    trace(L"write <ScriptURI>");
+    experimentTrace(L"write <ScriptURI>");
     const std::vector<Base::String> scripts = m_experiment->getScriptURIs();
     if (!scripts.empty()) {
-        out << lineEnd;
+        out << xmlLineEnd;
         XmlBaseMatchWriter().writeScriptUri(scripts, out, indentation);
     }
 
-    trace(L"write <ExpermentStructureParametersURI>");
-    out << lineEnd;
+    experimentTrace(L"write <ExpermentStructureParametersURI>");
+    out << xmlLineEnd;
     ExperimentElementParameterSetter* setter = m_experiment->getExperimentElementParameterSetter();
     std::vector<Base::String> groups{L"Default", L"Active"};
     if (setter != nullptr) {
@@ -160,8 +158,8 @@ void XmlExperimentWriter::write()
                        L" in XML file " + fileName + L" is not a plain file name");
         }
         out << blanks << "<ExperimentStructureParametersURI";
-        attribute(out, "fileSpec", parameterFileName);
-        out << "/>" << lineEnd;
+        experimentAttribute(out, "fileSpec", parameterFileName);
+        out << "/>" << xmlLineEnd;
         // Without a folder the parameter writer puts the file into the experiments folder.
         return folder + parameterFileName;
     };
@@ -174,7 +172,7 @@ void XmlExperimentWriter::write()
                 .writeGroup(group, setter);
         }
     }
-    out << lineEnd;
+    out << xmlLineEnd;
 
     // The companions go where a reader of this document will look for them.
     Base::String viewSystemPath;
@@ -183,7 +181,7 @@ void XmlExperimentWriter::write()
         XmlViewSystemWriter(viewSystemPath, m_experiment->getViewSystem()).write();
     }
 
-    trace(L"write <ViewSystemParametersURI>");
+    experimentTrace(L"write <ViewSystemParametersURI>");
     Base::String parametersReference = m_experiment->getViewSystemParametersURI();
     const bool generate = parametersReference.empty() && !viewSystemPath.empty() &&
         Base::Configuration::getInstance().getBoolValue(L"StoreMarkup.ViewSystemParameters.GenerateViep", false);
@@ -192,19 +190,19 @@ void XmlExperimentWriter::write()
     }
     if (!parametersReference.empty()) {
         out << blanks << "<ViewSystemParametersURI";
-        attribute(out, "fileSpec", writtenReference(parametersReference, folder));
-        out << "/>" << lineEnd;
+        experimentAttribute(out, "fileSpec", writtenReference(parametersReference, folder));
+        out << "/>" << xmlLineEnd;
         XmlViewSystemParametersWriter(resolveDocumentTarget(L"Experiments", fileName, directory, parametersReference),
                                       m_experiment->getViewSystem())
             .write();
     }
 
-    trace(L"write <WindowDescription>");
+    experimentTrace(L"write <WindowDescription>");
     if (m_experiment->getWindowGroupCount() != 0 || m_experiment->getWindowCount() != 0) {
         XmlMatchWriter(m_fileName, m_experiment).writeWindowDescription(out, indentation);
     }
 
-    out << "</Experiment>" << lineEnd;
+    out << "</Experiment>" << xmlLineEnd;
     file.commit();
 }
 

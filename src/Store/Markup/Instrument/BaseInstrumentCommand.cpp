@@ -11,7 +11,7 @@ XERCES_CPP_NAMESPACE_USE
 
 namespace {
 
-constexpr CommandLog commandLog(L"BIC:  ");
+constexpr CommandLog instrumentCommandLog(L"BIC:  ");
 
 }  // namespace
 
@@ -20,12 +20,12 @@ BaseInstrumentCommand::~BaseInstrumentCommand() = default;
 
 void BaseInstrumentCommand::execute(InstrumentNode& node)
 {
-    commandLog.traceTag(node.getContext());
+    instrumentCommandLog.traceTag(node.getContext());
 }
 
 void BaseInstrumentCommand::warnAttribute(InstrumentNode& node, const Base::String& attribute)
 {
-    commandLog.warn(getAttributeWarningText(node.getContext(), node.getFileName(), attribute));
+    instrumentCommandLog.warn(getAttributeWarningText(node.getContext(), node.getFileName(), attribute));
 }
 
 void BaseInstrumentCommand::failAttribute(InstrumentNode& node, const Base::String& attribute)
@@ -35,7 +35,7 @@ void BaseInstrumentCommand::failAttribute(InstrumentNode& node, const Base::Stri
 
 void BaseInstrumentCommand::traceAttribute(const Base::String& value, const Base::String& name)
 {
-    commandLog.traceAttribute(value, name);
+    instrumentCommandLog.traceAttribute(value, name);
 }
 
 void BaseInstrumentCommand::visitChildren(DOMNodeList* children, XmlCalibrationDataInfo& info)
@@ -85,7 +85,7 @@ void BaseInstrumentCommand::failContext(InstrumentNode& node, const wchar_t* mis
 
 void BaseInstrumentCommand::fail(const Base::String& message)
 {
-    commandLog.fail(message);
+    instrumentCommandLog.fail(message);
 }
 
 }  // namespace Store

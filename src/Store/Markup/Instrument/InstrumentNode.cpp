@@ -11,11 +11,11 @@ namespace Store {
 
 namespace {
 
-using Registry = CommandRegistry<BaseInstrumentCommand>;
+using InstrumentRegistry = CommandRegistry<BaseInstrumentCommand>;
 
-Registry initCommands()
+InstrumentRegistry initInstrumentCommands()
 {
-    Registry registry;
+    InstrumentRegistry registry;
     registry[L"Instrument"] = std::make_unique<InstrumentCommand>();
     registry[L"DeviceMap"] = std::make_unique<InstrumentDeviceMapCommand>();
     registry[L"ForeignDevice"] = std::make_unique<InstrumentForeignDeviceCommand>();
@@ -53,7 +53,7 @@ InstrumentNode::InstrumentNode(XERCES_CPP_NAMESPACE::DOMElement* element, const 
 
 void InstrumentNode::visit()
 {
-    if (!executeRegisteredCommand(getCommandRegistry(&initCommands), *this)) {
+    if (!executeRegisteredCommand(getCommandRegistry(&initInstrumentCommands), *this)) {
         STORE_ERRLOG(Warning,
                      L"Tag >" << getXmlTagName(getContext()) << L"< in XML-File >" << m_info.getFileName()
                               << L"< is unknown by schema, or has no command assigned!");

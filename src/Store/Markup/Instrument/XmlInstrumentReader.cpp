@@ -13,8 +13,8 @@ namespace Store {
 
 namespace {
 
-constexpr CommandLog readerLog(L"XIR:  ");
-const XmlReaderTexts readerTexts{L"XIR:  ", L"instrument definition file not found ", true};
+constexpr CommandLog instrumentReaderLog(L"XIR:  ");
+const XmlReaderTexts instrumentReaderTexts{L"XIR:  ", L"instrument definition file not found ", true};
 
 }  // namespace
 
@@ -30,15 +30,15 @@ XmlInstrumentReader::~XmlInstrumentReader() = default;
 Instrument* XmlInstrumentReader::read()
 {
     if (m_factory == nullptr) {
-        readerLog.fail(L"NO Factory given to read XML file " + m_fileName);
+        instrumentReaderLog.fail(L"NO Factory given to read XML file " + m_fileName);
     }
-    const XmlReaderDocument document(getFileName(), L"Instruments", &SchemaStore::getInstrumentSchemaPath, readerTexts,
-                                     true);
+    const XmlReaderDocument document(getFileName(), L"Instruments", &SchemaStore::getInstrumentSchemaPath,
+                                     instrumentReaderTexts, true);
     const Base::String& fileName = document.getFileName();
     xercesc::DOMElement* root = document.getRootElement(L"Instrument",
                                                         L"Do XMLfile " + fileName + L" and Schemafile " +
                                                             document.getSchemaPath() + L" exist?  Root seems empty!",
-                                                        readerLog);
+                                                        instrumentReaderLog);
     STORE_TRACE(Info, L"XIR:  >" << getXmlTagName(root) << L"<");
     const Base::String name = getXmlAttribute(root, L"name");
     const Base::String version = getXmlAttribute(root, L"version");

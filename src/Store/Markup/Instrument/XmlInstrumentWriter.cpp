@@ -28,11 +28,10 @@ namespace Store {
 
 namespace {
 
-const char* const lineEnd = xmlLineEnd;
 const wchar_t* const instrumentsKind = L"Instruments";
 const int sourceKindSupplemental = 3;
 
-void attribute(std::ostream& out, const char* name, const Base::String& value)
+void instrumentAttribute(std::ostream& out, const char* name, const Base::String& value)
 {
     out << ' ' << name << "=\"" << escapeXmlAttribute(value) << '"';
 }
@@ -40,24 +39,24 @@ void attribute(std::ostream& out, const char* name, const Base::String& value)
 void optionalAttribute(std::ostream& out, const char* name, const Base::String& value)
 {
     if (!value.empty()) {
-        attribute(out, name, value);
+        instrumentAttribute(out, name, value);
     }
 }
 
-void indent(std::ostream& out, int count)
+void instrumentIndent(std::ostream& out, int count)
 {
     out << std::string(static_cast<size_t>(count), ' ');
 }
 
 void writeDeclaration(std::ostream& out)
 {
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << lineEnd;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << xmlLineEnd;
 }
 
 void writeNamespaces(std::ostream& out)
 {
-    attribute(out, "xmlns", documentNamespaceUri);
-    attribute(out, "xmlns:xsi", schemaInstanceNamespaceUri);
+    instrumentAttribute(out, "xmlns", documentNamespaceUri);
+    instrumentAttribute(out, "xmlns:xsi", schemaInstanceNamespaceUri);
 }
 
 }  // namespace
@@ -189,7 +188,7 @@ void XmlInstrumentWriter::write()
             }
         }
         indentation -= 2;
-        out << "</Instrument>" << lineEnd;
+        out << "</Instrument>" << xmlLineEnd;
         file.commit();
     }
 
@@ -200,7 +199,7 @@ void XmlInstrumentWriter::write()
         trace(L"write supplementals <Instrument>");
         writeHeader(out);
         indentation += 2;
-        out << lineEnd;
+        out << xmlLineEnd;
         const auto sets = supplementalSets.find(name);
         if (sets != supplementalSets.end()) {
             trace(L"write supplementals <ParameterSet>");
@@ -214,7 +213,7 @@ void XmlInstrumentWriter::write()
             }
         }
         indentation -= 2;
-        out << "</Instrument>" << lineEnd;
+        out << "</Instrument>" << xmlLineEnd;
         file.commit();
     }
 }
@@ -253,19 +252,19 @@ void XmlInstrumentWriter::writeHeader(std::ostream& out)
     writeDeclaration(out);
     out << "<Instrument";
     writeNamespaces(out);
-    out << lineEnd;
-    attribute(out, "name", name);
-    attribute(out, "version", version);
-    attribute(out, "type", type);
+    out << xmlLineEnd;
+    instrumentAttribute(out, "name", name);
+    instrumentAttribute(out, "version", version);
+    instrumentAttribute(out, "type", type);
     const std::pair<const char*, const Base::String*> optional[] = {
         {"manufacturer", &manufacturer}, {"description", &description}, {"communication", &communication}};
     for (const auto& entry : optional) {
         if (!entry.second->empty()) {
-            out << lineEnd;
-            attribute(out, entry.first, *entry.second);
+            out << xmlLineEnd;
+            instrumentAttribute(out, entry.first, *entry.second);
         }
     }
-    out << '>' << lineEnd;
+    out << '>' << xmlLineEnd;
 }
 
 void XmlInstrumentWriter::writeBoardMap(std::ostream& out, int& indentation)
@@ -275,18 +274,18 @@ void XmlInstrumentWriter::writeBoardMap(std::ostream& out, int& indentation)
     if (boards.empty()) {
         return;
     }
-    out << lineEnd;
-    indent(out, indentation);
-    out << "<BoardMap>" << lineEnd;
+    out << xmlLineEnd;
+    instrumentIndent(out, indentation);
+    out << "<BoardMap>" << xmlLineEnd;
     for (const auto& board : boards) {
-        indent(out, indentation + 2);
+        instrumentIndent(out, indentation + 2);
         out << "<Board";
-        attribute(out, "name", board.second);
+        instrumentAttribute(out, "name", board.second);
         out << " type=\"" << board.first << '"';
-        out << "/>" << lineEnd;
+        out << "/>" << xmlLineEnd;
     }
-    indent(out, indentation);
-    out << "</BoardMap>" << lineEnd << lineEnd;
+    instrumentIndent(out, indentation);
+    out << "</BoardMap>" << xmlLineEnd << xmlLineEnd;
 }
 
 void XmlInstrumentWriter::writeImageSets(std::ostream& out, int& indentation)
@@ -296,20 +295,20 @@ void XmlInstrumentWriter::writeImageSets(std::ostream& out, int& indentation)
     for (ImageSet* imageSet : imageSets) {
         Base::String name, boardType, ordinalNumber;
         imageSet->getInformation(name, boardType, ordinalNumber);
-        indent(out, indentation);
+        instrumentIndent(out, indentation);
         out << "<ImageSet";
-        attribute(out, "name", name);
-        attribute(out, "boardType", boardType);
+        instrumentAttribute(out, "name", name);
+        instrumentAttribute(out, "boardType", boardType);
         optionalAttribute(out, "ordinalNumber", ordinalNumber);
         if (imageSet->hasImages()) {
-            out << '>' << lineEnd;
+            out << '>' << xmlLineEnd;
             trace(L"write <Image>");
             int child = indentation + 2;
             writeImages(out, child, imageSet);
-            indent(out, indentation);
-            out << "</ImageSet>" << lineEnd << lineEnd;
+            instrumentIndent(out, indentation);
+            out << "</ImageSet>" << xmlLineEnd << xmlLineEnd;
         } else {
-            out << "/>" << lineEnd;
+            out << "/>" << xmlLineEnd;
         }
     }
 }
@@ -319,24 +318,24 @@ void XmlInstrumentWriter::writeImages(std::ostream& out, int& indentation, Image
     std::vector<Base::String> images;
     imageSet->getImages(images);
     for (const Base::String& image : images) {
-        indent(out, indentation);
+        instrumentIndent(out, indentation);
         out << "<Image";
-        attribute(out, "oifURI", image);
-        out << "/>" << lineEnd;
+        instrumentAttribute(out, "oifURI", image);
+        out << "/>" << xmlLineEnd;
     }
 }
 
 void XmlInstrumentWriter::writeDeviceMap(std::ostream& out, int& indentation)
 {
-    indent(out, indentation);
+    instrumentIndent(out, indentation);
     out << "<DeviceMap";
     const bool foreign = m_instrument->hasForeignDevices();
     const bool physical = m_instrument->hasPhysicalDevices();
     if (!foreign && !physical) {
-        out << "/>" << lineEnd;
+        out << "/>" << xmlLineEnd;
         return;
     }
-    out << '>' << lineEnd;
+    out << '>' << xmlLineEnd;
     int child = indentation + 2;
     if (foreign) {
         trace(L"write <ForeignDevice>");
@@ -346,8 +345,8 @@ void XmlInstrumentWriter::writeDeviceMap(std::ostream& out, int& indentation)
         trace(L"write <PhysicalDevice>");
         writePhysicalDevices(out, child);
     }
-    indent(out, indentation);
-    out << "</DeviceMap>" << lineEnd << lineEnd;
+    instrumentIndent(out, indentation);
+    out << "</DeviceMap>" << xmlLineEnd << xmlLineEnd;
 }
 
 void XmlInstrumentWriter::writeForeignDevices(std::ostream& out, int& indentation)
@@ -361,23 +360,23 @@ void XmlInstrumentWriter::writeForeignDevices(std::ostream& out, int& indentatio
         Instrument::Direction direction = Instrument::DirectionNone;
         int32_t minimum = 0, maximum = 0, resolution = 0;
         device->getInformation(name, driver, alignment, minimum, maximum, resolution, direction);
-        indent(out, indentation);
+        instrumentIndent(out, indentation);
         out << "<ForeignDevice";
-        attribute(out, "name", name);
-        attribute(out, "driver", driver);
-        attribute(out, "alignment", resolver.getAttributeName(alignment));
+        instrumentAttribute(out, "name", name);
+        instrumentAttribute(out, "driver", driver);
+        instrumentAttribute(out, "alignment", resolver.getAttributeName(alignment));
         // Both bounds always: the schema requires them, 0 included.
         out << " minimum=\"" << minimum << "\" maximum=\"" << maximum << "\" resolution=\"" << resolution << '"';
-        attribute(out, "direction", resolver.getAttributeName(direction));
+        instrumentAttribute(out, "direction", resolver.getAttributeName(direction));
         if (device->getExperimentElementCount() != 0) {
-            out << '>' << lineEnd;
+            out << '>' << xmlLineEnd;
             trace(L"write <ExperimentElement>");
             int child = indentation + 2;
             writeExperimentElements(out, child, device);
-            indent(out, indentation);
-            out << "</ForeignDevice>" << lineEnd;
+            instrumentIndent(out, indentation);
+            out << "</ForeignDevice>" << xmlLineEnd;
         } else {
-            out << "/>" << lineEnd;
+            out << "/>" << xmlLineEnd;
         }
     }
 }
@@ -386,10 +385,10 @@ void XmlInstrumentWriter::writeExperimentElements(std::ostream& out, int& indent
 {
     const int32_t count = device->getExperimentElementCount();
     for (int32_t index = 0; index < count; ++index) {
-        indent(out, indentation);
+        instrumentIndent(out, indentation);
         out << "<ExperimentElement";
-        attribute(out, "elementType", device->getExperimentElement(index));
-        out << "/>" << lineEnd;
+        instrumentAttribute(out, "elementType", device->getExperimentElement(index));
+        out << "/>" << xmlLineEnd;
     }
 }
 
@@ -403,23 +402,23 @@ void XmlInstrumentWriter::writePhysicalDevices(std::ostream& out, int& indentati
         const Base::Value* minimum = nullptr;
         const Base::Value* maximum = nullptr;
         device->getInformation(name, valueKind, unit, minimum, maximum);
-        indent(out, indentation);
+        instrumentIndent(out, indentation);
         out << "<PhysicalDevice";
-        attribute(out, "name", name);
+        instrumentAttribute(out, "name", name);
         // Every present bound, 0 included, so that it reads back as a bound.
         if (minimum != nullptr) {
-            attribute(out, "minimum", minimum->toString());
+            instrumentAttribute(out, "minimum", minimum->toString());
         }
         if (maximum != nullptr) {
-            attribute(out, "maximum", maximum->toString());
+            instrumentAttribute(out, "maximum", maximum->toString());
         }
-        attribute(out, "unit", unit);
+        instrumentAttribute(out, "unit", unit);
         if (valueKind != nullptr) {
             PDValueVisitor visitor;
             valueKind->const_invite(visitor);
-            attribute(out, "valueType", visitor.getTypeName());
+            instrumentAttribute(out, "valueType", visitor.getTypeName());
         }
-        out << '>' << lineEnd;
+        out << '>' << xmlLineEnd;
         int child = indentation + 2;
         trace(L"write <Device>");
         writeDevice(out, child, device);
@@ -429,21 +428,21 @@ void XmlInstrumentWriter::writePhysicalDevices(std::ostream& out, int& indentati
             trace(L"write <DependentDevice>");
             writeDependentDevices(out, child, device);
         }
-        indent(out, indentation);
-        out << "</PhysicalDevice>" << lineEnd;
+        instrumentIndent(out, indentation);
+        out << "</PhysicalDevice>" << xmlLineEnd;
     }
 }
 
 void XmlInstrumentWriter::writeDevice(std::ostream& out, int& indentation, PhysicalDevice* device)
 {
-    indent(out, indentation);
+    instrumentIndent(out, indentation);
     if (!device->isComplete()) {
-        out << "<!-- WARNING: Device is marked as incomplete -->" << lineEnd;
-        indent(out, indentation);
+        out << "<!-- WARNING: Device is marked as incomplete -->" << xmlLineEnd;
+        instrumentIndent(out, indentation);
     }
     out << "<Device";
-    attribute(out, "name", device->getDevice());
-    out << "/>" << lineEnd;
+    instrumentAttribute(out, "name", device->getDevice());
+    out << "/>" << xmlLineEnd;
 }
 
 void XmlInstrumentWriter::writeDependentDevices(std::ostream& out, int& indentation, PhysicalDevice* device)
@@ -455,10 +454,10 @@ void XmlInstrumentWriter::writeDependentDevices(std::ostream& out, int& indentat
         if (dependent == own) {
             continue;
         }
-        indent(out, indentation);
+        instrumentIndent(out, indentation);
         out << "<DependentDevice";
-        attribute(out, "device", dependent);
-        out << "/>" << lineEnd;
+        instrumentAttribute(out, "device", dependent);
+        out << "/>" << xmlLineEnd;
     }
 }
 
@@ -469,14 +468,14 @@ void XmlInstrumentWriter::writeCalibrationData(std::ostream& out, int& indentati
     Base::String name, type, variant;
     data->getInformation(name, type, variant);
     const auto writeAttributes = [&](std::ostream& stream) {
-        attribute(stream, "name", name);
-        attribute(stream, "type", type);
+        instrumentAttribute(stream, "name", name);
+        instrumentAttribute(stream, "type", type);
         optionalAttribute(stream, "variant", variant);
     };
-    indent(out, indentation);
+    instrumentIndent(out, indentation);
     out << "<CalibrationData";
     writeAttributes(out);
-    out << '>' << lineEnd;
+    out << '>' << xmlLineEnd;
     int child = indentation + 2;
     if (reference.empty()) {
         if (data->hasDeviceParameters()) {
@@ -487,19 +486,19 @@ void XmlInstrumentWriter::writeCalibrationData(std::ostream& out, int& indentati
             trace(L"write <ParameterSet>");
             writeParameterSets(out, child, data, supplemental);
         }
-        indent(out, indentation);
-        out << "</CalibrationData>" << lineEnd << lineEnd;
+        instrumentIndent(out, indentation);
+        out << "</CalibrationData>" << xmlLineEnd << xmlLineEnd;
         return;
     }
 
     const std::vector<Base::String> pieces = reference.tokenize(L'/', false);
     const Base::String lastPiece = pieces.empty() ? reference : pieces.back();
-    indent(out, child);
+    instrumentIndent(out, child);
     out << "<CalibrationReference";
-    attribute(out, "calibrationURI", lastPiece);
-    out << "/>" << lineEnd;
-    indent(out, indentation);
-    out << "</CalibrationData>" << lineEnd << lineEnd;
+    instrumentAttribute(out, "calibrationURI", lastPiece);
+    out << "/>" << xmlLineEnd;
+    instrumentIndent(out, indentation);
+    out << "</CalibrationData>" << xmlLineEnd << xmlLineEnd;
 
     // The companion goes where a reader of this document looks for the reference.
     Base::String companion = lastPiece;
@@ -510,7 +509,7 @@ void XmlInstrumentWriter::writeCalibrationData(std::ostream& out, int& indentati
     document << "<CalibrationData";
     writeNamespaces(document);
     writeAttributes(document);
-    document << '>' << lineEnd;
+    document << '>' << xmlLineEnd;
     int calibrationIndentation = 2;
     if (data->hasDeviceParameters()) {
         trace(L"write <DeviceParameters>");
@@ -520,7 +519,7 @@ void XmlInstrumentWriter::writeCalibrationData(std::ostream& out, int& indentati
         trace(L"write <ParameterSet>");
         writeParameterSets(document, calibrationIndentation, data, supplemental);
     }
-    document << "</CalibrationData>" << lineEnd << lineEnd;
+    document << "</CalibrationData>" << xmlLineEnd << xmlLineEnd;
     file.commit();
 }
 
@@ -537,48 +536,48 @@ void writeDeviceParameterBlocks(std::ostream& out, int indentation,
         }
         Base::String device;
         block->getDevice(device);
-        indent(out, indentation);
+        instrumentIndent(out, indentation);
         out << "<DeviceParameters";
-        attribute(out, "device", device);
-        out << '>' << lineEnd;
+        instrumentAttribute(out, "device", device);
+        out << '>' << xmlLineEnd;
         const int child = indentation + 2;
-        indent(out, child);
+        instrumentIndent(out, child);
         const Base::String& content = block->getDataContent();
         if (!content.empty()) {
             out << "<Data";
             optionalAttribute(out, "format", block->getDataFormat());
-            out << '>' << lineEnd;
+            out << '>' << xmlLineEnd;
             // UTF-8, the encoding in which the calibration reader decodes data.
             const std::string encoded = encodeBase64Lines(content.getString(false));
             size_t start = 0;
             while (start < encoded.size()) {
                 size_t end = encoded.find('\n', start);
                 end = end == std::string::npos ? encoded.size() : end + 1;
-                indent(out, child + 2);
+                instrumentIndent(out, child + 2);
                 out << encoded.substr(start, end - start);
                 start = end;
             }
-            indent(out, child);
-            out << "</Data>" << lineEnd;
+            instrumentIndent(out, child);
+            out << "</Data>" << xmlLineEnd;
         } else {
             out << "<TransferFunction";
-            attribute(out, "name", block->getTransferFunction());
-            out << "/>" << lineEnd;
+            instrumentAttribute(out, "name", block->getTransferFunction());
+            out << "/>" << xmlLineEnd;
             std::vector<ValueUnit> parameters;
             block->getParameters(parameters);
             for (const ValueUnit& parameter : parameters) {
                 parameter.value.get().const_invite(visitor);
-                indent(out, child);
+                instrumentIndent(out, child);
                 out << "<Parameter";
-                attribute(out, "name", parameter.name);
-                attribute(out, "type", visitor.getTypeName());
-                attribute(out, "value", parameter.value.get().toString());
-                attribute(out, "unit", parameter.unit);
-                out << "/>" << lineEnd;
+                instrumentAttribute(out, "name", parameter.name);
+                instrumentAttribute(out, "type", visitor.getTypeName());
+                instrumentAttribute(out, "value", parameter.value.get().toString());
+                instrumentAttribute(out, "unit", parameter.unit);
+                out << "/>" << xmlLineEnd;
             }
         }
-        indent(out, indentation);
-        out << "</DeviceParameters>" << lineEnd << lineEnd;
+        instrumentIndent(out, indentation);
+        out << "</DeviceParameters>" << xmlLineEnd << xmlLineEnd;
     }
 }
 
@@ -613,11 +612,11 @@ void XmlInstrumentWriter::writeParameterSets(std::ostream& out, int& indentation
         }
         Base::String name, description, variant;
         set->getInformation(name, description, variant);
-        indent(out, indentation);
+        instrumentIndent(out, indentation);
         out << "<ParameterSetRef";
-        attribute(out, "name", name);
+        instrumentAttribute(out, "name", name);
         optionalAttribute(out, "variant", variant);
-        out << "/>" << lineEnd;
+        out << "/>" << xmlLineEnd;
     }
 }
 
@@ -628,18 +627,18 @@ void XmlInstrumentWriter::writeParameterSets(std::ostream& out, int& indentation
         CalibrationParameterSet* set = entry.second;
         Base::String name, description, variant;
         set->getInformation(name, description, variant);
-        indent(out, indentation);
+        instrumentIndent(out, indentation);
         out << "<ParameterSet";
-        attribute(out, "name", name);
+        instrumentAttribute(out, "name", name);
         optionalAttribute(out, "description", description);
         optionalAttribute(out, "variant", variant);
         const bool conditions = set->hasConditions();
         const bool deviceParameters = set->hasDeviceParameters();
         if (!conditions && !deviceParameters) {
-            out << "/>" << lineEnd;
+            out << "/>" << xmlLineEnd;
             continue;
         }
-        out << '>' << lineEnd;
+        out << '>' << xmlLineEnd;
         int child = indentation + 2;
         if (conditions) {
             trace(L"write <Condition>");
@@ -649,8 +648,8 @@ void XmlInstrumentWriter::writeParameterSets(std::ostream& out, int& indentation
             trace(L"write <DeviceParameters>");
             writeDeviceParameters(out, child, set, supplemental);
         }
-        indent(out, indentation);
-        out << "</ParameterSet>" << lineEnd << lineEnd;
+        instrumentIndent(out, indentation);
+        out << "</ParameterSet>" << xmlLineEnd << xmlLineEnd;
     }
 }
 
@@ -661,13 +660,13 @@ void XmlInstrumentWriter::writeConditions(std::ostream& out, int& indentation, C
     ValueVisitor visitor;
     for (const ValueUnit& condition : conditions) {
         condition.value.get().const_invite(visitor);
-        indent(out, indentation);
+        instrumentIndent(out, indentation);
         out << "<Condition";
-        attribute(out, "name", condition.name);
-        attribute(out, "type", visitor.getTypeName());
-        attribute(out, "value", condition.value.get().toString());
-        attribute(out, "unit", condition.unit);
-        out << "/>" << lineEnd;
+        instrumentAttribute(out, "name", condition.name);
+        instrumentAttribute(out, "type", visitor.getTypeName());
+        instrumentAttribute(out, "value", condition.value.get().toString());
+        instrumentAttribute(out, "unit", condition.unit);
+        out << "/>" << xmlLineEnd;
     }
 }
 

@@ -10,7 +10,7 @@ namespace Store {
 
 namespace {
 
-constexpr CommandLog commandLog(L"BEEI: ");
+constexpr CommandLog parameterCommandLog(L"BEEI: ");
 
 }  // namespace
 
@@ -20,24 +20,24 @@ BaseExperimentElementParameterCommand::~BaseExperimentElementParameterCommand() 
 
 void BaseExperimentElementParameterCommand::execute(ExperimentElementParameterNode& node)
 {
-    commandLog.traceTag(node.getContext());
+    parameterCommandLog.traceTag(node.getContext());
 }
 
 void BaseExperimentElementParameterCommand::warnAttribute(ExperimentElementParameterNode& node,
                                                           const Base::String& attributeName)
 {
-    commandLog.warn(getExpParamWarningText(node.getContext(), node.getFileName(), attributeName));
+    parameterCommandLog.warn(getExpParamWarningText(node.getContext(), node.getFileName(), attributeName));
 }
 
 void BaseExperimentElementParameterCommand::failAttribute(ExperimentElementParameterNode& node,
                                                           const Base::String& attributeName)
 {
-    commandLog.fail(getExpParamErrorText(node.getContext(), node.getFileName(), attributeName));
+    parameterCommandLog.fail(getExpParamErrorText(node.getContext(), node.getFileName(), attributeName));
 }
 
 void BaseExperimentElementParameterCommand::traceAttribute(const Base::String& value, const Base::String& attributeName)
 {
-    commandLog.traceAttribute(value, attributeName);
+    parameterCommandLog.traceAttribute(value, attributeName);
 }
 
 void BaseExperimentElementParameterCommand::visitChildren(xercesc::DOMNodeList* children,

@@ -9,7 +9,7 @@ namespace Store {
 
 namespace {
 
-constexpr CommandLog commandLog(L"BEEG: ");
+constexpr CommandLog groupCommandLog(L"BEEG: ");
 
 }  // namespace
 
@@ -19,25 +19,25 @@ BaseExperimentElementParameterGroupCommand::~BaseExperimentElementParameterGroup
 
 void BaseExperimentElementParameterGroupCommand::execute(ExperimentElementParameterGroupNode& node)
 {
-    commandLog.traceTag(node.getContext());
+    groupCommandLog.traceTag(node.getContext());
 }
 
 void BaseExperimentElementParameterGroupCommand::warnAttribute(ExperimentElementParameterGroupNode& node,
                                                                const Base::String& attributeName)
 {
-    commandLog.warn(getExpParamWarningText(node.getContext(), node.getFileName(), attributeName));
+    groupCommandLog.warn(getExpParamWarningText(node.getContext(), node.getFileName(), attributeName));
 }
 
 void BaseExperimentElementParameterGroupCommand::failAttribute(ExperimentElementParameterGroupNode& node,
                                                                const Base::String& attributeName)
 {
-    commandLog.fail(getExpParamErrorText(node.getContext(), node.getFileName(), attributeName));
+    groupCommandLog.fail(getExpParamErrorText(node.getContext(), node.getFileName(), attributeName));
 }
 
 void BaseExperimentElementParameterGroupCommand::traceAttribute(const Base::String& value,
                                                                 const Base::String& attributeName)
 {
-    commandLog.traceAttribute(value, attributeName);
+    groupCommandLog.traceAttribute(value, attributeName);
 }
 
 void BaseExperimentElementParameterGroupCommand::visitChildren(xercesc::DOMNodeList* children,

@@ -7,7 +7,7 @@ namespace Store {
 
 namespace {
 
-Base::String getTagText(const xercesc::DOMElement* element, const Base::String& fileName)
+Base::String getExpParamTagText(const xercesc::DOMElement* element, const Base::String& fileName)
 {
     return L"TAG >" + getXmlTagName(element) + L"< in XML-File " + fileName;
 }
@@ -18,18 +18,18 @@ Base::String getExpParamErrorText(const xercesc::DOMElement* element, const Base
                                   const Base::String& attributeName)
 {
     if (attributeName.empty()) {
-        return getTagText(element, fileName) + L" is EMPTY: NO PCDATA";
+        return getExpParamTagText(element, fileName) + L" is EMPTY: NO PCDATA";
     }
-    return getTagText(element, fileName) + L" has NO or EMPTY or WRONG ATTRIBUTE " + attributeName;
+    return getExpParamTagText(element, fileName) + L" has NO or EMPTY or WRONG ATTRIBUTE " + attributeName;
 }
 
 Base::String getExpParamWarningText(const xercesc::DOMElement* element, const Base::String& fileName,
                                     const Base::String& attributeName)
 {
     if (attributeName.empty()) {
-        return getTagText(element, fileName) + L" is EMPTY: NO PCDATA";
+        return getExpParamTagText(element, fileName) + L" is EMPTY: NO PCDATA";
     }
-    return getTagText(element, fileName) + L" has NO or EMPTY ATTRIBUTE " + attributeName;
+    return getExpParamTagText(element, fileName) + L" has NO or EMPTY ATTRIBUTE " + attributeName;
 }
 
 void warnUnknownTag(const xercesc::DOMElement* element, const Base::String& fileName)

@@ -12,11 +12,11 @@ namespace Store {
 
 namespace {
 
-using Registry = CommandRegistry<BaseExperimentElementParameterGroupCommand>;
+using GroupRegistry = CommandRegistry<BaseExperimentElementParameterGroupCommand>;
 
-Registry initCommands()
+GroupRegistry initGroupCommands()
 {
-    Registry commands;
+    GroupRegistry commands;
     commands.emplace(L"Group", std::make_unique<ExpParamGroupCommand>());
     commands.emplace(L"ParameterArray", std::make_unique<ExpParamParameterArrayCommand>());
     commands.emplace(L"Parameter", std::make_unique<ExpParamParameterCommand>());
@@ -44,7 +44,7 @@ ExperimentElementParameterGroupNode::~ExperimentElementParameterGroupNode() = de
 
 void ExperimentElementParameterGroupNode::visit()
 {
-    if (!executeRegisteredCommand(getCommandRegistry(&initCommands), *this)) {
+    if (!executeRegisteredCommand(getCommandRegistry(&initGroupCommands), *this)) {
         warnUnknownTag(getContext(), m_info->fileName);
     }
 }

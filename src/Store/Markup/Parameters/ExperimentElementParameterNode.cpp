@@ -11,11 +11,11 @@ namespace Store {
 
 namespace {
 
-using Registry = CommandRegistry<BaseExperimentElementParameterCommand>;
+using ParameterRegistry = CommandRegistry<BaseExperimentElementParameterCommand>;
 
-Registry initCommands()
+ParameterRegistry initParameterCommands()
 {
-    Registry commands;
+    ParameterRegistry commands;
     commands.emplace(L"ExperimentElementParameters", std::make_unique<ExpParamElementParametersCommand>());
     commands.emplace(L"ExperimentElementInstance", std::make_unique<ExpParamElementInstanceCommand>());
     commands.emplace(L"Group", std::make_unique<ExpParamElGroupCommand>());
@@ -34,7 +34,7 @@ ExperimentElementParameterNode::~ExperimentElementParameterNode() = default;
 
 void ExperimentElementParameterNode::visit()
 {
-    if (!executeRegisteredCommand(getCommandRegistry(&initCommands), *this)) {
+    if (!executeRegisteredCommand(getCommandRegistry(&initParameterCommands), *this)) {
         warnUnknownTag(getContext(), m_info.fileName);
     }
 }

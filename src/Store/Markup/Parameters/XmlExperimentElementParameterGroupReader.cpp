@@ -14,8 +14,8 @@ namespace Store {
 
 namespace {
 
-constexpr CommandLog readerLog(L"XEEG:   ");
-const XmlReaderTexts readerTexts{L"XEEG: ", L"experimentElementParameterGroup definition file not found ", false};
+constexpr CommandLog groupReaderLog(L"XEEG:   ");
+const XmlReaderTexts groupReaderTexts{L"XEEG: ", L"experimentElementParameterGroup definition file not found ", false};
 
 }  // namespace
 
@@ -44,12 +44,13 @@ void XmlExperimentElementParameterGroupReader::read(const Base::String& instance
         throw Base::Exception(L"NO experimentElementParameterSetter");
     }
     const XmlReaderDocument document(getFileName(), L"Experiments",
-                                     &SchemaStore::getExperimentElementParameterGroupSchemaPath, readerTexts, false);
+                                     &SchemaStore::getExperimentElementParameterGroupSchemaPath, groupReaderTexts,
+                                     false);
     const Base::String& fileName = document.getFileName();
     xercesc::DOMElement* root = document.getRootElement(L"ExperimentElementParameterGroup",
                                                         L"DO XMLfile " + fileName + L" and Schemafile " +
                                                             document.getSchemaPath() + L" exist?  Root seems empty!",
-                                                        readerLog);
+                                                        groupReaderLog);
     STORE_TRACE(Info, L"XEEG: >" << getXmlTagName(root) << L"<");
     m_setter->setGroup(getXmlAttribute(root, L"name"));
 

@@ -13,8 +13,8 @@ namespace Store {
 
 namespace {
 
-constexpr CommandLog readerLog(L"XEEI:   ");
-const XmlReaderTexts readerTexts{L"XEEI: ", L"experimentElementInstance  definition file not found ", false};
+constexpr CommandLog parameterReaderLog(L"XEEI:   ");
+const XmlReaderTexts parameterReaderTexts{L"XEEI: ", L"experimentElementInstance  definition file not found ", false};
 
 }  // namespace
 
@@ -43,12 +43,13 @@ void XmlExperimentElementParameterReader::read()
                               L"ExperimentElementParameterReader");
     }
     const XmlReaderDocument document(getFileName(), L"Experiments",
-                                     &SchemaStore::getExperimentElementParameterSchemaPath, readerTexts, false);
+                                     &SchemaStore::getExperimentElementParameterSchemaPath, parameterReaderTexts,
+                                     false);
     const Base::String& fileName = document.getFileName();
     xercesc::DOMElement* root = document.getRootElement(L"ExperimentElementParameter",
                                                         L"DO XMLfile " + fileName + L" and Schemafile " +
                                                             document.getSchemaPath() + L" exist?  Root seems empty!",
-                                                        readerLog);
+                                                        parameterReaderLog);
     STORE_TRACE(Info, L"XEEI: >" << getXmlTagName(root) << L"<");
 
     XmlExperimentElementInstanceInfo info(m_setter, fileName, document.getDirectory(),

@@ -10,7 +10,7 @@ XERCES_CPP_NAMESPACE_USE
 
 namespace {
 
-constexpr CommandLog commandLog(L"BESC: ");
+constexpr CommandLog structureCommandLog(L"BESC: ");
 
 }  // namespace
 
@@ -19,22 +19,22 @@ BaseExperimentStructureCommand::~BaseExperimentStructureCommand() = default;
 
 void BaseExperimentStructureCommand::execute(ExperimentStructureNode& node)
 {
-    commandLog.traceTag(node.getContext());
+    structureCommandLog.traceTag(node.getContext());
 }
 
 void BaseExperimentStructureCommand::warnAttribute(ExperimentStructureNode& node, const Base::String& attribute)
 {
-    commandLog.warn(getAttributeWarningText(node.getContext(), node.getFileName(), attribute));
+    structureCommandLog.warn(getAttributeWarningText(node.getContext(), node.getFileName(), attribute));
 }
 
 void BaseExperimentStructureCommand::failAttribute(ExperimentStructureNode& node, const Base::String& attribute)
 {
-    commandLog.fail(getAttributeErrorText(node.getContext(), node.getFileName(), attribute));
+    structureCommandLog.fail(getAttributeErrorText(node.getContext(), node.getFileName(), attribute));
 }
 
 void BaseExperimentStructureCommand::traceAttribute(const Base::String& value, const Base::String& name)
 {
-    commandLog.traceAttribute(value, name);
+    structureCommandLog.traceAttribute(value, name);
 }
 
 void BaseExperimentStructureCommand::visitChildren(DOMNodeList* children, XmlExperimentStructureInfo& info,
@@ -70,7 +70,7 @@ Base::String BaseExperimentStructureCommand::readAttribute(ExperimentStructureNo
 
 void BaseExperimentStructureCommand::failContext(const Base::String& message)
 {
-    commandLog.fail(message);
+    structureCommandLog.fail(message);
 }
 
 }  // namespace Store

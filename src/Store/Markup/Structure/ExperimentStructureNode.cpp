@@ -11,11 +11,11 @@ namespace Store {
 
 namespace {
 
-using Registry = CommandRegistry<BaseExperimentStructureCommand>;
+using StructureRegistry = CommandRegistry<BaseExperimentStructureCommand>;
 
-Registry initCommands()
+StructureRegistry initStructureCommands()
 {
-    Registry registry;
+    StructureRegistry registry;
     registry[L"ExperimentStructure"] = std::make_unique<ExperimentStructureCommand>();
     registry[L"ExperimentStructureURI"] = std::make_unique<ExperimentstructureURICommand>();
     registry[L"ExperimentElementInstance"] = std::make_unique<ExperimentElementInstanceCommand>();
@@ -51,7 +51,7 @@ ExperimentStructureNode::ExperimentStructureNode(XERCES_CPP_NAMESPACE::DOMElemen
 
 void ExperimentStructureNode::visit()
 {
-    if (!executeRegisteredCommand(getCommandRegistry(&initCommands), *this)) {
+    if (!executeRegisteredCommand(getCommandRegistry(&initStructureCommands), *this)) {
         STORE_ERRLOG(Warning,
                      L"Tag <" << getXmlLocalName(getContext()) << L"> in XML file " << m_info.getFileName()
                               << L" is unknown by schema, or has no command assigned!");

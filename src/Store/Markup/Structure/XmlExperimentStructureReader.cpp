@@ -15,8 +15,8 @@ namespace Store {
 
 namespace {
 
-constexpr CommandLog readerLog(L"XESR: ");
-const XmlReaderTexts readerTexts{L"XESR: ", L"experimentStructure  definition file not found ", true};
+constexpr CommandLog structureReaderLog(L"XESR: ");
+const XmlReaderTexts structureReaderTexts{L"XESR: ", L"experimentStructure  definition file not found ", true};
 
 }  // namespace
 
@@ -35,15 +35,15 @@ XmlExperimentStructureReader::~XmlExperimentStructureReader() = default;
 ExperimentStructure* XmlExperimentStructureReader::read()
 {
     if (m_factory == nullptr) {
-        readerLog.fail(L"NO ExperimentStructureFactory given to read XML file " + m_fileName);
+        structureReaderLog.fail(L"NO ExperimentStructureFactory given to read XML file " + m_fileName);
     }
     const XmlReaderDocument document(m_fileName, L"Experiments", &SchemaStore::getExperimentStructureSchemaPath,
-                                     readerTexts, true);
+                                     structureReaderTexts, true);
     const Base::String& fileName = document.getFileName();
     xercesc::DOMElement* root = document.getRootElement(L"ExperimentStructure",
                                                         L"DO XMLfile " + fileName + L" and Schemafile " +
                                                             document.getSchemaPath() + L" exist?  Root seems empty!",
-                                                        readerLog);
+                                                        structureReaderLog);
     STORE_TRACE(Info, L"XESR: >" << getXmlTagName(root) << L"<");
     const Base::String name = getXmlAttribute(root, L"name");
     const Base::String version = getXmlAttribute(root, L"version");
@@ -56,7 +56,7 @@ ExperimentStructure* XmlExperimentStructureReader::read()
     std::unique_ptr<ExperimentStructure> structure(
         m_factory->createExperimentStructure(name, version, description, fileName, m_contextText1, m_contextText2));
     if (structure == nullptr) {
-        readerLog.fail(L"No experiment structure made for XML file " + fileName);
+        structureReaderLog.fail(L"No experiment structure made for XML file " + fileName);
     }
     const XmlExperimentStructureInfo info(structure.get(), fileName, document.getDirectory(), m_contextText1,
                                           m_contextText2, this);

@@ -21,8 +21,6 @@ namespace Store {
 
 namespace {
 
-const char* const lineEnd = xmlLineEnd;
-
 // The structures that the current thread is writing, so that one including itself is refused.
 thread_local std::vector<const ExperimentStructure*> structuresBeingWritten;
 
@@ -39,7 +37,7 @@ void trace(const wchar_t* step)
     BASE_TRACE(getPackageName(), Base::Info, L"XESW:  " << step);
 }
 
-void attribute(std::ostream& out, const char* name, const Base::String& value)
+void structureAttribute(std::ostream& out, const char* name, const Base::String& value)
 {
     out << ' ' << name << "=\"" << escapeXmlAttribute(value) << '"';
 }
@@ -97,17 +95,17 @@ void XmlExperimentStructureWriter::write()
 
     Base::String name, version, description, ownFileName;
     m_structure->getExperimentStructureInfo(name, version, description, ownFileName);
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << lineEnd;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << xmlLineEnd;
     out << "<ExperimentStructure";
-    attribute(out, "xmlns", documentNamespaceUri);
-    attribute(out, "xmlns:xsi", schemaInstanceNamespaceUri);
-    out << lineEnd;
+    structureAttribute(out, "xmlns", documentNamespaceUri);
+    structureAttribute(out, "xmlns:xsi", schemaInstanceNamespaceUri);
+    out << xmlLineEnd;
     out << std::string(21, ' ') << "name=\"" << escapeXmlAttribute(name) << '"';
-    attribute(out, "version", version);
+    structureAttribute(out, "version", version);
     if (!description.empty()) {
-        attribute(out, "description", description);
+        structureAttribute(out, "description", description);
     }
-    out << '>' << lineEnd << lineEnd;
+    out << '>' << xmlLineEnd << xmlLineEnd;
 
     const Base::String ownFolder = Base::FileSpec(m_fileName).getPathName();
     const std::vector<ExperimentStructure*> included = m_structure->getExperimentStructure();
@@ -129,32 +127,32 @@ void XmlExperimentStructureWriter::write()
             }
             indent(out, 2);
             out << "<ExperimentStructureURI";
-            attribute(out, "fileSpec", reference);
-            out << "/>" << lineEnd;
+            structureAttribute(out, "fileSpec", reference);
+            out << "/>" << xmlLineEnd;
             XmlExperimentStructureWriter(structure).write();
         }
-        out << lineEnd;
+        out << xmlLineEnd;
     }
 
     trace(L"write <ExperimentElementInstance>");
     for (ExperimentElementInstance* instance : m_structure->getExperimentElementInstance()) {
         indent(out, 2);
         out << "<ExperimentElementInstance";
-        attribute(out, "name", instance->getName());
-        attribute(out, "elementType", instance->getElementType());
-        attribute(out, "catalogue", instance->getCatalogName());
-        out << '>' << lineEnd;
+        structureAttribute(out, "name", instance->getName());
+        structureAttribute(out, "elementType", instance->getElementType());
+        structureAttribute(out, "catalogue", instance->getCatalogName());
+        out << '>' << xmlLineEnd;
         for (Base::String parameterName : instance->getDeploymentParameterNames()) {
             Base::String value;
             instance->getDeploymentParameter(parameterName, value);
             indent(out, 4);
             out << "<DeploymentParameter";
-            attribute(out, "name", parameterName);
-            attribute(out, "value", value);
-            out << "/>" << lineEnd;
+            structureAttribute(out, "name", parameterName);
+            structureAttribute(out, "value", value);
+            out << "/>" << xmlLineEnd;
         }
         indent(out, 2);
-        out << "</ExperimentElementInstance>" << lineEnd << lineEnd;
+        out << "</ExperimentElementInstance>" << xmlLineEnd << xmlLineEnd;
     }
 
     trace(L"write <Connection>");
@@ -168,46 +166,46 @@ void XmlExperimentStructureWriter::write()
         if (!open || sourceName != previousName || sourcePort != previousPort) {
             if (open) {
                 indent(out, 2);
-                out << "</Connection>" << lineEnd << lineEnd;
+                out << "</Connection>" << xmlLineEnd << xmlLineEnd;
             }
             indent(out, 2);
-            out << "<Connection>" << lineEnd;
+            out << "<Connection>" << xmlLineEnd;
             indent(out, 4);
             out << "<SourceRef";
-            attribute(out, "name", sourceName);
-            attribute(out, "port", sourcePort);
-            out << "/>" << lineEnd;
+            structureAttribute(out, "name", sourceName);
+            structureAttribute(out, "port", sourcePort);
+            out << "/>" << xmlLineEnd;
             open = true;
             previousName = sourceName;
             previousPort = sourcePort;
         }
         indent(out, 4);
         out << "<DestinationRef";
-        attribute(out, "name", destinationName);
-        attribute(out, "port", destinationPort);
+        structureAttribute(out, "name", destinationName);
+        structureAttribute(out, "port", destinationPort);
         if (!colour.empty()) {
-            attribute(out, "colour", colour);
+            structureAttribute(out, "colour", colour);
         }
-        out << "/>" << lineEnd;
+        out << "/>" << xmlLineEnd;
     }
     if (open) {
         indent(out, 2);
-        out << "</Connection>" << lineEnd << lineEnd;
+        out << "</Connection>" << xmlLineEnd << xmlLineEnd;
     }
 
     for (const auto& script : m_structure->getScriptCode()) {
         indent(out, 2);
         out << "<ScriptCode";
-        attribute(out, "format", L"base");
-        attribute(out, "name", script.first);
-        out << '>' << lineEnd;
+        structureAttribute(out, "format", L"base");
+        structureAttribute(out, "name", script.first);
+        out << '>' << xmlLineEnd;
         // UTF-8, the encoding in which the reader decodes script code.
         out << encodeBase64Lines(script.second.getString(false));
         indent(out, 2);
-        out << "</ScriptCode>" << lineEnd << lineEnd;
+        out << "</ScriptCode>" << xmlLineEnd << xmlLineEnd;
     }
 
-    out << "</ExperimentStructure>" << lineEnd;
+    out << "</ExperimentStructure>" << xmlLineEnd;
     file.commit();
 }
 
