@@ -1,12 +1,12 @@
 #include "Store/Markup/Schemas/XmlDocumentParser.h"
 
-#include "Store/Markup/CompiledSchema.h"
 #include "Store/Markup/Core/DocumentNamespace.h"
 #include "Store/Markup/Core/MarkupLog.h"
-#include "Store/Markup/Schemas/SchemaEntityResolver.h"
 #include "Store/Markup/Core/StoreException.h"
-#include "Store/Markup/Parsing/XmlParseErrorReporter.h"
 #include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Parsing/XmlParseErrorReporter.h"
+#include "Store/Markup/Schemas/CompiledSchema.h"
+#include "Store/Markup/Schemas/SchemaEntityResolver.h"
 
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMElement.hpp>

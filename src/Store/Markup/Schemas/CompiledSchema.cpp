@@ -1,9 +1,9 @@
-#include "Store/Markup/CompiledSchema.h"
+#include "Store/Markup/Schemas/CompiledSchema.h"
 
 #include "Base/Threads/ThreadSafety.h"
-#include "Store/Markup/Schemas/SchemaEntityResolver.h"
 #include "Store/Markup/Core/XmlPlatform.h"
 #include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Schemas/SchemaEntityResolver.h"
 
 #include <xercesc/framework/XMLGrammarPoolImpl.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
