@@ -5,11 +5,11 @@
 # their counters (its ratios against the floor it measures in the same run): a short run gives
 # rough figures, enough to see a step backwards in the CI log.
 #
-# KESTRELLE_THREAD_SAFETY=WARN reports the analysis' findings without failing the build; once the
-# annotated code has none, ERROR makes each one a build error.
+# The thread-safety analysis fails the build on any finding; KESTRELLE_THREAD_SAFETY=WARN only reports
+# them, for a developer who works through a list of them.
 source "$(dirname "$0")/common.sh"
 build_dir="$KESTRELLE_ROOT/build-release"
-thread_safety=${KESTRELLE_THREAD_SAFETY:-WARN}
+thread_safety=${KESTRELLE_THREAD_SAFETY:-ERROR}
 
 t0=$(date +%s)
 kestrelle_install_packages

@@ -16,6 +16,13 @@
 #include <stdexcept>
 #include <thread>
 
+// These tests take a recursive lock twice and give up locks they do not hold, on purpose: the
+// compile-time lock analysis would reject exactly what they check at run time.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wthread-safety-analysis"
+#endif
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -438,3 +445,7 @@ TEST(ReadWriteMutexTest, ConcurrentChangersAndReadersNeverOverlap)
 }
 
 }  // namespace
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif

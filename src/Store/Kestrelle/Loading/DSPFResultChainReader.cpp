@@ -81,14 +81,14 @@ private:
 }  // namespace
 
 DSPFResultChainReader::DSPFResultChainReader(Base::String directory, Base::String firstFileName,
-                                             std::set<Base::String> brickletFilter, ExpResult* result,
+                                             std::set<Base::String> brickletFilter, std::shared_ptr<ExpResult> result,
                                              bool readProcessors)
     : m_directory(std::move(directory)), m_firstFileName(std::move(firstFileName))
 {
     // The one status call that FileSpec::exists makes of its five.
     if (doesObjectExist(Base::FileSpec(m_directory, m_firstFileName).getFileName())) {
         m_brickletFilter = std::move(brickletFilter);
-        m_result = result;
+        m_result = std::move(result);
         m_readProcessors = readProcessors;
         m_ready = true;
     }

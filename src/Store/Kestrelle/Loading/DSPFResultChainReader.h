@@ -39,7 +39,7 @@ class DSPFResultChainReader : public Base::Runnable,
 public:
     // Ready only when the first file exists in the folder; a reader that is not ready never runs.
     DSPFResultChainReader(Base::String directory, Base::String firstFileName, std::set<Base::String> brickletFilter,
-                          ExpResult* result, bool readProcessors);
+                          std::shared_ptr<ExpResult> result, bool readProcessors);
     // Neither cancels nor waits: the owner cancels first.
     ~DSPFResultChainReader() override;
 
@@ -101,7 +101,8 @@ private:
     // Size and write time of the current file taken before it was opened: what the reader context
     // records, so that bytes appended while the file was read show as a change at the next load.
     ReaderCtxFileInfo m_currentFileSeen;
-    ExpResult* m_result = nullptr;
+    // A share, so that a set removed while its chain is read stays valid until the reader is done.
+    std::shared_ptr<ExpResult> m_result;
     bool m_ready = false;
     // Taken by the collector's cancellers while the reader is being started.
     Base::StdMutex m_threadMutex;

@@ -247,10 +247,10 @@ void DSPFResultSetCollector::loadChain(const Base::String& key, const std::set<B
     bool started = false;
     bool cancel = false;
     try {
-        ExpResult* result = m_manager.createExperimentResult(key);
+        std::shared_ptr<ExpResult> result = m_manager.createSharedExperimentResult(key);
         const Base::FileSpec spec(key);
         reader = std::make_shared<DSPFResultChainReader>(spec.getPathName(), spec.getFileNameWithoutPath(), dataFiles,
-                                                         result, false);
+                                                         std::move(result), false);
         reader->addListener(*this);
         // Known before it runs, so that its thread counts as one of the load's from its first event on.
         {

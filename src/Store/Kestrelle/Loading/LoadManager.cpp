@@ -350,6 +350,11 @@ ExpResult* LoadManager::createExperimentResult(Base::String firstFile)
     return m_expResults.createExperimentResult(firstFile);
 }
 
+std::shared_ptr<ExpResult> LoadManager::createSharedExperimentResult(const Base::String& firstFile)
+{
+    return m_expResults.createSharedExperimentResult(firstFile);
+}
+
 ExpResult* LoadManager::createExperimentResult(Base::String folder, Base::String fileName)
 {
     return m_expResults.createExperimentResult(folder, fileName);

@@ -84,6 +84,8 @@ public:
     DSPFBrickletReader& getBrickletReader() KESTRELLE_EXCLUDES(m_readerMutex);
 
     ExpResult* createExperimentResult(Base::String firstFile);
+    // The same, with a share of the set that keeps it valid while the caller holds it.
+    std::shared_ptr<ExpResult> createSharedExperimentResult(const Base::String& firstFile);
     ExpResult* createExperimentResult(Base::String folder, Base::String fileName);
     // A call made while another removal of the same thread runs (from a listener of its events) does
     // nothing.
