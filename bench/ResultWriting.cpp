@@ -171,6 +171,11 @@ BENCHMARK(BrickletsAgainstPlainWrite)
     ->Arg(1024)
     ->Arg(65536)
     ->UseManualTime()
-    ->MinTime(2.0)
+    ->MinTime(Bench::getMinTime(2.0))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(DataFilesAgainstPlainFiles)->Arg(16)->Arg(1024)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(DataFilesAgainstPlainFiles)
+    ->Arg(16)
+    ->Arg(1024)
+    ->UseManualTime()
+    ->MinTime(Bench::getMinTime(2.0))
+    ->Unit(benchmark::kMillisecond);

@@ -24,6 +24,7 @@ t2=$(date +%s)
 # One benchmark program at a time, so that they do not measure each other. The load benchmark leaves
 # out the recordings above 10,000 bricklets (writing and loading a million takes minutes); unset
 # here, KESTRELLE_BENCH_LOAD_LIMIT chooses another limit.
+export KESTRELLE_BENCH_QUICK=1
 export KESTRELLE_BENCH_LOAD_LIMIT=${KESTRELLE_BENCH_LOAD_LIMIT:-10000}
 failed=()
 for program in "$build_dir"/bin/Bench*; do

@@ -34,6 +34,10 @@ void setUpLogging();
 // ended by itself with exit code 0.
 bool runSiblingProgram(const std::string& name, std::vector<std::string> arguments);
 
+// The minimum time of a benchmark that sets its own: `seconds`, or a hundredth of a second when
+// KESTRELLE_BENCH_QUICK is set (CI runs every benchmark once, to see that it still runs).
+double getMinTime(double seconds);
+
 }  // namespace Bench
 
 #endif
