@@ -3,12 +3,12 @@
 // bytes into memory (goal: within 1.5x). Logging is set up with tracing off, as in the running
 // program.
 #include "Store/Chunkfile/Bodies/BrickletBodyLayout.h"
-#include "Store/Chunkfile/Model/ChunkBricklet.h"
-#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 #include "Store/Chunkfile/Bodies/DSPFBodyDecoder.h"
 #include "Store/Chunkfile/Bodies/DSPFChunkBrickletWriter.h"
 #include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Chunkfile/Model/ChunkBricklet.h"
 #include "Store/Chunkfile/Output/DSPFResultOutFile.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 #include "Support/BenchFolders.h"
 #include "Support/BenchVersionRecord.h"
 

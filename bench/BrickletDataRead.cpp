@@ -2,8 +2,8 @@
 // its own, description compared, array handed to the chunk) against a pread of the same bytes into a
 // fresh buffer. Goal: within 1.5x of the pread.
 #include "Store/Chunkfile/File/DSPFResultInFile.h"
-#include "Store/Kestrelle/DataReader/DSPFBrickletReader.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
+#include "Store/Kestrelle/DataReader/DSPFBrickletReader.h"
 #include "Support/BenchFolders.h"
 
 #include <benchmark/benchmark.h>

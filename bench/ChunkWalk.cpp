@@ -14,8 +14,8 @@
 // chunks cannot come within twice the pread floor. "mappedFloorRatio" is the share the reader's own
 // code adds. "MappedRewalk" walks a file that stays open: its mapping is already populated, so it
 // shows the reader's own cost without the kernel's.
-#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 #include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 #include "Support/BenchFolders.h"
 #include "Support/BenchVersionRecord.h"
 

@@ -4,9 +4,9 @@
 // document. Reported per read: "ratio_to_parse" (goal: the read within a few times the bare parse) and the
 // time per read (goal: under 1 ms).
 #include "Base/Core/Exception.h"
+#include "Store/Markup/Core/XmlPlatform.h"
 #include "Store/Markup/Experiment/XmlExperimentReader.h"
 #include "Store/Markup/Instrument/XmlInstrumentReader.h"
-#include "Store/Markup/Core/XmlPlatform.h"
 #include "StoreMarkup/DocumentModels.h"
 #include "Support/BenchFolders.h"
 #include "Support/BenchVersionRecord.h"

@@ -7,13 +7,13 @@
 // a descriptor and its chunk in memory, on 1,000 that stay in the processor's caches.
 #include "Base/Values/Integer.h"
 #include "Store/Chunkfile/Model/ChunkBricklet.h"
-#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkCCS.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkMeta.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/Filters/FilterDescriptor.h"
 #include "Store/Kestrelle/Parameters/ExpParameters.h"
 #include "Store/Kestrelle/Structure/ExperimentStructureImpl.h"
-#include "Store/Kestrelle/Filters/FilterDescriptor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,8 +10,8 @@
 // ("rss_per_bricklet", goal: under 2 KiB). Goal: the time per bricklet at 1M within 1.2 times that at
 // 1k, and the long chain's likewise. KESTRELLE_BENCH_LOAD_LIMIT (a number of bricklets) leaves out the
 // larger recordings; the sample-data tool is found next to this program.
-#include "Store/Kestrelle/ResultSets/ExpResult.h"
 #include "Store/Kestrelle/Loading/LoadManager.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
 #include "Support/BenchFolders.h"
 #include "Support/BenchVersionRecord.h"
 

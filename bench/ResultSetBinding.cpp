@@ -6,10 +6,10 @@
 // 1.2 times the time at 1,000.
 #include "Store/Chunkfile/Bodies/BrickletBodyLayout.h"
 #include "Store/Chunkfile/Bodies/CCSBodyLayout.h"
-#include "Store/Chunkfile/File/DSPFResultInFile.h"
 #include "Store/Chunkfile/Bodies/DescriptionBodyLayouts.h"
 #include "Store/Chunkfile/Bodies/ExperimentBodyLayouts.h"
 #include "Store/Chunkfile/Bodies/SmallBodyLayouts.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkCCS.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkExperiment.h"

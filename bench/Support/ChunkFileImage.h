@@ -1,8 +1,8 @@
 #ifndef BENCH_SUPPORT_CHUNKFILEIMAGE_H
 #define BENCH_SUPPORT_CHUNKFILEIMAGE_H
 
-#include "Store/Chunkfile/Codes/ChunkKinds.h"
 #include "Store/Chunkfile/Bodies/DSPFBodyEncoder.h"
+#include "Store/Chunkfile/Codes/ChunkKinds.h"
 
 #include <cstdint>
 #include <fstream>

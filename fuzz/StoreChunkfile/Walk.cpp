@@ -1,9 +1,9 @@
 // The walk over a result file, in the stream and the memory-mapped mode, on arbitrary bytes: every
 // walk ends, both modes see the same chunks and the same field values, and a chunk read
 // successfully always leaves the position directly behind it, whatever its body reader took.
-#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 #include "Store/Chunkfile/File/DSPFResultInFile.h"
 #include "Store/Chunkfile/File/Signature.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 
 #include "Base/Values/Value.h"
 

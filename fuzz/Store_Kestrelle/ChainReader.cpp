@@ -4,8 +4,8 @@
 // read into a new result set and read a second time into the same set; every read ends with a final
 // status, without a crash and without reading anything but these files.
 #include "Store/Kestrelle/Loading/DSPFResultChainReader.h"
-#include "Store/Kestrelle/ResultSets/ExpResult.h"
 #include "Store/Kestrelle/Loading/ResultChainFinder.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
 
 #include <cstddef>
 #include <cstdint>

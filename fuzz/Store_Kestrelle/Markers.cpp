@@ -5,8 +5,8 @@
 #include "Base/Core/Exception.h"
 #include "Store/Chunkfile/Model/ChunkMarker.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkMarker.h"
-#include "Store/Kestrelle/Snapshots/ExpParameterSnapshot.h"
 #include "Store/Kestrelle/Markers/MarkerTextScanner.h"
+#include "Store/Kestrelle/Snapshots/ExpParameterSnapshot.h"
 
 #include <cstddef>
 #include <cstdint>

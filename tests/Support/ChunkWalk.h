@@ -6,8 +6,8 @@
 
 #include "Support/ResultFileImage.h"
 
-#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 #include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 
 #include <cstdint>
 #include <string>

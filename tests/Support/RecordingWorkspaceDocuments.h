@@ -9,11 +9,11 @@
 #include "Support/RecordingExperiment.h"
 
 #include "Store/Markup/Core/DocumentNamespace.h"
-#include "Store/Markup/Experiment/WorkspaceDocumentHandler.h"
-#include "Store/Markup/Writing/XmlEscape.h"
-#include "Store/Markup/DocumentFiles/XmlOutputFile.h"
 #include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/DocumentFiles/XmlOutputFile.h"
+#include "Store/Markup/Experiment/WorkspaceDocumentHandler.h"
 #include "Store/Markup/Experiment/XmlWindowDescriptionInfo.h"
+#include "Store/Markup/Writing/XmlEscape.h"
 
 #include <xercesc/dom/DOMElement.hpp>
 

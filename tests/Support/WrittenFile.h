@@ -4,10 +4,10 @@
 // What a written result file holds, chunk by chunk, read with the library's reader and the body
 // layouts of the small kinds: for tests of the writing side. Header only: it needs StoreChunkfile.
 
-#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 #include "Store/Chunkfile/Bodies/DSPFBodyDecoder.h"
-#include "Store/Chunkfile/File/DSPFResultInFile.h"
 #include "Store/Chunkfile/Bodies/SmallBodyLayouts.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 
 #include <cstdint>
 #include <string>

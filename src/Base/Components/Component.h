@@ -1,8 +1,8 @@
 #ifndef BASE_COMPONENT_H
 #define BASE_COMPONENT_H
 
-#include "Base/Core/String.h"
 #include "Base/Components/ComponentTypes.h"
+#include "Base/Core/String.h"
 #include "Base/Parameters/ParameterKeeper.h"
 #include "Base/Parameters/ParameterSet.h"
 #include "Base/Parameters/Tree.h"

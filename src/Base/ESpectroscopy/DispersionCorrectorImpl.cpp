@@ -1,8 +1,8 @@
 #include "Base/ESpectroscopy/DispersionCorrectorImpl.h"
 
-#include "Base/Numeric/Math.h"
 #include "Base/ESpectroscopy/AlgorithmExceptions.h"
 #include "Base/ESpectroscopy/AlgorithmFailure.h"
+#include "Base/Numeric/Math.h"
 
 #include <cmath>
 

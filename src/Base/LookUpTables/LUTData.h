@@ -1,9 +1,9 @@
 #ifndef BASE_UTILITIES_LUTDATA_H
 #define BASE_UTILITIES_LUTDATA_H
 
-#include "Base/Threads/ObservedSubject.h"
 #include "Base/LookUpTables/ILUTData.h"
 #include "Base/LookUpTables/ILUTListener.h"
+#include "Base/Threads/ObservedSubject.h"
 
 #include <istream>
 #include <ostream>

@@ -2,9 +2,9 @@
 
 #include "Base/Core/Exception.h"
 #include "Base/Core/PackageName.h"
+#include "Base/ESpectroscopy/AlgorithmFailure.h"
 #include "Base/Logging/LogManager.h"
 #include "Base/Numeric/NumberText.h"
-#include "Base/ESpectroscopy/AlgorithmFailure.h"
 #include "Base/Values/Double.h"
 #include "Base/Values/VString.h"
 

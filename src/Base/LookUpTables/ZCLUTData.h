@@ -1,10 +1,10 @@
 #ifndef BASE_UTILITIES_ZCLUTDATA_H
 #define BASE_UTILITIES_ZCLUTDATA_H
 
-#include "Base/Numeric/StringNumberLess.h"
-#include "Base/Threads/ObservedSubject.h"
 #include "Base/LookUpTables/ILUTListener.h"
 #include "Base/LookUpTables/LUTData.h"
+#include "Base/Numeric/StringNumberLess.h"
+#include "Base/Threads/ObservedSubject.h"
 
 #include <map>
 #include <vector>

@@ -2,8 +2,8 @@
 
 #include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
-#include "Base/Values/Integer.h"
 #include "Base/Parameters/ParameterTriggerImpl.h"
+#include "Base/Values/Integer.h"
 
 #include <limits>
 #include <sstream>

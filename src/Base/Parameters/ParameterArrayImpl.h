@@ -1,11 +1,11 @@
 #ifndef BASE_PARAMETERARRAYIMPL_H
 #define BASE_PARAMETERARRAYIMPL_H
 
-#include "Base/Threads/Mutex.h"
-#include "Base/Threads/ObservedSubject.h"
 #include "Base/Parameters/ParameterArrayEvent.h"
 #include "Base/Parameters/ParameterImpl.h"
 #include "Base/Parameters/ParameterListener.h"
+#include "Base/Threads/Mutex.h"
+#include "Base/Threads/ObservedSubject.h"
 
 #include <map>
 #include <memory>

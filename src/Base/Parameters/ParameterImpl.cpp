@@ -4,8 +4,8 @@
 #include "Base/Config/ConfigurationKeys.h"
 #include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
-#include "Base/Values/EnumRangeList.h"
 #include "Base/Parameters/ParameterException.h"
+#include "Base/Values/EnumRangeList.h"
 
 namespace Base {
 

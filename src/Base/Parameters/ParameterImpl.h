@@ -1,11 +1,11 @@
 #ifndef BASE_PARAMETERIMPL_H
 #define BASE_PARAMETERIMPL_H
 
-#include "Base/Threads/Mutex.h"
-#include "Base/Threads/ObservedSubject.h"
 #include "Base/Parameters/Parameter.h"
 #include "Base/Parameters/ParameterEvent.h"
 #include "Base/Parameters/ParameterListener.h"
+#include "Base/Threads/Mutex.h"
+#include "Base/Threads/ObservedSubject.h"
 #include "Base/Values/RangeList.h"
 
 #include <memory>

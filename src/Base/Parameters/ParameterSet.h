@@ -2,9 +2,9 @@
 #define BASE_PARAMETERSET_H
 
 #include "Base/Core/String.h"
-#include "Base/Units/UnitType.h"
 #include "Base/Parameters/ParameterArrayImpl.h"
 #include "Base/Parameters/ParameterImpl.h"
+#include "Base/Units/UnitType.h"
 #include "Base/Values/Value.h"
 #include "Base/Values/XYPair.h"
 

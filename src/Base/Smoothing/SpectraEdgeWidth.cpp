@@ -1,8 +1,8 @@
 #include "Base/Smoothing/SpectraEdgeWidth.h"
 
-#include "Base/Numeric/Math.h"
 #include "Base/ESpectroscopy/AlgorithmFailure.h"
 #include "Base/ESpectroscopy/Rounding.h"
+#include "Base/Numeric/Math.h"
 #include "Base/Smoothing/SpectralNumerics.h"
 
 #include <algorithm>

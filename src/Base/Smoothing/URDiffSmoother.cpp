@@ -1,7 +1,7 @@
 #include "Base/Smoothing/URDiffSmoother.h"
 
-#include "Base/Numeric/Math.h"
 #include "Base/ESpectroscopy/AlgorithmFailure.h"
+#include "Base/Numeric/Math.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "Platform/Module/Folders.h"
 
-#include "Platform/Module/ModulePath.h"
 #include "Platform/Conversion/NativeText.h"
+#include "Platform/Module/ModulePath.h"
 
 #include <cstdlib>
 #include <pwd.h>

@@ -1,8 +1,8 @@
 #include "Platform/Module/Module.h"
 
+#include "Platform/Conversion/NativeText.h"
 #include "Platform/Module/ElfSection.h"
 #include "Platform/Module/ModulePath.h"
-#include "Platform/Conversion/NativeText.h"
 #include "Platform/Module/ResourceTable.h"
 #include "Platform/Module/VersionRecord.h"
 

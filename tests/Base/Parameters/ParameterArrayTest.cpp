@@ -1,6 +1,6 @@
-#include "Base/Values/Integer.h"
 #include "Base/Parameters/ParameterArrayImpl.h"
 #include "Base/Parameters/ParameterTriggerImpl.h"
+#include "Base/Values/Integer.h"
 #include "Base/Values/Void.h"
 
 #include "Recorders.h"

@@ -1,9 +1,9 @@
 #include "Base/Parameters/ParameterSet.h"
+#include "Base/Parameters/ParameterException.h"
+#include "Base/Parameters/ParameterTriggerImpl.h"
 #include "Base/Values/Double.h"
 #include "Base/Values/Enum.h"
 #include "Base/Values/Integer.h"
-#include "Base/Parameters/ParameterException.h"
-#include "Base/Parameters/ParameterTriggerImpl.h"
 #include "Base/Values/RangeSelector.h"
 #include "Base/Values/VString.h"
 

@@ -1,9 +1,9 @@
-#include "Base/Values/Double.h"
-#include "Base/Values/EnumRangeList.h"
-#include "Base/Values/Integer.h"
 #include "Base/Parameters/ParameterException.h"
 #include "Base/Parameters/ParameterImpl.h"
 #include "Base/Parameters/ParameterTriggerImpl.h"
+#include "Base/Values/Double.h"
+#include "Base/Values/EnumRangeList.h"
+#include "Base/Values/Integer.h"
 #include "Base/Values/VString.h"
 
 #include "LockSetting.h"

@@ -6,14 +6,14 @@
 
 #include "Base/Core/Exception.h"
 #include "Base/Core/PackageName.h"
-#include "Base/Values/EnumRangeList.h"
-#include "Base/Values/Integer.h"
 #include "Base/Parameters/ParameterArrayImpl.h"
 #include "Base/Parameters/ParameterEvent.h"
 #include "Base/Parameters/ParameterException.h"
 #include "Base/Parameters/ParameterImpl.h"
 #include "Base/Parameters/ParameterTriggerImpl.h"
 #include "Base/Parameters/Tree.h"
+#include "Base/Values/EnumRangeList.h"
+#include "Base/Values/Integer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

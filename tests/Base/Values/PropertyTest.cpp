@@ -1,7 +1,7 @@
 #include "Base/Components/ComponentMaster.h"
-#include "Base/Values/Integer.h"
 #include "Base/Parameters/Parameter.h"
 #include "Base/Parameters/ParameterException.h"
+#include "Base/Values/Integer.h"
 #include "Base/Values/PropertyStore.h"
 #include "Base/Values/VString.h"
 #include "Support/ThrownMessage.h"

@@ -1,8 +1,8 @@
 #include "AllocationProbe.h"
 
-#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 #include "Store/Chunkfile/File/DSPFResultInFile.h"
 #include "Store/Chunkfile/File/Signature.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 
 #include "Base/Values/Value.h"
 

@@ -1,9 +1,9 @@
 // The chunk format descriptions: field records and their count marks, the registry of every kind,
 // and the printed descriptions.
-#include "Store/Chunkfile/Output/ChunkFormatDescription.h"
-#include "Store/Chunkfile/Output/ChunkFormatRegistry.h"
 #include "Store/Chunkfile/Bodies/DSPFChunkCCSWriter.h"
 #include "Store/Chunkfile/File/DSPFFormatInformation.h"
+#include "Store/Chunkfile/Output/ChunkFormatDescription.h"
+#include "Store/Chunkfile/Output/ChunkFormatRegistry.h"
 #include "Store/Chunkfile/Output/DSPFResultOutFile.h"
 
 #include "Support/LogCapture.h"

@@ -1,8 +1,8 @@
 // The result out file: its header, the encodings of its typed writes, refusals on a closed file and
 // the room left before the maximum length.
-#include "Store/Chunkfile/Output/DSPFResultOutFile.h"
-#include "Store/Chunkfile/Model/ResultStoreException.h"
 #include "Store/Chunkfile/File/Signature.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
+#include "Store/Chunkfile/Output/DSPFResultOutFile.h"
 #include "Store/Markup/Core/StoreException.h"
 
 #include "Base/Values/Boolean.h"

@@ -1,7 +1,7 @@
 // The parameter writer: the encoding of each value type and its length, and the types it refuses.
+#include "Store/Chunkfile/Model/ResultStoreException.h"
 #include "Store/Chunkfile/Output/DSPFParameterWriter.h"
 #include "Store/Chunkfile/Output/DSPFResultOutFile.h"
-#include "Store/Chunkfile/Model/ResultStoreException.h"
 
 #include "Base/Values/Boolean.h"
 #include "Base/Values/Enum.h"

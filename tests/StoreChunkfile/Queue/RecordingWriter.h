@@ -2,8 +2,8 @@
 #define TESTS_STORECHUNKFILE_QUEUE_RECORDINGWRITER_H
 
 #include "Store/Chunkfile/Model/BaseChunk.h"
-#include "Store/Chunkfile/Queue/ChunkFactory.h"
 #include "Store/Chunkfile/Model/ChunkIncident.h"
+#include "Store/Chunkfile/Queue/ChunkFactory.h"
 #include "Store/Chunkfile/Queue/ChunkWriterManager.h"
 #include "Support/WriterTestChunks.h"
 

@@ -1,7 +1,7 @@
-#include "Store/Chunkfile/Model/ChunkMarker.h"
-#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 #include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Chunkfile/Model/ChunkMarker.h"
 #include "Store/Chunkfile/Model/ResultStoreException.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 
 #include "Support/LogCapture.h"
 #include "Support/LoggedTexts.h"

@@ -3,9 +3,9 @@
 #include "TestExperiment.h"
 #include "WritingTestSupport.h"
 
+#include "Store/Chunkfile/FileWalk/DSPFReader.h"
 #include "Store/Chunkfile/Model/ChunkClock.h"
 #include "Store/Chunkfile/Writing/DSPFChunkWriterManager.h"
-#include "Store/Chunkfile/FileWalk/DSPFReader.h"
 #include "Store/Markup/Core/StoreException.h"
 #include "Support/LoggedTexts.h"
 #include "Support/ThrownMessage.h"

@@ -1,8 +1,8 @@
 // The Meta, Marker, Processor and View writers, and the view type table they use.
 #include "WritingTestSupport.h"
 
-#include "Store/Chunkfile/Writing/DSPFChunkDescriptionWriters.h"
 #include "Store/Chunkfile/Output/DSPFParameterWriter.h"
+#include "Store/Chunkfile/Writing/DSPFChunkDescriptionWriters.h"
 #include "Store/Chunkfile/Writing/ViewTypeTable.h"
 #include "Support/LoggedTexts.h"
 #include "Support/WriterTestChunks.h"

@@ -4,8 +4,8 @@
 #include "WritingTestSupport.h"
 
 #include "Store/Chunkfile/Bodies/DSPFBodyDecoder.h"
-#include "Store/Chunkfile/File/DSPFResultInFile.h"
 #include "Store/Chunkfile/Bodies/ExperimentBodyLayouts.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
 
 #include "Base/Names/UserManager.h"
 #include "Base/Values/Integer.h"

@@ -3,8 +3,8 @@
 
 #include "Base/Names/UserManager.h"
 #include "Store/Chunkfile/Model/ChunkClock.h"
-#include "Store/Chunkfile/Writing/ResultFileInformation.h"
 #include "Store/Chunkfile/Model/ResultStoreException.h"
+#include "Store/Chunkfile/Writing/ResultFileInformation.h"
 #include "Support/ScopedVariable.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/ThrownMessage.h"

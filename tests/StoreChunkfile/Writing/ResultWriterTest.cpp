@@ -4,11 +4,11 @@
 #include "WritingTestSupport.h"
 
 #include "Base/Threads/Thread.h"
+#include "Store/Chunkfile/FileWalk/DSPFReader.h"
 #include "Store/Chunkfile/Model/ChunkClock.h"
+#include "Store/Chunkfile/Output/DSPFResultOutFile.h"
 #include "Store/Chunkfile/Queue/ChunkFactory.h"
 #include "Store/Chunkfile/Queue/ChunkWriterManager.h"
-#include "Store/Chunkfile/FileWalk/DSPFReader.h"
-#include "Store/Chunkfile/Output/DSPFResultOutFile.h"
 #include "Store/Chunkfile/Writing/ResultWriter.h"
 #include "Support/LoggedTexts.h"
 #include "Support/ScopedVariable.h"

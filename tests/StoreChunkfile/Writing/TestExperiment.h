@@ -5,11 +5,11 @@
 #include "Base/Values/Value.h"
 #include "Store/Chunkfile/SampleData/InertWorkspace.h"
 #include "Store/Markup/Experiment/Experiment.h"
+#include "Store/Markup/Experiment/Project.h"
 #include "Store/Markup/Writing/ExperimentElementInstance.h"
 #include "Store/Markup/Writing/ExperimentElementParameterSetter.h"
 #include "Store/Markup/Writing/ExperimentStructure.h"
 #include "Store/Markup/Writing/GroupParameterInfo.h"
-#include "Store/Markup/Experiment/Project.h"
 
 #include <map>
 #include <memory>

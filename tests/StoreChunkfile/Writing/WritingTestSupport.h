@@ -1,12 +1,12 @@
 #ifndef TESTS_STORECHUNKFILE_WRITING_WRITINGTESTSUPPORT_H
 #define TESTS_STORECHUNKFILE_WRITING_WRITINGTESTSUPPORT_H
 
+#include "Store/Chunkfile/Bodies/DSPFChunkWriterFactoryManager.h"
 #include "Store/Chunkfile/Model/ChunkMeta.h"
 #include "Store/Chunkfile/Model/ChunkProcessor.h"
 #include "Store/Chunkfile/Model/ChunkView.h"
-#include "Store/Chunkfile/Writing/DSPFBaseChunkWriter.h"
-#include "Store/Chunkfile/Bodies/DSPFChunkWriterFactoryManager.h"
 #include "Store/Chunkfile/Output/DSPFResultOutFile.h"
+#include "Store/Chunkfile/Writing/DSPFBaseChunkWriter.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

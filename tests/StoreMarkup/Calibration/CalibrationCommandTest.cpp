@@ -3,8 +3,8 @@
 // context of an instrument's parameter set.
 #include "Store/Markup/Calibration/BaseCalibrationDataCommand.h"
 #include "Store/Markup/Calibration/CalibrationDataNode.h"
-#include "Store/Markup/Core/StoreException.h"
 #include "Store/Markup/Calibration/XmlCalibrationDataInfo.h"
+#include "Store/Markup/Core/StoreException.h"
 #include "Store/Markup/Core/XmlPlatform.h"
 #include "Store/Markup/Core/XmlText.h"
 

@@ -1,7 +1,7 @@
 // Calibration documents read into calibration data that write down every call.
 #include "Store/Markup/Calibration/CalibrationDataReader.h"
-#include "Store/Markup/Core/StoreException.h"
 #include "Store/Markup/Calibration/XmlCalibrationDataReader.h"
+#include "Store/Markup/Core/StoreException.h"
 
 #include "Support/DocumentTestEnvironment.h"
 #include "Support/LogCapture.h"

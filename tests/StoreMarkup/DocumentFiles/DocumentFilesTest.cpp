@@ -1,7 +1,7 @@
 // The pieces the document readers and writers share: files written whole or not at all, the checks
 // of references and nested reads, and the Base64 and text conversions of the documents.
-#include "Store/Markup/DocumentFiles/DocumentReference.h"
 #include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/DocumentFiles/DocumentReference.h"
 #include "Store/Markup/DocumentFiles/XercesBase64.h"
 #include "Store/Markup/DocumentFiles/XmlOutputFile.h"
 

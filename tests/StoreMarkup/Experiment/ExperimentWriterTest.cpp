@@ -2,8 +2,8 @@
 #include "ExperimentFiles.h"
 
 #include "Base/Values/ValueKinds.h"
-#include "Store/Markup/Experiment/ExperimentWriter.h"
 #include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Experiment/ExperimentWriter.h"
 #include "Store/Markup/Experiment/XmlExperimentWriter.h"
 
 #include "Support/DocumentTestEnvironment.h"

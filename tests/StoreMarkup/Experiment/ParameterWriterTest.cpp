@@ -2,10 +2,10 @@
 #include "ExperimentFiles.h"
 
 #include "Base/Values/ValueKinds.h"
-#include "Store/Markup/Parameters/ExperimentElementParameterReader.h"
-#include "Store/Markup/Parameters/ExperimentElementParameterReaderFactory.h"
 #include "Store/Markup/Core/StoreException.h"
 #include "Store/Markup/Experiment/XmlExperimentStructureParametersWriter.h"
+#include "Store/Markup/Parameters/ExperimentElementParameterReader.h"
+#include "Store/Markup/Parameters/ExperimentElementParameterReaderFactory.h"
 
 #include "Support/DocumentTestEnvironment.h"
 #include "Support/RecordingSetter.h"

@@ -2,10 +2,10 @@
 // and the structure writer that an experiment gives.
 #include "ExperimentFiles.h"
 
-#include "Store/Markup/Structure/ExperimentStructureWriter.h"
 #include "Store/Markup/Core/StoreException.h"
 #include "Store/Markup/Experiment/ViewSystemReader.h"
 #include "Store/Markup/Experiment/ViewSystemWriter.h"
+#include "Store/Markup/Structure/ExperimentStructureWriter.h"
 #include "Store/Markup/Writing/XmlMatchWriter.h"
 
 #include "Support/DocumentTestEnvironment.h"

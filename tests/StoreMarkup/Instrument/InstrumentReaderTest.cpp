@@ -2,15 +2,15 @@
 #include "RecordingInstrument.h"
 
 #include "Base/Core/Exception.h"
+#include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Core/XmlPlatform.h"
+#include "Store/Markup/Core/XmlText.h"
 #include "Store/Markup/Instrument/InstrumentCalibrationInfo.h"
 #include "Store/Markup/Instrument/InstrumentNode.h"
 #include "Store/Markup/Instrument/InstrumentReader.h"
 #include "Store/Markup/Instrument/InstrumentWriter.h"
-#include "Store/Markup/Core/StoreException.h"
 #include "Store/Markup/Instrument/XmlInstrumentInfo.h"
 #include "Store/Markup/Instrument/XmlInstrumentReader.h"
-#include "Store/Markup/Core/XmlPlatform.h"
-#include "Store/Markup/Core/XmlText.h"
 
 #include "Support/DocumentTestEnvironment.h"
 #include "Support/LogCapture.h"

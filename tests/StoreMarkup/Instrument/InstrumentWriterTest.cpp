@@ -7,10 +7,10 @@
 #include "Base/Values/VRawValue.h"
 #include "Base/Values/VString.h"
 #include "Base/Values/VXYPair.h"
-#include "Store/Markup/Instrument/InstrumentReader.h"
-#include "Store/Markup/Schemas/SchemaStore.h"
 #include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Instrument/InstrumentReader.h"
 #include "Store/Markup/Instrument/XmlInstrumentWriter.h"
+#include "Store/Markup/Schemas/SchemaStore.h"
 
 #include "Support/TemporaryFolder.h"
 #include "Support/ThrownMessage.h"

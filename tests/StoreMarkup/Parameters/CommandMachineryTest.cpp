@@ -2,15 +2,15 @@
 // they also meet what the schemas keep out of files: unknown elements, missing attributes, misplaced ones.
 #include "Base/Values/Integer.h"
 #include "Base/Values/Value.h"
+#include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Core/XmlPlatform.h"
+#include "Store/Markup/Core/XmlText.h"
 #include "Store/Markup/Parameters/BaseExperimentElementParameterGroupCommand.h"
 #include "Store/Markup/Parameters/ExperimentElementParameterGroupNode.h"
 #include "Store/Markup/Parameters/ExperimentElementParameterNode.h"
-#include "Store/Markup/Core/StoreException.h"
 #include "Store/Markup/Parameters/XmlExperimentElementInstanceInfo.h"
 #include "Store/Markup/Parameters/XmlExperimentElementParameterGroupReader.h"
 #include "Store/Markup/Parameters/XmlExperimentElementParameterReader.h"
-#include "Store/Markup/Core/XmlPlatform.h"
-#include "Store/Markup/Core/XmlText.h"
 
 #include "Support/LogCapture.h"
 #include "Support/LoggedTexts.h"

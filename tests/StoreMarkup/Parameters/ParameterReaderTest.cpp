@@ -1,11 +1,11 @@
 // Element-parameter (".expp") and parameter-group documents read into a setter that writes down every call.
 #include "Base/Core/Exception.h"
+#include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Core/XmlPlatform.h"
 #include "Store/Markup/Parameters/ExperimentElementParameterReader.h"
 #include "Store/Markup/Parameters/ExperimentElementParameterReaderFactory.h"
-#include "Store/Markup/Core/StoreException.h"
 #include "Store/Markup/Parameters/XmlExperimentElementParameterGroupReader.h"
 #include "Store/Markup/Parameters/XmlExperimentElementParameterReader.h"
-#include "Store/Markup/Core/XmlPlatform.h"
 
 #include "Support/DocumentTestEnvironment.h"
 #include "Support/LogCapture.h"

@@ -1,9 +1,9 @@
 // A schema is compiled once per process and used again: every read of a document, the first or a later
 // one, on one thread or on several at once, accepts or refuses it with the same texts; a schema file
 // that changes is compiled again.
-#include "Store/Markup/Schemas/SchemaStore.h"
 #include "Store/Markup/Core/StoreException.h"
 #include "Store/Markup/Parameters/XmlExperimentElementParameterReader.h"
+#include "Store/Markup/Schemas/SchemaStore.h"
 
 #include "Support/RecordingSetter.h"
 #include "Support/TemporaryFolder.h"
@@ -21,11 +21,11 @@ namespace {
 
 using Base::String;
 
-const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+const std::string xmlHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
 std::string document(const std::string& instanceAttributes, const std::string& groupContent)
 {
-    return header + "<ExperimentElementParameters xmlns=\"urn:kestrelle:experiment-documents\">\n" +
+    return xmlHeader + "<ExperimentElementParameters xmlns=\"urn:kestrelle:experiment-documents\">\n" +
         "<ExperimentElementInstance name=\"A\" elementType=\"T\"" + instanceAttributes + "><Group name=\"G\">" +
         groupContent + "</Group></ExperimentElementInstance>\n</ExperimentElementParameters>\n";
 }
@@ -77,7 +77,7 @@ std::vector<Case> makeCases()
          "XmlReadException: XML file <file>, line 3, column 120: value '2147483648' must be less than or equal to "
          "maxInclusive facet value '2147483647'"},
         {"missing-attribute.expp",
-         header +
+         xmlHeader +
              "<ExperimentElementParameters xmlns=\"urn:kestrelle:experiment-documents\">"
              "<ExperimentElementInstance name=\"A\"><Group name=\"G\"/></ExperimentElementInstance>"
              "</ExperimentElementParameters>",

@@ -1,10 +1,10 @@
 // The error handler of every parse: the first error ends the parse, warnings are dropped.
-#include "Store/Markup/Schemas/SchemaStore.h"
 #include "Store/Markup/Core/StoreException.h"
-#include "Store/Markup/Parameters/XmlExperimentElementParameterReader.h"
-#include "Store/Markup/Parsing/XmlParseErrorReporter.h"
 #include "Store/Markup/Core/XmlPlatform.h"
 #include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Parameters/XmlExperimentElementParameterReader.h"
+#include "Store/Markup/Parsing/XmlParseErrorReporter.h"
+#include "Store/Markup/Schemas/SchemaStore.h"
 
 #include "Support/LogCapture.h"
 #include "Support/LoggedTexts.h"

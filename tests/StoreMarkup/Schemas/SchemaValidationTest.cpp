@@ -1,10 +1,10 @@
 // Every schema loads with full checking, in the library's parser and in xmllint, accepts its valid sample
 // and refuses its invalid one.
-#include "Store/Markup/Schemas/SchemaStore.h"
 #include "Store/Markup/Core/StoreException.h"
-#include "Store/Markup/Schemas/XmlDocumentParser.h"
 #include "Store/Markup/Core/XmlPlatform.h"
 #include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Schemas/SchemaStore.h"
+#include "Store/Markup/Schemas/XmlDocumentParser.h"
 
 #include "Support/RunProgram.h"
 #include "Support/TestData.h"

@@ -2,8 +2,8 @@
 #include "Support/RecordingStructure.h"
 
 #include "Base/Core/Exception.h"
-#include "Store/Markup/Structure/ExperimentStructureReader.h"
 #include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Structure/ExperimentStructureReader.h"
 #include "Store/Markup/Structure/XmlExperimentStructureReader.h"
 
 #include "Support/DocumentTestEnvironment.h"

@@ -1,9 +1,9 @@
 // Experiment-structure documents written from recording structures and read back.
 #include "Support/RecordingStructure.h"
 
-#include "Store/Markup/Structure/ExperimentStructureReader.h"
-#include "Store/Markup/Schemas/SchemaStore.h"
 #include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Schemas/SchemaStore.h"
+#include "Store/Markup/Structure/ExperimentStructureReader.h"
 #include "Store/Markup/Structure/XmlExperimentStructureWriter.h"
 
 #include "Support/LogCapture.h"

@@ -7,8 +7,8 @@
 #include "Support/ResultFileImage.h"
 #include "Support/TemporaryFolder.h"
 
-#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 #include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 
 #include <functional>
 #include <memory>

@@ -5,10 +5,10 @@
 #include "Support/LoggedTexts.h"
 
 #include "Base/Logging/LogManager.h"
-#include "Store/Kestrelle/DataReader/BrickletReaderAccessor.h"
-#include "Store/Kestrelle/Loading/CancelWait.h"
-#include "Store/Kestrelle/DataReader/DSPFBrickletReader.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
+#include "Store/Kestrelle/DataReader/BrickletReaderAccessor.h"
+#include "Store/Kestrelle/DataReader/DSPFBrickletReader.h"
+#include "Store/Kestrelle/Loading/CancelWait.h"
 #include "Store/Markup/Core/PackageName.h"
 
 #include <gmock/gmock.h>

@@ -6,10 +6,10 @@
 #include "Support/LoggedTexts.h"
 
 #include "Store/Kestrelle/DataReader/BrickletReaderAccessor.h"
-#include "Store/Kestrelle/Loading/CancelWait.h"
 #include "Store/Kestrelle/DataReader/DSPFBrickletReader.h"
-#include "Store/Kestrelle/ResultSets/ExpResult.h"
+#include "Store/Kestrelle/Loading/CancelWait.h"
 #include "Store/Kestrelle/Loading/LoadManager.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
 #include "Store/Markup/Core/PackageName.h"
 
 #include <gmock/gmock.h>

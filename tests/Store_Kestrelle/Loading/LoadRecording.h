@@ -4,8 +4,8 @@
 // Listeners for the load-manager tests: one that writes down the load states and the progress, and one
 // that holds the store's threads at chosen result-set events until the test lets them go.
 
-#include "Store/Kestrelle/ResultSets/ExpResultsListener.h"
 #include "Store/Kestrelle/Loading/LoadManager.h"
+#include "Store/Kestrelle/ResultSets/ExpResultsListener.h"
 
 #include <condition_variable>
 #include <map>

@@ -5,8 +5,8 @@
 
 #include "Support/LogCapture.h"
 
-#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 #include "Store/Kestrelle/ResultSets/ExpResult.h"
 #include "Store/Markup/Core/PackageName.h"
 

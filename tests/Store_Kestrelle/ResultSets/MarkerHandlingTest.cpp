@@ -4,8 +4,8 @@
 
 #include "Support/LogCapture.h"
 
-#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkMarker.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 #include "Store/Kestrelle/Parameters/ExpParameters.h"
 #include "Store/Kestrelle/ResultSets/ExpResult.h"
 #include "Store/Markup/Core/PackageName.h"

@@ -82,6 +82,11 @@ inline std::u16string imageCommentMarker(const std::u16string& channel, int64_t 
     return u"ZELB$IMAGE_COMMENT-" + channel + u".-" + decimal(id) + u"-" + decimal(sequence) + u"-0-0%" + text;
 }
 
+inline Base::String wide(const std::string& text)
+{
+    return Base::String(text, false);
+}
+
 inline std::string narrow(const Base::String& text)
 {
     return text.getString(false);

@@ -7,9 +7,9 @@
 
 #include "Store/Chunkfile/Model/ChunkExperiment.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/Filters/FilterDescriptor.h"
 #include "Store/Kestrelle/ResultSets/ExpResult.h"
 #include "Store/Kestrelle/ResultSets/ExpResultManager.h"
-#include "Store/Kestrelle/Filters/FilterDescriptor.h"
 #include "Store/Markup/Core/PackageName.h"
 
 #include <gmock/gmock.h>
@@ -31,11 +31,6 @@ using Store::FilterDescriptor;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using Entry = RecordingListener::Entry;
-
-Base::String wide(const std::string& text)
-{
-    return Base::String(text, false);
-}
 
 // Three chains in one folder: "A" with bricklets of Z, "B" with bricklets of I only, "C" with Z
 // and I; each with its own experiment and account, and bricklets at the given times.

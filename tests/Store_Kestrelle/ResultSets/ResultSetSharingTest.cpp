@@ -29,11 +29,6 @@ using Store::ExpResultsEvent;
 using testing::ElementsAre;
 using Hint = ExpResultsEvent::enHint;
 
-Base::String wide(const std::string& text)
-{
-    return Base::String(text, false);
-}
-
 // Two bricklets of Z, so that clearing a set announces some.
 struct TwoBricklets {
     TwoBricklets()

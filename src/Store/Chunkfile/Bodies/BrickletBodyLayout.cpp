@@ -1,10 +1,10 @@
 #include "Store/Chunkfile/Bodies/BrickletBodyLayout.h"
 
-#include "Store/Chunkfile/Output/ChunkFormatDescription.h"
 #include "Store/Chunkfile/Bodies/DSPFBodyDecoder.h"
 #include "Store/Chunkfile/Bodies/DSPFBodyEncoder.h"
-#include "Store/Chunkfile/Model/ResultStoreException.h"
 #include "Store/Chunkfile/File/Signature.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
+#include "Store/Chunkfile/Output/ChunkFormatDescription.h"
 
 #include <algorithm>
 

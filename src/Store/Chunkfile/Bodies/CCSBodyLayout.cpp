@@ -1,11 +1,11 @@
 #include "Store/Chunkfile/Bodies/CCSBodyLayout.h"
 
 #include "Base/Values/Value.h"
-#include "Store/Chunkfile/Output/ChunkFormatDescription.h"
 #include "Store/Chunkfile/Bodies/DSPFBodyDecoder.h"
 #include "Store/Chunkfile/Bodies/DSPFBodyEncoder.h"
-#include "Store/Chunkfile/Model/ResultStoreException.h"
 #include "Store/Chunkfile/File/Signature.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
+#include "Store/Chunkfile/Output/ChunkFormatDescription.h"
 
 #include <limits>
 #include <string>

@@ -2,8 +2,8 @@
 #define STORE_CCSBODYLAYOUT_H
 
 #include "Base/Core/String.h"
-#include "Store/Chunkfile/Model/ChunkCCS.h"
 #include "Store/Chunkfile/Codes/ChunkKinds.h"
+#include "Store/Chunkfile/Model/ChunkCCS.h"
 
 #include <cstdint>
 #include <map>

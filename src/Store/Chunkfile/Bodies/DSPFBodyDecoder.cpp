@@ -1,8 +1,8 @@
 #include "Store/Chunkfile/Bodies/DSPFBodyDecoder.h"
 
 #include "Base/Values/Value.h"
-#include "Store/Chunkfile/Model/ResultLog.h"
 #include "Store/Chunkfile/File/Signature.h"
+#include "Store/Chunkfile/Model/ResultLog.h"
 
 #include <algorithm>
 

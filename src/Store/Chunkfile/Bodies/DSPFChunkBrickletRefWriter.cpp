@@ -1,10 +1,10 @@
 #include "Store/Chunkfile/Bodies/DSPFChunkBrickletRefWriter.h"
 
 #include "Store/Chunkfile/Bodies/DSPFChunkWriterFactoryManager.h"
-#include "Store/Chunkfile/Output/DSPFResultOutFile.h"
 #include "Store/Chunkfile/Bodies/DataFileName.h"
 #include "Store/Chunkfile/Model/ResultLog.h"
 #include "Store/Chunkfile/Model/ResultStoreException.h"
+#include "Store/Chunkfile/Output/DSPFResultOutFile.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
 #ifndef STORE_DSPFCHUNKBRICKLETREFWRITER_H
 #define STORE_DSPFCHUNKBRICKLETREFWRITER_H
 
-#include "Store/Chunkfile/Model/ChunkBricklet.h"
-#include "Store/Chunkfile/Model/ChunkBrickletReference.h"
 #include "Store/Chunkfile/Bodies/DSPFLayoutChunkWriter.h"
 #include "Store/Chunkfile/Bodies/SmallBodyLayouts.h"
+#include "Store/Chunkfile/Model/ChunkBricklet.h"
+#include "Store/Chunkfile/Model/ChunkBrickletReference.h"
 
 namespace Store {
 

@@ -2,8 +2,8 @@
 #define STORE_DSPFCHUNKBRICKLETWRITER_H
 
 #include "Store/Chunkfile/Bodies/BrickletBodyLayout.h"
-#include "Store/Chunkfile/Model/ChunkBricklet.h"
 #include "Store/Chunkfile/Bodies/DSPFLayoutChunkWriter.h"
+#include "Store/Chunkfile/Model/ChunkBricklet.h"
 
 namespace Store {
 

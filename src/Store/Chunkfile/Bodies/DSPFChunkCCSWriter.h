@@ -2,8 +2,8 @@
 #define STORE_DSPFCHUNKCCSWRITER_H
 
 #include "Store/Chunkfile/Bodies/CCSBodyLayout.h"
-#include "Store/Chunkfile/Model/ChunkCCS.h"
 #include "Store/Chunkfile/Bodies/DSPFLayoutChunkWriter.h"
+#include "Store/Chunkfile/Model/ChunkCCS.h"
 
 namespace Store {
 

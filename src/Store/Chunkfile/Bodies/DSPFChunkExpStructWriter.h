@@ -1,9 +1,9 @@
 #ifndef STORE_DSPFCHUNKEXPSTRUCTWRITER_H
 #define STORE_DSPFCHUNKEXPSTRUCTWRITER_H
 
-#include "Store/Chunkfile/Model/ChunkExpStruct.h"
 #include "Store/Chunkfile/Bodies/DSPFLayoutChunkWriter.h"
 #include "Store/Chunkfile/Bodies/ExperimentBodyLayouts.h"
+#include "Store/Chunkfile/Model/ChunkExpStruct.h"
 
 namespace Store {
 

@@ -1,11 +1,11 @@
 #ifndef STORE_DSPFCHUNKEXPERIMENTWRITERS_H
 #define STORE_DSPFCHUNKEXPERIMENTWRITERS_H
 
-#include "Store/Chunkfile/Model/ChunkExpStructMod.h"
-#include "Store/Chunkfile/Model/ChunkExperiment.h"
 #include "Store/Chunkfile/Bodies/DSPFLayoutChunkWriter.h"
 #include "Store/Chunkfile/Bodies/ExperimentBodyLayouts.h"
 #include "Store/Chunkfile/Bodies/SmallBodyLayouts.h"
+#include "Store/Chunkfile/Model/ChunkExpStructMod.h"
+#include "Store/Chunkfile/Model/ChunkExperiment.h"
 
 namespace Store {
 

@@ -1,11 +1,11 @@
 #ifndef STORE_DSPFCHUNKPARAMETERWRITERS_H
 #define STORE_DSPFCHUNKPARAMETERWRITERS_H
 
+#include "Store/Chunkfile/Bodies/DSPFLayoutChunkWriter.h"
+#include "Store/Chunkfile/Bodies/ParameterBodyLayouts.h"
 #include "Store/Chunkfile/Model/ChunkEEParamMod.h"
 #include "Store/Chunkfile/Model/ChunkEEParams.h"
-#include "Store/Chunkfile/Bodies/DSPFLayoutChunkWriter.h"
 #include "Store/Chunkfile/Output/DSPFParameterWriter.h"
-#include "Store/Chunkfile/Bodies/ParameterBodyLayouts.h"
 
 namespace Store {
 

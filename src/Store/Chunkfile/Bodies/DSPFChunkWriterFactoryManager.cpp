@@ -3,12 +3,12 @@
 #include "Store/Chunkfile/Bodies/DSPFChunkBrickletRefWriter.h"
 #include "Store/Chunkfile/Bodies/DSPFChunkBrickletWriter.h"
 #include "Store/Chunkfile/Bodies/DSPFChunkCCSWriter.h"
-#include "Store/Chunkfile/Writing/DSPFChunkDescriptionWriters.h"
 #include "Store/Chunkfile/Bodies/DSPFChunkExpStructWriter.h"
 #include "Store/Chunkfile/Bodies/DSPFChunkExperimentWriters.h"
 #include "Store/Chunkfile/Bodies/DSPFChunkParameterWriters.h"
 #include "Store/Chunkfile/Bodies/DSPFSmallChunkWriters.h"
 #include "Store/Chunkfile/Model/ResultLog.h"
+#include "Store/Chunkfile/Writing/DSPFChunkDescriptionWriters.h"
 
 namespace Store {
 

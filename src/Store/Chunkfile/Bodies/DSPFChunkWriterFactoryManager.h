@@ -1,8 +1,8 @@
 #ifndef STORE_DSPFCHUNKWRITERFACTORYMANAGER_H
 #define STORE_DSPFCHUNKWRITERFACTORYMANAGER_H
 
-#include "Store/Chunkfile/Model/BaseChunk.h"
 #include "Store/Chunkfile/Codes/ChunkKinds.h"
+#include "Store/Chunkfile/Model/BaseChunk.h"
 #include "Store/Chunkfile/Writing/DSPFBaseChunkWriter.h"
 
 #include <map>

@@ -1,12 +1,12 @@
 #ifndef STORE_DSPFSMALLCHUNKWRITERS_H
 #define STORE_DSPFSMALLCHUNKWRITERS_H
 
+#include "Store/Chunkfile/Bodies/DSPFLayoutChunkWriter.h"
+#include "Store/Chunkfile/Bodies/SmallBodyLayouts.h"
 #include "Store/Chunkfile/Model/ChunkChain.h"
 #include "Store/Chunkfile/Model/ChunkEOED.h"
 #include "Store/Chunkfile/Model/ChunkFileSeq.h"
 #include "Store/Chunkfile/Model/ChunkIncident.h"
-#include "Store/Chunkfile/Bodies/DSPFLayoutChunkWriter.h"
-#include "Store/Chunkfile/Bodies/SmallBodyLayouts.h"
 
 namespace Store {
 

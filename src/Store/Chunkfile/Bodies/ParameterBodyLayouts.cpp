@@ -8,12 +8,12 @@
 #include "Base/Values/VXYPair.h"
 #include "Base/Values/Value.h"
 #include "Base/Values/XYPair.h"
-#include "Store/Chunkfile/Output/ChunkFormatDescription.h"
 #include "Store/Chunkfile/Bodies/DSPFBodyDecoder.h"
 #include "Store/Chunkfile/Bodies/DSPFBodyEncoder.h"
 #include "Store/Chunkfile/File/DSPFResultFile.h"
-#include "Store/Chunkfile/Model/ResultStoreException.h"
 #include "Store/Chunkfile/File/Signature.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
+#include "Store/Chunkfile/Output/ChunkFormatDescription.h"
 
 #include <cmath>
 #include <string>

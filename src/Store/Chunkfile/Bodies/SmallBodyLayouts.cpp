@@ -1,9 +1,9 @@
 #include "Store/Chunkfile/Bodies/SmallBodyLayouts.h"
 
-#include "Store/Chunkfile/Output/ChunkFormatDescription.h"
 #include "Store/Chunkfile/Bodies/DSPFBodyDecoder.h"
 #include "Store/Chunkfile/Bodies/DSPFBodyEncoder.h"
 #include "Store/Chunkfile/File/Signature.h"
+#include "Store/Chunkfile/Output/ChunkFormatDescription.h"
 
 namespace Store {
 

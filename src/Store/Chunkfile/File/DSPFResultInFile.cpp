@@ -7,8 +7,8 @@
 #include "Base/Values/VRawValue.h"
 #include "Base/Values/VString.h"
 #include "Store/Chunkfile/File/FileReadBuffer.h"
-#include "Store/Chunkfile/Model/ResultLog.h"
 #include "Store/Chunkfile/File/Signature.h"
+#include "Store/Chunkfile/Model/ResultLog.h"
 
 #include <sys/stat.h>
 

@@ -2,8 +2,8 @@
 
 #include "Base/Config/Configuration.h"
 #include "Store/Chunkfile/File/DSPFResultInFile.h"
-#include "Store/Chunkfile/Model/ResultLog.h"
 #include "Store/Chunkfile/File/Signature.h"
+#include "Store/Chunkfile/Model/ResultLog.h"
 
 namespace Store {
 

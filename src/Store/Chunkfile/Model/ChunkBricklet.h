@@ -2,8 +2,8 @@
 #define STORE_CHUNKBRICKLET_H
 
 #include "Base/Core/String.h"
-#include "Store/Chunkfile/Model/BaseChunk.h"
 #include "Store/Chunkfile/Codes/ChunkBrickletDataTypeCode.h"
+#include "Store/Chunkfile/Model/BaseChunk.h"
 
 #include <cstdint>
 #include <map>

@@ -2,8 +2,8 @@
 #define STORE_CHUNKINCIDENT_H
 
 #include "Base/Core/String.h"
-#include "Store/Chunkfile/Model/BaseChunk.h"
 #include "Store/Chunkfile/Codes/ChunkIncidentCause.h"
+#include "Store/Chunkfile/Model/BaseChunk.h"
 
 namespace Store {
 

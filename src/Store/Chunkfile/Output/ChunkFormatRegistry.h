@@ -1,8 +1,8 @@
 #ifndef STORE_CHUNKFORMATREGISTRY_H
 #define STORE_CHUNKFORMATREGISTRY_H
 
-#include "Store/Chunkfile/Output/ChunkFormatDescription.h"
 #include "Store/Chunkfile/Codes/ChunkKinds.h"
+#include "Store/Chunkfile/Output/ChunkFormatDescription.h"
 
 #include <map>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "Base/Logging/LogManager.h"
 #include "Store/Chunkfile/Bodies/DSPFBodyEncoder.h"
-#include "Store/Chunkfile/Output/DSPFResultOutFile.h"
 #include "Store/Chunkfile/Bodies/ParameterBodyLayouts.h"
+#include "Store/Chunkfile/Output/DSPFResultOutFile.h"
 #include "Store/Markup/Core/PackageName.h"
 
 namespace Store {

@@ -1,8 +1,8 @@
 #include "Store/Chunkfile/Queue/ChunkFactory.h"
 
 #include "Store/Chunkfile/Model/BaseChunk.h"
-#include "Store/Chunkfile/Queue/ChunkManager.h"
 #include "Store/Chunkfile/Model/ResultLog.h"
+#include "Store/Chunkfile/Queue/ChunkManager.h"
 
 namespace Store {
 

@@ -2,12 +2,12 @@
 
 #include "Store/Chunkfile/Model/BaseChunk.h"
 #include "Store/Chunkfile/Model/ChunkBricklet.h"
-#include "Store/Chunkfile/Queue/ChunkFactory.h"
 #include "Store/Chunkfile/Model/ChunkIncident.h"
 #include "Store/Chunkfile/Model/ControlChunkIncident.h"
 #include "Store/Chunkfile/Model/DataSaveChunkIncident.h"
 #include "Store/Chunkfile/Model/DefaultChunkEOED.h"
 #include "Store/Chunkfile/Model/ResultLog.h"
+#include "Store/Chunkfile/Queue/ChunkFactory.h"
 
 #include <vector>
 

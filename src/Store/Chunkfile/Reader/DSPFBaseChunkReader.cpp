@@ -1,7 +1,7 @@
 #include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 
-#include "Store/Chunkfile/Model/BaseChunk.h"
 #include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Chunkfile/Model/BaseChunk.h"
 #include "Store/Chunkfile/Model/ResultLog.h"
 
 #include <clocale>

@@ -4,11 +4,11 @@
 #include "Base/Values/Value.h"
 #include "InertWorkspace.h"
 #include "Store/Markup/Experiment/Experiment.h"
+#include "Store/Markup/Experiment/Project.h"
 #include "Store/Markup/Writing/ExperimentElementInstance.h"
 #include "Store/Markup/Writing/ExperimentElementParameterSetter.h"
 #include "Store/Markup/Writing/ExperimentStructure.h"
 #include "Store/Markup/Writing/GroupParameterInfo.h"
-#include "Store/Markup/Experiment/Project.h"
 
 #include <map>
 #include <memory>

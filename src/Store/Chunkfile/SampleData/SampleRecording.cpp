@@ -6,9 +6,9 @@
 #include "Base/Core/Exception.h"
 #include "Base/Values/Double.h"
 #include "Store/Chunkfile/Model/ChunkClock.h"
-#include "Store/Chunkfile/Queue/ChunkWriterManager.h"
 #include "Store/Chunkfile/Model/ControlChunkIncident.h"
 #include "Store/Chunkfile/Model/DataSaveChunkIncident.h"
+#include "Store/Chunkfile/Queue/ChunkWriterManager.h"
 #include "Store/Chunkfile/Writing/ResultFileInformation.h"
 #include "Store/Chunkfile/Writing/ResultWriter.h"
 

@@ -2,14 +2,14 @@
 
 #include "Store/Chunkfile/Bodies/BrickletBodyLayout.h"
 #include "Store/Chunkfile/Bodies/CCSBodyLayout.h"
-#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 #include "Store/Chunkfile/Bodies/DSPFBodyDecoder.h"
-#include "Store/Chunkfile/File/DSPFResultInFile.h"
 #include "Store/Chunkfile/Bodies/DescriptionBodyLayouts.h"
 #include "Store/Chunkfile/Bodies/ExperimentBodyLayouts.h"
 #include "Store/Chunkfile/Bodies/ParameterBodyLayouts.h"
-#include "Store/Chunkfile/Model/ResultStoreException.h"
 #include "Store/Chunkfile/Bodies/SmallBodyLayouts.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Chunkfile/Model/ResultStoreException.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 
 #include "Base/Values/Value.h"
 

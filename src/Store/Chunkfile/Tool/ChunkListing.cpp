@@ -2,9 +2,9 @@
 
 #include "BodyListing.h"
 
-#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 #include "Store/Chunkfile/File/DSPFFormatInformation.h"
 #include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 
 #include <cstdint>
 #include <cstdio>

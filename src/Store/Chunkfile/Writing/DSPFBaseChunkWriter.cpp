@@ -1,11 +1,11 @@
 #include "Store/Chunkfile/Writing/DSPFBaseChunkWriter.h"
 
-#include "Store/Chunkfile/Model/BaseChunk.h"
-#include "Store/Chunkfile/Output/ChunkFormatRegistry.h"
 #include "Store/Chunkfile/Bodies/DSPFBodyEncoder.h"
-#include "Store/Chunkfile/Output/DSPFResultOutFile.h"
+#include "Store/Chunkfile/Model/BaseChunk.h"
 #include "Store/Chunkfile/Model/ResultLog.h"
 #include "Store/Chunkfile/Model/ResultStoreException.h"
+#include "Store/Chunkfile/Output/ChunkFormatRegistry.h"
+#include "Store/Chunkfile/Output/DSPFResultOutFile.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,14 +1,14 @@
 #ifndef STORE_DSPFCHUNKDESCRIPTIONWRITERS_H
 #define STORE_DSPFCHUNKDESCRIPTIONWRITERS_H
 
+#include "Store/Chunkfile/Bodies/DSPFLayoutChunkWriter.h"
+#include "Store/Chunkfile/Bodies/DescriptionBodyLayouts.h"
+#include "Store/Chunkfile/Bodies/SmallBodyLayouts.h"
+#include "Store/Chunkfile/File/Signature.h"
 #include "Store/Chunkfile/Model/ChunkMarker.h"
 #include "Store/Chunkfile/Model/ChunkMeta.h"
 #include "Store/Chunkfile/Model/ChunkProcessor.h"
 #include "Store/Chunkfile/Model/ChunkView.h"
-#include "Store/Chunkfile/Bodies/DSPFLayoutChunkWriter.h"
-#include "Store/Chunkfile/Bodies/DescriptionBodyLayouts.h"
-#include "Store/Chunkfile/File/Signature.h"
-#include "Store/Chunkfile/Bodies/SmallBodyLayouts.h"
 
 namespace Store {
 

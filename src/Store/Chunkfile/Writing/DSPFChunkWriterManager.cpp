@@ -1,15 +1,15 @@
 #include "Store/Chunkfile/Writing/DSPFChunkWriterManager.h"
 
 #include "Base/Files/Directory.h"
-#include "Store/Chunkfile/Model/ChunkBricklet.h"
-#include "Store/Chunkfile/Writing/DSPFBaseChunkWriter.h"
 #include "Store/Chunkfile/Bodies/DSPFChunkBrickletRefWriter.h"
 #include "Store/Chunkfile/Bodies/DSPFChunkWriterFactoryManager.h"
-#include "Store/Chunkfile/Output/DSPFResultOutFile.h"
 #include "Store/Chunkfile/Bodies/DataFileName.h"
-#include "Store/Chunkfile/Writing/RealChunks.h"
+#include "Store/Chunkfile/Model/ChunkBricklet.h"
 #include "Store/Chunkfile/Model/ResultLog.h"
 #include "Store/Chunkfile/Model/ResultStoreException.h"
+#include "Store/Chunkfile/Output/DSPFResultOutFile.h"
+#include "Store/Chunkfile/Writing/DSPFBaseChunkWriter.h"
+#include "Store/Chunkfile/Writing/RealChunks.h"
 #include "Store/Markup/Core/StoreException.h"
 
 #include <cstdio>

@@ -4,9 +4,9 @@
 #include "Base/Names/UserManager.h"
 #include "Store/Chunkfile/Model/ResultLog.h"
 #include "Store/Markup/Experiment/Experiment.h"
+#include "Store/Markup/Experiment/Project.h"
 #include "Store/Markup/Writing/ExperimentElementParameterSetter.h"
 #include "Store/Markup/Writing/ExperimentStructure.h"
-#include "Store/Markup/Experiment/Project.h"
 
 #include <set>
 #include <string>

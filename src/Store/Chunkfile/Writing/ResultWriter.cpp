@@ -1,8 +1,8 @@
 #include "Store/Chunkfile/Writing/ResultWriter.h"
 
-#include "Store/Chunkfile/Writing/DSPFChunkWriterManager.h"
 #include "Store/Chunkfile/Model/ResultLog.h"
 #include "Store/Chunkfile/Model/ResultStoreException.h"
+#include "Store/Chunkfile/Writing/DSPFChunkWriterManager.h"
 #include "Store/Markup/Experiment/Experiment.h"
 #include "Store/Markup/Experiment/Project.h"
 

@@ -1,10 +1,10 @@
 #ifndef STORE_KESTRELLE_DSPFINCHUNKBRICKLETREFERENCE_H
 #define STORE_KESTRELLE_DSPFINCHUNKBRICKLETREFERENCE_H
 
+#include "Store/Chunkfile/Bodies/SmallBodyLayouts.h"
 #include "Store/Chunkfile/Model/ChunkBricklet.h"
 #include "Store/Chunkfile/Model/ChunkBrickletReference.h"
 #include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
-#include "Store/Chunkfile/Bodies/SmallBodyLayouts.h"
 
 #include <memory>
 

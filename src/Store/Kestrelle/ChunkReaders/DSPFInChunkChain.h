@@ -1,9 +1,9 @@
 #ifndef STORE_KESTRELLE_DSPFINCHUNKCHAIN_H
 #define STORE_KESTRELLE_DSPFINCHUNKCHAIN_H
 
+#include "Store/Chunkfile/Bodies/SmallBodyLayouts.h"
 #include "Store/Chunkfile/Model/ChunkChain.h"
 #include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
-#include "Store/Chunkfile/Bodies/SmallBodyLayouts.h"
 
 namespace Store {
 

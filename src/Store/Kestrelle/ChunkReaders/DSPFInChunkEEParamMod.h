@@ -1,9 +1,9 @@
 #ifndef STORE_KESTRELLE_DSPFINCHUNKEEPARAMMOD_H
 #define STORE_KESTRELLE_DSPFINCHUNKEEPARAMMOD_H
 
+#include "Store/Chunkfile/Bodies/ParameterBodyLayouts.h"
 #include "Store/Chunkfile/Model/ChunkEEParamMod.h"
 #include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
-#include "Store/Chunkfile/Bodies/ParameterBodyLayouts.h"
 #include "Store/Kestrelle/Parameters/DSPFParameterReader.h"
 
 namespace Store {

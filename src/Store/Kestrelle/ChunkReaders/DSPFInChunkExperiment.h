@@ -1,9 +1,9 @@
 #ifndef STORE_KESTRELLE_DSPFINCHUNKEXPERIMENT_H
 #define STORE_KESTRELLE_DSPFINCHUNKEXPERIMENT_H
 
+#include "Store/Chunkfile/Bodies/ExperimentBodyLayouts.h"
 #include "Store/Chunkfile/Model/ChunkExperiment.h"
 #include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
-#include "Store/Chunkfile/Bodies/ExperimentBodyLayouts.h"
 
 namespace Store {
 

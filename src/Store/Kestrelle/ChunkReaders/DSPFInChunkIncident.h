@@ -1,9 +1,9 @@
 #ifndef STORE_KESTRELLE_DSPFINCHUNKINCIDENT_H
 #define STORE_KESTRELLE_DSPFINCHUNKINCIDENT_H
 
+#include "Store/Chunkfile/Bodies/SmallBodyLayouts.h"
 #include "Store/Chunkfile/Model/ChunkIncident.h"
 #include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
-#include "Store/Chunkfile/Bodies/SmallBodyLayouts.h"
 
 namespace Store {
 

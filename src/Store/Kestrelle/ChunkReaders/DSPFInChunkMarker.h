@@ -1,9 +1,9 @@
 #ifndef STORE_KESTRELLE_DSPFINCHUNKMARKER_H
 #define STORE_KESTRELLE_DSPFINCHUNKMARKER_H
 
+#include "Store/Chunkfile/Bodies/SmallBodyLayouts.h"
 #include "Store/Chunkfile/Model/ChunkMarker.h"
 #include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
-#include "Store/Chunkfile/Bodies/SmallBodyLayouts.h"
 #include "Store/Kestrelle/Markers/MarkerRecords.h"
 
 #include <locale.h>

@@ -1,9 +1,9 @@
 #ifndef STORE_KESTRELLE_DSPFINCHUNKMETA_H
 #define STORE_KESTRELLE_DSPFINCHUNKMETA_H
 
+#include "Store/Chunkfile/Bodies/DescriptionBodyLayouts.h"
 #include "Store/Chunkfile/Model/ChunkMeta.h"
 #include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
-#include "Store/Chunkfile/Bodies/DescriptionBodyLayouts.h"
 
 #include <vector>
 

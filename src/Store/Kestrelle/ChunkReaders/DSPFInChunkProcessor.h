@@ -1,9 +1,9 @@
 #ifndef STORE_KESTRELLE_DSPFINCHUNKPROCESSOR_H
 #define STORE_KESTRELLE_DSPFINCHUNKPROCESSOR_H
 
+#include "Store/Chunkfile/Bodies/DescriptionBodyLayouts.h"
 #include "Store/Chunkfile/Model/ChunkProcessor.h"
 #include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
-#include "Store/Chunkfile/Bodies/DescriptionBodyLayouts.h"
 
 namespace Store {
 

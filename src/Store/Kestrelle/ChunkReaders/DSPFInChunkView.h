@@ -1,9 +1,9 @@
 #ifndef STORE_KESTRELLE_DSPFINCHUNKVIEW_H
 #define STORE_KESTRELLE_DSPFINCHUNKVIEW_H
 
+#include "Store/Chunkfile/Bodies/DescriptionBodyLayouts.h"
 #include "Store/Chunkfile/Model/ChunkView.h"
 #include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
-#include "Store/Chunkfile/Bodies/DescriptionBodyLayouts.h"
 
 namespace Store {
 

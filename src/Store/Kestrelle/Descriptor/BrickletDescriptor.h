@@ -5,8 +5,8 @@
 #include "Base/Threads/ThreadSafety.h"
 #include "Store/Chunkfile/Model/ChunkCCS.h"
 #include "Store/Kestrelle/Descriptor/BrickletIndex.h"
-#include "Store/Kestrelle/Markers/MarkerRecords.h"
 #include "Store/Kestrelle/Descriptor/SharedText.h"
+#include "Store/Kestrelle/Markers/MarkerRecords.h"
 
 #include <atomic>
 #include <cstdint>

@@ -3,9 +3,9 @@
 #include "Base/Core/Exception.h"
 #include "Base/Logging/LogManager.h"
 #include "Base/Values/Value.h"
+#include "Store/Kestrelle/Filters/TypeLookupTable.h"
 #include "Store/Kestrelle/Parameters/ExpParameter.h"
 #include "Store/Kestrelle/Parameters/ExpParameters.h"
-#include "Store/Kestrelle/Filters/TypeLookupTable.h"
 #include "Store/Markup/Core/PackageName.h"
 
 #include <memory>

@@ -5,10 +5,8 @@
 #include "Base/Logging/LogManager.h"
 #include "Base/Threads/ThreadPool.h"
 #include "Platform/FileSystem/FileSystem.h"
-#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 #include "Store/Chunkfile/File/DSPFResultInFile.h"
-#include "Store/Kestrelle/Loading/CancelWait.h"
-#include "Store/Kestrelle/Loading/ChainStartDecision.h"
+#include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkBrickletReference.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkCCS.h"
@@ -25,9 +23,11 @@
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkMeta.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkProcessor.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkView.h"
-#include "Store/Kestrelle/ResultSets/ExpResult.h"
-#include "Store/Kestrelle/ReaderContext/ReaderCtx.h"
+#include "Store/Kestrelle/Loading/CancelWait.h"
+#include "Store/Kestrelle/Loading/ChainStartDecision.h"
 #include "Store/Kestrelle/Loading/ResultFileNames.h"
+#include "Store/Kestrelle/ReaderContext/ReaderCtx.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
 #include "Store/Markup/Core/PackageName.h"
 
 #include <chrono>
@@ -92,6 +92,14 @@ DSPFResultChainReader::DSPFResultChainReader(Base::String directory, Base::Strin
         m_readProcessors = readProcessors;
         m_ready = true;
     }
+}
+
+DSPFResultChainReader::DSPFResultChainReader(Base::String directory, Base::String firstFileName,
+                                             std::set<Base::String> brickletFilter, ExpResult* result,
+                                             bool readProcessors)
+    : DSPFResultChainReader(std::move(directory), std::move(firstFileName), std::move(brickletFilter),
+                            std::shared_ptr<ExpResult>(std::shared_ptr<ExpResult>(), result), readProcessors)
+{
 }
 
 DSPFResultChainReader::~DSPFResultChainReader() = default;

@@ -40,6 +40,9 @@ public:
     // Ready only when the first file exists in the folder; a reader that is not ready never runs.
     DSPFResultChainReader(Base::String directory, Base::String firstFileName, std::set<Base::String> brickletFilter,
                           std::shared_ptr<ExpResult> result, bool readProcessors);
+    // For a caller that keeps the set alive itself until the reader has ended.
+    DSPFResultChainReader(Base::String directory, Base::String firstFileName, std::set<Base::String> brickletFilter,
+                          ExpResult* result, bool readProcessors);
     // Neither cancels nor waits: the owner cancels first.
     ~DSPFResultChainReader() override;
 

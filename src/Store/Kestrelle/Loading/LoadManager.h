@@ -6,8 +6,8 @@
 #include "Base/Threads/ObservedSubject.h"
 #include "Base/Threads/ThreadSafety.h"
 #include "Base/Threads/WaitCondition.h"
-#include "Store/Kestrelle/ResultSets/ExpResultManager.h"
 #include "Store/Kestrelle/Loading/LoadStateListener.h"
+#include "Store/Kestrelle/ResultSets/ExpResultManager.h"
 
 #include <atomic>
 #include <memory>

@@ -6,9 +6,9 @@
 #include "Base/Threads/Mutex.h"
 #include "Base/Threads/ObservedSubject.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/Markers/MarkerRecords.h"
 #include "Store/Kestrelle/ResultSets/ExpResultsEvent.h"
 #include "Store/Kestrelle/ResultSets/ExpResultsListener.h"
-#include "Store/Kestrelle/Markers/MarkerRecords.h"
 #include "Store/Kestrelle/Views/ViewSnapshot.h"
 
 #include <atomic>

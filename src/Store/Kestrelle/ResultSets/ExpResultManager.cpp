@@ -4,8 +4,8 @@
 #include "Base/Logging/LogManager.h"
 #include "Store/Chunkfile/Model/ChunkExperiment.h"
 #include "Store/Chunkfile/Model/ChunkMeta.h"
-#include "Store/Kestrelle/ResultSets/ExpResult.h"
 #include "Store/Kestrelle/Filters/FilterDescriptor.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
 #include "Store/Markup/Core/PackageName.h"
 
 #include <algorithm>

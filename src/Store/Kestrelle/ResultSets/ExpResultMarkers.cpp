@@ -4,10 +4,10 @@
 
 #include "Base/Logging/LogManager.h"
 #include "Store/Chunkfile/Model/ChunkMarker.h"
-#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
-#include "Store/Kestrelle/Descriptor/BrickletIndex.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkMarker.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/Descriptor/BrickletIndex.h"
 #include "Store/Kestrelle/Snapshots/ExpParameterSnapshot.h"
 #include "Store/Markup/Core/PackageName.h"
 

@@ -6,8 +6,8 @@
 #include "RecordingDump.h"
 
 #include "Base/Files/Directory.h"
-#include "Store/Kestrelle/ResultSets/ExpResult.h"
 #include "Store/Kestrelle/Loading/LoadManager.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
 
 #include <condition_variable>
 #include <iostream>

@@ -5,19 +5,19 @@
 #include "Base/Values/RawValue.h"
 #include "Base/Values/XYPair.h"
 #include "Store/Chunkfile/Codes/ChunkBrickletDataTypeCode.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
 #include "Store/Chunkfile/Model/ChunkMeta.h"
 #include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
-#include "Store/Chunkfile/File/DSPFResultInFile.h"
-#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkBrickletReference.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkCCS.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkChain.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/Loading/ResultFileNames.h"
+#include "Store/Kestrelle/Markers/MarkerRecords.h"
 #include "Store/Kestrelle/Parameters/ExpParameterSet.h"
 #include "Store/Kestrelle/Parameters/ExpParameters.h"
 #include "Store/Kestrelle/ResultSets/ExpResult.h"
-#include "Store/Kestrelle/Markers/MarkerRecords.h"
-#include "Store/Kestrelle/Loading/ResultFileNames.h"
 
 #include <algorithm>
 #include <set>

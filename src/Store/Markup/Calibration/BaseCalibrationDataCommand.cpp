@@ -1,10 +1,10 @@
 #include "Store/Markup/Calibration/BaseCalibrationDataCommand.h"
 
-#include "Store/Markup/Writing/AttributeNameResolver.h"
 #include "Store/Markup/Calibration/CalibrationDataNode.h"
 #include "Store/Markup/Commands/CommandLog.h"
-#include "Store/Markup/Instrument/Instrument.h"
 #include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Instrument/Instrument.h"
+#include "Store/Markup/Writing/AttributeNameResolver.h"
 
 #include "Base/Values/Boolean.h"
 #include "Base/Values/Double.h"

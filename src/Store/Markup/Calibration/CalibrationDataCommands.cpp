@@ -5,11 +5,11 @@
 #include "Store/Markup/Calibration/CalibrationDataReader.h"
 #include "Store/Markup/Calibration/CalibrationDeviceParameters.h"
 #include "Store/Markup/Calibration/CalibrationParameterSet.h"
-#include "Store/Markup/DocumentFiles/DocumentReference.h"
 #include "Store/Markup/Core/MarkupLog.h"
 #include "Store/Markup/Core/PackageName.h"
-#include "Store/Markup/DocumentFiles/XercesBase64.h"
 #include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/DocumentFiles/DocumentReference.h"
+#include "Store/Markup/DocumentFiles/XercesBase64.h"
 
 #include "Base/Logging/LogManager.h"
 #include "Base/Values/Value.h"

@@ -1,8 +1,8 @@
 #ifndef STORE_CALIBRATIONDATANODE_H
 #define STORE_CALIBRATIONDATANODE_H
 
-#include "Store/Markup/Commands/BaseNode.h"
 #include "Store/Markup/Calibration/XmlCalibrationDataInfo.h"
+#include "Store/Markup/Commands/BaseNode.h"
 
 namespace Store {
 

@@ -3,9 +3,9 @@
 #include "Store/Markup/Calibration/CalibrationDataNode.h"
 #include "Store/Markup/Commands/CommandLog.h"
 #include "Store/Markup/Core/MarkupLog.h"
-#include "Store/Markup/Schemas/SchemaStore.h"
-#include "Store/Markup/Parsing/XmlReaderDocument.h"
 #include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Parsing/XmlReaderDocument.h"
+#include "Store/Markup/Schemas/SchemaStore.h"
 
 namespace Store {
 

@@ -1,7 +1,7 @@
 #include "Store/Markup/DocumentFiles/XercesBase64.h"
 
-#include "Store/Markup/Writing/XmlEscape.h"
 #include "Store/Markup/Core/XmlPlatform.h"
+#include "Store/Markup/Writing/XmlEscape.h"
 
 #include <xercesc/util/Base64.hpp>
 #include <xercesc/util/PlatformUtils.hpp>

@@ -1,9 +1,9 @@
 #include "Store/Markup/Experiment/BaseExperimentCommand.h"
 
 #include "Store/Markup/Commands/CommandLog.h"
+#include "Store/Markup/Core/XmlText.h"
 #include "Store/Markup/Experiment/ExperimentNode.h"
 #include "Store/Markup/Experiment/WindowDescriptionNode.h"
-#include "Store/Markup/Core/XmlText.h"
 
 namespace Store {
 

@@ -2,8 +2,8 @@
 #define STORE_EXPERIMENT_H
 
 #include "Base/Core/String.h"
-#include "Store/Markup/Instrument/InstrumentCalibrationInfo.h"
 #include "Store/Markup/Experiment/WindowOwner.h"
+#include "Store/Markup/Instrument/InstrumentCalibrationInfo.h"
 
 #include <map>
 #include <vector>

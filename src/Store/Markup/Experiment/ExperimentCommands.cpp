@@ -1,14 +1,14 @@
 #include "Store/Markup/Experiment/ExperimentCommands.h"
 
+#include "Store/Markup/Core/MarkupLog.h"
+#include "Store/Markup/Core/XmlText.h"
 #include "Store/Markup/DocumentFiles/DocumentReference.h"
 #include "Store/Markup/Experiment/Experiment.h"
+#include "Store/Markup/Experiment/ExperimentNode.h"
+#include "Store/Markup/Experiment/ViewSystemReader.h"
+#include "Store/Markup/Experiment/XmlWindowDescriptionInfo.h"
 #include "Store/Markup/Parameters/ExperimentElementParameterReader.h"
 #include "Store/Markup/Parameters/ExperimentElementParameterReaderFactory.h"
-#include "Store/Markup/Experiment/ExperimentNode.h"
-#include "Store/Markup/Core/MarkupLog.h"
-#include "Store/Markup/Experiment/ViewSystemReader.h"
-#include "Store/Markup/Core/XmlText.h"
-#include "Store/Markup/Experiment/XmlWindowDescriptionInfo.h"
 
 #include <xercesc/dom/DOMElement.hpp>
 

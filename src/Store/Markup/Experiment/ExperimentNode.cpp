@@ -1,9 +1,9 @@
 #include "Store/Markup/Experiment/ExperimentNode.h"
 
 #include "Store/Markup/Commands/CommandRegistry.h"
-#include "Store/Markup/Experiment/ExperimentCommands.h"
 #include "Store/Markup/Core/MarkupLog.h"
 #include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Experiment/ExperimentCommands.h"
 
 #include <memory>
 

@@ -10,10 +10,10 @@
 #include "Store/Markup/Experiment/WindowDescriptionNode.h"
 #include "Store/Markup/Experiment/WindowOwner.h"
 #include "Store/Markup/Experiment/WorkspaceDocumentHandler.h"
+#include "Store/Markup/Experiment/XmlWindowDescriptionInfo.h"
+#include "Store/Markup/Paths/XmlPathAssigner.h"
 #include "Store/Markup/Writing/XmlEscape.h"
 #include "Store/Markup/Writing/XmlMatchWriter.h"
-#include "Store/Markup/Paths/XmlPathAssigner.h"
-#include "Store/Markup/Experiment/XmlWindowDescriptionInfo.h"
 
 #include "Base/Core/Exception.h"
 

@@ -1,8 +1,8 @@
 #ifndef STORE_XMLEXPERIMENTREADER_H
 #define STORE_XMLEXPERIMENTREADER_H
 
-#include "Store/Markup/Experiment/ExperimentReader.h"
 #include "Store/Markup/Core/XmlPlatform.h"
+#include "Store/Markup/Experiment/ExperimentReader.h"
 
 #include "Base/Core/String.h"
 

@@ -2,8 +2,8 @@
 
 #include "Store/Markup/Calibration/CalibrationDataNode.h"
 #include "Store/Markup/Commands/CommandLog.h"
-#include "Store/Markup/Instrument/InstrumentNode.h"
 #include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Instrument/InstrumentNode.h"
 
 namespace Store {
 

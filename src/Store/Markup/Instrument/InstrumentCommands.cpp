@@ -1,14 +1,14 @@
 #include "Store/Markup/Instrument/InstrumentCommands.h"
 
-#include "Store/Markup/Writing/AttributeNameResolver.h"
 #include "Store/Markup/Calibration/CalibrationParameterSet.h"
+#include "Store/Markup/Calibration/XmlCalibrationDataInfo.h"
+#include "Store/Markup/Core/XmlText.h"
 #include "Store/Markup/Instrument/ForeignDevice.h"
 #include "Store/Markup/Instrument/ImageSet.h"
 #include "Store/Markup/Instrument/Instrument.h"
 #include "Store/Markup/Instrument/InstrumentNode.h"
 #include "Store/Markup/Instrument/PhysicalDevice.h"
-#include "Store/Markup/Calibration/XmlCalibrationDataInfo.h"
-#include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Writing/AttributeNameResolver.h"
 
 #include "Base/Values/Boolean.h"
 #include "Base/Values/Double.h"

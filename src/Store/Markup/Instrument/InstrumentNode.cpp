@@ -1,9 +1,9 @@
 #include "Store/Markup/Instrument/InstrumentNode.h"
 
 #include "Store/Markup/Commands/CommandRegistry.h"
-#include "Store/Markup/Instrument/InstrumentCommands.h"
 #include "Store/Markup/Core/MarkupLog.h"
 #include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Instrument/InstrumentCommands.h"
 
 #include <memory>
 

@@ -1,13 +1,13 @@
 #include "Store/Markup/Instrument/XmlInstrumentReader.h"
 
 #include "Store/Markup/Commands/CommandLog.h"
+#include "Store/Markup/Core/MarkupLog.h"
+#include "Store/Markup/Core/XmlText.h"
 #include "Store/Markup/Instrument/Instrument.h"
 #include "Store/Markup/Instrument/InstrumentFactory.h"
 #include "Store/Markup/Instrument/InstrumentNode.h"
-#include "Store/Markup/Core/MarkupLog.h"
-#include "Store/Markup/Schemas/SchemaStore.h"
 #include "Store/Markup/Parsing/XmlReaderDocument.h"
-#include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Schemas/SchemaStore.h"
 
 namespace Store {
 

@@ -1,9 +1,9 @@
 #ifndef STORE_XMLINSTRUMENTREADER_H
 #define STORE_XMLINSTRUMENTREADER_H
 
+#include "Store/Markup/Core/XmlPlatform.h"
 #include "Store/Markup/Instrument/InstrumentReader.h"
 #include "Store/Markup/Instrument/XmlInstrumentInfo.h"
-#include "Store/Markup/Core/XmlPlatform.h"
 
 #include <memory>
 

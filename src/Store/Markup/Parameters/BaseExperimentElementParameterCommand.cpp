@@ -1,10 +1,10 @@
 #include "Store/Markup/Parameters/BaseExperimentElementParameterCommand.h"
 
 #include "Store/Markup/Commands/CommandLog.h"
+#include "Store/Markup/Core/XmlText.h"
 #include "Store/Markup/Parameters/ExpParamMessages.h"
 #include "Store/Markup/Parameters/ExperimentElementParameterGroupNode.h"
 #include "Store/Markup/Parameters/ExperimentElementParameterNode.h"
-#include "Store/Markup/Core/XmlText.h"
 
 namespace Store {
 

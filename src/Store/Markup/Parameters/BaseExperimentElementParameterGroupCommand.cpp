@@ -1,9 +1,9 @@
 #include "Store/Markup/Parameters/BaseExperimentElementParameterGroupCommand.h"
 
 #include "Store/Markup/Commands/CommandLog.h"
+#include "Store/Markup/Core/XmlText.h"
 #include "Store/Markup/Parameters/ExpParamMessages.h"
 #include "Store/Markup/Parameters/ExperimentElementParameterGroupNode.h"
-#include "Store/Markup/Core/XmlText.h"
 
 namespace Store {
 

@@ -1,8 +1,8 @@
 #include "Store/Markup/Parameters/ExpParamElementCommands.h"
 
+#include "Store/Markup/Core/XmlText.h"
 #include "Store/Markup/Parameters/ExperimentElementParameterNode.h"
 #include "Store/Markup/Writing/ExperimentElementParameterSetter.h"
-#include "Store/Markup/Core/XmlText.h"
 
 #include <xercesc/dom/DOMElement.hpp>
 

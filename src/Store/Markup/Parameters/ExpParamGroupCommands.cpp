@@ -1,9 +1,9 @@
 #include "Store/Markup/Parameters/ExpParamGroupCommands.h"
 
 #include "Base/Values/Void.h"
+#include "Store/Markup/Core/XmlText.h"
 #include "Store/Markup/Parameters/ExperimentElementParameterGroupNode.h"
 #include "Store/Markup/Writing/ExperimentElementParameterSetter.h"
-#include "Store/Markup/Core/XmlText.h"
 
 #include <xercesc/dom/DOMElement.hpp>
 

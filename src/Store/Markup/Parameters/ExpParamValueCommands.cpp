@@ -13,9 +13,9 @@
 #include "Base/Values/VTableset.h"
 #include "Base/Values/VXYPair.h"
 #include "Base/Values/XYPair.h"
-#include "Store/Markup/Parameters/ExperimentElementParameterGroupNode.h"
 #include "Store/Markup/Core/StoreException.h"
 #include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Parameters/ExperimentElementParameterGroupNode.h"
 
 #include <xercesc/dom/DOMElement.hpp>
 

@@ -1,10 +1,10 @@
 #include "Store/Markup/Parameters/ExperimentElementParameterGroupNode.h"
 
 #include "Store/Markup/Commands/CommandRegistry.h"
+#include "Store/Markup/Core/XmlText.h"
 #include "Store/Markup/Parameters/ExpParamGroupCommands.h"
 #include "Store/Markup/Parameters/ExpParamMessages.h"
 #include "Store/Markup/Parameters/ExpParamValueCommands.h"
-#include "Store/Markup/Core/XmlText.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #include "Store/Markup/Parameters/ExperimentElementParameterNode.h"
 
 #include "Store/Markup/Commands/CommandRegistry.h"
+#include "Store/Markup/Core/XmlText.h"
 #include "Store/Markup/Parameters/ExpParamElementCommands.h"
 #include "Store/Markup/Parameters/ExpParamMessages.h"
-#include "Store/Markup/Core/XmlText.h"
 
 #include <memory>
 

@@ -1,14 +1,14 @@
 #include "Store/Markup/Parameters/XmlExperimentElementParameterGroupReader.h"
 
 #include "Store/Markup/Commands/CommandLog.h"
-#include "Store/Markup/Parameters/ExperimentElementParameterGroupNode.h"
-#include "Store/Markup/Writing/ExperimentElementParameterSetter.h"
 #include "Store/Markup/Core/MarkupLog.h"
-#include "Store/Markup/Schemas/SchemaStore.h"
 #include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Parameters/ExperimentElementParameterGroupNode.h"
 #include "Store/Markup/Parameters/XmlExperimentElementInstanceInfo.h"
 #include "Store/Markup/Parsing/XmlReaderDocument.h"
-#include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Schemas/SchemaStore.h"
+#include "Store/Markup/Writing/ExperimentElementParameterSetter.h"
 
 namespace Store {
 

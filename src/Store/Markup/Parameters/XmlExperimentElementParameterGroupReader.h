@@ -1,8 +1,8 @@
 #ifndef STORE_XMLEXPERIMENTELEMENTPARAMETERGROUPREADER_H
 #define STORE_XMLEXPERIMENTELEMENTPARAMETERGROUPREADER_H
 
-#include "Store/Markup/Parameters/ExperimentElementParameterReader.h"
 #include "Store/Markup/Core/XmlPlatform.h"
+#include "Store/Markup/Parameters/ExperimentElementParameterReader.h"
 
 namespace Store {
 

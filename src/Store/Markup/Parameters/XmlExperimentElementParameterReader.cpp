@@ -1,13 +1,13 @@
 #include "Store/Markup/Parameters/XmlExperimentElementParameterReader.h"
 
 #include "Store/Markup/Commands/CommandLog.h"
-#include "Store/Markup/Parameters/ExperimentElementParameterNode.h"
 #include "Store/Markup/Core/MarkupLog.h"
-#include "Store/Markup/Schemas/SchemaStore.h"
 #include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Parameters/ExperimentElementParameterNode.h"
 #include "Store/Markup/Parameters/XmlExperimentElementInstanceInfo.h"
 #include "Store/Markup/Parsing/XmlReaderDocument.h"
-#include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Schemas/SchemaStore.h"
 
 namespace Store {
 

@@ -1,8 +1,8 @@
 #ifndef STORE_XMLEXPERIMENTELEMENTPARAMETERREADER_H
 #define STORE_XMLEXPERIMENTELEMENTPARAMETERREADER_H
 
-#include "Store/Markup/Parameters/ExperimentElementParameterReader.h"
 #include "Store/Markup/Core/XmlPlatform.h"
+#include "Store/Markup/Parameters/ExperimentElementParameterReader.h"
 
 namespace Store {
 

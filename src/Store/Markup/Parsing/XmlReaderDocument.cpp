@@ -3,8 +3,8 @@
 #include "Base/Files/FileSpec.h"
 #include "Store/Markup/Commands/CommandLog.h"
 #include "Store/Markup/Core/MarkupLog.h"
-#include "Store/Markup/Schemas/SchemaStore.h"
 #include "Store/Markup/Paths/XmlPathAssigner.h"
+#include "Store/Markup/Schemas/SchemaStore.h"
 
 namespace Store {
 

@@ -1,7 +1,7 @@
 #include "Store/Markup/Schemas/SchemaEntityResolver.h"
 
-#include "Store/Markup/Parsing/XmlParseErrorReporter.h"
 #include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Parsing/XmlParseErrorReporter.h"
 
 #include <xercesc/util/BinMemInputStream.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>

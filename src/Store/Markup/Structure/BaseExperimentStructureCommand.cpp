@@ -1,8 +1,8 @@
 #include "Store/Markup/Structure/BaseExperimentStructureCommand.h"
 
 #include "Store/Markup/Commands/CommandLog.h"
-#include "Store/Markup/Structure/ExperimentStructureNode.h"
 #include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Structure/ExperimentStructureNode.h"
 
 namespace Store {
 

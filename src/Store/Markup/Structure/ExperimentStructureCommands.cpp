@@ -1,14 +1,14 @@
 #include "Store/Markup/Structure/ExperimentStructureCommands.h"
 
+#include "Store/Markup/Core/MarkupLog.h"
+#include "Store/Markup/Core/XmlText.h"
 #include "Store/Markup/DocumentFiles/DocumentReference.h"
-#include "Store/Markup/Writing/ExperimentElementInstance.h"
-#include "Store/Markup/Writing/ExperimentStructure.h"
+#include "Store/Markup/DocumentFiles/XercesBase64.h"
 #include "Store/Markup/Structure/ExperimentStructureNode.h"
 #include "Store/Markup/Structure/ExperimentStructureReader.h"
-#include "Store/Markup/Core/MarkupLog.h"
-#include "Store/Markup/DocumentFiles/XercesBase64.h"
+#include "Store/Markup/Writing/ExperimentElementInstance.h"
+#include "Store/Markup/Writing/ExperimentStructure.h"
 #include "Store/Markup/Writing/XmlConnectionInfo.h"
-#include "Store/Markup/Core/XmlText.h"
 
 #include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/dom/DOMText.hpp>

@@ -1,7 +1,7 @@
+#include "Store/Markup/Core/StoreException.h"
 #include "Store/Markup/Experiment/Experiment.h"
 #include "Store/Markup/Structure/ExperimentStructureReader.h"
 #include "Store/Markup/Structure/ExperimentStructureWriter.h"
-#include "Store/Markup/Core/StoreException.h"
 #include "Store/Markup/Structure/XmlExperimentStructureReader.h"
 #include "Store/Markup/Structure/XmlExperimentStructureWriter.h"
 

@@ -1,9 +1,9 @@
 #include "Store/Markup/Structure/ExperimentStructureNode.h"
 
 #include "Store/Markup/Commands/CommandRegistry.h"
-#include "Store/Markup/Structure/ExperimentStructureCommands.h"
 #include "Store/Markup/Core/MarkupLog.h"
 #include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Structure/ExperimentStructureCommands.h"
 
 #include <memory>
 

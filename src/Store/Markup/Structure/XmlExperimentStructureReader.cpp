@@ -1,13 +1,13 @@
 #include "Store/Markup/Structure/XmlExperimentStructureReader.h"
 
 #include "Store/Markup/Commands/CommandLog.h"
+#include "Store/Markup/Core/MarkupLog.h"
+#include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Parsing/XmlReaderDocument.h"
+#include "Store/Markup/Schemas/SchemaStore.h"
+#include "Store/Markup/Structure/ExperimentStructureNode.h"
 #include "Store/Markup/Writing/ExperimentStructure.h"
 #include "Store/Markup/Writing/ExperimentStructureFactory.h"
-#include "Store/Markup/Structure/ExperimentStructureNode.h"
-#include "Store/Markup/Core/MarkupLog.h"
-#include "Store/Markup/Schemas/SchemaStore.h"
-#include "Store/Markup/Parsing/XmlReaderDocument.h"
-#include "Store/Markup/Core/XmlText.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #ifndef STORE_XMLEXPERIMENTSTRUCTUREREADER_H
 #define STORE_XMLEXPERIMENTSTRUCTUREREADER_H
 
-#include "Store/Markup/Structure/ExperimentStructureReader.h"
 #include "Store/Markup/Core/XmlPlatform.h"
+#include "Store/Markup/Structure/ExperimentStructureReader.h"
 
 #include "Base/Core/String.h"
 

@@ -2,13 +2,13 @@
 
 #include "Store/Markup/Commands/CommandLog.h"
 #include "Store/Markup/Core/DocumentNamespace.h"
+#include "Store/Markup/Core/PackageName.h"
 #include "Store/Markup/DocumentFiles/DocumentReference.h"
+#include "Store/Markup/DocumentFiles/XercesBase64.h"
+#include "Store/Markup/DocumentFiles/XmlOutputFile.h"
 #include "Store/Markup/Writing/ExperimentElementInstance.h"
 #include "Store/Markup/Writing/ExperimentStructure.h"
-#include "Store/Markup/Core/PackageName.h"
-#include "Store/Markup/DocumentFiles/XercesBase64.h"
 #include "Store/Markup/Writing/XmlEscape.h"
-#include "Store/Markup/DocumentFiles/XmlOutputFile.h"
 
 #include "Base/Files/FileSpec.h"
 #include "Base/Logging/LogManager.h"

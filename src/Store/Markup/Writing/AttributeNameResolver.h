@@ -2,9 +2,9 @@
 #define STORE_ATTRIBUTENAMERESOLVER_H
 
 #include "Base/Core/String.h"
+#include "Store/Markup/Instrument/Instrument.h"
 #include "Store/Markup/Writing/BasicGuiElement.h"
 #include "Store/Markup/Writing/GuiContainer.h"
-#include "Store/Markup/Instrument/Instrument.h"
 
 #include <map>
 

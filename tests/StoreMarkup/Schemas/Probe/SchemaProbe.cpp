@@ -9,8 +9,8 @@
 //                                                                                 "exception=<message>"
 #include "Base/Core/Exception.h"
 #include "Platform/Module/VersionRecord.h"
-#include "Store/Markup/Schemas/SchemaStore.h"
 #include "Store/Markup/Parameters/XmlExperimentElementParameterReader.h"
+#include "Store/Markup/Schemas/SchemaStore.h"
 
 #include "Support/RecordingSetter.h"
 
