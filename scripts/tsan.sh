@@ -25,6 +25,7 @@ threaded_areas=(
     Descriptor    # data loaded and freed from many threads
     ResultSets    # binding while other threads enumerate and count
     Loading       # load manager, collector and chain readers on pool threads
+    Tool          # the tools that load and walk folders (LoadDump loads on pool threads)
 )
 
 build_dir="$KESTRELLE_ROOT/build-tsan"
