@@ -51,7 +51,7 @@ private:
     bool m_changed = false;
 };
 
-struct Row {
+struct FinderRow {
     const char* name;
     std::vector<std::string> files;
     // Parts of the list, each below the folder ("" names the folder itself with "*_0001.zelb").
@@ -63,7 +63,7 @@ struct Row {
 
 TEST(ResultChainFinderTest, FileListCases)
 {
-    const Row rows[] = {
+    const FinderRow rows[] = {
         {"folder of two chains",
          {"a_0001.zelb", "b_0001.zelb", "a_0002.zelb", "a--1_1.Z_zelb"},
          {"*_0001.zelb"},
@@ -113,7 +113,7 @@ TEST(ResultChainFinderTest, FileListCases)
          {}},
         {"empty folder", {}, {"*_0001.zelb"}, {}, {}},
     };
-    for (const Row& row : rows) {
+    for (const FinderRow& row : rows) {
         SCOPED_TRACE(row.name);
         TemporaryFolder folder;
         for (const std::string& file : row.files) {
