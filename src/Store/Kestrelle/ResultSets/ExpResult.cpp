@@ -102,6 +102,25 @@ void ExpResult::retire()
 // the holds of its thread, whatever their number, and takes them all again.
 void ExpResult::notifyReleased(const ExpResultsEvent& event) const KESTRELLE_NO_THREAD_SAFETY_ANALYSIS
 {
+    {
+        Base::StdLock lock(m_freeMutex);
+        ++m_notifications;
+    }
+    struct Count {
+        const ExpResult& result;
+        ~Count()
+        {
+            std::vector<std::unique_ptr<BrickletDescriptor>> freed;
+            std::vector<std::shared_ptr<void>> kept;
+            {
+                Base::StdLock lock(result.m_freeMutex);
+                if (--result.m_notifications == 0) {
+                    freed.swap(result.m_freedDuringNotifications);
+                    kept.swap(result.m_keptDuringNotifications);
+                }
+            }
+        }
+    } count{*this};
     // Called with at least one hold; only this thread reads or changes the depth meanwhile.
     const int depth = m_holdDepth;
     m_holdDepth = 0;
@@ -120,6 +139,17 @@ void ExpResult::notifyReleased(const ExpResultsEvent& event) const KESTRELLE_NO_
         }
     } retake{*this, depth};
     notifyListeners(&ExpResultsListener::expResultsChanged, event);
+}
+
+void ExpResult::freeBricklet(std::unique_ptr<BrickletDescriptor> bricklet) const
+{
+    {
+        Base::StdLock lock(m_freeMutex);
+        if (m_notifications > 0) {
+            m_freedDuringNotifications.push_back(std::move(bricklet));
+        }
+    }
+    // Otherwise freed here, with no lock of the set's own taken for it.
 }
 
 void ExpResult::logMessage(Base::LogCategory category, Base::LogLevel level, const Base::String& message) const
@@ -164,7 +194,7 @@ void ExpResult::clearData()
         const Base::String fileSpec = bricklet->getFileSpec();
         unlinkBricklet(bricklet);
         m_index->remove(bricklet);
-        delete bricklet;
+        freeBricklet(std::unique_ptr<BrickletDescriptor>(bricklet));
         notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletRemoved, fileSpec, this));
     }
     notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletsCleared, this));
@@ -173,8 +203,12 @@ void ExpResult::clearData()
 
 void ExpResult::discardAll()
 {
+    // What descriptors point into (chunks, snapshots, views) outlives a notification under way on
+    // another thread, as the descriptors themselves do.
+    keepDuringNotifications(m_expStructures, m_curParameterSnapshot, m_parameterSnapshots, m_curCCS, m_viewSnapshot,
+                            m_channelViews, m_axisParametersByChannel, m_axisParameterSnapshot, m_chunks);
     for (BrickletDescriptor* bricklet : m_bricklets) {
-        delete bricklet;
+        freeBricklet(std::unique_ptr<BrickletDescriptor>(bricklet));
     }
     m_bricklets.clear();
     m_brickletSerials.clear();

@@ -217,6 +217,20 @@ private:
     // Notifies with every hold of the lock given up, and takes them all again afterwards. Only
     // while this thread holds the lock.
     void notifyReleased(const ExpResultsEvent& event) const KESTRELLE_REQUIRES(m_mutex);
+    // Frees a descriptor that is out of every list of the set, or, while a notification of the set
+    // runs on some thread (with the set's lock given up), keeps it until the last one has returned:
+    // an event names its bricklet by address, and another thread's listener may still read it.
+    void freeBricklet(std::unique_ptr<BrickletDescriptor> bricklet) const;
+    // The same for what the descriptors point into: while a notification runs, the members move to a
+    // keep of their own (and are left empty), to be freed with the freed descriptors.
+    template <class... Members> void keepDuringNotifications(Members&... members)
+    {
+        Base::StdLock lock(m_freeMutex);
+        if (m_notifications > 0) {
+            (m_keptDuringNotifications.push_back(std::make_shared<Members>(std::move(members))), ...);
+            ((members = Members()), ...);
+        }
+    }
     // By the registry that lets go of the set: clearData, remembered so that the set's end does
     // not announce the same bricklets again.
     void retire();
@@ -281,6 +295,12 @@ private:
     // Descriptors taken out of the list whose removal a throwing listener interrupted: freed with
     // the set, so that nothing the announcement named is freed behind its back.
     std::vector<std::unique_ptr<BrickletDescriptor>> m_removedBricklets KESTRELLE_GUARDED_BY(m_mutex);
+    // Notifications under way and the descriptors freed meanwhile (a leaf lock; see freeBricklet).
+    mutable Base::StdMutex m_freeMutex;
+    mutable int m_notifications KESTRELLE_GUARDED_BY(m_freeMutex) = 0;
+    mutable std::vector<std::unique_ptr<BrickletDescriptor>>
+        m_freedDuringNotifications KESTRELLE_GUARDED_BY(m_freeMutex);
+    mutable std::vector<std::shared_ptr<void>> m_keptDuringNotifications KESTRELLE_GUARDED_BY(m_freeMutex);
     // Parallel to m_bricklets: ascending numbers given as descriptors join, never reused, so that an
     // enumeration finds its place again after the list changed.
     std::vector<uint64_t> m_brickletSerials KESTRELLE_GUARDED_BY(m_mutex);

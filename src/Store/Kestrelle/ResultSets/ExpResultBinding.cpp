@@ -542,7 +542,7 @@ void ExpResult::removeDoubleBricklets(BrickletDescriptor* added, bool skip)
     }
     reportProblem(Base::Errlog, Base::Warning,
                   Base::String(L"First occurrence of result data file ") + fileSpec + L" removed");
-    removed.reset();
+    freeBricklet(std::move(removed));
     notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletRemoved, fileSpec, this));
 }
 
