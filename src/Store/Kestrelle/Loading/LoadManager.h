@@ -14,22 +14,29 @@
 #include <set>
 #include <thread>
 
-// Lock order of the store's loading side: a lock may be taken while the ones above it are held, never
-// the other way; none is held while a listener is called.
+// Lock order of the result store: a lock may be taken while the ones above it are held, never the
+// other way; none of them is held while a listener is called.
 //   LoadManager::m_controlMutex     (the current collector, the threads that cancel or remove: short)
 //   LoadManager::m_loadMutex        (only for the wait for the load's end and its wake)
 //   DSPFResultSetCollector::m_mutex (its readers and the cancel; given up while it waits for them)
 //   DSPFResultChainReader::m_mutex  (a reader's cancel; given up while CancelWait waits)
-//   DSPFResultSetCollector::m_pollMutex, ::m_progressMutex, DSPFResultChainReader::m_threadMutex,
-//   LoadManager::m_pathMutex, ::m_readerMutex, ::m_laneMutex
+//   ExpResultManager::m_optionsMutex (the filter options; lockFilterOptions holds it too)
+//   ExpResultManager::m_resultsMutex (the registry of result sets)
+//   ExpResult::m_mutex              (one result set, recursive; never two sets at once; a set gives up
+//                                    all its holds while it notifies)
+//   BrickletDescriptor::_dataMutex  (one descriptor's data count and thumbnail; never two)
+//   DSPFInChunkBricklet::m_dataMutex, ExpResult::m_freeMutex (the notifications under way and what
+//                                    waits for their end to be freed), DSPFResultSetCollector::m_pollMutex,
+//                                    ::m_progressMutex, DSPFResultChainReader::m_threadMutex,
+//                                    LoadManager::m_pathMutex, ::m_readerMutex, ::m_laneMutex
 //                                   (leaves: nothing of the store is taken while one is held;
 //                                    m_readerMutex is held while the bricklet data reader is made and
 //                                    started, m_laneMutex while the thread pool makes the lane)
 //   Base's locks (log manager, thread pool, observed subjects' lists), as Base/Threads/Mutex.h orders them.
-// A ReaderCtx has no lock: only the chain reader of its result set touches it, on that reader's thread.
-// CancelWait takes no lock of its own: it gives the caller's mutex up for the wait and for the handler,
-// and holds it again when it returns. The registry of result sets and the result sets lock on their own
-// and are called with none of the locks above held.
+// BrickletIndex has no lock of its own: it is its set's, used under ExpResult::m_mutex. A ReaderCtx has
+// no lock: only the chain reader of its result set touches it, on that reader's thread. CancelWait
+// takes no lock of its own: it gives the caller's mutex up for the wait and for the handler, and holds
+// it again when it returns.
 
 namespace Store {
 

@@ -15,20 +15,7 @@
 #include <memory>
 #include <set>
 
-// Lock order of the result sets
-// ----------------------------
-// A lock below may be taken while those above it are held, never the other way round:
-//   1. ExpResultManager::m_optionsMutex     the filter options (lockFilterOptions holds it too)
-//   2. ExpResultManager::m_resultsMutex     the registry
-//   3. ExpResult::m_mutex                   one result set, recursive; never two sets at once
-//   4. BrickletDescriptor::_dataMutex       one descriptor's data count and thumbnail; never two
-//   5. DSPFInChunkBricklet::m_dataMutex     the chunk's data, a leaf
-// BrickletIndex has no lock of its own: it is the set's, used under 3. The listener-list lock of a
-// Base::ObservedSubject (add and remove listener, taken under 2 when a set is created) and the
-// locks of the log are leaves. No listener is called while any of 1 to 4 is held: the registry
-// notifies after it let go of its locks, a set gives up all its holds for a notification. Locks
-// that a listener takes (and a subject's notification lock, held while its listeners run) come
-// therefore before 1.
+// The store's lock order, these locks included, is written once, in Store/Kestrelle/Loading/LoadManager.h.
 
 namespace Store {
 
