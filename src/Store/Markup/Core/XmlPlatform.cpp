@@ -20,7 +20,6 @@ std::mutex& platformMutex()
 }
 
 int useCount = 0;
-bool keptForProcess = false;
 
 }  // namespace
 
@@ -46,16 +45,6 @@ int XmlPlatform::getUseCount()
 {
     std::lock_guard<std::mutex> lock(platformMutex());
     return useCount;
-}
-
-void XmlPlatform::keepForProcess()
-{
-    std::lock_guard<std::mutex> lock(platformMutex());
-    if (!keptForProcess) {
-        // Cannot fail: the library is initialised already, this only counts one more use of it.
-        xercesc::XMLPlatformUtils::Initialize();
-        keptForProcess = true;
-    }
 }
 
 }  // namespace Store

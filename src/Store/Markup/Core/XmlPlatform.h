@@ -30,10 +30,6 @@ public:
 
     // How many uses are alive in the process.
     static int getUseCount();
-
-    // Keeps the library initialised until the process ends, for what outlives every reader (the schemas that
-    // are compiled once per process); counted in no use. Call it while a use is alive.
-    static void keepForProcess();
 };
 
 }  // namespace Store

@@ -5,7 +5,6 @@
 #include "Store/Markup/Core/StoreException.h"
 #include "Store/Markup/Core/XmlText.h"
 #include "Store/Markup/Parsing/XmlParseErrorReporter.h"
-#include "Store/Markup/Schemas/CompiledSchema.h"
 #include "Store/Markup/Schemas/SchemaEntityResolver.h"
 
 #include <xercesc/dom/DOMDocument.hpp>
@@ -38,10 +37,7 @@ constexpr int maximumDepth = 256;
 // The DOM parser with an element nesting limit.
 class BoundedDOMParser : public xercesc::XercesDOMParser {
 public:
-    explicit BoundedDOMParser(xercesc::XMLGrammarPool* pool)
-        : xercesc::XercesDOMParser(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, pool)
-    {
-    }
+    BoundedDOMParser() : xercesc::XercesDOMParser(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, nullptr) { }
 
     void startElement(const xercesc::XMLElementDecl& declaration, const unsigned int uriId, const XMLCh* const prefix,
                       const xercesc::RefVectorOf<xercesc::XMLAttr>& attributes, const XMLSize_t attributeCount,
@@ -80,9 +76,7 @@ private:
 
 }  // namespace
 
-XmlParsedDocument::XmlParsedDocument(std::unique_ptr<xercesc::XercesDOMParser> parser,
-                                     std::shared_ptr<const CompiledSchema> schema)
-    : m_schema(std::move(schema)), m_parser(std::move(parser))
+XmlParsedDocument::XmlParsedDocument(std::unique_ptr<xercesc::XercesDOMParser> parser) : m_parser(std::move(parser))
 {
 }
 
@@ -106,14 +100,7 @@ std::unique_ptr<XmlParsedDocument> parseXmlDocument(const Base::String& fileName
     BufferInputSource source(std::move(bytes), fileName);
     STORE_TRACE(Info, texts.prefix << L"Apply " << fileName);
 
-    // The schema is found by the external location below either way: from the compiled grammar when there is
-    // one, which the parser then neither loads again nor adds to.
-    std::shared_ptr<const CompiledSchema> schema = CompiledSchema::find(schemaPath, schemaDirectory);
-    std::unique_ptr<xercesc::XercesDOMParser> parser =
-        std::make_unique<BoundedDOMParser>(schema ? &schema->getPool() : nullptr);
-    if (schema) {
-        parser->useCachedGrammarInParse(true);
-    }
+    std::unique_ptr<xercesc::XercesDOMParser> parser = std::make_unique<BoundedDOMParser>();
     XmlParseErrorReporter reporter;
     SchemaEntityResolver resolver(schemaDirectory);
     xercesc::SecurityManager security;
@@ -154,7 +141,7 @@ std::unique_ptr<XmlParsedDocument> parseXmlDocument(const Base::String& fileName
     } catch (const xercesc::OutOfMemoryException&) {
         failParse(texts, L"XML", fileName, L"out of memory", true);
     }
-    return std::make_unique<XmlParsedDocument>(std::move(parser), std::move(schema));
+    return std::make_unique<XmlParsedDocument>(std::move(parser));
 }
 
 }  // namespace Store
