@@ -151,10 +151,16 @@ void BrickletDescriptor::setChunkBricklet(DSPFInChunkBricklet* chunk)
     if (chunk == nullptr) {
         _channelGroup.reset();
         _savedTime = 0;
-        return;
+    } else {
+        _channelGroup.assign(chunk->getChannelGroupName());
+        _savedTime = chunk->getHeaderInformation().getTimeStamp();
     }
-    _channelGroup.assign(chunk->getChannelGroupName());
-    _savedTime = chunk->getHeaderInformation().getTimeStamp();
+    matchKeyChanged();
+}
+
+void BrickletDescriptor::refreshMatchKey()
+{
+    _expResult->refreshMatchKey(this);
 }
 
 void BrickletDescriptor::setChunkMarkerMultiPointSupplementaryData(DSPFInChunkMarker* marker,
@@ -632,6 +638,15 @@ int BrickletDescriptor::getESpRegionIndex() const
 // Gallery
 
 void BrickletDescriptor::handleGalleryAction(GalleryAction action)
+{
+    if (_expResult == nullptr) {
+        applyGalleryAction(action);
+        return;
+    }
+    _expResult->changeBricklet(this, [&] { applyGalleryAction(action); });
+}
+
+void BrickletDescriptor::applyGalleryAction(const GalleryAction& action)
 {
     switch (action.action) {
     case GalleryAction::Addition:

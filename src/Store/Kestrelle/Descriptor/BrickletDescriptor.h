@@ -88,8 +88,13 @@ public:
     {
         _chunkMeta = chunk;
         _hasChunkMeta = chunk != nullptr;
+        matchKeyChanged();
     }
-    void setChunkExperiment(ChunkExperiment* chunk) { _chunkExperiment = chunk; }
+    void setChunkExperiment(ChunkExperiment* chunk)
+    {
+        _chunkExperiment = chunk;
+        matchKeyChanged();
+    }
     void setExpStructureSnapshot(ExperimentStructureImpl* structure) { _expStructureSnapshot = structure; }
     void setExpElParameters(ExpParameters* parameters) { _expElParameters = parameters; }
     void setChunkCCS(DSPFInChunkCCS* chunk) { _chunkCCS = chunk; }
@@ -102,19 +107,39 @@ public:
     void setViewSnapshot(std::shared_ptr<const ViewSnapshot> snapshot) { _viewSnapshot = std::move(snapshot); }
     void setChunkMarkerSTS(DSPFInChunkMarker* marker) { _markerSTS = marker; }
     void setChunkMarkerProfileLocations(DSPFInChunkMarker* marker) { _markerProfileLocations = marker; }
-    void setChunkMarkerCreationComment(DSPFInChunkMarker* marker) { _markerCreationComment = marker; }
-    void setChunkMarkerDataSetName(DSPFInChunkMarker* marker) { _markerDataSetName = marker; }
-    void setChunkMarkerSampleName(DSPFInChunkMarker* marker) { _markerSampleName = marker; }
+    void setChunkMarkerCreationComment(DSPFInChunkMarker* marker)
+    {
+        _markerCreationComment = marker;
+        matchKeyChanged();
+    }
+    void setChunkMarkerDataSetName(DSPFInChunkMarker* marker)
+    {
+        _markerDataSetName = marker;
+        matchKeyChanged();
+    }
+    void setChunkMarkerSampleName(DSPFInChunkMarker* marker)
+    {
+        _markerSampleName = marker;
+        matchKeyChanged();
+    }
     void setChunkMarkerPallidorNode(DSPFInChunkMarker* marker) { _markerPallidorNode = marker; }
     void setChunkMarkerESpRegionIndex(DSPFInChunkMarker* marker) { _markerESpRegionIndex = marker; }
     void setChunkMarkerMultiPointSupplementaryData(DSPFInChunkMarker* marker, DSPFInChunkMarker* brickletsPerPoint,
                                                    int32_t multiPointBrickletCount);
-    void addChunkMarkerImageComment(DSPFInChunkMarker* marker) { _markerImageComments.push_back(marker); }
+    void addChunkMarkerImageComment(DSPFInChunkMarker* marker)
+    {
+        _markerImageComments.push_back(marker);
+        matchKeyChanged();
+    }
     void addChunkMarkerInstrumentInformation(DSPFInChunkMarker* marker)
     {
         _markerInstrumentInformation.push_back(marker);
     }
-    void setBrickletType(enBrickletType type) { _brickletType = type; }
+    void setBrickletType(enBrickletType type)
+    {
+        _brickletType = type;
+        matchKeyChanged();
+    }
     // Whether the bricklet chunk lies in a result file of the chain (not in a data file), as the
     // result set knows from where the chain reader met it.
     void setEmbedded(bool embedded) { _embedded = embedded; }
@@ -213,7 +238,8 @@ public:
     int getESpRegionIndex() const;
 
     // Gallery: additions and rating changes replace the entry of their key, a removal erases it, an
-    // erased gallery erases all.
+    // erased gallery erases all. Under the lock of the result set, when the descriptor has one: its
+    // filter matches read the rating on other threads.
     void handleGalleryAction(GalleryAction action);
     // The largest rating of the entries of that item index (all with -1); -1 without entries.
     int getRating(int itemIndex) const { return itemIndex == -1 ? _rating : getItemRating(itemIndex); }
@@ -261,6 +287,19 @@ protected:
     void setSuccessor(const BrickletDescriptor* successor) { _successor = successor; }
 
 private:
+    friend class BrickletMatchKeys;
+
+    // After a change of what the match keys of the result set mirror: the set makes the key again
+    // while the descriptor is listed (only then has it an index entry). The set's own changes hold
+    // its lock already; a change from elsewhere takes it.
+    void matchKeyChanged()
+    {
+        if (_expResult != nullptr && _indexEntry.index != nullptr) {
+            refreshMatchKey();
+        }
+    }
+    void refreshMatchKey();
+    void applyGalleryAction(const GalleryAction& action);
     void completeDataIdInfo(DataIdInfo& id) const;
     int getItemRating(int itemIndex) const;
     // The tests of the lists that read more than the descriptor's first fields, apart from the

@@ -212,6 +212,7 @@ void ExpResult::discardAll()
     }
     m_bricklets.clear();
     m_brickletSerials.clear();
+    m_matchKeys.clear();
     m_removedBricklets.clear();
     m_index->clear();
 
@@ -261,7 +262,25 @@ bool ExpResult::takeOutOfList(const BrickletDescriptor* bricklet)
     const auto index = std::distance(m_bricklets.begin(), std::next(position).base());
     m_bricklets.erase(m_bricklets.begin() + index);
     m_brickletSerials.erase(m_brickletSerials.begin() + index);
+    m_matchKeys.erase(static_cast<size_t>(index));
     return true;
+}
+
+void ExpResult::refreshMatchKey(const BrickletDescriptor* bricklet)
+{
+    Hold hold(*this);
+    if (!m_index->contains(bricklet)) {
+        return;
+    }
+    // The list keeps the order in which the descriptors joined the index: found in a few steps,
+    // however large the set.
+    const BrickletIndex& index = *m_index;
+    const auto position =
+        std::lower_bound(m_bricklets.begin(), m_bricklets.end(), bricklet,
+                         [&index](const BrickletDescriptor* a, const BrickletDescriptor* b) { return index.isNewer(b, a); });
+    if (position != m_bricklets.end() && *position == bricklet) {
+        m_matchKeys.update(static_cast<size_t>(position - m_bricklets.begin()), *bricklet);
+    }
 }
 
 void ExpResult::setReaderCtx(IReaderCtx* readerCtx)
@@ -660,8 +679,9 @@ int ExpResult::getBrickletCount(const FilterDescriptor* filter) const
     }
     try {
         int count = 0;
-        for (const BrickletDescriptor* bricklet : m_bricklets) {
-            if (bricklet && bricklet->matches(*filter)) {
+        BrickletMatchKeys::Scan scan(m_matchKeys, *filter);
+        for (size_t i = 0; i < m_bricklets.size(); ++i) {
+            if (m_bricklets[i] && scan.matches(i, m_bricklets[i])) {
                 ++count;
             }
         }
@@ -705,10 +725,14 @@ bool ExpResult::findNextBricklet(void* context, BrickletDescriptor** bricklet) c
     Hold hold(*this);
     // The serial numbers ascend along the list, whatever joined or left it since the last step.
     const auto start = std::lower_bound(m_brickletSerials.begin(), m_brickletSerials.end(), enumeration->nextSerial);
+    std::unique_ptr<BrickletMatchKeys::Scan> scan;
+    if (enumeration->filter) {
+        scan = std::make_unique<BrickletMatchKeys::Scan>(m_matchKeys, *enumeration->filter);
+    }
     for (size_t i = static_cast<size_t>(start - m_brickletSerials.begin()); i < m_bricklets.size(); ++i) {
         enumeration->nextSerial = m_brickletSerials[i] + 1;
         BrickletDescriptor* candidate = m_bricklets[i];
-        if (candidate && (!enumeration->filter || candidate->matches(*enumeration->filter))) {
+        if (candidate && (!scan || scan->matches(i, candidate))) {
             if (bricklet) {
                 *bricklet = candidate;
             }
@@ -736,8 +760,13 @@ void ExpResult::enumerateBricklets(const FilterDescriptor* filter) const
 {
     Hold hold(*this);
     BASE_TRACE(getPackageName(), Base::Info, L"ExpResult::enumerateBricklets: Current read bricklet entries: ");
-    for (const BrickletDescriptor* bricklet : m_bricklets) {
-        if (!bricklet || (filter && !bricklet->matches(*filter))) {
+    std::unique_ptr<BrickletMatchKeys::Scan> scan;
+    if (filter) {
+        scan = std::make_unique<BrickletMatchKeys::Scan>(m_matchKeys, *filter);
+    }
+    for (size_t i = 0; i < m_bricklets.size(); ++i) {
+        const BrickletDescriptor* bricklet = m_bricklets[i];
+        if (!bricklet || (scan && !scan->matches(i, bricklet))) {
             continue;
         }
         const ChunkExperiment* experiment = bricklet->getChunkExperiment();

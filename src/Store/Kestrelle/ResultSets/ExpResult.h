@@ -6,6 +6,7 @@
 #include "Base/Threads/Mutex.h"
 #include "Base/Threads/ObservedSubject.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/Filters/BrickletMatchKeys.h"
 #include "Store/Kestrelle/Markers/MarkerRecords.h"
 #include "Store/Kestrelle/ResultSets/ExpResultsEvent.h"
 #include "Store/Kestrelle/ResultSets/ExpResultsListener.h"
@@ -58,6 +59,7 @@ class IReaderCtx;
 // the announcements of its bricklets; what is added later is freed with the set.
 class ExpResult : public Base::ObservedSubject<ExpResultsListener, ExpResultsEvent>,
                   public std::enable_shared_from_this<ExpResult> {
+    friend class BrickletDescriptor;
     friend class DSPFResultChainReader;
     friend class ExpResultManager;
 
@@ -245,6 +247,15 @@ private:
     // Frees everything without announcing it.
     void discardAll() KESTRELLE_REQUIRES(m_mutex);
     bool takeOutOfList(const BrickletDescriptor* bricklet) KESTRELLE_REQUIRES(m_mutex);
+    // By a listed descriptor whose values that its match key mirrors changed: the key is made again.
+    void refreshMatchKey(const BrickletDescriptor* bricklet);
+    // A change of a descriptor of the set, under the set's lock, and its key made again.
+    template <class Change> void changeBricklet(const BrickletDescriptor* bricklet, Change&& change)
+    {
+        Hold hold(*this);
+        change();
+        refreshMatchKey(bricklet);
+    }
 
     // Binding.
     const ExpParameters* getFrozenParameters(const DSPFInChunkBricklet* chunk) KESTRELLE_REQUIRES(m_mutex);
@@ -304,6 +315,8 @@ private:
     // Parallel to m_bricklets: ascending numbers given as descriptors join, never reused, so that an
     // enumeration finds its place again after the list changed.
     std::vector<uint64_t> m_brickletSerials KESTRELLE_GUARDED_BY(m_mutex);
+    // Parallel to m_bricklets as well: what the filter matches read of each descriptor.
+    BrickletMatchKeys m_matchKeys KESTRELLE_GUARDED_BY(m_mutex);
     ViewSnapshot m_viewSnapshot KESTRELLE_GUARDED_BY(m_mutex);
     // The views of one channel as the descriptors bound since the last View chunk share them.
     std::unordered_map<int64_t, std::shared_ptr<const ViewSnapshot>> m_channelViews KESTRELLE_GUARDED_BY(m_mutex);

@@ -288,10 +288,12 @@ void ExpResult::appendBricklet(BrickletDescriptor* bricklet, DSPFInChunkBricklet
     reserveOneMore(m_chunks);
     reserveOneMore(m_bricklets);
     reserveOneMore(m_brickletSerials);
+    const BrickletMatchKeys::Key matchKey = m_matchKeys.prepare(*bricklet);
     m_index->add(bricklet, facts);
     // Nothing below allocates: the descriptor and its chunk are listed together or not at all.
     m_bricklets.push_back(bricklet);
     m_brickletSerials.push_back(m_nextSerial++);
+    m_matchKeys.push(matchKey);
     m_chunks.emplace_back(chunk);
 }
 
