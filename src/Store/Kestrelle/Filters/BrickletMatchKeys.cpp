@@ -146,7 +146,7 @@ BrickletMatchKeys::Scan::Scan(const BrickletMatchKeys& keys, const FilterDescrip
     }
 }
 
-bool BrickletMatchKeys::Scan::matches(size_t position, const BrickletDescriptor* descriptor)
+inline bool BrickletMatchKeys::Scan::matchesKey(const Key& key, const BrickletDescriptor* descriptor)
 {
     if (m_byDescriptor) {
         return descriptor->matches(m_filter);
@@ -154,14 +154,14 @@ bool BrickletMatchKeys::Scan::matches(size_t position, const BrickletDescriptor*
     if (!m_anyActive) {
         return true;
     }
-    const Key& key = m_keys.m_keys[position];
     if (((key.flags & Key::TypeApart) != 0 && m_type) || ((key.flags & Key::HasImageComments) != 0 && m_comment)) {
         return descriptor->matches(m_filter);
     }
     // The lists in the order and with the combination of BrickletDescriptor::matches; a list whose
     // property the bricklet lacks is left out there and here.
     bool result = !m_anyMode;
-    auto next = [&](bool listResult) {
+    auto next = [&](bool listResult) __attribute__((always_inline))
+    {
         result = FilterDescriptor::evaluateMatch(result, listResult, m_mode);
         return result || m_anyMode;
     };
@@ -214,6 +214,21 @@ bool BrickletMatchKeys::Scan::matches(size_t position, const BrickletDescriptor*
         return false;
     }
     return result;
+}
+
+bool BrickletMatchKeys::Scan::matches(size_t position, const BrickletDescriptor* descriptor)
+{
+    return matchesKey(m_keys.m_keys[position], descriptor);
+}
+
+size_t BrickletMatchKeys::Scan::count(const std::vector<BrickletDescriptor*>& descriptors)
+{
+    size_t matched = 0;
+    const Key* keys = m_keys.m_keys.data();
+    for (size_t i = 0; i < descriptors.size(); ++i) {
+        matched += descriptors[i] != nullptr && matchesKey(keys[i], descriptors[i]);
+    }
+    return matched;
 }
 
 bool BrickletMatchKeys::Scan::matchesGroup(uint32_t group)

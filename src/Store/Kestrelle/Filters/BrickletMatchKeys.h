@@ -60,6 +60,8 @@ public:
         // What descriptor->matches(filter) returns, `descriptor` being the one at that position;
         // read only where the key does not hold the answer.
         bool matches(size_t position, const BrickletDescriptor* descriptor);
+        // How many of the descriptors (the table's, in its order) match; null ones never do.
+        size_t count(const std::vector<BrickletDescriptor*>& descriptors);
 
     private:
         // The conditions read from a context, one bit each.
@@ -84,6 +86,7 @@ public:
             uint16_t values = 0;
         };
 
+        bool matchesKey(const Key& key, const BrickletDescriptor* descriptor);
         bool matchesGroup(uint32_t group);
         bool matchesContext(uint32_t context, ContextList list);
         bool testContext(uint32_t context, ContextList list) const;

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace Store {
 
@@ -678,14 +679,8 @@ int ExpResult::getBrickletCount(const FilterDescriptor* filter) const
         return all;
     }
     try {
-        int count = 0;
         BrickletMatchKeys::Scan scan(m_matchKeys, *filter);
-        for (size_t i = 0; i < m_bricklets.size(); ++i) {
-            if (m_bricklets[i] && scan.matches(i, m_bricklets[i])) {
-                ++count;
-            }
-        }
-        return count;
+        return static_cast<int>(scan.count(m_bricklets));
     } catch (const std::exception&) {
     } catch (const Base::Exception&) {
     }
@@ -725,9 +720,10 @@ bool ExpResult::findNextBricklet(void* context, BrickletDescriptor** bricklet) c
     Hold hold(*this);
     // The serial numbers ascend along the list, whatever joined or left it since the last step.
     const auto start = std::lower_bound(m_brickletSerials.begin(), m_brickletSerials.end(), enumeration->nextSerial);
-    std::unique_ptr<BrickletMatchKeys::Scan> scan;
+    // One scan for the whole step: it remembers the outcomes of texts that the bricklets share.
+    std::optional<BrickletMatchKeys::Scan> scan;
     if (enumeration->filter) {
-        scan = std::make_unique<BrickletMatchKeys::Scan>(m_matchKeys, *enumeration->filter);
+        scan.emplace(m_matchKeys, *enumeration->filter);
     }
     for (size_t i = static_cast<size_t>(start - m_brickletSerials.begin()); i < m_bricklets.size(); ++i) {
         enumeration->nextSerial = m_brickletSerials[i] + 1;
@@ -760,9 +756,9 @@ void ExpResult::enumerateBricklets(const FilterDescriptor* filter) const
 {
     Hold hold(*this);
     BASE_TRACE(getPackageName(), Base::Info, L"ExpResult::enumerateBricklets: Current read bricklet entries: ");
-    std::unique_ptr<BrickletMatchKeys::Scan> scan;
+    std::optional<BrickletMatchKeys::Scan> scan;
     if (filter) {
-        scan = std::make_unique<BrickletMatchKeys::Scan>(m_matchKeys, *filter);
+        scan.emplace(m_matchKeys, *filter);
     }
     for (size_t i = 0; i < m_bricklets.size(); ++i) {
         const BrickletDescriptor* bricklet = m_bricklets[i];
