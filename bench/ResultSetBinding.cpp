@@ -3,7 +3,7 @@
 // follows an STS marker that points at the image before it; the creator version contains "2.1" (so
 // every data-file bricklet is checked for an older copy), and every tenth bricklet comes from a
 // data file of its own. Counter perBricklet: the time to bind one bricklet. Goal: at 100,000 within
-// 1.2 times the time at 1,000.
+// 1.2 times the time at 1,000, which BM_BindRatio measures in one go ("ratio").
 #include "Store/Chunkfile/Bodies/BrickletBodyLayout.h"
 #include "Store/Chunkfile/Bodies/CCSBodyLayout.h"
 #include "Store/Chunkfile/Bodies/DescriptionBodyLayouts.h"
@@ -23,6 +23,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -242,6 +245,17 @@ void BM_BindBricklets(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const std::vector<ChunkPlace>& places = getChain(count);
+    // One binding beforehand, not timed: the first set of a size that the process binds finds no
+    // free memory of its own and faults every page of its descriptors, chunks and index in (tens
+    // of thousands of faults at 100,000, none at 1,000 after the first of its twenty runs). Without
+    // it the row at 100,000 compares that first touch with the reused memory of the other row and
+    // swings with the cost of a page fault on a busy machine.
+    {
+        ReadChain read;
+        readChain(places, read);
+        Store::ExpResult result(Base::String(places.front().file, false));
+        bind(result, read);
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto read = std::make_unique<ReadChain>();
@@ -261,7 +275,52 @@ void BM_BindBricklets(benchmark::State& state)
         static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+double getThreadSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// The processor time of one binding of the chain (read beforehand, not timed) per bricklet.
+double bindSeconds(const std::vector<ChunkPlace>& places, int count)
+{
+    ReadChain read;
+    readChain(places, read);
+    Store::ExpResult result(Base::String(places.front().file, false));
+    const double start = getThreadSeconds();
+    bind(result, read);
+    const double seconds = getThreadSeconds() - start;
+    if (result.getBrickletCount(nullptr) != count) {
+        std::abort();
+    }
+    return seconds / count;
+}
+
+// Both sizes in turn, after a binding of each that is not counted: "ratio" is the fastest binding
+// at 100,000 against the fastest at 1,000, per bricklet, so that a busy moment of the machine that
+// falls on one size does not decide it.
+void BM_BindRatio(benchmark::State& state)
+{
+    const std::vector<ChunkPlace>& small = getChain(1000);
+    const std::vector<ChunkPlace>& large = getChain(100000);
+    bindSeconds(small, 1000);
+    bindSeconds(large, 100000);
+    double fastestSmall = 1e9;
+    double fastestLarge = 1e9;
+    for (auto _ : state) {
+        for (int run = 0; run < 10; ++run) {
+            fastestSmall = std::min(fastestSmall, bindSeconds(small, 1000));
+        }
+        fastestLarge = std::min(fastestLarge, bindSeconds(large, 100000));
+    }
+    state.counters["perBricklet1k"] = fastestSmall;
+    state.counters["perBricklet100k"] = fastestLarge;
+    state.counters["ratio"] = fastestLarge / fastestSmall;
+}
+
 BENCHMARK(BM_BindBricklets)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BindBricklets)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BindRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
