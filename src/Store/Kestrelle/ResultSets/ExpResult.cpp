@@ -276,9 +276,9 @@ void ExpResult::refreshMatchKey(const BrickletDescriptor* bricklet)
     // The list keeps the order in which the descriptors joined the index: found in a few steps,
     // however large the set.
     const BrickletIndex& index = *m_index;
-    const auto position =
-        std::lower_bound(m_bricklets.begin(), m_bricklets.end(), bricklet,
-                         [&index](const BrickletDescriptor* a, const BrickletDescriptor* b) { return index.isNewer(b, a); });
+    const auto position = std::lower_bound(
+        m_bricklets.begin(), m_bricklets.end(), bricklet,
+        [&index](const BrickletDescriptor* a, const BrickletDescriptor* b) { return index.isNewer(b, a); });
     if (position != m_bricklets.end() && *position == bricklet) {
         m_matchKeys.update(static_cast<size_t>(position - m_bricklets.begin()), *bricklet);
     }
