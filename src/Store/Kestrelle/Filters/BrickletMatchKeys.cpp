@@ -218,12 +218,22 @@ inline bool BrickletMatchKeys::Scan::matchesKey(const Key& key, const BrickletDe
 
 bool BrickletMatchKeys::Scan::matches(size_t position, const BrickletDescriptor* descriptor)
 {
+    // A table out of step with the list would answer for other bricklets: the descriptor decides then.
+    if (position >= m_keys.m_keys.size()) {
+        return descriptor->matches(m_filter);
+    }
     return matchesKey(m_keys.m_keys[position], descriptor);
 }
 
 size_t BrickletMatchKeys::Scan::count(const std::vector<BrickletDescriptor*>& descriptors)
 {
     size_t matched = 0;
+    if (descriptors.size() != m_keys.m_keys.size()) {
+        for (const BrickletDescriptor* descriptor : descriptors) {
+            matched += descriptor != nullptr && descriptor->matches(m_filter);
+        }
+        return matched;
+    }
     const Key* keys = m_keys.m_keys.data();
     for (size_t i = 0; i < descriptors.size(); ++i) {
         matched += descriptors[i] != nullptr && matchesKey(keys[i], descriptors[i]);
