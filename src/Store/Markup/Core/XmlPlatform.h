@@ -30,6 +30,11 @@ public:
 
     // How many uses are alive in the process.
     static int getUseCount();
+
+    // Keeps the library initialised until the process ends, for what outlives every reader (the schemas that
+    // each thread compiles once, released only when the thread ends); counted in no use. Call it while a use
+    // is alive.
+    static void keepForProcess();
 };
 
 }  // namespace Store
