@@ -1,5 +1,6 @@
 #include "Store/Markup/Schemas/CompiledSchema.h"
 
+#include "Base/Threads/ThreadSafety.h"
 #include "Store/Markup/Core/XmlPlatform.h"
 #include "Store/Markup/Core/XmlText.h"
 #include "Store/Markup/Schemas/SchemaEntityResolver.h"
@@ -74,6 +75,18 @@ using SchemaKey = std::pair<Base::String, Base::String>;
 // starts over rather than keep what it may never use again.
 constexpr size_t maximumSchemasPerThread = 64;
 
+// The schema compile lock: one compile at a time in the process. The schema compiler of the XML library fills
+// tables of its own on first use without a guard (the white-space rules of attribute values, which node may
+// hold which), publishing them before they are complete; a compile running beside the first one could read
+// them half filled. After the first compile they only are read. Compiles are rare (one per thread and kind),
+// so they may as well wait for each other. Under it only the XML library, the schema files and the platform
+// lock (XmlPlatform::keepForProcess) are used.
+Base::StdMutex& compileMutex()
+{
+    static Base::StdMutex* mutex = new Base::StdMutex;
+    return *mutex;
+}
+
 // The calling thread's compiles. Released when the thread ends; the XML library is still initialised then
 // (see XmlPlatform::keepForProcess).
 std::map<SchemaKey, std::shared_ptr<const CompiledSchema>>& getThreadCache()
@@ -118,6 +131,7 @@ std::shared_ptr<const CompiledSchema> CompiledSchema::compile(const Base::String
     if (path.empty()) {
         return nullptr;
     }
+    const Base::StdLock lock(compileMutex());
     XmlPlatform::keepForProcess();
     auto compiled = std::make_shared<CompiledSchema>();
     auto pool = std::make_unique<xercesc::XMLGrammarPoolImpl>(xercesc::XMLPlatformUtils::fgMemoryManager);
