@@ -26,6 +26,7 @@ threaded_areas=(
     ResultSets    # binding while other threads enumerate and count
     Loading       # load manager, collector and chain readers on pool threads
     Tool          # the tools that load and walk folders (LoadDump loads on pool threads)
+    Parsing       # documents read on several threads at once, each thread with its compiled schemas
 )
 
 build_dir="$KESTRELLE_ROOT/build-tsan"

@@ -7,10 +7,12 @@
 #include "Platform/Module/VersionRecord.h"
 #include "Store/Markup/Writing/ExperimentElementParameterSetter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 // The schema folder is named after the program's version record.
@@ -54,8 +56,24 @@ inline std::string writeInput(const uint8_t* data, size_t size, const char* name
     const std::string path = folder() + "/" + name;
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    // Written over, then cut to its length: truncating the file on open frees its block and costs far more
+    // (a good part of a millisecond) than reading the document does.
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (file < 0) {
+        std::abort();
+    }
+    size_t written = 0;
+    while (written < size) {
+        const ssize_t count = ::write(file, data + written, size - written);
+        if (count <= 0) {
+            std::abort();
+        }
+        written += static_cast<size_t>(count);
+    }
+    if (::ftruncate(file, static_cast<off_t>(size)) != 0) {
+        std::abort();
+    }
+    ::close(file);
     return path;
 }
 

@@ -20,6 +20,7 @@ std::mutex& platformMutex()
 }
 
 int useCount = 0;
+bool keptForProcess = false;
 
 }  // namespace
 
@@ -45,6 +46,16 @@ int XmlPlatform::getUseCount()
 {
     std::lock_guard<std::mutex> lock(platformMutex());
     return useCount;
+}
+
+void XmlPlatform::keepForProcess()
+{
+    std::lock_guard<std::mutex> lock(platformMutex());
+    if (!keptForProcess) {
+        // Cannot fail: the library is initialised already, this only counts one more use of it.
+        xercesc::XMLPlatformUtils::Initialize();
+        keptForProcess = true;
+    }
 }
 
 }  // namespace Store

@@ -1,8 +1,8 @@
 #ifndef STORE_XMLPLATFORM_H
 #define STORE_XMLPLATFORM_H
 
-// Locks of the document library (src/Store/Markup). It has two, process-wide, and neither is ever
-// held while the other is taken:
+// Locks of the document library (src/Store/Markup). It has three, process-wide. The schema write lock and
+// the schema compile lock are never held together; the XML platform lock may be taken under either:
 //
 //   - the XML platform lock (XmlPlatform.cpp): held only while the XML library is initialised or
 //     terminated and the count of uses changes. Nothing else is called under it, so it is a leaf:
@@ -12,9 +12,12 @@
 //     it writes the schema files. Under it only Base is called: the file system, the
 //     configuration and the log (whose locks come after it). No XmlPlatform is made or destroyed
 //     under it, and no lock of this library or of the result-file library is taken.
+//   - the schema compile lock (CompiledSchema.cpp): held while a thread compiles a schema for itself.
+//     Under it only the XML library and the schema files are used, and the XML platform lock is
+//     taken (to keep the library initialised), which comes after it.
 //
-// Neither lock is held while a reader, a writer or a user's document object (Experiment, Project,
-// ...) is called; those take them only through XmlPlatform and SchemaStore.
+// No lock of the library is held while a reader, a writer or a user's document object (Experiment,
+// Project, ...) is called; those take them only through XmlPlatform, SchemaStore and the document parse.
 
 namespace Store {
 
@@ -30,6 +33,11 @@ public:
 
     // How many uses are alive in the process.
     static int getUseCount();
+
+    // Keeps the library initialised until the process ends, for what outlives every reader (the schemas that
+    // each thread compiles once, released only when the thread ends); counted in no use. Call it while a use
+    // is alive.
+    static void keepForProcess();
 };
 
 }  // namespace Store

@@ -153,6 +153,12 @@ Base::String SchemaEntityResolver::findSchemaFileName(const Base::String& system
     return Base::String();
 }
 
+Base::String SchemaEntityResolver::findSchemaPath(const Base::String& systemId) const
+{
+    const Base::String name = findSchemaFileName(systemId);
+    return name.empty() ? Base::String() : m_folder + name;
+}
+
 xercesc::InputSource* SchemaEntityResolver::resolveEntity(xercesc::XMLResourceIdentifier* resource)
 {
     if (resource == nullptr) {
@@ -165,11 +171,10 @@ xercesc::InputSource* SchemaEntityResolver::resolveEntity(xercesc::XMLResourceId
     case xercesc::XMLResourceIdentifier::SchemaRedefine: break;
     default: return nullptr;
     }
-    const Base::String name = findSchemaFileName(fromXmlText(resource->getSystemId()));
-    if (name.empty()) {
+    const Base::String path = findSchemaPath(fromXmlText(resource->getSystemId()));
+    if (path.empty()) {
         return nullptr;
     }
-    const Base::String path = m_folder + name;
     std::string bytes;
     if (!readWholeFile(path.getString(false), bytes, false)) {
         const Base::String reason(std::error_code(errno, std::generic_category()).message(), false);

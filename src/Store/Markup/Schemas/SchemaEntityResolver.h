@@ -36,6 +36,10 @@ public:
 
     xercesc::InputSource* resolveEntity(xercesc::XMLResourceIdentifier* resource) override;
 
+    // The path of the folder's schema file that a schema location names (as resolveEntity finds it), or empty
+    // text when it names none.
+    Base::String findSchemaPath(const Base::String& systemId) const;
+
 private:
     // The file name within the folder that the system id names, or empty text.
     Base::String findSchemaFileName(const Base::String& systemId) const;

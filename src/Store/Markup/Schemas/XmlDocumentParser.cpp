@@ -5,6 +5,7 @@
 #include "Store/Markup/Core/StoreException.h"
 #include "Store/Markup/Core/XmlText.h"
 #include "Store/Markup/Parsing/XmlParseErrorReporter.h"
+#include "Store/Markup/Schemas/CompiledSchema.h"
 #include "Store/Markup/Schemas/SchemaEntityResolver.h"
 
 #include <xercesc/dom/DOMDocument.hpp>
@@ -37,7 +38,10 @@ constexpr int maximumDepth = 256;
 // The DOM parser with an element nesting limit.
 class BoundedDOMParser : public xercesc::XercesDOMParser {
 public:
-    BoundedDOMParser() : xercesc::XercesDOMParser(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, nullptr) { }
+    explicit BoundedDOMParser(xercesc::XMLGrammarPool* pool)
+        : xercesc::XercesDOMParser(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, pool)
+    {
+    }
 
     void startElement(const xercesc::XMLElementDecl& declaration, const unsigned int uriId, const XMLCh* const prefix,
                       const xercesc::RefVectorOf<xercesc::XMLAttr>& attributes, const XMLSize_t attributeCount,
@@ -76,7 +80,9 @@ private:
 
 }  // namespace
 
-XmlParsedDocument::XmlParsedDocument(std::unique_ptr<xercesc::XercesDOMParser> parser) : m_parser(std::move(parser))
+XmlParsedDocument::XmlParsedDocument(std::unique_ptr<xercesc::XercesDOMParser> parser,
+                                     std::shared_ptr<const CompiledSchema> schema)
+    : m_schema(std::move(schema)), m_parser(std::move(parser))
 {
 }
 
@@ -100,7 +106,14 @@ std::unique_ptr<XmlParsedDocument> parseXmlDocument(const Base::String& fileName
     BufferInputSource source(std::move(bytes), fileName);
     STORE_TRACE(Info, texts.prefix << L"Apply " << fileName);
 
-    std::unique_ptr<xercesc::XercesDOMParser> parser = std::make_unique<BoundedDOMParser>();
+    // The schema is found by the external location below either way: from the thread's compiled grammar when
+    // there is one, which the parser then neither loads again nor adds to.
+    std::shared_ptr<const CompiledSchema> schema = CompiledSchema::findForThisThread(schemaPath, schemaDirectory);
+    std::unique_ptr<xercesc::XercesDOMParser> parser =
+        std::make_unique<BoundedDOMParser>(schema ? &schema->getPool() : nullptr);
+    if (schema) {
+        parser->useCachedGrammarInParse(true);
+    }
     XmlParseErrorReporter reporter;
     SchemaEntityResolver resolver(schemaDirectory);
     xercesc::SecurityManager security;
@@ -141,7 +154,7 @@ std::unique_ptr<XmlParsedDocument> parseXmlDocument(const Base::String& fileName
     } catch (const xercesc::OutOfMemoryException&) {
         failParse(texts, L"XML", fileName, L"out of memory", true);
     }
-    return std::make_unique<XmlParsedDocument>(std::move(parser));
+    return std::make_unique<XmlParsedDocument>(std::move(parser), std::move(schema));
 }
 
 }  // namespace Store

@@ -1,0 +1,176 @@
+#include "Store/Markup/Schemas/CompiledSchema.h"
+
+#include "Base/Threads/ThreadSafety.h"
+#include "Store/Markup/Core/XmlPlatform.h"
+#include "Store/Markup/Core/XmlText.h"
+#include "Store/Markup/Schemas/SchemaEntityResolver.h"
+
+#include <xercesc/framework/XMLGrammarPoolImpl.hpp>
+#include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/sax/ErrorHandler.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLResourceIdentifier.hpp>
+#include <xercesc/validators/common/Grammar.hpp>
+
+#include <map>
+
+namespace Store {
+
+namespace {
+
+// Ends a compile that meets anything a document parse would report.
+struct CompileRefused { };
+
+class RefusingErrorHandler : public xercesc::ErrorHandler {
+public:
+    void warning(const xercesc::SAXParseException&) override { }
+    void error(const xercesc::SAXParseException&) override { throw CompileRefused(); }
+    void fatalError(const xercesc::SAXParseException&) override { throw CompileRefused(); }
+    void resetErrors() override { }
+};
+
+// Serves the schema files as the document parse's resolver does, and remembers what it served. A file that
+// cannot be read ends the compile without a word: the document parse then says it.
+class RecordingResolver : public xercesc::XMLEntityResolver {
+public:
+    RecordingResolver(const SchemaEntityResolver& folder, std::vector<std::pair<std::string, std::string>>& sources)
+        : m_folder(folder), m_sources(sources)
+    {
+    }
+
+    xercesc::InputSource* resolveEntity(xercesc::XMLResourceIdentifier* resource) override
+    {
+        if (resource == nullptr) {
+            return nullptr;
+        }
+        switch (resource->getResourceIdentifierType()) {
+        case xercesc::XMLResourceIdentifier::SchemaGrammar:
+        case xercesc::XMLResourceIdentifier::SchemaImport:
+        case xercesc::XMLResourceIdentifier::SchemaInclude:
+        case xercesc::XMLResourceIdentifier::SchemaRedefine: break;
+        default: return nullptr;
+        }
+        const Base::String path = m_folder.findSchemaPath(fromXmlText(resource->getSystemId()));
+        return path.empty() ? nullptr : read(path);
+    }
+
+    xercesc::InputSource* read(const Base::String& path)
+    {
+        std::string bytes;
+        if (!readWholeFile(path.getString(false), bytes, false)) {
+            throw CompileRefused();
+        }
+        m_sources.emplace_back(path.getString(false), bytes);
+        return new BufferInputSource(std::move(bytes), path);
+    }
+
+private:
+    const SchemaEntityResolver& m_folder;
+    std::vector<std::pair<std::string, std::string>>& m_sources;
+};
+
+using SchemaKey = std::pair<Base::String, Base::String>;
+
+// More schemas than a thread meets in a run (one per document kind and schema folder); past it, the thread
+// starts over rather than keep what it may never use again.
+constexpr size_t maximumSchemasPerThread = 64;
+
+// The schema compile lock: one compile at a time in the process. The schema compiler of the XML library fills
+// tables of its own on first use without a guard (the white-space rules of attribute values, which node may
+// hold which), publishing them before they are complete; a compile running beside the first one could read
+// them half filled. After the first compile they only are read. Compiles are rare (one per thread and kind),
+// so they may as well wait for each other. Under it only the XML library, the schema files and the platform
+// lock (XmlPlatform::keepForProcess) are used.
+Base::StdMutex& compileMutex()
+{
+    static Base::StdMutex* mutex = new Base::StdMutex;
+    return *mutex;
+}
+
+// The calling thread's compiles. Released when the thread ends; the XML library is still initialised then
+// (see XmlPlatform::keepForProcess).
+std::map<SchemaKey, std::shared_ptr<const CompiledSchema>>& getThreadCache()
+{
+    thread_local std::map<SchemaKey, std::shared_ptr<const CompiledSchema>> cache;
+    return cache;
+}
+
+}  // namespace
+
+CompiledSchema::CompiledSchema() = default;
+
+CompiledSchema::~CompiledSchema() = default;
+
+std::shared_ptr<const CompiledSchema> CompiledSchema::findForThisThread(const Base::String& schemaPath,
+                                                                        const Base::String& schemaDirectory)
+{
+    auto& cache = getThreadCache();
+    SchemaKey key(schemaPath, schemaDirectory);
+    const auto entry = cache.find(key);
+    if (entry != cache.end()) {
+        if (entry->second->isCurrent()) {
+            return entry->second;
+        }
+        cache.erase(entry);
+    }
+    std::shared_ptr<const CompiledSchema> compiled = compile(schemaPath, schemaDirectory);
+    if (compiled) {
+        if (cache.size() >= maximumSchemasPerThread) {
+            cache.clear();
+        }
+        cache.emplace(std::move(key), compiled);
+    }
+    return compiled;
+}
+
+std::shared_ptr<const CompiledSchema> CompiledSchema::compile(const Base::String& schemaPath,
+                                                              const Base::String& schemaDirectory)
+{
+    const SchemaEntityResolver folder(schemaDirectory);
+    const Base::String path = folder.findSchemaPath(schemaPath);
+    if (path.empty()) {
+        return nullptr;
+    }
+    const Base::StdLock lock(compileMutex());
+    XmlPlatform::keepForProcess();
+    auto compiled = std::make_shared<CompiledSchema>();
+    auto pool = std::make_unique<xercesc::XMLGrammarPoolImpl>(xercesc::XMLPlatformUtils::fgMemoryManager);
+    try {
+        RecordingResolver resolver(folder, compiled->m_sources);
+        const std::unique_ptr<xercesc::InputSource> source(resolver.read(path));
+        RefusingErrorHandler errors;
+        // Set as the document parse sets its parser, so that the schema is judged as strictly as there.
+        xercesc::XercesDOMParser loader(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, pool.get());
+        loader.setValidationScheme(xercesc::XercesDOMParser::Val_Always);
+        loader.setDoNamespaces(true);
+        loader.setDoSchema(true);
+        loader.setValidationSchemaFullChecking(true);
+        loader.setErrorHandler(&errors);
+        loader.setXMLEntityResolver(&resolver);
+        loader.setDisableDefaultEntityResolution(true);
+        if (loader.loadGrammar(*source, xercesc::Grammar::SchemaGrammarType, true) == nullptr) {
+            return nullptr;
+        }
+    } catch (...) {
+        // Whatever it was, the document parse meets it again and reports it as it always did.
+        return nullptr;
+    }
+    // Locked before any document parser is made with it (a parser takes the pool's string pool when made), so
+    // that no parse adds to it: a document that names a schema of its own keeps that grammar to itself.
+    pool->lockPool();
+    compiled->m_pool = std::move(pool);
+    return compiled;
+}
+
+bool CompiledSchema::isCurrent() const
+{
+    std::string bytes;
+    for (const auto& source : m_sources) {
+        if (!readWholeFile(source.first, bytes, false) || bytes != source.second) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace Store
