@@ -1,15 +1,20 @@
 // Loads of sample recordings through the load manager, as the program loads a folder, against a bare
 // walk of the same files in the same run: each file's header, then every 16-byte chunk header and a
-// seek past the body, on as many threads as the chain readers' lane has. Recordings of 1k, 10k, 100k
-// and 1M bricklets of 16 points in chains of 100 (a tenth of the chains with data files), and one chain
-// of 100k bricklets written by creator "2.1" with markers. Warm cache, median of five runs.
+// seek past the body, on as many threads as the chain readers' lane has. Two shapes of 1k, 10k, 100k
+// and 1M bricklets of 16 points in chains of 100: "plain", every bricklet inside the result files, and
+// "data_files", every bricklet in a data file of its own of a few hundred bytes, as real recordings
+// mostly are; and one chain of 100k bricklets written by creator "2.1" with markers ("long_chain").
+// Warm cache, median of five runs.
 //
 // Reported per bricklet: the time to the end of the last chain (manual time, "ns_per_bricklet"), the
 // time to "Done", which adds the collector's poll ("done_ns_per_bricklet"), the first against the bare
-// walk ("ratio_to_walk", goal: within 2), and the resident memory that the load added per bricklet
-// ("rss_per_bricklet", goal: under 2 KiB). Goal: the time per bricklet at 1M within 1.2 times that at
-// 1k, and the long chain's likewise. KESTRELLE_BENCH_LOAD_LIMIT (a number of bricklets) leaves out the
-// larger recordings; the sample-data tool is found next to this program.
+// walk ("ratio_to_walk", goal: within 2), that time per bricklet against the one of the 1k recording
+// of the same shape measured before in the same run ("ratio_to_1k", goal: within 1.2 at 1M; the long
+// chain against the plain 1k), and the
+// resident memory that the load added, in KiB per bricklet ("rss_kib_per_bricklet", goal: under 1.5).
+// KESTRELLE_BENCH_LOAD_LIMIT (a number of bricklets) leaves out the larger recordings, and
+// KESTRELLE_BENCH_LOAD_DATA_FILE_LIMIT those of the data-file shape above it (a million small files
+// take some minutes to write); the sample-data tool is found next to this program.
 #include "Store/Kestrelle/Loading/LoadManager.h"
 #include "Store/Kestrelle/ResultSets/ExpResult.h"
 #include "Support/BenchFolders.h"
@@ -18,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,6 +56,14 @@ bool runSampleData(std::vector<std::string> arguments)
     return Bench::runSiblingProgram("sampledata", std::move(arguments));
 }
 
+// The shapes of the recordings (the second argument of the benchmark).
+enum Shape : int64_t { Plain = 0, DataFiles = 1, LongChain = 2 };
+
+const char* getShapeName(int64_t shape)
+{
+    return shape == Plain ? "plain" : shape == DataFiles ? "data_files" : "long_chain";
+}
+
 struct Recording {
     bool written = false;
     std::string list;
@@ -58,27 +72,34 @@ struct Recording {
 };
 
 // Written at the first use and kept for the program's run.
-const Recording& getRecording(int64_t bricklets, bool longChain)
+const Recording& getRecording(int64_t bricklets, int64_t shape)
 {
-    static std::map<std::pair<int64_t, bool>, Recording> recordings;
-    Recording& recording = recordings[{bricklets, longChain}];
+    static std::map<std::pair<int64_t, int64_t>, Recording> recordings;
+    Recording& recording = recordings[{bricklets, shape}];
     if (!recording.list.empty() || recording.written) {
         return recording;
     }
     recording.written = true;
-    const std::string folder = sandbox.root + "/" + std::to_string(bricklets) + (longChain ? "-long" : "");
+    const std::string folder = sandbox.root + "/" + std::to_string(bricklets) + "-" + getShapeName(shape);
     const std::vector<std::string> common{"--points", "16", "--kinds", "images,spectra,curves", "--interims", "0"};
-    std::vector<std::string> folders;
-    if (longChain) {
-        std::vector<std::string> arguments{"--chains",      "1",   "--bricklets",       std::to_string(bricklets),
-                                           "--data-files",  "off", "--max-file-length", "1048576",
-                                           folder + "/long"};
-        arguments.insert(arguments.begin(), common.begin(), common.end());
-        if (!runSampleData(arguments)) {
-            return recording;
-        }
+    std::vector<std::string> arguments;
+    if (shape == LongChain) {
+        arguments = {"--chains",          "1",       "--bricklets", std::to_string(bricklets), "--data-files", "off",
+                     "--max-file-length", "1048576", folder};
+    } else {
+        arguments = {"--chains",     std::to_string(std::max<int64_t>(1, bricklets / 100)),
+                     "--bricklets",  "100",
+                     "--data-files", shape == DataFiles ? "on" : "off",
+                     "--markers",    "off",
+                     folder};
+    }
+    arguments.insert(arguments.begin(), common.begin(), common.end());
+    if (!runSampleData(arguments)) {
+        return recording;
+    }
+    if (shape == LongChain) {
         // Written by creator "2.1": the same length of text in the Meta chunk of the first file.
-        const std::string first = folder + "/long/Sample-Chain1_0001.zelb";
+        const std::string first = folder + "/Sample-Chain1_0001.zelb";
         std::fstream file(first, std::ios::in | std::ios::out | std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         const std::string from("1\0.\0000\0.\0000\0", 10);
@@ -88,38 +109,10 @@ const Recording& getRecording(int64_t bricklets, bool longChain)
             file.seekp(static_cast<std::streamoff>(found));
             file.write(to.data(), static_cast<std::streamsize>(to.size()));
         }
-        folders.push_back(folder + "/long");
-    } else {
-        // The chains with data files in one folder, the others in another.
-        const int64_t chains = std::max<int64_t>(1, bricklets / 100);
-        const int64_t withDataFiles = std::max<int64_t>(1, chains / 10);
-        for (const bool dataFiles : {true, false}) {
-            const int64_t count = dataFiles ? withDataFiles : chains - withDataFiles;
-            if (count == 0) {
-                continue;
-            }
-            const std::string part = folder + "/" + (dataFiles ? "data" : "plain");
-            std::vector<std::string> arguments{"--chains",
-                                               std::to_string(count),
-                                               "--bricklets",
-                                               "100",
-                                               "--data-files",
-                                               dataFiles ? "on" : "off",
-                                               "--markers",
-                                               "off",
-                                               part};
-            arguments.insert(arguments.begin(), common.begin(), common.end());
-            if (!runSampleData(arguments)) {
-                return recording;
-            }
-            folders.push_back(part);
-        }
     }
-    for (const std::string& part : folders) {
-        recording.list += (recording.list.empty() ? "" : ";") + part + "/*_0001.zelb";
-        for (const auto& entry : std::filesystem::directory_iterator(part)) {
-            recording.files.push_back(entry.path().string());
-        }
+    recording.list = folder + "/*_0001.zelb";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        recording.files.push_back(entry.path().string());
     }
     std::sort(recording.files.begin(), recording.files.end());
     recording.bricklets = bricklets;
@@ -212,22 +205,23 @@ private:
     bool m_ready = false;
 };
 
-int64_t getLimit()
+int64_t getLimit(const char* name)
 {
-    const char* limit = std::getenv("KESTRELLE_BENCH_LOAD_LIMIT");
+    const char* limit = std::getenv(name);
     return limit != nullptr ? std::atoll(limit) : INT64_MAX;
 }
 
 void Load(benchmark::State& state)
 {
     const int64_t bricklets = state.range(0);
-    const bool longChain = state.range(1) != 0;
-    if (bricklets > getLimit()) {
-        state.SkipWithError("above KESTRELLE_BENCH_LOAD_LIMIT");
+    const int64_t shape = state.range(1);
+    if (bricklets > getLimit("KESTRELLE_BENCH_LOAD_LIMIT") ||
+        (shape == DataFiles && bricklets > getLimit("KESTRELLE_BENCH_LOAD_DATA_FILE_LIMIT"))) {
+        state.SkipWithError("above KESTRELLE_BENCH_LOAD_LIMIT or KESTRELLE_BENCH_LOAD_DATA_FILE_LIMIT");
         return;
     }
     Bench::setUpLogging();
-    const Recording& recording = getRecording(bricklets, longChain);
+    const Recording& recording = getRecording(bricklets, shape);
     if (recording.list.empty()) {
         state.SkipWithError("the sample-data tool failed");
         return;
@@ -244,9 +238,10 @@ void Load(benchmark::State& state)
     double loadSeconds = 0;
     double doneSeconds = 0;
     double walkSeconds = 0;
-    // Measured at the first load of the recording only: later loads reuse what the first one freed.
-    static std::map<std::pair<int64_t, bool>, double> firstResident;
-    const auto key = std::make_pair(bricklets, longChain);
+    // Measured at the first load of the recording only, with what earlier loads freed given back to the
+    // system before: later loads reuse what the first one freed.
+    static std::map<std::pair<int64_t, int64_t>, double> firstResident;
+    const auto key = std::make_pair(bricklets, shape);
     const bool first = firstResident.count(key) == 0;
     for (auto _ : state) {
         const auto walkStart = Clock::now();
@@ -265,29 +260,45 @@ void Load(benchmark::State& state)
         doneSeconds += done;
         const int loaded = manager.getExperimentResults().getBrickletCount(nullptr);
         if (first && firstResident.count(key) == 0) {
-            firstResident[key] = static_cast<double>(getResidentBytes() - residentBefore) / static_cast<double>(loaded);
+            firstResident[key] =
+                static_cast<double>(getResidentBytes() - residentBefore) / 1024.0 / static_cast<double>(loaded);
         }
         if (loaded != bricklets) {
             state.SkipWithError("not every bricklet was loaded");
         }
         manager.clearData();
+        ::malloc_trim(0);
     }
     const double runs = static_cast<double>(state.iterations());
-    state.counters["ns_per_bricklet"] = loadSeconds / runs / static_cast<double>(bricklets) * 1e9;
+    const double perBricklet = loadSeconds / runs / static_cast<double>(bricklets) * 1e9;
+    // The 1k recording of each shape, measured first, over all its repetitions.
+    static std::map<int64_t, std::pair<double, int>> smallest;
+    if (bricklets == 1000) {
+        smallest[shape].first += perBricklet;
+        smallest[shape].second += 1;
+    }
+    // The long chain against the plain shape's.
+    const auto& small = smallest[shape == LongChain ? Plain : shape];
+    state.counters["ns_per_bricklet"] = perBricklet;
     state.counters["done_ns_per_bricklet"] = doneSeconds / runs / static_cast<double>(bricklets) * 1e9;
     state.counters["ratio_to_walk"] = loadSeconds / walkSeconds;
-    state.counters["rss_per_bricklet"] = firstResident[key];
+    state.counters["ratio_to_1k"] = small.second > 0 ? perBricklet / (small.first / small.second) : 0;
+    state.counters["rss_kib_per_bricklet"] = firstResident[key];
 }
 
 }  // namespace
 
 BENCHMARK(Load)
-    ->ArgNames({"bricklets", "long_chain"})
-    ->Args({1000, 0})
-    ->Args({10000, 0})
-    ->Args({100000, 0})
-    ->Args({1000000, 0})
-    ->Args({100000, 1})
+    ->ArgNames({"bricklets", "shape"})
+    ->Args({1000, Plain})
+    ->Args({10000, Plain})
+    ->Args({100000, Plain})
+    ->Args({1000000, Plain})
+    ->Args({1000, DataFiles})
+    ->Args({10000, DataFiles})
+    ->Args({100000, DataFiles})
+    ->Args({1000000, DataFiles})
+    ->Args({100000, LongChain})
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)

@@ -139,8 +139,14 @@ std::wstring widenUtf8(const char* source)
 
 template <typename Unit> std::string narrowUtf8(const Unit* source, bool utf16)
 {
-    std::string out;
-    for (const Unit* p = source; *p; ++p) {
+    // Texts are mostly plain ASCII (file names that are opened by the thousand): copied at once, each
+    // unit checked once, with room for the rest made before.
+    const Unit* p = source;
+    while (*p != 0 && static_cast<char32_t>(*p) < 0x80) {
+        ++p;
+    }
+    std::string out(source, p);
+    for (; *p; ++p) {
         char32_t code = static_cast<char32_t>(*p);
         if (utf16 && code >= 0xD800 && code <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
             code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<char32_t>(p[1]) - 0xDC00);
@@ -242,6 +248,7 @@ unsigned wchartoa(const wchar_t* source, char* destination, unsigned size)
         return 0;
     }
     std::string out;
+    out.reserve(std::char_traits<wchar_t>::length(source));
     for (const wchar_t* p = source; *p; ++p) {
         out += toCp1252(*p);
     }

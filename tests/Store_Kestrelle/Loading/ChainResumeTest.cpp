@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -386,6 +387,82 @@ TEST(ChainResumeTest, CancelStopsBeforeTheNextChunk)
     const Outcome rest = ChainReading::readChain(result, path);
     EXPECT_EQ(rest.status, 3);
     EXPECT_EQ(rest.bricklets, 12);
+}
+
+// Asks the reader to stop at the n-th bricklet-added event, from the listener, on the reader's thread;
+// records the files of the bricklets announced.
+class CancelAtBricklet : public Store::ExpResultsListener {
+public:
+    CancelAtBricklet(Store::DSPFResultChainReader& reader, int at) : m_reader(reader), m_at(at) { }
+
+    void expResultsChanged(const Store::ExpResultsEvent& event) override
+    {
+        if (event.getHint() != Store::ExpResultsEvent::ExpResultBrickletAdded) {
+            return;
+        }
+        announced.push_back(event.getFileSpec().getString(false));
+        if (static_cast<int>(announced.size()) == m_at) {
+            // The reader takes a cancel once startLoading has recorded its thread.
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_condition.wait_for(lock, std::chrono::minutes(1), [this] { return m_started; });
+            m_reader.cancelReading();
+        }
+    }
+    void started()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_started = true;
+        m_condition.notify_all();
+    }
+
+    // Written on the reader's thread only, read after its end.
+    std::vector<std::string> announced;
+
+private:
+    Store::DSPFResultChainReader& m_reader;
+    const int m_at;
+    std::mutex m_mutex;
+    std::condition_variable m_condition;
+    bool m_started = false;
+};
+
+// A cancel from a bricklet's announcement, in the middle of a long run of bricklets (inside the result
+// files, or each in a data file of its own), stops the reader before its next chunk: the bricklets up to
+// that one are in the set, in file order, each announced once, and nothing after it.
+TEST(ChainResumeTest, CancelFromAnAnnouncementStopsAtThatBricklet)
+{
+    TemporaryFolder scratch;
+    for (const char* dataFiles : {"off", "on"}) {
+        SCOPED_TRACE(std::string("data files ") + dataFiles);
+        const Recording recording(scratch, std::string("r") + dataFiles,
+                                  {"--chains", "1", "--bricklets", "600", "--kinds", "images,spectra", "--points", "4",
+                                   "--interims", "0", "--markers", "off", "--data-files", dataFiles});
+        const std::string path = recording.path(chainStartFile);
+        Store::ExpResult whole{Base::String(path, false)};
+        ASSERT_EQ(ChainReading::readChain(whole, path).bricklets, 600);
+        const std::vector<std::string> all = ChainReading::brickletFiles(whole);
+
+        for (const int at : {1, 130, 300, 599}) {
+            SCOPED_TRACE("cancelled at bricklet " + std::to_string(at));
+            Store::ExpResult result{Base::String(path, false)};
+            const Base::FileSpec spec{Base::String(path, false)};
+            Store::DSPFResultChainReader reader(spec.getPathName(), spec.getFileNameWithoutPath(), {}, &result, false);
+            CancelAtBricklet cancel(reader, at);
+            result.addListener(cancel);
+            ChainReading::StateRecorder states;
+            reader.addListener(states);
+            ASSERT_TRUE(reader.startLoading(0));
+            cancel.started();
+            states.waitFinished();
+            reader.waitForEnd();
+            result.removeListener(cancel);
+            EXPECT_EQ(result.getReadStatus(), Store::ExpResult::rs_Aborted);
+            EXPECT_EQ(result.getStatus().getString(false), ending(chainStartFile, " - reading aborted"));
+            const std::vector<std::string> expected(all.begin(), all.begin() + at);
+            EXPECT_EQ(ChainReading::brickletFiles(result), expected);
+            EXPECT_EQ(cancel.announced, expected);
+        }
+    }
 }
 
 // A result file over 4 GiB with a bricklet beyond 4 GiB: indexed, and its data read.

@@ -241,6 +241,41 @@ TEST(BrickletRelations, DataFileReadTwiceKeepsTheSecond)
     result.removeListener(listener);
 }
 
+// A bricklet's problem stays among the status texts after the bricklet was removed (its data file
+// read again); the texts are asked for only then, when the descriptor is long freed.
+TEST(BrickletRelations, StatusTextOfARemovedBricklet)
+{
+    TemporaryFolder folder;
+    Chain chain(folder);
+    const int64_t z = dataId('Z', 3);
+    startChain(chain).view("1DOF3DSC", 10, u"spectrum");
+    chain.dataFile("B--3_7.Z_zelb", brickletBody(z, 7)).dataFile("B--3_7.Z_zelb", brickletBody(z, 7));
+    ExpResult result(Base::String(chain.getFirstFilePath(), false));
+    std::vector<const BrickletDescriptor*> added;
+    RecordingListener listener;
+    listener.setAction([&](const Store::ExpResultsEvent& event) {
+        if (event.getHint() == Store::ExpResultsEvent::ExpResultBrickletAdded) {
+            added.push_back(event.getBrickletDescriptor());
+        }
+    });
+    result.addListener(listener);
+    chain.feed(result);
+    result.removeListener(listener);
+    const auto bricklets = getBricklets(result);
+    ASSERT_EQ(bricklets.size(), 1u);
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_EQ(bricklets[0], added.back());
+    const std::string missing = "Data object >Z 3-7<: STS sample location is missing";
+    const std::string removed = "First occurrence of result data file " + folder.file("B--3_7.Z_zelb") + " removed";
+    // The second copy's problem is found before the first copy is removed.
+    EXPECT_THAT(getStatusTexts(result), ElementsAre(missing, missing, removed));
+    EXPECT_EQ(narrow(result.getStatus()), removed);
+    // Cleared, the texts go with the bricklets.
+    result.clearData();
+    EXPECT_THAT(getStatusTexts(result), IsEmpty());
+    EXPECT_EQ(narrow(result.getStatus()), "");
+}
+
 TEST(BrickletRelations, WhenBothCopiesStay)
 {
     const int64_t z = dataId('Z', 1);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <mutex>
+#include <string_view>
 
 namespace Store {
 
@@ -87,17 +88,19 @@ DSPFInChunkBricklet::~DSPFInChunkBricklet() = default;
 void DSPFInChunkBricklet::setChannelName(Base::String name)
 {
     m_channelName = std::move(name);
+    // Compared in place: one text is made per bricklet, the group name itself.
     const Base::String& fileSpec = *m_fileSpec;
     const size_t lastDot = fileSpec.rfind(L'.');
-    const Base::String extension =
-        lastDot == Base::String::npos ? fileSpec : Base::String(fileSpec.substr(lastDot + 1));
-    const Base::String channelPart(m_channelName.substr(0, m_channelName.find(L'.')));
+    const size_t extensionStart = lastDot == Base::String::npos ? 0 : lastDot + 1;
+    const std::wstring_view extension(fileSpec.data() + extensionStart, fileSpec.size() - extensionStart);
+    const std::wstring_view channelPart =
+        std::wstring_view(m_channelName).substr(0, std::wstring_view(m_channelName).find(L'.'));
     const size_t postfix = extension.rfind(L"_zelb");
-    const Base::String fileChannel =
-        postfix == Base::String::npos ? extension : Base::String(extension.substr(0, postfix));
+    const std::wstring_view fileChannel = postfix == std::wstring_view::npos ? extension : extension.substr(0, postfix);
     const bool startsWithChannel =
-        fileChannel.compare(0, channelPart.size(), channelPart) == 0 && fileChannel.size() >= channelPart.size();
-    m_channelGroupName = startsWithChannel ? fileChannel : channelPart;
+        fileChannel.size() >= channelPart.size() && fileChannel.compare(0, channelPart.size(), channelPart) == 0;
+    const std::wstring_view group = startsWithChannel ? fileChannel : channelPart;
+    m_channelGroupName.assign(group.data(), group.size());
 }
 
 ChunkBrickletDataTypeCode::Kind DSPFInChunkBricklet::getDataTypeCode() const

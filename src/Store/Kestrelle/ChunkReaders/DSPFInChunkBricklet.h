@@ -59,6 +59,9 @@ public:
     const int32_t* getData(const int32_t& dummy, int& count) const override;
 
     Base::String getChannelGroupName() const { return m_channelGroupName; }
+    // Without a copy: the channel name while the chunk lives, the file spec while the share is held.
+    const Base::String& getChannelNameText() const { return m_channelName; }
+    const std::shared_ptr<const Base::String>& getSharedFileSpec() const { return m_fileSpec; }
     // The full name of the file the chunk was read from.
     Base::String getFileSpec() const { return *m_fileSpec; }
     // The file's name without folder.

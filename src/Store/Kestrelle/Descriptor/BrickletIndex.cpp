@@ -69,17 +69,31 @@ BrickletIndex::Entry& BrickletIndex::getEntry(const BrickletDescriptor* bricklet
     return const_cast<BrickletDescriptor*>(bricklet)->_indexEntry;
 }
 
+BrickletIndex::BrickletIndex() = default;
+
+BrickletIndex::~BrickletIndex() = default;
+
 void BrickletIndex::clear()
 {
     // The descriptors may be gone already: their entries are made stale rather than touched.
     ++m_generation;
-    m_byIdentity.clear();
-    m_byFileSpec.clear();
-    m_byChannelName.clear();
-    m_byType.clear();
-    m_byRepetitionKey.clear();
-    m_byRun.clear();
-    m_linkedFrom.clear();
+    // The tables, bucket arrays and all, go back to the pool before the pool gives its blocks back.
+    m_byIdentity = decltype(m_byIdentity)(&m_pool);
+    m_byFileSpec = decltype(m_byFileSpec)(&m_pool);
+    m_byChannelName = decltype(m_byChannelName)(&m_pool);
+    m_byType = decltype(m_byType)(&m_pool);
+    m_byRepetitionKey = decltype(m_byRepetitionKey)(&m_pool);
+    m_byRun = decltype(m_byRun)(&m_pool);
+    m_linkedFrom = decltype(m_linkedFrom)(&m_pool);
+    m_lastFileSpec = nullptr;
+    m_pool.release();
+}
+
+void BrickletIndex::reserve(size_t descriptors)
+{
+    // Each descriptor has mostly an identity and a repetition key of its own.
+    m_byIdentity.reserve(m_byIdentity.size() + descriptors);
+    m_byRepetitionKey.reserve(m_byRepetitionKey.size() + descriptors);
 }
 
 void BrickletIndex::add(BrickletDescriptor* bricklet, const Facts& facts)
@@ -99,10 +113,17 @@ void BrickletIndex::add(BrickletDescriptor* bricklet, const Facts& facts)
         entry.location = facts.location;
         m_byIdentity[facts.location].referring.push_back(bricklet);
     }
-    const auto fileSpec = m_byFileSpec.try_emplace(facts.fileSpec).first;
-    fileSpec->second.push_back(bricklet);
-    entry.fileSpec = &fileSpec->first;
-    const auto channelName = m_byChannelName.try_emplace(facts.channelName).first;
+    if (m_lastFileSpec == nullptr || *m_lastFileSpec->text != *facts.fileSpec) {
+        const auto added = m_byFileSpec.try_emplace(std::wstring_view(*facts.fileSpec));
+        if (added.second) {
+            // The key views the text that the entry holds from now on.
+            added.first->second.text = facts.fileSpec;
+        }
+        m_lastFileSpec = &added.first->second;
+    }
+    m_lastFileSpec->list.push_back(bricklet);
+    entry.fileSpec = m_lastFileSpec->text.get();
+    const auto channelName = m_byChannelName.try_emplace(*facts.channelName).first;
     channelName->second.push_back(bricklet);
     entry.channelName = &channelName->first;
     m_byType[facts.type].push_back(bricklet);
@@ -121,7 +142,18 @@ void BrickletIndex::remove(const BrickletDescriptor* bricklet)
     Entry& entry = getEntry(bricklet);
     eraseByIdentity(entry.identity, &IdentityLists::bricklets, bricklet);
     // The key itself: erase looks it up before the entry, key and all, may go.
-    erase(m_byFileSpec, *entry.fileSpec, bricklet);
+    m_lastFileSpec = nullptr;
+    const auto fileSpec = m_byFileSpec.find(std::wstring_view(*entry.fileSpec));
+    if (fileSpec != m_byFileSpec.end()) {
+        List& list = fileSpec->second.list;
+        const auto position = std::find(list.rbegin(), list.rend(), bricklet);
+        if (position != list.rend()) {
+            list.erase(std::next(position).base());
+        }
+        if (list.empty()) {
+            m_byFileSpec.erase(fileSpec);
+        }
+    }
     erase(m_byChannelName, *entry.channelName, bricklet);
     erase(m_byType, entry.type, bricklet);
     erase(m_byRepetitionKey, RepetitionKey{entry.type, entry.runCount, entry.identity.first}, bricklet);
@@ -161,8 +193,8 @@ void BrickletIndex::setLocationReference(const BrickletDescriptor* bricklet, con
 
 BrickletDescriptor* BrickletIndex::getNewestWithFileSpec(const Base::String& fileSpec) const
 {
-    const List& list = find(m_byFileSpec, fileSpec);
-    return list.empty() ? nullptr : list.back();
+    const auto found = m_byFileSpec.find(std::wstring_view(fileSpec));
+    return found == m_byFileSpec.end() || found->second.list.empty() ? nullptr : found->second.list.back();
 }
 
 BrickletDescriptor* BrickletIndex::getNewestWithChannelName(const Base::String& channelName) const
@@ -205,7 +237,7 @@ void BrickletIndex::removeLink(const BrickletDescriptor* from, const BrickletDes
     if (found == m_linkedFrom.end()) {
         return;
     }
-    std::vector<const BrickletDescriptor*>& links = found->second;
+    LinkList& links = found->second;
     const auto position = std::find(links.begin(), links.end(), from);
     if (position != links.end()) {
         links.erase(position);
@@ -218,7 +250,9 @@ void BrickletIndex::removeLink(const BrickletDescriptor* from, const BrickletDes
 std::vector<const BrickletDescriptor*> BrickletIndex::getLinksTo(const BrickletDescriptor* bricklet) const
 {
     const auto found = m_linkedFrom.find(bricklet);
-    return found == m_linkedFrom.end() ? std::vector<const BrickletDescriptor*>() : found->second;
+    return found == m_linkedFrom.end()
+        ? std::vector<const BrickletDescriptor*>()
+        : std::vector<const BrickletDescriptor*>(found->second.begin(), found->second.end());
 }
 
 }  // namespace Store

@@ -4,6 +4,11 @@
 #include "Base/Core/String.h"
 
 #include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <memory_resource>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -27,13 +32,94 @@ public:
             return std::hash<int64_t>()(identity.first) * 31 + std::hash<int32_t>()(identity.second);
         }
     };
-    using List = std::vector<BrickletDescriptor*>;
+    // A list that holds its first member in place: most lists of a large set (one per data identity
+    // and per repetition key) have one member, which then costs no allocation of its own.
+    template <class T> class SmallList {
+    public:
+        using value_type = T;
+        using const_iterator = const T*;
+        using iterator = T*;
+        using const_reverse_iterator = std::reverse_iterator<const_iterator>;
 
-    // What the index knows of one descriptor.
+        SmallList() { }
+        SmallList(SmallList&& other) noexcept { swap(other); }
+        SmallList& operator=(SmallList&& other) noexcept
+        {
+            SmallList(std::move(other)).swap(*this);
+            return *this;
+        }
+        SmallList(const SmallList&) = delete;
+        SmallList& operator=(const SmallList&) = delete;
+        ~SmallList()
+        {
+            if (m_capacity > 1) {
+                delete[] m_many;
+            }
+        }
+
+        bool empty() const { return m_size == 0; }
+        size_t size() const { return m_size; }
+        const T* begin() const { return data(); }
+        const T* end() const { return data() + m_size; }
+        T* begin() { return data(); }
+        T* end() { return data() + m_size; }
+        const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+        const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+        T back() const { return data()[m_size - 1]; }
+        T operator[](size_t index) const { return data()[index]; }
+
+        void push_back(T value) { insert(end(), value); }
+        void insert(const T* position, T value)
+        {
+            const size_t index = static_cast<size_t>(position - data());
+            if (m_size == m_capacity) {
+                const uint32_t capacity = m_capacity * 2 < 4 ? 4 : m_capacity * 2;
+                T* grown = new T[capacity];
+                std::memcpy(grown, data(), m_size * sizeof(T));
+                if (m_capacity > 1) {
+                    delete[] m_many;
+                }
+                m_many = grown;
+                m_capacity = capacity;
+            }
+            T* items = data();
+            std::memmove(items + index + 1, items + index, (m_size - index) * sizeof(T));
+            items[index] = value;
+            ++m_size;
+        }
+        void erase(const T* position)
+        {
+            T* items = data();
+            const size_t index = static_cast<size_t>(position - items);
+            std::memmove(items + index, items + index + 1, (m_size - index - 1) * sizeof(T));
+            --m_size;
+        }
+        void swap(SmallList& other) noexcept
+        {
+            std::swap(m_size, other.m_size);
+            std::swap(m_capacity, other.m_capacity);
+            std::swap(m_many, other.m_many);
+        }
+
+    private:
+        T* data() { return m_capacity > 1 ? m_many : &m_one; }
+        const T* data() const { return m_capacity > 1 ? m_many : &m_one; }
+
+        uint32_t m_size = 0;
+        uint32_t m_capacity = 1;
+        union {
+            T m_one;
+            T* m_many;
+        };
+    };
+    using List = SmallList<BrickletDescriptor*>;
+
+    // What the index knows of one descriptor; the texts are read during add only.
     struct Facts {
         Identity identity;
-        Base::String fileSpec;
-        Base::String channelName;
+        // Shared with the chunk: a file spec is held once, however many descriptors and lists name it.
+        std::shared_ptr<const Base::String> fileSpec;
+        const Base::String* channelName = nullptr;
         int type = -1;
         int runCount = 0;
         // The location reference (see setLocationReference).
@@ -60,12 +146,16 @@ public:
         Identity location;
     };
 
-    BrickletIndex() = default;
+    BrickletIndex();
+    ~BrickletIndex();
     BrickletIndex(const BrickletIndex&) = delete;
     BrickletIndex& operator=(const BrickletIndex&) = delete;
 
-    // Forgets every descriptor; those still alive no longer count as members.
+    // Forgets every descriptor; those still alive no longer count as members. The memory of the
+    // tables goes back with them.
     void clear();
+    // Room for that many more descriptors without a rehash.
+    void reserve(size_t descriptors);
     // The descriptor joins as the newest one.
     void add(BrickletDescriptor* bricklet, const Facts& facts);
     // Leaves every list; its location reference and the records of links to it go with it.
@@ -135,15 +225,31 @@ private:
     };
     void eraseByIdentity(const Identity& identity, List IdentityLists::*list, const BrickletDescriptor* bricklet);
 
-    std::unordered_map<Identity, IdentityLists, IdentityHash> m_byIdentity;
-    std::unordered_map<Base::String, List> m_byFileSpec;
-    std::unordered_map<Base::String, List> m_byChannelName;
-    std::unordered_map<int, List> m_byType;
+    template <class Key, class Value, class Hash = std::hash<Key>>
+    using Table = std::pmr::unordered_map<Key, Value, Hash>;
+    using LinkList = SmallList<const BrickletDescriptor*>;
+
+    // The nodes of the tables (about one per descriptor in each of the identity and repetition
+    // tables) come from pooled blocks of the index's own, given back whole when it is cleared.
+    // Declared before the tables, so that it outlives them.
+    std::pmr::unsynchronized_pool_resource m_pool;
+    Table<Identity, IdentityLists, IdentityHash> m_byIdentity{&m_pool};
+    // Keyed by a view of the text that the entry holds a share of.
+    struct FileSpecList {
+        std::shared_ptr<const Base::String> text;
+        List list;
+    };
+    Table<std::wstring_view, FileSpecList> m_byFileSpec{&m_pool};
+    Table<Base::String, List> m_byChannelName{&m_pool};
+    Table<int, List> m_byType{&m_pool};
     // With the channel-data id, and (under id 0) for the descriptors whose id is not 0.
-    std::unordered_map<RepetitionKey, List, RepetitionKeyHash> m_byRepetitionKey;
-    std::unordered_map<RepetitionKey, List, RepetitionKeyHash> m_byRun;
+    Table<RepetitionKey, List, RepetitionKeyHash> m_byRepetitionKey{&m_pool};
+    Table<RepetitionKey, List, RepetitionKeyHash> m_byRun{&m_pool};
     // Kept apart from the entries: a new descriptor is linked before it joins the lists.
-    std::unordered_map<const BrickletDescriptor*, std::vector<const BrickletDescriptor*>> m_linkedFrom;
+    Table<const BrickletDescriptor*, LinkList> m_linkedFrom{&m_pool};
+    // The entry of the file spec added last: the bricklets of one result file come one after another,
+    // and a long path is compared faster than it is hashed. Null after a removal.
+    FileSpecList* m_lastFileSpec = nullptr;
     uint64_t m_nextOrder = 1;
 };
 

@@ -447,19 +447,20 @@ bool DSPFResultChainReader::readDataFile()
         return false;
     }
     const Base::String name = reference.getBaseName();
-    const Base::String missing = L"Failed to open >" + name + L"<";
+    // Made only on the way to a failure: a data file per bricklet makes none.
+    const auto missing = [&name] { return L"Failed to open >" + name + L"<"; };
     if (!ResultFileNames::isPlainFileName(name)) {
         logError(Base::Warning, L"The data file >" + name + L"< is no file of the chain's folder");
-        traceWarning(missing);
-        m_result->setStatus(missing);
+        traceWarning(missing());
+        m_result->setStatus(missing());
         return true;
     }
     const Base::String path = makeFilePath(name);
     DSPFResultInFile dataFile(path);
     // A FIFO or a device would block or never end: only a regular file is read.
     if (dataFile.openRegularFile() != DSPFResultInFile::Opened) {
-        traceWarning(missing);
-        m_result->setStatus(missing);
+        traceWarning(missing());
+        m_result->setStatus(missing());
         return true;
     }
     int id = 0;

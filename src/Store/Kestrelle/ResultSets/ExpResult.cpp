@@ -111,8 +111,10 @@ void ExpResult::notifyReleased(const ExpResultsEvent& event) const KESTRELLE_NO_
         const ExpResult& result;
         ~Count()
         {
-            std::vector<std::unique_ptr<BrickletDescriptor>> freed;
+            // The descriptors go first: one that still has a load out releases it on its chunk, which
+            // may be among what was kept.
             std::vector<std::shared_ptr<void>> kept;
+            std::vector<std::unique_ptr<BrickletDescriptor>> freed;
             {
                 Base::StdLock lock(result.m_freeMutex);
                 if (--result.m_notifications == 0) {
@@ -173,6 +175,33 @@ void ExpResult::reportWhole(Base::LogCategory category, Base::LogLevel level, co
     const Base::String text = getLogPrefix() + message;
     logMessage(category, level, text);
     setStatus(text);
+}
+
+void ExpResult::reportBrickletProblem(Base::LogCategory category, Base::LogLevel level, Base::String subject,
+                                      const wchar_t* reason)
+{
+    // The log line as reportProblem writes it, streamed from its parts.
+    if (category == Base::Errlog) {
+        BASE_ERRLOG(getPackageName(), level,
+                    L"ExpResult >" << m_fileName << L"<: " << L"Data object >" << subject << L"<: " << reason);
+    } else {
+        BASE_TRACE(getPackageName(), level,
+                   L"ExpResult >" << m_fileName << L"<: " << L"Data object >" << subject << L"<: " << reason);
+    }
+    // setStatus's trace, of the same text.
+    BASE_TRACE(getPackageName(), Base::Info, L"Data object >" << subject << L"<: " << reason);
+    StatusEntry entry;
+    entry.text = std::move(subject);
+    entry.reason = reason;
+    m_statusEntries.push_back(std::move(entry));
+}
+
+Base::String ExpResult::StatusEntry::getText() const
+{
+    if (reason == nullptr) {
+        return text;
+    }
+    return Base::String(L"Data object >") + text + L"<: " + reason;
 }
 
 Base::String ExpResult::getLogPrefix() const
@@ -249,8 +278,7 @@ void ExpResult::discardAll()
 
     m_chunks.clear();
 
-    m_statusMessages.clear();
-    m_status.clear();
+    m_statusEntries.clear();
     m_readStatus = rs_New;
 }
 
@@ -421,20 +449,26 @@ void ExpResult::setStatus(const Base::String& status)
 {
     Hold hold(*this);
     BASE_TRACE(getPackageName(), Base::Info, status);
-    m_status = status;
-    m_statusMessages.push_back(status);
+    StatusEntry entry;
+    entry.text = status;
+    m_statusEntries.push_back(std::move(entry));
 }
 
 Base::String ExpResult::getStatus() const
 {
     Hold hold(*this);
-    return m_status;
+    return m_statusEntries.empty() ? Base::String() : m_statusEntries.back().getText();
 }
 
 std::vector<Base::String> ExpResult::getStatusMessages() const
 {
     Hold hold(*this);
-    return m_statusMessages;
+    std::vector<Base::String> messages;
+    messages.reserve(m_statusEntries.size());
+    for (const StatusEntry& entry : m_statusEntries) {
+        messages.push_back(entry.getText());
+    }
+    return messages;
 }
 
 void ExpResult::setReadStatus(enReadStatus status)

@@ -207,6 +207,13 @@ private:
     };
     struct EnumerationContext;
     using Identity = std::pair<int64_t, int32_t>;
+    // A status text, or the parts of a bricklet's problem that make it: the bricklet's display string
+    // (a copy, so that the text outlives the bricklet) and a reason of static storage.
+    struct StatusEntry {
+        Base::String text;
+        const wchar_t* reason = nullptr;
+        Base::String getText() const;
+    };
 
     // Frees an enumeration context of any result set, without touching the set.
     static void closeEnumeration(void** context);
@@ -244,6 +251,10 @@ private:
     // The same, with the whole line as status text.
     void reportWhole(Base::LogCategory category, Base::LogLevel level, const Base::String& message)
         KESTRELLE_REQUIRES(m_mutex);
+    // reportProblem of "Data object >" + subject + "<: " + reason, whose status text is made only
+    // when the status is asked for: many bricklets of a large set may have one.
+    void reportBrickletProblem(Base::LogCategory category, Base::LogLevel level, Base::String subject,
+                               const wchar_t* reason) KESTRELLE_REQUIRES(m_mutex);
     // Frees everything without announcing it.
     void discardAll() KESTRELLE_REQUIRES(m_mutex);
     bool takeOutOfList(const BrickletDescriptor* bricklet) KESTRELLE_REQUIRES(m_mutex);
@@ -291,8 +302,8 @@ private:
     Base::String m_filePath KESTRELLE_GUARDED_BY(m_mutex);
     Base::String m_fileName KESTRELLE_GUARDED_BY(m_mutex);
     std::set<Base::String> m_brickletFilter KESTRELLE_GUARDED_BY(m_mutex);
-    Base::String m_status KESTRELLE_GUARDED_BY(m_mutex);
-    std::vector<Base::String> m_statusMessages KESTRELLE_GUARDED_BY(m_mutex);
+    // Every status set since the set was cleared, the last one the current status.
+    std::vector<StatusEntry> m_statusEntries KESTRELLE_GUARDED_BY(m_mutex);
     enReadStatus m_readStatus KESTRELLE_GUARDED_BY(m_mutex) = rs_New;
     std::vector<std::unique_ptr<BaseChunk>> m_chunks KESTRELLE_GUARDED_BY(m_mutex);
     ChunkMeta* m_curMeta KESTRELLE_GUARDED_BY(m_mutex) = nullptr;

@@ -213,16 +213,14 @@ void ExpResult::addBricklet(DSPFInChunkBricklet* chunk, bool skipDuplicateCheck)
         if (type == 0 || type == 2) {
             bricklet->setChunkMarkerSTS(m_markerSTS);
             if (!m_markerSTS) {
-                reportProblem(Base::Trace, Base::Error,
-                              Base::String(L"Data object >") + bricklet->getDisplayString() + L"<: " +
-                                  L"STS sample location is missing");
+                reportBrickletProblem(Base::Trace, Base::Error, bricklet->getDisplayString(),
+                                      L"STS sample location is missing");
             }
         } else if (type == 1) {
             bricklet->setChunkMarkerProfileLocations(m_markerProfileLocations);
             if (!m_markerProfileLocations) {
-                reportProblem(Base::Trace, Base::Error,
-                              Base::String(L"Data object >") + bricklet->getDisplayString() + L"<: " +
-                                  L"Atom manipulation sample locations are missing");
+                reportBrickletProblem(Base::Trace, Base::Error, bricklet->getDisplayString(),
+                                      L"Atom manipulation sample locations are missing");
             }
         }
 
@@ -277,8 +275,8 @@ void ExpResult::appendBricklet(BrickletDescriptor* bricklet, DSPFInChunkBricklet
 {
     BrickletIndex::Facts facts;
     facts.identity = Identity(chunk->getChannelDataID(), chunk->getBrickletSeqNumber());
-    facts.fileSpec = bricklet->getFileSpec();
-    facts.channelName = chunk->getChannelName();
+    facts.fileSpec = chunk->getSharedFileSpec();
+    facts.channelName = &chunk->getChannelNameText();
     facts.type = bricklet->getBrickletType();
     facts.runCount = chunk->getRunCount();
     facts.hasLocation = location != nullptr;

@@ -1,5 +1,6 @@
 #include "Store/Kestrelle/ResultSets/ExpResultsEvent.h"
 
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 #include "Store/Kestrelle/ResultSets/ExpResult.h"
 
@@ -24,7 +25,11 @@ ExpResultsEvent::ExpResultsEvent(enHint hint, const Base::String& fileSpec) : m_
 ExpResultsEvent::ExpResultsEvent(enHint hint, const BrickletDescriptor* bricklet) : m_hint(hint), m_bricklet(bricklet)
 {
     if (bricklet) {
-        m_fileSpec = bricklet->getFileSpec();
+        if (const DSPFInChunkBricklet* chunk = bricklet->getChunkBricklet()) {
+            m_sharedFileSpec = chunk->getSharedFileSpec();
+        } else {
+            m_fileSpec = bricklet->getFileSpec();
+        }
         m_expResult = bricklet->getExpResult();
     }
 }

@@ -51,7 +51,7 @@ public:
     virtual ~ExpResultsEvent() = default;
 
     enHint getHint() const { return m_hint; }
-    Base::String getFileSpec() const { return m_fileSpec; }
+    Base::String getFileSpec() const { return m_sharedFileSpec ? *m_sharedFileSpec : m_fileSpec; }
     // Null unless the hint carries a result set (ExpResultAdded, ExpResultStatusChanged,
     // ExpResultBrickletAdded, ExpResultBrickletBeginRemove, ExpResultBrickletRemoved,
     // ExpResultBeginRemove, ExpResultBrickletsBeginClear, ExpResultBrickletsCleared).
@@ -65,6 +65,8 @@ public:
 private:
     enHint m_hint = static_cast<enHint>(-1);
     Base::String m_fileSpec;
+    // A bricklet's file spec, shared with its chunk rather than copied: an event per bricklet.
+    std::shared_ptr<const Base::String> m_sharedFileSpec;
     const ExpResult* m_expResult = nullptr;
     std::shared_ptr<const ExpResult> m_sharedExpResult;
     const BrickletDescriptor* m_bricklet = nullptr;
