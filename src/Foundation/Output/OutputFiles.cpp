@@ -20,7 +20,7 @@ namespace {
 
 using OutputError = std::optional<IOException::IOError>;
 
-std::wstring withSlashes(std::wstring path)
+std::wstring withOutputSlashes(std::wstring path)
 {
     std::replace(path.begin(), path.end(), L'\\', L'/');
     return path;
@@ -178,7 +178,7 @@ OutputError makeOutputFolders(std::wstring path)
 OutputLocation locateOutputFile(const std::wstring& path)
 {
     OutputLocation location;
-    location.path = withSlashes(path);
+    location.path = withOutputSlashes(path);
     const size_t last = location.path.rfind(L'/');
     if (last == std::wstring::npos) {
         location.folder = L".";
@@ -210,12 +210,12 @@ std::vector<std::wstring> splitPath(const std::wstring& path)
 bool directoryExists(const std::wstring& path)
 {
     std::string native;
-    return toOutputSystemPath(withSlashes(path), native) && isOutputFolder(native);
+    return toOutputSystemPath(withOutputSlashes(path), native) && isOutputFolder(native);
 }
 
 bool createDirectory(const std::wstring& path, bool throwOnError)
 {
-    const std::wstring systemPath = withSlashes(path);
+    const std::wstring systemPath = withOutputSlashes(path);
     std::string native;
     OutputError error;
     if (!toOutputSystemPath(systemPath, native)) {
