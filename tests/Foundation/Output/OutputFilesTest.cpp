@@ -359,6 +359,19 @@ TEST_F(OutputFilesTest, ReplacesAFileOnlyWhenAsked)
     EXPECT_EQ(contentOf("file"), "new\r\n");
 }
 
+// A caller without a place for the stream would leave an open file behind: nothing is made.
+TEST_F(OutputFilesTest, WithoutAPlaceForTheStreamNothingIsMade)
+{
+    EXPECT_FALSE(Kestrelle::createOutputFile(at(L"{tmp}/x.txt"), true, false, nullptr, false));
+    try {
+        Kestrelle::createOutputFile(at(L"{tmp}/x.txt"), true, false, nullptr, true);
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const IOException& exception) {
+        EXPECT_EQ(exception.getMessageCode(), IOException::CannotCreate);
+    }
+    EXPECT_FALSE(fs::exists(root() / "x.txt"));
+}
+
 TEST_F(OutputFilesTest, NamesReachTheSystemAsUtf8)
 {
     const std::wstring folder = at(L"{tmp}/Gr\u00FC\u00DFe \u20AC");
