@@ -26,6 +26,7 @@ threaded_areas=(
     ResultSets    # binding while other threads enumerate and count
     Loading       # load manager, collector and chain readers on pool threads
     Tool          # the tools that load and walk folders (LoadDump loads on pool threads)
+    Export        # the session's exports on pool threads, cancelled and waited for
 )
 
 build_dir="$KESTRELLE_ROOT/build-tsan"
