@@ -8,6 +8,8 @@
 #include "Foundation/Session/SessionInternal.h"
 #include "Store/Kestrelle/Loading/LoadManager.h"
 
+#include <memory>
+
 namespace Kestrelle {
 
 SessionInternal* sessionInternal = nullptr;
@@ -26,12 +28,21 @@ Session::Session() : Session(false)
 
 Session::Session(bool loadPlugIns)
 {
-    sessionInternal = new SessionInternal();
-    if (loadPlugIns && !sessionInternal->loadPlugIns()) {
-        for (const Base::String& problem : sessionInternal->getLoadProblems()) {
-            m_messages.push_back(problem);
+    std::unique_ptr<SessionInternal> internal(new SessionInternal());
+    sessionInternal = internal.get();
+    try {
+        if (loadPlugIns && !sessionInternal->loadPlugIns()) {
+            for (const Base::String& problem : sessionInternal->getLoadProblems()) {
+                m_messages.push_back(problem);
+            }
         }
+    } catch (...) {
+        // No session comes of it: what discovery had accepted goes again.
+        sessionInternal->unloadPlugIns();
+        sessionInternal = nullptr;
+        throw;
     }
+    internal.release();
 }
 
 Session::~Session()
