@@ -27,6 +27,7 @@ threaded_areas=(
     Loading       # load manager, collector and chain readers on pool threads
     Tool          # the tools that load and walk folders (LoadDump loads on pool threads)
     Parsing       # documents read on several threads at once, each thread with its compiled schemas
+    Export        # the session's exports on pool threads, cancelled and waited for
 )
 
 build_dir="$KESTRELLE_ROOT/build-tsan"
