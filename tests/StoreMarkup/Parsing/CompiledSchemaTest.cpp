@@ -253,6 +253,40 @@ TEST(CompiledSchemaTest, EachThreadCompilesItsOwn)
               mine);
 }
 
+// Namespace names that documents declare stay in the compile's name pool: a thread that meets many keeps a
+// compile of bounded size, made anew once they are too many, and reads the documents as before.
+TEST(CompiledSchemaTest, ACompileDoesNotGrowWithEveryNamespaceDeclared)
+{
+    const Store::XmlPlatform platform;
+    TemporaryFolder folder;
+    const Store::SchemaStore store;
+    const String path = store.getExperimentElementParameterSchemaPath();
+    const auto declaring = [&](int first, int count) {
+        std::string declarations;
+        for (int index = first; index < first + count; ++index) {
+            declarations += " xmlns:p" + std::to_string(index) + "=\"urn:other:" + std::to_string(index) + "\"";
+        }
+        const std::string file = folder.file("declaring.expp");
+        writeTextFile(file,
+                      xmlHeader + "<ExperimentElementParameters" + namespaceAttribute + declarations +
+                          "><ExperimentElementInstance name=\"A\" elementType=\"T\"><Group name=\"G\">"
+                          "<Parameter name=\"p\"><Cardinal>7</Cardinal></Parameter></Group>"
+                          "</ExperimentElementInstance></ExperimentElementParameters>\n");
+        return outcome(Kind::Parameters, file);
+    };
+    const std::string read = "calls: setGroup(G) setParameter(A,T,,p,1,Integer 7,false,false)";
+    const auto first = Store::CompiledSchema::findForThisThread(path, store.getDirectory());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(declaring(0, 10), read);
+    EXPECT_EQ(Store::CompiledSchema::findForThisThread(path, store.getDirectory()), first);
+    EXPECT_EQ(declaring(10, 300), read);
+    const auto next = Store::CompiledSchema::findForThisThread(path, store.getDirectory());
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, first);
+    EXPECT_EQ(declaring(0, 10), read);
+    EXPECT_EQ(Store::CompiledSchema::findForThisThread(path, store.getDirectory()), next);
+}
+
 // A parsed document keeps the compile its parser used: it may outlive the thread that parsed it, which then
 // no longer holds that compile.
 TEST(CompiledSchemaTest, ADocumentOutlivesTheThreadThatParsedIt)

@@ -9,6 +9,7 @@
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax/ErrorHandler.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/StringPool.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/validators/common/Grammar.hpp>
 
@@ -75,6 +76,10 @@ using SchemaKey = std::pair<Base::String, Base::String>;
 // starts over rather than keep what it may never use again.
 constexpr size_t maximumSchemasPerThread = 64;
 
+// The parses add each namespace name that a document uses, and the schema does not, to the compile's name
+// pool for good; past this many, the compile is made anew rather than grow with every odd document.
+constexpr unsigned int maximumAddedNames = 256;
+
 // The schema compile lock: one compile at a time in the process. The schema compiler of the XML library fills
 // tables of its own on first use without a guard (the white-space rules of attribute values, which node may
 // hold which), publishing them before they are complete; a compile running beside the first one could read
@@ -105,15 +110,20 @@ std::shared_ptr<const CompiledSchema> CompiledSchema::findForThisThread(const Ba
                                                                         const Base::String& schemaDirectory)
 {
     auto& cache = getThreadCache();
-    SchemaKey key(schemaPath, schemaDirectory);
+    // By the folder as the parse would resolve it: a relative one names another folder once the current
+    // folder changes.
+    const SchemaEntityResolver folder(schemaDirectory);
+    SchemaKey key(schemaPath, folder.getFolder());
     const auto entry = cache.find(key);
     if (entry != cache.end()) {
-        if (entry->second->isCurrent()) {
+        if (entry->second->isCurrent() &&
+            entry->second->m_pool->getURIStringPool()->getStringCount() <=
+                entry->second->m_namesWhenCompiled + maximumAddedNames) {
             return entry->second;
         }
         cache.erase(entry);
     }
-    std::shared_ptr<const CompiledSchema> compiled = compile(schemaPath, schemaDirectory);
+    std::shared_ptr<const CompiledSchema> compiled = compile(schemaPath, folder);
     if (compiled) {
         if (cache.size() >= maximumSchemasPerThread) {
             cache.clear();
@@ -124,9 +134,8 @@ std::shared_ptr<const CompiledSchema> CompiledSchema::findForThisThread(const Ba
 }
 
 std::shared_ptr<const CompiledSchema> CompiledSchema::compile(const Base::String& schemaPath,
-                                                              const Base::String& schemaDirectory)
+                                                              const SchemaEntityResolver& folder)
 {
-    const SchemaEntityResolver folder(schemaDirectory);
     const Base::String path = folder.findSchemaPath(schemaPath);
     if (path.empty()) {
         return nullptr;
@@ -158,6 +167,7 @@ std::shared_ptr<const CompiledSchema> CompiledSchema::compile(const Base::String
     // Locked before any document parser is made with it (a parser takes the pool's string pool when made), so
     // that no parse adds to it: a document that names a schema of its own keeps that grammar to itself.
     pool->lockPool();
+    compiled->m_namesWhenCompiled = pool->getURIStringPool()->getStringCount();
     compiled->m_pool = std::move(pool);
     return compiled;
 }

@@ -16,6 +16,8 @@ XERCES_CPP_NAMESPACE_END
 
 namespace Store {
 
+class SchemaEntityResolver;
+
 // A document schema compiled once per thread, so that a document is only checked against it, not the schema
 // compiled anew for every document: a locked grammar pool holding the schema's one grammar, with the bytes of
 // every schema file it was compiled from.
@@ -50,13 +52,15 @@ public:
 
 private:
     static std::shared_ptr<const CompiledSchema> compile(const Base::String& schemaPath,
-                                                         const Base::String& schemaDirectory);
+                                                         const SchemaEntityResolver& folder);
     // Whether every schema file still reads as it did when compiled.
     bool isCurrent() const;
 
     std::unique_ptr<xercesc::XMLGrammarPool> m_pool;
     // Each file's path and bytes as the compile read them.
     std::vector<std::pair<std::string, std::string>> m_sources;
+    // How many names the pool's namespace name pool held when compiled.
+    unsigned int m_namesWhenCompiled = 0;
 };
 
 }  // namespace Store

@@ -40,6 +40,9 @@ public:
     // text when it names none.
     Base::String findSchemaPath(const Base::String& systemId) const;
 
+    // The folder as an absolute path (a relative one taken from the current folder when made), ending with '/'.
+    const Base::String& getFolder() const { return m_folder; }
+
 private:
     // The file name within the folder that the system id names, or empty text.
     Base::String findSchemaFileName(const Base::String& systemId) const;
