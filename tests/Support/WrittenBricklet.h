@@ -43,6 +43,8 @@ struct Axis {
     double start = 0.0;
     double step = 1e-9;
     std::wstring unit = L"m";
+    // Whether the CCS holds the axis's scan values.
+    bool scanValues = true;
 };
 
 struct Parameter {
@@ -108,8 +110,8 @@ public:
         }
     }
 
-    void getExperimentInfo(Base::String& name, Base::String& version, Base::String& description,
-                           Base::String& fileName, Base::String& experimentStructureURI, Base::String& viewSystemURI,
+    void getExperimentInfo(Base::String& name, Base::String& version, Base::String& description, Base::String& fileName,
+                           Base::String& experimentStructureURI, Base::String& viewSystemURI,
                            Base::String& experimentStateRepresentative) override
     {
         name = L"Processing";
@@ -215,7 +217,9 @@ private:
             scan.m_values.m_count = axis.clocks;
             scan.m_values.m_forwardAndBack = axis.scanFunction == L"triangular";
             scan.m_channelIDs.push_back(channelId);
-            ccs->m_scans.push_back(scan);
+            if (axis.scanValues) {
+                ccs->m_scans.push_back(scan);
+            }
             master = description.m_axisID;
             clocks *= axis.clocks;
         }
@@ -239,12 +243,13 @@ private:
         ccs->m_channelData.push_back(data);
         handIn(writer, std::move(ccs));
         for (const auto& axisParameters : spec.axisParameters) {
-            handIn(writer, std::make_unique<SampleData::Marker>(L"ZELB$AXIS_META_INFORMATION-" + axisParameters.first +
-                                                                L";" + axisParameters.second));
+            handIn(writer,
+                   std::make_unique<SampleData::Marker>(L"ZELB$AXIS_META_INFORMATION-" + axisParameters.first + L";" +
+                                                        axisParameters.second));
         }
         const int maxCount = spec.maxCount > 0 ? spec.maxCount : static_cast<int>(clocks);
-        handIn(writer, std::make_unique<SampleData::Bricklet>(spec.channel, channelDataId, 1, 1, spec.values, maxCount,
-                                                              false));
+        handIn(writer,
+               std::make_unique<SampleData::Bricklet>(spec.channel, channelDataId, 1, 1, spec.values, maxCount, false));
         writer.finished();
         writer.wait();
         const bool completed = writer.runCompleted();
@@ -291,7 +296,11 @@ private:
         void* context = nullptr;
         if (!m_result->findFirstBricklet(&context, nullptr, &m_bricklet)) {
             m_result->findCloseBricklet(&context);
-            throw std::runtime_error("the fixture's bricklet was not loaded");
+            std::string messages;
+            for (const Base::String& message : m_result->getStatusMessages()) {
+                messages += " / " + message.getString(false);
+            }
+            throw std::runtime_error("the fixture's bricklet was not loaded" + messages);
         }
         m_result->findCloseBricklet(&context);
     }

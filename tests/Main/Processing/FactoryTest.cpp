@@ -38,14 +38,22 @@ TEST(ProcessorFactory, OneProcessorClassPerType)
         const char* name;
     };
     const Case cases[] = {
-        {0, Made::Curve, "SPM Spectroscopy"},    {1, Made::Curve, "Atom Manipulation"},
-        {2, Made::Curve, "Force Curve"},         {3, Made::Curve, "Phase/Amplitude Curve"},
-        {4, Made::Curve, "Signal Over Time"},    {5, Made::Curve, "Interferometer Curve"},
-        {6, Made::Curve, "1D Curve"},            {7, Made::Image, "2D SPM"},
-        {8, Made::None, "2D ESp"},               {9, Made::None, "Path Spectroscopy"},
-        {10, Made::None, "ESp Region"},          {11, Made::None, "Volume CITS"},
-        {12, Made::None, "Raw Path Spectroscopy"}, {13, Made::None, "ESp SEM/SAM"},
-        {14, Made::None, "ESp Snapshot Sequence"}, {15, Made::None, "ESp Image Map"},
+        {0, Made::Curve, "SPM Spectroscopy"},
+        {1, Made::Curve, "Atom Manipulation"},
+        {2, Made::Curve, "Force Curve"},
+        {3, Made::Curve, "Phase/Amplitude Curve"},
+        {4, Made::Curve, "Signal Over Time"},
+        {5, Made::Curve, "Interferometer Curve"},
+        {6, Made::Curve, "1D Curve"},
+        {7, Made::Image, "2D SPM"},
+        {8, Made::None, "2D ESp"},
+        {9, Made::None, "Path Spectroscopy"},
+        {10, Made::None, "ESp Region"},
+        {11, Made::None, "Volume CITS"},
+        {12, Made::None, "Raw Path Spectroscopy"},
+        {13, Made::None, "ESp SEM/SAM"},
+        {14, Made::None, "ESp Snapshot Sequence"},
+        {15, Made::None, "ESp Image Map"},
         {16, Made::None, "Unset"},
     };
     for (const Case& c : cases) {

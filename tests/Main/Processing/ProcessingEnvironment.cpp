@@ -6,17 +6,16 @@
 
 #include <cstdlib>
 
-KESTRELLE_VERSION_RECORD(MainProcessingTests) = KESTRELLE_VERSION_MAGIC
-    "\0"
-    "\\VarFileInfo\\Translation\0"
-    "040904b0\0"
-    "\\StringFileInfo\\040904b0\\CompanyName\0"
-    "Main Processing Test Company\0"
-    "\\StringFileInfo\\040904b0\\ProductName\0"
-    "MainProcessingTests\0"
-    "\\StringFileInfo\\040904b0\\ProductVersion\0"
-    "1.0.0\0"
-    "";
+KESTRELLE_VERSION_RECORD(MainProcessingTests) = KESTRELLE_VERSION_MAGIC "\0"
+                                                                        "\\VarFileInfo\\Translation\0"
+                                                                        "040904b0\0"
+                                                                        "\\StringFileInfo\\040904b0\\CompanyName\0"
+                                                                        "Main Processing Test Company\0"
+                                                                        "\\StringFileInfo\\040904b0\\ProductName\0"
+                                                                        "MainProcessingTests\0"
+                                                                        "\\StringFileInfo\\040904b0\\ProductVersion\0"
+                                                                        "1.0.0\0"
+                                                                        "";
 
 namespace {
 

@@ -49,8 +49,8 @@ TEST(ProcessingRun, UnreadableBrickletIsLoggedAndNothingEscapes)
     }
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], reload);
-    EXPECT_EQ(errors[1], "BrickletDataProcessor: Exception while processing bricklet data for >" + file + "< - " +
-                             reload);
+    EXPECT_EQ(errors[1],
+              "BrickletDataProcessor: Exception while processing bricklet data for >" + file + "< - " + reload);
     bool traced = false;
     for (const std::string& line : capture.getTraceMessages(Base::Error)) {
         traced = traced || startsWith(line, "ProcessedBrickletData: Error reading bricklet data");
@@ -110,9 +110,11 @@ TEST(ProcessingRun, WithoutDescriptorNothingIsLoaded)
     EXPECT_EQ(processor.processBrickletData(), &data);
     const std::vector<std::string> errors = capture.getErrlogMessages();
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_TRUE(startsWith(errors[0], "BrickletDataProcessor: No bricklet description available for ><unknown>< - line "));
-    EXPECT_TRUE(startsWith(errors[1], "BrickletDataProcessor: Exception while processing bricklet data for ><unknown>< - "
-                                      "BrickletDataProcessor: No bricklet description available"));
+    EXPECT_TRUE(
+        startsWith(errors[0], "BrickletDataProcessor: No bricklet description available for ><unknown>< - line "));
+    EXPECT_TRUE(startsWith(errors[1],
+                           "BrickletDataProcessor: Exception while processing bricklet data for ><unknown>< - "
+                           "BrickletDataProcessor: No bricklet description available"));
 }
 
 TEST(TransferFunction, KnownFunctionsAndFallbacks)

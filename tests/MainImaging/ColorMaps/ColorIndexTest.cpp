@@ -42,8 +42,8 @@ TEST(ColorMapConversion, MapsRangeOntoLevelsAndClamps)
         double value;
         int index;
     };
-    const Case cases[] = {{0, 0}, {255, 255}, {-7, 0}, {300, 255}, {127.4, 127}, {127.5, 128},
-                          {std::nan(""), 0}, {-1e300, 0}, {1e300, 255}};
+    const Case cases[] = {{0, 0},       {255, 255},        {-7, 0},     {300, 255},  {127.4, 127},
+                          {127.5, 128}, {std::nan(""), 0}, {-1e300, 0}, {1e300, 255}};
     for (const Case& c : cases) {
         EXPECT_EQ(conversion.toColorIndex(c.value), c.index) << c.value;
     }

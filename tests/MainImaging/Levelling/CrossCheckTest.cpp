@@ -107,8 +107,9 @@ TEST(CrossCheck, AgreesWithNumPy)
             }
             for (int i = 0; i < 16; ++i) {
                 for (int j = 0; j < 16; ++j) {
-                    image.insert(image.end(), {static_cast<double>(j), static_cast<double>(i),
-                                               (3.0 * j + 5.0 * i + 2e6 + std::round(50 * unit(random))) / 2e6});
+                    image.insert(image.end(),
+                                 {static_cast<double>(j), static_cast<double>(i),
+                                  (3.0 * j + 5.0 * i + 2e6 + std::round(50 * unit(random))) / 2e6});
                 }
             }
             cases.plane(farFlat);
