@@ -26,6 +26,7 @@ threaded_areas=(
     ResultSets    # binding while other threads enumerate and count
     Loading       # load manager, collector and chain readers on pool threads
     Tool          # the tools that load and walk folders (LoadDump loads on pool threads)
+    Processing    # processor threads constructing and running bricklet processors at once
 )
 
 build_dir="$KESTRELLE_ROOT/build-tsan"
