@@ -23,6 +23,7 @@
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkCCS.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -179,7 +180,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     channelData.m_dimensions = static_cast<int8_t>(input.byte());
     channelData.m_itemLength = 4;
     body.channelData.push_back(channelData);
-    const int32_t maxCount = input.int32();
+    // The processors trust the bricklet's declared maximum (an image may hold fewer values than it
+    // is large); above 2^20 values a run would only measure the machine's memory.
+    const int32_t maxCount = std::min<int32_t>(input.int32(), 1 << 20);
     const std::vector<int32_t> values = input.rest();
     if (values.empty()) {
         return 0;
