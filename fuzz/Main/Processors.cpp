@@ -150,7 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Store::ChunkCCS::ScanDescription scan;
             scan.m_axisID = axis.m_axisID;
             scan.m_values.m_step = (functionChoice & 8) ? -0.5 : ((functionChoice & 16) ? 0.0 : 0.5);
-            scan.m_values.m_count = axis.m_numberOfClocks;
+            // The file lists the scan values one by one; the processors read only the step.
+            scan.m_values.m_count = std::max(0, std::min(axis.m_numberOfClocks, 64));
             body.scans.push_back(scan);
         }
     }

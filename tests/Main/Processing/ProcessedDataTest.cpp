@@ -1,6 +1,11 @@
 #include "Main/Processing/DirectionImageSet.h"
 #include "Main/Processing/ProcessedBrickletData.h"
 
+#include "Support/WrittenBricklet.h"
+
+#include "Store/Kestrelle/Parameters/ExpParameterSet.h"
+#include "Store/Kestrelle/Parameters/ExpParameters.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,6 +71,43 @@ TEST(DirectionImageSet, DirectionTests)
         EXPECT_EQ(set.hasBwdDown(), c.bwdDown) << c.flags;
         EXPECT_EQ(Main::DirectionImageSet::hasFwdUp(c.flags), c.fwdUp);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WrittenBricklet, CarriesWhatTheProcessorsRead)
+{
+    WrittenBricklets::Spec spec = WrittenBricklets::image(6, 4, std::vector<int32_t>(20, 3), L"triangular");
+    spec.transferParameters = {{L"Factor", 2.5}, {L"Offset", -1}};
+    const WrittenBricklets::WrittenBricklet written(spec);
+    const Store::BrickletDescriptor* bricklet = written.descriptor();
+    EXPECT_EQ(bricklet->getBrickletType(), Store::BrickletDescriptor::SPM2D);
+    EXPECT_EQ(bricklet->getMaxDataItemCount(), 24);
+    EXPECT_EQ(bricklet->getDataItemCount(), 20);
+    const Store::ChunkCCS::ChannelDescription* channel = bricklet->getChannelDescription();
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(channel->m_unitName, L"m");
+    EXPECT_EQ(channel->m_transferFunctionName, L"TFF_Linear1D");
+    EXPECT_EQ(channel->m_transferFunctionParameters.at(L"Factor"), 2.5);
+    const Store::ChunkCCS::AxisDescription* x = bricklet->getAxisDescription(channel->m_masterAxisID);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->m_name, L"X");
+    EXPECT_EQ(x->m_scanFunctionTypeName, L"triangular");
+    EXPECT_EQ(x->m_numberOfClocks, 6);
+    ASSERT_EQ(x->m_tableSets.size(), 1u);
+    Store::ChunkCCS::ScanDescription scan;
+    ASSERT_TRUE(bricklet->getChunkCCS()->getScanDescription(x->m_axisID, scan));
+    EXPECT_EQ(scan.m_values.m_step, 1e-9);
+    ASSERT_NE(bricklet->getExpElParameters(), nullptr);
+    const Store::ExpParameterSet* regulator = bricklet->getExpElParameters()->getParameterSet(L"Regulator");
+    ASSERT_NE(regulator, nullptr);
+    EXPECT_NE(regulator->getParameter(L"Setpoint"), nullptr);
+    ASSERT_NE(bricklet->getAxisParameters(), nullptr);
+    const Store::ExpParameterSet* axis = bricklet->getAxisParameters()->getParameterSet(L"X");
+    ASSERT_NE(axis, nullptr);
+    EXPECT_NE(axis->getParameter(L"Offset"), nullptr);
 }
 
 }  // namespace
