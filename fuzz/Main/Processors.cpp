@@ -108,7 +108,8 @@ std::unique_ptr<Store::DSPFInChunkCCS> readCCS(const Store::CCSBody& body)
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << "TAVOZELB0101";
-        out.write(reinterpret_cast<const char*>(header.getBytes().data()), static_cast<std::streamsize>(header.getSize()));
+        out.write(reinterpret_cast<const char*>(header.getBytes().data()),
+                  static_cast<std::streamsize>(header.getSize()));
         out.write(reinterpret_cast<const char*>(encoder.getBytes().data()),
                   static_cast<std::streamsize>(encoder.getSize()));
     }

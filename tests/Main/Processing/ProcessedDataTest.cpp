@@ -3,6 +3,7 @@
 
 #include "Support/WrittenBricklet.h"
 
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkCCS.h"
 #include "Store/Kestrelle/Parameters/ExpParameterSet.h"
 #include "Store/Kestrelle/Parameters/ExpParameters.h"
 
