@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Main {
 
@@ -27,12 +28,35 @@ double clampToInt(double value)
 
 int32_t roundClamped(double value)
 {
-    return static_cast<int32_t>(std::min(std::floor(clampToInt(value) + 0.5), 2147483647.0));
+    // floor(x + 0.5) without a call of the library's floor: within the int range, truncation and a
+    // step down for negative fractions give the same.
+    const double shifted = clampToInt(value) + 0.5;
+    int64_t rounded = static_cast<int64_t>(shifted);
+    if (static_cast<double>(rounded) > shifted) {
+        --rounded;
+    }
+    return static_cast<int32_t>(std::min<int64_t>(rounded, 2147483647));
 }
 
 int32_t truncateClamped(double value)
 {
     return static_cast<int32_t>(clampToInt(value));
+}
+
+void LevellingImage::scannedColumns(int64_t line, int64_t& first, int64_t& end) const
+{
+    first = 0;
+    end = width;
+    const auto entry = incompleteLines.find(static_cast<int>(line));
+    if (entry == incompleteLines.end()) {
+        return;
+    }
+    const int64_t limit = entry->second;
+    if (backward) {
+        first = std::min<int64_t>(std::max<int64_t>(limit + 1, 0), width);
+    } else {
+        end = std::min<int64_t>(std::max<int64_t>(limit, 0), width);
+    }
 }
 
 bool LevellingImage::isValid(int64_t line, int64_t column) const
@@ -60,16 +84,16 @@ void subtractLinearFit(int32_t* values, int32_t n)
     if (n <= 0) {
         return;
     }
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        const double x = i;
-        const double y = values[i];
-        sx += x;
-        sy += y;
-        sxx += x * x;
-        sxy += x * y;
-    }
+    // The sums over x = 0 ... n - 1 in closed form (exact in double for every line length of an image).
     const double count = n;
+    const double sx = count * (count - 1) / 2;
+    const double sxx = (count - 1) * count * (2 * count - 1) / 6;
+    double sy = 0, sxy = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const double y = values[i];
+        sy += y;
+        sxy += i * y;
+    }
     const double determinant = count * sxx - sx * sx;
     if (determinant == 0.0) {
         // One point: the fitted line passes through it.
@@ -148,14 +172,14 @@ LevellingOutcome levelSimple(const LevellingImage& image)
     int32_t minimum = noMinimum;
     bool unscanned = false;
     for (int64_t i = 0; i < height; ++i) {
-        for (int64_t j = 0; j < width; ++j) {
-            if (!image.isValid(i, j)) {
-                unscanned = true;
-                continue;
-            }
-            int32_t& value = values[static_cast<size_t>(i * width + j)];
-            value = roundClamped(value - (j * sx + i * sy));
-            minimum = std::min(minimum, value);
+        int64_t first = 0, end = 0;
+        image.scannedColumns(i, first, end);
+        unscanned = unscanned || first > 0 || end < width;
+        int32_t* line = values.data() + i * width;
+        const double lineTerm = static_cast<double>(i) * sy;
+        for (int64_t j = first; j < end; ++j) {
+            line[j] = roundClamped(line[j] - (static_cast<double>(j) * sx + lineTerm));
+            minimum = std::min(minimum, line[j]);
         }
     }
     if (unscanned) {
@@ -169,50 +193,50 @@ LevellingOutcome levelLeastSquares(const LevellingImage& image)
     const int64_t width = image.width;
     const int64_t height = image.height;
     std::vector<int32_t>& values = image.values;
+    std::vector<std::pair<int64_t, int64_t>> scanned(static_cast<size_t>(std::max<int64_t>(height, 0)));
     double sum = 0.0;
     size_t count = 0;
+    bool unscanned = false;
     for (int64_t i = 0; i < height; ++i) {
-        for (int64_t j = 0; j < width; ++j) {
-            if (image.isValid(i, j)) {
-                sum += values[static_cast<size_t>(i * width + j)];
-                ++count;
-            }
+        std::pair<int64_t, int64_t>& columns = scanned[static_cast<size_t>(i)];
+        image.scannedColumns(i, columns.first, columns.second);
+        unscanned = unscanned || columns.first > 0 || columns.second < width;
+        const int32_t* line = values.data() + i * width;
+        for (int64_t j = columns.first; j < columns.second; ++j) {
+            sum += line[j];
         }
+        count += static_cast<size_t>(std::max<int64_t>(columns.second - columns.first, 0));
     }
     const double mean = sum / static_cast<double>(count == 0 ? 1 : count);
     const double scale = mean >= -10.0 && mean <= 10.0 ? 1.0 : mean;
-    std::vector<double> points;
-    points.reserve(3 * count);
-    for (int64_t i = 0; i < height; ++i) {
-        for (int64_t j = 0; j < width; ++j) {
-            if (image.isValid(i, j)) {
-                points.push_back(static_cast<double>(j));
-                points.push_back(static_cast<double>(i));
-                points.push_back(values[static_cast<size_t>(i * width + j)] / scale);
-            }
-        }
-    }
+    // The scanned points, (column, line, value / scale), in line order, handed to the fit as it walks
+    // them (instead of a copy of three doubles per point).
     double plane[4] = {0.0, 0.0, 0.0, 0.0};
     if (count > 0) {
-        fitPlaneLeastSquares<double>(count, points.data(), 3 * sizeof(double), nullptr, 0, plane);
+        fitPlaneOverPoints<double>(
+            [&](auto&& visit) {
+                for (int64_t i = 0; i < height; ++i) {
+                    const int32_t* line = values.data() + i * width;
+                    const auto& columns = scanned[static_cast<size_t>(i)];
+                    for (int64_t j = columns.first; j < columns.second; ++j) {
+                        visit(static_cast<double>(j), static_cast<double>(i), line[j] / scale, 1.0);
+                    }
+                }
+            },
+            plane);
     }
-    points = std::vector<double>();
     const double a = plane[0], b = plane[1], c = plane[2], d = plane[3];
     if (Base::Math::equal(c, 0.0, Base::Math::EPSILON_D)) {
         return LevellingOutcome::PlaneParallelToValues;
     }
     int32_t minimum = noMinimum;
-    bool unscanned = false;
     for (int64_t i = 0; i < height; ++i) {
         const double lineTerm = b * static_cast<double>(i) + d;
-        for (int64_t j = 0; j < width; ++j) {
-            if (!image.isValid(i, j)) {
-                unscanned = true;
-                continue;
-            }
-            int32_t& value = values[static_cast<size_t>(i * width + j)];
-            value = roundClamped(value - scale * (-(a * static_cast<double>(j) + lineTerm) / c));
-            minimum = std::min(minimum, value);
+        int32_t* line = values.data() + i * width;
+        const auto& columns = scanned[static_cast<size_t>(i)];
+        for (int64_t j = columns.first; j < columns.second; ++j) {
+            line[j] = roundClamped(line[j] - scale * (-(a * static_cast<double>(j) + lineTerm) / c));
+            minimum = std::min(minimum, line[j]);
         }
     }
     if (unscanned) {
@@ -226,36 +250,33 @@ void levelLinewise(const LevellingImage& image)
     const int64_t width = image.width;
     const int64_t height = image.height;
     std::vector<int32_t>& values = image.values;
-    std::vector<int32_t> line(static_cast<size_t>(std::max<int64_t>(width, 0)));
     int32_t minimum = noMinimum;
     bool incomplete = false;
     int64_t firstValid = -1;
     int64_t validCount = 0;
     for (int64_t i = 0; i < height; ++i) {
+        int32_t* line = values.data() + i * width;
         const auto entry = image.incompleteLines.find(static_cast<int>(i));
-        int64_t limit = image.backward ? -1 : width;
         if (entry != image.incompleteLines.end()) {
-            limit = entry->second;
             incomplete = true;
         }
-        const bool complete = image.backward ? limit == -1 : limit == width;
-        int32_t* target = values.data() + i * width;
-        std::copy(target, target + width, line.begin());
+        const bool complete =
+            entry == image.incompleteLines.end() || (image.backward ? entry->second == -1 : entry->second == width);
         if (!complete) {
-            for (int64_t j = 0; j < width; ++j) {
-                if (image.isValid(i, j)) {
-                    ++validCount;
-                    if (firstValid < 0) {
-                        firstValid = i * width + j;
-                    }
+            // A line the data did not fill: only its scanned points are counted; it is not fitted.
+            int64_t first = 0, end = 0;
+            image.scannedColumns(i, first, end);
+            if (end > first) {
+                validCount += end - first;
+                if (firstValid < 0) {
+                    firstValid = i * width + first;
                 }
             }
-        } else if (width > 0) {
-            subtractLinearFit(line.data(), static_cast<int32_t>(width));
+            continue;
         }
-        std::copy(line.begin(), line.end(), target);
-        if (complete && width > 0) {
-            minimum = std::min(minimum, *std::min_element(line.begin(), line.end()));
+        if (width > 0) {
+            subtractLinearFit(line, static_cast<int32_t>(width));
+            minimum = std::min(minimum, *std::min_element(line, line + width));
         }
     }
     if (incomplete) {

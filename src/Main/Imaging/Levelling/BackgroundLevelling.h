@@ -19,6 +19,8 @@ struct LevellingImage {
     bool backward;
 
     bool isValid(int64_t line, int64_t column) const;
+    // The scanned columns of a line: first to end (exclusive).
+    void scannedColumns(int64_t line, int64_t& first, int64_t& end) const;
 };
 
 enum class LevellingOutcome {
