@@ -44,15 +44,3 @@ void ColorMapConversion::calculateConversion()
                                                                 << minimum << L", max=" << maximum);
     }
 }
-
-uint8_t ColorMapConversion::toColorIndex(double value) const
-{
-    double x = factor * value + offset;
-    const double top = levels - 1;
-    // NaN compares false both ways: it is taken as the bottom of the range.
-    if (!(x >= 0.0)) {
-        x = 0.0;
-    }
-    x = Main::clamp(x, 0.0, top);
-    return static_cast<uint8_t>(static_cast<int32_t>(x + 0.5));
-}

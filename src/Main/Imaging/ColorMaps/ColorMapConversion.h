@@ -21,7 +21,17 @@ public:
     // Stores the range and computes factor and offset; throws Base::MathException (after a trace in
     // package "Gui") when they cannot be computed.
     void setRange(double minimum, double maximum);
-    uint8_t toColorIndex(double value) const;
+    // Inline: called once per pixel.
+    uint8_t toColorIndex(double value) const
+    {
+        double x = factor * value + offset;
+        // NaN compares false both ways: it is taken as the bottom of the range.
+        if (!(x >= 0.0)) {
+            x = 0.0;
+        }
+        x = Main::clamp(x, 0.0, static_cast<double>(levels - 1));
+        return static_cast<uint8_t>(static_cast<int32_t>(x + 0.5));
+    }
 
     int32_t getLevels() const { return levels; }
     double getMinimum() const { return minimum; }

@@ -31,18 +31,80 @@ void shrinkRangeByPercent(int32_t& low, int32_t& high, double percent)
     high = toInt32(static_cast<int64_t>(high) - d);
 }
 
+namespace {
+
+// The values of ranks `lowRank` and `highRank` (0-based, ascending, lowRank <= highRank) among the
+// values for which `keep` holds, as sorting them would give: a histogram of the values' high bits
+// finds the bucket of each rank, and only the values of those two buckets are selected among.
+template <typename Keep>
+void selectRanks(const std::vector<int32_t>& values, Keep keep, size_t lowRank, size_t highRank, int32_t& low,
+                 int32_t& high)
+{
+    int32_t smallest = std::numeric_limits<int32_t>::max();
+    int32_t largest = std::numeric_limits<int32_t>::min();
+    for (int32_t value : values) {
+        if (keep(value)) {
+            smallest = std::min(smallest, value);
+            largest = std::max(largest, value);
+        }
+    }
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(largest) - smallest);
+    int shift = 0;
+    while ((span >> shift) >= 65536) {
+        ++shift;
+    }
+    std::vector<size_t> histogram((span >> shift) + 1, 0);
+    const auto bucketOf = [&](int32_t value) {
+        return static_cast<size_t>(static_cast<uint64_t>(static_cast<int64_t>(value) - smallest) >> shift);
+    };
+    for (int32_t value : values) {
+        if (keep(value)) {
+            ++histogram[bucketOf(value)];
+        }
+    }
+    // The bucket of each rank and the rank within it.
+    const auto locate = [&](size_t rank, size_t& bucket, size_t& within) {
+        size_t before = 0;
+        for (bucket = 0; before + histogram[bucket] <= rank; ++bucket) {
+            before += histogram[bucket];
+        }
+        within = rank - before;
+    };
+    size_t lowBucket = 0, lowWithin = 0, highBucket = 0, highWithin = 0;
+    locate(lowRank, lowBucket, lowWithin);
+    locate(highRank, highBucket, highWithin);
+    std::vector<int32_t> lowValues;
+    std::vector<int32_t> highValues;
+    lowValues.reserve(histogram[lowBucket]);
+    if (highBucket != lowBucket) {
+        highValues.reserve(histogram[highBucket]);
+    }
+    for (int32_t value : values) {
+        if (keep(value)) {
+            const size_t bucket = bucketOf(value);
+            if (bucket == lowBucket) {
+                lowValues.push_back(value);
+            } else if (bucket == highBucket) {
+                highValues.push_back(value);
+            }
+        }
+    }
+    std::vector<int32_t>& highSource = highBucket == lowBucket ? lowValues : highValues;
+    std::nth_element(lowValues.begin(), lowValues.begin() + static_cast<std::ptrdiff_t>(lowWithin), lowValues.end());
+    low = lowValues[lowWithin];
+    std::nth_element(highSource.begin(), highSource.begin() + static_cast<std::ptrdiff_t>(highWithin),
+                     highSource.end());
+    high = highSource[highWithin];
+}
+
+}  // namespace
+
 void computePercentileRange(int32_t& low, int32_t& high, const std::vector<int32_t>& values, bool markMissing,
                             int32_t marker, double percentile)
 {
-    std::vector<int32_t> kept;
-    kept.reserve(values.size());
-    if (markMissing) {
-        std::copy_if(values.begin(), values.end(), std::back_inserter(kept),
-                     [marker](int32_t value) { return value != marker; });
-    } else {
-        kept = values;
-    }
-    const size_t n = kept.size();
+    const auto keep = [markMissing, marker](int32_t value) { return !markMissing || value != marker; };
+    const size_t n =
+        markMissing ? static_cast<size_t>(std::count_if(values.begin(), values.end(), keep)) : values.size();
     if (n == 0 || !std::isfinite(percentile) || percentile <= 0.0) {
         return;
     }
@@ -51,14 +113,7 @@ void computePercentileRange(int32_t& low, int32_t& high, const std::vector<int32
     if (d == 0) {
         return;
     }
-    const auto lowPosition = kept.begin() + static_cast<std::ptrdiff_t>(d);
-    std::nth_element(kept.begin(), lowPosition, kept.end());
-    low = *lowPosition;
-    const auto highPosition = kept.begin() + static_cast<std::ptrdiff_t>(n - 1 - d);
-    if (highPosition != lowPosition) {
-        std::nth_element(lowPosition + 1, highPosition, kept.end());
-    }
-    high = *highPosition;
+    selectRanks(values, keep, d, n - 1 - d, low, high);
 }
 
 void computePercentileRange(int32_t& low, int32_t& high, const std::vector<int32_t>& values, bool markMissing,
