@@ -144,3 +144,49 @@ TEST(PercentileRange, CutIsLimitedAndMarkerLeftOut)
 }
 
 }  // namespace
+
+namespace {
+
+// The cut ends as sorting the kept values gives them, over wide, narrow, repeated and extreme values.
+TEST(PercentileRange, SameValuesAsSorting)
+{
+    std::mt19937 random(99);
+    std::uniform_int_distribution<int32_t> wide(std::numeric_limits<int32_t>::min(),
+                                                std::numeric_limits<int32_t>::max());
+    std::uniform_int_distribution<int32_t> narrow(-3, 3);
+    for (int round = 0; round < 24; ++round) {
+        std::vector<int32_t> values(static_cast<size_t>(1000 + 997 * round));
+        for (int32_t& value : values) {
+            switch (round % 4) {
+            case 0: value = wide(random); break;
+            case 1: value = narrow(random); break;
+            case 2: value = narrow(random) * 1000000 + narrow(random); break;
+            default: value = random() % 7 == 0 ? std::numeric_limits<int32_t>::min() : wide(random) / 2;
+            }
+        }
+        const bool markMissing = round % 3 == 0;
+        const int32_t marker = *std::min_element(values.begin(), values.end());
+        const double percentile = round % 2 == 0 ? 0.5 : 7.5;
+        std::vector<int32_t> kept;
+        for (int32_t value : values) {
+            if (!markMissing || value != marker) {
+                kept.push_back(value);
+            }
+        }
+        std::sort(kept.begin(), kept.end());
+        int32_t low = 0, high = 0;
+        Main::computePercentileRange(low, high, values, markMissing, marker, percentile);
+        if (kept.empty()) {
+            continue;
+        }
+        const size_t d =
+            std::min(static_cast<size_t>(std::floor(kept.size() * percentile / 100.0)), (kept.size() - 1) / 2);
+        if (d == 0) {
+            continue;
+        }
+        EXPECT_EQ(low, kept[d]) << round;
+        EXPECT_EQ(high, kept[kept.size() - 1 - d]) << round;
+    }
+}
+
+}  // namespace
