@@ -28,6 +28,7 @@ threaded_areas=(
     Tool          # the tools that load and walk folders (LoadDump loads on pool threads)
     Parsing       # documents read on several threads at once, each thread with its compiled schemas
     Export        # the session's exports on pool threads, cancelled and waited for
+    Processing    # processor threads constructing and running bricklet processors at once
 )
 
 build_dir="$KESTRELLE_ROOT/build-tsan"

@@ -1,0 +1,227 @@
+// The image and curve processors over fuzzed descriptions and values, as a result file may hold them:
+// the input gives the axes (names, clocks, scan functions and steps), the channel (its master axis,
+// unit and transfer function), the channel data's dimensions, the bricklet's maximum data count, the
+// background method, and then the values. The CCS goes through the result file's byte form and the
+// store's reader, as it does when a file is loaded. Processing must end normally or with the
+// processors' own exception, never crash, allocate beyond the bricklet or leave anything unfreed.
+//
+// Input: byte 0 processor (even: image, odd: curve) and background method (bits 1-2); byte 1 axis
+// count (1 to 3); per axis 6 bytes: name choice, scan-function choice, clocks (int32, little-endian);
+// then channel master-axis choice, unit choice, transfer-function choice, a parameter byte,
+// dimensions (signed byte), maximum data count (int32); the rest are the int32 values.
+#include "FuzzSupport.h"
+
+#include "Main/Processing/CurveBrickletDataProcessor.h"
+#include "Main/Processing/ImageBrickletDataProcessor.h"
+
+#include "Base/Core/Exception.h"
+#include "Store/Chunkfile/Bodies/CCSBodyLayout.h"
+#include "Store/Chunkfile/Bodies/DSPFBodyEncoder.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Chunkfile/Model/ChunkBricklet.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkCCS.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Input {
+public:
+    Input(const uint8_t* data, size_t size) : m_data(data), m_size(size) { }
+    uint8_t byte() { return m_position < m_size ? m_data[m_position++] : 0; }
+    int32_t int32()
+    {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+            value |= static_cast<uint32_t>(byte()) << (8 * i);
+        }
+        return static_cast<int32_t>(value);
+    }
+    std::vector<int32_t> rest()
+    {
+        std::vector<int32_t> values;
+        while (m_position + 4 <= m_size) {
+            values.push_back(int32());
+        }
+        return values;
+    }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_position = 0;
+};
+
+// The description of a bricklet with its values; no data of its own (the processors get the values).
+class FuzzBricklet : public Store::ChunkBricklet {
+public:
+    FuzzBricklet(int64_t id, int count, int maxCount)
+        : Store::ChunkBricklet(Store::ChunkCreationCause::cause_Mandatory), m_id(id), m_count(count),
+          m_maxCount(maxCount)
+    {
+        setHeaderInformation(1325376000, Store::ChunkCreationCause::cause_Mandatory);
+    }
+    void setChannelName(Base::String name) override { m_name = name; }
+    Base::String getChannelName() const override { return m_name; }
+    void setInterimsBricklet(int) override { }
+    bool isInterimsBricklet() const override { return false; }
+    int64_t getChannelDataID() const override { return m_id; }
+    int getBrickletSeqNumber() const override { return 1; }
+    int getRunCount() const override { return 1; }
+    int getCycleCount() const override { return 1; }
+    int64_t getStartIndex() const override { return 0; }
+    int getMaxNumberOfData() const override { return m_maxCount; }
+    int getNumberOfData() const override { return m_count; }
+    Store::ChunkBrickletDataTypeCode::Kind getDataTypeCode() const override
+    {
+        return Store::ChunkBrickletDataTypeCode::getKind(L"SI32");
+    }
+    int getSizeOfDataItem() const override { return 4; }
+    int getNumberOfDomains() const override { return 0; }
+    std::map<int, int> getDomains() const override { return {}; }
+    int getDataSize() const override { return 4 * m_count; }
+
+private:
+    Base::String m_name = L"Z";
+    int64_t m_id;
+    int m_count;
+    int m_maxCount;
+};
+
+std::unique_ptr<Store::DSPFInChunkCCS> readCCS(const Store::CCSBody& body)
+{
+    Store::DSPFBodyEncoder encoder;
+    Store::CCSBodyLayout::encode(encoder, body);
+    Store::DSPFBodyEncoder header;
+    header.writeInt32(Store::ChunkKinds::getID(Store::CCSBodyLayout::kind));
+    header.writeInt32(static_cast<int32_t>(encoder.getSize()));
+    header.writeInt32(1325376000);
+    header.writeInt32(0);
+    const std::filesystem::path path = Fuzz::scratchFolder() / "P_0001.zelb";
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << "TAVOZELB0101";
+        out.write(reinterpret_cast<const char*>(header.getBytes().data()),
+                  static_cast<std::streamsize>(header.getSize()));
+        out.write(reinterpret_cast<const char*>(encoder.getBytes().data()),
+                  static_cast<std::streamsize>(encoder.getSize()));
+    }
+    Store::DSPFResultInFile file(Base::String(path.string(), false));
+    auto ccs = std::make_unique<Store::DSPFInChunkCCS>();
+    if (!file.open() || !file.stepTo(12) || !ccs->readChunk(file, Store::DSPFBaseChunkReader::Body)) {
+        return nullptr;
+    }
+    return ccs;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const wchar_t* const names[] = {L"X", L"Y", L"Scan::X", L"Scan::Y", L"A::B::X", L"V", L"", L"::"};
+    static const wchar_t* const functions[] = {L"linear", L"triangular", L"none", L"Triangular"};
+    static const wchar_t* const transferFunctions[] = {L"TFF_Linear1D", L"TFF_MultiLinear1D", L"TFF_Other", L""};
+    Input input(data, size);
+    const uint8_t choice = input.byte();
+    const bool image = choice % 2 == 0;
+    const int method = (choice >> 1) & 3;
+    const int axisCount = 1 + input.byte() % 3;
+
+    Store::CCSBody body;
+    body.rootAxisID = 1;
+    for (int a = axisCount; a-- > 0;) {
+        Store::ChunkCCS::AxisDescription axis;
+        axis.m_axisID = 10 + a;
+        axis.m_masterAxisID = a + 1 < axisCount ? 11 + a : 1;
+        const uint8_t nameChoice = input.byte();
+        axis.m_name = names[nameChoice % 8];
+        const uint8_t functionChoice = input.byte();
+        axis.m_scanFunctionTypeName = functions[functionChoice % 4];
+        axis.m_numberOfClocks = input.int32();
+        axis.m_numberOfIterations = 1;
+        body.axes.push_back(axis);
+        if (functionChoice & 4) {
+            Store::ChunkCCS::ScanDescription scan;
+            scan.m_axisID = axis.m_axisID;
+            scan.m_values.m_step = (functionChoice & 8) ? -0.5 : ((functionChoice & 16) ? 0.0 : 0.5);
+            // The file lists the scan values one by one; the processors read only the step.
+            scan.m_values.m_count = std::max(0, std::min(axis.m_numberOfClocks, 64));
+            body.scans.push_back(scan);
+        }
+    }
+    Store::ChunkCCS::ChannelDescription channel;
+    channel.m_channelID = 20;
+    channel.m_masterAxisID = 10 + input.byte() % 4;
+    channel.m_name = L"Z";
+    channel.m_unitName = input.byte() % 2 == 0 ? L"m" : L"A";
+    const uint8_t transfer = input.byte();
+    channel.m_transferFunctionName = transferFunctions[transfer % 4];
+    const int8_t parameter = static_cast<int8_t>(input.byte());
+    if (transfer & 4) {
+        channel.m_transferFunctionParameters[L"Factor"] = parameter;
+        channel.m_transferFunctionParameters[L"Offset"] = 1.0;
+    }
+    if (transfer & 8) {
+        channel.m_transferFunctionParameters[L"NeutralFactor"] = parameter;
+        channel.m_transferFunctionParameters[L"PreFactor"] = (transfer & 16) ? -2.0 : 0.0;
+        channel.m_transferFunctionParameters[L"Raw_1"] = 3.0;
+        channel.m_transferFunctionParameters[L"PreOffset"] = 1.0;
+        channel.m_transferFunctionParameters[L"Offset"] = 0.0;
+    }
+    body.channels.push_back(channel);
+    Store::ChunkCCS::ChannelDataDescription channelData;
+    channelData.m_channelDataID = 30;
+    channelData.m_masterChannelID = 20;
+    channelData.m_dimensions = static_cast<int8_t>(input.byte());
+    channelData.m_itemLength = 4;
+    body.channelData.push_back(channelData);
+    // The processors trust the bricklet's declared maximum (an image may hold fewer values than it
+    // is large); above 2^20 values a run would only measure the machine's memory.
+    const int32_t maxCount = std::min<int32_t>(input.int32(), 1 << 20);
+    const std::vector<int32_t> values = input.rest();
+    if (values.empty()) {
+        return 0;
+    }
+
+    std::unique_ptr<Store::DSPFInChunkCCS> ccs = readCCS(body);
+    if (!ccs) {
+        return 0;
+    }
+    const FuzzBricklet source(30, static_cast<int>(values.size()), maxCount);
+    auto* chunk = new Store::DSPFInChunkBricklet(source, L"P_0001.zelb", 12);
+    std::unique_ptr<Store::DSPFInChunkBricklet> ownedChunk(chunk);
+    Store::BrickletDescriptor descriptor(nullptr, nullptr, nullptr, nullptr, nullptr, ccs.get(), chunk);
+    ProcessedBrickletData processed(&descriptor, nullptr, false);
+    std::unique_ptr<Main::BrickletDataProcessor> processor;
+    if (image) {
+        auto imageProcessor = std::make_unique<Main::ImageBrickletDataProcessor>(&processed);
+        imageProcessor->setBackgroundSubtraction(method);
+        processor = std::move(imageProcessor);
+    } else {
+        processor = std::make_unique<Main::CurveBrickletDataProcessor>(&processed);
+    }
+    try {
+        processor->processData(values.data(), static_cast<int>(values.size()));
+    } catch (const Base::Exception&) {
+        // The processors' own refusals of a description.
+    }
+    const size_t limit = static_cast<size_t>(maxCount > 0 ? maxCount : static_cast<int32_t>(values.size()));
+    for (std::vector<unsigned char>* picture : {&processed.getImageData0(), &processed.getImageData1(),
+                                                &processed.getImageData2(), &processed.getImageData3()}) {
+        // Rows are padded to 4 bytes: at most 3 bytes more per line than the values.
+        if (picture->size() > 4 * limit + 3 * static_cast<size_t>(processed.getHeight())) {
+            Fuzz::fail("an image larger than the bricklet's data");
+        }
+    }
+    if (static_cast<size_t>(processed.getPointList0().size()) > limit) {
+        Fuzz::fail("a curve longer than the bricklet's data");
+    }
+    return 0;
+}

@@ -1,0 +1,84 @@
+// Recordings of the sample-data tool, loaded as the program loads a folder's chains, processed
+// bricklet by bricklet as thumbnails are.
+#include "Main/Processing/BrickletDataProcessorCreator.h"
+#include "Main/Processing/ImageBrickletDataProcessor.h"
+
+#include "Support/RunProgram.h"
+#include "Support/TemporaryFolder.h"
+#include "Support/WrittenBricklet.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Reads one chain as the fixture does (on a pool thread) and hands out its result set.
+std::unique_ptr<Store::ExpResult> readSampleChain(const std::string& firstFile)
+{
+    class Finished : public Store::ChainReaderListener {
+    public:
+        void chainReaderStateChanged(const Store::ChainReaderStateEvent& event) override
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            finished = finished || event.getState() == Store::ChainReaderStateEvent::crs_Finished;
+            condition.notify_all();
+        }
+        std::mutex mutex;
+        std::condition_variable condition;
+        bool finished = false;
+    };
+    Store::LoadManager::getInstance().getBrickletReader();
+    auto result = std::make_unique<Store::ExpResult>(Base::String(firstFile, false));
+    const Base::FileSpec spec{Base::String(firstFile, false)};
+    Finished finished;
+    Store::DSPFResultChainReader reader(spec.getPathName(), spec.getFileNameWithoutPath(), {}, result.get(), false);
+    reader.addListener(finished);
+    EXPECT_TRUE(reader.startLoading(0));
+    std::unique_lock<std::mutex> lock(finished.mutex);
+    EXPECT_TRUE(finished.condition.wait_for(lock, std::chrono::minutes(2), [&] { return finished.finished; }));
+    lock.unlock();
+    reader.waitForEnd();
+    return result;
+}
+
+TEST(SampleData, EveryImageAndCurveOfARecordingIsProcessed)
+{
+    TemporaryFolder folder;
+    const ProgramRun run = runProgram(SAMPLEDATA_PROGRAM,
+                                      {"--kinds", "images,spectra,curves,atom", "--points", "64", "--interims", "1",
+                                       "--edge-cases", folder.path().string()},
+                                      ProgramOptions());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    int processed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() < 10 || name.compare(name.size() - 10, 10, "_0001.zelb") != 0) {
+            continue;
+        }
+        std::unique_ptr<Store::ExpResult> result = readSampleChain(entry.path().string());
+        void* context = nullptr;
+        Store::BrickletDescriptor* bricklet = nullptr;
+        for (bool found = result->findFirstBricklet(&context, nullptr, &bricklet); found;
+             found = result->findNextBricklet(context, &bricklet)) {
+            ProcessedBrickletData data(bricklet, nullptr, false);
+            const Main::BrickletDataProcessorCreator creator(&data);
+            std::unique_ptr<Main::BrickletDataProcessor> processor(creator.getProcessor());
+            ASSERT_NE(processor, nullptr) << bricklet->getDisplayString().getString(false);
+            if (auto* image = dynamic_cast<Main::ImageBrickletDataProcessor*>(processor.get())) {
+                image->setBackgroundSubtraction(Main::ImageBrickletDataProcessor::Simple);
+            }
+            processor->processBrickletData();
+            EXPECT_TRUE(data.hasData()) << bricklet->getDisplayString().getString(false) << " of type "
+                                        << bricklet->getBrickletType();
+            EXPECT_FALSE(data.getBricklets().isEmpty());
+            ++processed;
+        }
+        result->findCloseBricklet(&context);
+    }
+    EXPECT_GT(processed, 10);
+}
+
+}  // namespace
