@@ -24,7 +24,7 @@ const wchar_t* const linearParameters[] = {L"Offset", L"Factor"};
 const wchar_t* const multiLinearParameters[] = {L"Raw_1", L"PreOffset", L"Offset", L"NeutralFactor", L"PreFactor"};
 
 // The transfer function of a channel with its parameters at hand, in the order of the lists above.
-struct TransferFunction {
+struct ChannelTransferFunction {
     enum Kind { Identity, Linear, MultiLinear } kind = Identity;
     double parameters[5] = {};
 };
@@ -32,7 +32,7 @@ struct TransferFunction {
 // A known function that lacks one of its parameters converts as none.
 template <size_t N>
 bool takeParameters(const std::map<Base::String, double>& available, const wchar_t* const (&names)[N],
-                    TransferFunction& function)
+                    ChannelTransferFunction& function)
 {
     // The maps hold a handful of entries: a scan compares without making a key text per call.
     for (size_t i = 0; i < N; ++i) {
@@ -51,9 +51,9 @@ bool takeParameters(const std::map<Base::String, double>& available, const wchar
     return true;
 }
 
-TransferFunction transferFunctionOf(void* bricklet)
+ChannelTransferFunction transferFunctionOf(void* bricklet)
 {
-    TransferFunction function;
+    ChannelTransferFunction function;
     const Store::BrickletDescriptor* descriptor = toDescriptor(bricklet);
     const Store::ChunkCCS::ChannelDescription* channel =
         descriptor == nullptr ? nullptr : descriptor->getChannelDescription();
@@ -65,10 +65,10 @@ TransferFunction transferFunctionOf(void* bricklet)
     bool complete = true;
     if (name == linearFunction) {
         complete = takeParameters(parameters, linearParameters, function);
-        function.kind = complete ? TransferFunction::Linear : TransferFunction::Identity;
+        function.kind = complete ? ChannelTransferFunction::Linear : ChannelTransferFunction::Identity;
     } else if (name == multiLinearFunction) {
         complete = takeParameters(parameters, multiLinearParameters, function);
-        function.kind = complete ? TransferFunction::MultiLinear : TransferFunction::Identity;
+        function.kind = complete ? ChannelTransferFunction::MultiLinear : ChannelTransferFunction::Identity;
     }
     if (!complete) {
         BASE_TRACE(getPackageName(), Base::Warning,
@@ -81,7 +81,7 @@ TransferFunction transferFunctionOf(void* bricklet)
 // The quotient as IEEE arithmetic gives it with every trap masked, computed without an operation that
 // could trap when they are not: a zero divisor gives an infinity of the quotient's sign, or NaN for
 // 0/0 and NaN/0; infinity over infinity gives NaN.
-double divide(double dividend, double divisor)
+double ieeeDivide(double dividend, double divisor)
 {
     if (divisor == 0.0 || std::isnan(divisor)) {
         if (std::isnan(dividend) || std::isnan(divisor) || dividend == 0.0) {
@@ -156,10 +156,10 @@ int Session::getChannelRawMax(void* bricklet)
 
 int Session::getRawMin(void* bricklet)
 {
-    int smallest = INT_MAX;
     if (toDescriptor(bricklet) == nullptr) {
-        return smallest;
+        return 0;
     }
+    int smallest = INT_MAX;
     const int* data = nullptr;
     int count = 0;
     Session::loadBrickletContents(bricklet, &data, &count);
@@ -172,10 +172,10 @@ int Session::getRawMin(void* bricklet)
 
 int Session::getRawMax(void* bricklet)
 {
-    int largest = INT_MIN;
     if (toDescriptor(bricklet) == nullptr) {
-        return largest;
+        return 0;
     }
+    int largest = INT_MIN;
     const int* data = nullptr;
     int count = 0;
     Session::loadBrickletContents(bricklet, &data, &count);
@@ -215,33 +215,36 @@ void Session::unloadBrickletContents(void* bricklet)
 
 double Session::toPhysical(int rawValue, void* bricklet)
 {
-    const TransferFunction function = transferFunctionOf(bricklet);
+    if (bricklet == nullptr) {
+        return 0.0;
+    }
+    const ChannelTransferFunction function = transferFunctionOf(bricklet);
     const double* p = function.parameters;
     const double raw = rawValue;
     switch (function.kind) {
-    case TransferFunction::Linear:
+    case ChannelTransferFunction::Linear:
         // (raw - Offset) / Factor
-        return divide(raw - p[0], p[1]);
-    case TransferFunction::MultiLinear:
+        return ieeeDivide(raw - p[0], p[1]);
+    case ChannelTransferFunction::MultiLinear:
         // (Raw_1 - PreOffset) x (raw - Offset) / (NeutralFactor x PreFactor)
-        return divide((p[0] - p[1]) * (raw - p[2]), p[3] * p[4]);
-    case TransferFunction::Identity: break;
+        return ieeeDivide((p[0] - p[1]) * (raw - p[2]), p[3] * p[4]);
+    case ChannelTransferFunction::Identity: break;
     }
     return raw;
 }
 
 int Session::toRaw(double physicalValue, void* bricklet)
 {
-    const TransferFunction function = transferFunctionOf(bricklet);
+    const ChannelTransferFunction function = transferFunctionOf(bricklet);
     const double* p = function.parameters;
     switch (function.kind) {
-    case TransferFunction::Linear:
+    case ChannelTransferFunction::Linear:
         // physical x Factor + Offset
         return truncateToInt(physicalValue * p[1] + p[0]);
-    case TransferFunction::MultiLinear:
+    case ChannelTransferFunction::MultiLinear:
         // NeutralFactor x PreFactor / (Raw_1 - PreOffset) x physical + Offset
-        return truncateToInt(divide(p[3] * p[4], p[0] - p[1]) * physicalValue + p[2]);
-    case TransferFunction::Identity: break;
+        return truncateToInt(ieeeDivide(p[3] * p[4], p[0] - p[1]) * physicalValue + p[2]);
+    case ChannelTransferFunction::Identity: break;
     }
     // Unlike toPhysical: no conversion gives 0, not the value.
     return 0;

@@ -226,7 +226,9 @@ TEST(RawDataTest, NullHandleGivesEmptyValues)
     EXPECT_EQ(session.getBrickletDataItemCount(nullptr), 0);
     EXPECT_EQ(session.getBrickletDataItemCapacity(nullptr), 0);
     EXPECT_EQ(session.getChannelRawMax(nullptr), 0);
-    EXPECT_DOUBLE_EQ(session.toPhysical(-7, nullptr), -7.0);
+    EXPECT_EQ(session.getRawMin(nullptr), 0);
+    EXPECT_EQ(session.getRawMax(nullptr), 0);
+    EXPECT_DOUBLE_EQ(session.toPhysical(-7, nullptr), 0.0);
     EXPECT_EQ(session.toRaw(3.5, nullptr), 0);
     std::wstring name = L"x";
     std::map<std::wstring, double> parameters = {{L"Other", 1.0}};
