@@ -13,6 +13,7 @@
 #include "Store/Kestrelle/DataReader/DSPFBrickletReader.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 #include "Support/BenchFolders.h"
+#include "Support/BenchVersionRecord.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+KESTRELLE_BENCH_VERSION_RECORD(BenchSessionConversion);
 
 namespace {
 

@@ -13,13 +13,14 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace Kestrelle {
 
 namespace {
 
-const wchar_t* const linearFunction = L"TFF_Linear1D";
-const wchar_t* const multiLinearFunction = L"TFF_MultiLinear1D";
+const std::wstring_view linearFunction = L"TFF_Linear1D";
+const std::wstring_view multiLinearFunction = L"TFF_MultiLinear1D";
 const wchar_t* const linearParameters[] = {L"Offset", L"Factor"};
 const wchar_t* const multiLinearParameters[] = {L"Raw_1", L"PreOffset", L"Offset", L"NeutralFactor", L"PreFactor"};
 
@@ -29,24 +30,34 @@ struct ChannelTransferFunction {
     double parameters[5] = {};
 };
 
-// A known function that lacks one of its parameters converts as none.
+// A parameter name and its place in ChannelTransferFunction::parameters.
+struct ParameterSlot {
+    std::wstring_view name;
+    size_t slot;
+};
+
+// The names in the order of the channel's map (by code unit), so that one walk over both finds them.
+const ParameterSlot linearSlots[] = {{L"Factor", 1}, {L"Offset", 0}};
+const ParameterSlot multiLinearSlots[] = {
+    {L"NeutralFactor", 3}, {L"Offset", 2}, {L"PreFactor", 4}, {L"PreOffset", 1}, {L"Raw_1", 0}};
+
+// A known function that lacks one of its parameters converts as none. Runs at every conversion:
+// it makes no text and compares each map entry at most once.
 template <size_t N>
-bool takeParameters(const std::map<Base::String, double>& available, const wchar_t* const (&names)[N],
+bool takeParameters(const std::map<Base::String, double>& available, const ParameterSlot (&slots)[N],
                     ChannelTransferFunction& function)
 {
-    // The maps hold a handful of entries: a scan compares without making a key text per call.
-    for (size_t i = 0; i < N; ++i) {
-        bool found = false;
-        for (const auto& entry : available) {
-            if (entry.first.compare(names[i]) == 0) {
-                function.parameters[i] = entry.second;
-                found = true;
-                break;
-            }
+    auto entry = available.begin();
+    for (const ParameterSlot& slot : slots) {
+        int order = 1;
+        while (entry != available.end() && (order = std::wstring_view(entry->first).compare(slot.name)) < 0) {
+            ++entry;
         }
-        if (!found) {
+        if (entry == available.end() || order != 0) {
             return false;
         }
+        function.parameters[slot.slot] = entry->second;
+        ++entry;
     }
     return true;
 }
@@ -60,19 +71,19 @@ ChannelTransferFunction transferFunctionOf(void* bricklet)
     if (channel == nullptr) {
         return function;
     }
-    const Base::String& name = channel->m_transferFunctionName;
+    const std::wstring_view name = channel->m_transferFunctionName;
     const std::map<Base::String, double>& parameters = channel->m_transferFunctionParameters;
     bool complete = true;
     if (name == linearFunction) {
-        complete = takeParameters(parameters, linearParameters, function);
+        complete = takeParameters(parameters, linearSlots, function);
         function.kind = complete ? ChannelTransferFunction::Linear : ChannelTransferFunction::Identity;
     } else if (name == multiLinearFunction) {
-        complete = takeParameters(parameters, multiLinearParameters, function);
+        complete = takeParameters(parameters, multiLinearSlots, function);
         function.kind = complete ? ChannelTransferFunction::MultiLinear : ChannelTransferFunction::Identity;
     }
     if (!complete) {
         BASE_TRACE(getPackageName(), Base::Warning,
-                   L"The transfer function " << name << L" of channel " << channel->m_name
+                   L"The transfer function " << channel->m_transferFunctionName << L" of channel " << channel->m_name
                                              << L" lacks a parameter; its values are not converted");
     }
     return function;
