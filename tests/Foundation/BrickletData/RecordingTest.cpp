@@ -63,6 +63,7 @@ struct ManifestBricklet {
     int run = 0;
     int cycle = 0;
     std::wstring type;
+    std::wstring dataFile;
 };
 
 std::vector<std::string> split(const std::string& line)
@@ -85,9 +86,10 @@ protected:
         ASSERT_EQ(run.exitCode, 0);
         for (const std::string& line : run.lines) {
             const std::vector<std::string> fields = split(line);
-            if (fields.size() >= 7 && fields[0] == "bricklet") {
+            if (fields.size() >= 8 && fields[0] == "bricklet") {
                 m_manifest.push_back(ManifestBricklet{Base::String(fields[2], false), std::stoi(fields[3]),
-                                                      std::stoi(fields[4]), Base::String(fields[6], false)});
+                                                      std::stoi(fields[4]), Base::String(fields[6], false),
+                                                      Base::String(fields[7], false)});
             }
         }
         ReadyWait wait;
@@ -126,10 +128,19 @@ TEST_F(RecordingTest, EveryBrickletAnswersAsWritten)
         const int cycle = session.getScanCycleCount(bricklet);
         SCOPED_TRACE(Base::String(channel).getString(false) + " " + std::to_string(run) + "-" + std::to_string(cycle));
         int matches = 0;
+        const std::wstring dataFile = session.getResultDataFileSpec(bricklet);
         for (const ManifestBricklet& entry : m_manifest) {
-            matches += entry.channel == channel && entry.run == run && entry.cycle == cycle ? 1 : 0;
+            if (entry.channel == channel && entry.run == run && entry.cycle == cycle) {
+                ++matches;
+                EXPECT_EQ(dataFile.substr(dataFile.rfind(L'/') + 1), entry.dataFile);
+            }
         }
         EXPECT_EQ(matches, 1);
+        const std::wstring resultFile = session.getParentResultFileSpec(bricklet);
+        EXPECT_EQ(resultFile.substr(resultFile.rfind(L'/') + 1), L"Sample-Chain1_0001.zelb");
+        // Every chunk of the recording is stamped after the tool's clock, one second apart.
+        EXPECT_GT(session.getUTCCreationTimestamp(bricklet), 1325376000);
+        EXPECT_LT(session.getUTCCreationTimestamp(bricklet), 1325376000 + 10000);
         EXPECT_EQ(session.getSampleName(bricklet), L"Au(111)");
         EXPECT_EQ(session.getDataSetName(bricklet), L"Set 1");
         EXPECT_EQ(session.getPallidorNode(bricklet), L"Node1");
@@ -238,6 +249,11 @@ TEST_F(RecordingTest, SessionCases)
     EXPECT_THAT(session.getExperimentElementInstanceNames(z, L"Channel", L"ZIZEdozu"),
                 ElementsAre(L"ZChannel", L"ZLogical"));
     EXPECT_THAT(session.getExperimentElementInstanceNames(z, L"Foreign", L""), ElementsAre(L"-Foreign"));
+    // Without criteria: every instance of the result set.
+    const std::vector<std::wstring> all = session.getExperimentElementInstanceNames(z, L"", L"");
+    EXPECT_THAT(all, testing::IsSupersetOf({L"ZChannel", L"ZLogical"}));
+    EXPECT_GT(all.size(), 2u);
+    EXPECT_THAT(session.getExperimentElementInstanceNames(z, L"", L"ZIZEdozu"), testing::Contains(L"ZChannel"));
     const auto calibration = session.getCalibrationInformation(z, L"");
     ASSERT_EQ(calibration.size(), 2u);
     EXPECT_EQ(calibration.at(L"Nanoprobe").calibrationDataSet, L"Cal2013");
