@@ -1,7 +1,7 @@
 // Where, when and by whom a bricklet was measured: file specifications, the records of the meta and
 // experiment chunks, position, cycles, creation time and the operator's texts. Missing texts give "-"
 // where a plug-in writes them as they are; a null handle gives the empty value of each result.
-#include "Foundation/Session/SessionDataAccess.h"
+#include "Foundation/BrickletData/SessionDataAccess.h"
 
 #include "Store/Chunkfile/Model/ChunkExperiment.h"
 #include "Store/Chunkfile/Model/ChunkMeta.h"

@@ -1,7 +1,7 @@
 // The channel of a bricklet and the axes it was measured along, from the bricklet's CCS chunk. Axis
 // names may carry a qualifier ("Scan::X"); callers may give either form, and names of other axes come
 // back in the form the caller used.
-#include "Foundation/Session/SessionDataAccess.h"
+#include "Foundation/BrickletData/SessionDataAccess.h"
 
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkCCS.h"

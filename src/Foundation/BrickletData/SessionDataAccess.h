@@ -1,5 +1,5 @@
-#ifndef FOUNDATION_SESSIONDATAACCESS_H
-#define FOUNDATION_SESSIONDATAACCESS_H
+#ifndef FOUNDATION_BRICKLETDATA_SESSIONDATAACCESS_H
+#define FOUNDATION_BRICKLETDATA_SESSIONDATAACCESS_H
 
 // What the session's bricklet operations share: the handle as the store's descriptor and the
 // parameter record made from a store parameter.

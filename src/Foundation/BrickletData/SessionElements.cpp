@@ -1,7 +1,7 @@
 // Experiment-element parameters, deployment parameters and calibration of a bricklet: copies of the
 // store's values into plain records of wide strings. Nothing is reported: what is missing gives the
 // empty value of the result.
-#include "Foundation/Session/SessionDataAccess.h"
+#include "Foundation/BrickletData/SessionDataAccess.h"
 
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 #include "Store/Kestrelle/Parameters/ExpParameters.h"

@@ -2,8 +2,8 @@
 // through the transfer function of the bricklet's channel. The conversions look the parameters up at
 // every call and never trap: a division by zero gives the IEEE result whatever the trap mask is, and
 // a physical value beyond the int range saturates.
+#include "Foundation/BrickletData/SessionDataAccess.h"
 #include "Foundation/Session/FoundationLog.h"
-#include "Foundation/Session/SessionDataAccess.h"
 
 #include "Base/Logging/LogManager.h"
 #include "Store/Chunkfile/Codes/ChunkBrickletDataTypeCode.h"
