@@ -22,7 +22,8 @@ namespace SampleData {
 class Bricklet : public Store::ChunkBricklet {
 public:
     Bricklet(const Base::String& channel, int64_t channelDataId, int runCount, int cycleCount,
-             std::vector<int32_t> items, int maxNumberOfData, bool interim);
+             std::vector<int32_t> items, int maxNumberOfData, bool interim,
+             Store::ChunkBrickletDataTypeCode::Kind itemCode = Store::ChunkBrickletDataTypeCode::SI32);
 
     void setChannelName(Base::String name) override { m_channel = name; }
     Base::String getChannelName() const override { return m_channel; }
@@ -36,10 +37,8 @@ public:
     int64_t getStartIndex() const override { return 0; }
     int getMaxNumberOfData() const override { return m_maxNumberOfData; }
     int getNumberOfData() const override { return static_cast<int>(m_items.size()); }
-    Store::ChunkBrickletDataTypeCode::Kind getDataTypeCode() const override
-    {
-        return Store::ChunkBrickletDataTypeCode::SI32;
-    }
+    Store::ChunkBrickletDataTypeCode::Kind getDataTypeCode() const override { return m_itemCode; }
+    // Items of every code are kept in four bytes.
     int getSizeOfDataItem() const override { return 4; }
     int getNumberOfDomains() const override { return 1; }
     std::map<int, int> getDomains() const override { return {{0, static_cast<int>(m_items.size())}}; }
@@ -58,6 +57,7 @@ private:
     std::vector<int32_t> m_items;
     int m_maxNumberOfData;
     bool m_interim;
+    Store::ChunkBrickletDataTypeCode::Kind m_itemCode;
 };
 
 class CCS : public Store::ChunkCCS {

@@ -223,7 +223,7 @@ void ParameterStore::addArray(const Base::String& instance, const Base::String& 
     m_current.emplace(name, info);
 }
 
-Experiment::Experiment(const Base::String& name)
+Experiment::Experiment(const Base::String& name, bool channelInstances)
     : m_name(name), m_structure(L"SampleStructure", L"1.0", L"Structure of the sample recordings")
 {
     auto* spectro = m_structure.addNewExperimentElementInstance(L"Spectro", L"Spectroscopy", L"Analysers");
@@ -237,6 +237,14 @@ Experiment::Experiment(const Base::String& name)
     m_structure.addNewConnection(L"Spectro", L"out", L"Channeltron", L"in", L"red");
     m_structure.addNewConnection(L"Larkspan", L"sync", L"Regulator", L"trigger", L"");
     m_structure.addNewScript(L"Init", L"print('sample')");
+    if (channelInstances) {
+        auto* named = m_structure.addNewExperimentElementInstance(L"ZChannel", L"Channel", L"ZIZEdozu");
+        named->setDeploymentParameter(L"Name", L"Z");
+        named->setDeploymentParameter(L"Logical_Name", L"I");
+        auto* logical = m_structure.addNewExperimentElementInstance(L"ZLogical", L"Channel", L"ZIZEdozu");
+        logical->setDeploymentParameter(L"Name", L"");
+        logical->setDeploymentParameter(L"Logical_Name", L"Z");
+    }
 
     m_parameters.addParameter(L"Spectro", L"Experiment_Type", L"", std::make_unique<Base::VString>(L"XPS Survey"));
     m_parameters.addParameter(L"Spectro", L"Device_1_Repetitions", L"", std::make_unique<Base::Integer>(3));

@@ -116,7 +116,10 @@ private:
 
 class Experiment : public InertExperiment {
 public:
-    explicit Experiment(const Base::String& name);
+    // channelInstances adds two instances of the element type "Channel" of the catalogue "ZIZEdozu":
+    // "ZChannel" named "Z" (with a logical name "I" that its name hides) and "ZLogical" with an
+    // empty name and the logical name "Z".
+    Experiment(const Base::String& name, bool channelInstances);
 
     void getExperimentInfo(Base::String& name, Base::String& version, Base::String& description, Base::String& fileName,
                            Base::String& experimentStructureURI, Base::String& viewSystemURI,

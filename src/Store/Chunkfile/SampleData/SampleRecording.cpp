@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <deque>
 #include <iomanip>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -55,10 +56,19 @@ struct ChannelPlan {
     std::wstring group;
     std::vector<AxisPlan> axes;
     int points = 0;
+    std::wstring transferFunction = L"TFF_Linear1D";
+    std::map<std::wstring, double> transferParameters = {{L"Factor", 1e-12}, {L"Offset", 0.0}};
+    Store::ChunkBrickletDataTypeCode::Kind itemCode = Store::ChunkBrickletDataTypeCode::SI32;
+    // Bricklets without data items.
+    bool empty = false;
+    // Axes of one clock each between the root and the channel's first axis, outer to inner; with
+    // two of them, the innermost axis gets a table set triggered by each, in this order.
+    std::vector<AxisPlan> outerAxes;
     // Filled when the CCS is made.
     int index = 0;
     int64_t channelId = 0;
     std::vector<int64_t> axisIds;
+    std::vector<int64_t> outerAxisIds;
 };
 
 struct BrickletPlan {
@@ -159,6 +169,27 @@ std::vector<ChannelPlan> planChannels(const Options& options)
         sweep.triangular = true;
         channels.push_back(channel(L"Sweep", "curves", L"Simple1D", L"A", L"1D Curve", {sweep}));
     }
+    if (options.sessionCases &&
+        (options.kinds.empty() ||
+         std::find(options.kinds.begin(), options.kinds.end(), "curves") != options.kinds.end())) {
+        ChannelPlan qualified =
+            channel(L"Qualified", "curves", L"Simple1D", L"V", L"1D Curve", {axis(L"Q::X", L"m", 10, 1e-9)});
+        qualified.outerAxes = {axis(L"A::T", L"s", 1, 1.0), axis(L"B::T", L"s", 1, 1.0)};
+        channels.push_back(qualified);
+        ChannelPlan linear = channel(L"Linear", "curves", L"Simple1D", L"V", L"1D Curve", {time});
+        linear.transferParameters = {{L"Offset", 100.0}, {L"Factor", 2.0}};
+        linear.itemCode = Store::ChunkBrickletDataTypeCode::SI20;
+        channels.push_back(linear);
+        ChannelPlan multiLinear = channel(L"MultiLinear", "curves", L"Simple1D", L"V", L"1D Curve", {time});
+        multiLinear.transferFunction = L"TFF_MultiLinear1D";
+        multiLinear.transferParameters = {
+            {L"Raw_1", 10.0}, {L"PreOffset", 2.0}, {L"Offset", 1.0}, {L"NeutralFactor", 4.0}, {L"PreFactor", 0.5}};
+        multiLinear.itemCode = Store::ChunkBrickletDataTypeCode::UI16;
+        channels.push_back(multiLinear);
+        ChannelPlan empty = channel(L"Empty", "curves", L"Simple1D", L"V", L"1D Curve", {time});
+        empty.empty = true;
+        channels.push_back(empty);
+    }
     for (ChannelPlan& plan : channels) {
         if (plan.name == L"Amp" || plan.name == L"Phase") {
             plan.group = L"AmplPhase";
@@ -233,8 +264,9 @@ private:
 ChainWriter::ChainWriter(const Options& options, int chainNumber, std::vector<ChannelPlan> channels, Project& project,
                          Manifest& manifest)
     : m_options(options), m_chain(chainNumber), m_channels(std::move(channels)),
-      m_experiment(L"Chain" + std::to_wstring(chainNumber)), m_project(project), m_manifest(manifest),
-      m_nextTimeStamp(options.clock + 1), m_random(options.seed * 7919u + static_cast<uint32_t>(chainNumber))
+      m_experiment(L"Chain" + std::to_wstring(chainNumber), options.sessionCases), m_project(project),
+      m_manifest(manifest), m_nextTimeStamp(options.clock + 1),
+      m_random(options.seed * 7919u + static_cast<uint32_t>(chainNumber))
 {
     int64_t nextId = 2;
     for (size_t c = 0; c < m_channels.size(); ++c) {
@@ -242,6 +274,9 @@ ChainWriter::ChainWriter(const Options& options, int chainNumber, std::vector<Ch
         plan.index = static_cast<int>(c);
         for (size_t a = 0; a < plan.axes.size(); ++a) {
             plan.axisIds.push_back(nextId++);
+        }
+        for (size_t a = 0; a < plan.outerAxes.size(); ++a) {
+            plan.outerAxisIds.push_back(nextId++);
         }
     }
     for (ChannelPlan& plan : m_channels) {
@@ -334,19 +369,39 @@ void ChainWriter::handInCCS()
     }
     for (const ChannelPlan& plan : m_channels) {
         int64_t master = 1;
+        std::vector<std::pair<AxisPlan, int64_t>> axes;
+        for (size_t a = 0; a < plan.outerAxes.size(); ++a) {
+            axes.emplace_back(plan.outerAxes[a], plan.outerAxisIds[a]);
+            axes.back().first.points = 1;
+        }
         for (size_t a = 0; a < plan.axes.size(); ++a) {
-            const AxisPlan& axisPlan = plan.axes[a];
+            axes.emplace_back(plan.axes[a], plan.axisIds[a]);
+        }
+        for (size_t a = 0; a < axes.size(); ++a) {
+            const AxisPlan& axisPlan = axes[a].first;
             Store::ChunkCCS::AxisDescription description;
-            description.m_axisID = plan.axisIds[a];
+            description.m_axisID = axes[a].second;
             description.m_masterAxisID = master;
             description.m_name = axisPlan.name;
             description.m_scanFunctionTypeName = axisPlan.triangular ? L"triangular" : L"linear";
             description.m_numberOfClocks = axisPlan.points;
             description.m_numberOfIterations = 1;
-            Store::ChunkCCS::TableSet tableSet;
-            tableSet.m_triggerAxisID = description.m_axisID;
-            tableSet.m_triplets.push_back(Store::ChunkCCS::Triplet{0, axisPlan.points - 1, 1});
-            description.m_tableSets.push_back(tableSet);
+            if (plan.outerAxes.size() == 2 && a + 1 == axes.size()) {
+                // Both triggers share the plain name "T": the later table set is the one to keep.
+                Store::ChunkCCS::TableSet first;
+                first.m_triggerAxisID = plan.outerAxisIds[0];
+                first.m_triplets.push_back(Store::ChunkCCS::Triplet{0, 1, 1});
+                description.m_tableSets.push_back(first);
+                Store::ChunkCCS::TableSet second;
+                second.m_triggerAxisID = plan.outerAxisIds[1];
+                second.m_triplets.push_back(Store::ChunkCCS::Triplet{0, axisPlan.points - 1, 1});
+                description.m_tableSets.push_back(second);
+            } else {
+                Store::ChunkCCS::TableSet tableSet;
+                tableSet.m_triggerAxisID = description.m_axisID;
+                tableSet.m_triplets.push_back(Store::ChunkCCS::Triplet{0, axisPlan.points - 1, 1});
+                description.m_tableSets.push_back(tableSet);
+            }
             ccs->m_axes.push_back(description);
 
             Store::ChunkCCS::ScanDescription scan;
@@ -368,8 +423,11 @@ void ChainWriter::handInCCS()
         description.m_name = plan.name;
         description.m_filterFactor = 1;
         description.m_unitName = plan.unit;
-        description.m_transferFunctionName = L"TFF_Linear1D";
-        description.m_transferFunctionParameters = {{L"Factor", 1e-12}, {L"Offset", 0.0}};
+        description.m_transferFunctionName = plan.transferFunction;
+        description.m_transferFunctionParameters.clear();
+        for (const auto& parameter : plan.transferParameters) {
+            description.m_transferFunctionParameters[parameter.first] = parameter.second;
+        }
         if (m_options.edgeCases && plan.name == L"Z") {
             // Folded into the factor when written.
             description.m_transferFunctionParameters[L"PostFactor"] = 2.0;
@@ -428,8 +486,8 @@ std::vector<int32_t> ChainWriter::makeItems(const ChannelPlan& plan, int count)
 void ChainWriter::handInBricklet(const BrickletPlan& bricklet)
 {
     const ChannelPlan& plan = *bricklet.channel;
-    const std::vector<int32_t> items = makeItems(plan, plan.points);
-    if (m_options.dataFiles) {
+    const std::vector<int32_t> items = plan.empty ? std::vector<int32_t>() : makeItems(plan, plan.points);
+    if (m_options.dataFiles && !items.empty()) {
         for (int i = 0; i < m_options.interims; ++i) {
             // A partial block, sent while the measurement still runs.
             const size_t partial =
@@ -437,11 +495,11 @@ void ChainWriter::handInBricklet(const BrickletPlan& bricklet)
             std::vector<int32_t> part(items.begin(),
                                       items.begin() + static_cast<std::ptrdiff_t>(std::max<size_t>(partial, 1)));
             handIn(std::make_unique<Bricklet>(plan.name, bricklet.dataId, bricklet.run, bricklet.cycle, std::move(part),
-                                              plan.points, true));
+                                              plan.points, true, plan.itemCode));
         }
     }
     handIn(std::make_unique<Bricklet>(plan.name, bricklet.dataId, bricklet.run, bricklet.cycle, items, plan.points,
-                                      false));
+                                      false, plan.itemCode));
 }
 
 void ChainWriter::produce()
@@ -480,6 +538,15 @@ void ChainWriter::produce()
     handInMarker(0,
                  L"Instrument information: Instrument >Nanoprobe< calibration data set >Cal2012< (variant: >A<) "
                  L"parameter set >Standard< (variant: >B<)");
+    if (m_options.sessionCases) {
+        // The same instrument again, with another calibration, then a second instrument.
+        handInMarker(0,
+                     L"Instrument information: Instrument >Nanoprobe< calibration data set >Cal2013< (variant: >C<) "
+                     L"parameter set >Fine< (variant: >D<)");
+        handInMarker(0,
+                     L"Instrument information: Instrument >Spectrometer< calibration data set >CalS< "
+                     L"(variant: >E<) parameter set >Wide< (variant: >F<)");
+    }
     handInMarker(1, L"ZELB$ENABLE_RECORDING-");
     handInMarker(2, L"ZELB$DISABLE_RECORDING-");
     handInMarker(3, L"ZELB$ENABLE_SINGLE_SHOT_RECORDING-");
@@ -641,6 +708,9 @@ std::string getUsage()
            "  --time N               the clock of the recording, seconds since 1970 (1325376000)\n"
            "  --edge-cases           markers of kind 25, unknown and malformed markers, an odd\n"
            "                         forward-and-back axis and a PostFactor\n"
+           "  --session-cases        two channel instances, repeated instrument information,\n"
+           "                         qualified axes with two table sets, both linear transfer\n"
+           "                         functions, SI20 and UI16 items and a bricklet of 0 items\n"
            "  --manifest FILE        the manifest into a file instead of standard output\n";
 }
 
@@ -658,6 +728,10 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
         }
         if (argument == "--edge-cases") {
             options.edgeCases = true;
+            continue;
+        }
+        if (argument == "--session-cases") {
+            options.sessionCases = true;
             continue;
         }
         if (i + 1 >= arguments.size()) {

@@ -26,6 +26,11 @@ struct Options {
     uint32_t seed = 1;
     // Markers of kind 25, unknown and malformed markers, an odd forward-and-back axis, a PostFactor.
     bool edgeCases = false;
+    // What a reader answering per bricklet must tell apart: two channel instances of the experiment
+    // (one named by its logical name), repeated instrument information, qualified axis names with
+    // two table sets whose trigger axes share a plain name, both linear transfer functions, SI20 and
+    // UI16 items and a bricklet without items.
+    bool sessionCases = false;
     // The fixed clock: seconds since 1970.
     int64_t clock = 1325376000;
 };
