@@ -27,6 +27,7 @@ threaded_areas=(
     Loading       # load manager, collector and chain readers on pool threads
     Tool          # the tools that load and walk folders (LoadDump loads on pool threads)
     Export        # the session's exports on pool threads, cancelled and waited for
+    BrickletWalk  # the session's loads waited for while the store loads on pool threads
 )
 
 build_dir="$KESTRELLE_ROOT/build-tsan"

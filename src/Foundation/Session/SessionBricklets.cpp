@@ -4,35 +4,9 @@
 
 namespace Kestrelle {
 
-int Session::getBrickletCount()
-{
-    return 0;
-}
-
 int Session::getBrickletDataItemCount(void*)
 {
     return 0;
-}
-
-void* Session::getNextBricklet(void** context, void*)
-{
-    // The walk ends at once: its context is left as before a walk.
-    if (context != nullptr) {
-        *context = nullptr;
-    }
-    return nullptr;
-}
-
-Session::BrickletTypeCode Session::getType(void*)
-{
-    return BTC_Unset;
-}
-
-void Session::releaseBrickletContext(void** context)
-{
-    if (context != nullptr) {
-        *context = nullptr;
-    }
 }
 
 std::wstring Session::getParentResultFileSpec(void*)
@@ -185,11 +159,6 @@ int Session::toRaw(double, void*)
     return 0;
 }
 
-std::vector<Session::ViewTypeCode> Session::getViewTypes(void*)
-{
-    return {};
-}
-
 tm Session::getCreationTimestamp(void*)
 {
     return tm();
@@ -250,26 +219,6 @@ std::map<std::wstring, std::wstring> Session::getExperimentElementDeploymentPara
     return {};
 }
 
-void* Session::getPredecessorBricklet(void*, void*)
-{
-    return nullptr;
-}
-
-void* Session::getSuccessorBricklet(void*, void*)
-{
-    return nullptr;
-}
-
-std::vector<void*> Session::getReferencedBricklets(void*, void*)
-{
-    return {};
-}
-
-std::vector<void*> Session::getDependingBricklets(void*, void*)
-{
-    return {};
-}
-
 void Session::loadBrickletContents(void*, const int** data, int* count)
 {
     if (data != nullptr) {
@@ -281,20 +230,6 @@ void Session::loadBrickletContents(void*, const int** data, int* count)
 }
 
 void Session::unloadBrickletContents(void*)
-{
-}
-
-bool Session::loadResultSet(std::wstring, std::wstring, bool)
-{
-    return false;
-}
-
-bool Session::loadAllResultSets(std::wstring, bool)
-{
-    return false;
-}
-
-void Session::eraseResultSets()
 {
 }
 
