@@ -41,8 +41,8 @@ void SessionInternal::loadStateChanged(const Store::LoadStateEvent& event)
         m_loadThread = std::this_thread::get_id();
     } else if ((state == Store::LoadState::ls_Done || state == Store::LoadState::ls_Aborted) && m_loadStarted &&
                m_loadThread == std::this_thread::get_id()) {
-        // Not the Aborted of a load that the start cancelled: that one ends on its own thread, and
-        // mostly before the new load reports Loading at all.
+        // Not the Aborted of a load cancelled before the start: that one ends on its own thread, and
+        // often before the new load reports Loading at all.
         m_loadDone = true;
         m_loadAborted = state == Store::LoadState::ls_Aborted;
         m_loadWaiting = false;
@@ -58,6 +58,10 @@ bool SessionInternal::runLoad(const std::function<void(Store::LoadManager&)>& st
 {
     Base::StdLock calls(m_loadCallMutex);
     Store::LoadManager& manager = Store::LoadManager::getInstance();
+    // The start would cancel a running load anyway; cancelled here, before the companion listens,
+    // that load has reported its Loading already (the cancel waits until its run has ended), so that
+    // the next Loading the companion sees is the one of its own load.
+    manager.cancelLoad();
     {
         Base::MutexWrapper lock(m_loadMutex);
         m_loadWaiting = true;
