@@ -78,7 +78,9 @@ bool SessionInternal::runLoad(const std::function<void(Store::LoadManager&)>& st
         throw;
     }
     Base::MutexLocker lock(m_loadMutex);
-    m_loadCondition.waitUntil(lock, [this]() KESTRELLE_REQUIRES(m_loadMutex) { return m_loadDone; });
+    // waitUntil tests the predicate with the locker's mutex held, which the analysis cannot follow into
+    // the template.
+    m_loadCondition.waitUntil(lock, [this]() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS { return m_loadDone; });
     return !m_loadAborted;
 }
 
