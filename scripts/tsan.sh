@@ -29,6 +29,7 @@ threaded_areas=(
     Parsing       # documents read on several threads at once, each thread with its compiled schemas
     Export        # the session's exports on pool threads, cancelled and waited for
     Processing    # processor threads constructing and running bricklet processors at once
+    BrickletWalk  # the session's loads waited for while the store loads on pool threads
 )
 
 build_dir="$KESTRELLE_ROOT/build-tsan"

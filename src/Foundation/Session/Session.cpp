@@ -151,19 +151,6 @@ SessionInternal::~SessionInternal()
     dispose(std::move(thread), std::move(shell));
 }
 
-void SessionInternal::loadStateChanged(const Store::LoadStateEvent& event)
-{
-    if (event.getState() == Store::LoadState::ls_Done) {
-        Base::MutexWrapper lock(m_loadMutex);
-        m_loadDone = true;
-        m_loadCondition.wakeAll();
-    }
-}
-
-void SessionInternal::resultSetCollectorProgess(const Store::LoadStateEvent&)
-{
-}
-
 }  // namespace Kestrelle
 
 using Kestrelle::sessionInstance;

@@ -9,12 +9,18 @@
 #include "Foundation/Session/Session.h"
 #include "Store/Kestrelle/Loading/LoadStateListener.h"
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace Base {
 class ThreadPoolThreadWrapper;
+}
+
+namespace Store {
+class LoadManager;
 }
 
 namespace Kestrelle {
@@ -42,6 +48,13 @@ public:
 
     void loadStateChanged(const Store::LoadStateEvent& event) override KESTRELLE_EXCLUDES(m_loadMutex);
     void resultSetCollectorProgess(const Store::LoadStateEvent& event) override;
+
+    // Runs one load of the store and returns when it has ended: true when it ended Done, false when
+    // Aborted. start calls the load manager; it runs without a lock of the companion, since it may wait
+    // for a running load to stop, whose last notification comes here. A second caller waits for the
+    // first.
+    bool runLoad(const std::function<void(Store::LoadManager&)>& start)
+        KESTRELLE_EXCLUDES(m_loadMutex, m_loadCallMutex);
 
     // Plug-in discovery: true when every module of the plug-in folder was accepted (also when there
     // was none), false when a problem was recorded.
@@ -85,6 +98,15 @@ private:
     std::unique_ptr<Base::ThreadPoolThreadWrapper> m_exporterThread KESTRELLE_GUARDED_BY(m_exportMutex);
     std::vector<Base::String> m_loadProblems;
     bool m_loadResult = true;
+    // One synchronous load at a time: they share the flags below.
+    Base::StdMutex m_loadCallMutex;
+    // Set while a synchronous load's states count, from just before its start.
+    bool m_loadWaiting KESTRELLE_GUARDED_BY(m_loadMutex) = false;
+    // The thread of the latest Loading seen since then: the end of that load, Done or Aborted, comes on
+    // it too, while the end of a load the start cancelled comes on that load's thread.
+    bool m_loadStarted KESTRELLE_GUARDED_BY(m_loadMutex) = false;
+    std::thread::id m_loadThread KESTRELLE_GUARDED_BY(m_loadMutex);
+    bool m_loadAborted KESTRELLE_GUARDED_BY(m_loadMutex) = false;
 };
 
 // The companion of the session that exists, null while there is none.

@@ -185,6 +185,51 @@ TEST_F(SampleDataTest, EdgeCasesAddOddMarkersAndAForwardAndBackCurve)
     EXPECT_THAT(channels, Contains("Sweep"));
 }
 
+// The session-case option adds the channels whose answers per bricklet differ from the common ones,
+// and the markers of a second calibration; the default run has none of them.
+TEST_F(SampleDataTest, SessionCasesAddTheirChannelsAndInstrumentInformation)
+{
+    const std::string folder = scratch.file("session");
+    const ToolRun run = runTool({"--chains", "1", "--points", "16", "--kinds", "curves", "--session-cases", folder});
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+
+    std::map<std::string, std::set<std::string>> typesByChannel;
+    for (const auto& line : manifestLines(run.out, "bricklet")) {
+        typesByChannel[line.at(2)].insert(line.at(6));
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + line.at(7))) << line.at(7);
+    }
+    for (const char* channel : {"Qualified", "Linear", "MultiLinear", "Empty"}) {
+        EXPECT_EQ(typesByChannel[channel], std::set<std::string>{"1D Curve"}) << channel;
+    }
+    std::vector<std::string> instruments;
+    for (const auto& line : manifestLines(run.out, "marker")) {
+        if (line.at(2) == "0") {
+            instruments.push_back(line.at(3).substr(0, line.at(3).find('<')));
+        }
+    }
+    EXPECT_EQ(instruments,
+              (std::vector<std::string>{"Instrument information: Instrument >Nanoprobe",
+                                        "Instrument information: Instrument >Nanoprobe",
+                                        "Instrument information: Instrument >Spectrometer"}));
+
+    const ToolRun plain = runTool({"--chains", "1", "--points", "16", "--kinds", "curves", scratch.file("plain")});
+    ASSERT_EQ(plain.exitCode, 0);
+    for (const auto& line : manifestLines(plain.out, "bricklet")) {
+        EXPECT_THAT((std::set<std::string>{"Qualified", "Linear", "MultiLinear", "Empty"}),
+                    testing::Not(Contains(line.at(2))));
+    }
+    EXPECT_EQ(manifestLines(plain.out, "marker").front().at(2), "0");
+    EXPECT_NE(manifestLines(plain.out, "marker").at(1).at(2), "0");
+
+    const ToolRun again =
+        runTool({"--chains", "1", "--points", "16", "--kinds", "curves", "--session-cases", scratch.file("again")});
+    EXPECT_EQ(again.out, run.out);
+    EXPECT_EQ(folderContents(scratch.file("again")), folderContents(folder));
+
+    const ToolRun help = runTool({"--help"});
+    EXPECT_NE(help.out.find("--session-cases"), std::string::npos);
+}
+
 TEST_F(SampleDataTest, SameOptionsGiveTheSameBytes)
 {
     const std::vector<std::string> options{"--chains", "2", "--points", "100", "--seed", "7", "--edge-cases"};

@@ -21,10 +21,10 @@ const Record* findById(const std::vector<Record>& records, Id Record::*id, int64
 
 Bricklet::Bricklet(const Base::String& channel, int64_t channelDataId, int runCount, int cycleCount,
                    std::vector<int32_t> items, int maxNumberOfData, bool interim,
-                   Store::ChunkBrickletDataTypeCode::Kind itemCode)
-    : Store::ChunkBricklet(Store::ChunkCreationCause::cause_Mandatory), m_channel(channel),
-      m_channelDataId(channelDataId), m_runCount(runCount), m_cycleCount(cycleCount), m_items(std::move(items)),
-      m_maxNumberOfData(maxNumberOfData), m_interim(interim), m_itemCode(itemCode)
+                   Store::ChunkBrickletDataTypeCode::Kind itemCode, Store::ChunkCreationCause::Kind cause)
+    : Store::ChunkBricklet(cause), m_channel(channel), m_channelDataId(channelDataId), m_runCount(runCount),
+      m_cycleCount(cycleCount), m_items(std::move(items)), m_maxNumberOfData(maxNumberOfData), m_interim(interim),
+      m_itemCode(itemCode)
 {
 }
 

@@ -23,7 +23,8 @@ class Bricklet : public Store::ChunkBricklet {
 public:
     Bricklet(const Base::String& channel, int64_t channelDataId, int runCount, int cycleCount,
              std::vector<int32_t> items, int maxNumberOfData, bool interim,
-             Store::ChunkBrickletDataTypeCode::Kind itemCode = Store::ChunkBrickletDataTypeCode::SI32);
+             Store::ChunkBrickletDataTypeCode::Kind itemCode = Store::ChunkBrickletDataTypeCode::SI32,
+             Store::ChunkCreationCause::Kind cause = Store::ChunkCreationCause::cause_Mandatory);
 
     void setChannelName(Base::String name) override { m_channel = name; }
     Base::String getChannelName() const override { return m_channel; }

@@ -498,8 +498,10 @@ void ChainWriter::handInBricklet(const BrickletPlan& bricklet)
                                               plan.points, true, plan.itemCode));
         }
     }
-    handIn(std::make_unique<Bricklet>(plan.name, bricklet.dataId, bricklet.run, bricklet.cycle, items, plan.points,
-                                      false, plan.itemCode));
+    // The writers keep a bricklet without items only when the user asked for it to be stored.
+    handIn(std::make_unique<Bricklet>(
+        plan.name, bricklet.dataId, bricklet.run, bricklet.cycle, items, plan.points, false, plan.itemCode,
+        items.empty() ? Store::ChunkCreationCause::cause_UserInitiated : Store::ChunkCreationCause::cause_Mandatory));
 }
 
 void ChainWriter::produce()
