@@ -11,7 +11,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -106,6 +110,44 @@ TEST_F(ExportWalkTest, ThePlugInWalksItsSelectionAsTheManifestSays)
         EXPECT_EQ(handle, reinterpret_cast<uintptr_t>(expected[b]));
         EXPECT_EQ(code, numberOfTypeName.at(entry->type));
         EXPECT_EQ(views, viewsOfChannel.at(entry->channel));
+    }
+}
+
+TEST_F(ExportWalkTest, FilesNamedAfterBrickletsStayInTheOutputFolder)
+{
+    const Recordings::Recording& two = Recordings::twoChains();
+    ASSERT_TRUE(m_session->loadAllResultSets(wide(two.folder), false));
+    // The output folder lies two levels down, so that "../../x" would land inside the installation if
+    // a name could leave it.
+    const std::filesystem::path output = std::filesystem::path(m_installation.installFolder()) / "out" / "walk";
+    std::filesystem::create_directories(output);
+    const std::set<std::filesystem::path> before = [&] {
+        std::set<std::filesystem::path> entries;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_installation.installFolder())) {
+            entries.insert(entry.path());
+        }
+        return entries;
+    }();
+
+    ASSERT_TRUE(m_session->initiateExport(L"Walk", wide(output.string()), nullptr));
+    m_session->waitForExporterTermination(L"Walk");
+
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(output)) {
+        ASSERT_TRUE(entry.is_regular_file()) << entry.path();
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(contents, "exported\r\n") << entry.path();
+        written.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(written.size(), 5u);
+    const std::string firstChannel = Recordings::find(two, Recordings::walk(*m_session, nullptr).front())->channel;
+    EXPECT_NE(std::find(written.begin(), written.end(), firstChannel), written.end());
+    // Nothing appeared anywhere else in the installation.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_installation.installFolder())) {
+        if (entry.path().parent_path() != output && entry.path() != output) {
+            EXPECT_TRUE(before.count(entry.path()) != 0 || entry.path() == output.parent_path()) << entry.path();
+        }
     }
 }
 
