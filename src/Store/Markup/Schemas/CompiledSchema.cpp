@@ -41,15 +41,8 @@ public:
 
     xercesc::InputSource* resolveEntity(xercesc::XMLResourceIdentifier* resource) override
     {
-        if (resource == nullptr) {
+        if (!SchemaEntityResolver::isSchemaResource(resource)) {
             return nullptr;
-        }
-        switch (resource->getResourceIdentifierType()) {
-        case xercesc::XMLResourceIdentifier::SchemaGrammar:
-        case xercesc::XMLResourceIdentifier::SchemaImport:
-        case xercesc::XMLResourceIdentifier::SchemaInclude:
-        case xercesc::XMLResourceIdentifier::SchemaRedefine: break;
-        default: return nullptr;
         }
         const Base::String path = m_folder.findSchemaPath(fromXmlText(resource->getSystemId()));
         return path.empty() ? nullptr : read(path);

@@ -159,17 +159,24 @@ Base::String SchemaEntityResolver::findSchemaPath(const Base::String& systemId) 
     return name.empty() ? Base::String() : m_folder + name;
 }
 
-xercesc::InputSource* SchemaEntityResolver::resolveEntity(xercesc::XMLResourceIdentifier* resource)
+bool SchemaEntityResolver::isSchemaResource(const xercesc::XMLResourceIdentifier* resource)
 {
     if (resource == nullptr) {
-        return nullptr;
+        return false;
     }
     switch (resource->getResourceIdentifierType()) {
     case xercesc::XMLResourceIdentifier::SchemaGrammar:
     case xercesc::XMLResourceIdentifier::SchemaImport:
     case xercesc::XMLResourceIdentifier::SchemaInclude:
-    case xercesc::XMLResourceIdentifier::SchemaRedefine: break;
-    default: return nullptr;
+    case xercesc::XMLResourceIdentifier::SchemaRedefine: return true;
+    default: return false;
+    }
+}
+
+xercesc::InputSource* SchemaEntityResolver::resolveEntity(xercesc::XMLResourceIdentifier* resource)
+{
+    if (!isSchemaResource(resource)) {
+        return nullptr;
     }
     const Base::String path = findSchemaPath(fromXmlText(resource->getSystemId()));
     if (path.empty()) {

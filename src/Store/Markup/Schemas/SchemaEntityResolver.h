@@ -35,6 +35,9 @@ public:
     ~SchemaEntityResolver() override;
 
     xercesc::InputSource* resolveEntity(xercesc::XMLResourceIdentifier* resource) override;
+    // Whether the parser asks for a schema (a grammar, import, include or redefine): the only
+    // resources the schema folder answers.
+    static bool isSchemaResource(const xercesc::XMLResourceIdentifier* resource);
 
     // The path of the folder's schema file that a schema location names (as resolveEntity finds it), or empty
     // text when it names none.
