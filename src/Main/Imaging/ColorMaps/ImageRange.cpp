@@ -33,79 +33,65 @@ void shrinkRangeByPercent(int32_t& low, int32_t& high, double percent)
 
 namespace {
 
-// The values of ranks `lowRank` and `highRank` (0-based, ascending, lowRank <= highRank) among the
-// values for which `keep` holds, as sorting them would give: a histogram of the values' high bits
-// finds the bucket of each rank, and only the values of those two buckets are selected among.
-template <typename Keep>
-void selectRanks(const std::vector<int32_t>& values, Keep keep, size_t lowRank, size_t highRank, int32_t& low,
-                 int32_t& high)
+// The histogram below: few enough buckets (in several interleaved copies) to stay in the first-level
+// cache, since neighbouring pixels of an image mostly fall into the same bucket and one copy would make
+// each increment wait for the one before.
+constexpr unsigned bucketBits = 10;
+constexpr size_t bucketCount = size_t{1} << bucketBits;
+constexpr size_t histogramCopies = 4;
+
+// The values of ranks `cut` and n - 1 - `cut` (0-based, ascending) among the n kept values (all
+// values, or those unequal to the marker), as sorting them would give, with the cut computed from
+// the percentile and n. All values lie within [smallest, largest]. A histogram of the values' high
+// bits finds the bucket of each rank (and n); only the values of those two buckets are then
+// selected among. Leaves low and high when there is nothing to cut.
+template <typename Count, bool MarkMissing>
+void cutPercentile(int32_t& low, int32_t& high, const std::vector<int32_t>& values, int32_t marker, double percentile,
+                   int32_t smallest, int32_t largest)
 {
-    int32_t smallest = std::numeric_limits<int32_t>::max();
-    int32_t largest = std::numeric_limits<int32_t>::min();
-    for (int32_t value : values) {
-        if (keep(value)) {
-            smallest = std::min(smallest, value);
-            largest = std::max(largest, value);
-        }
-    }
+    const uint32_t base = static_cast<uint32_t>(smallest);
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(largest) - smallest);
-    int shift = 0;
-    while ((span >> shift) >= 65536) {
+    unsigned shift = 0;
+    while ((span >> shift) >= bucketCount) {
         ++shift;
     }
-    std::vector<size_t> histogram((span >> shift) + 1, 0);
-    const auto bucketOf = [&](int32_t value) {
-        return static_cast<size_t>(static_cast<uint64_t>(static_cast<int64_t>(value) - smallest) >> shift);
+    // Unsigned 32-bit arithmetic gives the exact distance from the smallest value.
+    const auto bucketOf = [base, shift](int32_t value) {
+        return static_cast<size_t>((static_cast<uint32_t>(value) - base) >> shift);
     };
-    for (int32_t value : values) {
-        if (keep(value)) {
-            ++histogram[bucketOf(value)];
-        }
-    }
-    // The bucket of each rank and the rank within it.
-    const auto locate = [&](size_t rank, size_t& bucket, size_t& within) {
-        size_t before = 0;
-        for (bucket = 0; before + histogram[bucket] <= rank; ++bucket) {
-            before += histogram[bucket];
-        }
-        within = rank - before;
-    };
-    size_t lowBucket = 0, lowWithin = 0, highBucket = 0, highWithin = 0;
-    locate(lowRank, lowBucket, lowWithin);
-    locate(highRank, highBucket, highWithin);
-    std::vector<int32_t> lowValues;
-    std::vector<int32_t> highValues;
-    lowValues.reserve(histogram[lowBucket]);
-    if (highBucket != lowBucket) {
-        highValues.reserve(histogram[highBucket]);
-    }
-    for (int32_t value : values) {
-        if (keep(value)) {
-            const size_t bucket = bucketOf(value);
-            if (bucket == lowBucket) {
-                lowValues.push_back(value);
-            } else if (bucket == highBucket) {
-                highValues.push_back(value);
+    Count copies[histogramCopies][bucketCount] = {};
+    size_t missing = 0;
+    const int32_t* data = values.data();
+    const size_t size = values.size();
+    size_t i = 0;
+    for (; i + histogramCopies <= size; i += histogramCopies) {
+        for (size_t copy = 0; copy < histogramCopies; ++copy) {
+            ++copies[copy][bucketOf(data[i + copy])];
+            if (MarkMissing) {
+                missing += data[i + copy] == marker;
             }
         }
     }
-    std::vector<int32_t>& highSource = highBucket == lowBucket ? lowValues : highValues;
-    std::nth_element(lowValues.begin(), lowValues.begin() + static_cast<std::ptrdiff_t>(lowWithin), lowValues.end());
-    low = lowValues[lowWithin];
-    std::nth_element(highSource.begin(), highSource.begin() + static_cast<std::ptrdiff_t>(highWithin),
-                     highSource.end());
-    high = highSource[highWithin];
-}
-
-}  // namespace
-
-void computePercentileRange(int32_t& low, int32_t& high, const std::vector<int32_t>& values, bool markMissing,
-                            int32_t marker, double percentile)
-{
-    const auto keep = [markMissing, marker](int32_t value) { return !markMissing || value != marker; };
-    const size_t n =
-        markMissing ? static_cast<size_t>(std::count_if(values.begin(), values.end(), keep)) : values.size();
-    if (n == 0 || !std::isfinite(percentile) || percentile <= 0.0) {
+    for (; i < size; ++i) {
+        ++copies[0][bucketOf(data[i])];
+        if (MarkMissing) {
+            missing += data[i] == marker;
+        }
+    }
+    size_t histogram[bucketCount];
+    for (size_t bucket = 0; bucket < bucketCount; ++bucket) {
+        size_t total = 0;
+        for (size_t copy = 0; copy < histogramCopies; ++copy) {
+            total += copies[copy][bucket];
+        }
+        histogram[bucket] = total;
+    }
+    if (missing > 0) {
+        // Values equal to the marker exist, so the marker lies within the range.
+        histogram[bucketOf(marker)] -= missing;
+    }
+    const size_t n = size - missing;
+    if (n == 0) {
         return;
     }
     const double wanted = std::floor(static_cast<double>(n) * percentile / 100.0);
@@ -113,7 +99,74 @@ void computePercentileRange(int32_t& low, int32_t& high, const std::vector<int32
     if (d == 0) {
         return;
     }
-    selectRanks(values, keep, d, n - 1 - d, low, high);
+    // The bucket of each rank and the rank within it.
+    const auto locate = [&histogram](size_t rank, size_t& bucket, size_t& within) {
+        size_t before = 0;
+        for (bucket = 0; before + histogram[bucket] <= rank; ++bucket) {
+            before += histogram[bucket];
+        }
+        within = rank - before;
+    };
+    size_t lowBucket = 0, lowWithin = 0, highBucket = 0, highWithin = 0;
+    locate(d, lowBucket, lowWithin);
+    locate(n - 1 - d, highBucket, highWithin);
+    const bool oneBucket = highBucket == lowBucket;
+    // Each value is written at the end of both lists and kept by advancing the end (no branch per
+    // value): one more element than the bucket holds takes the last write.
+    std::vector<int32_t> lowValues(histogram[lowBucket] + 1);
+    std::vector<int32_t> highValues(oneBucket ? 1 : histogram[highBucket] + 1);
+    const size_t otherBucket = oneBucket ? bucketCount : highBucket;
+    int32_t* lowEnd = lowValues.data();
+    int32_t* highEnd = highValues.data();
+    for (i = 0; i < size; ++i) {
+        const int32_t value = data[i];
+        const size_t bucket = bucketOf(value);
+        const bool kept = !MarkMissing || value != marker;
+        *lowEnd = value;
+        lowEnd += bucket == lowBucket && kept;
+        *highEnd = value;
+        highEnd += bucket == otherBucket && kept;
+    }
+    lowValues.pop_back();
+    std::vector<int32_t>& highSource = oneBucket ? lowValues : highValues;
+    if (!oneBucket) {
+        highValues.pop_back();
+    }
+    std::nth_element(lowValues.begin(), lowValues.begin() + static_cast<std::ptrdiff_t>(lowWithin), lowValues.end());
+    low = lowValues[lowWithin];
+    std::nth_element(highSource.begin(), highSource.begin() + static_cast<std::ptrdiff_t>(highWithin),
+                     highSource.end());
+    high = highSource[highWithin];
+}
+
+// computePercentileRange with the smallest and largest of all values known.
+void cutPercentileWithin(int32_t& low, int32_t& high, const std::vector<int32_t>& values, bool markMissing,
+                         int32_t marker, double percentile, int32_t smallest, int32_t largest)
+{
+    if (values.empty() || !std::isfinite(percentile) || percentile <= 0.0) {
+        return;
+    }
+    // 32-bit counts (half the cache) whenever no count can pass them.
+    const bool small = values.size() <= std::numeric_limits<uint32_t>::max();
+    if (markMissing) {
+        small ? cutPercentile<uint32_t, true>(low, high, values, marker, percentile, smallest, largest)
+              : cutPercentile<size_t, true>(low, high, values, marker, percentile, smallest, largest);
+    } else {
+        small ? cutPercentile<uint32_t, false>(low, high, values, marker, percentile, smallest, largest)
+              : cutPercentile<size_t, false>(low, high, values, marker, percentile, smallest, largest);
+    }
+}
+
+}  // namespace
+
+void computePercentileRange(int32_t& low, int32_t& high, const std::vector<int32_t>& values, bool markMissing,
+                            int32_t marker, double percentile)
+{
+    if (values.empty()) {
+        return;
+    }
+    const auto range = std::minmax_element(values.begin(), values.end());
+    cutPercentileWithin(low, high, values, markMissing, marker, percentile, *range.first, *range.second);
 }
 
 void computePercentileRange(int32_t& low, int32_t& high, const std::vector<int32_t>& values, bool markMissing,
@@ -153,25 +206,33 @@ void convertToColorIndices(int32_t width, int32_t height, const std::vector<int3
     int32_t high = *range.second;
     const int32_t marker = markMissing ? low : std::numeric_limits<int32_t>::min();
     if (adjustByPercentile) {
-        computePercentileRange(low, high, values, markMissing, marker, percentile);
+        cutPercentileWithin(low, high, values, markMissing, marker, percentile, *range.first, *range.second);
     } else {
         shrinkRangeByPercent(low, high, 5);
     }
     ColorMapConversion conversion(256);
     conversion.setRange(low, high);
-    image.assign(static_cast<size_t>(stride * height), 255);
+    // A local copy: the bytes written below cannot alias it, so its numbers stay in registers and the
+    // loops vectorise.
+    const ColorMapConversion map = conversion;
+    // Every byte is written below (pixels, then the row's padding), so a reused image is not filled first.
+    image.resize(static_cast<size_t>(stride * height));
     for (int64_t row = 0; row < height; ++row) {
         const int32_t* source = values.data() + row * width;
         unsigned char* target = image.data() + row * stride;
-        for (int64_t column = 0; column < width; ++column) {
-            const int32_t value = source[column];
-            unsigned char index = conversion.toColorIndex(value);
-            if (markMissing) {
+        if (markMissing) {
+            for (int64_t column = 0; column < width; ++column) {
+                const int32_t value = source[column];
+                const unsigned char index = map.toColorIndex(value);
                 // Index 0 means "missing" only.
-                index = value == marker ? 0 : std::max<unsigned char>(index, 1);
+                target[column] = value == marker ? 0 : std::max<unsigned char>(index, 1);
             }
-            target[column] = index;
+        } else {
+            for (int64_t column = 0; column < width; ++column) {
+                target[column] = map.toColorIndex(source[column]);
+            }
         }
+        std::fill(target + width, target + stride, static_cast<unsigned char>(255));
     }
 }
 
