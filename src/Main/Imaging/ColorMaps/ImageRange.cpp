@@ -115,18 +115,36 @@ void cutPercentile(int32_t& low, int32_t& high, const std::vector<int32_t>& valu
     // value): one more element than the bucket holds takes the last write.
     std::vector<int32_t> lowValues(histogram[lowBucket] + 1);
     std::vector<int32_t> highValues(oneBucket ? 1 : histogram[highBucket] + 1);
-    const size_t otherBucket = oneBucket ? bucketCount : highBucket;
+    // No bucket has the number bucketCount: with one bucket, nothing goes to the second list.
+    const uint32_t lowTarget = static_cast<uint32_t>(lowBucket);
+    const uint32_t highTarget = static_cast<uint32_t>(oneBucket ? bucketCount : highBucket);
     int32_t* lowEnd = lowValues.data();
     int32_t* highEnd = highValues.data();
-    for (i = 0; i < size; ++i) {
-        const int32_t value = data[i];
-        const size_t bucket = bucketOf(value);
-        const bool kept = !MarkMissing || value != marker;
-        *lowEnd = value;
-        lowEnd += bucket == lowBucket && kept;
-        *highEnd = value;
-        highEnd += bucket == otherBucket && kept;
+    const auto gather = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            const int32_t value = data[k];
+            const size_t bucket = bucketOf(value);
+            const bool kept = !MarkMissing || value != marker;
+            *lowEnd = value;
+            lowEnd += bucket == lowTarget && kept;
+            *highEnd = value;
+            highEnd += bucket == highTarget && kept;
+        }
+    };
+    // The two buckets hold few of the values, and an image's values of one bucket lie close together:
+    // blocks without any of them are passed over after one (vectorised) look.
+    constexpr size_t block = 32;
+    for (i = 0; i + block <= size; i += block) {
+        unsigned hit = 0;
+        for (size_t k = i; k < i + block; ++k) {
+            const uint32_t bucket = (static_cast<uint32_t>(data[k]) - base) >> shift;
+            hit |= static_cast<unsigned>(bucket == lowTarget) | static_cast<unsigned>(bucket == highTarget);
+        }
+        if (hit != 0) {
+            gather(i, i + block);
+        }
     }
+    gather(i, size);
     lowValues.pop_back();
     std::vector<int32_t>& highSource = oneBucket ? lowValues : highValues;
     if (!oneBucket) {
@@ -137,6 +155,19 @@ void cutPercentile(int32_t& low, int32_t& high, const std::vector<int32_t>& valu
     std::nth_element(highSource.begin(), highSource.begin() + static_cast<std::ptrdiff_t>(highWithin),
                      highSource.end());
     high = highSource[highWithin];
+}
+
+// The smallest and largest of the values (not empty); unlike std::minmax_element, vectorised.
+void findRange(const std::vector<int32_t>& values, int32_t& smallest, int32_t& largest)
+{
+    int32_t low = std::numeric_limits<int32_t>::max();
+    int32_t high = std::numeric_limits<int32_t>::min();
+    for (int32_t value : values) {
+        low = std::min(low, value);
+        high = std::max(high, value);
+    }
+    smallest = low;
+    largest = high;
 }
 
 // computePercentileRange with the smallest and largest of all values known.
@@ -165,8 +196,9 @@ void computePercentileRange(int32_t& low, int32_t& high, const std::vector<int32
     if (values.empty()) {
         return;
     }
-    const auto range = std::minmax_element(values.begin(), values.end());
-    cutPercentileWithin(low, high, values, markMissing, marker, percentile, *range.first, *range.second);
+    int32_t smallest = 0, largest = 0;
+    findRange(values, smallest, largest);
+    cutPercentileWithin(low, high, values, markMissing, marker, percentile, smallest, largest);
 }
 
 void computePercentileRange(int32_t& low, int32_t& high, const std::vector<int32_t>& values, bool markMissing,
@@ -201,12 +233,13 @@ void convertToColorIndices(int32_t width, int32_t height, const std::vector<int3
     if (static_cast<int64_t>(values.size()) < pixels) {
         return;
     }
-    const auto range = std::minmax_element(values.begin(), values.end());
-    int32_t low = *range.first;
-    int32_t high = *range.second;
+    int32_t smallest = 0, largest = 0;
+    findRange(values, smallest, largest);
+    int32_t low = smallest;
+    int32_t high = largest;
     const int32_t marker = markMissing ? low : std::numeric_limits<int32_t>::min();
     if (adjustByPercentile) {
-        cutPercentileWithin(low, high, values, markMissing, marker, percentile, *range.first, *range.second);
+        cutPercentileWithin(low, high, values, markMissing, marker, percentile, smallest, largest);
     } else {
         shrinkRangeByPercent(low, high, 5);
     }
