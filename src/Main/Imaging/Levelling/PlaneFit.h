@@ -9,6 +9,27 @@
 
 namespace Main {
 
+// The plane through the centroid whose normal is the eigenvector of the smallest eigenvalue of the
+// points' covariance: from the sums of the weighted deviations from the centroid (sxx = sum of
+// (w.dx)^2, sxy = sum of (w.dx).(w.dy) and so on) and the inverse of the weight sum.
+template <typename T>
+void planeFromMoments(const Vector3<T>& centroid, T inverse, T sxx, T sxy, T sxz, T syy, T syz, T szz, T plane[4])
+{
+    EigenSolver3<T> solver;
+    solver.m[0][0] = sxx * inverse;
+    solver.m[0][1] = solver.m[1][0] = sxy * inverse;
+    solver.m[0][2] = solver.m[2][0] = sxz * inverse;
+    solver.m[1][1] = syy * inverse;
+    solver.m[1][2] = solver.m[2][1] = syz * inverse;
+    solver.m[2][2] = szz * inverse;
+    solver.decompose();
+    const Vector3<T> normal(solver.m[0][2], solver.m[1][2], solver.m[2][2]);
+    plane[0] = normal.x;
+    plane[1] = normal.y;
+    plane[2] = normal.z;
+    plane[3] = -normal.dot(centroid);
+}
+
 // The orthogonal least-squares plane through the points that `forEachPoint` hands, one after the
 // other, to the function it is given, as (x, y, z, weight); it is called twice, and must hand the same
 // points both times. No point, or a weight sum of 0 or one that is not finite, gives the plane 0, 0,
@@ -41,19 +62,7 @@ template <typename T, typename ForEachPoint> void fitPlaneOverPoints(ForEachPoin
         syz += dy * dz;
         szz += dz * dz;
     });
-    EigenSolver3<T> solver;
-    solver.m[0][0] = sxx * inverse;
-    solver.m[0][1] = solver.m[1][0] = sxy * inverse;
-    solver.m[0][2] = solver.m[2][0] = sxz * inverse;
-    solver.m[1][1] = syy * inverse;
-    solver.m[1][2] = solver.m[2][1] = syz * inverse;
-    solver.m[2][2] = szz * inverse;
-    solver.decompose();
-    const Vector3<T> normal(solver.m[0][2], solver.m[1][2], solver.m[2][2]);
-    plane[0] = normal.x;
-    plane[1] = normal.y;
-    plane[2] = normal.z;
-    plane[3] = -normal.dot(centroid);
+    planeFromMoments(centroid, inverse, sxx, sxy, sxz, syy, syz, szz, plane);
 }
 
 // The orthogonal least-squares plane a.x + b.y + c.z + d = 0 ((a, b, c) a unit normal) through
