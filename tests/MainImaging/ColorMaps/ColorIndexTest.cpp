@@ -190,3 +190,46 @@ TEST(PercentileRange, SameValuesAsSorting)
 }
 
 }  // namespace
+
+namespace {
+
+// A levelled image: nearly all values in a narrow band, a few spikes far off, so that the band's
+// values crowd together; also a cut so wide that both ends fall among the same crowded values.
+TEST(PercentileRange, SameValuesAsSortingForCrowdedValues)
+{
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int32_t> band(-1500, 1500);
+    std::vector<int32_t> values(200000);
+    for (int32_t& value : values) {
+        const uint32_t pick = random() % 1000;
+        value = pick == 0 ? 2000000000 : (pick == 1 ? -2000000000 : band(random));
+    }
+    values[17] = std::numeric_limits<int32_t>::min();
+    for (bool markMissing : {false, true}) {
+        const int32_t marker = std::numeric_limits<int32_t>::min();
+        std::vector<int32_t> kept;
+        for (int32_t value : values) {
+            if (!markMissing || value != marker) {
+                kept.push_back(value);
+            }
+        }
+        std::sort(kept.begin(), kept.end());
+        for (double percentile : {0.5, 10.0, 45.0}) {
+            const size_t d = static_cast<size_t>(std::floor(kept.size() * percentile / 100.0));
+            int32_t low = 0, high = 0;
+            Main::computePercentileRange(low, high, values, markMissing, marker, percentile);
+            EXPECT_EQ(low, kept[d]) << percentile << ' ' << markMissing;
+            EXPECT_EQ(high, kept[kept.size() - 1 - d]) << percentile << ' ' << markMissing;
+
+            // The colour indices use the same range.
+            std::vector<unsigned char> image;
+            Main::convertToColorIndices(400, 500, values, image, markMissing, true, percentile);
+            ColorMapConversion conversion(256);
+            conversion.setRange(kept[d], kept[kept.size() - 1 - d]);
+            EXPECT_EQ(image[1], conversion.toColorIndex(values[1])) << percentile;
+            EXPECT_EQ(image[17], markMissing ? 0 : conversion.toColorIndex(values[17])) << percentile;
+        }
+    }
+}
+
+}  // namespace

@@ -40,6 +40,42 @@ constexpr unsigned bucketBits = 10;
 constexpr size_t bucketCount = size_t{1} << bucketBits;
 constexpr size_t histogramCopies = 4;
 
+// The value of rank `rank` (0-based, ascending) among the candidates, which all lie within one bucket
+// of 2^shift values from `first` (as unsigned 32-bit distances). A flat image puts many values into
+// one bucket: while there are many, a histogram of finer buckets narrows them to those of the rank's
+// bucket, before a selection among the rest.
+int32_t selectRank(std::vector<int32_t>& candidates, size_t rank, uint32_t first, unsigned shift)
+{
+    constexpr size_t fewEnough = 4096;
+    while (candidates.size() > fewEnough && shift > 0) {
+        const unsigned finer = shift > bucketBits ? shift - bucketBits : 0;
+        const auto bucketOf = [first, finer](int32_t value) {
+            return static_cast<size_t>((static_cast<uint32_t>(value) - first) >> finer);
+        };
+        size_t histogram[bucketCount] = {};
+        for (int32_t value : candidates) {
+            ++histogram[bucketOf(value)];
+        }
+        size_t bucket = 0;
+        size_t before = 0;
+        for (; before + histogram[bucket] <= rank; ++bucket) {
+            before += histogram[bucket];
+        }
+        // Kept values move to the front; the write never passes the read.
+        size_t kept = 0;
+        for (int32_t value : candidates) {
+            candidates[kept] = value;
+            kept += bucketOf(value) == bucket;
+        }
+        candidates.resize(kept);
+        rank -= before;
+        first += static_cast<uint32_t>(bucket) << finer;
+        shift = finer;
+    }
+    std::nth_element(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(rank), candidates.end());
+    return candidates[rank];
+}
+
 // The values of ranks `cut` and n - 1 - `cut` (0-based, ascending) among the n kept values (all
 // values, or those unequal to the marker), as sorting them would give, with the cut computed from
 // the percentile and n. All values lie within [smallest, largest]. A histogram of the values' high
@@ -146,15 +182,14 @@ void cutPercentile(int32_t& low, int32_t& high, const std::vector<int32_t>& valu
     }
     gather(i, size);
     lowValues.pop_back();
-    std::vector<int32_t>& highSource = oneBucket ? lowValues : highValues;
-    if (!oneBucket) {
-        highValues.pop_back();
+    highValues.pop_back();
+    const uint32_t lowFirst = base + (lowTarget << shift);
+    if (oneBucket) {
+        // Both ranks in one bucket: the selection for the low one reorders and narrows the list.
+        highValues = lowValues;
     }
-    std::nth_element(lowValues.begin(), lowValues.begin() + static_cast<std::ptrdiff_t>(lowWithin), lowValues.end());
-    low = lowValues[lowWithin];
-    std::nth_element(highSource.begin(), highSource.begin() + static_cast<std::ptrdiff_t>(highWithin),
-                     highSource.end());
-    high = highSource[highWithin];
+    low = selectRank(lowValues, lowWithin, lowFirst, shift);
+    high = selectRank(highValues, highWithin, oneBucket ? lowFirst : base + (highTarget << shift), shift);
 }
 
 // The smallest and largest of the values (not empty); unlike std::minmax_element, vectorised.
