@@ -347,11 +347,17 @@ bool DSPFResultChainReader::readChain(ReaderCtx& context, const Base::String& fi
                 logError(Base::Warning, text);
                 m_result->setStatus(text);
             }
-            if (brickletChunk && m_result->getHeldBackCount() > m_heldBackEnds.size()) {
-                if (m_heldBackEnds.empty()) {
-                    m_heldBackStart = before;
+            if (brickletChunk) {
+                const size_t held = m_result->getHeldBackCount();
+                if (held > m_heldBackEnds.size()) {
+                    if (m_heldBackEnds.empty()) {
+                        m_heldBackStart = before;
+                    }
+                    m_heldBackEnds.push_back(m_resumePosition);
+                } else if (held < m_heldBackEnds.size()) {
+                    // The set announced them itself, before the removal of an older copy.
+                    m_heldBackEnds.clear();
                 }
-                m_heldBackEnds.push_back(m_resumePosition);
             }
         }
         announceBricklets();
