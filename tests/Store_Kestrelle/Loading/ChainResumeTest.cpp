@@ -465,6 +465,141 @@ TEST(ChainResumeTest, CancelFromAnAnnouncementStopsAtThatBricklet)
     }
 }
 
+// Records every bricklet-added announcement of a set, with the spectra among them.
+class AddedRecorder : public Store::ExpResultsListener {
+public:
+    void expResultsChanged(const Store::ExpResultsEvent& event) override
+    {
+        if (event.getHint() == Store::ExpResultsEvent::ExpResultBrickletAdded) {
+            announced.push_back(event.getFileSpec().getString(false));
+        }
+    }
+    std::vector<std::string> announced;
+};
+
+// Announcements go out in batches, and a cancel from one in the middle of a batch (or at its first or
+// last bricklet) leaves the set as a read that stopped after that bricklet: the bricklets after it are
+// neither in the set nor announced, the status texts of their chunks are gone, and the next read goes
+// on with the bricklet after it, announcing each of the rest once.
+TEST(ChainResumeTest, CancelInsideABatchOfAnnouncementsStopsAtThatBricklet)
+{
+    TemporaryFolder scratch;
+    for (const char* dataFiles : {"off", "on"}) {
+        SCOPED_TRACE(std::string("data files ") + dataFiles);
+        const Recording recording(scratch, std::string("b") + dataFiles,
+                                  {"--chains", "1", "--bricklets", "700", "--kinds", "images,spectra", "--points", "4",
+                                   "--interims", "0", "--markers", "off", "--data-files", dataFiles});
+        const std::string path = recording.path(chainStartFile);
+        Store::ExpResult whole{Base::String(path, false)};
+        const Outcome read = ChainReading::readChain(whole, path);
+        ASSERT_EQ(read.bricklets, 700);
+        const std::vector<std::string> all = ChainReading::brickletFiles(whole);
+        // Spectra without a location marker leave a status text each.
+        std::vector<int> problemsUpTo{0};
+        {
+            void* context = nullptr;
+            Store::BrickletDescriptor* bricklet = nullptr;
+            for (bool found = whole.findFirstBricklet(&context, nullptr, &bricklet); found;
+                 found = whole.findNextBricklet(context, &bricklet)) {
+                const int type = bricklet->getBrickletType();
+                problemsUpTo.push_back(problemsUpTo.back() + (type == 0 || type == 2 ? 1 : 0));
+            }
+            whole.findCloseBricklet(&context);
+        }
+        ASSERT_GT(problemsUpTo.back(), 0);
+        const auto problems = [](const Outcome& outcome) {
+            int count = 0;
+            for (const std::string& message : outcome.messages) {
+                count += message.find("STS sample location is missing") != std::string::npos ? 1 : 0;
+            }
+            return count;
+        };
+        ASSERT_EQ(problems(read), problemsUpTo.back());
+
+        for (const int at : {2, 255, 256, 257, 511, 700}) {
+            SCOPED_TRACE("cancelled at bricklet " + std::to_string(at));
+            Store::ExpResult result{Base::String(path, false)};
+            const Base::FileSpec spec{Base::String(path, false)};
+            Store::DSPFResultChainReader reader(spec.getPathName(), spec.getFileNameWithoutPath(), {}, &result, false);
+            CancelAtBricklet cancel(reader, at);
+            cancel.started();
+            result.addListener(cancel);
+            ChainReading::StateRecorder states;
+            reader.addListener(states);
+            ASSERT_TRUE(reader.startLoading(0));
+            states.waitFinished();
+            reader.waitForEnd();
+            result.removeListener(cancel);
+            const Outcome stopped = ChainReading::outcomeOf(result);
+            EXPECT_EQ(stopped.status, Store::ExpResult::rs_Aborted);
+            EXPECT_EQ(stopped.statusText, ending(chainStartFile, " - reading aborted"));
+            const std::vector<std::string> expected(all.begin(), all.begin() + at);
+            EXPECT_EQ(ChainReading::brickletFiles(result), expected);
+            EXPECT_EQ(cancel.announced, expected);
+            EXPECT_EQ(problems(stopped), problemsUpTo[at]);
+
+            AddedRecorder rest;
+            result.addListener(rest);
+            const Outcome resumed = ChainReading::readChain(result, path);
+            result.removeListener(rest);
+            EXPECT_EQ(resumed.status, Store::ExpResult::rs_FinishedSuccessfully);
+            EXPECT_EQ(ChainReading::brickletFiles(result), all);
+            EXPECT_EQ(rest.announced, std::vector<std::string>(all.begin() + at, all.end()));
+        }
+    }
+}
+
+// Cancels the reader from its own listener as its run starts, without waiting for startLoading to return.
+class CancelAtStart : public Store::ChainReaderListener {
+public:
+    explicit CancelAtStart(Store::DSPFResultChainReader& reader) : m_reader(reader) { }
+    void chainReaderStateChanged(const Store::ChainReaderStateEvent& event) override
+    {
+        if (event.getState() == Store::ChainReaderStateEvent::crs_Started) {
+            m_reader.cancelReading();
+        }
+    }
+
+private:
+    Store::DSPFResultChainReader& m_reader;
+};
+
+// A cancel from the reader's own listener is taken also before startLoading has recorded the reader's
+// thread: the read stops before its first chunk, and the next read reads the whole chain. A run carried
+// out on the calling thread (no thread recorded at all) shows the moment that a pool thread passes
+// through before startLoading returns.
+TEST(ChainResumeTest, CancelFromTheReadersListenerAtItsStart)
+{
+    TemporaryFolder scratch;
+    const Recording recording(scratch, "s", {"--chains", "1", "--bricklets", "40", "--kinds", "images,spectra"});
+    const std::string path = recording.path(chainStartFile);
+    for (const bool onPoolThread : {false, true, true, true}) {
+        SCOPED_TRACE(onPoolThread ? "started on a pool thread" : "run on the calling thread");
+        Store::ExpResult result{Base::String(path, false)};
+        const Base::FileSpec spec{Base::String(path, false)};
+        Store::DSPFResultChainReader reader(spec.getPathName(), spec.getFileNameWithoutPath(), {}, &result, false);
+        CancelAtStart cancel(reader);
+        reader.addListener(cancel);
+        ChainReading::StateRecorder states;
+        reader.addListener(states);
+        if (onPoolThread) {
+            ASSERT_TRUE(reader.startLoading(0));
+            states.waitFinished();
+            reader.waitForEnd();
+        } else {
+            reader.run();
+        }
+        EXPECT_EQ(states.getStates(), (std::vector<int>{0, 1}));
+        EXPECT_EQ(result.getReadStatus(), Store::ExpResult::rs_Aborted);
+        EXPECT_EQ(result.getStatus().getString(false), ending(chainStartFile, " - reading aborted"));
+        EXPECT_EQ(result.getBrickletCount(nullptr), 0);
+
+        const Outcome rest = ChainReading::readChain(result, path);
+        EXPECT_EQ(rest.status, Store::ExpResult::rs_FinishedSuccessfully);
+        EXPECT_EQ(rest.bricklets, 40);
+    }
+}
+
 // A result file over 4 GiB with a bricklet beyond 4 GiB: indexed, and its data read.
 TEST(ChainResumeTest, BrickletBeyondFourGibibytes)
 {

@@ -41,6 +41,9 @@ namespace {
 
 const auto readLevel = DSPFBaseChunkReader::Body;
 
+// The most bricklets whose announcements go out together.
+const size_t announcementBatch = 256;
+
 int64_t getMilliseconds()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -147,7 +150,8 @@ void DSPFResultChainReader::waitForEnd()
 void DSPFResultChainReader::cancelReading()
 {
     Base::MutexLocker lock(m_mutex);
-    if (isRunning() && !m_cancelRequested) {
+    // On the reader's own thread the run is under way, also before startLoading has recorded its thread.
+    if ((getReaderOfThisThread() == this || isRunning()) && !m_cancelRequested) {
         traceInfo(L"Cancel reading");
         requestCancel();
     }
@@ -166,7 +170,7 @@ void DSPFResultChainReader::cancelReading()
 void DSPFResultChainReader::requestCancelReading()
 {
     Base::MutexWrapper lock(m_mutex);
-    if (isRunning() && !m_cancelRequested) {
+    if ((getReaderOfThisThread() == this || isRunning()) && !m_cancelRequested) {
         traceInfo(L"Cancel reading");
         requestCancel();
     }
@@ -289,9 +293,30 @@ void DSPFResultChainReader::run()
 bool DSPFResultChainReader::readChain(ReaderCtx& context, const Base::String& fileName, int64_t position)
 {
     m_result->setReadStatus(ExpResult::rs_InProgress);
+    // While the chain is read, the set holds back the announcements of added bricklets until this reader
+    // sends them; whatever is left at the end goes out then.
+    struct HeldBackAnnouncements {
+        ExpResult& result;
+        explicit HeldBackAnnouncements(ExpResult& set) : result(set) { result.setHoldBackAnnouncements(true); }
+        ~HeldBackAnnouncements()
+        {
+            try {
+                while (result.announceNextHeldBack()) {
+                }
+            } catch (...) {
+                result.withdrawHeldBack();
+            }
+            result.setHoldBackAnnouncements(false);
+        }
+        HeldBackAnnouncements(const HeldBackAnnouncements&) = delete;
+        HeldBackAnnouncements& operator=(const HeldBackAnnouncements&) = delete;
+    };
+    const HeldBackAnnouncements heldBack(*m_result);
+    m_heldBackEnds.clear();
     bool ok = m_ready;
     bool endOfExperiment = false;
     bool prematureEnd = false;
+    Base::String failure;
     try {
         ok = openResultFile(context, fileName, position);
         while (ok && !endOfExperiment && !prematureEnd && !isCancelRequested()) {
@@ -305,6 +330,15 @@ bool DSPFResultChainReader::readChain(ReaderCtx& context, const Base::String& fi
                 break;
             }
             const ChunkKinds::KindOfChunk kind = ChunkKinds::getKind(id);
+            const bool brickletChunk = kind == ChunkKinds::chnk_Bricklet || kind == ChunkKinds::chnk_BrickletReference;
+            // A batch ends with its run of bricklet chunks, or when it is full.
+            if (!m_heldBackEnds.empty() && (!brickletChunk || m_heldBackEnds.size() >= announcementBatch)) {
+                announceBricklets();
+                // A cancel from a listener stops before the next chunk; a batch cut short goes on
+                // after the last bricklet announced.
+                continue;
+            }
+            const int64_t before = m_resumePosition;
             ok = dispatchChunk(kind, context, endOfExperiment);
             if (ok) {
                 m_resumePosition = m_currentFile->whereAmI();
@@ -313,23 +347,33 @@ bool DSPFResultChainReader::readChain(ReaderCtx& context, const Base::String& fi
                 logError(Base::Warning, text);
                 m_result->setStatus(text);
             }
+            if (brickletChunk) {
+                const size_t held = m_result->getHeldBackCount();
+                if (held > m_heldBackEnds.size()) {
+                    if (m_heldBackEnds.empty()) {
+                        m_heldBackStart = before;
+                    }
+                    m_heldBackEnds.push_back(m_resumePosition);
+                } else if (held < m_heldBackEnds.size()) {
+                    // The set announced them itself, before the removal of an older copy.
+                    m_heldBackEnds.clear();
+                }
+            }
         }
+        announceBricklets();
     } catch (const Base::Exception& exception) {
-        ok = false;
-        const Base::String text = L"Exception while processing " + m_currentFileName + L": " + exception.getMessage();
-        logError(Base::Error, text);
-        m_result->setStatus(text);
+        failure = L"Exception while processing " + m_currentFileName + L": " + exception.getMessage();
     } catch (const std::exception& exception) {
-        ok = false;
-        const Base::String text =
-            L"Exception while processing " + m_currentFileName + L": " + Base::String(exception.what(), true);
-        logError(Base::Error, text);
-        m_result->setStatus(text);
+        failure = L"Exception while processing " + m_currentFileName + L": " + Base::String(exception.what(), true);
     } catch (...) {
+        failure = L"Exception while processing " + m_currentFileName;
+    }
+    // The bricklets bound before the failure are announced first, as they were bound; a cancel among
+    // their announcements stops the read before the failure happened.
+    if (!failure.empty() && announceBrickletsAfterFailure()) {
         ok = false;
-        const Base::String text = L"Exception while processing " + m_currentFileName;
-        logError(Base::Error, text);
-        m_result->setStatus(text);
+        logError(Base::Error, failure);
+        m_result->setStatus(failure);
     }
 
     closeResultFile(context);
@@ -472,11 +516,70 @@ bool DSPFResultChainReader::readDataFile()
     }
     auto bricklet = std::make_unique<DSPFInChunkBricklet>();
     if (bricklet->readChunk(dataFile, readLevel)) {
+        // The removal of an older copy is announced at once: the bricklets before it go out first.
+        if (!m_heldBackEnds.empty() && m_result->mayReplaceOlderCopy(*bricklet) && !announceBricklets()) {
+            // Cut short: the read goes on from (or stops at) the end of the last bricklet announced.
+            return true;
+        }
         m_result->addBricklet(bricklet.release(), false);
         return true;
     }
     m_result->incrementMultipointBrickletCount();
     return false;
+}
+
+bool DSPFResultChainReader::announceBricklets()
+{
+    const size_t expected = m_heldBackEnds.size();
+    if (expected == 0) {
+        return true;
+    }
+    // A cancel asked for before the batch stops the read after it, as it would have stopped after the
+    // last of its chunks; one that comes from a listener of the batch stops it at that listener.
+    const bool cancelledBefore = isCancelRequested();
+    size_t announced = 0;
+    bool cut = false;
+    try {
+        while (m_result->announceNextHeldBack()) {
+            ++announced;
+            if (!cancelledBefore && isCancelRequested()) {
+                cut = true;
+                break;
+            }
+        }
+    } catch (...) {
+        // The bricklet whose announcement threw stays, as it did when the announcement followed its
+        // binding; the read failed before its chunk counted as read.
+        m_result->withdrawHeldBack();
+        m_resumePosition = announced == 0 ? m_heldBackStart : m_heldBackEnds[announced - 1];
+        m_heldBackEnds.clear();
+        throw;
+    }
+    // Fewer than bound: a listener cleared the set meanwhile; the read goes on after the last one announced.
+    cut = cut || announced < expected;
+    if (cut) {
+        m_result->withdrawHeldBack();
+        m_resumePosition = announced == 0 ? m_heldBackStart : m_heldBackEnds[announced - 1];
+        if (m_currentFile) {
+            m_currentFile->stepTo(m_resumePosition);
+        }
+    }
+    m_heldBackEnds.clear();
+    return !cut;
+}
+
+bool DSPFResultChainReader::announceBrickletsAfterFailure()
+{
+    try {
+        const bool cancelledBefore = isCancelRequested();
+        return announceBricklets() || cancelledBefore || !isCancelRequested();
+    } catch (const Base::Exception& exception) {
+        logError(Base::Error, exception.getMessage());
+    } catch (const std::exception& exception) {
+        logError(Base::Error, Base::String(exception.what(), true));
+    } catch (...) {
+    }
+    return true;
 }
 
 bool DSPFResultChainReader::skipChunk()

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace Base {
 class ThreadPoolThreadWrapper;
@@ -76,6 +77,12 @@ private:
     bool readDataFile();
     // Steps over the chunk: its header is read and its body passed by its length.
     bool skipChunk();
+    // Announces the bricklets bound since the last batch, in their order. False when a cancel that came
+    // during the announcements cut the batch short: the bricklets after the one announced last were
+    // taken out again, and the read stops where it would have stopped after that one.
+    bool announceBricklets();
+    // The same after a failure of the read: a listener's exception is logged, not passed on.
+    bool announceBrickletsAfterFailure();
 
     Base::String makeFilePath(const Base::String& fileName) const;
     // The file a failure concerns: the current one, or the first before any is open.
@@ -117,6 +124,10 @@ private:
     // The names of the files this chain has read, so that a chain that comes back to one stops.
     std::set<Base::String> m_visitedFiles;
     std::atomic<bool> m_finished{false};
+    // The file positions after the chunks of the bricklets whose announcements are held back, and the
+    // position before the first of them.
+    std::vector<int64_t> m_heldBackEnds;
+    int64_t m_heldBackStart = 0;
 };
 
 }  // namespace Store

@@ -212,6 +212,13 @@ Base::String ExpResult::getLogPrefix() const
 void ExpResult::clearData()
 {
     Hold hold(*this);
+    // Bricklets bound but not yet announced leave unannounced: no listener has heard of them.
+    while (m_heldBack.size() > m_heldBackNext) {
+        takeBackBricklet(m_heldBack.back());
+        m_heldBack.pop_back();
+    }
+    m_heldBack.clear();
+    m_heldBackNext = 0;
     forgetReferences();
     notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletsBeginClear, this));
     while (!m_bricklets.empty()) {
@@ -244,6 +251,8 @@ void ExpResult::discardAll()
     m_brickletSerials.clear();
     m_matchKeys.clear();
     m_removedBricklets.clear();
+    m_heldBack.clear();
+    m_heldBackNext = 0;
     m_index->clear();
 
     m_curMeta = nullptr;

@@ -168,7 +168,8 @@ protected:
     bool isESpExperiment() const;
     bool hasSPSRepetitions() const;
     bool hasForceCurveRepetitions() const;
-    void removeDoubleBricklets(BrickletDescriptor* added, bool skip);
+    // True when an older copy was removed (and announced).
+    bool removeDoubleBricklets(BrickletDescriptor* added, bool skip);
     void addToReferencedBricklets(const BrickletDescriptor* bricklet);
     void addToDependantBricklets(const BrickletDescriptor* bricklet);
 
@@ -287,6 +288,38 @@ private:
         KESTRELLE_REQUIRES(m_mutex);
     bool isCreatorVersion(const wchar_t* version) const KESTRELLE_REQUIRES(m_mutex);
 
+    // Announcements of added bricklets held back by the chain reader, so that a run of bricklets goes
+    // out in one batch. Each held-back bricklet keeps what its binding and the chunks after it until
+    // the next one may change, so that a batch cut short by a cancel leaves the set as a read that
+    // stopped after the last bricklet announced would have: the bricklets after it are taken back
+    // out unannounced.
+    struct LinkChange {
+        BrickletDescriptor* bricklet;
+        bool successor;
+        BrickletDescriptor* previous;
+    };
+    struct HeldBack {
+        BrickletDescriptor* bricklet = nullptr;
+        size_t statusCount = 0;
+        int32_t multipointCount = 0;
+        DSPFInChunkMarker* espRegionIndex = nullptr;
+        std::vector<PendingImageComment> pendingImageComments;
+        // The links that binding it replaced, to be put back when it is taken out again.
+        std::vector<LinkChange> replacedLinks;
+    };
+    // On while the chain reader collects a batch; when it goes off, nothing may be held back.
+    void setHoldBackAnnouncements(bool on);
+    size_t getHeldBackCount() const;
+    // Announces the next held-back bricklet; false when there is none left (the batch is over).
+    bool announceNextHeldBack();
+    // Takes the bricklets not yet announced back out of the set, and puts back what the set held
+    // after the last one announced.
+    void withdrawHeldBack();
+    // Whether binding the chunk might replace an older copy of its data file, which is announced at once.
+    bool mayReplaceOlderCopy(const DSPFInChunkBricklet& chunk) const;
+    void announceAllHeldBack() KESTRELLE_REQUIRES(m_mutex);
+    void takeBackBricklet(const HeldBack& heldBack) KESTRELLE_REQUIRES(m_mutex);
+
     // Marker handling.
     void dropMalformedMarker(const DSPFInChunkMarker* marker, const Base::String& message) KESTRELLE_REQUIRES(m_mutex);
     void forgetMarker(const DSPFInChunkMarker* marker) KESTRELLE_REQUIRES(m_mutex);
@@ -362,6 +395,12 @@ private:
     // costs the same in a large set as in a small one.
     const std::unique_ptr<BrickletIndex> m_index KESTRELLE_PT_GUARDED_BY(m_mutex);
     uint64_t m_nextSerial KESTRELLE_GUARDED_BY(m_mutex) = 1;
+    bool m_holdBackAnnouncements KESTRELLE_GUARDED_BY(m_mutex) = false;
+    // The last bricklets of m_bricklets, in list order; those before m_heldBackNext are announced.
+    std::vector<HeldBack> m_heldBack KESTRELLE_GUARDED_BY(m_mutex);
+    size_t m_heldBackNext KESTRELLE_GUARDED_BY(m_mutex) = 0;
+    // While a held-back bricklet is bound: where setLink notes the links it replaces.
+    std::vector<LinkChange>* m_replacedLinks KESTRELLE_GUARDED_BY(m_mutex) = nullptr;
     // Cleared by the registry that let go of it: its bricklets were announced then, and the set's
     // end announces them again only if new ones joined since.
     bool m_retired KESTRELLE_GUARDED_BY(m_mutex) = false;

@@ -173,6 +173,15 @@ void ExpResult::addBricklet(DSPFInChunkBricklet* chunk, bool skipDuplicateCheck)
     }
     const int dimensions = channelData->m_dimensions;
     const ExpParameters* parameters = getFrozenParameters(chunk);
+    // The links a held-back bricklet replaces, noted by setLink.
+    std::vector<LinkChange> replacedLinks;
+    struct NoteLinks {
+        std::vector<LinkChange>*& target;
+        ~NoteLinks() { target = nullptr; }
+    } noteLinks{m_replacedLinks};
+    if (m_holdBackAnnouncements) {
+        m_replacedLinks = &replacedLinks;
+    }
 
     // Until the descriptor is listed, a failure frees it and its chunk with nothing left pointing at them.
     auto owned = std::make_unique<BrickletDescriptor>();
@@ -193,6 +202,7 @@ void ExpResult::addBricklet(DSPFInChunkBricklet* chunk, bool skipDuplicateCheck)
         bricklet->setAxisParameters();
         axisParameters = bricklet->getSharedAxisParameters();
     }
+    bool removedOlder = false;
     try {
         // The chain reader skips the duplicate check exactly for the bricklets inside its result files.
         bricklet->setEmbedded(skipDuplicateCheck);
@@ -254,7 +264,7 @@ void ExpResult::addBricklet(DSPFInChunkBricklet* chunk, bool skipDuplicateCheck)
         // The older copy goes before the references are recorded: the result is the same as the
         // other way round (the older copy leaves every reference set), and the new descriptor is
         // not yet visible through the references while the removal is announced.
-        removeDoubleBricklets(bricklet, skipDuplicateCheck);
+        removedOlder = removeDoubleBricklets(bricklet, skipDuplicateCheck);
 
         Identity location;
         const bool hasLocation = findLocationReference(bricklet, location);
@@ -268,7 +278,114 @@ void ExpResult::addBricklet(DSPFInChunkBricklet* chunk, bool skipDuplicateCheck)
     }
     owned.release();
     ownedChunk.release();
+    // A bricklet that replaced an older copy is announced at once, as that removal was.
+    if (m_holdBackAnnouncements && !removedOlder) {
+        HeldBack heldBack;
+        heldBack.bricklet = bricklet;
+        // What the set holds after this binding: the state a read that stops after it leaves.
+        heldBack.statusCount = m_statusEntries.size();
+        heldBack.multipointCount = m_multipointBrickletCount;
+        heldBack.espRegionIndex = m_markerESpRegionIndex;
+        heldBack.pendingImageComments = m_pendingImageComments;
+        heldBack.replacedLinks = std::move(replacedLinks);
+        m_heldBack.push_back(std::move(heldBack));
+        return;
+    }
+    announceAllHeldBack();
     notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletAdded, bricklet));
+}
+
+void ExpResult::setHoldBackAnnouncements(bool on)
+{
+    Hold hold(*this);
+    m_holdBackAnnouncements = on;
+}
+
+size_t ExpResult::getHeldBackCount() const
+{
+    Hold hold(*this);
+    return m_heldBack.size() - m_heldBackNext;
+}
+
+bool ExpResult::announceNextHeldBack()
+{
+    Hold hold(*this);
+    if (m_heldBackNext >= m_heldBack.size()) {
+        m_heldBack.clear();
+        m_heldBackNext = 0;
+        return false;
+    }
+    BrickletDescriptor* const bricklet = m_heldBack[m_heldBackNext++].bricklet;
+    notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletAdded, bricklet));
+    return true;
+}
+
+void ExpResult::announceAllHeldBack()
+{
+    // A listener may clear the set meanwhile, and the held-back list with it.
+    while (m_heldBackNext < m_heldBack.size()) {
+        BrickletDescriptor* const bricklet = m_heldBack[m_heldBackNext++].bricklet;
+        notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletAdded, bricklet));
+    }
+    m_heldBack.clear();
+    m_heldBackNext = 0;
+}
+
+void ExpResult::withdrawHeldBack()
+{
+    Hold hold(*this);
+    while (m_heldBack.size() > m_heldBackNext) {
+        takeBackBricklet(m_heldBack.back());
+        m_heldBack.pop_back();
+    }
+    if (m_heldBackNext > 0) {
+        HeldBack& last = m_heldBack.back();
+        if (m_statusEntries.size() > last.statusCount) {
+            m_statusEntries.erase(m_statusEntries.begin() + static_cast<std::ptrdiff_t>(last.statusCount),
+                                  m_statusEntries.end());
+        }
+        m_multipointBrickletCount = last.multipointCount;
+        m_markerESpRegionIndex = last.espRegionIndex;
+        m_pendingImageComments = std::move(last.pendingImageComments);
+    }
+    m_heldBack.clear();
+    m_heldBackNext = 0;
+}
+
+void ExpResult::takeBackBricklet(const HeldBack& heldBack)
+{
+    BrickletDescriptor* const bricklet = heldBack.bricklet;
+    // Held-back bricklets are the last of the list, and nothing else takes one out.
+    if (m_bricklets.empty() || m_bricklets.back() != bricklet) {
+        return;
+    }
+    unlinkBricklet(bricklet);
+    for (auto change = heldBack.replacedLinks.rbegin(); change != heldBack.replacedLinks.rend(); ++change) {
+        if (change->successor) {
+            change->bricklet->setSuccessor(change->previous);
+        } else {
+            change->bricklet->setPredecessor(change->previous);
+        }
+        m_index->addLink(change->bricklet, change->previous);
+    }
+    m_index->remove(bricklet);
+    removeFromReferences(bricklet);
+    m_bricklets.pop_back();
+    m_brickletSerials.pop_back();
+    m_matchKeys.erase(m_bricklets.size());
+    std::unique_ptr<BaseChunk> chunk;
+    if (!m_chunks.empty() && m_chunks.back().get() == bricklet->getChunkBricklet()) {
+        chunk = std::move(m_chunks.back());
+        m_chunks.pop_back();
+    }
+    // The descriptor before its chunk, which it may still release a load on.
+    freeBricklet(std::unique_ptr<BrickletDescriptor>(bricklet));
+    if (chunk) {
+        Base::StdLock lock(m_freeMutex);
+        if (m_notifications > 0) {
+            m_keptDuringNotifications.push_back(std::shared_ptr<BaseChunk>(std::move(chunk)));
+        }
+    }
 }
 
 void ExpResult::appendBricklet(BrickletDescriptor* bricklet, DSPFInChunkBricklet* chunk, const Identity* location)
@@ -448,11 +565,17 @@ void ExpResult::linkRepetitions(BrickletDescriptor* bricklet)
 void ExpResult::setLink(BrickletDescriptor* predecessor, BrickletDescriptor* successor)
 {
     if (const BrickletDescriptor* old = predecessor->getSuccessor()) {
+        if (m_replacedLinks) {
+            m_replacedLinks->push_back({predecessor, true, const_cast<BrickletDescriptor*>(old)});
+        }
         m_index->removeLink(predecessor, old);
     }
     predecessor->setSuccessor(successor);
     m_index->addLink(predecessor, successor);
     if (const BrickletDescriptor* old = successor->getPredecessor()) {
+        if (m_replacedLinks) {
+            m_replacedLinks->push_back({successor, false, const_cast<BrickletDescriptor*>(old)});
+        }
         m_index->removeLink(successor, old);
     }
     successor->setPredecessor(predecessor);
@@ -505,26 +628,38 @@ bool ExpResult::isCreatorVersion(const wchar_t* version) const
     return m_curMeta && m_curMeta->getFileCreatorVersion().find(version) != Base::String::npos;
 }
 
-void ExpResult::removeDoubleBricklets(BrickletDescriptor* added, bool skip)
+bool ExpResult::mayReplaceOlderCopy(const DSPFInChunkBricklet& chunk) const
+{
+    Hold hold(*this);
+    const std::shared_ptr<const Base::String> fileSpec = chunk.getSharedFileSpec();
+    return isCreatorVersion(L"2.1") && fileSpec && m_index->getNewestWithFileSpec(*fileSpec) != nullptr;
+}
+
+bool ExpResult::removeDoubleBricklets(BrickletDescriptor* added, bool skip)
 {
     if (skip || !added) {
-        return;
+        return false;
     }
     Hold hold(*this);
     if (!isCreatorVersion(L"2.1")) {
-        return;
+        return false;
     }
     // Walking from the newest: the newest copy of the data file is removed unless a descriptor of
     // the same channel from another file comes first.
     const Base::String fileSpec = added->getFileSpec();
     BrickletDescriptor* older = m_index->getNewestWithFileSpec(fileSpec);
     if (!older) {
-        return;
+        return false;
     }
     const BrickletDescriptor* sameChannel =
         m_index->getNewestWithChannelName(added->getChunkBricklet()->getChannelName());
     if (sameChannel && m_index->isNewer(sameChannel, older)) {
-        return;
+        return false;
+    }
+    // The bricklets bound before go out first, in their order; their listeners may change the set.
+    if (m_heldBackNext < m_heldBack.size()) {
+        announceAllHeldBack();
+        return removeDoubleBricklets(added, skip);
     }
     // Out of the list, both reference maps and the links of its repetition neighbours, which
     // would otherwise keep pointing at it after it is freed.
@@ -544,6 +679,7 @@ void ExpResult::removeDoubleBricklets(BrickletDescriptor* added, bool skip)
                   Base::String(L"First occurrence of result data file ") + fileSpec + L" removed");
     freeBricklet(std::move(removed));
     notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletRemoved, fileSpec, this));
+    return true;
 }
 
 bool ExpResult::findLocationReference(const BrickletDescriptor* bricklet, Identity& location) const
