@@ -172,7 +172,9 @@ QString Application::getPlugInPath() const
 
 QString Application::getDefaultResultPath() const
 {
-    return m_loadManager != nullptr ? toQString(m_loadManager->getPath()) : QString();
+    // The preferences start without a result folder; the store's own path (where it last loaded
+    // from) is not a default the user chose.
+    return QString();
 }
 
 QString Application::getDefaultDatabasePath() const
