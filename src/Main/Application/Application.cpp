@@ -317,7 +317,7 @@ bool Application::queueFiles(const QStringList& paths)
 
 bool Application::isIdle() const
 {
-    QMutexLocker lock(const_cast<QMutex*>(&m_queueMutex));
+    QMutexLocker lock(&m_queueMutex);
     return m_folderQueue.isEmpty() && m_fileListQueue.isEmpty() && m_ownLoad.load() == 0 &&
         m_loadState.load() == Store::LoadState::ls_Ready && !m_exporting.load();
 }

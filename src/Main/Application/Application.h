@@ -152,7 +152,7 @@ private:
     Store::LoadManager* m_loadManager = nullptr;
     std::atomic<int> m_loadState{0};
 
-    QMutex m_queueMutex;
+    mutable QMutex m_queueMutex;
     QStringList m_folderQueue;
     QStringList m_fileListQueue;
     // A load that the queue started: 0 none, 1 started and not yet seen loading, 2 seen loading.

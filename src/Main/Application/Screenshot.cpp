@@ -30,7 +30,10 @@ void Screenshot::takeMessageBoxes(const QString& file)
                                                                : "Critical";
         QTextStream out(&boxes);
         out.setCodec("UTF-8");
-        out << name << '\t' << title << '\t' << text << '\n';
+        // One box a line: line breaks of the text are written as \n.
+        QString line = text;
+        line.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+        out << name << '\t' << title << '\t' << line << '\n';
     });
 }
 
