@@ -30,6 +30,7 @@ threaded_areas=(
     Export        # the session's exports on pool threads, cancelled and waited for
     Processing    # processor threads constructing and running bricklet processors at once
     BrickletWalk  # the session's loads waited for while the store loads on pool threads
+    Application   # the program's load queue and exports fed from the store's and the export's threads
 )
 
 build_dir="$KESTRELLE_ROOT/build-tsan"

@@ -12,6 +12,11 @@ Launcher::Launcher(String program, String arguments) : m_program(std::move(progr
 {
 }
 
+Launcher::Launcher(String program, std::vector<String> arguments)
+    : m_program(std::move(program)), m_argumentVector(std::move(arguments)), m_hasArgumentVector(true)
+{
+}
+
 Launcher::~Launcher()
 {
     if (m_task != nullptr) {
@@ -36,7 +41,12 @@ void Launcher::launch(bool wait)
 {
     void* task = nullptr;
     try {
-        task = launchExternalTask(quoteProgram(m_program), m_arguments, m_visible, wait);
+        if (m_hasArgumentVector) {
+            std::vector<std::wstring> arguments(m_argumentVector.begin(), m_argumentVector.end());
+            task = launchExternalTaskWithArguments(m_program, std::move(arguments), m_visible, wait);
+        } else {
+            task = launchExternalTask(quoteProgram(m_program), m_arguments, m_visible, wait);
+        }
     } catch (const std::exception& error) {
         throw Exception(String(error.what(), true));
     }

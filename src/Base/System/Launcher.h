@@ -3,6 +3,8 @@
 
 #include "Base/Core/String.h"
 
+#include <vector>
+
 namespace Base {
 
 // Starts another program. The arguments are split as a Windows command line is ("..." groups
@@ -10,6 +12,9 @@ namespace Base {
 class Launcher {
 public:
     Launcher(String program, String arguments);
+    // Hands each argument to the program exactly as given: no splitting and no quoting, so a
+    // path with blanks or quotes arrives whole.
+    Launcher(String program, std::vector<String> arguments);
     ~Launcher();
 
     Launcher(const Launcher&) = delete;
@@ -23,6 +28,8 @@ public:
 private:
     String m_program;
     String m_arguments;
+    std::vector<String> m_argumentVector;
+    bool m_hasArgumentVector = false;
     bool m_visible = true;
     void* m_task = nullptr;
 };

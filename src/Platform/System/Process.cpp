@@ -267,16 +267,10 @@ std::wstring getApplicationProcesses(void** handle)
     return std::wstring();
 }
 
-void* launchExternalTask(std::wstring program, std::wstring arguments, bool, bool wait)
+namespace {
+
+void* launchWords(const std::wstring& commandLine, std::vector<std::string> words, bool wait)
 {
-    const std::wstring commandLine = program + L" " + arguments;
-    if (commandLine.size() >= maxCommandLine) {
-        throw std::runtime_error("Command line >" + PlatformText::toAnsi(commandLine) + "< too large for execution");
-    }
-    std::vector<std::string> words;
-    for (const std::wstring& word : splitCommandLine(commandLine)) {
-        words.push_back(PlatformText::toUtf8(word));
-    }
     pid_t child = 0;
     int error = words[0].empty() ? ENOENT : spawn(words, child);
     if (error == ENOENT && words[0].size() > 4 && ::strcasecmp(words[0].c_str() + words[0].size() - 4, ".exe") == 0) {
@@ -298,6 +292,38 @@ void* launchExternalTask(std::wstring program, std::wstring arguments, bool, boo
         }
     }
     return nullptr;
+}
+
+void checkLength(const std::wstring& commandLine)
+{
+    if (commandLine.size() >= maxCommandLine) {
+        throw std::runtime_error("Command line >" + PlatformText::toAnsi(commandLine) + "< too large for execution");
+    }
+}
+
+}  // namespace
+
+void* launchExternalTask(std::wstring program, std::wstring arguments, bool, bool wait)
+{
+    const std::wstring commandLine = program + L" " + arguments;
+    checkLength(commandLine);
+    std::vector<std::string> words;
+    for (const std::wstring& word : splitCommandLine(commandLine)) {
+        words.push_back(PlatformText::toUtf8(word));
+    }
+    return launchWords(commandLine, std::move(words), wait);
+}
+
+void* launchExternalTaskWithArguments(std::wstring program, std::vector<std::wstring> arguments, bool, bool wait)
+{
+    std::wstring commandLine = program;
+    std::vector<std::string> words{PlatformText::toUtf8(program)};
+    for (const std::wstring& argument : arguments) {
+        commandLine += L" " + argument;
+        words.push_back(PlatformText::toUtf8(argument));
+    }
+    checkLength(commandLine);
+    return launchWords(commandLine, std::move(words), wait);
 }
 
 void freeTask(void*)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 // Processes, time and system identity of the operating-system layer.
 
@@ -34,6 +35,11 @@ std::wstring getApplicationProcesses(void** handle);
 // Throws std::runtime_error (texts in the ANSI code page) for an overlong command line or a
 // program that cannot be started.
 void* launchExternalTask(std::wstring program, std::wstring arguments, bool visible, bool wait);
+// The same with the arguments given one by one: each reaches the program exactly as given
+// (blanks and quotes included), without any splitting. The length limit applies to the program
+// and the arguments joined with blanks.
+void* launchExternalTaskWithArguments(std::wstring program, std::vector<std::wstring> arguments, bool visible,
+                                      bool wait);
 void freeTask(void* task);
 
 #endif

@@ -31,6 +31,38 @@ TEST(LauncherTest, ProgramGetsTheArgumentsWithoutAShell)
     EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
+TEST(LauncherTest, ArgumentVectorReachesTheProgramUnsplit)
+{
+    TemporaryFolder folder;
+    const std::string out = folder.file("vector args.txt");
+    // Blanks, both quote characters, backslashes before quotes, shell syntax and an empty
+    // argument: every one must arrive exactly as given, one per argument.
+    const std::vector<std::string> arguments = {"a b", "\"q\"", "it's", "back\\\"slash", "$HOME;x", "", "-d"};
+    std::vector<Base::String> wideArguments{wide("write"), wide(out)};
+    std::string expected;
+    for (const std::string& argument : arguments) {
+        wideArguments.push_back(wide(argument));
+        expected += argument + "\n";
+    }
+    Base::Launcher launcher(wide(SYSTEM_CHILD), wideArguments);
+    launcher.launch(true);
+    EXPECT_EQ(readTextFile(out), expected);
+}
+
+TEST(LauncherTest, ArgumentVectorLongerThanTheCommandLineLimitIsRefused)
+{
+    TemporaryFolder folder;
+    const std::string out = folder.file("never.txt");
+    Base::Launcher launcher(wide(SYSTEM_CHILD),
+                            std::vector<Base::String>{wide("write"), wide(out), Base::String(8192, L'x')});
+    EXPECT_TRUE(throwsWith<Base::Exception>([&] { launcher.launch(true); },
+                                            [](const Base::Exception& e) {
+                                                EXPECT_NE(e.getMessage().find(L"too large for execution"),
+                                                          Base::String::npos);
+                                            }));
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 TEST(LauncherTest, ProgramPathWithABlankIsStartedWhole)
 {
     TemporaryFolder folder;

@@ -1,0 +1,94 @@
+#include "Main/Application/ProgramRun.h"
+
+#include "Base/Config/Configuration.h"
+#include "Base/Core/Exception.h"
+#include "Base/Faults/FaultTranslator.h"
+#include "Base/Logging/LogManager.h"
+#include "Base/Names/UserManager.h"
+#include "Main/Application/Application.h"
+#include "Main/Application/MainLog.h"
+#include "Main/Application/Screenshot.h"
+
+#include <QWidget>
+
+#include <iostream>
+#include <memory>
+
+namespace Main {
+
+namespace {
+
+// Stands for the main window until it lands: a plain window titled "Kestrelle".
+std::unique_ptr<QWidget> makeMainWindow()
+{
+    auto window = std::make_unique<QWidget>();
+    window->setObjectName(QStringLiteral("MainWindow"));
+    window->setWindowTitle(QStringLiteral("Kestrelle"));
+    window->resize(800, 600);
+    return window;
+}
+
+// Before Qt exists, messages go to the standard error.
+void reportEarly(const std::wstring& text)
+{
+    std::cerr << Base::String(text).getString(false) << std::endl;
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv)
+{
+    Base::installFaultTranslator();
+    // Floating-point traps stay masked: Qt expects them masked, and the system checks explicitly
+    // where a trap was relied on.
+
+    try {
+        Base::LogManager& logManager = Base::LogManager::getInstance();
+        logManager.finalizeInit();
+        logManager.postInit();
+    } catch (const Base::Exception& exception) {
+        reportEarly(L"Could not initialise logging facility.\nReason: " + exception.getMessage() + L"\n");
+    }
+
+    const Base::String userName =
+        Base::Configuration::getInstance().getStringValue(L"Debug.AutoLogin.Username", L"default");
+    try {
+        const Base::String password =
+            Base::Configuration::getInstance().getStringValue(L"Debug.AutoLogin.Password", Base::String());
+        Base::UserManager::getInstance().login(userName, password);
+    } catch (const Base::InvalidLoginException&) {
+        const Base::String text = L"Login process failed for username >" + userName + L"<";
+        BASE_ERRLOG(getPackageName(), Base::Error, text);
+        reportEarly(text);
+        Base::LogManager::getInstance().finalizeLogging();
+        return 1;
+    }
+
+    const QtMessageHandler previousHandler = qInstallMessageHandler(&qtMessageHandler);
+
+    const QString screenshot = Screenshot::requestedFile();
+    if (!screenshot.isEmpty()) {
+        Screenshot::takeMessageBoxes(screenshot);
+    }
+
+    int exitCode = 0;
+    {
+        Application application(argc, argv);
+        if (application.readCommandLine(argc, argv)) {
+            std::unique_ptr<QWidget> window = makeMainWindow();
+            window->show();
+            if (!screenshot.isEmpty()) {
+                Screenshot::scheduleCapture(application, *window, screenshot);
+            }
+            exitCode = Application::exec();
+        } else {
+            application.showUsage();
+        }
+
+        qInstallMessageHandler(previousHandler);
+        Base::LogManager::getInstance().finalizeLogging();
+    }
+    return exitCode;
+}
+
+}  // namespace Main

@@ -1,0 +1,72 @@
+#include "Main/Application/Screenshot.h"
+
+#include "Main/Application/Application.h"
+#include "Main/Application/MessageBoxes.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QFile>
+#include <QPixmap>
+#include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+
+namespace Main {
+
+QString Screenshot::requestedFile()
+{
+    return qEnvironmentVariable("KESTRELLE_SCREENSHOT");
+}
+
+void Screenshot::takeMessageBoxes(const QString& file)
+{
+    setMessageBoxHandler([file](MessageBoxKind kind, const QString& title, const QString& text) {
+        QFile boxes(file + QStringLiteral(".boxes"));
+        if (!boxes.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            return;
+        }
+        const char* name = kind == MessageBoxKind::Information ? "Information"
+            : kind == MessageBoxKind::Warning                  ? "Warning"
+                                                               : "Critical";
+        QTextStream out(&boxes);
+        out.setCodec("UTF-8");
+        // One box a line: line breaks of the text are written as \n.
+        QString line = text;
+        line.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+        out << name << '\t' << title << '\t' << line << '\n';
+    });
+}
+
+void Screenshot::scheduleCapture(Application& application, QWidget& window, const QString& file)
+{
+    // A poll, not a one-off: the queued loads end on the store's threads, and the application is
+    // idle only once their last state has reached it.
+    auto* poll = new QTimer(&application);
+    poll->setInterval(50);
+    QObject::connect(poll, &QTimer::timeout, &application, [&application, &window, file, poll] {
+        if (!application.isIdle()) {
+            return;
+        }
+        poll->stop();
+        // Once more through the loop, so that what the last state caused is painted.
+        QTimer::singleShot(0, &application,
+                           [&application, &window, file] { application.exit(capture(window, file) ? 0 : 1); });
+    });
+    poll->start();
+}
+
+bool Screenshot::capture(QWidget& window, const QString& file)
+{
+    QFile rows(file + QStringLiteral(".rows"));
+    if (rows.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QTextStream out(&rows);
+        out.setCodec("UTF-8");
+        for (const QAbstractItemView* view : window.findChildren<QAbstractItemView*>()) {
+            const int count = view->model() != nullptr ? view->model()->rowCount() : 0;
+            out << view->objectName() << ' ' << count << '\n';
+        }
+    }
+    return window.grab().save(file, "PNG");
+}
+
+}  // namespace Main

@@ -1,0 +1,278 @@
+// The application object: its settings file, the state a late receiver starts from, the command
+// line and the usage box, what notify does with an exception, Qt's messages in the log, and where
+// the command server's start and stop lie in the application's life.
+#include "ApplicationFixture.h"
+
+#include "Base/Core/Exception.h"
+#include "Base/Logging/LogManager.h"
+#include "Main/Application/MainLog.h"
+
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSettings>
+#include <QStyle>
+#include <QTimer>
+#include <QWidget>
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+TEST_F(ApplicationTest, SettingsStartFromTheDefaultsAndReachTheIniFileOfTheProduct)
+{
+    const std::string ini = MainTestEnvironment::applicationDataFolder() + "/Kestrelle.ini";
+    std::filesystem::remove(ini);
+    {
+        Main::Application& application = makeApplication();
+        EXPECT_EQ(application.getSettingsValue("Preferences/ResultPath", "none").toString(), "none");
+        EXPECT_EQ(application.getSettings()->fileName().toStdString(), ini);
+        application.setSettingsValue("Preferences/ResultPath", "/data/run 1");
+        application.setSettingsValue("MainWindow/Size", 640);
+    }
+    m_application.reset();
+    QSettings written(QString::fromStdString(ini), QSettings::IniFormat);
+    EXPECT_EQ(written.value("Preferences/ResultPath").toString(), "/data/run 1");
+    EXPECT_EQ(written.value("MainWindow/Size").toInt(), 640);
+
+    // A later run reads what the earlier one left.
+    Main::Application& next = makeApplication();
+    EXPECT_EQ(next.getSettingsValue("Preferences/ResultPath", "none").toString(), "/data/run 1");
+}
+
+TEST_F(ApplicationTest, QueriesAnswerForTheSessionAndTheStore)
+{
+    Main::Application& application = makeApplication();
+    EXPECT_EQ(application.objectName(), "Application");
+    EXPECT_EQ(Main::Application::instance(), &application);
+    EXPECT_TRUE(application.hasPlugIns());
+    EXPECT_EQ(application.getDefaultExporter(), "Duduvarur");
+    EXPECT_TRUE(application.getDefaultResultPath().isEmpty());
+    EXPECT_TRUE(application.getDefaultExportPath().isEmpty());
+    EXPECT_TRUE(application.getDefaultDatabaseName().isEmpty());
+    EXPECT_EQ(application.getDefaultDatabasePath().toStdString(), MainTestEnvironment::applicationDataFolder());
+    EXPECT_EQ(application.getLoadState(), 2);
+    EXPECT_FALSE(application.isExporting());
+    EXPECT_EQ(QApplication::style()->objectName().toLower(), "fusion");
+}
+
+TEST_F(ApplicationTest, ALateReceiverGetsTheCurrentStatesAfterItHasConnected)
+{
+    Main::Application& application = makeApplication();
+    std::vector<std::string> received;
+    QObject receiver;
+    QObject::connect(&application, &Main::Application::sig_loadStateChanged, &receiver,
+                     [&](int state, const QString& name) {
+                         received.push_back("load " + std::to_string(state) + " " + name.toStdString());
+                     });
+    QObject::connect(&application, &Main::Application::sig_exportStateChanged, &receiver, [&](int type, int percent) {
+        received.push_back("export " + std::to_string(type) + " " + std::to_string(percent));
+    });
+    // Posted, never emitted from inside the connection.
+    EXPECT_TRUE(received.empty());
+    // The fixture's own receivers connected earlier: each connection posts the state once more.
+    ASSERT_TRUE(serveUntil([&] { return received.size() >= 3; }));
+    EXPECT_THAT(received, ElementsAre("load 2 LoadManager ready", "load 2 LoadManager ready", "export 1 0"));
+}
+
+struct CommandLineCase {
+    std::vector<std::string> arguments;
+    bool showWindow;
+    std::vector<std::string> invalid;
+};
+
+TEST_F(ApplicationTest, CommandLineQueuesPathsOrExplainsTheSyntax)
+{
+    const std::string folder = writeSampleFolder("run");
+    const std::string file = folder + "/Sample-Chain1_0001.zelb";
+    const CommandLineCase cases[] = {
+        {{"-help"}, false, {}},
+        {{"-x"}, false, {"-x"}},
+        {{"-HELP"}, false, {"-HELP"}},
+        {{"/no/such/path"}, false, {"/no/such/path"}},
+        {{"-help", "-x", folder, "/missing"}, false, {"-x", "/missing"}},
+        {{file, folder}, true, {}},
+        {{}, true, {}},
+    };
+    for (const CommandLineCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        m_boxes.clear();
+        Main::Application& application = makeApplication();
+        std::vector<std::string> storage{"kestrelle"};
+        storage.insert(storage.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<char*> argv;
+        for (std::string& argument : storage) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+
+        EXPECT_EQ(application.readCommandLine(static_cast<int>(storage.size()), argv.data()), c.showWindow);
+        if (c.showWindow) {
+            ASSERT_TRUE(serveUntilIdle());
+            EXPECT_TRUE(m_boxes.empty());
+            continue;
+        }
+        // Nothing is queued when the command line is refused.
+        EXPECT_TRUE(application.isIdle());
+        EXPECT_THAT(journal(), testing::Not(testing::Contains(HasSubstr("status"))));
+        application.showUsage();
+        ASSERT_EQ(m_boxes.size(), 1u);
+        const RecordedBox& box = m_boxes[0];
+        EXPECT_EQ(box.kind, c.invalid.empty() ? Main::MessageBoxKind::Information : Main::MessageBoxKind::Critical);
+        EXPECT_EQ(box.title, "Kestrelle");
+        std::string messages;
+        for (const std::string& argument : c.invalid) {
+            messages += "- Invalid qualifier '" + argument + "'\n";
+        }
+        const std::string tail =
+            "\nKestrelle command line syntax:\n\nKestrelle [-help] {<file-spec> [ <file-spec>]}\n\n";
+        EXPECT_EQ(box.text.substr(0, 19), "\nKestrelle Version ");
+        EXPECT_THAT(box.text, HasSubstr("\nCopyright (C) Kestrelle Instruments\n"));
+        if (messages.empty()) {
+            EXPECT_THAT(box.text, testing::EndsWith(")\nCopyright (C) Kestrelle Instruments\n" + tail));
+        } else {
+            EXPECT_THAT(box.text, testing::EndsWith("Instruments\n\n" + messages + "\n" + tail));
+        }
+        m_application.reset();
+    }
+}
+
+TEST_F(ApplicationTest, AFileAndAFolderOnTheCommandLineLoadTheFolderFirst)
+{
+    const std::string folder = writeSampleFolder("folder");
+    const std::string other = writeSampleFolder("other");
+    const std::string file = other + "/Sample-Chain1_0001.zelb";
+    Main::Application& application = makeApplication();
+    std::string program = "kestrelle";
+    std::string fileArgument = file;
+    std::string folderArgument = folder;
+    char* argv[] = {program.data(), fileArgument.data(), folderArgument.data(), nullptr};
+    ASSERT_TRUE(application.readCommandLine(3, argv));
+    ASSERT_TRUE(serveUntilIdle());
+    std::vector<std::string> statuses;
+    for (const std::string& entry : journal()) {
+        if (entry.rfind("status", 0) == 0) {
+            statuses.push_back(entry);
+        }
+    }
+    EXPECT_THAT(statuses,
+                ElementsAre("status Loading folder '" + folder + "' 2000", "status Loading file '" + file + "' 2000"));
+}
+
+TEST_F(ApplicationTest, AnExceptionOutOfAnEventIsLoggedAndEndsTheLoopWithOne)
+{
+    m_log.setLevel(Base::Trace, Main::getPackageName(), Base::Error);
+    Main::Application& application = makeApplication();
+    // A slot that throws while the button's mouse press is handled.
+    QPushButton button;
+    button.setObjectName("Thrower");
+    QObject::connect(&button, &QPushButton::pressed, [] { throw Base::Exception(L"The slot broke"); });
+    QTimer::singleShot(0, &button, [&button] {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&button, &press);
+    });
+    EXPECT_EQ(application.exec(), 1);
+    EXPECT_THAT(m_log.getErrlogMessages(Base::Error), Contains("MainThread experienced bugcheck: 'The slot broke'"));
+    EXPECT_THAT(m_log.getTraceMessages(Base::Error),
+                Contains("Application::catch(Base::Exception) - Receiver object: <Thrower> , Receiver object class : "
+                         "<QPushButton> , Event: <" +
+                         std::to_string(static_cast<int>(QEvent::MouseButtonPress)) + ">"));
+}
+
+TEST_F(ApplicationTest, QtMessagesReachTheLogByTheirType)
+{
+    m_log.setLevel(Base::Trace, Qt::getPackageName(), Base::Success);
+    m_log.setLevel(Base::Errlog, Qt::getPackageName(), Base::Success);
+    struct Case {
+        QtMsgType type;
+        const char* text;
+        bool errlog;
+        Base::LogLevel level;
+    };
+    const Case cases[] = {{QtDebugMsg, "a debug message", false, Base::Info},
+                          {QtWarningMsg, "a warning message", false, Base::Warning},
+                          {QtCriticalMsg, "a critical message", true, Base::Error},
+                          {QtInfoMsg, "an info message", false, Base::Success}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Main::qtMessageHandler(c.type, QMessageLogContext(), QString(c.text));
+        EXPECT_THAT(c.errlog ? m_log.getErrlogMessages(c.level) : m_log.getTraceMessages(c.level), Contains(c.text));
+    }
+    // From a worker thread, through Qt's own routing.
+    const QtMessageHandler previous = qInstallMessageHandler(&Main::qtMessageHandler);
+    std::thread worker([] { qWarning("warned on a worker thread"); });
+    worker.join();
+    qInstallMessageHandler(previous);
+    EXPECT_THAT(m_log.getTraceMessages(Base::Warning), Contains("warned on a worker thread"));
+    bool underQt = false;
+    for (const std::string& line : m_log.getTraceLines()) {
+        underQt = underQt ||
+            (line.find("warned on a worker thread") != std::string::npos && line.find("Qt") != std::string::npos);
+    }
+    EXPECT_TRUE(underQt);
+}
+
+// Stands for the command server: notes when it listens and stops, and hands a list over from a
+// thread of its own, as a list sent by another program arrives.
+class RecordingServer : public Main::CommandServerControl {
+public:
+    explicit RecordingServer(std::function<void(const std::string&)> note) : m_note(std::move(note)) { }
+    void start() override { m_note("server listens"); }
+    void stop() override { m_note("server stopped"); }
+
+private:
+    std::function<void(const std::string&)> m_note;
+};
+
+TEST_F(ApplicationTest, TheServerListensBeforeTheFirstLoadAndListsFromItsThreadLoadOnTheApplicationsThread)
+{
+    const std::string folder = writeSampleFolder("first");
+    const std::string sent = writeSampleFolder("sent");
+    std::vector<std::string> order;
+    std::mutex orderMutex;
+    auto noteOrder = [&](const std::string& entry) {
+        std::lock_guard<std::mutex> lock(orderMutex);
+        order.push_back(entry);
+    };
+    Main::Application::setCommandServerFactory([&] { return std::make_unique<RecordingServer>(noteOrder); });
+    std::string program = "kestrelle";
+    std::string folderArgument = folder;
+    char* argv[] = {program.data(), folderArgument.data(), nullptr};
+    int argc = 2;
+    m_application = std::make_unique<Main::Application>(argc, argv);
+    Main::Application::setCommandServerFactory(nullptr);
+    Main::Application& application = *m_application;
+    const QThread* guiThread = QThread::currentThread();
+    bool startedOnGuiThread = true;
+    bool loading = false;
+    QObject::connect(
+        &application, &Main::Application::sig_loadStateChanged, &application,
+        [&](int state, const QString&) {
+            // The store may announce one load's "Loading" more than once.
+            if (state == 4 && !loading) {
+                noteOrder("load starts");
+            }
+            loading = state != 2;
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        &application, &Main::Application::statusMessage, &application,
+        [&](const QString&, int) { startedOnGuiThread = startedOnGuiThread && QThread::currentThread() == guiThread; },
+        Qt::DirectConnection);
+    ASSERT_TRUE(application.readCommandLine(argc, argv));
+    const std::string list = sent + "/Sample-Chain1_0001.zelb";
+    std::thread server([&] { EXPECT_TRUE(application.queueFileList(QString::fromStdString(list))); });
+    server.join();
+    ASSERT_TRUE(serveUntilIdle());
+    m_application.reset();
+    EXPECT_TRUE(startedOnGuiThread);
+    EXPECT_THAT(order, ElementsAre("server listens", "load starts", "load starts", "server stopped"));
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// The load queue against the real store and folders of the sample-data tool: folders before file
+// lists, one load after another, the warnings of folders that cannot be loaded.
+#include "ApplicationFixture.h"
+
+#include "Base/Logging/LogManager.h"
+#include "Main/Application/MainLog.h"
+
+#include <gmock/gmock.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+// The entries of one kind; a state repeated at once counts once (the store may announce "Loading"
+// more than once per load).
+std::vector<std::string> entriesStarting(const std::vector<std::string>& journal, const std::string& prefix)
+{
+    std::vector<std::string> found;
+    for (const std::string& entry : journal) {
+        if (entry.rfind(prefix, 0) == 0 && (prefix != "state" || found.empty() || found.back() != entry)) {
+            found.push_back(entry);
+        }
+    }
+    return found;
+}
+
+TEST_F(ApplicationTest, EntriesLoadOneAfterAnotherFoldersFirst)
+{
+    const std::string first = writeSampleFolder("first", 2);
+    const std::string second = writeSampleFolder("second");
+    const std::string files = writeSampleFolder("files", 3);
+    const std::string list =
+        files + "/Sample-Chain1_0001.zelb;" + files + "/Sample-Chain2_0001.zelb;" + files + "/Sample-Chain3_0001.zelb";
+    Main::Application& application = makeApplication();
+
+    // The first folder starts at once; the file list and the second folder wait for it, and the
+    // folder goes before the list queued ahead of it.
+    EXPECT_TRUE(application.queueFolder(QString::fromStdString(first)));
+    EXPECT_TRUE(application.queueFiles({QString::fromStdString(files + "/Sample-Chain1_0001.zelb"),
+                                        QString::fromStdString(files + "/Sample-Chain2_0001.zelb"),
+                                        QString::fromStdString(files + "/Sample-Chain3_0001.zelb")}));
+    EXPECT_TRUE(application.queueFolder(QString::fromStdString(second)));
+    ASSERT_TRUE(serveUntilIdle());
+
+    EXPECT_THAT(entriesStarting(journal(), "status"),
+                ElementsAre("status Loading folder '" + first + "' 2000", "status Loading folder '" + second + "' 2000",
+                            "status Loading file '" + list + "' 2000"));
+    // Each load has ended before the next starts: a load started over a running one would end "Aborted" (7).
+    const std::vector<std::string> states = entriesStarting(journal(), "state");
+    EXPECT_THAT(states,
+                ElementsAreArray({"state 4", "state 6", "state 2", "state 4", "state 6", "state 2", "state 4",
+                                  "state 6", "state 2"}));
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(ApplicationTest, FoldersThatCannotBeLoadedAreExplainedAndNothingIsQueued)
+{
+    m_log.setLevel(Base::Errlog, Main::getPackageName(), Base::Warning);
+    const std::string empty = m_data.file("a&b empty");
+    std::filesystem::create_directories(empty);
+    const std::string missing = m_data.file("a&b <gone>");
+    struct Case {
+        std::string folder;
+        bool result;
+        std::string text;
+    };
+    const Case cases[] = {
+        {empty, true, "The directory " + empty + " does not contain QUORVEX result files."},
+        // Rich text: the folder's name shows as written.
+        {missing, false,
+         "Cannot read from " + m_data.file("a&amp;b &lt;gone&gt;") +
+             "<p>No such file or directory: " + m_data.file("a&amp;b &lt;gone&gt;") + "."},
+    };
+    Main::Application& application = makeApplication();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        m_boxes.clear();
+        EXPECT_EQ(application.queueFolder(QString::fromStdString(c.folder)), c.result);
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0].kind, Main::MessageBoxKind::Warning);
+        EXPECT_EQ(m_boxes[0].title, "Load Folder Contents");
+        EXPECT_EQ(m_boxes[0].text, c.text);
+        EXPECT_THAT(m_log.getErrlogMessages(Base::Warning), Contains("Application: " + c.text));
+        EXPECT_TRUE(application.isIdle());
+    }
+    EXPECT_FALSE(application.queueFolder(QString()));
+    EXPECT_FALSE(application.queueFolders({}));
+    EXPECT_FALSE(application.queueFileList(QString()));
+    EXPECT_TRUE(entriesStarting(journal(), "status").empty());
+}
+
+TEST_F(ApplicationTest, AnUnreadableFolderIsExplained)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser reads every folder";
+    }
+    const std::string locked = m_data.file("locked");
+    std::filesystem::create_directories(locked);
+    ::chmod(locked.c_str(), 0);
+    Main::Application& application = makeApplication();
+    EXPECT_FALSE(application.queueFolder(QString::fromStdString(locked)));
+    ::chmod(locked.c_str(), 0700);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, "Cannot read from " + locked + "<p>Access denied.");
+}
+
+TEST_F(ApplicationTest, AFolderDeletedBeforeItsTurnIsExplainedAndTheNextEntryStillLoads)
+{
+    const std::string first = writeSampleFolder("first");
+    const std::string deleted = writeSampleFolder("deleted");
+    const std::string last = writeSampleFolder("last");
+    Main::Application& application = makeApplication();
+    // Nothing is served between these calls: the first load is running or its end not yet seen.
+    ASSERT_TRUE(application.queueFolder(QString::fromStdString(first)));
+    ASSERT_TRUE(application.queueFolder(QString::fromStdString(deleted)));
+    ASSERT_TRUE(application.queueFolder(QString::fromStdString(last)));
+    std::filesystem::remove_all(deleted);
+    ASSERT_TRUE(serveUntilIdle());
+
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, "Cannot read from " + deleted + "<p>No such file or directory: " + deleted + ".");
+    EXPECT_THAT(entriesStarting(journal(), "status"),
+                ElementsAre("status Loading folder '" + first + "' 2000",
+                            "status Loading folder '" + deleted + "' 2000",
+                            "status Loading folder '" + last + "' 2000"));
+    EXPECT_THAT(entriesStarting(journal(), "state"),
+                ElementsAre("state 4", "state 6", "state 2", "state 4", "state 6", "state 2"));
+}
+
+TEST_F(ApplicationTest, CancelLoadReturnsAtOnceWhenNothingLoadsAndTheQueueGoesOn)
+{
+    const std::string first = writeSampleFolder("first", 3);
+    const std::string next = writeSampleFolder("next");
+    Main::Application& application = makeApplication();
+    application.cancelLoad();
+    ASSERT_TRUE(application.queueFolder(QString::fromStdString(first)));
+    ASSERT_TRUE(application.queueFolder(QString::fromStdString(next)));
+    int served = 0;
+    application.setCancelWaitService([&served] { ++served; });
+    application.cancelLoad();
+    ASSERT_TRUE(serveUntilIdle());
+    // The cancelled load or the whole first one, then the next folder all the same.
+    EXPECT_THAT(entriesStarting(journal(), "status"),
+                ElementsAre("status Loading folder '" + first + "' 2000", "status Loading folder '" + next + "' 2000"));
+    const std::vector<std::string> states = entriesStarting(journal(), "state");
+    ASSERT_GE(states.size(), 6u);
+    EXPECT_THAT(std::vector<std::string>(states.end() - 3, states.end()), ElementsAre("state 4", "state 6", "state 2"));
+}
+
+}  // namespace
