@@ -89,9 +89,11 @@ void RatingWidget::setPixmapNameUnfilled(const QString& name)
     stars().unfilled = std::make_unique<QPixmap>(name);
 }
 
-void RatingWidget::mousePressEvent(QMouseEvent*)
+void RatingWidget::mousePressEvent(QMouseEvent* event)
 {
+    // The star under the pointer is taken at once, so that a click without a move picks it.
     selecting = true;
+    mouseMoveEvent(event);
 }
 
 void RatingWidget::mouseReleaseEvent(QMouseEvent*)
