@@ -45,6 +45,9 @@ struct Axis {
     std::wstring unit = L"m";
     // Whether the CCS holds the axis's scan values.
     bool scanValues = true;
+    // The table sets the axis carries, each with the position in Spec::axes of the axis it applies
+    // to; none: one set over all clocks of the axis itself.
+    std::vector<std::pair<int, std::vector<Store::ChunkCCS::Triplet>>> tableSets = {};
 };
 
 struct Parameter {
@@ -201,10 +204,18 @@ private:
             description.m_scanFunctionTypeName = axis.scanFunction;
             description.m_numberOfClocks = axis.clocks;
             description.m_numberOfIterations = 1;
-            Store::ChunkCCS::TableSet tableSet;
-            tableSet.m_triggerAxisID = description.m_axisID;
-            tableSet.m_triplets.push_back(Store::ChunkCCS::Triplet{0, axis.clocks - 1, 1});
-            description.m_tableSets.push_back(tableSet);
+            if (axis.tableSets.empty()) {
+                Store::ChunkCCS::TableSet tableSet;
+                tableSet.m_triggerAxisID = description.m_axisID;
+                tableSet.m_triplets.push_back(Store::ChunkCCS::Triplet{0, axis.clocks - 1, 1});
+                description.m_tableSets.push_back(tableSet);
+            }
+            for (const auto& set : axis.tableSets) {
+                Store::ChunkCCS::TableSet tableSet;
+                tableSet.m_triggerAxisID = 10 + set.first;
+                tableSet.m_triplets = set.second;
+                description.m_tableSets.push_back(tableSet);
+            }
             ccs->m_axes.push_back(description);
 
             Store::ChunkCCS::ScanDescription scan;
