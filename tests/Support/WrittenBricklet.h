@@ -75,6 +75,9 @@ struct Spec {
     std::vector<Parameter> elementParameters = {{L"Regulator", L"Setpoint", L"A", L"1e-9"}};
     // Axis parameters: one "name,value,unit,type" list per axis name.
     std::map<std::wstring, std::wstring> axisParameters;
+    // The experiment's part of the result file's name, so that bricklets of several fixtures can be
+    // told apart by their file names.
+    std::wstring experimentName = L"Fixture";
 };
 
 // A 2D scanning-probe image: axes "X" (fast) and "Y", channel "Z" in metres.
@@ -171,7 +174,7 @@ private:
     void write(const Spec& spec)
     {
         Store::ResultFileInformation information(
-            L"Proc", L"Fixture", Base::String(m_folder.path().string(), false), L"", L"", L"", false, true,
+            L"Proc", spec.experimentName, Base::String(m_folder.path().string(), false), L"", L"", L"", false, true,
             Store::ResultFileInformation::ProjectName, Store::ResultFileInformation::ExperimentName,
             Store::ResultFileInformation::NoComponent, Store::ResultFileInformation::NoComponent,
             Store::ResultFileInformation::NoComponent, Store::ResultFileInformation::NoComponent, 1 << 20,

@@ -214,12 +214,14 @@ void BrickletDataProvider::run()
 
 void BrickletDataProvider::launch(Running* entry)
 {
-    // The entry stays listed while this runs: only this thread removes ended entries before the
-    // provider's end, and a withdrawal marks it without removing it.
+    // The entry stays listed while this runs (it is marked as launching): its run may end before
+    // the pool's hand-over returns here.
     BASE_TRACE(providerPackage, Base::Info,
                L"BrickletDataProvider: Launch DataProcessor thread for >" << providerFileName(entry->descriptor) << L"< ");
     const int lane = getProcessorLane();
     if (entry->thread->startProcessing(entry->request, lane)) {
+        Base::MutexWrapper lock(queueMutex);
+        entry->launching = false;
         return;
     }
     BASE_ERRLOG(providerPackage, Base::Error,
@@ -232,6 +234,7 @@ void BrickletDataProvider::launch(Running* entry)
             entry->returnedHere = true;
             request = entry->request;
         }
+        entry->launching = false;
         removeFinishedThreads();
     }
     if (request != nullptr) {
@@ -244,7 +247,7 @@ void BrickletDataProvider::removeFinishedThreads()
 {
     for (auto it = runningThreads.begin(); it != runningThreads.end();) {
         Running& entry = **it;
-        if (!entry.thread->isFinished()) {
+        if (entry.launching || !entry.thread->isFinished()) {
             ++it;
             continue;
         }

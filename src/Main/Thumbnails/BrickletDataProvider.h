@@ -74,6 +74,8 @@ private:
         bool delivered = false;
         // Returned unprocessed by the provider, for want of a thread.
         bool returnedHere = false;
+        // While the provider's thread hands it to the pool the entry stays, even when its run ends.
+        bool launching = true;
     };
 
     void launch(Running* entry);
