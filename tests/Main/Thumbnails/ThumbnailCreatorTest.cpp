@@ -68,7 +68,7 @@ std::vector<bool> labelMask(const QImage& image)
 std::vector<bool> referenceLabel(const QString& text)
 {
     if (text.isEmpty()) {
-        return labelMask(QImage(128, 128, QImage::Format_ARGB32_Premultiplied));
+        return std::vector<bool>(32 * 39, false);
     }
     QPixmap pixmap(128, 128);
     pixmap.fill(Qt::black);
