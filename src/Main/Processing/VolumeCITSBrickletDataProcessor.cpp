@@ -13,7 +13,7 @@ namespace Main {
 namespace {
 
 const int volumeDirectionCodes[4] = {DirectionImageSet::FwdUp, DirectionImageSet::BwdUp, DirectionImageSet::FwdDown,
-                               DirectionImageSet::BwdDown};
+                                     DirectionImageSet::BwdDown};
 
 bool volumeHasCode(int32_t directions, int code)
 {
@@ -76,8 +76,8 @@ bool VolumeCITSBrickletDataProcessor::evaluateTableSet(const Store::ChunkCCS::Ta
 }
 
 bool VolumeCITSBrickletDataProcessor::evaluateTableSet(const Store::ChunkCCS::TableSet& tableSet,
-                                                       const Store::ChunkCCS::AxisDescription& axis,
-                                                       int64_t& gridCount, int32_t& direction)
+                                                       const Store::ChunkCCS::AxisDescription& axis, int64_t& gridCount,
+                                                       int32_t& direction)
 {
     int32_t points = 0;
     return evaluateTableSet(tableSet, axis, points, gridCount, direction);
@@ -113,8 +113,8 @@ void VolumeCITSBrickletDataProcessor::fillSliceImages(const int32_t* values, int
 {
     if (spectroscopyIndex < 0 || spectroscopyIndex >= spectrumPoints) {
         BASE_ERRLOG(L"Main", Base::Error,
-                    locate(L"BrickletDataProcessor: Spectroscopy index " + Base::String(std::to_wstring(spectroscopyIndex)) +
-                               L" outside the spectrum ",
+                    locate(L"BrickletDataProcessor: Spectroscopy index " +
+                               Base::String(std::to_wstring(spectroscopyIndex)) + L" outside the spectrum ",
                            __LINE__, __FILE__));
         return;
     }
@@ -170,7 +170,8 @@ void VolumeCITSBrickletDataProcessor::processData(const int32_t* values, int cou
     if (channel == nullptr) {
         fail(L"BrickletDataProcessor: Channel description missing ", __LINE__, __FILE__);
     }
-    const Store::ChunkCCS::AxisDescription* spectroscopy = brickletDescriptor->getAxisDescription(channel->m_masterAxisID);
+    const Store::ChunkCCS::AxisDescription* spectroscopy =
+        brickletDescriptor->getAxisDescription(channel->m_masterAxisID);
     const Store::ChunkCCS::AxisDescription* xAxis =
         spectroscopy != nullptr ? brickletDescriptor->getAxisDescription(spectroscopy->m_masterAxisID) : nullptr;
     const Store::ChunkCCS::AxisDescription* yAxis =
@@ -194,8 +195,8 @@ void VolumeCITSBrickletDataProcessor::processData(const int32_t* values, int cou
     // Counts from the file: a volume larger than the bricklet may hold is refused before anything is
     // allocated for it.
     const int64_t total = grid.xGridCount * grid.yGridCount * std::max<int64_t>(spectrumPoints, 1) * directionCount;
-    if (grid.xGridCount > std::numeric_limits<int32_t>::max() || grid.yGridCount > std::numeric_limits<int32_t>::max() ||
-        total > getDataLimit(count)) {
+    if (grid.xGridCount > std::numeric_limits<int32_t>::max() ||
+        grid.yGridCount > std::numeric_limits<int32_t>::max() || total > getDataLimit(count)) {
         fail(L"BrickletDataProcessor: Volume larger than the bricklet's data ", __LINE__, __FILE__);
     }
 

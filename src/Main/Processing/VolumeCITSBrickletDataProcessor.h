@@ -21,10 +21,11 @@ public:
     // 3 both) and answers true. A table set of another axis, or one with a step of 0 or an interval
     // of fewer than 1 or more grid points than the axis's clocks, does not apply: false, nothing
     // changed.
-    static bool evaluateTableSet(const Store::ChunkCCS::TableSet& tableSet, const Store::ChunkCCS::AxisDescription& axis,
-                                 int32_t& points, int64_t& gridCount, int32_t& direction);
-    static bool evaluateTableSet(const Store::ChunkCCS::TableSet& tableSet, const Store::ChunkCCS::AxisDescription& axis,
-                                 int64_t& gridCount, int32_t& direction);
+    static bool evaluateTableSet(const Store::ChunkCCS::TableSet& tableSet,
+                                 const Store::ChunkCCS::AxisDescription& axis, int32_t& points, int64_t& gridCount,
+                                 int32_t& direction);
+    static bool evaluateTableSet(const Store::ChunkCCS::TableSet& tableSet,
+                                 const Store::ChunkCCS::AxisDescription& axis, int64_t& gridCount, int32_t& direction);
     static void mirrorPointList(QVector<QPointF>& points, double sum);
 
 private:

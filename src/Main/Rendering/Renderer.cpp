@@ -32,8 +32,7 @@ void Renderer::drawImage(QPainter* painter, int width, int height, const QRect& 
     const int64_t bytesPerLine = (static_cast<int64_t>(width) + 3) / 4 * 4;
     colorMap->setTransparentIndex(incomplete ? 0 : -1);
     // A vector shorter than its size says would be read past its end.
-    if (!pixels.empty() && width > 0 && height > 0 &&
-        static_cast<int64_t>(pixels.size()) >= bytesPerLine * height) {
+    if (!pixels.empty() && width > 0 && height > 0 && static_cast<int64_t>(pixels.size()) >= bytesPerLine * height) {
         const QImage image(pixels.data(), width, height, static_cast<int>(bytesPerLine), QImage::Format_Indexed8);
         QImage coloured = image;
         coloured.setColorTable(colorMap->getColorTable());

@@ -175,7 +175,8 @@ void BrickletDataProcessorThread::run()
     }
     const RunCount counted;
     const Base::String fileName = processorThreadFileName(descriptor);
-    BASE_TRACE(processorThreadPackage, Base::Info, L"BrickletDataProcessorThread for bricklet data >" << fileName << L"< started");
+    BASE_TRACE(processorThreadPackage, Base::Info,
+               L"BrickletDataProcessorThread for bricklet data >" << fileName << L"< started");
     int count = 0;
     descriptor->loadData(count, false, this);
     {
@@ -187,9 +188,8 @@ void BrickletDataProcessorThread::run()
             ++waits;
             BASE_TRACE(processorThreadPackage, Base::Info,
                        L"BrickletDataProcessorThread for bricklet data >" << fileName << L"<: waitCnt = " << waits);
-            condition.waitUntil(lock, 10000, [this]() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS {
-                return readEnded || withdrawn;
-            });
+            condition.waitUntil(lock, 10000,
+                                [this]() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS { return readEnded || withdrawn; });
         }
     }
     bool isWithdrawn = false;
@@ -219,7 +219,8 @@ void BrickletDataProcessorThread::run()
     if (emitNow) {
         emit sig_brickletDataProcessed(processedData);
     }
-    BASE_TRACE(processorThreadPackage, Base::Info, L"BrickletDataProcessorThread for bricklet data >" << fileName << L"< finished");
+    BASE_TRACE(processorThreadPackage, Base::Info,
+               L"BrickletDataProcessorThread for bricklet data >" << fileName << L"< finished");
     finish();
 }
 

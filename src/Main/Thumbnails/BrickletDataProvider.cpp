@@ -142,8 +142,8 @@ void BrickletDataProvider::enqueueRequest(ProcessedBrickletData* data)
         Base::MutexWrapper lock(queueMutex);
         requests.push_back(data);
         BASE_TRACE(providerPackage, Base::Info,
-                   L"BrickletDataProvider: Enqueued process request for >" << providerFileName(data) << L"< ("
-                                                                           << requests.size() << L" bricklets in queue)");
+                   L"BrickletDataProvider: Enqueued process request for >"
+                       << providerFileName(data) << L"< (" << requests.size() << L" bricklets in queue)");
     }
     queueCondition.wakeAll();
 }
@@ -158,8 +158,9 @@ void BrickletDataProvider::run()
                 ProcessedBrickletData* request = requests.front();
                 requests.pop_front();
                 BASE_TRACE(providerPackage, Base::Info,
-                           L"BrickletDataProvider: Dequeued process request for >"
-                               << providerFileName(request) << L"< (" << requests.size() << L" bricklets left in queue)");
+                           L"BrickletDataProvider: Dequeued process request for >" << providerFileName(request)
+                                                                                   << L"< (" << requests.size()
+                                                                                   << L" bricklets left in queue)");
                 removeFinishedThreads();
                 // Listed before the lock is given up, so that a withdrawal finds it.
                 auto entry = std::make_unique<Running>();
@@ -178,9 +179,8 @@ void BrickletDataProvider::run()
                 break;
             }
             BASE_TRACE(providerPackage, Base::Info, L"BrickletDataProvider: Waiting for bricklets to process");
-            queueCondition.waitUntil(lock, [this]() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS {
-                return !requests.empty() || stopRequested;
-            });
+            queueCondition.waitUntil(
+                lock, [this]() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS { return !requests.empty() || stopRequested; });
         }
     }
     for (;;) {
@@ -217,7 +217,8 @@ void BrickletDataProvider::launch(Running* entry)
     // The entry stays listed while this runs (it is marked as launching): its run may end before
     // the pool's hand-over returns here.
     BASE_TRACE(providerPackage, Base::Info,
-               L"BrickletDataProvider: Launch DataProcessor thread for >" << providerFileName(entry->descriptor) << L"< ");
+               L"BrickletDataProvider: Launch DataProcessor thread for >" << providerFileName(entry->descriptor)
+                                                                          << L"< ");
     const int lane = getProcessorLane();
     if (entry->thread->startProcessing(entry->request, lane)) {
         Base::MutexWrapper lock(queueMutex);
@@ -278,8 +279,9 @@ void BrickletDataProvider::dequeueRequest(const Store::BrickletDescriptor* descr
                 dropped.push_back(*it);
                 it = requests.erase(it);
                 BASE_TRACE(providerPackage, Base::Info,
-                           L"BrickletDataProvider: Dequeued process request for >"
-                               << providerFileName(descriptor) << L"< (" << requests.size() << L" bricklets left in queue)");
+                           L"BrickletDataProvider: Dequeued process request for >" << providerFileName(descriptor)
+                                                                                   << L"< (" << requests.size()
+                                                                                   << L" bricklets left in queue)");
             } else {
                 ++it;
             }
@@ -290,8 +292,8 @@ void BrickletDataProvider::dequeueRequest(const Store::BrickletDescriptor* descr
                 continue;
             }
             BASE_TRACE(providerPackage, Base::Info,
-                       L"BrickletDataProvider: Check processing state for >"
-                           << providerFileName(descriptor) << L"< (" << left << L" bricklets left in queue)");
+                       L"BrickletDataProvider: Check processing state for >" << providerFileName(descriptor) << L"< ("
+                                                                             << left << L" bricklets left in queue)");
             entry->withdrawn = true;
             if (entry->thread->withdraw()) {
                 underWay.push_back(entry->thread.get());
@@ -371,7 +373,7 @@ void BrickletDataProvider::stopReading()
         while (!finished) {
             BASE_TRACE(providerPackage, Base::Info,
                        L"BrickletDataProvider: Waiting for reading stopped " << L"(" << requests.size()
-                                                                            << L" bricklets left in queue)");
+                                                                             << L" bricklets left in queue)");
             finishedCondition.waitUntil(lock, 500, [this]() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS { return finished; });
         }
     }
@@ -422,7 +424,8 @@ void BrickletDataProvider::slot_brickletDataProcessed(ProcessedBrickletData* pPr
         return;
     }
     BASE_TRACE(providerPackage, Base::Info,
-               L"BrickletDataProvider: Bricklet data >" << providerFileName(pProcData) << L"< prepared for generating icon");
+               L"BrickletDataProvider: Bricklet data >" << providerFileName(pProcData)
+                                                        << L"< prepared for generating icon");
     queueCondition.wakeAll();
     emit sig_brickletDataProcessed(pProcData);
 }

@@ -94,14 +94,16 @@ void logInvalidData(const Store::BrickletDescriptor* descriptor, const Base::Str
     BASE_TRACE(thumbnailPackage, Base::Error, message);
 }
 
-const QRect thumbnailPanels[4] = {QRect(2, 2, 60, 60), QRect(66, 2, 60, 60), QRect(2, 66, 60, 60), QRect(66, 66, 60, 60)};
+const QRect thumbnailPanels[4] = {QRect(2, 2, 60, 60), QRect(66, 2, 60, 60), QRect(2, 66, 60, 60),
+                                  QRect(66, 66, 60, 60)};
 
 }  // namespace
 
 QPixmap ThumbnailCreator::providePixmap(ProcessedBrickletData* data)
 {
     if (data == nullptr || data->getBrickletDescriptor() == nullptr || !data->hasData()) {
-        BASE_ERRLOG(thumbnailPackage, Base::Error, L"ThumbnailCreator: No processed bricklet data for further processing");
+        BASE_ERRLOG(thumbnailPackage, Base::Error,
+                    L"ThumbnailCreator: No processed bricklet data for further processing");
         return QPixmap();
     }
     const Store::BrickletDescriptor* descriptor = data->getBrickletDescriptor();
@@ -170,7 +172,8 @@ QPixmap ThumbnailCreator::createCurveThumbnail(ProcessedBrickletData* data, cons
         paintLabel(painter, label);
     }
     const int kind = descriptor->getBrickletType();
-    if ((kind == Store::BrickletDescriptor::PathSpectroscopy || kind == Store::BrickletDescriptor::RawPathSpectroscopy) &&
+    if ((kind == Store::BrickletDescriptor::PathSpectroscopy ||
+         kind == Store::BrickletDescriptor::RawPathSpectroscopy) &&
         countPeakBackgroundSets(descriptor) > 1) {
         paintDogEar(painter, pixmap.rect().adjusted(1, 1, -1, -1));
     }
@@ -198,8 +201,8 @@ QPixmap ThumbnailCreator::createImageThumbnail(ProcessedBrickletData* data)
     const bool incomplete[4] = {data->isFwdUpIncomplete(), data->isBwdUpIncomplete(), data->isFwdDownIncomplete(),
                                 data->isBwdDownIncomplete()};
     for (int d = 0; d < 4; ++d) {
-        drawImage(&painter, width, height, QRect(0, 0, width, height), fitImageRect(thumbnailPanels[d], points, pointSize),
-                  *images[d], incomplete[d]);
+        drawImage(&painter, width, height, QRect(0, 0, width, height),
+                  fitImageRect(thumbnailPanels[d], points, pointSize), *images[d], incomplete[d]);
     }
     painter.end();
     return pixmap;
@@ -209,7 +212,8 @@ QPixmap ThumbnailCreator::createESpImageThumbnail(ProcessedBrickletData* data)
 {
     const Store::BrickletDescriptor* descriptor = data->getBrickletDescriptor();
     if (descriptor == nullptr) {
-        BASE_ERRLOG(thumbnailPackage, Base::Error, L"IconProvider: BrickletDescriptor was not assigned to ProcessBrickletData");
+        BASE_ERRLOG(thumbnailPackage, Base::Error,
+                    L"IconProvider: BrickletDescriptor was not assigned to ProcessBrickletData");
         return QPixmap();
     }
     QPixmap pixmap(Size, Size);
@@ -232,7 +236,8 @@ QPixmap ThumbnailCreator::createESpImageThumbnail(ProcessedBrickletData* data)
 QPixmap ThumbnailCreator::createSnapshotThumbnail(ProcessedBrickletData* data)
 {
     if (data->getBrickletDescriptor() == nullptr) {
-        BASE_ERRLOG(thumbnailPackage, Base::Error, L"IconProvider: BrickletDescriptor was not assigned to ProcessBrickletData");
+        BASE_ERRLOG(thumbnailPackage, Base::Error,
+                    L"IconProvider: BrickletDescriptor was not assigned to ProcessBrickletData");
         return QPixmap();
     }
     QPixmap pixmap(Size, Size);
@@ -247,8 +252,8 @@ QPixmap ThumbnailCreator::createSnapshotThumbnail(ProcessedBrickletData* data)
     } else {
         startPixmap(painter, pixmap, Qt::transparent);
         paintFrame(pixmap, painter);
-        drawImage(&painter, data->getWidth(), data->getHeight(), QRect(0, 0, data->getWidth(), data->getHeight()),
-                  area, data->getImageData0(), data->isFwdUpIncomplete());
+        drawImage(&painter, data->getWidth(), data->getHeight(), QRect(0, 0, data->getWidth(), data->getHeight()), area,
+                  data->getImageData0(), data->isFwdUpIncomplete());
         label = (data->getVariant() & 2) != 0 ? QStringLiteral("TH") : QStringLiteral("SN");
     }
     paintLabel(painter, label);
@@ -276,8 +281,8 @@ QPixmap ThumbnailCreator::createVolumeThumbnail(ProcessedBrickletData* data)
     const bool incomplete[4] = {data->isFwdUpIncomplete(), data->isBwdUpIncomplete(), data->isFwdDownIncomplete(),
                                 data->isBwdDownIncomplete()};
     for (int d = 0; d < 4; ++d) {
-        drawImage(&painter, width, height, QRect(0, 0, width, height), fitImageRect(thumbnailPanels[d], display, pointSize),
-                  *images[d], incomplete[d]);
+        drawImage(&painter, width, height, QRect(0, 0, width, height),
+                  fitImageRect(thumbnailPanels[d], display, pointSize), *images[d], incomplete[d]);
     }
     QVector<QPointF>* forward[4] = {&data->getPointList0(), &data->getPointList2(), &data->getPointList4(),
                                     &data->getPointList6()};

@@ -62,8 +62,8 @@ QImage grabbed(Gui::RatingWidget& widget)
 
 void mouse(Gui::RatingWidget& widget, QEvent::Type type, int x)
 {
-    QMouseEvent event(type, QPointF(x, 10), Qt::LeftButton, type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent event(type, QPointF(x, 10), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&widget, &event);
 }
 

@@ -13,8 +13,8 @@
 
 namespace {
 
-using WrittenBricklets::WrittenBricklet;
 using Store::ChunkCCS;
+using WrittenBricklets::WrittenBricklet;
 
 using Interval = ChunkCCS::Triplet;
 
@@ -31,12 +31,11 @@ struct VolumeShape {
 
 // A volume: the spectroscy axis "V" carries the table sets of X and Y; value(grid point, k) for the
 // k-th value of the spectrum of the grid point (grid points in acquisition order).
-WrittenBricklets::Spec volume(const VolumeShape& shape, int gridPoints,
-                              const std::function<int32_t(int, int)>& value)
+WrittenBricklets::Spec volume(const VolumeShape& shape, int gridPoints, const std::function<int32_t(int, int)>& value)
 {
     WrittenBricklets::Spec spec;
-    WrittenBricklets::Axis spectroscopy{L"Spectroscopy::V", shape.spectrumPoints, shape.spectrumFunction, -1.0,
-                                        shape.spectrumStep, L"V"};
+    WrittenBricklets::Axis spectroscopy{
+        L"Spectroscopy::V", shape.spectrumPoints, shape.spectrumFunction, -1.0, shape.spectrumStep, L"V"};
     spectroscopy.tableSets = {{1, shape.xIntervals}, {2, shape.yIntervals}};
     spec.axes = {spectroscopy, WrittenBricklets::Axis{L"X", shape.xClocks, shape.xFunction},
                  WrittenBricklets::Axis{L"Y", shape.yClocks}};
@@ -122,16 +121,51 @@ TEST(VolumeProcessing, GridsDirectionsAndSpectra)
     triangularSpectrum.xClocks = triangularSpectrum.yClocks = 2;
     triangularSpectrum.xIntervals = triangularSpectrum.yIntervals = {{0, 1, 1}};
     const Case cases[] = {
-        {"linear 256 x 256 by 16", plain, 256, 16, 16, 256, 256, {true, false, false, false},
+        {"linear 256 x 256 by 16",
+         plain,
+         256,
+         16,
+         16,
+         256,
+         256,
+         {true, false, false, false},
          {200, 0, 0, 0, 0, 0, 0, 0}},
-        {"triangular X over both halves", both, 8 * 2 * 4, 8, 4, 256, 4, {true, true, false, false},
+        {"triangular X over both halves",
+         both,
+         8 * 2 * 4,
+         8,
+         4,
+         256,
+         4,
+         {true, true, false, false},
          {10, 0, 10, 0, 0, 0, 0, 0}},
-        {"triangular X over the forward half", forwardOnly, 8 * 4, 8, 4, 256, 4, {true, false, false, false},
+        {"triangular X over the forward half",
+         forwardOnly,
+         8 * 4,
+         8,
+         4,
+         256,
+         4,
+         {true, false, false, false},
          {10, 0, 0, 0, 0, 0, 0, 0}},
-        {"triangular X over the backward half", backwardOnly, 7 * 4, 7, 4, 256, 4, {false, true, false, false},
+        {"triangular X over the backward half",
+         backwardOnly,
+         7 * 4,
+         7,
+         4,
+         256,
+         4,
+         {false, true, false, false},
          {0, 0, 10, 0, 0, 0, 0, 0}},
         {"two intervals", twoIntervals, 8 * 16, 8, 16, 256, 256, {true, false, false, false}, {4, 0, 0, 0, 0, 0, 0, 0}},
-        {"triangular spectroscopy axis", triangularSpectrum, 4, 2, 2, 2, 2, {true, false, false, false},
+        {"triangular spectroscopy axis",
+         triangularSpectrum,
+         4,
+         2,
+         2,
+         2,
+         2,
+         {true, false, false, false},
          {200, 200, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -231,14 +265,26 @@ TEST(VolumeProcessing, RefusedVolumes)
     const Case cases[] = {
         {"two dimensions", [](VolumeShape&, WrittenBricklets::Spec& s) { s.dimensions = 2; }, 0,
          "BrickletDataProcessor: Wrong dimension for >", false, false},
-        {"a step of 0", [](VolumeShape& v, WrittenBricklets::Spec&) { v.xIntervals = {{0, 3, 0}}; }, 0, nullptr, false,
-         false},
-        {"more grid points than clocks", [](VolumeShape& v, WrittenBricklets::Spec&) { v.xIntervals = {{0, 30, 1}}; }, 0,
-         nullptr, false, false},
-        {"an interval running backwards", [](VolumeShape& v, WrittenBricklets::Spec&) { v.xIntervals = {{3, 0, 1}}; },
+        {"a step of 0",
+         [](VolumeShape& v, WrittenBricklets::Spec&) {
+             v.xIntervals = {{0, 3, 0}};
+         },
          0, nullptr, false, false},
-        {"a falling interval", [](VolumeShape& v, WrittenBricklets::Spec&) { v.xIntervals = {{3, 0, -1}}; }, 0, nullptr,
-         true, true},
+        {"more grid points than clocks",
+         [](VolumeShape& v, WrittenBricklets::Spec&) {
+             v.xIntervals = {{0, 30, 1}};
+         },
+         0, nullptr, false, false},
+        {"an interval running backwards",
+         [](VolumeShape& v, WrittenBricklets::Spec&) {
+             v.xIntervals = {{3, 0, 1}};
+         },
+         0, nullptr, false, false},
+        {"a falling interval",
+         [](VolumeShape& v, WrittenBricklets::Spec&) {
+             v.xIntervals = {{3, 0, -1}};
+         },
+         0, nullptr, true, true},
         {"index below the spectrum", [](VolumeShape&, WrittenBricklets::Spec&) {}, -1,
          "BrickletDataProcessor: Spectroscopy index -1 outside the spectrum for >", false, true},
         {"index at the spectrum's end", [](VolumeShape&, WrittenBricklets::Spec&) {}, 10,
@@ -246,8 +292,10 @@ TEST(VolumeProcessing, RefusedVolumes)
         {"more than the bricklet holds", [](VolumeShape&, WrittenBricklets::Spec& s) { s.maxCount = 100; }, 0,
          "BrickletDataProcessor: Volume larger than the bricklet's data for >", false, false},
         {"smallest step beyond 32 bits",
-         [](VolumeShape& v, WrittenBricklets::Spec&) { v.xIntervals = {{std::numeric_limits<int>::min(), 3, 1}}; }, 0,
-         nullptr, false, false},
+         [](VolumeShape& v, WrittenBricklets::Spec&) {
+             v.xIntervals = {{std::numeric_limits<int>::min(), 3, 1}};
+         },
+         0, nullptr, false, false},
     };
     for (const Case& c : cases) {
         VolumeShape shape;

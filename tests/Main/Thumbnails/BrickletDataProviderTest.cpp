@@ -170,9 +170,10 @@ TEST_F(BrickletDataProviderTest, RequestsRunInOrderOnTheLaneAndReachTheGuiThread
     EXPECT_EQ(tracedFiles(*capture, "BrickletDataProvider: Launch DataProcessor thread for >"), enqueued);
     EXPECT_EQ(tracedFiles(*capture, "BrickletDataProvider: Bricklet data >").size(), 8u);
     const std::vector<std::string> traces = capture->getTraceMessages();
-    EXPECT_NE(std::find(traces.begin(), traces.end(),
-                        "BrickletDataProvider: Enqueued process request for >" + enqueued[0] + "< (1 bricklets in queue)"),
-              traces.end());
+    EXPECT_NE(
+        std::find(traces.begin(), traces.end(),
+                  "BrickletDataProvider: Enqueued process request for >" + enqueued[0] + "< (1 bricklets in queue)"),
+        traces.end());
     EXPECT_TRUE(waitForTrace(*capture, "BrickletDataProvider: Waiting for bricklets to process"));
     provider.stop();
     EXPECT_FALSE(provider.isRunning());
@@ -194,8 +195,8 @@ TEST_F(BrickletDataProviderTest, UnreadableAndUnprocessableBrickletsArriveEmpty)
     EXPECT_FALSE(receiver.m_hasData[unreadable->descriptor()]);
     EXPECT_FALSE(receiver.m_hasData[noProcessor->descriptor()]);
     // The failed read ends the wait at once: no second wait of 10 s.
-    EXPECT_EQ(countLines(*capture, "BrickletDataProcessorThread for bricklet data >" + fileOf(*unreadable) +
-                                       "<: waitCnt = 2"),
+    EXPECT_EQ(countLines(*capture,
+                         "BrickletDataProcessorThread for bricklet data >" + fileOf(*unreadable) + "<: waitCnt = 2"),
               0u);
     const std::vector<std::string> errors = capture->getErrlogMessages();
     EXPECT_NE(std::find(errors.begin(), errors.end(),
@@ -215,8 +216,8 @@ TEST_F(BrickletDataProviderTest, WithdrawnRequestsNeverReachTheReceiver)
 
     // A result already on its way to the GUI thread is dropped there.
     receiver.request(bricklets[0]->descriptor());
-    ASSERT_TRUE(waitForTrace(*capture, "BrickletDataProcessorThread for bricklet data >" + fileOf(*bricklets[0]) +
-                                           "< finished"));
+    ASSERT_TRUE(waitForTrace(*capture,
+                             "BrickletDataProcessorThread for bricklet data >" + fileOf(*bricklets[0]) + "< finished"));
     provider.dequeueRequest(bricklets[0]->descriptor());
     EXPECT_EQ(countLines(*capture, "BrickletDataProvider: Check processing state for >" + fileOf(*bricklets[0])), 1u);
 
@@ -237,8 +238,9 @@ TEST_F(BrickletDataProviderTest, WithdrawnRequestsNeverReachTheReceiver)
     const Store::BrickletDescriptor* last = bricklets.back()->descriptor();
     provider.dequeueRequest(last);
     EXPECT_EQ(provider.getQueueLength(), queued - 1);
-    EXPECT_EQ(countLines(*capture, "BrickletDataProvider: Dequeued process request for >" + fileOf(*bricklets.back()) +
-                                       "< (" + std::to_string(queued - 1) + " bricklets left in queue)"),
+    EXPECT_EQ(countLines(*capture,
+                         "BrickletDataProvider: Dequeued process request for >" + fileOf(*bricklets.back()) + "< (" +
+                             std::to_string(queued - 1) + " bricklets left in queue)"),
               1u);
     for (size_t i = 1; i + 1 < bricklets.size(); ++i) {
         provider.dequeueRequest(bricklets[i]->descriptor());
@@ -247,12 +249,12 @@ TEST_F(BrickletDataProviderTest, WithdrawnRequestsNeverReachTheReceiver)
 
     // A running one: dequeueRequest returns after its end.
     receiver.request(bricklets[2]->descriptor());
-    ASSERT_TRUE(waitForTrace(*capture, "BrickletDataProcessorThread for bricklet data >" + fileOf(*bricklets[2]) +
-                                           "< started"));
+    ASSERT_TRUE(waitForTrace(*capture,
+                             "BrickletDataProcessorThread for bricklet data >" + fileOf(*bricklets[2]) + "< started"));
     provider.dequeueRequest(bricklets[2]->descriptor());
-    EXPECT_GE(countLines(*capture, "BrickletDataProcessorThread for bricklet data >" + fileOf(*bricklets[2]) +
-                                       "< finished"),
-              1u);
+    EXPECT_GE(
+        countLines(*capture, "BrickletDataProcessorThread for bricklet data >" + fileOf(*bricklets[2]) + "< finished"),
+        1u);
 
     // The next request still arrives, and none of the withdrawn ones.
     receiver.request(unknown->descriptor());

@@ -125,13 +125,27 @@ TEST_F(ThumbnailCreatorTest, DispatchByKind)
         const char* label;
     };
     const Case cases[] = {
-        {0, 0, Painter::Curve, ""},          {1, 0, Painter::Curve, ""},          {2, 0, Painter::Curve, ""},
-        {3, 0, Painter::Curve, ""},          {4, 0, Painter::Curve, ""},          {5, 0, Painter::Curve, ""},
-        {6, 0, Painter::Curve, ""},          {7, 0, Painter::Image, ""},          {8, 0, Painter::ESpImage, ""},
-        {9, 0, Painter::Curve, ""},          {10, 0, Painter::Curve, "SW"},       {11, 0, Painter::Volume, ""},
-        {12, 0, Painter::Curve, ""},         {13, 0, Painter::ESpImage, ""},      {14, 0, Painter::SnapshotImage, "SN"},
-        {14, 1, Painter::SnapshotCurve, "ST"}, {14, 2, Painter::SnapshotImage, "TH"}, {14, 3, Painter::SnapshotCurve, "ST"},
-        {15, 0, Painter::ESpImage, ""},      {-1, 0, Painter::None, ""},          {16, 0, Painter::None, ""},
+        {0, 0, Painter::Curve, ""},
+        {1, 0, Painter::Curve, ""},
+        {2, 0, Painter::Curve, ""},
+        {3, 0, Painter::Curve, ""},
+        {4, 0, Painter::Curve, ""},
+        {5, 0, Painter::Curve, ""},
+        {6, 0, Painter::Curve, ""},
+        {7, 0, Painter::Image, ""},
+        {8, 0, Painter::ESpImage, ""},
+        {9, 0, Painter::Curve, ""},
+        {10, 0, Painter::Curve, "SW"},
+        {11, 0, Painter::Volume, ""},
+        {12, 0, Painter::Curve, ""},
+        {13, 0, Painter::ESpImage, ""},
+        {14, 0, Painter::SnapshotImage, "SN"},
+        {14, 1, Painter::SnapshotCurve, "ST"},
+        {14, 2, Painter::SnapshotImage, "TH"},
+        {14, 3, Painter::SnapshotCurve, "ST"},
+        {15, 0, Painter::ESpImage, ""},
+        {-1, 0, Painter::None, ""},
+        {16, 0, Painter::None, ""},
     };
     Store::BrickletDescriptor* descriptor = image->descriptor();
     QImage sheet(128 * 7, 128 * 3, QImage::Format_ARGB32);
@@ -150,8 +164,8 @@ TEST_F(ThumbnailCreatorTest, DispatchByKind)
             EXPECT_TRUE(pixmap.isNull()) << name;
             const std::vector<std::string> errors = capture.getErrlogMessages();
             ASSERT_EQ(errors.size(), 1u) << name;
-            EXPECT_EQ(errors[0], "ThumbnailCreator: Cannot provide pixmap for >" + file() +
-                                     "< - bricklet type is >Unset< ");
+            EXPECT_EQ(errors[0],
+                      "ThumbnailCreator: Cannot provide pixmap for >" + file() + "< - bricklet type is >Unset< ");
             continue;
         }
         ASSERT_FALSE(pixmap.isNull()) << name;
@@ -232,12 +246,9 @@ TEST_F(ThumbnailCreatorTest, FitAndPointSizes)
     };
     const QRect panel(2, 2, 60, 60);
     const FitCase fits[] = {
-        {QSize(256, 128), QSizeF(1, 1), QRect(2, 17, 60, 30)},
-        {QSize(128, 256), QSizeF(1, 1), QRect(17, 2, 30, 60)},
-        {QSize(128, 128), QSizeF(1, 2), QRect(17, 2, 30, 60)},
-        {QSize(1, 1), QSizeF(1, 1), QRect(2, 2, 60, 60)},
-        {QSize(2, 1), QSizeF(1, 1), QRect(2, 2, 60, 60)},
-        {QSize(3, 1), QSizeF(1, 1), QRect(2, 17, 60, 30)},
+        {QSize(256, 128), QSizeF(1, 1), QRect(2, 17, 60, 30)}, {QSize(128, 256), QSizeF(1, 1), QRect(17, 2, 30, 60)},
+        {QSize(128, 128), QSizeF(1, 2), QRect(17, 2, 30, 60)}, {QSize(1, 1), QSizeF(1, 1), QRect(2, 2, 60, 60)},
+        {QSize(2, 1), QSizeF(1, 1), QRect(2, 2, 60, 60)},      {QSize(3, 1), QSizeF(1, 1), QRect(2, 17, 60, 30)},
     };
     for (const FitCase& f : fits) {
         EXPECT_EQ(Main::ThumbnailCreator::fitImageRect(panel, f.points, f.step), f.fitted)

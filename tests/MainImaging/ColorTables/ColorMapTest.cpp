@@ -47,11 +47,21 @@ TEST(ColorMap, SchemeEntries)
     };
     // The last entry lies just short of the last stop: the position adds up 1/255 steps.
     const Case cases[] = {
-        {"Grey Basic", 0, {0, 0, 0}},        {"Grey Basic", 1, {1, 1, 1}},       {"Grey Basic", 128, {127, 127, 127}},
-        {"Grey Basic", 255, {254, 254, 254}}, {"Prism", 128, {0, 253, 1}},        {"Prism", 255, {0, 0, 0}},
-        {"Grey Levels", 128, {143, 143, 143}}, {"Grey Levels", 255, {240, 240, 240}}, {"Hummingbird", 0, {0, 255, 0}},
-        {"Grey Limits", 0, {0, 32, 255}},     {"Grey Limits", 1, {0, 32, 255}},   {"Grey Limits", 254, {255, 32, 0}},
-        {"Grey Limits", 255, {255, 32, 0}},   {"Cold-Warm", 0, {1, 0, 0}},        {"Orange", 0, {0, 0, 0}},
+        {"Grey Basic", 0, {0, 0, 0}},
+        {"Grey Basic", 1, {1, 1, 1}},
+        {"Grey Basic", 128, {127, 127, 127}},
+        {"Grey Basic", 255, {254, 254, 254}},
+        {"Prism", 128, {0, 253, 1}},
+        {"Prism", 255, {0, 0, 0}},
+        {"Grey Levels", 128, {143, 143, 143}},
+        {"Grey Levels", 255, {240, 240, 240}},
+        {"Hummingbird", 0, {0, 255, 0}},
+        {"Grey Limits", 0, {0, 32, 255}},
+        {"Grey Limits", 1, {0, 32, 255}},
+        {"Grey Limits", 254, {255, 32, 0}},
+        {"Grey Limits", 255, {255, 32, 0}},
+        {"Cold-Warm", 0, {1, 0, 0}},
+        {"Orange", 0, {0, 0, 0}},
     };
     GuiTest::application();
     Gui::ColorMap map(256);
@@ -142,8 +152,9 @@ TEST(ColorMap, NamesPreviewsAndUnknownSchemes)
     Gui::ColorMap map(256);
     QList<QPixmap> previews{QPixmap(1, 1)};
     const QStringList names = map.getColorSchemeNames(previews);
-    EXPECT_EQ(names, (QStringList{"Orange", "Gold", "Green", "Blue", "Grey Basic", "Grey Limits", "Grey Levels", "Prism",
-                                  "Cold-Warm", "Hummingbird"}));
+    EXPECT_EQ(names,
+              (QStringList{"Orange", "Gold", "Green", "Blue", "Grey Basic", "Grey Limits", "Grey Levels", "Prism",
+                           "Cold-Warm", "Hummingbird"}));
     ASSERT_EQ(previews.size(), 11) << "appended, not cleared";
     QImage sheet(32, 16 * 10, QImage::Format_ARGB32);
     QPainter painter(&sheet);
@@ -163,8 +174,9 @@ TEST(ColorMap, NamesPreviewsAndUnknownSchemes)
     EXPECT_EQ(map.getColorSchemeName(), QStringLiteral("Orange"));
     const std::vector<std::string> warnings = capture.getErrlogMessages(Base::Warning);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], "Setting a color table with the name >grey basic< did not succeed. Using color table "
-                           ">Orange< instead.");
+    EXPECT_EQ(warnings[0],
+              "Setting a color table with the name >grey basic< did not succeed. Using color table "
+              ">Orange< instead.");
 
     map.setColorScheme(QStringLiteral("Prism"));
     EXPECT_THROW(map.setColorScheme(10), std::out_of_range);

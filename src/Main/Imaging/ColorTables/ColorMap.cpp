@@ -229,8 +229,9 @@ void ColorMap::setColorScheme(const QString& name)
     if (found == nullptr) {
         found = schemes.front().get();
         BASE_ERRLOG(gui, Base::Warning,
-                    L"Setting a color table with the name >" << toBase(name) << L"< did not succeed. Using color table >"
-                                                             << found->getName() << L"< instead.");
+                    L"Setting a color table with the name >"
+                        << toBase(name) << L"< did not succeed. Using color table >" << found->getName()
+                        << L"< instead.");
     }
     current = found;
     calculateColorTable();
