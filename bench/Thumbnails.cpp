@@ -184,8 +184,20 @@ void Provider(benchmark::State& state)
         state.SkipWithError("the sample-data folder holds too few images");
         return;
     }
+    // The first painting loads the fonts, as the program does once at its start.
+    {
+        auto* data = new ProcessedBrickletData(images.front(), nullptr, false);
+        Main::BrickletDataProcessorCreator creator(data);
+        std::unique_ptr<Main::BrickletDataProcessor> processor(creator.getProcessor());
+        processor->processBrickletData();
+        Main::ThumbnailCreator thumbnails;
+        benchmark::DoNotOptimize(thumbnails.providePixmap(data).cacheKey());
+        processor.reset();
+        delete data;
+    }
     double longestStall = 0;
     double idleCpu = 0;
+    double totalSeconds = 0;
     for (auto _ : state) {
         Main::BrickletDataProvider provider;
         int painted = 0;
@@ -210,7 +222,9 @@ void Provider(benchmark::State& state)
                 break;
             }
         }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        totalSeconds += seconds;
         // The provider waits for requests now: it should take no processor time.
         const double cpuBefore = processCpuSeconds();
         std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -220,8 +234,7 @@ void Provider(benchmark::State& state)
     state.counters["longest_gui_stall_ms"] = longestStall * 1e3;
     state.counters["idle_cpu_ms_per_s"] = idleCpu * 1e3;
     state.counters["us_per_thumbnail"] =
-        benchmark::Counter(static_cast<double>(requests) * 1e-6,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        totalSeconds / static_cast<double>(state.iterations()) / static_cast<double>(requests) * 1e6;
 }
 
 }  // namespace
