@@ -31,6 +31,7 @@ threaded_areas=(
     Processing    # processor threads constructing and running bricklet processors at once
     BrickletWalk  # the session's loads waited for while the store loads on pool threads
     Application   # the program's load queue and exports fed from the store's and the export's threads
+    Thumbnails    # the bricklet data provider's thread and processor lane, results queued to the GUI thread
 )
 
 build_dir="$KESTRELLE_ROOT/build-tsan"

@@ -10,7 +10,7 @@ function(main_qt_test exe)
   target_link_libraries(${exe} PRIVATE Qt5::Widgets)
   set_target_properties(${exe} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
   kestrelle_version_record(${exe} "Kestrelle")
-  set_property(GLOBAL APPEND PROPERTY ${exe}_ENVIRONMENT
+  set_property(TARGET ${exe} APPEND PROPERTY KESTRELLE_TEST_ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen"
-    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/Main/lsan-qt-suppressions.txt")
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/Support/lsan-qt-suppressions.txt")
 endfunction()

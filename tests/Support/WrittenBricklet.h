@@ -45,6 +45,9 @@ struct Axis {
     std::wstring unit = L"m";
     // Whether the CCS holds the axis's scan values.
     bool scanValues = true;
+    // The table sets the axis carries, each with the position in Spec::axes of the axis it applies
+    // to; none: one set over all clocks of the axis itself.
+    std::vector<std::pair<int, std::vector<Store::ChunkCCS::Triplet>>> tableSets = {};
 };
 
 struct Parameter {
@@ -72,6 +75,9 @@ struct Spec {
     std::vector<Parameter> elementParameters = {{L"Regulator", L"Setpoint", L"A", L"1e-9"}};
     // Axis parameters: one "name,value,unit,type" list per axis name.
     std::map<std::wstring, std::wstring> axisParameters;
+    // The experiment's part of the result file's name, so that bricklets of several fixtures can be
+    // told apart by their file names.
+    std::wstring experimentName = L"Fixture";
 };
 
 // A 2D scanning-probe image: axes "X" (fast) and "Y", channel "Z" in metres.
@@ -168,7 +174,7 @@ private:
     void write(const Spec& spec)
     {
         Store::ResultFileInformation information(
-            L"Proc", L"Fixture", Base::String(m_folder.path().string(), false), L"", L"", L"", false, true,
+            L"Proc", spec.experimentName, Base::String(m_folder.path().string(), false), L"", L"", L"", false, true,
             Store::ResultFileInformation::ProjectName, Store::ResultFileInformation::ExperimentName,
             Store::ResultFileInformation::NoComponent, Store::ResultFileInformation::NoComponent,
             Store::ResultFileInformation::NoComponent, Store::ResultFileInformation::NoComponent, 1 << 20,
@@ -201,10 +207,18 @@ private:
             description.m_scanFunctionTypeName = axis.scanFunction;
             description.m_numberOfClocks = axis.clocks;
             description.m_numberOfIterations = 1;
-            Store::ChunkCCS::TableSet tableSet;
-            tableSet.m_triggerAxisID = description.m_axisID;
-            tableSet.m_triplets.push_back(Store::ChunkCCS::Triplet{0, axis.clocks - 1, 1});
-            description.m_tableSets.push_back(tableSet);
+            if (axis.tableSets.empty()) {
+                Store::ChunkCCS::TableSet tableSet;
+                tableSet.m_triggerAxisID = description.m_axisID;
+                tableSet.m_triplets.push_back(Store::ChunkCCS::Triplet{0, axis.clocks - 1, 1});
+                description.m_tableSets.push_back(tableSet);
+            }
+            for (const auto& set : axis.tableSets) {
+                Store::ChunkCCS::TableSet tableSet;
+                tableSet.m_triggerAxisID = 10 + set.first;
+                tableSet.m_triplets = set.second;
+                description.m_tableSets.push_back(tableSet);
+            }
             ccs->m_axes.push_back(description);
 
             Store::ChunkCCS::ScanDescription scan;

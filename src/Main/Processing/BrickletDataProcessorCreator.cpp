@@ -2,6 +2,7 @@
 
 #include "Main/Processing/CurveBrickletDataProcessor.h"
 #include "Main/Processing/ImageBrickletDataProcessor.h"
+#include "Main/Processing/VolumeCITSBrickletDataProcessor.h"
 
 #include "Base/Logging/LogManager.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
@@ -20,7 +21,7 @@ template <class Processor> BrickletDataProcessor* create(ProcessedBrickletData* 
 }
 
 // The processor of each bricklet type, by type number. The kinds whose processors are not part of
-// the program yet (electron-spectroscopy kinds and volume data) have none: their bricklets are
+// the program yet (the electron-spectroscopy kinds) have none: their bricklets are
 // reported like a type outside the table.
 const Create processorOfType[16] = {
     create<CurveBrickletDataProcessor>,  // 0 "SPM Spectroscopy"
@@ -34,7 +35,7 @@ const Create processorOfType[16] = {
     nullptr,  // 8 "2D ESp"
     nullptr,  // 9 "Path Spectroscopy"
     nullptr,  // 10 "ESp Region"
-    nullptr,  // 11 "Volume CITS"
+    create<VolumeCITSBrickletDataProcessor>,  // 11 "Volume CITS"
     nullptr,  // 12 "Raw Path Spectroscopy"
     nullptr,  // 13 "ESp SEM/SAM"
     nullptr,  // 14 "ESp Snapshot Sequence"

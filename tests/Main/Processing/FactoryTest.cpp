@@ -1,6 +1,7 @@
 #include "Main/Processing/BrickletDataProcessorCreator.h"
 #include "Main/Processing/CurveBrickletDataProcessor.h"
 #include "Main/Processing/ImageBrickletDataProcessor.h"
+#include "Main/Processing/VolumeCITSBrickletDataProcessor.h"
 
 #include "Support/LogCapture.h"
 #include "Support/WrittenBricklet.h"
@@ -14,7 +15,7 @@ namespace {
 
 using WrittenBricklets::WrittenBricklet;
 
-enum class Made { None, Curve, Image };
+enum class Made { None, Curve, Image, Volume };
 
 Made kindOf(const Main::BrickletDataProcessor* processor)
 {
@@ -23,6 +24,9 @@ Made kindOf(const Main::BrickletDataProcessor* processor)
     }
     if (dynamic_cast<const Main::ImageBrickletDataProcessor*>(processor)) {
         return Made::Image;
+    }
+    if (dynamic_cast<const Main::VolumeCITSBrickletDataProcessor*>(processor)) {
+        return Made::Volume;
     }
     return dynamic_cast<const Main::CurveBrickletDataProcessor*>(processor) ? Made::Curve : Made::None;
 }
@@ -49,7 +53,7 @@ TEST(ProcessorFactory, OneProcessorClassPerType)
         {8, Made::None, "2D ESp"},
         {9, Made::None, "Path Spectroscopy"},
         {10, Made::None, "ESp Region"},
-        {11, Made::None, "Volume CITS"},
+        {11, Made::Volume, "Volume CITS"},
         {12, Made::None, "Raw Path Spectroscopy"},
         {13, Made::None, "ESp SEM/SAM"},
         {14, Made::None, "ESp Snapshot Sequence"},
