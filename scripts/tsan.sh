@@ -30,6 +30,7 @@ threaded_areas=(
     Export        # the session's exports on pool threads, cancelled and waited for
     Processing    # processor threads constructing and running bricklet processors at once
     BrickletWalk  # the session's loads waited for while the store loads on pool threads
+    Server        # the command server's pool thread, its peers and a stop from another thread
 )
 
 build_dir="$KESTRELLE_ROOT/build-tsan"

@@ -29,8 +29,9 @@ namespace Main {
 class CommandServer : public Base::Runnable {
 public:
     // Receives the paths of one "FILS" joined with ";" (never empty). Called on the server's
-    // thread with no lock of the server held; it must be safe to call from there, and whatever
-    // it uses must stay valid until stop has returned.
+    // thread with no lock of the server held; it must be safe to call from there, must not wait
+    // for the thread that calls stop (stop waits for it), and whatever it uses must stay valid
+    // until stop has returned.
     using FileListReceiver = std::function<void(const QString& fileList)>;
     // True when another instance of the program runs: this one then serves no port.
     using InstanceCheck = std::function<bool()>;
@@ -48,7 +49,8 @@ public:
 
     // Opens nothing yet.
     CommandServer(int port, FileListReceiver receiver, InstanceCheck otherInstanceActive = &isOtherInstanceActive);
-    // Stops the server first when it still runs.
+    // Stops the server first when it still runs. A derived class that overrides the connection
+    // steps below stops it in its own destructor, while those overrides still exist.
     ~CommandServer() override;
 
     CommandServer(const CommandServer&) = delete;

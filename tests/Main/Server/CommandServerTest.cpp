@@ -297,6 +297,7 @@ TEST(CommandServerTest, StopReturnsWithASilentPeerConnected)
 class UnreachableServer : public CommandServer {
 public:
     using CommandServer::CommandServer;
+    ~UnreachableServer() override { stop(); }
 
 protected:
     bool sendGoodbye() override { return false; }
@@ -373,6 +374,7 @@ TEST(CommandServerTest, AnotherInstanceRunningLeavesThePortAlone)
 class FailingAcceptServer : public CommandServer {
 public:
     using CommandServer::CommandServer;
+    ~FailingAcceptServer() override { stop(); }
     std::atomic<int> accepts{0};
 
 protected:
