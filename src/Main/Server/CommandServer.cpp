@@ -127,11 +127,11 @@ void CommandServer::stop()
             return;
         }
         m_running = false;
-        // A command under way is read and handed on first: a file list that arrived is queued.
-        m_stateCondition.waitUntil(lock, [this]() KESTRELLE_REQUIRES(m_stateMutex) { return !m_handling; });
         loopEnded = m_loop == Loop::Ended;
     }
-    // From here the loop takes no further command: the next connection it accepts ends it.
+    // From here the loop takes no further command: the next connection it accepts ends it. A
+    // command under way is still read and handed on before the loop looks again, so the wait for
+    // the loop's end below waits for a file list that has arrived to be queued.
     if (!loopEnded && !sendGoodbye()) {
         Base::ServerSocket* socket = nullptr;
         {
@@ -206,7 +206,6 @@ void CommandServer::run()
         {
             Base::MutexWrapper lock(m_stateMutex);
             if (m_running && failure.empty()) {
-                m_handling = true;
                 serve = true;
             } else if (m_running) {
                 // Ended for good: accepting again would most likely fail the same way, at once.
@@ -231,9 +230,6 @@ void CommandServer::run()
         if (!serve) {
             break;
         }
-        Base::MutexWrapper lock(m_stateMutex);
-        m_handling = false;
-        m_stateCondition.wakeAll();
     }
     Base::MutexWrapper lock(m_stateMutex);
     m_loop = Loop::Ended;

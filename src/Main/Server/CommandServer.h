@@ -88,12 +88,10 @@ private:
     const InstanceCheck m_otherInstanceActive;
 
     mutable Base::Mutex m_stateMutex;
-    Base::WaitCondition m_stateCondition;  // woken whenever m_loop or m_handling changes
+    Base::WaitCondition m_stateCondition;  // woken whenever m_loop changes
     // Set by start, cleared by stop (or by the loop when an accept fails): the loop goes on while set.
     bool m_running KESTRELLE_GUARDED_BY(m_stateMutex) = false;
     Loop m_loop KESTRELLE_GUARDED_BY(m_stateMutex) = Loop::NotStarted;
-    // A command is being read or handed on: stop waits for it to end.
-    bool m_handling KESTRELLE_GUARDED_BY(m_stateMutex) = false;
     int m_receiveTimeOutSeconds KESTRELLE_GUARDED_BY(m_stateMutex) = DefaultReceiveTimeOutSeconds;
     // Both exist from start until stop; the server thread uses the socket only while it runs.
     std::unique_ptr<Base::ServerSocket> m_socket KESTRELLE_GUARDED_BY(m_stateMutex);
