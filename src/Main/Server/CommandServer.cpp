@@ -109,7 +109,10 @@ void CommandServer::start()
                     L"Command server has no thread to run on; port >" << m_port << L"< is not served");
         return;
     }
-    m_stateCondition.waitUntil(lock, [this]() KESTRELLE_REQUIRES(m_stateMutex) { return m_loop != Loop::NotStarted; });
+    // waitUntil tests the predicate with the locker's mutex held, which the analysis cannot follow
+    // into the template.
+    m_stateCondition.waitUntil(lock,
+                               [this]() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS { return m_loop != Loop::NotStarted; });
 }
 
 bool CommandServer::isServing() const
@@ -143,7 +146,8 @@ void CommandServer::stop()
     Base::ThreadPoolThreadWrapper* thread = nullptr;
     {
         Base::MutexLocker lock(m_stateMutex);
-        m_stateCondition.waitUntil(lock, [this]() KESTRELLE_REQUIRES(m_stateMutex) { return m_loop == Loop::Ended; });
+        m_stateCondition.waitUntil(lock,
+                                   [this]() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS { return m_loop == Loop::Ended; });
         thread = m_thread.get();
     }
     // The loop has ended; the pool thread may still be on its way out of run.
