@@ -34,11 +34,13 @@ String hostAddressOf(const ACE_INET_Addr& address)
 
 class ServerSocket::Private {
 public:
-    Private(int port, SocketStream* outside, bool useNagle)
+    Private(int port, SocketStream* outside, bool useNagle, AddressReuse reuse)
         : localAddress(static_cast<u_short>(port), static_cast<ACE_UINT32>(INADDR_LOOPBACK)), outsideStream(outside),
           nagle(useNagle)
     {
-        acceptor.open(localAddress, 0, localAddress.get_type(), SOMAXCONN);
+        if (acceptor.open(localAddress, reuse == AddressReuse::On ? 1 : 0, localAddress.get_type(), SOMAXCONN) == -1) {
+            listenError = errno != 0 ? errno : EADDRNOTAVAIL;
+        }
     }
 
     SocketStream& getStream() { return outsideStream ? *outsideStream : ownStream; }
@@ -70,14 +72,21 @@ public:
     SocketStream ownStream;
     SocketStream* outsideStream;
     bool nagle;
+    int listenError = 0;
 };
 
-ServerSocket::ServerSocket(int port, bool nagle) : m_private(std::make_unique<Private>(port, nullptr, nagle))
+ServerSocket::ServerSocket(int port, bool nagle)
+    : m_private(std::make_unique<Private>(port, nullptr, nagle, AddressReuse::Off))
+{
+}
+
+ServerSocket::ServerSocket(int port, bool nagle, AddressReuse reuse)
+    : m_private(std::make_unique<Private>(port, nullptr, nagle, reuse))
 {
 }
 
 ServerSocket::ServerSocket(int port, SocketStream* stream, bool nagle)
-    : m_private(std::make_unique<Private>(port, stream, nagle))
+    : m_private(std::make_unique<Private>(port, stream, nagle, AddressReuse::Off))
 {
 }
 
@@ -86,6 +95,26 @@ ServerSocket::~ServerSocket()
     int error = 0;
     m_private->closeStream(error);
     m_private->acceptor.close();
+}
+
+bool ServerSocket::isListening() const
+{
+    return m_private->listenError == 0;
+}
+
+int ServerSocket::getListenError() const
+{
+    return m_private->listenError;
+}
+
+void ServerSocket::stopListening()
+{
+    // A shutdown, not a close: the handle stays valid (and cannot be reused by another open)
+    // while a thread may still be inside accept on it, and that accept returns at once.
+    const ACE_HANDLE handle = m_private->acceptor.get_handle();
+    if (handle != ACE_INVALID_HANDLE) {
+        ::shutdown(handle, SHUT_RDWR);
+    }
 }
 
 int ServerSocket::acceptConnection()

@@ -8,6 +8,7 @@
 #include "Main/Application/Application.h"
 #include "Main/Application/MainLog.h"
 #include "Main/Application/Screenshot.h"
+#include "Main/Server/CommandServer.h"
 
 #include <QWidget>
 
@@ -27,6 +28,26 @@ std::unique_ptr<QWidget> makeMainWindow()
     window->resize(800, 600);
     return window;
 }
+
+// The program's command server: file lists that other programs send go into the application's load
+// queue. It is started and stopped by the application, which outlives it.
+class ProgramCommandServer : public CommandServerControl {
+public:
+    ProgramCommandServer()
+        : m_server(CommandServer::getConfiguredPort(), [](const QString& fileList) {
+              if (Application* application = Application::instance()) {
+                  application->queueFileList(fileList);
+              }
+          })
+    {
+    }
+
+    void start() override { m_server.start(); }
+    void stop() override { m_server.stop(); }
+
+private:
+    CommandServer m_server;
+};
 
 // Before Qt exists, messages go to the standard error.
 void reportEarly(const std::wstring& text)
@@ -71,6 +92,7 @@ int runProgram(int argc, char** argv)
         Screenshot::takeMessageBoxes(screenshot);
     }
 
+    Application::setCommandServerFactory([] { return std::make_unique<ProgramCommandServer>(); });
     int exitCode = 0;
     {
         Application application(argc, argv);

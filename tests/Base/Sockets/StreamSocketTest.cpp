@@ -224,3 +224,71 @@ TEST(StreamSocketTest, FailuresCarryTheirTexts)
 }
 
 }  // namespace
+
+namespace {
+
+using AddressReuse = Base::ServerSocket::AddressReuse;
+
+TEST(StreamSocketTest, ServerOnATakenPortSaysSoBeforeItsFirstAccept)
+{
+    const int port = findFreeLoopbackPort();
+    for (const AddressReuse reuse : {AddressReuse::Off, AddressReuse::On}) {
+        Base::ServerSocket first(port, true, reuse);
+        ASSERT_TRUE(first.isListening());
+        EXPECT_EQ(first.getListenError(), 0);
+        // Reuse lets a port be bound past lingering connections, never beside a listener.
+        Base::ServerSocket second(port, true, AddressReuse::On);
+        EXPECT_FALSE(second.isListening());
+        EXPECT_EQ(second.getListenError(), EADDRINUSE);
+    }
+}
+
+TEST(StreamSocketTest, AddressReuseBindsAPortStillHeldByAConnectionTheServerClosed)
+{
+    // The server that closes first leaves its side of the connection lingering on the port
+    // (TIME_WAIT); a program started again on the same port gets it back only with reuse.
+    struct Case {
+        AddressReuse reuse;
+        bool listensAgain;
+    };
+    for (const Case& c : {Case{AddressReuse::Off, false}, Case{AddressReuse::On, true}}) {
+        const int port = findFreeLoopbackPort();
+        {
+            auto server = std::make_unique<Base::ServerSocket>(port, true, c.reuse);
+            Base::ClientSocket client(L"127.0.0.1", port, true);
+            auto accepted = std::async(std::launch::async, [&] { server->acceptConnection(); });
+            client.connect(5);
+            accepted.get();
+            server->close();
+            char byte = 0;
+            const int32_t seconds = 5;
+            EXPECT_EQ(client.getStream().recv(&byte, 1, &seconds), 0);  // the server's close has arrived
+            client.close();
+        }
+        Base::ServerSocket again(port, true, c.reuse);
+        EXPECT_EQ(again.isListening(), c.listensAgain) << static_cast<int>(c.reuse);
+    }
+}
+
+TEST(StreamSocketTest, StopListeningReleasesAWaitingAcceptAndRefusesLaterOnes)
+{
+    const int port = findFreeLoopbackPort();
+    Base::ServerSocket server(port, true, AddressReuse::On);
+    std::promise<pid_t> accepting;
+    auto accepted = std::async(std::launch::async, [&] {
+        accepting.set_value(static_cast<pid_t>(::syscall(SYS_gettid)));
+        server.acceptConnection();
+    });
+    // Only the stop can end this accept: no client ever connects.
+    const bool waiting = waitUntilSleeping(accepting.get_future().get());
+    server.stopListening();
+    EXPECT_TRUE(waiting);
+    ASSERT_EQ(accepted.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_THROW(accepted.get(), SocketCommunicationException);
+    EXPECT_THROW(server.acceptConnection(), SocketCommunicationException);
+
+    Base::ClientSocket late(L"127.0.0.1", port, true);
+    EXPECT_THROW(late.connect(5), SocketCommunicationException);
+}
+
+}  // namespace
