@@ -18,7 +18,7 @@ CC=clang CXX=clang++ kestrelle_build "$build_dir" -DCMAKE_BUILD_TYPE=Release \
     -DKESTRELLE_WERROR=ON -DKESTRELLE_THREAD_SAFETY="$thread_safety" -DKESTRELLE_TESTS=ON -DKESTRELLE_BENCH=ON
 t1=$(date +%s)
 status=0
-ctest --test-dir "$build_dir" -j "$KESTRELLE_JOBS" --output-on-failure --no-tests=error || status=$?
+ctest --test-dir "$build_dir" -j "$KESTRELLE_TEST_JOBS" --output-on-failure --no-tests=error || status=$?
 t2=$(date +%s)
 
 # One benchmark program at a time, so that they do not measure each other. The load benchmark leaves
