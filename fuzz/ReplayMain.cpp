@@ -1,6 +1,6 @@
 // Replays a libFuzzer corpus without libFuzzer: every file named on the command line (or found in a
-// named folder) goes through LLVMFuzzerTestOneInput once. Built with GCC and the sanitizers, so a
-// finding that was fixed stays fixed.
+// named folder) goes through LLVMFuzzerTestOneInput once. Built with the sanitizers of the test build,
+// so a finding that was fixed stays fixed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

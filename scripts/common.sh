@@ -2,8 +2,11 @@
 set -euo pipefail
 
 KESTRELLE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# Parallel compile and test jobs; the default is one per processor.
+# Parallel compile jobs; the default is one per processor.
 KESTRELLE_JOBS=${KESTRELLE_JOBS:-$(nproc)}
+# Parallel test processes: most of a test's time is spent waiting (for threads, time-outs, child
+# programs), so four per compile job keep the processors busy; KESTRELLE_TEST_JOBS sets another count.
+KESTRELLE_TEST_JOBS=${KESTRELLE_TEST_JOBS:-$((KESTRELLE_JOBS * 4))}
 
 kestrelle_install_packages() {
     local missing=()

@@ -5,6 +5,9 @@
 # their counters (its ratios against the floor it measures in the same run): a short run gives
 # rough figures, enough to see a step backwards in the CI log.
 #
+# The libraries, tools and benchmarks are built as they ship; the test programs' own code with -O1,
+# which spares a third of the build, and lld links.
+#
 # The thread-safety analysis fails the build on any finding; KESTRELLE_THREAD_SAFETY=WARN only reports
 # them, for a developer who works through a list of them.
 source "$(dirname "$0")/common.sh"
@@ -15,10 +18,11 @@ t0=$(date +%s)
 kestrelle_install_packages
 CC=clang CXX=clang++ kestrelle_build "$build_dir" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DKESTRELLE_TEST_OPTIMIZATION=-O1 -DKESTRELLE_LINKER=lld \
     -DKESTRELLE_WERROR=ON -DKESTRELLE_THREAD_SAFETY="$thread_safety" -DKESTRELLE_TESTS=ON -DKESTRELLE_BENCH=ON
 t1=$(date +%s)
 status=0
-ctest --test-dir "$build_dir" -j "$KESTRELLE_JOBS" --output-on-failure --no-tests=error || status=$?
+ctest --test-dir "$build_dir" -j "$KESTRELLE_TEST_JOBS" --output-on-failure --no-tests=error || status=$?
 t2=$(date +%s)
 
 # One benchmark program at a time, so that they do not measure each other. The load benchmark leaves

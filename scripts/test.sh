@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Kestrelle with AddressSanitizer and UndefinedBehaviorSanitizer
+# Installs what is missing, builds Kestrelle with clang, AddressSanitizer and UndefinedBehaviorSanitizer
 # (optimised with -O1: CMakeLists.txt adds it to a Debug build with the sanitizers), warnings as
 # errors, and runs every test. The benchmarks are built and run by scripts/release.sh.
+#
+# Clang compiles the sanitizer build in about 60 % of GCC's time, and line tables (file and line of
+# every frame of a sanitizer's report) instead of full debug information halve it again; a developer
+# who wants to step through a test in gdb configures a build of their own with -g. GCC still builds
+# every library and the threaded areas' tests in scripts/tsan.sh. The libraries and tools under test
+# keep -O1; the test programs' own code is compiled without optimisation, which halves its compile
+# time, and lld links the large sanitizer programs.
 source "$(dirname "$0")/common.sh"
 build_dir="$KESTRELLE_ROOT/build-test"
 t0=$(date +%s)
 kestrelle_install_packages
 t1=$(date +%s)
-kestrelle_build "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DKESTRELLE_SANITIZE=ON -DKESTRELLE_WERROR=ON \
-    -DKESTRELLE_TESTS=ON -DKESTRELLE_BENCH=OFF
+CC=clang CXX=clang++ kestrelle_build "$build_dir" -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
+    -DKESTRELLE_TEST_OPTIMIZATION=-O0 -DKESTRELLE_LINKER=lld \
+    -DKESTRELLE_SANITIZE=ON -DKESTRELLE_WERROR=ON -DKESTRELLE_TESTS=ON -DKESTRELLE_BENCH=OFF
 t2=$(date +%s)
 status=0
-ctest --test-dir "$build_dir" -j "$KESTRELLE_JOBS" --output-on-failure --no-tests=error || status=$?
+ctest --test-dir "$build_dir" -j "$KESTRELLE_TEST_JOBS" --output-on-failure --no-tests=error || status=$?
 t3=$(date +%s)
 echo "Set-up: $((t1 - t0)) s, build: $((t2 - t1)) s, tests: $((t3 - t2)) s"
 exit $status

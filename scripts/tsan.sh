@@ -49,14 +49,19 @@ done
 
 t0=$(date +%s)
 kestrelle_install_packages
+# GCC, -O1 and line tables only (-g1: the file and line of every frame of a report) keep the build
+# short; ThreadSanitizer finds the same races at -O1. The test programs' own code is not optimised,
+# and lld links.
 cmake -S "$KESTRELLE_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRELLE_TSAN=ON \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DKESTRELLE_TEST_OPTIMIZATION=-O0 -DKESTRELLE_LINKER=lld \
     -DKESTRELLE_WERROR=ON -DKESTRELLE_TESTS=ON -DKESTRELLE_BENCH=OFF
 # Only the threaded areas' test programs and what they need (libraries, tools, probes).
 cmake --build "$build_dir" -j "$KESTRELLE_JOBS" --target "${programs[@]}"
 t1=$(date +%s)
 labels="^($(IFS='|'; echo "${programs[*]}"))\$"
 status=0
-ctest --test-dir "$build_dir" -j "$KESTRELLE_JOBS" -L "$labels" --output-on-failure --no-tests=error || status=$?
+ctest --test-dir "$build_dir" -j "$KESTRELLE_TEST_JOBS" -L "$labels" --output-on-failure --no-tests=error || status=$?
 t2=$(date +%s)
 echo "ThreadSanitizer: ${programs[*]}"
 echo "Build: $((t1 - t0)) s, tests: $((t2 - t1)) s"

@@ -11,8 +11,9 @@
 
 // Who may use a file made by createFile. Files get the user's normal permissions (the umask
 // applies): SysAllUsers (and any unknown value) read/write for all the umask allows,
-// SysCreatorGroup for owner and group, the others for the owner only.
-enum SysObjectAccessRight {
+// SysCreatorGroup for owner and group, the others for the owner only. The fixed underlying type
+// makes every int a value of the type, so an unknown right passes through unharmed.
+enum SysObjectAccessRight : int {
     SysAllUsers = 0,
     SysCreatorOwner = 1,
     SysCreatorGroup = 2,
