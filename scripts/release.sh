@@ -34,13 +34,15 @@ failed=()
 for program in "$build_dir"/bin/Bench*; do
     name=$(basename "$program")
     log="$build_dir/bench-$name.log"
-    echo "== $name"
+    bench_start=$(date +%s)
     if ! "$program" --benchmark_min_time=0.01 --benchmark_format=console --benchmark_color=false \
         --benchmark_counters_tabular=false >"$log" 2>&1; then
+        echo "== $name failed after $(($(date +%s) - bench_start)) s"
         tail -n 30 "$log"
         failed+=("$name")
         continue
     fi
+    echo "== $name ($(($(date +%s) - bench_start)) s)"
     # The rows and any lines the program adds (ratios of its own), without the machine description.
     grep -vE '^(Running |Run on|CPU Caches|  L[1-3] |Load Average|\*\*\*|-{10,}|Benchmark +Time +CPU|[0-9-]+T[0-9:]+)' "$log" |
         grep -v '^$' || true

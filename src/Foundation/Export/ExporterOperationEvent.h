@@ -6,7 +6,8 @@ namespace Kestrelle {
 // What an export announces to the host's listener, on the export thread.
 class ExporterOperationEvent {
 public:
-    enum EventType { Initiated = 0, Completed = 1, Progress = 2 };
+    // Every int is a value of the type, so an event of an unknown type reaches the listener intact.
+    enum EventType : int { Initiated = 0, Completed = 1, Progress = 2 };
 
     explicit ExporterOperationEvent(EventType type) : m_type(type) { }
     ExporterOperationEvent(const ExporterOperationEvent&) = default;
