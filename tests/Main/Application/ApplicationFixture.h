@@ -84,6 +84,12 @@ protected:
         m_journal.push_back(entry);
     }
 
+    void forgetJournal()
+    {
+        std::lock_guard<std::mutex> lock(m_journalMutex);
+        m_journal.clear();
+    }
+
     std::vector<std::string> journal()
     {
         std::lock_guard<std::mutex> lock(m_journalMutex);

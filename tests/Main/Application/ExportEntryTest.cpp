@@ -28,6 +28,11 @@ protected:
             &application, &Main::Application::sig_exportStateChanged, &application,
             [this](int type, int percent) { note("export " + std::to_string(type) + " " + std::to_string(percent)); },
             Qt::DirectConnection);
+        // The connection posts the current state to the new receiver; it arrives here, before a test
+        // starts an export, so that it cannot fall among the export's own events.
+        QCoreApplication::sendPostedEvents(&application);
+        EXPECT_EQ(exportEvents(), std::vector<std::string>{"export 1 0"});
+        forgetJournal();
     }
 
     ~ExportEntryTest() override
