@@ -16,6 +16,7 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -250,15 +251,16 @@ TEST_F(ApplicationTest, TheServerListensBeforeTheFirstLoadAndListsFromItsThreadL
     Main::Application& application = *m_application;
     const QThread* guiThread = QThread::currentThread();
     bool startedOnGuiThread = true;
-    bool loading = false;
+    // The state reaches this receiver on the store's threads and, once, on the GUI thread.
+    std::atomic<bool> loading{false};
     QObject::connect(
         &application, &Main::Application::sig_loadStateChanged, &application,
         [&](int state, const QString&) {
             // The store may announce one load's "Loading" more than once.
-            if (state == 4 && !loading) {
+            const bool wasLoading = loading.exchange(state != 2);
+            if (state == 4 && !wasLoading) {
                 noteOrder("load starts");
             }
-            loading = state != 2;
         },
         Qt::DirectConnection);
     QObject::connect(
