@@ -1,35 +1,20 @@
 // The test program's version record, which names its log files, and its configuration: a file in a
 // temporary application-data folder, in place before anything reads the configuration. The default
 // background method is given in lower case, which names no method.
-#include "Platform/Module/VersionRecord.h"
-#include "Support/TemporaryFolder.h"
+#include "Support/TestProgramConfiguration.h"
 
-#include <cstdlib>
-
-KESTRELLE_VERSION_RECORD(MainProcessingTests) = KESTRELLE_VERSION_MAGIC "\0"
-                                                                        "\\VarFileInfo\\Translation\0"
-                                                                        "040904b0\0"
-                                                                        "\\StringFileInfo\\040904b0\\CompanyName\0"
-                                                                        "Main Processing Test Company\0"
-                                                                        "\\StringFileInfo\\040904b0\\ProductName\0"
-                                                                        "MainProcessingTests\0"
-                                                                        "\\StringFileInfo\\040904b0\\ProductVersion\0"
-                                                                        "1.0.0\0"
-                                                                        "";
+KESTRELLE_TEST_PROGRAM_RECORD(MainProcessingTests, "Main Processing Test Company");
 
 namespace {
 
-struct ProcessingConfiguration {
-    ProcessingConfiguration()
+struct ProcessingConfiguration : TestProgramConfiguration {
+    ProcessingConfiguration() : TestProgramConfiguration("Main Processing Test Company", "MainProcessingTests")
     {
-        ::setenv("XDG_CONFIG_HOME", folder.file("config").c_str(), 1);
-        writeTextFile(folder.file("config/Main Processing Test Company/MainProcessingTests/MainProcessingTests.cfg"),
-                      "Main.ImageBrickletDataProcessor.DefaultBackgroundSubtraction = advanced\n"
-                      "Monitoring.HeartBeat.Start = false\n"
-                      "Store.Results.ResultsPath = " +
-                          folder.file("Results") + "\n");
+        write("Main.ImageBrickletDataProcessor.DefaultBackgroundSubtraction = advanced\n"
+              "Monitoring.HeartBeat.Start = false\n"
+              "Store.Results.ResultsPath = " +
+              folder.file("Results") + "\n");
     }
-    TemporaryFolder folder;
 };
 
 const ProcessingConfiguration processingConfiguration;
