@@ -96,6 +96,18 @@ protected:
         return m_journal;
     }
 
+    // The journal's entries that begin with the given word ("status", "export", ...).
+    std::vector<std::string> journalOf(const std::string& kind)
+    {
+        std::vector<std::string> entries;
+        for (const std::string& entry : journal()) {
+            if (entry.rfind(kind, 0) == 0) {
+                entries.push_back(entry);
+            }
+        }
+        return entries;
+    }
+
     // Serves the application's events until done() holds; false when the bound passed first.
     static bool serveUntil(const std::function<bool()>& done)
     {

@@ -156,12 +156,7 @@ TEST_F(ApplicationTest, AFileAndAFolderOnTheCommandLineLoadTheFolderFirst)
     char* argv[] = {program.data(), fileArgument.data(), folderArgument.data(), nullptr};
     ASSERT_TRUE(application.readCommandLine(3, argv));
     ASSERT_TRUE(serveUntilIdle());
-    std::vector<std::string> statuses;
-    for (const std::string& entry : journal()) {
-        if (entry.rfind("status", 0) == 0) {
-            statuses.push_back(entry);
-        }
-    }
+    const std::vector<std::string> statuses = journalOf("status");
     EXPECT_THAT(statuses,
                 ElementsAre("status Loading folder '" + folder + "' 2000", "status Loading file '" + file + "' 2000"));
 }

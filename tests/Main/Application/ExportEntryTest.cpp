@@ -44,16 +44,7 @@ protected:
         }
     }
 
-    std::vector<std::string> exportEvents()
-    {
-        std::vector<std::string> events;
-        for (const std::string& entry : journal()) {
-            if (entry.rfind("export", 0) == 0) {
-                events.push_back(entry);
-            }
-        }
-        return events;
-    }
+    std::vector<std::string> exportEvents() { return journalOf("export"); }
 
     static void* selection()
     {
@@ -168,12 +159,7 @@ TEST_F(ExportEntryTest, NoQueuedLoadStartsWhileAnExportRuns)
 
     TestControl::openGate();
     ASSERT_TRUE(serveUntilIdle());
-    std::vector<std::string> statuses;
-    for (const std::string& entry : journal()) {
-        if (entry.rfind("status", 0) == 0) {
-            statuses.push_back(entry);
-        }
-    }
+    const std::vector<std::string> statuses = journalOf("status");
     EXPECT_THAT(statuses,
                 ElementsAre("status Loading folder '" + folder + "' 2000",
                             "status Loading file '" + folder + "/Sample-Chain1_0001.zelb' 2000"));
