@@ -122,12 +122,8 @@ int BrickletDataProvider::getQueueLength() const
 void BrickletDataProvider::enqueueRequest(ProcessedBrickletData* data)
 {
     if (!isRunning()) {
-        if (threadWrapper != nullptr) {
-            // A thread that has ended by itself: its run is left only to return.
-            threadWrapper->wait();
-            delete threadWrapper;
-            threadWrapper = nullptr;
-        }
+        // A thread that has ended by itself: its run is left only to return.
+        releaseEndedThread();
         {
             Base::MutexWrapper lock(queueMutex);
             stopRequested = false;
@@ -379,14 +375,19 @@ void BrickletDataProvider::stopReading()
     }
     BASE_TRACE(providerPackage, Base::Info,
                L"BrickletDataProvider: Reading stopped " << L"(" << getQueueLength() << L" bricklets left in queue)");
+    // The run has set its end; this waits for its last statements only.
+    releaseEndedThread();
+    Base::MutexWrapper lock(queueMutex);
+    stopRequested = false;
+}
+
+void BrickletDataProvider::releaseEndedThread()
+{
     if (threadWrapper != nullptr) {
-        // The run has set its end; this waits for its last statements only.
         threadWrapper->wait();
         delete threadWrapper;
         threadWrapper = nullptr;
     }
-    Base::MutexWrapper lock(queueMutex);
-    stopRequested = false;
 }
 
 void BrickletDataProvider::stop()

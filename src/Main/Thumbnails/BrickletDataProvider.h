@@ -84,6 +84,8 @@ private:
     void removeFinishedThreads() KESTRELLE_REQUIRES(queueMutex);
     static int getProcessorLane();
     static void releaseProcessorLane();
+    // Waits for the reading thread, which has set its end, to leave its run, and lets it go.
+    void releaseEndedThread();
 
     Base::ThreadPoolThreadWrapper* threadWrapper = nullptr;
     // Guards the queue, the processor threads and the flags: one lock, so that a request is always

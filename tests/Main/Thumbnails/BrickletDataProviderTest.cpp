@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <algorithm>
@@ -285,6 +286,8 @@ TEST_F(BrickletDataProviderTest, StoppingAndRestarting)
     provider.stop();
     EXPECT_EQ(provider.getQueueLength(), 0);
     EXPECT_FALSE(provider.isRunning());
+    // Results of requests made before the stop may still be posted to this thread: they arrive first.
+    QCoreApplication::sendPostedEvents();
     const size_t before = receiver.m_order.size();
     receiver.request(bricklets[0]->descriptor());
     EXPECT_TRUE(provider.isRunning());
