@@ -33,6 +33,7 @@ Store/Chunkfile StoreChunkfile  3
 Store/Kestrelle Store_Kestrelle 4
 Foundation      Foundation      5
 Main/Imaging    MainImaging     1.5
+PlugIns/Utilities PlugInUtilities 5.5
 Main            kestrelle       6
 PlugIns         plug-ins        6
 '
@@ -47,6 +48,7 @@ Store/Kestrelle Store_Kestrelle
 Foundation      Foundation
 Main/Imaging    MainImaging
 Main            Main
+PlugIns/Utilities PlugInUtilities
 '
 
 # Sources the area check leaves out: generated files (none today), as extended regular expressions
