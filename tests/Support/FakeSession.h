@@ -1,0 +1,188 @@
+#ifndef TESTS_SUPPORT_FAKESESSION_H
+#define TESTS_SUPPORT_FAKESESSION_H
+
+// A session for the plug-in library's tests: it answers the bricklet operations that the library
+// asks from tables the test fills, and notes every call by name ("getType", ...), so that a test can
+// check what was asked and in which order. Neighbour and map lookups are O(1).
+//
+// Its handles are empty store descriptors, so that the session's non-virtual operations, which read
+// the store directly, answer their empty value for them (no multipoint marker).
+
+#include "Foundation/Session/Session.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class FakeSession : public Kestrelle::Session {
+public:
+    struct Bricklet {
+        BrickletTypeCode type = BTC_Unset;
+        int runCycle = 0;
+        int scanCycle = 0;
+        int dimensions = 1;
+        std::wstring channel;
+        std::wstring channelGroup;
+        std::wstring channelUnit;
+        std::wstring file = L"/data/Sample_0001.zelb";
+        std::wstring dataFile;
+        bool selected = true;
+        void* predecessor = nullptr;
+        void* successor = nullptr;
+        SpatialInfo spatial;
+        // Element type -> instance names, in the session's order.
+        std::map<std::wstring, std::vector<std::wstring>> instances;
+        // (instance, parameter) -> value.
+        std::map<std::pair<std::wstring, std::wstring>, std::wstring> deployment;
+        std::map<std::pair<std::wstring, std::wstring>, Parameter> parameters;
+        std::wstring triggerAxis;
+        std::map<std::wstring, AxisDescriptor> axes;
+        std::map<std::wstring, std::map<std::wstring, Parameter>> axisParameters;
+    };
+
+    // The selection handle that the tests pass: neighbours outside the selection answer null with it.
+    void* selection() { return &m_selectionTag; }
+
+    void* add(Bricklet bricklet)
+    {
+        m_handles.push_back(std::make_unique<Store::BrickletDescriptor>());
+        void* handle = m_handles.back().get();
+        m_bricklets.emplace(handle, std::move(bricklet));
+        return handle;
+    }
+
+    Bricklet& at(void* handle) { return m_bricklets.at(handle); }
+
+    // Makes the second bricklet the successor of the first.
+    void link(void* first, void* second)
+    {
+        at(first).successor = second;
+        at(second).predecessor = first;
+    }
+
+    // The axis chain from the trigger axis toward the root, with the points of each axis.
+    static std::map<std::wstring, AxisDescriptor> axisChain(const std::vector<std::pair<std::wstring, int>>& axes)
+    {
+        std::map<std::wstring, AxisDescriptor> chain;
+        for (size_t i = 0; i < axes.size(); ++i) {
+            AxisDescriptor descriptor;
+            descriptor.valueCount = axes[i].second;
+            descriptor.triggerAxisName = i + 1 < axes.size() ? axes[i + 1].first : std::wstring();
+            chain[axes[i].first] = descriptor;
+        }
+        return chain;
+    }
+
+    // Calls noted since the last clear, by operation name.
+    const std::vector<std::string>& getCalls() const { return m_calls; }
+    size_t getCallCount() const { return m_callCount; }
+    void clearCalls()
+    {
+        m_calls.clear();
+        m_callCount = 0;
+    }
+    // Without names only the count is kept (for benchmarks).
+    void setRecording(bool recording) { m_recording = recording; }
+
+    BrickletTypeCode getType(void* bricklet) override { return find("getType", bricklet).type; }
+    std::wstring getParentResultFileSpec(void* bricklet) override
+    {
+        return find("getParentResultFileSpec", bricklet).file;
+    }
+    std::wstring getResultDataFileSpec(void* bricklet) override
+    {
+        const Bricklet& entry = find("getResultDataFileSpec", bricklet);
+        return entry.dataFile.empty() ? entry.file : entry.dataFile;
+    }
+    SpatialInfo getSpatialInfo(void* bricklet) override { return find("getSpatialInfo", bricklet).spatial; }
+    int getDimensionCount(void* bricklet) override { return find("getDimensionCount", bricklet).dimensions; }
+    int getRunCycleCount(void* bricklet) override { return find("getRunCycleCount", bricklet).runCycle; }
+    int getScanCycleCount(void* bricklet) override { return find("getScanCycleCount", bricklet).scanCycle; }
+    std::wstring getChannelName(void* bricklet) override { return find("getChannelName", bricklet).channel; }
+    std::wstring getChannelGroupName(void* bricklet) override
+    {
+        return find("getChannelGroupName", bricklet).channelGroup;
+    }
+    std::wstring getChannelUnit(void* bricklet) override { return find("getChannelUnit", bricklet).channelUnit; }
+    std::wstring getTriggerAxisName(void* bricklet) override { return find("getTriggerAxisName", bricklet).triggerAxis; }
+    AxisDescriptor getAxisDescriptor(void* bricklet, std::wstring axisName) override
+    {
+        const Bricklet& entry = find("getAxisDescriptor", bricklet);
+        const auto axis = entry.axes.find(axisName);
+        return axis == entry.axes.end() ? AxisDescriptor() : axis->second;
+    }
+    std::map<std::wstring, Parameter> getAxisParameters(void* bricklet, std::wstring axisName) override
+    {
+        const Bricklet& entry = find("getAxisParameters", bricklet);
+        const auto axis = entry.axisParameters.find(axisName);
+        return axis == entry.axisParameters.end() ? std::map<std::wstring, Parameter>() : axis->second;
+    }
+    std::vector<std::wstring> getExperimentElementInstanceNames(void* bricklet, std::wstring elementType,
+                                                                std::wstring) override
+    {
+        const Bricklet& entry = find("getExperimentElementInstanceNames", bricklet);
+        const auto names = entry.instances.find(elementType);
+        return names == entry.instances.end() ? std::vector<std::wstring>() : names->second;
+    }
+    Parameter getExperimentElementParameter(void* bricklet, std::wstring instanceName,
+                                            std::wstring parameterName) override
+    {
+        const Bricklet& entry = find("getExperimentElementParameter", bricklet);
+        const auto parameter = entry.parameters.find({instanceName, parameterName});
+        return parameter == entry.parameters.end() ? Parameter() : parameter->second;
+    }
+    std::wstring getExperimentElementDeploymentParameter(void* bricklet, std::wstring instanceName,
+                                                         std::wstring parameterName) override
+    {
+        const Bricklet& entry = find("getExperimentElementDeploymentParameter", bricklet);
+        const auto value = entry.deployment.find({instanceName, parameterName});
+        return value == entry.deployment.end() ? std::wstring() : value->second;
+    }
+    void* getPredecessorBricklet(void* bricklet, void* selection) override
+    {
+        return neighbour(find(selection == nullptr ? "getPredecessorBricklet" : "getPredecessorBricklet selection",
+                              bricklet)
+                             .predecessor,
+                         selection);
+    }
+    void* getSuccessorBricklet(void* bricklet, void* selection) override
+    {
+        return neighbour(
+            find(selection == nullptr ? "getSuccessorBricklet" : "getSuccessorBricklet selection", bricklet).successor,
+            selection);
+    }
+
+private:
+    const Bricklet& find(const char* call, void* bricklet)
+    {
+        ++m_callCount;
+        if (m_recording) {
+            m_calls.emplace_back(call);
+        }
+        const auto entry = m_bricklets.find(bricklet);
+        return entry == m_bricklets.end() ? m_unknown : entry->second;
+    }
+
+    void* neighbour(void* next, void* selection) const
+    {
+        if (next == nullptr || selection == nullptr) {
+            return next;
+        }
+        const auto entry = m_bricklets.find(next);
+        return entry != m_bricklets.end() && entry->second.selected ? next : nullptr;
+    }
+
+    std::vector<std::unique_ptr<Store::BrickletDescriptor>> m_handles;
+    std::unordered_map<void*, Bricklet> m_bricklets;
+    const Bricklet m_unknown{};
+    std::vector<std::string> m_calls;
+    size_t m_callCount = 0;
+    bool m_recording = true;
+    char m_selectionTag = 0;
+};
+
+#endif
