@@ -28,6 +28,12 @@ extern const wchar_t* const internalClassificationError;
 }  // namespace PlugIn
 
 #define PLUGIN_CLASSIFICATION_ERROR(text) ::PlugIn::throwClassificationError((text), __LINE__, __FILE__)
+// Reports the text through both logs, then throws the exception made from it.
+#define PLUGIN_REPORTED_ERROR(ExceptionType, text)                                                                     \
+    do {                                                                                                               \
+        ::PlugIn::reportInternalError((text), (text), __LINE__, __FILE__);                                             \
+        throw ExceptionType(text);                                                                                     \
+    } while (0)
 #define PLUGIN_BRICKLET_PROC_ERROR(traceText, logText)                                                                 \
     ::PlugIn::throwBrickletProcError((traceText), (logText), __LINE__, __FILE__)
 
