@@ -2,9 +2,10 @@
 # Checks the layout of the sources and the includes between them; fails naming every file at fault.
 #
 # 1. Layers. No library includes a header of a library above it. The layers, lowest first:
-#    Platform < Base < MainImaging < StoreMarkup < StoreChunkfile < Store_Kestrelle < Foundation < the
-#    program and the plug-ins. MainImaging (src/Main/Imaging, the image numerics that the program and
-#    the plug-ins share) stands on Base alone. A library may include its own headers and those of the layers below it.
+#    Platform < Base < MainImaging < StoreMarkup < StoreChunkfile < Store_Kestrelle < Foundation <
+#    PlugInUtilities (src/PlugIns/Utilities, the plug-in library) < the program and the plug-ins.
+#    MainImaging (src/Main/Imaging, the image numerics that the program and the plug-ins share)
+#    stands on Base alone. A library may include its own headers and those of the layers below it.
 # 2. Areas. Every source (.cpp, .h, .hpp, .inl under src/) lies in an area folder
 #    src/<library folder>/<Area>/... whose test folder tests/<test library>/<Area> exists, so that the
 #    sources of an area and its tests have the same name (src/Base/Threads <-> tests/Base/Threads).
