@@ -16,7 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -152,7 +152,15 @@ void BM_Floor(benchmark::State& state)
     state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
 }
 
-// Both sizes in turn in one run; the fastest of each compared per record.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Both sizes in turn in one run; the fastest of each compared per record, in processor time of the
+// thread (a loaded machine disturbs the wall clock more).
 void BM_SizeRatio(benchmark::State& state)
 {
     const Shape shape = static_cast<Shape>(state.range(0));
@@ -161,9 +169,9 @@ void BM_SizeRatio(benchmark::State& state)
     double smallBest = 1e30, largeBest = 1e30;
     for (auto _ : state) {
         for (Selection* selection : {&small, &large}) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = threadSeconds();
             benchmark::DoNotOptimize(fileSelection(shape, *selection));
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double seconds = threadSeconds() - start;
             double& best = selection == &small ? smallBest : largeBest;
             best = std::min(best, seconds / static_cast<double>(selection->bricklets.size()));
         }

@@ -8,8 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -60,13 +60,22 @@ std::vector<double> channelValues()
     return values;
 }
 
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The fastest of the rounds in processor time of this thread, which a loaded machine disturbs less
+// than the wall clock.
 template <class Work> double bestSeconds(Work work, int rounds)
 {
     double best = 1e30;
     for (int round = 0; round < rounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         work();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best = std::min(best, threadSeconds() - start);
     }
     return best;
 }
@@ -107,10 +116,11 @@ void BM_TransmissionRatio(benchmark::State& state)
     state.counters["vsFloor"] = ratio;
 }
 
+// Argument 0: no enable flags; 1: one flag per detector channel, all set.
 void BM_ChannelLineRatio(benchmark::State& state)
 {
     const std::vector<double> values = channelValues();
-    const std::vector<bool> flags(128, true);
+    const std::vector<bool> flags(state.range(0) == 0 ? 0 : 128, true);
     std::vector<double> x, y;
     for (size_t channel = 21; channel <= 108; ++channel) {
         x.push_back(static_cast<double>(channel));
@@ -141,6 +151,6 @@ void BM_ChannelLineRatio(benchmark::State& state)
 BENCHMARK(BM_TransmissionValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransmissionFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransmissionRatio)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ChannelLineRatio)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ChannelLineRatio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

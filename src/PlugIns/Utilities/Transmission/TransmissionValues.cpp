@@ -5,6 +5,7 @@
 #include "PlugIns/Utilities/Bricklets/InternalError.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace PlugIn {
 
@@ -96,17 +97,40 @@ std::pair<double, double> fitChannelLine(const std::vector<bool>& channelEnables
     // describes other channels and is not applied.
     const bool wholeDetector = channelEnables.size() == values.size();
     const bool fittedOnly = !wholeDetector && channelEnables.size() == count;
-    std::vector<double> x, y;
-    x.reserve(count);
-    y.reserve(count);
+    // The processing fits every channel set of a scan: the lists are the thread's own, kept between
+    // calls, and the channel numbers of a detector without flags are made once.
+    thread_local std::vector<double> x, y, channels;
+    thread_local size_t channelsFirst = 0;
+    if (!wholeDetector && !fittedOnly) {
+        if (channels.size() != count || channelsFirst != first) {
+            channels.resize(count);
+            for (size_t i = 0; i < count; ++i) {
+                channels[i] = static_cast<double>(first + i + 1);
+            }
+            channelsFirst = first;
+        }
+        if (count < 2) {
+            return {0.0, 0.0};
+        }
+        y.assign(values.begin() + static_cast<std::ptrdiff_t>(first),
+                 values.begin() + static_cast<std::ptrdiff_t>(first + count));
+        const std::pair<double, double> line = Base::Regression::linearRegression(channels, y);  // (intercept, slope)
+        return {line.second, line.first};
+    }
+    x.resize(count);
+    y.resize(count);
+    size_t used = 0;
     for (size_t i = 0; i < count; ++i) {
         if ((wholeDetector && !channelEnables[first + i]) || (fittedOnly && !channelEnables[i])) {
             continue;
         }
-        x.push_back(static_cast<double>(first + i + 1));
-        y.push_back(values[first + i]);
+        x[used] = static_cast<double>(first + i + 1);
+        y[used] = values[first + i];
+        ++used;
     }
-    if (x.size() < 2) {
+    x.resize(used);
+    y.resize(used);
+    if (used < 2) {
         return {0.0, 0.0};
     }
     const std::pair<double, double> line = Base::Regression::linearRegression(x, y);  // (intercept, slope)
