@@ -1,6 +1,7 @@
 #include "Main/Imaging/ColorMaps/ImageRange.h"
 
 #include "Main/Imaging/ColorMaps/ColorMapConversion.h"
+#include "Main/Imaging/ColorMaps/WideVectors.h"
 
 #include "Base/Config/Configuration.h"
 
@@ -82,7 +83,7 @@ int32_t selectRank(std::vector<int32_t>& candidates, size_t rank, uint32_t first
 // bits finds the bucket of each rank (and n); only the values of those two buckets are then
 // selected among. Leaves low and high when there is nothing to cut.
 template <typename Count, bool MarkMissing>
-void cutPercentile(int32_t& low, int32_t& high, const std::vector<int32_t>& values, int32_t marker, double percentile,
+KESTRELLE_INTO_WIDE_VECTORS void cutPercentile(int32_t& low, int32_t& high, const std::vector<int32_t>& values, int32_t marker, double percentile,
                    int32_t smallest, int32_t largest)
 {
     const uint32_t base = static_cast<uint32_t>(smallest);
@@ -206,7 +207,7 @@ void findRange(const std::vector<int32_t>& values, int32_t& smallest, int32_t& l
 }
 
 // computePercentileRange with the smallest and largest of all values known.
-void cutPercentileWithin(int32_t& low, int32_t& high, const std::vector<int32_t>& values, bool markMissing,
+KESTRELLE_WIDE_VECTORS void cutPercentileWithin(int32_t& low, int32_t& high, const std::vector<int32_t>& values, bool markMissing,
                          int32_t marker, double percentile, int32_t smallest, int32_t largest)
 {
     if (values.empty() || !std::isfinite(percentile) || percentile <= 0.0) {
@@ -256,9 +257,9 @@ double getPercentileOfPixel()
     return percentile;
 }
 
-void convertToColorIndices(int32_t width, int32_t height, const std::vector<int32_t>& values,
-                           std::vector<unsigned char>& image, bool markMissing, bool adjustByPercentile,
-                           double percentile)
+KESTRELLE_WIDE_VECTORS void convertToColorIndices(int32_t width, int32_t height, const std::vector<int32_t>& values,
+                                                  std::vector<unsigned char>& image, bool markMissing,
+                                                  bool adjustByPercentile, double percentile)
 {
     if (values.empty() || width <= 0 || height <= 0) {
         return;
