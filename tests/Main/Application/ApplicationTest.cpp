@@ -3,9 +3,9 @@
 // the command server's start and stop lie in the application's life.
 #include "ApplicationFixture.h"
 
+#include "Base/Config/Configuration.h"
 #include "Base/Core/Exception.h"
 #include "Base/Logging/LogManager.h"
-#include "Base/Config/Configuration.h"
 #include "Base/Names/UserManager.h"
 #include "Main/Application/MainLog.h"
 #include "Main/Application/ProgramRun.h"

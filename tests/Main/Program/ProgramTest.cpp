@@ -267,11 +267,10 @@ TEST_F(ProgramTest, ASecondInstanceServesNoPortAndLoadsItsOwnCommandLine)
     ASSERT_NE(port, 0);
     const std::string config = m_folder.file("config");
     std::filesystem::create_directories(config + "/Kestrelle Instruments/Kestrelle");
-    std::ofstream(config + "/Kestrelle Instruments/Kestrelle/Kestrelle.cfg")
-        << "Main.CmdPort = " << port << "\n"
-        << "Monitoring.Trace.Level.Main = 3\n"
-        << "Monitoring.Trace.Level.Store = 3\n"
-        << "Monitoring.HeartBeat.Start = false\n";
+    std::ofstream(config + "/Kestrelle Instruments/Kestrelle/Kestrelle.cfg") << "Main.CmdPort = " << port << "\n"
+                                                                             << "Monitoring.Trace.Level.Main = 3\n"
+                                                                             << "Monitoring.Trace.Level.Store = 3\n"
+                                                                             << "Monitoring.HeartBeat.Start = false\n";
     // Each program logs into a folder of its own: the log files are named after the user.
     const auto variables = [&](const std::string& shot, const std::string& logs) {
         std::filesystem::create_directories(logs);
@@ -323,8 +322,9 @@ TEST_F(ProgramTest, ASecondInstanceServesNoPortAndLoadsItsOwnCommandLine)
     // The first still serves the port; the second took its own folder in its own window.
     EXPECT_TRUE(acceptsConnections(port));
     EXPECT_TRUE(std::filesystem::exists(secondShot));
-    EXPECT_EQ(readTextFile(secondShot + ".boxes"), "Warning\tLoad Folder Contents\tThe directory " + secondFolder +
-                                                        " does not contain QUORVEX result files.\n");
+    EXPECT_EQ(readTextFile(secondShot + ".boxes"),
+              "Warning\tLoad Folder Contents\tThe directory " + secondFolder +
+                  " does not contain QUORVEX result files.\n");
 
     first->signal(SIGCONT);
     EXPECT_EQ(first->wait(), 0);

@@ -83,7 +83,7 @@ int32_t selectRank(std::vector<int32_t>& candidates, size_t rank, uint32_t first
 // bits finds the bucket of each rank (and n); only the values of those two buckets are then
 // selected among. Leaves low and high when there is nothing to cut.
 template <typename Count, bool MarkMissing>
-KESTRELLE_INTO_WIDE_VECTORS void cutPercentile(int32_t& low, int32_t& high, const std::vector<int32_t>& values, int32_t marker, double percentile,
+void cutPercentile(int32_t& low, int32_t& high, const std::vector<int32_t>& values, int32_t marker, double percentile,
                    int32_t smallest, int32_t largest)
 {
     const uint32_t base = static_cast<uint32_t>(smallest);
@@ -207,7 +207,7 @@ void findRange(const std::vector<int32_t>& values, int32_t& smallest, int32_t& l
 }
 
 // computePercentileRange with the smallest and largest of all values known.
-KESTRELLE_WIDE_VECTORS void cutPercentileWithin(int32_t& low, int32_t& high, const std::vector<int32_t>& values, bool markMissing,
+void cutPercentileWithin(int32_t& low, int32_t& high, const std::vector<int32_t>& values, bool markMissing,
                          int32_t marker, double percentile, int32_t smallest, int32_t largest)
 {
     if (values.empty() || !std::isfinite(percentile) || percentile <= 0.0) {

@@ -5,15 +5,10 @@
 // processors of the program's baseline and for those with AVX2 (twice as many values per
 // instruction), and the loader picks the one the processor runs. Both compute the same results: AVX2
 // alone brings no fused multiply-add, so every operation rounds as in the baseline.
-//
-// KESTRELLE_INTO_WIDE_VECTORS marks a helper of such a function whose loops count as well: it is
-// always inlined, and so compiled into each of the two.
 #if defined(__x86_64__) && defined(__ELF__) && (defined(__clang__) || defined(__GNUC__))
 #define KESTRELLE_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
-#define KESTRELLE_INTO_WIDE_VECTORS __attribute__((always_inline)) inline
 #else
 #define KESTRELLE_WIDE_VECTORS
-#define KESTRELLE_INTO_WIDE_VECTORS inline
 #endif
 
 #endif

@@ -149,7 +149,7 @@ namespace Gui {
 namespace {
 
 std::shared_ptr<const ParamColorTable> explicitScheme(const char* name,
-                                                     std::initializer_list<std::pair<double, int>> stops)
+                                                      std::initializer_list<std::pair<double, int>> stops)
 {
     auto table = std::make_shared<ParamColorTable>(QString::fromLatin1(name));
     for (const auto& stop : stops) {
@@ -159,8 +159,7 @@ std::shared_ptr<const ParamColorTable> explicitScheme(const char* name,
     return table;
 }
 
-template <int N>
-std::shared_ptr<const ParamColorTable> steppedScheme(const char* name, const int (&pairs)[N][2])
+template <int N> std::shared_ptr<const ParamColorTable> steppedScheme(const char* name, const int (&pairs)[N][2])
 {
     auto table = std::make_shared<ParamColorTable>(QString::fromLatin1(name));
     table->addStops(pairs, N);
@@ -186,11 +185,8 @@ const std::vector<std::shared_ptr<const ParamColorTable>>& builtInSchemes()
 {
     static const std::vector<std::shared_ptr<const ParamColorTable>> schemes = [] {
         std::vector<std::shared_ptr<const ParamColorTable>> made;
-        made.push_back(explicitScheme("Orange", {{0.0, 0x000000},
-                                                 {0.4706, 0xAE0000},
-                                                 {0.6902, 0xFF6A00},
-                                                 {0.7451, 0xFF8400},
-                                                 {1.0, 0xFFFFFF}}));
+        made.push_back(explicitScheme(
+            "Orange", {{0.0, 0x000000}, {0.4706, 0xAE0000}, {0.6902, 0xFF6A00}, {0.7451, 0xFF8400}, {1.0, 0xFFFFFF}}));
         made.push_back(explicitScheme("Gold", {{0.0, 0x000000}, {0.7, 0xFF8C00}, {0.8, 0xFF9A00}, {1.0, 0xFFFFFF}}));
         made.push_back(explicitScheme("Green", {{0.0, 0x000000}, {0.75, 0x00DC00}, {1.0, 0xFFFFFF}}));
         made.push_back(explicitScheme("Blue", {{0.0, 0x000000}, {0.75, 0x0064BE}, {1.0, 0xFFFFFF}}));
