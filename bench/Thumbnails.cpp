@@ -96,6 +96,16 @@ const std::vector<Store::BrickletDescriptor*>& getImages(int bricklets)
 }
 
 double floorSecondsPerImage = 0.0;
+double floorCpuSecondsPerImage = 0.0;
+
+// Processor time of the calling thread: on a machine that other work keeps busy, the time a
+// thumbnail costs, where the elapsed time also counts the waits for a processor.
+double threadCpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 void ScalingFloor(benchmark::State& state)
 {
@@ -112,6 +122,7 @@ void ScalingFloor(benchmark::State& state)
         return;
     }
     const auto start = Clock::now();
+    const double cpuStart = threadCpuSeconds();
     for (auto _ : state) {
         const auto range = std::minmax_element(values, values + count);
         const double span = std::max(1.0, static_cast<double>(*range.second) - *range.first);
@@ -127,7 +138,9 @@ void ScalingFloor(benchmark::State& state)
     }
     const std::chrono::duration<double> elapsed = Clock::now() - start;
     floorSecondsPerImage = elapsed.count() / static_cast<double>(state.iterations());
+    floorCpuSecondsPerImage = (threadCpuSeconds() - cpuStart) / static_cast<double>(state.iterations());
     state.counters["us_per_image"] = floorSecondsPerImage * 1e6;
+    state.counters["cpu_us_per_image"] = floorCpuSecondsPerImage * 1e6;
     images.front()->freeData(nullptr);
 }
 
@@ -146,6 +159,7 @@ void Thumbnail(benchmark::State& state)
     }
     size_t next = 0;
     const auto start = Clock::now();
+    const double cpuStart = threadCpuSeconds();
     for (auto _ : state) {
         auto* data = new ProcessedBrickletData(images[next++ % images.size()], nullptr, false);
         {
@@ -163,6 +177,10 @@ void Thumbnail(benchmark::State& state)
     state.counters["us_per_image"] = perImage * 1e6;
     state.counters["thumbnails_per_s"] = 1.0 / perImage;
     state.counters["ratio_to_floor"] = floorSecondsPerImage > 0 ? perImage / floorSecondsPerImage : 0;
+    const double cpuPerImage = (threadCpuSeconds() - cpuStart) / static_cast<double>(state.iterations());
+    state.counters["cpu_us_per_image"] = cpuPerImage * 1e6;
+    state.counters["cpu_thumbnails_per_s"] = 1.0 / cpuPerImage;
+    state.counters["cpu_ratio_to_floor"] = floorCpuSecondsPerImage > 0 ? cpuPerImage / floorCpuSecondsPerImage : 0;
     for (Store::BrickletDescriptor* image : images) {
         image->freeData(nullptr);
     }

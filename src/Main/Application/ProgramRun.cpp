@@ -57,6 +57,21 @@ void reportEarly(const std::wstring& text)
 
 }  // namespace
 
+bool loginAutomatically(const LoginFunction& login)
+{
+    Base::Configuration& configuration = Base::Configuration::getInstance();
+    const Base::String userName = configuration.getStringValue(L"Debug.AutoLogin.Username", L"default");
+    try {
+        login(userName, configuration.getStringValue(L"Debug.AutoLogin.Password", Base::String()));
+    } catch (const Base::InvalidLoginException&) {
+        const Base::String text = L"Login process failed for username >" + userName + L"<";
+        BASE_ERRLOG(getPackageName(), Base::Error, text);
+        reportEarly(text);
+        return false;
+    }
+    return true;
+}
+
 int runProgram(int argc, char** argv)
 {
     Base::installFaultTranslator();
@@ -71,16 +86,10 @@ int runProgram(int argc, char** argv)
         reportEarly(L"Could not initialise logging facility.\nReason: " + exception.getMessage() + L"\n");
     }
 
-    const Base::String userName =
-        Base::Configuration::getInstance().getStringValue(L"Debug.AutoLogin.Username", L"default");
-    try {
-        const Base::String password =
-            Base::Configuration::getInstance().getStringValue(L"Debug.AutoLogin.Password", Base::String());
+    const bool loggedIn = loginAutomatically([](const Base::String& userName, const Base::String& password) {
         Base::UserManager::getInstance().login(userName, password);
-    } catch (const Base::InvalidLoginException&) {
-        const Base::String text = L"Login process failed for username >" + userName + L"<";
-        BASE_ERRLOG(getPackageName(), Base::Error, text);
-        reportEarly(text);
+    });
+    if (!loggedIn) {
         Base::LogManager::getInstance().finalizeLogging();
         return 1;
     }

@@ -242,6 +242,30 @@ void BrickletDataProcessor::fillDirectionImage(DirectionImageSet& set, std::vect
     for (int64_t r = 0; r < height; ++r) {
         const int64_t row = downward ? r : height - 1 - r;
         int32_t* line = out.data() + row * width;
+        if (index >= 0 && index + (width - 1) * s < valueCount) {
+            // The whole line has values: read without a test per point, forward lines of adjacent
+            // values as a plain copy.
+            const int32_t* source = values + index;
+            if (backward) {
+                for (int64_t c = 0; c < width; ++c) {
+                    line[width - 1 - c] = source[c * s];
+                }
+            } else if (s == 1) {
+                std::copy(source, source + width, line);
+            } else {
+                for (int64_t c = 0; c < width; ++c) {
+                    line[c] = source[c * s];
+                }
+            }
+            int32_t lineSmallest = smallest;
+            for (int64_t c = 0; c < width; ++c) {
+                lineSmallest = std::min(lineSmallest, line[c]);
+            }
+            smallest = lineSmallest;
+            anyRead = true;
+            index += width * s + skip;
+            continue;
+        }
         for (int64_t c = 0; c < width; ++c) {
             const int64_t column = backward ? width - 1 - c : c;
             if (index >= valueCount) {

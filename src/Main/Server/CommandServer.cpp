@@ -113,6 +113,8 @@ void CommandServer::start()
     // into the template.
     m_stateCondition.waitUntil(lock,
                                [this]() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS { return m_loop != Loop::NotStarted; });
+    lock.unlock();
+    BASE_TRACE(ServerPackage, Base::Info, L"Command server listens on port >" << m_port << L"<");
 }
 
 bool CommandServer::isServing() const

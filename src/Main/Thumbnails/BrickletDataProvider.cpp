@@ -44,10 +44,11 @@ BrickletDataProvider::BrickletDataProvider()
 BrickletDataProvider::~BrickletDataProvider()
 {
     stop();
+    std::vector<std::unique_ptr<Running>> released;
     std::vector<std::unique_ptr<Running>> left;
     {
         Base::MutexWrapper lock(queueMutex);
-        removeFinishedThreads();
+        released = takeFinishedThreads();
         left.swap(runningThreads);
     }
     // What is left was handed to a slot that will not run any more (its events go with this object)
@@ -157,7 +158,7 @@ void BrickletDataProvider::run()
                            L"BrickletDataProvider: Dequeued process request for >" << providerFileName(request)
                                                                                    << L"< (" << requests.size()
                                                                                    << L" bricklets left in queue)");
-                removeFinishedThreads();
+                std::vector<std::unique_ptr<Running>> released = takeFinishedThreads();
                 // Listed before the lock is given up, so that a withdrawal finds it.
                 auto entry = std::make_unique<Running>();
                 entry->request = request;
@@ -168,6 +169,7 @@ void BrickletDataProvider::run()
                 Running* launched = entry.get();
                 runningThreads.push_back(std::move(entry));
                 lock.unlock();
+                released.clear();
                 launch(launched);
                 lock.lock();
             }
@@ -225,6 +227,7 @@ void BrickletDataProvider::launch(Running* entry)
                 L"BrickletDataProvider: No processor thread for >" << providerFileName(entry->descriptor)
                                                                    << L"< - the request is returned unprocessed");
     ProcessedBrickletData* request = nullptr;
+    std::vector<std::unique_ptr<Running>> released;
     {
         Base::MutexWrapper lock(queueMutex);
         if (!entry->withdrawn) {
@@ -232,7 +235,7 @@ void BrickletDataProvider::launch(Running* entry)
             request = entry->request;
         }
         entry->launching = false;
-        removeFinishedThreads();
+        released = takeFinishedThreads();
     }
     if (request != nullptr) {
         QMetaObject::invokeMethod(
@@ -240,8 +243,9 @@ void BrickletDataProvider::launch(Running* entry)
     }
 }
 
-void BrickletDataProvider::removeFinishedThreads()
+std::vector<std::unique_ptr<BrickletDataProvider::Running>> BrickletDataProvider::takeFinishedThreads()
 {
+    std::vector<std::unique_ptr<Running>> released;
     for (auto it = runningThreads.begin(); it != runningThreads.end();) {
         Running& entry = **it;
         if (entry.launching || !entry.thread->isFinished()) {
@@ -258,8 +262,10 @@ void BrickletDataProvider::removeFinishedThreads()
             delete entry.request;
         }
         disconnect(entry.thread.get(), nullptr, this, nullptr);
+        released.push_back(std::move(*it));
         it = runningThreads.erase(it);
     }
+    return released;
 }
 
 void BrickletDataProvider::dequeueRequest(const Store::BrickletDescriptor* descriptor)
@@ -309,8 +315,9 @@ void BrickletDataProvider::dequeueRequest(const Store::BrickletDescriptor* descr
             thread->waitFinished(500);
         }
     }
+    std::vector<std::unique_ptr<Running>> released;
     Base::MutexWrapper lock(queueMutex);
-    removeFinishedThreads();
+    released = takeFinishedThreads();
 }
 
 void BrickletDataProvider::dequeueRequest(ProcessedBrickletData* data)
@@ -346,8 +353,9 @@ void BrickletDataProvider::dequeueRequest(ProcessedBrickletData* data)
             thread->waitFinished(500);
         }
     }
+    std::vector<std::unique_ptr<Running>> released;
     Base::MutexWrapper lock(queueMutex);
-    removeFinishedThreads();
+    released = takeFinishedThreads();
 }
 
 void BrickletDataProvider::stopReading()
@@ -408,6 +416,7 @@ void BrickletDataProvider::stop()
 void BrickletDataProvider::slot_brickletDataProcessed(ProcessedBrickletData* pProcData)
 {
     bool withdrawn = false;
+    std::vector<std::unique_ptr<Running>> released;
     {
         Base::MutexWrapper lock(queueMutex);
         for (const auto& entry : runningThreads) {
@@ -418,7 +427,7 @@ void BrickletDataProvider::slot_brickletDataProcessed(ProcessedBrickletData* pPr
                 break;
             }
         }
-        removeFinishedThreads();
+        released = takeFinishedThreads();
     }
     if (withdrawn) {
         delete pProcData;

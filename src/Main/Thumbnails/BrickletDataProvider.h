@@ -79,9 +79,11 @@ private:
     };
 
     void launch(Running* entry);
-    // Releases the entries whose threads have ended and whose requests no thread, slot or receiver
-    // still needs; a request not handed on is deleted.
-    void removeFinishedThreads() KESTRELLE_REQUIRES(queueMutex);
+    // Takes out the entries whose threads have ended and whose requests no thread, slot or receiver
+    // still needs; a request not handed on is deleted. The caller lets the entries go once it has
+    // given up the lock: each waits for its pool thread to leave the run, which must not hold up
+    // the GUI thread waiting for the lock.
+    std::vector<std::unique_ptr<Running>> takeFinishedThreads() KESTRELLE_REQUIRES(queueMutex);
     static int getProcessorLane();
     static void releaseProcessorLane();
     // Waits for the reading thread, which has set its end, to leave its run, and lets it go.

@@ -3,10 +3,15 @@
 // the command server's start and stop lie in the application's life.
 #include "ApplicationFixture.h"
 
+#include "Base/Config/Configuration.h"
 #include "Base/Core/Exception.h"
 #include "Base/Logging/LogManager.h"
+#include "Base/Names/UserManager.h"
 #include "Main/Application/MainLog.h"
+#include "Main/Application/ProgramRun.h"
+#include "Main/Gui/RatingWidget.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSettings>
@@ -47,6 +52,20 @@ TEST_F(ApplicationTest, SettingsStartFromTheDefaultsAndReachTheIniFileOfTheProdu
     EXPECT_EQ(next.getSettingsValue("Preferences/ResultPath", "none").toString(), "/data/run 1");
 }
 
+TEST_F(ApplicationTest, SettingsThatCannotBeWrittenAreLoggedAtShutdown)
+{
+    m_log.setLevel(Base::Errlog, Main::getPackageName(), Base::Warning);
+    // A folder where the INI file should be: nothing can be written there, not even by the superuser.
+    const std::string ini = MainTestEnvironment::applicationDataFolder() + "/Kestrelle.ini";
+    std::filesystem::remove_all(ini);
+    std::filesystem::create_directories(ini);
+    makeApplication().setSettingsValue("Preferences/ResultPath", "/data/run 1");
+    m_application.reset();
+    std::filesystem::remove_all(ini);
+    EXPECT_THAT(m_log.getErrlogMessages(Base::Warning),
+                Contains("Application: Settings could not be written to >" + ini + "<"));
+}
+
 TEST_F(ApplicationTest, QueriesAnswerForTheSessionAndTheStore)
 {
     Main::Application& application = makeApplication();
@@ -60,7 +79,11 @@ TEST_F(ApplicationTest, QueriesAnswerForTheSessionAndTheStore)
     EXPECT_EQ(application.getDefaultDatabasePath().toStdString(), MainTestEnvironment::applicationDataFolder());
     EXPECT_EQ(application.getLoadState(), 2);
     EXPECT_FALSE(application.isExporting());
+    // Under the style sheet Qt's own proxy style draws; the style beneath it is Fusion.
+    const QString sheet = application.styleSheet();
+    application.setStyleSheet(QString());
     EXPECT_EQ(QApplication::style()->objectName().toLower(), "fusion");
+    application.setStyleSheet(sheet);
 }
 
 TEST_F(ApplicationTest, ALateReceiverGetsTheCurrentStatesAfterItHasConnected)
@@ -270,6 +293,58 @@ TEST_F(ApplicationTest, TheServerListensBeforeTheFirstLoadAndListsFromItsThreadL
     m_application.reset();
     EXPECT_TRUE(startedOnGuiThread);
     EXPECT_THAT(order, ElementsAre("server listens", "load starts", "load starts", "server stopped"));
+}
+
+TEST_F(ApplicationTest, TheDarkStyleSheetIsSetAndGivesTheRatingWidgetsItsStar)
+{
+    Main::Application& application = makeApplication();
+    const QString sheet = application.styleSheet();
+    // Read line by line and joined without a separator.
+    ASSERT_FALSE(sheet.isEmpty());
+    EXPECT_FALSE(sheet.contains(QLatin1Char('\n')));
+    EXPECT_TRUE(sheet.contains("#5C5C5C"));
+
+    // Qt takes the whole sheet: a plain label is painted on the dark grey.
+    QLabel label;
+    label.resize(40, 20);
+    const QImage painted = label.grab().toImage();
+    EXPECT_EQ(painted.pixelColor(20, 10), QColor("#5C5C5C"));
+
+    // The sheet writes the filled star's property of every rating widget, and that picture loads.
+    Gui::RatingWidget rating;
+    rating.ensurePolished();
+    const QString star = ":/Style/StyleSheets/SolidAnthrazit/Images/star";
+    EXPECT_EQ(rating.getPixmapNameFilled(), star);
+    EXPECT_EQ(QPixmap(star).size(), QSize(16, 16));
+}
+
+TEST_F(ApplicationTest, ARefusedAutomaticLoginNamesTheUserButNeverThePassword)
+{
+    m_log.setLevel(Base::Errlog, Main::getPackageName(), Base::Error);
+    Base::Configuration& configuration = Base::Configuration::getInstance();
+    configuration.setValue(L"Debug.AutoLogin.Username", Base::String(L"operator"));
+    configuration.setValue(L"Debug.AutoLogin.Password", Base::String(L"s3cret-word"));
+    std::vector<std::string> attempts;
+    const auto refuse = [&attempts](const Base::String& user, const Base::String& password) {
+        attempts.push_back(user.getString(false) + "/" + password.getString(false));
+        throw Base::InvalidLoginException(Base::InvalidLoginException::InvalidUser);
+    };
+    testing::internal::CaptureStderr();
+    const bool loggedIn = Main::loginAutomatically(refuse);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(loggedIn);
+    EXPECT_THAT(attempts, ElementsAre("operator/s3cret-word"));
+    EXPECT_EQ(errors, "Login process failed for username >operator<\n");
+    EXPECT_THAT(m_log.getErrlogMessages(Base::Error), Contains("Login process failed for username >operator<"));
+    for (const std::string& line : m_log.getErrlogMessages()) {
+        EXPECT_THAT(line, testing::Not(HasSubstr("s3cret")));
+    }
+    for (const std::string& line : m_log.getTraceLines()) {
+        EXPECT_THAT(line, testing::Not(HasSubstr("s3cret")));
+    }
+
+    configuration.setValue(L"Debug.AutoLogin.Username", Base::String(L"default"));
+    configuration.setValue(L"Debug.AutoLogin.Password", Base::String());
 }
 
 }  // namespace

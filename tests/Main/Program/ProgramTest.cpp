@@ -11,7 +11,141 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
 namespace {
+
+// A program started without waiting for it: it may be stopped, continued and waited for.
+class StartedProgram {
+public:
+    StartedProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::map<std::string, std::string>& variables)
+    {
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text(*entry);
+            if (variables.count(text.substr(0, text.find('='))) == 0) {
+                environment.push_back(text);
+            }
+        }
+        for (const auto& variable : variables) {
+            environment.push_back(variable.first + "=" + variable.second);
+        }
+        std::vector<char*> envp;
+        for (std::string& text : environment) {
+            envp.push_back(text.data());
+        }
+        envp.push_back(nullptr);
+        std::vector<std::string> all{program};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& argument : all) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+            m_pid = 0;
+        }
+    }
+
+    ~StartedProgram()
+    {
+        if (m_pid != 0 && !m_ended) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+
+    bool isStarted() const { return m_pid != 0; }
+    void signal(int number) const { ::kill(m_pid, number); }
+
+    // True once it has ended; its exit code is then known.
+    bool hasEnded()
+    {
+        int status = 0;
+        if (!m_ended && ::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            noteEnd(status);
+        }
+        return m_ended;
+    }
+
+    // Its exit code, -1 when it was not ended by exit.
+    int wait()
+    {
+        int status = 0;
+        if (!m_ended && ::waitpid(m_pid, &status, 0) == m_pid) {
+            noteEnd(status);
+        }
+        return m_exitCode;
+    }
+
+private:
+    void noteEnd(int status)
+    {
+        m_ended = true;
+        m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    pid_t m_pid = 0;
+    bool m_ended = false;
+    int m_exitCode = -1;
+};
+
+// A port of the loopback address that nobody listens on now.
+int findFreePort()
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    ::close(socket);
+    return port;
+}
+
+// Whether a connection to the port of the loopback address is accepted; it is closed at once.
+bool acceptsConnections(int port)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    const bool connected = ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(socket);
+    return connected;
+}
+
+// Whether this process could listen on the port, with address reuse as the program's server.
+bool canListenOn(int port)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int on = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    const bool listening =
+        ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(socket, 1) == 0;
+    ::close(socket);
+    return listening;
+}
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -122,6 +256,115 @@ TEST_F(ProgramTest, SettingsOfAnEarlierRunSurviveARun)
     EXPECT_EQ(run.exitCode, 0);
     QSettings settings(QString::fromStdString(ini), QSettings::IniFormat);
     EXPECT_EQ(settings.value("Preferences/ResultPath").toString().toStdString(), "/data/run 1");
+}
+
+// Two programs on one machine: the first serves the command port, a second started meanwhile serves
+// none and loads its own command line in its own window. Both write their traces, which tell when
+// each server listened and each load started.
+TEST_F(ProgramTest, ASecondInstanceServesNoPortAndLoadsItsOwnCommandLine)
+{
+    const int port = findFreePort();
+    ASSERT_NE(port, 0);
+    const std::string config = m_folder.file("config");
+    std::filesystem::create_directories(config + "/Kestrelle Instruments/Kestrelle");
+    std::ofstream(config + "/Kestrelle Instruments/Kestrelle/Kestrelle.cfg") << "Main.CmdPort = " << port << "\n"
+                                                                             << "Monitoring.Trace.Level.Main = 3\n"
+                                                                             << "Monitoring.Trace.Level.Store = 3\n"
+                                                                             << "Monitoring.HeartBeat.Start = false\n";
+    // Each program logs into a folder of its own: the log files are named after the user.
+    const auto variables = [&](const std::string& shot, const std::string& logs) {
+        std::filesystem::create_directories(logs);
+        return std::map<std::string, std::string>{{"XDG_CONFIG_HOME", config},
+                                                  {"TMP", logs},
+                                                  {"QT_QPA_PLATFORM", "offscreen"},
+                                                  {"KESTRELLE_SCREENSHOT", shot}};
+    };
+    // Long enough a load that the first is still at it when its port answers.
+    const std::string firstFolder = m_folder.file("first");
+    ASSERT_EQ(runProgram(SAMPLEDATA_PROGRAM,
+                         {"--chains", "8", "--kinds", "curves", "--bricklets", "50", "--manifest",
+                          m_folder.file("first.manifest"), firstFolder},
+                         ProgramOptions())
+                  .exitCode,
+              0);
+    const std::string secondFolder = m_folder.file("second");
+    std::filesystem::create_directories(secondFolder);
+    const std::string firstShot = m_folder.file("first.png");
+    const std::string secondShot = m_folder.file("second.png");
+
+    // Another test's program may run at the same time, and the first then serves no port either: it
+    // ends on its own, and is started again.
+    std::unique_ptr<StartedProgram> first;
+    bool serving = false;
+    for (int attempt = 0; attempt < 10 && !serving; ++attempt) {
+        first = std::make_unique<StartedProgram>(KESTRELLE_PROGRAM, std::vector<std::string>{firstFolder},
+                                                 variables(firstShot, m_folder.file("first-logs")));
+        ASSERT_TRUE(first->isStarted());
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!first->hasEnded() && std::chrono::steady_clock::now() < end) {
+            if (acceptsConnections(port)) {
+                // Held still while it serves, so that it is still there when the second starts.
+                first->signal(SIGSTOP);
+                serving = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (!serving) {
+            first->wait();
+        }
+    }
+    ASSERT_TRUE(serving);
+
+    StartedProgram second(KESTRELLE_PROGRAM, {secondFolder}, variables(secondShot, m_folder.file("second-logs")));
+    ASSERT_TRUE(second.isStarted());
+    EXPECT_EQ(second.wait(), 0);
+    // The first still serves the port; the second took its own folder in its own window.
+    EXPECT_TRUE(acceptsConnections(port));
+    EXPECT_TRUE(std::filesystem::exists(secondShot));
+    EXPECT_EQ(readTextFile(secondShot + ".boxes"),
+              "Warning\tLoad Folder Contents\tThe directory " + secondFolder +
+                  " does not contain QUORVEX result files.\n");
+
+    first->signal(SIGCONT);
+    EXPECT_EQ(first->wait(), 0);
+    EXPECT_TRUE(std::filesystem::exists(firstShot));
+    // Nothing reached the first from the second.
+    EXPECT_FALSE(std::filesystem::exists(firstShot + ".boxes"));
+    // Its port is free again once it has ended.
+    EXPECT_FALSE(acceptsConnections(port));
+    EXPECT_TRUE(canListenOn(port));
+
+    // Each program's traces, in its log folder.
+    const auto tracesIn = [&](const std::string& logs) {
+        std::vector<std::string> lines;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(logs)) {
+            if (entry.is_regular_file() && entry.path().extension() == ".trc") {
+                std::istringstream in(readTextFile(entry.path().string()));
+                for (std::string line; std::getline(in, line);) {
+                    lines.push_back(line);
+                }
+            }
+        }
+        return lines;
+    };
+    const auto indexOf = [](const std::vector<std::string>& lines, const std::string& text) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].find(text) != std::string::npos) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    const std::vector<std::string> firstTraces = tracesIn(m_folder.file("first-logs"));
+    const int listens = indexOf(firstTraces, "Command server listens on port >" + std::to_string(port) + "<");
+    const int loads = indexOf(firstTraces, "LoadManager: Start accumulative load >" + firstFolder);
+    ASSERT_GE(listens, 0);
+    ASSERT_GE(loads, 0);
+    EXPECT_LT(listens, loads);
+    const std::vector<std::string> secondTraces = tracesIn(m_folder.file("second-logs"));
+    EXPECT_GE(indexOf(secondTraces, "Command server not started: another instance"), 0);
+    EXPECT_EQ(indexOf(secondTraces, "Command server listens"), -1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Main/Imaging/ColorMaps/ImageRange.h"
 
 #include "Main/Imaging/ColorMaps/ColorMapConversion.h"
+#include "Main/Imaging/ColorMaps/WideVectors.h"
 
 #include "Base/Config/Configuration.h"
 
@@ -256,9 +257,9 @@ double getPercentileOfPixel()
     return percentile;
 }
 
-void convertToColorIndices(int32_t width, int32_t height, const std::vector<int32_t>& values,
-                           std::vector<unsigned char>& image, bool markMissing, bool adjustByPercentile,
-                           double percentile)
+KESTRELLE_WIDE_VECTORS void convertToColorIndices(int32_t width, int32_t height, const std::vector<int32_t>& values,
+                                                  std::vector<unsigned char>& image, bool markMissing,
+                                                  bool adjustByPercentile, double percentile)
 {
     if (values.empty() || width <= 0 || height <= 0) {
         return;

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <stdexcept>
@@ -147,9 +148,10 @@ namespace Gui {
 
 namespace {
 
-std::unique_ptr<ParamColorTable> explicitScheme(const char* name, std::initializer_list<std::pair<double, int>> stops)
+std::shared_ptr<const ParamColorTable> explicitScheme(const char* name,
+                                                      std::initializer_list<std::pair<double, int>> stops)
 {
-    auto table = std::make_unique<ParamColorTable>(QString::fromLatin1(name));
+    auto table = std::make_shared<ParamColorTable>(QString::fromLatin1(name));
     for (const auto& stop : stops) {
         table->addStop(stop.first, (stop.second >> 16) & 0xFF, (stop.second >> 8) & 0xFF, stop.second & 0xFF);
     }
@@ -157,9 +159,9 @@ std::unique_ptr<ParamColorTable> explicitScheme(const char* name, std::initializ
     return table;
 }
 
-template <int N> std::unique_ptr<ParamColorTable> steppedScheme(const char* name, const int (&pairs)[N][2])
+template <int N> std::shared_ptr<const ParamColorTable> steppedScheme(const char* name, const int (&pairs)[N][2])
 {
-    auto table = std::make_unique<ParamColorTable>(QString::fromLatin1(name));
+    auto table = std::make_shared<ParamColorTable>(QString::fromLatin1(name));
     table->addStops(pairs, N);
     table->calculateTable();
     return table;
@@ -178,25 +180,37 @@ const int hummingbird[][2] = {{0, 0x00FF00},   {16, 0x00FFFF},  {32, 0x0080FF}, 
                               {160, 0x0000FF}, {176, 0xFFFFFF}, {192, 0xFF0000}, {208, 0x000000}, {224, 0x00FF00},
                               {240, 0xFFFFFF}, {255, 0x000000}};
 
+// Made on first use, on whichever thread that is, and read-only from then on. Never destroyed: a
+// processor thread may still paint while static objects are torn down at exit.
+const std::vector<std::shared_ptr<const ParamColorTable>>& builtInSchemes()
+{
+    static const auto* const schemes = [] {
+        auto* made = new std::vector<std::shared_ptr<const ParamColorTable>>;
+        made->push_back(explicitScheme(
+            "Orange", {{0.0, 0x000000}, {0.4706, 0xAE0000}, {0.6902, 0xFF6A00}, {0.7451, 0xFF8400}, {1.0, 0xFFFFFF}}));
+        made->push_back(explicitScheme("Gold", {{0.0, 0x000000}, {0.7, 0xFF8C00}, {0.8, 0xFF9A00}, {1.0, 0xFFFFFF}}));
+        made->push_back(explicitScheme("Green", {{0.0, 0x000000}, {0.75, 0x00DC00}, {1.0, 0xFFFFFF}}));
+        made->push_back(explicitScheme("Blue", {{0.0, 0x000000}, {0.75, 0x0064BE}, {1.0, 0xFFFFFF}}));
+        made->push_back(explicitScheme("Grey Basic", {{0.0, 0x000000}, {1.0, 0xFFFFFF}}));
+        made->push_back(steppedScheme("Grey Limits", greyLimits));
+        made->push_back(steppedScheme("Grey Levels", greyLevels));
+        made->push_back(explicitScheme(
+            "Prism", {{0.0, 0x000000}, {0.25, 0xFF0000}, {0.5, 0x00FF00}, {0.75, 0x0000FF}, {1.0, 0x000000}}));
+        made->push_back(steppedScheme("Cold-Warm", coldWarm));
+        made->push_back(steppedScheme("Hummingbird", hummingbird));
+        return made;
+    }();
+    return *schemes;
+}
+
 }  // namespace
 
 ColorMap::ColorMap(int count)
-    : red(count), green(count), blue(count), alpha(count), entryCount(count), lastIndex(count - 1),
-      centreIndex(count / 2)
+    : schemes(builtInSchemes()), red(count), green(count), blue(count), alpha(count), entryCount(count),
+      lastIndex(count - 1), centreIndex(count / 2)
 {
-    schemes.push_back(explicitScheme(
-        "Orange", {{0.0, 0x000000}, {0.4706, 0xAE0000}, {0.6902, 0xFF6A00}, {0.7451, 0xFF8400}, {1.0, 0xFFFFFF}}));
-    schemes.push_back(explicitScheme("Gold", {{0.0, 0x000000}, {0.7, 0xFF8C00}, {0.8, 0xFF9A00}, {1.0, 0xFFFFFF}}));
-    schemes.push_back(explicitScheme("Green", {{0.0, 0x000000}, {0.75, 0x00DC00}, {1.0, 0xFFFFFF}}));
-    schemes.push_back(explicitScheme("Blue", {{0.0, 0x000000}, {0.75, 0x0064BE}, {1.0, 0xFFFFFF}}));
-    schemes.push_back(explicitScheme("Grey Basic", {{0.0, 0x000000}, {1.0, 0xFFFFFF}}));
-    schemes.push_back(steppedScheme("Grey Limits", greyLimits));
-    schemes.push_back(steppedScheme("Grey Levels", greyLevels));
-    schemes.push_back(explicitScheme(
-        "Prism", {{0.0, 0x000000}, {0.25, 0xFF0000}, {0.5, 0x00FF00}, {0.75, 0x0000FF}, {1.0, 0x000000}}));
-    schemes.push_back(steppedScheme("Cold-Warm", coldWarm));
-    schemes.push_back(steppedScheme("Hummingbird", hummingbird));
     current = schemes.front().get();
+    calculateLevels();
     calculateColorTable();
 }
 
@@ -219,7 +233,7 @@ QString ColorMap::getColorSchemeName() const
 
 void ColorMap::setColorScheme(const QString& name)
 {
-    ParamColorTable* found = nullptr;
+    const ParamColorTable* found = nullptr;
     for (const auto& scheme : schemes) {
         if (scheme->getQName() == name) {
             found = scheme.get();
@@ -256,12 +270,14 @@ QVector<QRgb> ColorMap::getColorTable() const
 void ColorMap::setBrightness(int value)
 {
     brightness = value;
+    calculateLevels();
     calculateColorTable();
 }
 
 void ColorMap::setContrast(int value)
 {
     contrast = value;
+    calculateLevels();
     calculateColorTable();
 }
 
@@ -273,20 +289,20 @@ void ColorMap::setInverted(bool inverted)
 
 void ColorMap::setTransparentIndex(int index)
 {
+    if (index == transparentIndex) {
+        return;
+    }
     transparentIndex = index;
     calculateColorTable();
 }
 
-void ColorMap::calculateColorTable()
+void ColorMap::calculateLevels()
 {
     const double n = entryCount;
     const double gamma = (brightness + 1000) * 1.8 / 2000 + 0.1;
     const double factor = (contrast + 127) * 1.4 / 255 + 0.3;
+    levels.resize(static_cast<size_t>(std::max(entryCount, 0)));
     for (int i = 0; i < entryCount; ++i) {
-        if (i == transparentIndex) {
-            red[i] = green[i] = blue[i] = alpha[i] = 0.0F;
-            continue;
-        }
         double x = i;
         if (gamma <= 1.0) {
             x = std::pow(x / n, 1.0 / gamma) * n;
@@ -296,7 +312,19 @@ void ColorMap::calculateColorTable()
         x = centreIndex + (x - centreIndex) * factor;
         // Compared as a double first: brightness and contrast come from settings and may be extreme.
         const double rounded = std::floor(x + 0.5);
-        int k = rounded <= 0.0 ? 0 : (rounded >= lastIndex ? lastIndex : static_cast<int>(rounded));
+        levels[static_cast<size_t>(i)] =
+            rounded <= 0.0 ? 0 : (rounded >= lastIndex ? lastIndex : static_cast<int>(rounded));
+    }
+}
+
+void ColorMap::calculateColorTable()
+{
+    for (int i = 0; i < entryCount; ++i) {
+        if (i == transparentIndex) {
+            red[i] = green[i] = blue[i] = alpha[i] = 0.0F;
+            continue;
+        }
+        int k = levels[static_cast<size_t>(i)];
         if (direction == -1) {
             k = lastIndex - k;
         }

@@ -102,8 +102,13 @@ public:
     const ParamColorTable& getScheme(int index) const { return *schemes.at(static_cast<size_t>(index)); }
 
 private:
-    std::vector<std::unique_ptr<ParamColorTable>> schemes;
-    ParamColorTable* current = nullptr;
+    // The scheme entry of each map entry for the brightness and contrast, before the inversion.
+    void calculateLevels();
+
+    // The built-in schemes, made once for the process and shared by every map: they never change.
+    std::vector<std::shared_ptr<const ParamColorTable>> schemes;
+    const ParamColorTable* current = nullptr;
+    std::vector<int> levels;
     QVector<float> red, green, blue, alpha;
     int entryCount;
     int lastIndex;

@@ -1,5 +1,7 @@
 #include "Main/Imaging/Levelling/BackgroundLevelling.h"
 
+#include "Main/Imaging/ColorMaps/WideVectors.h"
+
 #include "Main/Imaging/Levelling/PlaneFit.h"
 
 #include "Base/Numeric/Math.h"
@@ -165,7 +167,7 @@ void fillUnscannedPoints(const LevellingImage& image, int32_t minimum)
     }
 }
 
-LevellingOutcome levelSimple(const LevellingImage& image)
+KESTRELLE_WIDE_VECTORS LevellingOutcome levelSimple(const LevellingImage& image)
 {
     const int64_t width = image.width;
     const int64_t height = image.height;

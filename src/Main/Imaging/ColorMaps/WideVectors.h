@@ -1,0 +1,14 @@
+#ifndef MAIN_IMAGING_WIDEVECTORS_H
+#define MAIN_IMAGING_WIDEVECTORS_H
+
+// Marks a function whose loops run over every point of an image: it is compiled twice, for the
+// processors of the program's baseline and for those with AVX2 (twice as many values per
+// instruction), and the loader picks the one the processor runs. Both compute the same results: AVX2
+// alone brings no fused multiply-add, so every operation rounds as in the baseline.
+#if defined(__x86_64__) && defined(__ELF__) && (defined(__clang__) || defined(__GNUC__))
+#define KESTRELLE_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define KESTRELLE_WIDE_VECTORS
+#endif
+
+#endif
