@@ -123,7 +123,14 @@ void PreviewScale::paintEvent(QPaintEvent* event)
     painter.setFont(smaller);
     scaleDraw()->draw(&painter, palette());
     if (!title().isEmpty()) {
-        drawTitle(&painter, alignment(), QRectF(area));
+        // The title keeps a strip of its own height along the outer edge: the rectangle handed to the
+        // title drawing is as wide as the scale would need, whatever the labels take of it.
+        const QRectF bounds(area);
+        const qreal needed = dimForLength(area.height(), font()) - 1;
+        const QRectF titleArea = alignment() == QwtScaleDraw::LeftScale
+                                     ? QRectF(bounds.left(), bounds.top(), needed, bounds.height())
+                                     : QRectF(bounds.right() - needed, bounds.top(), needed, bounds.height());
+        drawTitle(&painter, alignment(), titleArea);
     }
     painter.setFont(savedFont);
 }

@@ -2,11 +2,12 @@
 #define MAIN_PROPERTYSHEETS_PROPERTYSHEETANIMATION_H
 
 #include <QPointer>
+#include <QStateMachine>
 #include <QWidget>
 
 class QAnimationGroup;
 class QState;
-class QStateMachine;
+
 
 namespace Main {
 

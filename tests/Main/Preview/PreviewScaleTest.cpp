@@ -11,7 +11,9 @@
 #include <qwt_scale_engine.h>
 #include <qwt_text.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
@@ -41,13 +43,15 @@ protected:
     }
 };
 
-// Columns of the picture, from the left, that hold any dark pixel within the rows.
-int darkPixelsInColumns(const QImage& image, int firstColumn, int lastColumn)
+// Pixels of the columns, from the left, that differ from the background (the top-left corner is
+// background in every picture of these tests).
+int inkInColumns(const QImage& image, int firstColumn, int lastColumn)
 {
+    const QRgb background = image.pixel(0, 0);
     int count = 0;
-    for (int x = firstColumn; x <= lastColumn && x < image.width(); ++x) {
+    for (int x = std::max(firstColumn, 0); x <= lastColumn && x < image.width(); ++x) {
         for (int y = 0; y < image.height(); ++y) {
-            if (qGray(image.pixel(x, y)) < 96) {
+            if (std::abs(qGray(image.pixel(x, y)) - qGray(background)) > 40) {
                 ++count;
             }
         }
@@ -182,7 +186,7 @@ TEST(PreviewScaleTest, AVerticalScaleBelowItsMinimumWidthDrawsSmallerLabelsAndIt
     const Case cases[] = {
         {QwtScaleDraw::LeftScale, 0, false, "preview-scale-left-normal"},
         {QwtScaleDraw::LeftScale, 12, true, "preview-scale-left-compact"},
-        {QwtScaleDraw::RightScale, 12, true, nullptr},
+        {QwtScaleDraw::RightScale, 12, true, "preview-scale-right-compact"},
         {QwtScaleDraw::BottomScale, 40, false, "preview-scale-bottom-narrow"},
     };
     for (const Case& c : cases) {
@@ -207,10 +211,10 @@ TEST(PreviewScaleTest, AVerticalScaleBelowItsMinimumWidthDrawsSmallerLabelsAndIt
         }
         // The title runs along the outer edge of a vertical scale: the left of a left scale.
         if (c.alignment == QwtScaleDraw::LeftScale) {
-            EXPECT_GT(darkPixelsInColumns(image, 0, 10), 20);
+            EXPECT_GT(inkInColumns(image, 0, 10), 20);
         }
         if (c.alignment == QwtScaleDraw::RightScale) {
-            EXPECT_GT(darkPixelsInColumns(image, image.width() - 11, image.width() - 1), 20);
+            EXPECT_GT(inkInColumns(image, image.width() - 11, image.width() - 1), 20);
         }
     }
 }
