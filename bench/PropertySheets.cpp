@@ -1,12 +1,13 @@
 // The preview axis scale and the property sheet's animation.
-// "ScaleFloor": a repaint of a plain QwtScaleWidget on the left of a preview, with the division the
-// preview scale shows, into an image of its size; "PreviewScale/normal" and "PreviewScale/compact":
-// the same repaint of a left preview scale at its minimum width and narrower (labels a point
-// smaller). Goal: within 1.5 times the floor. "EqualDescription": handing a scale the description it
+// "PreviewScale": 1,000 repaints of a left preview scale into an image of its size, at its minimum
+// width (compact:0) and narrower (compact:1, labels a point smaller), each after a repaint of the
+// floor, a plain QwtScaleWidget with the same title and division at the same size; processor time of
+// the GUI thread. Goal: within 1.5 times the floor. "EqualDescription": handing a scale the description it
 // shows, which must cost no division rebuild (counted: division_rebuilds stays 0).
 // "SheetCycle": one expand-and-shrink cycle of a shown sheet at the real pace (the 8 s wait, the 1 s
 // shrink, a click's 0.3 s expansion), with a 5 ms timer on the GUI thread: the longest gap between its
-// ticks, goal below 50 ms.
+// ticks, goal below 50 ms, beside the longest gap of the same timer on an idle GUI thread for 2 s
+// before (the floor: what the machine's load alone costs).
 #include "Main/Preview/AxisDescription.h"
 #include "Main/Preview/PreviewScale.h"
 #include "Main/PropertySheets/PropertySheet.h"
@@ -29,6 +30,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 
 KESTRELLE_BENCH_VERSION_RECORD(BenchPropertySheets);
 
@@ -56,46 +59,50 @@ Gui::AxisDescription benchAxis()
 }
 
 constexpr int scaleHeight = 300;
-double floorSecondsPerRepaint = 0.0;
 
-// Repaints the widget into an image of its size, as often as the state asks; answers the seconds per
-// repaint.
-double repaint(benchmark::State& state, QWidget& widget)
+// The processor time of this thread: the machine's other load does not count.
+double threadSeconds()
 {
-    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
-    const auto start = Clock::now();
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        widget.render(&image);
-        benchmark::DoNotOptimize(image.bits());
-    }
-    const std::chrono::duration<double> elapsed = Clock::now() - start;
-    return elapsed.count() / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-void ScaleFloor(benchmark::State& state)
+double timedRender(QWidget& widget, QImage& image)
 {
-    application();
-    Gui::PreviewScale shown(QwtScaleDraw::LeftScale, nullptr, benchAxis());
-    QwtScaleWidget plain(QwtScaleDraw::LeftScale);
-    plain.setTitle(shown.title());
-    plain.setScaleDiv(shown.scaleDraw()->scaleDiv());
-    plain.setMargin(0);
-    plain.setSpacing(0);
-    plain.resize(shown.minimumSizeHint().width(), scaleHeight);
-    floorSecondsPerRepaint = repaint(state, plain);
-    state.counters["us_per_repaint"] = floorSecondsPerRepaint * 1e6;
+    image.fill(Qt::white);
+    const double start = threadSeconds();
+    widget.render(&image);
+    benchmark::DoNotOptimize(image.bits());
+    return threadSeconds() - start;
 }
 
+// Each iteration repaints the floor, a plain QwtScaleWidget with the same title and division at the
+// same size, and then the preview scale, so that both see the same state of the machine.
 void PreviewScale(benchmark::State& state)
 {
     application();
     Gui::PreviewScale scale(QwtScaleDraw::LeftScale, nullptr, benchAxis());
     const bool compact = state.range(0) != 0;
-    scale.resize(scale.minimumSizeHint().width() - (compact ? 12 : 0), scaleHeight);
-    const double perRepaint = repaint(state, scale);
-    state.counters["us_per_repaint"] = perRepaint * 1e6;
-    state.counters["ratio_to_floor"] = floorSecondsPerRepaint > 0 ? perRepaint / floorSecondsPerRepaint : 0;
+    const QSize size(scale.minimumSizeHint().width() - (compact ? 12 : 0), scaleHeight);
+    scale.resize(size);
+    QwtScaleWidget plain(QwtScaleDraw::LeftScale);
+    plain.setTitle(scale.title());
+    plain.setScaleDiv(scale.scaleDraw()->scaleDiv());
+    plain.setMargin(0);
+    plain.setSpacing(0);
+    plain.resize(size);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    double floorSeconds = 0.0;
+    double scaleSeconds = 0.0;
+    for (auto _ : state) {
+        floorSeconds += timedRender(plain, image);
+        scaleSeconds += timedRender(scale, image);
+    }
+    const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["floor_us_per_repaint"] = floorSeconds / iterations * 1e6;
+    state.counters["us_per_repaint"] = scaleSeconds / iterations * 1e6;
+    state.counters["ratio_to_floor"] = floorSeconds > 0 ? scaleSeconds / floorSeconds : 0;
 }
 
 void EqualDescription(benchmark::State& state)
@@ -131,47 +138,62 @@ private:
     QLabel* title;
 };
 
+// The longest gap between the ticks of a 5 ms timer while the event loop runs until done.
+double longestTimerGap(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = 0;
+    double longest = 0.0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (lastTick != 0) {
+            longest = std::max(longest, static_cast<double>(now - lastTick) / 1e6);
+        }
+        lastTick = now;
+    });
+    ticker.start(5);
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!done() && Clock::now() < deadline) {
+        // The 5 ms timer wakes the loop: it waits for events instead of spinning.
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return longest;
+}
+
+// Qt's offscreen platform warns at every change of a shown window's opacity.
+void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) { }
+
 void SheetCycle(benchmark::State& state)
 {
     application();
+    qInstallMessageHandler(quietMessages);
     double longestGap = 0.0;
+    double idleGap = 0.0;
     for (auto _ : state) {
+        const auto idleEnd = Clock::now() + std::chrono::seconds(2);
+        idleGap = std::max(idleGap, longestTimerGap([&] { return Clock::now() >= idleEnd; }));
         BenchSheet sheet;
         sheet.setupForm();
         sheet.show();
-        QElapsedTimer clock;
-        clock.start();
-        qint64 lastTick = 0;
-        QTimer ticker;
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            if (lastTick != 0) {
-                longestGap = std::max(longestGap, (now - lastTick) / 1e6);
-            }
-            lastTick = now;
-        });
-        ticker.start(5);
-        const auto runUntil = [&](const std::function<bool()>& done) {
-            const auto deadline = Clock::now() + std::chrono::seconds(30);
-            while (!done() && Clock::now() < deadline) {
-                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-            }
-        };
-        runUntil([&] { return !sheet.isExpanded(); });
+        const auto start = Clock::now();
+        longestGap = std::max(longestGap, longestTimerGap([&] { return !sheet.isExpanded(); }));
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(60, 12), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&sheet, &press);
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(60, 12), Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
         QApplication::sendEvent(&sheet, &release);
-        runUntil([&] { return sheet.isExpanded(); });
-        state.SetIterationTime(clock.elapsed() / 1e3);
+        longestGap = std::max(longestGap, longestTimerGap([&] { return sheet.isExpanded(); }));
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
+    qInstallMessageHandler(nullptr);
     state.counters["longest_gui_gap_ms"] = longestGap;
+    state.counters["idle_longest_gap_ms"] = idleGap;
 }
 
 }  // namespace
 
-BENCHMARK(ScaleFloor)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PreviewScale)->ArgNames({"compact"})->Arg(0)->Arg(1)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EqualDescription)->Unit(benchmark::kNanosecond);
 BENCHMARK(SheetCycle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

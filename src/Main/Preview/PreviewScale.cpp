@@ -99,13 +99,31 @@ void PreviewScale::rescale()
     setScaleDiv(division);
 }
 
+bool PreviewScale::MinimumWidthKey::operator==(const MinimumWidthKey& other) const
+{
+    return draw == other.draw && division == other.division && font == other.font && title == other.title &&
+           titleFont == other.titleFont && margin == other.margin && spacing == other.spacing;
+}
+
+int PreviewScale::getMinimumWidth() const
+{
+    const QwtText shownTitle = title();
+    const MinimumWidthKey key{scaleDraw(), scaleDraw()->scaleDiv(), font(), shownTitle.text(), shownTitle.font(),
+                              margin(),    spacing()};
+    if (minimumWidth < 0 || !(key == minimumWidthKey)) {
+        minimumWidthKey = key;
+        minimumWidth = minimumSizeHint().width();
+    }
+    return minimumWidth;
+}
+
 void PreviewScale::paintEvent(QPaintEvent* event)
 {
     const QRect area = event->rect();
     if (!area.isValid()) {
         return;
     }
-    if (!isVertical(alignment()) || area.width() >= minimumSizeHint().width()) {
+    if (!isVertical(alignment()) || area.width() >= getMinimumWidth()) {
         QwtScaleWidget::paintEvent(event);
         return;
     }

@@ -3,6 +3,10 @@
 
 #include "Main/Preview/AxisDescription.h"
 
+#include <QFont>
+#include <QString>
+
+#include <qwt_scale_div.h>
 #include <qwt_scale_draw.h>
 #include <qwt_scale_widget.h>
 
@@ -34,12 +38,28 @@ protected:
 
 private:
     void rescale();
+    // The width of the minimum size hint, which takes the label metrics of every tick: computed again
+    // only when what it depends on has changed since the last painting.
+    int getMinimumWidth() const;
 
     AxisDescription description;
     double scaleFactor = 1.0;
     double scaleShift = 0.0;
     // A range that is not finite is reported once per scale, not on every drawing.
     bool nonFiniteReported = false;
+
+    struct MinimumWidthKey {
+        const QwtScaleDraw* draw = nullptr;
+        QwtScaleDiv division;
+        QFont font;
+        QString title;
+        QFont titleFont;
+        int margin = 0;
+        int spacing = 0;
+        bool operator==(const MinimumWidthKey& other) const;
+    };
+    mutable MinimumWidthKey minimumWidthKey;
+    mutable int minimumWidth = -1;
 };
 
 }  // namespace Gui
