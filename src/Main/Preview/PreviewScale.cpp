@@ -1,0 +1,156 @@
+#include "Main/Preview/PreviewScale.h"
+
+#include "Base/Logging/LogManager.h"
+#include "Main/Application/MainLog.h"
+
+#include <QFont>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <qwt_scale_div.h>
+#include <qwt_scale_engine.h>
+#include <qwt_text.h>
+#include <qwt_transform.h>
+
+#include <cmath>
+
+namespace Gui {
+
+namespace {
+
+constexpr int scaleMaxMajorSteps = 8;
+constexpr int scaleMaxMinorSteps = 5;
+constexpr int titlePointSize = 8;
+// The numeric weight 8 (Qt's scale runs from 0 to 99): a thin title beside the labels.
+constexpr int titleWeight = 8;
+
+QFont scaleTitleFont()
+{
+    QFont font(QStringLiteral("Sans Serif"), titlePointSize, titleWeight, false);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+bool isVertical(QwtScaleDraw::Alignment alignment)
+{
+    return alignment == QwtScaleDraw::LeftScale || alignment == QwtScaleDraw::RightScale;
+}
+
+}  // namespace
+
+PreviewScale::PreviewScale(QwtScaleDraw::Alignment alignment, QWidget* parent, const AxisDescription& axis)
+    : QwtScaleWidget(alignment, parent), description(axis)
+{
+    setObjectName(QStringLiteral("Scale"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const QString titleText = description.getTitle();
+    if (!titleText.isEmpty()) {
+        QwtText text(titleText, QwtText::AutoText);
+        text.setFont(scaleTitleFont());
+        setTitle(text);
+    }
+    setScaleFactors(1.0, 0.0);
+    setMargin(0);
+    setSpacing(0);
+}
+
+PreviewScale::~PreviewScale() = default;
+
+bool PreviewScale::setAxisDescription(const AxisDescription& other)
+{
+    if (other == description) {
+        return false;
+    }
+    description = other;
+    QwtText text = title();
+    text.setText(description.getTitle(), QwtText::PlainText);
+    setTitle(text);
+    rescale();
+    return true;
+}
+
+void PreviewScale::setScaleFactors(double factor, double shift)
+{
+    scaleFactor = factor;
+    scaleShift = shift;
+    rescale();
+}
+
+void PreviewScale::rescale()
+{
+    const double span = scaleFactor * description.getLength();
+    const double start = scaleFactor * description.getOffset() + scaleShift * description.getLength();
+    QwtScaleDiv division(0.0, 0.0);
+    // Qwt's engine divides no range that is not finite; its width must be finite as well.
+    if (std::isfinite(span) && std::isfinite(start) && std::isfinite(start + span)) {
+        // The engine answers an empty range with an empty division at 0; the axis stays at its offset.
+        division = span == 0.0 ? QwtScaleDiv(start, start)
+                               : QwtLinearScaleEngine().divideScale(start, start + span, scaleMaxMajorSteps,
+                                                                    scaleMaxMinorSteps, 0.0);
+    } else if (!nonFiniteReported) {
+        nonFiniteReported = true;
+        BASE_TRACE(Main::getPackageName(), Base::Warning,
+                   L"Axis '" << description.getName() << L"' has no finite range (offset " << description.getOffset()
+                             << L", length " << description.getLength() << L"): its scale shows none");
+    }
+    setTransformation(new QwtNullTransform);
+    setScaleDiv(division);
+}
+
+bool PreviewScale::MinimumWidthKey::operator==(const MinimumWidthKey& other) const
+{
+    return draw == other.draw && division == other.division && font == other.font && title == other.title &&
+           titleFont == other.titleFont && margin == other.margin && spacing == other.spacing;
+}
+
+int PreviewScale::getMinimumWidth() const
+{
+    const QwtText shownTitle = title();
+    const MinimumWidthKey key{scaleDraw(), scaleDraw()->scaleDiv(), font(), shownTitle.text(), shownTitle.font(),
+                              margin(),    spacing()};
+    if (minimumWidth < 0 || !(key == minimumWidthKey)) {
+        minimumWidthKey = key;
+        minimumWidth = minimumSizeHint().width();
+    }
+    return minimumWidth;
+}
+
+void PreviewScale::paintEvent(QPaintEvent* event)
+{
+    const QRect area = event->rect();
+    if (!area.isValid()) {
+        return;
+    }
+    if (!isVertical(alignment()) || area.width() >= getMinimumWidth()) {
+        QwtScaleWidget::paintEvent(event);
+        return;
+    }
+    // Compact: the labels a point smaller; the title, which has a font of its own, as it is.
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    const QFont savedFont = painter.font();
+    QFont smaller = savedFont;
+    if (smaller.pointSizeF() > 1.0) {
+        smaller.setPointSizeF(smaller.pointSizeF() - 1.0);
+    }
+    painter.setFont(smaller);
+    scaleDraw()->draw(&painter, palette());
+    if (!title().isEmpty()) {
+        // The title keeps a strip of its own height along the outer edge: the rectangle handed to the
+        // title drawing is as wide as the scale would need, whatever the labels take of it.
+        const QRectF bounds(area);
+        const qreal needed = dimForLength(area.height(), font()) - 1;
+        const QRectF titleArea = alignment() == QwtScaleDraw::LeftScale
+                                     ? QRectF(bounds.left(), bounds.top(), needed, bounds.height())
+                                     : QRectF(bounds.right() - needed, bounds.top(), needed, bounds.height());
+        drawTitle(&painter, alignment(), titleArea);
+    }
+    painter.setFont(savedFont);
+}
+
+}  // namespace Gui

@@ -1,0 +1,67 @@
+#ifndef MAIN_PREVIEW_PREVIEWSCALE_H
+#define MAIN_PREVIEW_PREVIEWSCALE_H
+
+#include "Main/Preview/AxisDescription.h"
+
+#include <QFont>
+#include <QString>
+
+#include <qwt_scale_div.h>
+#include <qwt_scale_draw.h>
+#include <qwt_scale_widget.h>
+
+class QPaintEvent;
+class QWidget;
+
+namespace Gui {
+
+// The axis scale beside a preview: its title and its ticks come from an axis description. The preview
+// slots find the scales by their object name "Scale". A vertical scale squeezed below its minimum
+// width draws its labels a point smaller. GUI thread only.
+class PreviewScale : public QwtScaleWidget {
+    Q_OBJECT
+
+public:
+    PreviewScale(QwtScaleDraw::Alignment alignment, QWidget* parent, const AxisDescription& axis);
+    ~PreviewScale() override;
+
+    // False, and nothing rebuilt, for a description equal to the one shown (the trace direction does
+    // not count); otherwise takes it, its title as plain text and a new division, and answers true.
+    bool setAxisDescription(const AxisDescription& description);
+    const AxisDescription& getAxisDescription() const { return description; }
+
+    // The range shown runs from factor * offset + shift * length over factor * length.
+    void setScaleFactors(double factor, double shift);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rescale();
+    // The width of the minimum size hint, which takes the label metrics of every tick: computed again
+    // only when what it depends on has changed since the last painting.
+    int getMinimumWidth() const;
+
+    AxisDescription description;
+    double scaleFactor = 1.0;
+    double scaleShift = 0.0;
+    // A range that is not finite is reported once per scale, not on every drawing.
+    bool nonFiniteReported = false;
+
+    struct MinimumWidthKey {
+        const QwtScaleDraw* draw = nullptr;
+        QwtScaleDiv division;
+        QFont font;
+        QString title;
+        QFont titleFont;
+        int margin = 0;
+        int spacing = 0;
+        bool operator==(const MinimumWidthKey& other) const;
+    };
+    mutable MinimumWidthKey minimumWidthKey;
+    mutable int minimumWidth = -1;
+};
+
+}  // namespace Gui
+
+#endif

@@ -1,0 +1,222 @@
+#include "Main/Preview/PreviewScale.h"
+
+#include "Support/GuiTestApplication.h"
+#include "Support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include <qwt_scale_div.h>
+#include <qwt_scale_engine.h>
+#include <qwt_text.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Gui::AxisDescription;
+using Gui::PreviewScale;
+
+AxisDescription axis(double offset, double length, bool traceRev = false)
+{
+    return AxisDescription(L"Z", L"nm", 200, length, offset, traceRev);
+}
+
+// Remembers the point size of the painter's font at every label it draws.
+class LabelFontRecorder : public QwtScaleDraw {
+public:
+    std::vector<double>* sizes;
+    explicit LabelFontRecorder(std::vector<double>* into) : sizes(into) { }
+
+protected:
+    void drawLabel(QPainter* painter, double value) const override
+    {
+        sizes->push_back(painter->font().pointSizeF());
+        QwtScaleDraw::drawLabel(painter, value);
+    }
+};
+
+// Pixels of the columns, from the left, that differ from the background (the top-left corner is
+// background in every picture of these tests).
+int inkInColumns(const QImage& image, int firstColumn, int lastColumn)
+{
+    const QRgb background = image.pixel(0, 0);
+    int count = 0;
+    for (int x = std::max(firstColumn, 0); x <= lastColumn && x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (std::abs(qGray(image.pixel(x, y)) - qGray(background)) > 40) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+bool sameDivision(const QwtScaleDiv& a, const QwtScaleDiv& b)
+{
+    return a == b;
+}
+
+TEST(PreviewScaleTest, IsSetUpAsTheScaleOfItsDescription)
+{
+    GuiTest::application();
+    PreviewScale scale(QwtScaleDraw::LeftScale, nullptr, axis(0.0, 5.0));
+    EXPECT_EQ(scale.objectName(), "Scale");
+    EXPECT_TRUE(scale.testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_EQ(scale.margin(), 0);
+    EXPECT_EQ(scale.spacing(), 0);
+    EXPECT_EQ(scale.alignment(), QwtScaleDraw::LeftScale);
+    const QwtText title = scale.title();
+    EXPECT_EQ(title.text(), "Z [nm]");
+    EXPECT_EQ(title.font().pointSize(), 8);
+    EXPECT_EQ(title.font().weight(), 8);
+    EXPECT_FALSE(title.font().italic());
+    EXPECT_EQ(scale.getAxisDescription(), axis(0.0, 5.0));
+
+    // Without name and unit the scale has no title until a description sets one, even an empty one.
+    PreviewScale untitled(QwtScaleDraw::BottomScale, nullptr, AxisDescription(L"", L"", 0, 1.0, 0.0, false));
+    EXPECT_TRUE(untitled.title().isEmpty());
+    EXPECT_TRUE(untitled.setAxisDescription(AxisDescription(L"", L" ", 0, 2.0, 0.0, false)));
+    EXPECT_TRUE(untitled.title().isEmpty());
+    EXPECT_TRUE(untitled.setAxisDescription(AxisDescription(L"<b>X</b>", L"\u00B5m", 0, 2.0, 0.0, false)));
+    EXPECT_EQ(untitled.title().text(), QString::fromWCharArray(L"<b>X</b> [\u00B5m]"));
+
+    // A new description keeps the title's font.
+    EXPECT_TRUE(scale.setAxisDescription(AxisDescription(L"Y", L"pA", 200, 5.0, 0.0, false)));
+    EXPECT_EQ(scale.title().text(), "Y [pA]");
+    EXPECT_EQ(scale.title().font().pointSize(), 8);
+    EXPECT_EQ(scale.title().font().weight(), 8);
+}
+
+TEST(PreviewScaleTest, DivisionIsTheLinearEnginesOverTheDescribedRange)
+{
+    GuiTest::application();
+    struct Case {
+        double offset;
+        double length;
+    };
+    const Case cases[] = {{0.0, 5.0}, {-2.0, 2.5}, {1e-3, 7.0}, {100.0, -50.0}, {-1e300, 1.5e300}, {3.25, 1e-9}};
+    PreviewScale scale(QwtScaleDraw::BottomScale, nullptr, axis(0.0, 1.0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset) + " " + std::to_string(c.length));
+        EXPECT_TRUE(scale.setAxisDescription(axis(c.offset, c.length)));
+        const QwtScaleDiv expected =
+            QwtLinearScaleEngine().divideScale(c.offset, c.offset + c.length, 8, 5, 0.0);
+        EXPECT_TRUE(sameDivision(scale.scaleDraw()->scaleDiv(), expected));
+        EXPECT_FALSE(scale.scaleDraw()->scaleDiv().ticks(QwtScaleDiv::MajorTick).isEmpty());
+    }
+
+    // An empty range is an empty division at the offset.
+    EXPECT_TRUE(scale.setAxisDescription(axis(4.5, 0.0)));
+    EXPECT_EQ(scale.scaleDraw()->scaleDiv().lowerBound(), 4.5);
+    EXPECT_EQ(scale.scaleDraw()->scaleDiv().upperBound(), 4.5);
+    EXPECT_TRUE(scale.scaleDraw()->scaleDiv().isEmpty());
+}
+
+TEST(PreviewScaleTest, AnEqualDescriptionRebuildsNothing)
+{
+    GuiTest::application();
+    PreviewScale scale(QwtScaleDraw::LeftScale, nullptr, axis(0.0, 5.0));
+    // A division of the test's own stands in the scale: only a rebuild would replace it.
+    const QwtScaleDiv marker(-7.0, 7.0);
+    scale.setScaleDiv(marker);
+    EXPECT_FALSE(scale.setAxisDescription(axis(0.0, 5.0)));
+    EXPECT_FALSE(scale.setAxisDescription(axis(0.0, 5.0, true)));
+    EXPECT_TRUE(sameDivision(scale.scaleDraw()->scaleDiv(), marker));
+    EXPECT_FALSE(scale.getAxisDescription().isTraceRev());
+
+    EXPECT_TRUE(scale.setAxisDescription(axis(0.0, 6.0, true)));
+    EXPECT_FALSE(sameDivision(scale.scaleDraw()->scaleDiv(), marker));
+    EXPECT_TRUE(scale.getAxisDescription().isTraceRev());
+}
+
+TEST(PreviewScaleTest, RangesThatAreNotFiniteShowAnEmptyScaleAndAreReportedOncePerScale)
+{
+    GuiTest::application();
+    LogCapture capture;
+    capture.setLevel(Base::Trace, L"Main", Base::Warning);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<AxisDescription> hostile = {
+        axis(nan, 1.0), axis(0.0, nan), axis(inf, 1.0), axis(0.0, -inf), axis(1e308, 1e308), axis(-1e308, -1e308),
+    };
+    PreviewScale first(QwtScaleDraw::LeftScale, nullptr, axis(0.0, 1.0));
+    PreviewScale second(QwtScaleDraw::BottomScale, nullptr, hostile.front());
+    first.resize(60, 200);
+    second.resize(200, 60);
+    for (const AxisDescription& description : hostile) {
+        first.setAxisDescription(description);
+        EXPECT_EQ(first.scaleDraw()->scaleDiv().lowerBound(), 0.0);
+        EXPECT_EQ(first.scaleDraw()->scaleDiv().upperBound(), 0.0);
+        first.grab();
+    }
+    second.grab();
+    std::size_t reports = 0;
+    for (const std::string& message : capture.getTraceMessages(Base::Warning)) {
+        reports += message.find("no finite range") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(reports, 2u);
+
+    // Finite extremes divide and paint in bounded time.
+    const std::vector<AxisDescription> extreme = {
+        axis(-1e308, 1.7e308), axis(1e15, 1e-3), axis(std::numeric_limits<double>::denorm_min(), 1e-310),
+        axis(-0.0, 1e-300), AxisDescription(L"Z", std::wstring(10000, L'u'), -5, 1.0, 0.0, false)};
+    for (const AxisDescription& description : extreme) {
+        first.setAxisDescription(description);
+        first.grab();
+    }
+}
+
+TEST(PreviewScaleTest, AVerticalScaleBelowItsMinimumWidthDrawsSmallerLabelsAndItsTitle)
+{
+    GuiTest::application();
+    struct Case {
+        QwtScaleDraw::Alignment alignment;
+        int widthBelowMinimum;
+        bool compact;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {QwtScaleDraw::LeftScale, 0, false, "preview-scale-left-normal"},
+        {QwtScaleDraw::LeftScale, 12, true, "preview-scale-left-compact"},
+        {QwtScaleDraw::RightScale, 12, true, "preview-scale-right-compact"},
+        {QwtScaleDraw::BottomScale, 40, false, "preview-scale-bottom-narrow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alignment);
+        PreviewScale scale(c.alignment, nullptr, axis(-2.0, 2.5));
+        std::vector<double> sizes;
+        scale.setScaleDraw(new LabelFontRecorder(&sizes));
+        const bool vertical = c.alignment == QwtScaleDraw::LeftScale || c.alignment == QwtScaleDraw::RightScale;
+        const QSize minimum = scale.minimumSizeHint();
+        const QSize size = vertical ? QSize(minimum.width() - c.widthBelowMinimum, 240)
+                                    : QSize(minimum.width() - c.widthBelowMinimum, minimum.height());
+        scale.resize(size);
+        ASSERT_EQ(scale.size(), size);
+        const QImage image = scale.grab().toImage();
+        if (c.picture != nullptr) {
+            GuiTest::writePicture(image, c.picture);
+        }
+        ASSERT_FALSE(sizes.empty());
+        const double expected = scale.font().pointSizeF() - (c.compact ? 1.0 : 0.0);
+        for (double recorded : sizes) {
+            EXPECT_EQ(recorded, expected);
+        }
+        // The title runs along the outer edge of a vertical scale: the left of a left scale.
+        if (c.alignment == QwtScaleDraw::LeftScale) {
+            EXPECT_GT(inkInColumns(image, 0, 10), 20);
+        }
+        if (c.alignment == QwtScaleDraw::RightScale) {
+            EXPECT_GT(inkInColumns(image, image.width() - 11, image.width() - 1), 20);
+        }
+    }
+}
+
+}  // namespace
