@@ -4,8 +4,14 @@
 
 #include "Base/Logging/LogManager.h"
 #include "Main/Application/MainLog.h"
+#include "Store/Kestrelle/Loading/LoadManager.h"
+#include "Store/Kestrelle/ResultSets/ExpResultManager.h"
 
 #include <gmock/gmock.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +34,44 @@ std::vector<std::string> entriesStarting(const std::vector<std::string>& journal
     }
     return found;
 }
+
+// Holds the store's loading threads at their first change of the result sets until opened, so that
+// entries queued meanwhile wait for their turn however fast the machine loads the first folder.
+class LoadHold : public Store::ExpResultsListener {
+public:
+    LoadHold() { results().addListener(*this); }
+    ~LoadHold() override
+    {
+        open();
+        results().removeListener(*this);
+    }
+
+    void expResultsChanged(const Store::ExpResultsEvent&) override
+    {
+        if (std::this_thread::get_id() == m_owner) {
+            return;
+        }
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_opened.wait(lock, [this] { return m_open; });
+    }
+
+    void open()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_open = true;
+        }
+        m_opened.notify_all();
+    }
+
+private:
+    static Store::ExpResultManager& results() { return Store::LoadManager::getInstance().getExperimentResults(); }
+
+    const std::thread::id m_owner = std::this_thread::get_id();
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_open = false;
+};
 
 TEST_F(ApplicationTest, EntriesLoadOneAfterAnotherFoldersFirst)
 {
@@ -115,11 +159,12 @@ TEST_F(ApplicationTest, AFolderDeletedBeforeItsTurnIsExplainedAndTheNextEntrySti
     const std::string deleted = writeSampleFolder("deleted");
     const std::string last = writeSampleFolder("last");
     Main::Application& application = makeApplication();
-    // Nothing is served between these calls: the first load is running or its end not yet seen.
+    LoadHold hold;
     ASSERT_TRUE(application.queueFolder(QString::fromStdString(first)));
     ASSERT_TRUE(application.queueFolder(QString::fromStdString(deleted)));
     ASSERT_TRUE(application.queueFolder(QString::fromStdString(last)));
     std::filesystem::remove_all(deleted);
+    hold.open();
     ASSERT_TRUE(serveUntilIdle());
 
     ASSERT_EQ(m_boxes.size(), 1u);
