@@ -207,7 +207,9 @@ void ESpSnapshotBrickletDataProcessor::processSnapshots(const int32_t* values, i
             Base::StitchDataMerger merger(flags, dp.getDetectorEnergyRange(), dp.getStartEnergyParameter(),
                                           dp.getFirstSnapshotCentreEnergy(), dp.getSnapshotStepEnergy(),
                                           dp.getPassEnergy(), dp.getNormalizationFactors(), dispersion);
-            merger.process(&input, &output, true);
+            // An incomplete curve is not the last block of its pass: the merger then tells how far
+            // the snapshots taken so far completed the spectrum.
+            merger.process(&input, &output, complete);
             const size_t keep =
                 complete ? output.size()
                          : std::min<size_t>(merger.getEndIndexOfCompletelyProcessedData(), output.size());
@@ -258,7 +260,10 @@ void ESpSnapshotBrickletDataProcessor::processSnapshots(const int32_t* values, i
             mean[i] += spectrum[i] / n;
         }
     }
-    if (dataLength < rowLength) {
+    if (spectra.empty()) {
+        // No row at all: no spectrum to show, rather than a line of zeros.
+        mean.clear();
+    } else if (dataLength < rowLength) {
         processedData->getMissingForwardPoints() = static_cast<int32_t>(rowLength - dataLength);
         mean.resize(static_cast<size_t>(dataLength));
         const double last = mean.empty() ? 0.0 : mean.back();

@@ -82,7 +82,9 @@ void ESpSpectraDataProcessor::readChannelParameters()
         }
     }
     // Clocks come from the file: the product is formed in 64 bits and must be a usable count.
-    const int64_t steps = static_cast<int64_t>(a2->m_numberOfClocks) * (a3 != nullptr ? a3->m_numberOfClocks : 1);
+    // A root axis above the steps carries no clocks of its own and multiplies nothing.
+    const int64_t repetitions = a3 != nullptr && a3->m_numberOfClocks > 0 ? a3->m_numberOfClocks : 1;
+    const int64_t steps = static_cast<int64_t>(a2->m_numberOfClocks) * repetitions;
     if (steps < 1 || steps > std::numeric_limits<int32_t>::max()) {
         failFor(L"BrickletDataProcessor: Invalid number of acquisition steps ", __LINE__);
     }

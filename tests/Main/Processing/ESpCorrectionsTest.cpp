@@ -14,16 +14,6 @@ namespace {
 
 using namespace ESpFixtures;
 
-bool contains(const std::vector<std::string>& lines, const std::string& text)
-{
-    for (const std::string& line : lines) {
-        if (line.find(text) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
 TEST(ESpCorrections, TableOfCorrections)
 {
     struct Case {
@@ -142,7 +132,7 @@ TEST(ESpCorrections, ChannelCountAndAxisSearch)
             }
         },
         Base::Exception);
-    EXPECT_TRUE(contains(capture.getTraceMessages(Base::Error), "Unable to extract channel description - line 900 in "));
+    EXPECT_TRUE(anyContains(capture.getTraceMessages(Base::Error), "Unable to extract channel description - line 900 in "));
 
     // "Index" matches "Energy_Index" too: the last axis of the list that matches is taken.
     for (bool energyIndexFirst : {true, false}) {

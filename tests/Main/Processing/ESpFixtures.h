@@ -15,6 +15,8 @@
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkMarker.h"
 #include "Store/Kestrelle/Parameters/ExpParameters.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include <string>
@@ -24,6 +26,29 @@
 namespace ESpFixtures {
 
 using Parameters = std::vector<std::pair<std::wstring, std::wstring>>;
+
+// The y values of a point list, whose x values must count up from 0.
+inline std::vector<double> pointYs(const QVector<QPointF>& points)
+{
+    std::vector<double> values;
+    for (int i = 0; i < points.size(); ++i) {
+        if (points[i].x() != i) {
+            ADD_FAILURE() << "point " << i << " has x " << points[i].x();
+        }
+        values.push_back(points[i].y());
+    }
+    return values;
+}
+
+inline bool anyContains(const std::vector<std::string>& lines, const std::string& text)
+{
+    for (const std::string& line : lines) {
+        if (line.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Numbered elements base.0, base.1, ... with the values given.
 inline Parameters elements(const std::wstring& base, const std::vector<std::wstring>& values)
