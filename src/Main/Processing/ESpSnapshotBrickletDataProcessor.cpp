@@ -115,6 +115,8 @@ void ESpSnapshotBrickletDataProcessor::processSnapshots(const int32_t* values, i
     if (!m_setupFailure.empty()) {
         throw Base::Exception(m_setupFailure);
     }
+    // A combination processes one bricklet after another: each records its own missing points.
+    processedData->getMissingForwardPoints() = 0;
     ESpSpectraDataProcessor dp(this, processedData);
     dp.readChannelParameters();
     int32_t variant = dp.hasThreshold() ? 2 : 0;
