@@ -12,13 +12,19 @@
 // parameter byte, dimensions (signed byte), maximum data count (int32); for the electron-
 // spectroscopy processors a parameter count byte and per parameter a name choice, an element
 // number (signed byte) and a value (int32, sixteenths; a few codes stand for extreme values) of
-// the "Spectroscopy" set; the rest are the int32 values.
+// the "Spectroscopy" set; the rest are the int32 values. With bit 5 of byte 0 set, the processors
+// that combine bricklets run instead, over the list (this bricklet, none, this bricklet), and then
+// add this bricklet once more: electron spectroscopy even summed spectra, odd continuous
+// snapshots; otherwise by bits 1-2 averaged curves, signal over time, phase/amplitude pairs.
 #include "FuzzSupport.h"
 
 #include "Main/Processing/CurveBrickletDataProcessor.h"
+#include "Main/Processing/ESpAveragingSpectraBrickletDataProcessor.h"
 #include "Main/Processing/ESpSnapshotBrickletDataProcessor.h"
 #include "Main/Processing/ESpSpectraBrickletDataProcessor.h"
 #include "Main/Processing/ImageBrickletDataProcessor.h"
+#include "Main/Processing/SignalOverTimeBrickletDataProcessor.h"
+#include "Main/Processing/SpsCurveBrickletDataProcessor.h"
 
 #include "Base/Core/Exception.h"
 #include "Base/Values/Double.h"
@@ -34,6 +40,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -247,11 +254,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::unique_ptr<Store::DSPFInChunkBricklet> ownedChunk(chunk);
     Store::BrickletDescriptor descriptor(nullptr, nullptr, nullptr, nullptr, nullptr, ccs.get(), chunk);
     descriptor.setExpElParameters(&parameters);
-    const QVector<Store::BrickletDescriptor*> bricklets = {&descriptor};
+    const bool combining = (choice & 32) != 0;
+    const QVector<Store::BrickletDescriptor*> bricklets =
+        combining ? QVector<Store::BrickletDescriptor*>{&descriptor, nullptr, &descriptor}
+                  : QVector<Store::BrickletDescriptor*>{&descriptor};
     ProcessedBrickletData processed(&descriptor, &bricklets, false);
     processed.setFullProcessing((choice & 16) != 0);
     std::unique_ptr<Main::BrickletDataProcessor> processor;
-    if (electronSpectroscopy && image) {
+    std::function<void()> addOneMore;
+    if (combining && electronSpectroscopy) {
+        if (image) {
+            auto sum = std::make_unique<Main::ESpAveragingSpectraBrickletDataProcessor>(&processed);
+            addOneMore = [p = sum.get(), &descriptor] { p->addSpectrum(&descriptor); };
+            processor = std::move(sum);
+        } else {
+            auto sequence = std::make_unique<Main::ESpContinuousSnapshotBrickletDataProcessor>(&processed);
+            addOneMore = [p = sequence.get(), &descriptor] { p->addSnapshot(&descriptor); };
+            processor = std::move(sequence);
+        }
+    } else if (combining && method == 1) {
+        auto signal = std::make_unique<Main::SignalOverTimeBrickletDataProcessor>(&processed);
+        addOneMore = [p = signal.get(), &descriptor] { p->appendBricklet(&descriptor); };
+        processor = std::move(signal);
+    } else if (combining && method == 2) {
+        processor = std::make_unique<Main::PhaseAmplitudeBrickletDataProcessor>(&processed);
+    } else if (combining) {
+        auto average = std::make_unique<Main::SpsCurveBrickletDataProcessor>(&processed);
+        addOneMore = [p = average.get(), &descriptor] { p->addToAverage(&descriptor); };
+        processor = std::move(average);
+    } else if (electronSpectroscopy && image) {
         processor = std::make_unique<Main::ESpSpectraBrickletDataProcessor>(&processed);
     } else if (electronSpectroscopy) {
         processor = std::make_unique<Main::ESpSnapshotBrickletDataProcessor>(&processed);
@@ -267,19 +298,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const Base::Exception&) {
         // The processors' own refusals of a description.
     }
+    if (addOneMore) {
+        try {
+            addOneMore();
+        } catch (const Base::Exception&) {
+        }
+    }
     const size_t limit = static_cast<size_t>(maxCount > 0 ? maxCount : static_cast<int32_t>(values.size()));
     // A spectrum runs over about as many points as the scan took steps: the processors refuse
     // scans beyond four times the data (and a small floor).
-    const size_t pointLimit = electronSpectroscopy ? 4 * limit + 4096 : limit;
+    // A combination holds this bricklet three times at most (twice listed, once added).
+    const size_t pointLimit = (electronSpectroscopy ? 4 * limit + 4096 : limit) * (combining ? 3 : 1);
     for (std::vector<unsigned char>* picture : {&processed.getImageData0(), &processed.getImageData1(),
                                                 &processed.getImageData2(), &processed.getImageData3()}) {
         // Rows are padded to 4 bytes: at most 3 bytes more per line than the values.
-        if (picture->size() > pointLimit + 3 * limit + 3 * static_cast<size_t>(processed.getHeight())) {
+        if (picture->size() > pointLimit + 3 * limit + 9 * static_cast<size_t>(processed.getHeight())) {
             Fuzz::fail("an image larger than the bricklet's data");
         }
     }
-    if (static_cast<size_t>(processed.getPointList0().size()) > pointLimit) {
-        Fuzz::fail("a curve longer than the bricklet's data");
+    for (int list = 0; list < 4; ++list) {
+        QVector<QPointF>& points = list == 0 ? processed.getPointList0()
+            : list == 1                      ? processed.getPointList1()
+            : list == 2                      ? processed.getPointList2()
+                                             : processed.getPointList3();
+        if (static_cast<size_t>(points.size()) > pointLimit) {
+            Fuzz::fail("a curve longer than the bricklet's data");
+        }
+    }
+    if (descriptor.hasBrickletData()) {
+        Fuzz::fail("a data reference left behind");
     }
     return 0;
 }
