@@ -24,6 +24,8 @@ bool ESpAveragingSpectraBrickletDataProcessor::readSpectrum(ESpSpectraDataProces
         if (batch && valueCount < expected) {
             return false;
         }
+        // Sizes from the file are checked against the data before the correction allocates.
+        dp.checkSizes(getDataLimit(valueCount));
         // Values beyond the own scan's layout take no part.
         const int64_t used = std::min<int64_t>(valueCount, expected);
         counts.assign(loaded.getValues(), loaded.getValues() + used);
@@ -54,7 +56,6 @@ void ESpAveragingSpectraBrickletDataProcessor::processData(const int32_t*, int)
     }
     ESpSpectraDataProcessor dp(this, processedData);
     dp.readChannelParameters();
-    dp.checkSizes(getDataLimit(static_cast<int>(std::min<int64_t>(dp.getExpectedValueCount(), 1 << 30))));
     // Exactly the complete bricklets are summed, wherever they stand in the list.
     int32_t summed = 0;
     std::vector<double> sum;
