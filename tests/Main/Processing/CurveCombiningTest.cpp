@@ -111,9 +111,17 @@ TEST(CurveAveraging, BatchAveragesPerMeasuredPosition)
     }
 }
 
-TEST(CurveAveraging, NullEntriesAreSkipped)
+TEST(CurveAveraging, NullEntriesAreSkippedRepeatsCountAndLongerCurvesAreCut)
 {
-    const Curves curves({curve({2, 4}), curve({4, 8})});
+    const Curves curves({curve({2, 4}), curve({4, 8}), curve({6, 12, 100})});
+    {
+        // Listed twice, counted twice; the third value of the longer curve lies beyond the layout.
+        const QVector<Store::BrickletDescriptor*> list = {curves[0], curves[1], curves[1], curves[2]};
+        CurveRun<Main::SpsCurveBrickletDataProcessor> run(curves, list);
+        run.processor->processBrickletData();
+        EXPECT_EQ(pointYs(run.data.getPointList0()), (std::vector<double>{-4, -8}));
+        EXPECT_EQ(run.data.getVariant(), 4);
+    }
     {
         const QVector<Store::BrickletDescriptor*> list = {curves[0], nullptr, curves[1]};
         CurveRun<Main::SpsCurveBrickletDataProcessor> run(curves, list);
