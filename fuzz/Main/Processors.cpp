@@ -5,16 +5,29 @@
 // store's reader, as it does when a file is loaded. Processing must end normally or with the
 // processors' own exception, never crash, allocate beyond the bricklet or leave anything unfreed.
 //
-// Input: byte 0 processor (even: image, odd: curve) and background method (bits 1-2); byte 1 axis
-// count (1 to 3); per axis 6 bytes: name choice, scan-function choice, clocks (int32, little-endian);
-// then channel master-axis choice, unit choice, transfer-function choice, a parameter byte,
-// dimensions (signed byte), maximum data count (int32); the rest are the int32 values.
+// Input: byte 0 processor (even: image, odd: curve; with bit 3 set the electron-spectroscopy
+// processors instead: even region spectra, odd snapshot sequences) and background method (bits
+// 1-2); byte 1 axis count (1 to 3); per axis 6 bytes: name choice, scan-function choice, clocks
+// (int32, little-endian); then channel master-axis choice, unit choice, transfer-function choice, a
+// parameter byte, dimensions (signed byte), maximum data count (int32); for the electron-
+// spectroscopy processors a parameter count byte and per parameter a name choice, an element
+// number (signed byte) and a value (int32, sixteenths; a few codes stand for extreme values) of
+// the "Spectroscopy" set; the rest are the int32 values. With bit 5 of byte 0 set, the processors
+// that combine bricklets run instead, over the list (this bricklet, none, this bricklet), and then
+// add this bricklet once more: electron spectroscopy even summed spectra, odd continuous
+// snapshots; otherwise by bits 1-2 averaged curves, signal over time, phase/amplitude pairs.
 #include "FuzzSupport.h"
 
 #include "Main/Processing/CurveBrickletDataProcessor.h"
+#include "Main/Processing/ESpAveragingSpectraBrickletDataProcessor.h"
+#include "Main/Processing/ESpSnapshotBrickletDataProcessor.h"
+#include "Main/Processing/ESpSpectraBrickletDataProcessor.h"
 #include "Main/Processing/ImageBrickletDataProcessor.h"
+#include "Main/Processing/SignalOverTimeBrickletDataProcessor.h"
+#include "Main/Processing/SpsCurveBrickletDataProcessor.h"
 
 #include "Base/Core/Exception.h"
+#include "Base/Values/Double.h"
 #include "Store/Chunkfile/Bodies/CCSBodyLayout.h"
 #include "Store/Chunkfile/Bodies/DSPFBodyEncoder.h"
 #include "Store/Chunkfile/File/DSPFResultInFile.h"
@@ -22,10 +35,13 @@
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkCCS.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/Parameters/ExpParameters.h"
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,16 +137,51 @@ std::unique_ptr<Store::DSPFInChunkCCS> readCCS(const Store::CCSBody& body)
     return ccs;
 }
 
+// The "Spectroscopy" parameters: scalars by name, arrays as name.element.
+void readParameters(Input& input, Store::ExpParameters& parameters)
+{
+    static const wchar_t* const names[] = {
+        L"Start_Energy",         L"End_Energy",           L"Step_Energy",          L"Dwell_Time",
+        L"Transmission_Mode",    L"Transmission_Value",   L"Excitation_Energy",    L"Work_Function",
+        L"Detector_Energy_Range", L"Snapshot_Step_Energy", L"Counter_Dead_Time_Sec", L"Event_Size_Correction_Factor",
+        L"Threshold_Start",      L"First_Snapshot_Centre_Energy", L"DEM_Dwell_Time", L"Centre_Energy",
+        L"Dispersion_Factor.",   L"Normalisation_Factor.", L"Enable_Channel.",      L"Dwell_Time.",
+        L"Start_Energy.",        L"Transmission_Mode.",   L"CAE_CRR_Value.",       L"Normalization_Factor.",
+    };
+    const int count = input.byte() % 64;
+    for (int i = 0; i < count; ++i) {
+        Base::String name = names[input.byte() % (sizeof(names) / sizeof(names[0]))];
+        const int8_t element = static_cast<int8_t>(input.byte());
+        if (name.back() == L'.') {
+            name += Base::String(std::to_wstring(element));
+        }
+        const int32_t raw = input.int32();
+        double value = raw / 16.0;
+        switch (raw) {
+        case 0x7ff00000: value = std::numeric_limits<double>::infinity(); break;
+        case 0x7ff80000: value = std::numeric_limits<double>::quiet_NaN(); break;
+        case 0x7fefffff: value = std::numeric_limits<double>::max(); break;
+        case 0x00000001: value = std::numeric_limits<double>::denorm_min(); break;
+        default: break;
+        }
+        parameters.addParameter(L"Spectroscopy", name, L"", Base::Double(value));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const wchar_t* const names[] = {L"X", L"Y", L"Scan::X", L"Scan::Y", L"A::B::X", L"V", L"", L"::"};
+    static const wchar_t* const espNames[] = {L"Channel number", L"Kinetic Energy", L"Curve_Index",
+                                              L"Scan::Energy_Index", L"Index",         L"Channel number 2",
+                                              L"Kinetic Energy",     L"X"};
     static const wchar_t* const functions[] = {L"linear", L"triangular", L"none", L"Triangular"};
     static const wchar_t* const transferFunctions[] = {L"TFF_Linear1D", L"TFF_MultiLinear1D", L"TFF_Other", L""};
     Input input(data, size);
     const uint8_t choice = input.byte();
     const bool image = choice % 2 == 0;
+    const bool electronSpectroscopy = (choice & 8) != 0;
     const int method = (choice >> 1) & 3;
     const int axisCount = 1 + input.byte() % 3;
 
@@ -141,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         axis.m_axisID = 10 + a;
         axis.m_masterAxisID = a + 1 < axisCount ? 11 + a : 1;
         const uint8_t nameChoice = input.byte();
-        axis.m_name = names[nameChoice % 8];
+        axis.m_name = electronSpectroscopy ? espNames[nameChoice % 8] : names[nameChoice % 8];
         const uint8_t functionChoice = input.byte();
         axis.m_scanFunctionTypeName = functions[functionChoice % 4];
         axis.m_numberOfClocks = input.int32();
@@ -185,6 +236,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The processors trust the bricklet's declared maximum (an image may hold fewer values than it
     // is large); above 2^20 values a run would only measure the machine's memory.
     const int32_t maxCount = std::min<int32_t>(input.int32(), 1 << 20);
+    Store::ExpParameters parameters;
+    if (electronSpectroscopy) {
+        readParameters(input, parameters);
+    }
     const std::vector<int32_t> values = input.rest();
     if (values.empty()) {
         return 0;
@@ -198,9 +253,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto* chunk = new Store::DSPFInChunkBricklet(source, L"P_0001.zelb", 12);
     std::unique_ptr<Store::DSPFInChunkBricklet> ownedChunk(chunk);
     Store::BrickletDescriptor descriptor(nullptr, nullptr, nullptr, nullptr, nullptr, ccs.get(), chunk);
-    ProcessedBrickletData processed(&descriptor, nullptr, false);
+    descriptor.setExpElParameters(&parameters);
+    const bool combining = (choice & 32) != 0;
+    const QVector<Store::BrickletDescriptor*> bricklets =
+        combining ? QVector<Store::BrickletDescriptor*>{&descriptor, nullptr, &descriptor}
+                  : QVector<Store::BrickletDescriptor*>{&descriptor};
+    ProcessedBrickletData processed(&descriptor, &bricklets, false);
+    processed.setFullProcessing((choice & 16) != 0);
     std::unique_ptr<Main::BrickletDataProcessor> processor;
-    if (image) {
+    std::function<void()> addOneMore;
+    if (combining && electronSpectroscopy) {
+        if (image) {
+            auto sum = std::make_unique<Main::ESpAveragingSpectraBrickletDataProcessor>(&processed);
+            addOneMore = [p = sum.get(), &descriptor] { p->addSpectrum(&descriptor); };
+            processor = std::move(sum);
+        } else {
+            auto sequence = std::make_unique<Main::ESpContinuousSnapshotBrickletDataProcessor>(&processed);
+            addOneMore = [p = sequence.get(), &descriptor] { p->addSnapshot(&descriptor); };
+            processor = std::move(sequence);
+        }
+    } else if (combining && method == 1) {
+        auto signal = std::make_unique<Main::SignalOverTimeBrickletDataProcessor>(&processed);
+        addOneMore = [p = signal.get(), &descriptor] { p->appendBricklet(&descriptor); };
+        processor = std::move(signal);
+    } else if (combining && method == 2) {
+        processor = std::make_unique<Main::PhaseAmplitudeBrickletDataProcessor>(&processed);
+    } else if (combining) {
+        auto average = std::make_unique<Main::SpsCurveBrickletDataProcessor>(&processed);
+        addOneMore = [p = average.get(), &descriptor] { p->addToAverage(&descriptor); };
+        processor = std::move(average);
+    } else if (electronSpectroscopy && image) {
+        processor = std::make_unique<Main::ESpSpectraBrickletDataProcessor>(&processed);
+    } else if (electronSpectroscopy) {
+        processor = std::make_unique<Main::ESpSnapshotBrickletDataProcessor>(&processed);
+    } else if (image) {
         auto imageProcessor = std::make_unique<Main::ImageBrickletDataProcessor>(&processed);
         imageProcessor->setBackgroundSubtraction(method);
         processor = std::move(imageProcessor);
@@ -212,16 +298,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const Base::Exception&) {
         // The processors' own refusals of a description.
     }
+    if (addOneMore) {
+        try {
+            addOneMore();
+        } catch (const Base::Exception&) {
+        }
+    }
     const size_t limit = static_cast<size_t>(maxCount > 0 ? maxCount : static_cast<int32_t>(values.size()));
+    // A spectrum runs over about as many points as the scan took steps: the processors refuse
+    // scans beyond four times the data (and a small floor).
+    // A combination holds this bricklet three times at most (twice listed, once added).
+    const size_t pointLimit = (electronSpectroscopy ? 4 * limit + 4096 : limit) * (combining ? 3 : 1);
     for (std::vector<unsigned char>* picture : {&processed.getImageData0(), &processed.getImageData1(),
                                                 &processed.getImageData2(), &processed.getImageData3()}) {
         // Rows are padded to 4 bytes: at most 3 bytes more per line than the values.
-        if (picture->size() > 4 * limit + 3 * static_cast<size_t>(processed.getHeight())) {
+        if (picture->size() > pointLimit + 3 * limit + 9 * static_cast<size_t>(processed.getHeight())) {
             Fuzz::fail("an image larger than the bricklet's data");
         }
     }
-    if (static_cast<size_t>(processed.getPointList0().size()) > limit) {
-        Fuzz::fail("a curve longer than the bricklet's data");
+    for (int list = 0; list < 4; ++list) {
+        QVector<QPointF>& points = list == 0 ? processed.getPointList0()
+            : list == 1                      ? processed.getPointList1()
+            : list == 2                      ? processed.getPointList2()
+                                             : processed.getPointList3();
+        if (static_cast<size_t>(points.size()) > pointLimit) {
+            Fuzz::fail("a curve longer than the bricklet's data");
+        }
+    }
+    if (descriptor.hasBrickletData()) {
+        Fuzz::fail("a data reference left behind");
     }
     return 0;
 }

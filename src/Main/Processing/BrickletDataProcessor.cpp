@@ -311,6 +311,17 @@ void BrickletDataProcessor::fillDirectionImage(DirectionImageSet& set, std::vect
     }
 }
 
+void BrickletDataProcessor::fillForwardUpImage(DirectionImageSet& set, int32_t width, int32_t height,
+                                               std::vector<int32_t>& out)
+{
+    out.clear();
+    set.getDirections() = DirectionImageSet::Forward | DirectionImageSet::Up;
+    set.getWidth() = width;
+    set.getHeight() = height;
+    out.assign(static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)), 0);
+    fillDirectionImage(set, out, DirectionImageSet::FwdUp, 1);
+}
+
 void BrickletDataProcessor::readPointCurve(DirectionImageSet& set, int direction, int sweep, int count, int step,
                                            std::vector<int32_t>& out, bool reversed)
 {

@@ -56,6 +56,8 @@ public:
     // recording the lines the values did not fill and marking their pixels just below the smallest
     // value read. The output must hold width x height values.
     void fillDirectionImage(DirectionImageSet& set, std::vector<int32_t>& out, int direction, int step);
+    // One forward-up image of width x height from the set's values (the output is resized to it).
+    void fillForwardUpImage(DirectionImageSet& set, int32_t width, int32_t height, std::vector<int32_t>& out);
     // The curve of the first grid point of the direction and sweep (1 forward, 2 backward).
     void readPointCurve(DirectionImageSet& set, int direction, int sweep, int count, int step,
                         std::vector<int32_t>& out, bool reversed);

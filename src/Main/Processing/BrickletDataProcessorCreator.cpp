@@ -1,6 +1,8 @@
 #include "Main/Processing/BrickletDataProcessorCreator.h"
 
 #include "Main/Processing/CurveBrickletDataProcessor.h"
+#include "Main/Processing/ESpSnapshotBrickletDataProcessor.h"
+#include "Main/Processing/ESpSpectraBrickletDataProcessor.h"
 #include "Main/Processing/ImageBrickletDataProcessor.h"
 #include "Main/Processing/VolumeCITSBrickletDataProcessor.h"
 
@@ -21,7 +23,7 @@ template <class Processor> BrickletDataProcessor* create(ProcessedBrickletData* 
 }
 
 // The processor of each bricklet type, by type number. The kinds whose processors are not part of
-// the program yet (the electron-spectroscopy kinds) have none: their bricklets are
+// the program yet (the remaining electron-spectroscopy kinds) have none: their bricklets are
 // reported like a type outside the table.
 const Create processorOfType[16] = {
     create<CurveBrickletDataProcessor>,  // 0 "SPM Spectroscopy"
@@ -34,11 +36,11 @@ const Create processorOfType[16] = {
     create<ImageBrickletDataProcessor>,  // 7 "2D SPM"
     nullptr,  // 8 "2D ESp"
     nullptr,  // 9 "Path Spectroscopy"
-    nullptr,  // 10 "ESp Region"
+    create<ESpSpectraBrickletDataProcessor>,  // 10 "ESp Region"
     create<VolumeCITSBrickletDataProcessor>,  // 11 "Volume CITS"
     nullptr,  // 12 "Raw Path Spectroscopy"
     nullptr,  // 13 "ESp SEM/SAM"
-    nullptr,  // 14 "ESp Snapshot Sequence"
+    create<ESpSnapshotBrickletDataProcessor>,  // 14 "ESp Snapshot Sequence"
     nullptr,  // 15 "ESp Image Map"
 };
 

@@ -1,5 +1,7 @@
 #include "Main/Processing/BrickletDataProcessorCreator.h"
 #include "Main/Processing/CurveBrickletDataProcessor.h"
+#include "Main/Processing/ESpSnapshotBrickletDataProcessor.h"
+#include "Main/Processing/ESpSpectraBrickletDataProcessor.h"
 #include "Main/Processing/ImageBrickletDataProcessor.h"
 #include "Main/Processing/VolumeCITSBrickletDataProcessor.h"
 
@@ -15,12 +17,18 @@ namespace {
 
 using WrittenBricklets::WrittenBricklet;
 
-enum class Made { None, Curve, Image, Volume };
+enum class Made { None, Curve, Image, Volume, Spectra, Snapshots };
 
 Made kindOf(const Main::BrickletDataProcessor* processor)
 {
     if (processor == nullptr) {
         return Made::None;
+    }
+    if (dynamic_cast<const Main::ESpSpectraBrickletDataProcessor*>(processor)) {
+        return Made::Spectra;
+    }
+    if (dynamic_cast<const Main::ESpSnapshotBrickletDataProcessor*>(processor)) {
+        return Made::Snapshots;
     }
     if (dynamic_cast<const Main::ImageBrickletDataProcessor*>(processor)) {
         return Made::Image;
@@ -52,11 +60,11 @@ TEST(ProcessorFactory, OneProcessorClassPerType)
         {7, Made::Image, "2D SPM"},
         {8, Made::None, "2D ESp"},
         {9, Made::None, "Path Spectroscopy"},
-        {10, Made::None, "ESp Region"},
+        {10, Made::Spectra, "ESp Region"},
         {11, Made::Volume, "Volume CITS"},
         {12, Made::None, "Raw Path Spectroscopy"},
         {13, Made::None, "ESp SEM/SAM"},
-        {14, Made::None, "ESp Snapshot Sequence"},
+        {14, Made::Snapshots, "ESp Snapshot Sequence"},
         {15, Made::None, "ESp Image Map"},
         {16, Made::None, "Unset"},
     };
