@@ -217,7 +217,7 @@ void ExpResult::clearData()
         takeBackBricklet(m_heldBack.back());
         m_heldBack.pop_back();
     }
-    m_heldBack.clear();
+    m_heldBack = std::vector<HeldBack>();
     m_heldBackNext = 0;
     forgetReferences();
     notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletsBeginClear, this));
@@ -251,7 +251,7 @@ void ExpResult::discardAll()
     m_brickletSerials.clear();
     m_matchKeys.clear();
     m_removedBricklets.clear();
-    m_heldBack.clear();
+    m_heldBack = std::vector<HeldBack>();
     m_heldBackNext = 0;
     m_index->clear();
 

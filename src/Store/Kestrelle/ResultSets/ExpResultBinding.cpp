@@ -311,7 +311,9 @@ bool ExpResult::announceNextHeldBack()
 {
     Hold hold(*this);
     if (m_heldBackNext >= m_heldBack.size()) {
-        m_heldBack.clear();
+        // The batch is over: its room goes back too, or each of the many small sets of a large
+        // load would keep a batch's worth of it.
+        m_heldBack = std::vector<HeldBack>();
         m_heldBackNext = 0;
         return false;
     }
@@ -327,7 +329,7 @@ void ExpResult::announceAllHeldBack()
         BrickletDescriptor* const bricklet = m_heldBack[m_heldBackNext++].bricklet;
         notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletAdded, bricklet));
     }
-    m_heldBack.clear();
+    m_heldBack = std::vector<HeldBack>();
     m_heldBackNext = 0;
 }
 
@@ -348,7 +350,7 @@ void ExpResult::withdrawHeldBack()
         m_markerESpRegionIndex = last.espRegionIndex;
         m_pendingImageComments = std::move(last.pendingImageComments);
     }
-    m_heldBack.clear();
+    m_heldBack = std::vector<HeldBack>();
     m_heldBackNext = 0;
 }
 
