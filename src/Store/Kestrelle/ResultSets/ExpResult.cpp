@@ -836,7 +836,7 @@ std::vector<const BrickletDescriptor*> ExpResult::getReferencedBricklets(const B
     if (!bricklet || !m_index->contains(bricklet)) {
         return {};
     }
-    return bricklet->_referencedBricklets;
+    return bricklet->_references ? bricklet->_references->referenced : std::vector<const BrickletDescriptor*>();
 }
 
 std::vector<const BrickletDescriptor*> ExpResult::getDependantBricklets(const BrickletDescriptor* bricklet) const
@@ -845,7 +845,7 @@ std::vector<const BrickletDescriptor*> ExpResult::getDependantBricklets(const Br
     if (!bricklet || !m_index->contains(bricklet)) {
         return {};
     }
-    return bricklet->_dependantBricklets;
+    return bricklet->_references ? bricklet->_references->dependant : std::vector<const BrickletDescriptor*>();
 }
 
 std::vector<const BrickletDescriptor*> ExpResult::getReferencedBricklets(const DataIdInfo* dataIdInfo) const

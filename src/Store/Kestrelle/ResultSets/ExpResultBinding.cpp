@@ -706,8 +706,15 @@ bool ExpResult::findLocationReference(const BrickletDescriptor* bricklet, Identi
 
 void ExpResult::addReference(const BrickletDescriptor* referencing, const BrickletDescriptor* referenced)
 {
-    insertSorted(const_cast<BrickletDescriptor*>(referencing)->_referencedBricklets, referenced);
-    insertSorted(const_cast<BrickletDescriptor*>(referenced)->_dependantBricklets, referencing);
+    auto references = [](const BrickletDescriptor* bricklet) -> BrickletDescriptor::References& {
+        auto& held = const_cast<BrickletDescriptor*>(bricklet)->_references;
+        if (!held) {
+            held = std::make_unique<BrickletDescriptor::References>();
+        }
+        return *held;
+    };
+    insertSorted(references(referencing).referenced, referenced);
+    insertSorted(references(referenced).dependant, referencing);
 }
 
 void ExpResult::addToReferencedBricklets(const BrickletDescriptor* bricklet)
@@ -763,21 +770,22 @@ void ExpResult::removeFromReferences(const BrickletDescriptor* bricklet)
 {
     // Every pair is held from both sides: the other side of each of the descriptor's pairs lets go.
     auto* self = const_cast<BrickletDescriptor*>(bricklet);
-    for (const BrickletDescriptor* other : self->_referencedBricklets) {
-        eraseSorted(const_cast<BrickletDescriptor*>(other)->_dependantBricklets, bricklet);
+    if (!self->_references) {
+        return;
     }
-    for (const BrickletDescriptor* other : self->_dependantBricklets) {
-        eraseSorted(const_cast<BrickletDescriptor*>(other)->_referencedBricklets, bricklet);
+    for (const BrickletDescriptor* other : self->_references->referenced) {
+        eraseSorted(const_cast<BrickletDescriptor*>(other)->_references->dependant, bricklet);
     }
-    self->_referencedBricklets.clear();
-    self->_dependantBricklets.clear();
+    for (const BrickletDescriptor* other : self->_references->dependant) {
+        eraseSorted(const_cast<BrickletDescriptor*>(other)->_references->referenced, bricklet);
+    }
+    self->_references.reset();
 }
 
 void ExpResult::forgetReferences()
 {
     for (BrickletDescriptor* bricklet : m_bricklets) {
-        std::vector<const BrickletDescriptor*>().swap(bricklet->_referencedBricklets);
-        std::vector<const BrickletDescriptor*>().swap(bricklet->_dependantBricklets);
+        bricklet->_references.reset();
     }
 }
 
