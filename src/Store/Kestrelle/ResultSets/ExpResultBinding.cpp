@@ -299,6 +299,16 @@ void ExpResult::setHoldBackAnnouncements(bool on)
 {
     Hold hold(*this);
     m_holdBackAnnouncements = on;
+    if (!on) {
+        // The chain's read is over: the lists that grew with it give back the room they will not
+        // use, up to half of it in each of the many small sets of a large load. A later read grows
+        // them again as before.
+        m_bricklets.shrink_to_fit();
+        m_brickletSerials.shrink_to_fit();
+        m_chunks.shrink_to_fit();
+        m_statusEntries.shrink_to_fit();
+        m_matchKeys.shrinkToFit();
+    }
 }
 
 size_t ExpResult::getHeldBackCount() const
