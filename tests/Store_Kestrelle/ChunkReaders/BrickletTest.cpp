@@ -169,8 +169,9 @@ TEST(BrickletTest, DomainsAndItemCodeKeptWhenReadAgain)
             ASSERT_TRUE(bricklet.readChunk(file, level));
             EXPECT_THAT(bricklet.getDomains(), ElementsAre(Pair(0, 2), Pair(5, 3)));
             EXPECT_EQ(bricklet.getNumberOfDomains(), 2);
-            EXPECT_EQ(bricklet.getDataTypeCode(), itemCode == u"SI32" ? Store::ChunkBrickletDataTypeCode::SI32
-                                                                      : Store::ChunkBrickletDataTypeCode::None);
+            EXPECT_EQ(bricklet.getDataTypeCode(),
+                      itemCode == u"SI32" ? Store::ChunkBrickletDataTypeCode::SI32
+                                          : Store::ChunkBrickletDataTypeCode::None);
             EXPECT_EQ(bricklet.getSizeOfDataItem(), 4);
         }
         EXPECT_TRUE(bricklet.hasData());

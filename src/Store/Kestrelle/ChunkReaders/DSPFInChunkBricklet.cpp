@@ -93,8 +93,8 @@ DSPFInChunkBricklet::DSPFInChunkBricklet(const ChunkBricklet& source, const Base
       m_readPosition(readPosition), m_channelName(source.getChannelName()), m_channelDataID(source.getChannelDataID()),
       m_sequenceNumber(source.getBrickletSeqNumber()), m_startIndex(source.getStartIndex()),
       m_maxNumberOfData(source.getMaxNumberOfData()), m_numberOfData(source.getNumberOfData()),
-      m_itemKind(source.getDataTypeCode()), m_itemSize(source.getSizeOfDataItem()), m_cycleCount(source.getCycleCount()),
-      m_runCount(source.getRunCount())
+      m_itemKind(source.getDataTypeCode()), m_itemSize(source.getSizeOfDataItem()),
+      m_cycleCount(source.getCycleCount()), m_runCount(source.getRunCount())
 {
     const std::map<int, int> domains = source.getDomains();
     m_domains.assign(domains.begin(), domains.end());
