@@ -123,6 +123,13 @@ TEST(BaseChunkTest, CopiesCarryEveryField)
         EXPECT_EQ(chunk->getHeaderInformation().getReason(), 1);
         EXPECT_EQ(chunk->getChunkCreationCause(), ChunkCreationCause::cause_UserInitiated);
     }
+    // Each copy holds a name of its own, and a chunk without one assigned over a named one leaves
+    // it without.
+    original.setOutboxName(L"Outbox.Other");
+    EXPECT_EQ(copy.getOutboxName(), Base::String(L"Outbox.Results"));
+    assigned = Stubs::Marker(ChunkCreationCause::cause_Mandatory);
+    EXPECT_EQ(assigned.getOutboxName(), Base::String());
+    EXPECT_EQ(original.getOutboxName(), Base::String(L"Outbox.Other"));
 }
 
 TEST(BaseChunkTest, ChunksMadeWithinOneSecondShareTheirTimeStamp)

@@ -111,6 +111,9 @@ TEST(BrickletTest, ItemFixUpsAndDataLengths)
         {u"SI16", 2, -1, Code::SI16, 4, false}, {u"SI20", 4, -1, Code::SI20, 4, false},
         {u"SI16", 2, 6, Code::SI16, 4, true},   {u"", 2, -1, Code::None, 2, true},
         {u"SI32", 8, -1, Code::SI32, 8, true},
+        // Texts that name no kind, also when they differ from one only in case or length.
+        {u"XY12", 4, -1, Code::None, 4, false}, {u"si32", 4, -1, Code::None, 4, false},
+        {u"SI32 ", 4, -1, Code::None, 4, false},
     };
     TemporaryFolder folder;
     for (const Row& row : rows) {
@@ -138,6 +141,40 @@ TEST(BrickletTest, ItemFixUpsAndDataLengths)
             EXPECT_EQ(bricklet.getSizeOfDataItem(), row.size);
             EXPECT_EQ(bricklet.hasData(), level == DSPFBaseChunkReader::BodyAndData);
         }
+    }
+}
+
+// Domains come out sorted by start, a later domain of a start replacing the earlier one, and a
+// read of the data from the recorded position leaves the description as it was.
+TEST(BrickletTest, DomainsAndItemCodeKeptWhenReadAgain)
+{
+    TemporaryFolder folder;
+    for (const std::u16string& itemCode : {std::u16string(u"SI32"), std::u16string(u"XY12")}) {
+        SCOPED_TRACE(std::string(itemCode.begin(), itemCode.end()));
+        Fields description;
+        description.addInt64(7).addInt32(1).addInt64(0).addInt32(3).addInt32(3).addString(itemCode);
+        description.addInt32(4).addInt32(3).addInt32(5).addInt32(1).addInt32(0).addInt32(2).addInt32(5).addInt32(3);
+        Fields body;
+        body.addSignature().addBytes(part(idDESC, description).getData()).addInt32(idDATA);
+        body.addInt32(12).addInt32(1).addInt32(2).addInt32(3);
+        const std::string path = folder.file("f_0001.zelb");
+        ResultImage::ResultFile image;
+        image.addChunk(idBKLT, body).writeTo(path);
+
+        DSPFInChunkBricklet bricklet;
+        for (const auto level : {DSPFBaseChunkReader::Body, DSPFBaseChunkReader::BodyAndData}) {
+            Store::DSPFResultInFile file(Base::String(path, false));
+            ASSERT_TRUE(file.open());
+            ASSERT_TRUE(file.stepTo(image.getChunks()[0].offset));
+            ASSERT_TRUE(bricklet.readChunk(file, level));
+            EXPECT_THAT(bricklet.getDomains(), ElementsAre(Pair(0, 2), Pair(5, 3)));
+            EXPECT_EQ(bricklet.getNumberOfDomains(), 2);
+            EXPECT_EQ(bricklet.getDataTypeCode(),
+                      itemCode == u"SI32" ? Store::ChunkBrickletDataTypeCode::SI32
+                                          : Store::ChunkBrickletDataTypeCode::None);
+            EXPECT_EQ(bricklet.getSizeOfDataItem(), 4);
+        }
+        EXPECT_TRUE(bricklet.hasData());
     }
 }
 

@@ -215,6 +215,10 @@ bool readDictionary(DSPFBodyDecoder& decoder, CCSBody& body)
         partLength < 0 || !decoder.readInt64(body.rootAxisID) || !decoder.readCount(axes, 24)) {
         return false;
     }
+    // Room for exactly the entries the counts announce (each count is bounded by the bytes left):
+    // a result set keeps its CCS chunks while it lives, and grown lists would keep up to twice
+    // the room they need.
+    body.axes.reserve(body.axes.size() + static_cast<size_t>(axes));
     for (int32_t i = 0; i < axes; ++i) {
         ChunkCCS::AxisDescription axis;
         if (!decoder.readInt64(axis.m_axisID) || !decoder.readInt64(axis.m_masterAxisID) ||
@@ -226,6 +230,7 @@ bool readDictionary(DSPFBodyDecoder& decoder, CCSBody& body)
     if (!decoder.readCount(channels, 24)) {
         return false;
     }
+    body.channels.reserve(body.channels.size() + static_cast<size_t>(channels));
     for (int32_t i = 0; i < channels; ++i) {
         ChunkCCS::ChannelDescription channel;
         // A channel that the characteristics part does not mention filters nothing.
@@ -239,6 +244,7 @@ bool readDictionary(DSPFBodyDecoder& decoder, CCSBody& body)
     if (!decoder.readCount(channelData, 20)) {
         return false;
     }
+    body.channelData.reserve(body.channelData.size() + static_cast<size_t>(channelData));
     for (int32_t i = 0; i < channelData; ++i) {
         ChunkCCS::ChannelDataDescription data;
         if (!decoder.readInt64(data.m_channelDataID) || !decoder.readInt64(data.m_masterChannelID) ||
@@ -386,6 +392,7 @@ bool readScanValues(DSPFBodyDecoder& decoder, CCSBody& body, int detailLevel)
     if (!decoder.readCount(count, 20)) {
         return false;
     }
+    body.scans.reserve(body.scans.size() + static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         ChunkCCS::ScanDescription scan;
         if (!readScanEntry(decoder, body, scan)) {

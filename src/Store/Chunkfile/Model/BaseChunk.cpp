@@ -10,8 +10,25 @@ BaseChunk::BaseChunk(ChunkKinds::KindOfChunk kind, ChunkCreationCause::Kind caus
 }
 
 BaseChunk::~BaseChunk() = default;
-BaseChunk::BaseChunk(const BaseChunk& other) = default;
-BaseChunk& BaseChunk::operator=(const BaseChunk& other) = default;
+
+BaseChunk::BaseChunk(const BaseChunk& other)
+    : m_outboxName(other.m_outboxName ? std::make_unique<const Base::String>(*other.m_outboxName) : nullptr),
+      m_headerInformation(other.m_headerInformation), m_footerInformation(other.m_footerInformation),
+      m_kind(other.m_kind), m_cause(other.m_cause)
+{
+}
+
+BaseChunk& BaseChunk::operator=(const BaseChunk& other)
+{
+    if (this != &other) {
+        m_outboxName = other.m_outboxName ? std::make_unique<const Base::String>(*other.m_outboxName) : nullptr;
+        m_headerInformation = other.m_headerInformation;
+        m_footerInformation = other.m_footerInformation;
+        m_kind = other.m_kind;
+        m_cause = other.m_cause;
+    }
+    return *this;
+}
 
 void BaseChunk::setHeaderInformation(int64_t timeStamp, ChunkCreationCause::Kind cause)
 {
@@ -22,12 +39,12 @@ void BaseChunk::setHeaderInformation(int64_t timeStamp, ChunkCreationCause::Kind
 
 void BaseChunk::setOutboxName(Base::String name)
 {
-    m_outboxName = std::move(name);
+    m_outboxName = name.empty() ? nullptr : std::make_unique<const Base::String>(std::move(name));
 }
 
 Base::String BaseChunk::getOutboxName() const
 {
-    return m_outboxName;
+    return m_outboxName ? *m_outboxName : Base::String();
 }
 
 }  // namespace Store

@@ -4,6 +4,8 @@
 #include "Base/Core/String.h"
 #include "Store/Chunkfile/Model/ChunkHeaderInformation.h"
 
+#include <memory>
+
 namespace Store {
 
 // Root of every chunk: the abstract class of each kind, the chunks the writing side fills and the
@@ -32,7 +34,8 @@ protected:
     BaseChunk(ChunkKinds::KindOfChunk kind, ChunkCreationCause::Kind cause);
 
 private:
-    Base::String m_outboxName;
+    // Only chunks on their way to a writer have one: a pointer wide in each chunk read.
+    std::unique_ptr<const Base::String> m_outboxName;
     ChunkHeaderInformation m_headerInformation;
     ChunkFooterInformation m_footerInformation;
     ChunkKinds::KindOfChunk m_kind;

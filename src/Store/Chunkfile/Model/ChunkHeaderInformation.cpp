@@ -5,7 +5,7 @@
 namespace Store {
 
 ChunkHeaderInformation::ChunkHeaderInformation(ChunkKinds::KindOfChunk kind, ChunkCreationCause::Kind cause)
-    : m_chunkID(ChunkKinds::getID(kind)), m_timeStamp(getChunkClockTime()), m_reason(ChunkCreationCause::getID(cause))
+    : m_chunkID(ChunkKinds::getID(kind)), m_reason(ChunkCreationCause::getID(cause)), m_timeStamp(getChunkClockTime())
 {
 }
 

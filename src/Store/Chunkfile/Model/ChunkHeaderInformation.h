@@ -23,9 +23,10 @@ public:
     void setReason(ChunkCreationCause::Kind cause) { m_reason = ChunkCreationCause::getID(cause); }
 
 private:
+    // The two ints side by side: every chunk in memory holds a header.
     int m_chunkID;
-    int64_t m_timeStamp;
     int m_reason;
+    int64_t m_timeStamp;
 };
 
 // Every chunk has one; nothing of it is written or read.

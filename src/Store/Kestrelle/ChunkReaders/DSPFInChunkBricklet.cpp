@@ -47,6 +47,29 @@ int leadingDecimal(const Base::String& text)
     return value >= INT_MIN && value <= INT_MAX ? static_cast<int>(value) : 0;
 }
 
+// ChunkBrickletDataTypeCode::getKind without its lock and texts: each kind's name is the four
+// letters of its value, None's the empty text.
+ChunkBrickletDataTypeCode::Kind findItemKind(const Base::String& code)
+{
+    if (code.size() != 4) {
+        return ChunkBrickletDataTypeCode::None;
+    }
+    uint32_t value = 0;
+    for (const wchar_t letter : code) {
+        if (letter < 0x21 || letter > 0x7E) {
+            return ChunkBrickletDataTypeCode::None;
+        }
+        value = value << 8 | static_cast<uint32_t>(letter);
+    }
+    switch (value) {
+    case ChunkBrickletDataTypeCode::UI16:
+    case ChunkBrickletDataTypeCode::SI16:
+    case ChunkBrickletDataTypeCode::SI20:
+    case ChunkBrickletDataTypeCode::SI32: return static_cast<ChunkBrickletDataTypeCode::Kind>(value);
+    default: return ChunkBrickletDataTypeCode::None;
+    }
+}
+
 // The name of the file read last on this thread, handed to every bricklet read from it.
 std::shared_ptr<const Base::String> shareFileSpec(Base::String fileSpec)
 {
@@ -70,9 +93,11 @@ DSPFInChunkBricklet::DSPFInChunkBricklet(const ChunkBricklet& source, const Base
       m_readPosition(readPosition), m_channelName(source.getChannelName()), m_channelDataID(source.getChannelDataID()),
       m_sequenceNumber(source.getBrickletSeqNumber()), m_startIndex(source.getStartIndex()),
       m_maxNumberOfData(source.getMaxNumberOfData()), m_numberOfData(source.getNumberOfData()),
-      m_itemCode(ChunkBrickletDataTypeCode::getName(source.getDataTypeCode())), m_itemSize(source.getSizeOfDataItem()),
-      m_cycleCount(source.getCycleCount()), m_runCount(source.getRunCount()), m_domains(source.getDomains())
+      m_itemKind(source.getDataTypeCode()), m_itemSize(source.getSizeOfDataItem()),
+      m_cycleCount(source.getCycleCount()), m_runCount(source.getRunCount())
 {
+    const std::map<int, int> domains = source.getDomains();
+    m_domains.assign(domains.begin(), domains.end());
     const ChunkHeaderInformation& header = source.getHeaderInformation();
     setHeaderInformation(header.getTimeStamp(), ChunkCreationCause::getKind(header.getReason()));
     int count = 0;
@@ -87,25 +112,51 @@ DSPFInChunkBricklet::~DSPFInChunkBricklet() = default;
 
 void DSPFInChunkBricklet::setChannelName(Base::String name)
 {
-    m_channelName = std::move(name);
-    // Compared in place: one text is made per bricklet, the group name itself.
+    m_channelName.assign(name);
+    m_hasChannelGroup = true;
+}
+
+Base::String DSPFInChunkBricklet::getChannelGroupName() const
+{
+    if (!m_hasChannelGroup) {
+        return Base::String();
+    }
+    // Compared in place: the one text made is the group name itself.
     const Base::String& fileSpec = *m_fileSpec;
     const size_t lastDot = fileSpec.rfind(L'.');
     const size_t extensionStart = lastDot == Base::String::npos ? 0 : lastDot + 1;
     const std::wstring_view extension(fileSpec.data() + extensionStart, fileSpec.size() - extensionStart);
     const std::wstring_view channelPart =
-        std::wstring_view(m_channelName).substr(0, std::wstring_view(m_channelName).find(L'.'));
+        std::wstring_view(getChannelNameText()).substr(0, std::wstring_view(getChannelNameText()).find(L'.'));
     const size_t postfix = extension.rfind(L"_zelb");
     const std::wstring_view fileChannel = postfix == std::wstring_view::npos ? extension : extension.substr(0, postfix);
     const bool startsWithChannel =
         fileChannel.size() >= channelPart.size() && fileChannel.compare(0, channelPart.size(), channelPart) == 0;
     const std::wstring_view group = startsWithChannel ? fileChannel : channelPart;
-    m_channelGroupName.assign(group.data(), group.size());
+    return Base::String(group.data(), group.size());
+}
+
+const Base::String& DSPFInChunkBricklet::getChannelNameText() const
+{
+    static const Base::String* const none = new Base::String;
+    return m_channelName.get() != nullptr ? *m_channelName.get() : *none;
+}
+
+std::mutex& DSPFInChunkBricklet::getDataMutex() const
+{
+    // Never destroyed: a chunk held by an object of static duration may outlive any other static.
+    static std::mutex* const locks = new std::mutex[64];
+    return locks[(reinterpret_cast<uintptr_t>(this) >> 6) % 64];
 }
 
 ChunkBrickletDataTypeCode::Kind DSPFInChunkBricklet::getDataTypeCode() const
 {
-    return ChunkBrickletDataTypeCode::getKind(m_itemCode);
+    return m_itemKind;
+}
+
+std::map<int, int> DSPFInChunkBricklet::getDomains() const
+{
+    return std::map<int, int>(m_domains.begin(), m_domains.end());
 }
 
 int DSPFInChunkBricklet::getDataSize() const
@@ -121,7 +172,7 @@ bool DSPFInChunkBricklet::isPossible(const int32_t&) const
 
 const int32_t* DSPFInChunkBricklet::getData(const int32_t&, int& count) const
 {
-    std::lock_guard<std::mutex> lock(m_dataMutex);
+    std::lock_guard<std::mutex> lock(getDataMutex());
     if (!m_hasData) {
         count = 0;
         return nullptr;
@@ -137,7 +188,7 @@ Base::String DSPFInChunkBricklet::getFileName() const
 
 bool DSPFInChunkBricklet::hasData() const
 {
-    std::lock_guard<std::mutex> lock(m_dataMutex);
+    std::lock_guard<std::mutex> lock(getDataMutex());
     return m_hasData;
 }
 
@@ -145,7 +196,7 @@ void DSPFInChunkBricklet::freeData()
 {
     std::vector<int32_t> released;
     {
-        std::lock_guard<std::mutex> lock(m_dataMutex);
+        std::lock_guard<std::mutex> lock(getDataMutex());
         released.swap(m_data);
         m_hasData = false;
     }
@@ -158,14 +209,14 @@ bool DSPFInChunkBricklet::adoptData(DSPFInChunkBricklet& source)
     }
     std::vector<int32_t> data;
     {
-        std::lock_guard<std::mutex> sourceLock(source.m_dataMutex);
+        std::lock_guard<std::mutex> sourceLock(source.getDataMutex());
         if (!source.m_hasData || source.m_data.size() != static_cast<size_t>(std::max(m_numberOfData, 0))) {
             return false;
         }
         data.swap(source.m_data);
         source.m_hasData = false;
     }
-    std::lock_guard<std::mutex> lock(m_dataMutex);
+    std::lock_guard<std::mutex> lock(getDataMutex());
     if (m_hasData) {
         return false;
     }
@@ -200,14 +251,14 @@ void DSPFInChunkBricklet::updateRange() const
 
 int DSPFInChunkBricklet::getMinimumValue() const
 {
-    std::lock_guard<std::mutex> lock(m_dataMutex);
+    std::lock_guard<std::mutex> lock(getDataMutex());
     updateRange();
     return m_minimum;
 }
 
 int DSPFInChunkBricklet::getMaximumValue() const
 {
-    std::lock_guard<std::mutex> lock(m_dataMutex);
+    std::lock_guard<std::mutex> lock(getDataMutex());
     updateRange();
     return m_maximum;
 }
@@ -226,7 +277,7 @@ bool DSPFInChunkBricklet::getMaximumValue(int& maximum) const
 
 bool DSPFInChunkBricklet::getValueRange(int& minimum, int& maximum) const
 {
-    std::lock_guard<std::mutex> lock(m_dataMutex);
+    std::lock_guard<std::mutex> lock(getDataMutex());
     updateRange();
     minimum = m_minimum;
     maximum = m_maximum;
@@ -251,10 +302,17 @@ bool DSPFInChunkBricklet::readBody(DSPFResultInFile& file, ChunkKinds::KindOfChu
     body.startIndex = m_startIndex;
     body.maxNumberOfData = m_maxNumberOfData;
     body.numberOfData = m_numberOfData;
-    body.itemCode = std::move(m_itemCode);
+    // The code's text is its kind's four letters (empty for None); a text that named no kind
+    // stands in as one that names none either.
+    if (m_itemKind != ChunkBrickletDataTypeCode::None) {
+        const auto code = static_cast<uint32_t>(m_itemKind);
+        const wchar_t letters[] = {static_cast<wchar_t>(code >> 24), static_cast<wchar_t>((code >> 16) & 0xFF),
+                                   static_cast<wchar_t>((code >> 8) & 0xFF), static_cast<wchar_t>(code & 0xFF)};
+        body.itemCode.assign(letters, 4);
+    } else if (m_itemCodeUnknown) {
+        body.itemCode = L"?";
+    }
     body.itemSize = m_itemSize;
-    body.domains = std::move(m_domains);
-    body.domains.clear();
     bool read = false;
     try {
         read = readLayoutBody<BrickletBodyLayout>(file, length, level, body);
@@ -267,7 +325,7 @@ bool DSPFInChunkBricklet::readBody(DSPFResultInFile& file, ChunkKinds::KindOfChu
         return false;
     }
     if (level >= BodyAndData && body.hasData) {
-        std::lock_guard<std::mutex> lock(m_dataMutex);
+        std::lock_guard<std::mutex> lock(getDataMutex());
         m_data.swap(body.data);
         m_hasData = true;
     }
@@ -282,9 +340,10 @@ void DSPFInChunkBricklet::takeDescription(BrickletBody& body)
     m_startIndex = body.startIndex;
     m_maxNumberOfData = body.maxNumberOfData;
     m_numberOfData = body.numberOfData;
-    m_itemCode = std::move(body.itemCode);
+    m_itemKind = findItemKind(body.itemCode);
+    m_itemCodeUnknown = m_itemKind == ChunkBrickletDataTypeCode::None && !body.itemCode.empty();
     m_itemSize = body.itemSize;
-    m_domains = std::move(body.domains);
+    m_domains.assign(body.domains.begin(), body.domains.end());
 }
 
 void DSPFInChunkBricklet::setRunAndCycleCount()

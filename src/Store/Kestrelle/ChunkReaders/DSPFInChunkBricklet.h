@@ -4,6 +4,7 @@
 #include "Store/Chunkfile/Bodies/BrickletBodyLayout.h"
 #include "Store/Chunkfile/Model/ChunkBricklet.h"
 #include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
+#include "Store/Kestrelle/Descriptor/SharedText.h"
 
 #include <climits>
 #include <memory>
@@ -34,7 +35,7 @@ public:
     // Also sets the channel group name: the data file's channel part when it begins with the
     // channel name's part before its first '.', else that part.
     void setChannelName(Base::String name) override;
-    Base::String getChannelName() const override { return m_channelName; }
+    Base::String getChannelName() const override { return getChannelNameText(); }
     // Ignored: a bricklet read from a file is never an interim one.
     void setInterimsBricklet(int) override { }
     bool isInterimsBricklet() const override { return false; }
@@ -48,7 +49,7 @@ public:
     ChunkBrickletDataTypeCode::Kind getDataTypeCode() const override;
     int getSizeOfDataItem() const override { return m_itemSize; }
     int getNumberOfDomains() const override { return static_cast<int>(m_domains.size()); }
-    std::map<int, int> getDomains() const override { return m_domains; }
+    std::map<int, int> getDomains() const override;
     // Data count x item size; -1 when the product leaves the Int32 range.
     int getDataSize() const override;
 
@@ -58,9 +59,10 @@ public:
     // The data and the data count; null and 0 while no data are loaded.
     const int32_t* getData(const int32_t& dummy, int& count) const override;
 
-    Base::String getChannelGroupName() const { return m_channelGroupName; }
+    // Empty until the channel name is set.
+    Base::String getChannelGroupName() const;
     // Without a copy: the channel name while the chunk lives, the file spec while the share is held.
-    const Base::String& getChannelNameText() const { return m_channelName; }
+    const Base::String& getChannelNameText() const;
     const std::shared_ptr<const Base::String>& getSharedFileSpec() const { return m_fileSpec; }
     // The full name of the file the chunk was read from.
     Base::String getFileSpec() const { return *m_fileSpec; }
@@ -101,27 +103,38 @@ private:
     void takeDescription(BrickletBody& body);
     void setRunAndCycleCount();
     void updateRange() const;
+    // The lock of the data, the min/max cache and their release: a plain standard lock, one of a
+    // small set that all bricklet chunks share (picked by the chunk's address), since one of its
+    // own would take a tenth of a chunk's memory. It is never taken twice by one thread, and no
+    // other lock is taken while it is held: chunks that share one wait only for each other's
+    // short steps.
+    std::mutex& getDataMutex() const;
 
     // Shared by the bricklets read one after another from the same file: one text per file, not
     // per bricklet.
     std::shared_ptr<const Base::String> m_fileSpec;
     int64_t m_readPosition = -1;
-    Base::String m_channelName;
-    Base::String m_channelGroupName;
+    // Held once for all bricklets of the channel.
+    SharedText m_channelName;
     int64_t m_channelDataID = -1;
     int m_sequenceNumber = -1;
     int64_t m_startIndex = -1;
     int m_maxNumberOfData = -1;
     int m_numberOfData = -1;
-    Base::String m_itemCode;
+    // The item code as its kind; a text that names no kind (None, apart from the empty text) is
+    // remembered as such, so that a later read of the body starts from an equal record.
+    ChunkBrickletDataTypeCode::Kind m_itemKind = ChunkBrickletDataTypeCode::None;
     int m_itemSize = -1;
     int m_cycleCount = 0;
     int m_runCount = 0;
-    std::map<int, int> m_domains;
-    // A plain standard lock, held inline (one per bricklet read); never taken twice by one thread.
-    mutable std::mutex m_dataMutex;
+    // Sorted by start, as the body's map keeps them: a plain array takes a fifth of a map's memory.
+    std::vector<std::pair<int32_t, int32_t>> m_domains;
     std::vector<int32_t> m_data;
     bool m_hasData = false;
+    bool m_itemCodeUnknown = false;
+    // Whether setChannelName was called: the group name is found from the channel name and the file
+    // spec when it is asked for, not held by each of the many bricklets.
+    bool m_hasChannelGroup = false;
     mutable int m_minimum = INT_MIN;
     mutable int m_maximum = INT_MAX;
 };

@@ -83,7 +83,7 @@ BrickletDescriptor::~BrickletDescriptor()
 {
     bool referenced = false;
     {
-        Base::StdLock lock(_dataMutex);
+        Base::StdLock lock(getDataMutex());
         referenced = _dataRefCnt > 0;
     }
     if (referenced) {
@@ -707,7 +707,7 @@ void BrickletDescriptor::setThumbnail(const unsigned char* data, uint32_t size)
         copy = std::make_shared<const std::vector<uint8_t>>(data, data + size);
     }
     {
-        Base::StdLock lock(_dataMutex);
+        Base::StdLock lock(getDataMutex());
         _thumbnail.swap(copy);
     }
     // The earlier image goes here, outside the lock, unless a reader still holds a share of it.
@@ -715,13 +715,13 @@ void BrickletDescriptor::setThumbnail(const unsigned char* data, uint32_t size)
 
 bool BrickletDescriptor::hasThumbnailData() const
 {
-    Base::StdLock lock(_dataMutex);
+    Base::StdLock lock(getDataMutex());
     return _thumbnail != nullptr;
 }
 
 std::shared_ptr<const std::vector<uint8_t>> BrickletDescriptor::getThumbnail() const
 {
-    Base::StdLock lock(_dataMutex);
+    Base::StdLock lock(getDataMutex());
     return _thumbnail;
 }
 
@@ -744,6 +744,13 @@ Base::String BrickletDescriptor::getTracePrefix(const wchar_t* operation) const
 // ---------------------------------------------------------------------------------------------
 // Data access
 
+Base::StdMutex& BrickletDescriptor::getDataMutex() const
+{
+    // Never destroyed: a descriptor held by an object of static duration may outlive any other static.
+    static Base::StdMutex* const locks = new Base::StdMutex[64];
+    return locks[(reinterpret_cast<uintptr_t>(this) >> 6) % 64];
+}
+
 const int32_t* BrickletDescriptor::loadData(int& count, bool wait, BrickletReaderListener* listener)
 {
     count = 0;
@@ -755,7 +762,7 @@ const int32_t* BrickletDescriptor::loadData(int& count, bool wait, BrickletReade
     int32_t references = 0;
     {
         // Counting first keeps the data from being released by another user's freeData meanwhile.
-        Base::StdLock lock(_dataMutex);
+        Base::StdLock lock(getDataMutex());
         if (!_chunkBricklet->hasData()) {
             readNow = wait;
             queue = !wait && _dataRefCnt == 0;
@@ -785,7 +792,7 @@ void BrickletDescriptor::freeData(BrickletReaderListener* listener)
     bool released = false;
     int32_t references = 0;
     {
-        Base::StdLock lock(_dataMutex);
+        Base::StdLock lock(getDataMutex());
         if (_dataRefCnt > 0) {
             released = true;
             references = --_dataRefCnt;
@@ -814,7 +821,7 @@ void BrickletDescriptor::cancelLoadData(BrickletReaderListener* listener)
     }
     int32_t references = 0;
     {
-        Base::StdLock lock(_dataMutex);
+        Base::StdLock lock(getDataMutex());
         references = _dataRefCnt;
     }
     BASE_TRACE(getPackageName(), Base::Info, getTracePrefix(L"cancelLoadData") << L"_dataRefCnt=" << references);

@@ -348,20 +348,25 @@ private:
     enBrickletType _brickletType = Unset;
     mutable std::atomic<int32_t> _scanMode{ScanModeNotComputed};
     int32_t _multiPointBrickletCount = 0;
-    int32_t _dataRefCnt KESTRELLE_GUARDED_BY(_dataMutex) = 0;
     // Guards the reference count together with the release of the chunk's data, and the thumbnail.
-    // A plain standard lock: it is held inline, where the system's lock would cost an allocation
-    // per descriptor, and it is never taken twice by one thread. Only the bricklet chunk's data
+    // A plain standard lock, one of a small set that all descriptors share (picked by the
+    // descriptor's address): a lock of its own would take a tenth of a descriptor's memory. It is
+    // never taken twice by one thread and held for short steps only. Only the bricklet chunk's data
     // lock is taken inside it (by the release of the data); no listener is called while it is held.
-    mutable Base::StdMutex _dataMutex;
+    Base::StdMutex& getDataMutex() const;
+    int32_t _dataRefCnt KESTRELLE_GUARDED_BY(getDataMutex()) = 0;
     // Replaced whole, never changed in place: a reader keeps the bytes it was given.
-    std::shared_ptr<const std::vector<uint8_t>> _thumbnail KESTRELLE_GUARDED_BY(_dataMutex);
+    std::shared_ptr<const std::vector<uint8_t>> _thumbnail KESTRELLE_GUARDED_BY(getDataMutex());
     const BrickletDescriptor* _predecessor = nullptr;
     const BrickletDescriptor* _successor = nullptr;
     // The references between the descriptors of the result set, kept by it under its lock: each
-    // list sorted by address, without repeats, every pair held from both sides.
-    std::vector<const BrickletDescriptor*> _referencedBricklets;
-    std::vector<const BrickletDescriptor*> _dependantBricklets;
+    // list sorted by address, without repeats, every pair held from both sides. Made with the first
+    // reference: most descriptors have none.
+    struct References {
+        std::vector<const BrickletDescriptor*> referenced;
+        std::vector<const BrickletDescriptor*> dependant;
+    };
+    std::unique_ptr<References> _references;
     // Kept by the result set's index.
     friend class BrickletIndex;
     BrickletIndex::Entry _indexEntry;

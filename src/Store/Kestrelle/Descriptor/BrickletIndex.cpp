@@ -77,16 +77,15 @@ void BrickletIndex::clear()
 {
     // The descriptors may be gone already: their entries are made stale rather than touched.
     ++m_generation;
-    // The tables, bucket arrays and all, go back to the pool before the pool gives its blocks back.
-    m_byIdentity = decltype(m_byIdentity)(&m_pool);
-    m_byFileSpec = decltype(m_byFileSpec)(&m_pool);
-    m_byChannelName = decltype(m_byChannelName)(&m_pool);
-    m_byType = decltype(m_byType)(&m_pool);
-    m_byRepetitionKey = decltype(m_byRepetitionKey)(&m_pool);
-    m_byRun = decltype(m_byRun)(&m_pool);
-    m_linkedFrom = decltype(m_linkedFrom)(&m_pool);
+    // The tables, bucket arrays and all, go back to the heap.
+    decltype(m_byIdentity)().swap(m_byIdentity);
+    decltype(m_byFileSpec)().swap(m_byFileSpec);
+    decltype(m_byChannelName)().swap(m_byChannelName);
+    decltype(m_byType)().swap(m_byType);
+    decltype(m_byRepetitionKey)().swap(m_byRepetitionKey);
+    decltype(m_byRun)().swap(m_byRun);
+    decltype(m_linkedFrom)().swap(m_linkedFrom);
     m_lastFileSpec = nullptr;
-    m_pool.release();
 }
 
 void BrickletIndex::reserve(size_t descriptors)

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
-#include <memory_resource>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -26,8 +25,10 @@ class BrickletIndex {
 public:
     // A channel-data id and a sequence number.
     using Identity = std::pair<int64_t, int32_t>;
+    // The hashes cannot throw: the tables then keep no hash in each node (a node per descriptor in
+    // the identity and repetition tables), and work it out again when they grow.
     struct IdentityHash {
-        size_t operator()(const Identity& identity) const
+        size_t operator()(const Identity& identity) const noexcept
         {
             return std::hash<int64_t>()(identity.first) * 31 + std::hash<int32_t>()(identity.second);
         }
@@ -210,7 +211,7 @@ private:
         }
     };
     struct RepetitionKeyHash {
-        size_t operator()(const RepetitionKey& key) const
+        size_t operator()(const RepetitionKey& key) const noexcept
         {
             return (std::hash<int64_t>()(key.channelDataId) * 31 + std::hash<int>()(key.runCount)) * 31 +
                 std::hash<int>()(key.type);
@@ -226,27 +227,23 @@ private:
     void eraseByIdentity(const Identity& identity, List IdentityLists::*list, const BrickletDescriptor* bricklet);
 
     template <class Key, class Value, class Hash = std::hash<Key>>
-    using Table = std::pmr::unordered_map<Key, Value, Hash>;
+    using Table = std::unordered_map<Key, Value, Hash>;
     using LinkList = SmallList<const BrickletDescriptor*>;
 
-    // The nodes of the tables (about one per descriptor in each of the identity and repetition
-    // tables) come from pooled blocks of the index's own, given back whole when it is cleared.
-    // Declared before the tables, so that it outlives them.
-    std::pmr::unsynchronized_pool_resource m_pool;
-    Table<Identity, IdentityLists, IdentityHash> m_byIdentity{&m_pool};
+    Table<Identity, IdentityLists, IdentityHash> m_byIdentity;
     // Keyed by a view of the text that the entry holds a share of.
     struct FileSpecList {
         std::shared_ptr<const Base::String> text;
         List list;
     };
-    Table<std::wstring_view, FileSpecList> m_byFileSpec{&m_pool};
-    Table<Base::String, List> m_byChannelName{&m_pool};
-    Table<int, List> m_byType{&m_pool};
+    Table<std::wstring_view, FileSpecList> m_byFileSpec;
+    Table<Base::String, List> m_byChannelName;
+    Table<int, List> m_byType;
     // With the channel-data id, and (under id 0) for the descriptors whose id is not 0.
-    Table<RepetitionKey, List, RepetitionKeyHash> m_byRepetitionKey{&m_pool};
-    Table<RepetitionKey, List, RepetitionKeyHash> m_byRun{&m_pool};
+    Table<RepetitionKey, List, RepetitionKeyHash> m_byRepetitionKey;
+    Table<RepetitionKey, List, RepetitionKeyHash> m_byRun;
     // Kept apart from the entries: a new descriptor is linked before it joins the lists.
-    Table<const BrickletDescriptor*, LinkList> m_linkedFrom{&m_pool};
+    Table<const BrickletDescriptor*, LinkList> m_linkedFrom;
     // The entry of the file spec added last: the bricklets of one result file come one after another,
     // and a long path is compared faster than it is hashed. Null after a removal.
     FileSpecList* m_lastFileSpec = nullptr;

@@ -114,6 +114,8 @@ public:
     void update(size_t position, const BrickletDescriptor& descriptor) { m_keys[position] = makeKey(descriptor); }
     void erase(size_t position) { m_keys.erase(m_keys.begin() + static_cast<std::ptrdiff_t>(position)); }
     void clear();
+    // Gives back the room beyond the keys held; prepare makes room again.
+    void shrinkToFit() { m_keys.shrink_to_fit(); }
     size_t size() const { return m_keys.size(); }
     const Key& operator[](size_t position) const { return m_keys[position]; }
 

@@ -217,7 +217,7 @@ void ExpResult::clearData()
         takeBackBricklet(m_heldBack.back());
         m_heldBack.pop_back();
     }
-    m_heldBack.clear();
+    m_heldBack = std::vector<HeldBack>();
     m_heldBackNext = 0;
     forgetReferences();
     notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletsBeginClear, this));
@@ -251,7 +251,7 @@ void ExpResult::discardAll()
     m_brickletSerials.clear();
     m_matchKeys.clear();
     m_removedBricklets.clear();
-    m_heldBack.clear();
+    m_heldBack = std::vector<HeldBack>();
     m_heldBackNext = 0;
     m_index->clear();
 
@@ -836,7 +836,7 @@ std::vector<const BrickletDescriptor*> ExpResult::getReferencedBricklets(const B
     if (!bricklet || !m_index->contains(bricklet)) {
         return {};
     }
-    return bricklet->_referencedBricklets;
+    return bricklet->_references ? bricklet->_references->referenced : std::vector<const BrickletDescriptor*>();
 }
 
 std::vector<const BrickletDescriptor*> ExpResult::getDependantBricklets(const BrickletDescriptor* bricklet) const
@@ -845,7 +845,7 @@ std::vector<const BrickletDescriptor*> ExpResult::getDependantBricklets(const Br
     if (!bricklet || !m_index->contains(bricklet)) {
         return {};
     }
-    return bricklet->_dependantBricklets;
+    return bricklet->_references ? bricklet->_references->dependant : std::vector<const BrickletDescriptor*>();
 }
 
 std::vector<const BrickletDescriptor*> ExpResult::getReferencedBricklets(const DataIdInfo* dataIdInfo) const

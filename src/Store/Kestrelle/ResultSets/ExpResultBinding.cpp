@@ -299,6 +299,16 @@ void ExpResult::setHoldBackAnnouncements(bool on)
 {
     Hold hold(*this);
     m_holdBackAnnouncements = on;
+    if (!on) {
+        // The chain's read is over: the lists that grew with it give back the room they will not
+        // use, up to half of it in each of the many small sets of a large load. A later read grows
+        // them again as before.
+        m_bricklets.shrink_to_fit();
+        m_brickletSerials.shrink_to_fit();
+        m_chunks.shrink_to_fit();
+        m_statusEntries.shrink_to_fit();
+        m_matchKeys.shrinkToFit();
+    }
 }
 
 size_t ExpResult::getHeldBackCount() const
@@ -311,7 +321,9 @@ bool ExpResult::announceNextHeldBack()
 {
     Hold hold(*this);
     if (m_heldBackNext >= m_heldBack.size()) {
-        m_heldBack.clear();
+        // The batch is over: its room goes back too, or each of the many small sets of a large
+        // load would keep a batch's worth of it.
+        m_heldBack = std::vector<HeldBack>();
         m_heldBackNext = 0;
         return false;
     }
@@ -327,7 +339,7 @@ void ExpResult::announceAllHeldBack()
         BrickletDescriptor* const bricklet = m_heldBack[m_heldBackNext++].bricklet;
         notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletAdded, bricklet));
     }
-    m_heldBack.clear();
+    m_heldBack = std::vector<HeldBack>();
     m_heldBackNext = 0;
 }
 
@@ -348,7 +360,7 @@ void ExpResult::withdrawHeldBack()
         m_markerESpRegionIndex = last.espRegionIndex;
         m_pendingImageComments = std::move(last.pendingImageComments);
     }
-    m_heldBack.clear();
+    m_heldBack = std::vector<HeldBack>();
     m_heldBackNext = 0;
 }
 
@@ -704,8 +716,15 @@ bool ExpResult::findLocationReference(const BrickletDescriptor* bricklet, Identi
 
 void ExpResult::addReference(const BrickletDescriptor* referencing, const BrickletDescriptor* referenced)
 {
-    insertSorted(const_cast<BrickletDescriptor*>(referencing)->_referencedBricklets, referenced);
-    insertSorted(const_cast<BrickletDescriptor*>(referenced)->_dependantBricklets, referencing);
+    auto references = [](const BrickletDescriptor* bricklet) -> BrickletDescriptor::References& {
+        auto& held = const_cast<BrickletDescriptor*>(bricklet)->_references;
+        if (!held) {
+            held = std::make_unique<BrickletDescriptor::References>();
+        }
+        return *held;
+    };
+    insertSorted(references(referencing).referenced, referenced);
+    insertSorted(references(referenced).dependant, referencing);
 }
 
 void ExpResult::addToReferencedBricklets(const BrickletDescriptor* bricklet)
@@ -761,21 +780,22 @@ void ExpResult::removeFromReferences(const BrickletDescriptor* bricklet)
 {
     // Every pair is held from both sides: the other side of each of the descriptor's pairs lets go.
     auto* self = const_cast<BrickletDescriptor*>(bricklet);
-    for (const BrickletDescriptor* other : self->_referencedBricklets) {
-        eraseSorted(const_cast<BrickletDescriptor*>(other)->_dependantBricklets, bricklet);
+    if (!self->_references) {
+        return;
     }
-    for (const BrickletDescriptor* other : self->_dependantBricklets) {
-        eraseSorted(const_cast<BrickletDescriptor*>(other)->_referencedBricklets, bricklet);
+    for (const BrickletDescriptor* other : self->_references->referenced) {
+        eraseSorted(const_cast<BrickletDescriptor*>(other)->_references->dependant, bricklet);
     }
-    self->_referencedBricklets.clear();
-    self->_dependantBricklets.clear();
+    for (const BrickletDescriptor* other : self->_references->dependant) {
+        eraseSorted(const_cast<BrickletDescriptor*>(other)->_references->referenced, bricklet);
+    }
+    self->_references.reset();
 }
 
 void ExpResult::forgetReferences()
 {
     for (BrickletDescriptor* bricklet : m_bricklets) {
-        std::vector<const BrickletDescriptor*>().swap(bricklet->_referencedBricklets);
-        std::vector<const BrickletDescriptor*>().swap(bricklet->_dependantBricklets);
+        bricklet->_references.reset();
     }
 }
 
