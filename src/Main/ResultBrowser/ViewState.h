@@ -1,0 +1,30 @@
+#ifndef MAIN_RESULTBROWSER_VIEWSTATE_H
+#define MAIN_RESULTBROWSER_VIEWSTATE_H
+
+#include <QByteArray>
+#include <QDataStream>
+#include <QString>
+#include <QVariant>
+
+namespace Main {
+
+// The saved states of views and proxies: a QDataStream of one pinned version, so that the bytes stay
+// the same whatever Qt writes them, kept in the application's settings.
+namespace ViewState {
+
+const QDataStream::Version streamVersion = QDataStream::Qt_5_15;
+
+inline void prepare(QDataStream& stream)
+{
+    stream.setVersion(streamVersion);
+}
+
+// The bytes under the key; empty without an application or a saved state.
+QByteArray read(const QString& key);
+void write(const QString& key, const QByteArray& state);
+
+}  // namespace ViewState
+
+}  // namespace Main
+
+#endif
