@@ -82,9 +82,10 @@ void ExpResultsTableView::setModel(QAbstractItemModel* model)
     resizeColumnsToContents();
     header->setSectionsMovable(true);
     if (const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(model)) {
-        setSortingEnabled(true);
+        // The indicator first: enabling sorting sorts by it, and the proxy keeps its own order.
         header->setSortIndicator(proxy->sortColumn(), proxy->sortOrder());
         header->setSortIndicatorShown(true);
+        setSortingEnabled(true);
     }
     int width = 2;
     for (int column = 0; column < 3 && column < header->count(); ++column) {
