@@ -27,6 +27,7 @@ void Screenshot::takeMessageBoxes(const QString& file)
         }
         const char* name = kind == MessageBoxKind::Information ? "Information"
             : kind == MessageBoxKind::Warning                  ? "Warning"
+            : kind == MessageBoxKind::Question                 ? "Question"
                                                                : "Critical";
         QTextStream out(&boxes);
         out.setCodec("UTF-8");
