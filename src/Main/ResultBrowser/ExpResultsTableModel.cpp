@@ -2,6 +2,7 @@
 
 #include "Base/Logging/LogManager.h"
 #include "Main/Application/MainLog.h"
+#include "Main/Gui/IconProvider.h"
 #include "Main/ResultBrowser/ItemRoles.h"
 #include "Main/Strings/StringConversions.h"
 #include "Store/Chunkfile/Model/ChunkExperiment.h"
@@ -54,7 +55,8 @@ QString escaped(const Base::String& text)
 }  // namespace
 
 ExpResultsTableModel::ExpResultsTableModel(QObject* parent)
-    : QAbstractTableModel(parent), m_manager(&Store::LoadManager::getInstance().getExperimentResults())
+    : QAbstractTableModel(parent), m_manager(&Store::LoadManager::getInstance().getExperimentResults()),
+      m_iconProvider(IconProvider::getInstance())
 {
     if (objectName().isEmpty()) {
         setObjectName(QStringLiteral("ExpResultsTableModel"));
@@ -399,9 +401,9 @@ QString ExpResultsTableModel::createBrickletTable(const Store::ExpResult& expRes
     return html;
 }
 
-QIcon ExpResultsTableModel::readStatusIcon(int) const
+QIcon ExpResultsTableModel::readStatusIcon(int status) const
 {
-    return QIcon();
+    return m_iconProvider != nullptr ? m_iconProvider->getReadStatusIcon(status) : QIcon();
 }
 
 }  // namespace Main

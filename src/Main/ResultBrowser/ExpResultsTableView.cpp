@@ -4,9 +4,11 @@
 #include "Main/Application/Application.h"
 #include "Main/Application/MainLog.h"
 #include "Main/Application/MessageBoxes.h"
+#include "Main/Application/ScrollableMessageBox.h"
 #include "Main/ResultBrowser/ItemRoles.h"
 #include "Main/ResultBrowser/ViewState.h"
 #include "Main/Strings/StringConversions.h"
+#include "Main/Views/ChooseColumnsDialog.h"
 #include "Store/Kestrelle/Loading/LoadManager.h"
 #include "Store/Kestrelle/ResultSets/ExpResult.h"
 #include "Store/Kestrelle/ResultSets/ExpResultManager.h"
@@ -19,6 +21,7 @@
 #include <QMenu>
 #include <QPersistentModelIndex>
 #include <QSortFilterProxyModel>
+#include <QTextDocument>
 
 #include <set>
 #include <vector>
@@ -231,13 +234,15 @@ void ExpResultsTableView::slot_removeAll()
 void ExpResultsTableView::showRoleText(int role, const QString& warningTitle, const QString& boxTitle)
 {
     const QString text = currentIndex().data(role).toString();
+    // Status messages are plain text (they may hold '<' and '&'); the bricklet table is HTML.
+    const QString shown = role == StatusMessagesRole ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
     if (text.isEmpty()) {
         const QString failure = tr("Failed to access result set data");
         BASE_ERRLOG(getPackageName(), Base::Warning, toBaseString(objectName()) << L": " << toBaseString(failure));
         showMessageBox(MessageBoxKind::Warning, warningTitle, failure);
         return;
     }
-    showMessageBox(MessageBoxKind::Information, boxTitle, text);
+    ScrollableMessageBox::information(this, boxTitle, shown);
 }
 
 void ExpResultsTableView::slot_showMessages()
@@ -252,7 +257,7 @@ void ExpResultsTableView::slot_showBricklets()
 
 void ExpResultsTableView::slot_chooseColumns()
 {
-    // The column chooser joins here.
+    ChooseColumnsDialog::chooseColumns(horizontalHeader(), this);
 }
 
 QString ExpResultsTableView::settingsKey() const

@@ -1,7 +1,7 @@
 #include "Main/ResultBrowser/LoadStateControl.h"
 
 #include "Main/Application/Application.h"
-#include "Main/ResultBrowser/BusyIndicator.h"
+#include "Main/Gui/ChaseWidget.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -29,7 +29,7 @@ int low32(qint64 value)
 LoadStateControl::LoadStateControl(QWidget* parent)
     : QWidget(parent), m_layout(new QHBoxLayout(this)), m_label(new QLabel(this)),
       m_progressBar(new QProgressBar(this)), m_cancel(new QPushButton(this)),
-      m_busyIndicator(new BusyIndicator(this))
+      m_busyIndicator(new ChaseWidget(this, QPixmap(), false))
 {
     setupUi();
     m_progressBar->setRange(0, 100);

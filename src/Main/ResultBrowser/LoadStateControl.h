@@ -7,10 +7,9 @@ class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class ChaseWidget;
 
 namespace Main {
-
-class BusyIndicator;
 
 // The status bar's report of a running load: a busy indicator, a progress bar counting the result
 // sets read, and a button that cancels the load (the application's cancelLoad). Idle (disabled, reset,
@@ -33,7 +32,7 @@ private:
     QLabel* m_label;
     QProgressBar* m_progressBar;
     QPushButton* m_cancel;
-    BusyIndicator* m_busyIndicator;
+    ChaseWidget* m_busyIndicator;
 };
 
 }  // namespace Main

@@ -314,7 +314,9 @@ TEST_F(ExpResultsTableViewTest, MessagesAndBrickletsAreShownOrTheirAbsenceReport
     m_view->slot_showMessages();
     m_view->slot_showBricklets();
     ASSERT_EQ(m_boxes.size(), 3u);
-    EXPECT_THAT(m_boxes[0], testing::StartsWith("0 Messages: Result file >Sample-Chain1_0001.zelb< successfully read\n"));
+    // The messages as plain text: what looks like markup shows as it stands.
+    EXPECT_THAT(m_boxes[0], testing::StartsWith("0 Messages: <p>Result file &gt;Sample-Chain1_0001.zelb&lt; "
+                                                "successfully read<br>\n"));
     EXPECT_EQ(m_boxes[1], "1 Show Messages: Failed to access result set data");
     EXPECT_THAT(m_boxes[2], testing::StartsWith("0 Bricklets: <table summary="));
     EXPECT_THAT(log.getErrlogMessages(Base::Warning),
