@@ -135,7 +135,7 @@ def bricklet_documents():
         glyph = DIGITS[name[0] if name[0].isdigit() else "?"]
         c.glyph(glyph, 5, 7, (20, 60, 160, 255))
         if name[0].isdigit():
-            c.glyph(["#..#", "#.#.", "##..", "#.#.", "#..#"], 9, 7, (20, 60, 160, 255))
+            c.glyph(["###.", "#..#", "#..#", "#..#", "###."], 9, 7, (20, 60, 160, 255))
         c.save("BrickletDoc-%s.png" % name)
 
 

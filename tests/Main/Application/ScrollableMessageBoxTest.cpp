@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -139,8 +140,7 @@ TEST_F(MessageBoxTest, IconsDefaultsAndLinks)
 {
     for (int icon = 0; icon <= 5; ++icon) {
         Main::ScrollableMessageBox box(icon, "Title", "Text", QDialogButtonBox::Ok);
-        const QPixmap* pixmap = box.findChild<QLabel*>("iconLabel")->pixmap();
-        const bool shown = pixmap != nullptr && !pixmap->isNull();
+        const bool shown = !box.findChild<QLabel*>("iconLabel")->pixmap(Qt::ReturnByValue).isNull();
         EXPECT_EQ(shown, icon >= 1 && icon <= 4) << icon;
     }
     Main::ScrollableMessageBox box(QMessageBox::Information, "Title", "See <a href=\"https://example.org\">here</a>",

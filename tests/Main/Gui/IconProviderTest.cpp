@@ -153,6 +153,7 @@ TEST_F(IconProviderTest, FixedIcons)
 TEST_F(IconProviderTest, ThumbnailIsRequestedOnceAndCached)
 {
     auto bricklet = gradientImage("Thumbnail");
+    bricklet->descriptor()->setBrickletType(Store::BrickletDescriptor::SPM2D);
     const Store::BrickletDescriptor* descriptor = bricklet->descriptor();
     ASSERT_EQ(descriptor->getDimensionCount(), 2);
     Main::IconProvider icons;

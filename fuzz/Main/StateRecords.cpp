@@ -1,0 +1,74 @@
+// The readers of the view and proxy state records kept in the settings file. A record from the
+// settings is outside input: a bad one is refused whole and leaves the state as it was, a good one
+// is taken and written back byte for byte; nothing may crash or allocate for a count the record
+// cannot hold.
+//
+// Input: byte 0 names the reader (0: the multi-column sort proxy's record); the rest is the record.
+// Each reader has a function of its own in the table below; a new reader takes the next number.
+#include "FuzzSupport.h"
+
+#include "Main/Views/MultiSortFilterProxyModel.h"
+
+#include <QByteArray>
+#include <QStandardItemModel>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition) {
+        std::abort();
+    }
+}
+
+// The multi-column sort proxy over a small table, with keys set beforehand.
+void readSortProxyState(const QByteArray& record)
+{
+    QStandardItemModel table(5, 3);
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            table.setData(table.index(row, column), (row * 7 + column * 3) % 4);
+        }
+    }
+    Main::MultiSortFilterProxyModel proxy;
+    proxy.setSourceModel(&table);
+    proxy.setDynamicSortFilter(true);
+    const SortKeyList before{{2, Qt::DescendingOrder}, {0, Qt::AscendingOrder}};
+    proxy.sortBy(before);
+    if (!proxy.restoreState(record)) {
+        check(proxy.sortKeyList() == before);
+        return;
+    }
+    const SortKeyList keys = proxy.sortKeyList();
+    check(keys.size() <= Main::MultiSortFilterProxyModel::MaximumKeys);
+    for (const SortKey& key : keys) {
+        check(key.column >= -1);
+        check(key.order == Qt::AscendingOrder || key.order == Qt::DescendingOrder);
+    }
+    // What was taken is written back as it was read; anything after the keys is ignored.
+    const QByteArray saved = proxy.saveState();
+    check(saved.size() == 10 + 4 * keys.size());
+    check(record.startsWith(saved));
+    check(proxy.rowCount() == 5);
+    // The header answers for every key column, existing or not.
+    for (const SortKey& key : keys) {
+        proxy.headerData(key.column, Qt::Horizontal, Qt::DisplayRole);
+    }
+}
+
+using Reader = void (*)(const QByteArray& record);
+const std::vector<Reader> stateReaders{readSortProxyState};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0 || data[0] >= stateReaders.size()) {
+        return 0;
+    }
+    stateReaders[data[0]](QByteArray(reinterpret_cast<const char*>(data) + 1, static_cast<int>(size - 1)));
+    return 0;
+}
