@@ -3,16 +3,23 @@
 // is taken and written back byte for byte; nothing may crash or allocate for a count the record
 // cannot hold.
 //
-// Input: byte 0 names the reader (0: the multi-column sort proxy's record); the rest is the record.
+// Input: byte 0 names the reader (0: the multi-column sort proxy's record, 1: the result-set proxy's,
+// 2: the result-set table view's); the rest is the record.
 // Each reader has a function of its own in the table below; a new reader takes the next number.
 #include "FuzzSupport.h"
 
+#include "Main/ResultBrowser/ExpResultsSortFilterProxyModel.h"
+#include "Main/ResultBrowser/ExpResultsTableView.h"
 #include "Main/Views/MultiSortFilterProxyModel.h"
 
+#include <QApplication>
 #include <QByteArray>
+#include <QHeaderView>
 #include <QStandardItemModel>
 
 #include <cstdlib>
+
+#include <memory>
 #include <vector>
 
 namespace {
@@ -59,8 +66,66 @@ void readSortProxyState(const QByteArray& record)
     }
 }
 
+// A table of the result-set model's twelve columns.
+std::unique_ptr<QStandardItemModel> resultSetTable()
+{
+    auto table = std::make_unique<QStandardItemModel>(4, 12);
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 12; ++column) {
+            table->setData(table->index(row, column), (row * 5 + column) % 3);
+        }
+    }
+    return table;
+}
+
+// The result-set proxy: sort column and order.
+void readResultSetProxyState(const QByteArray& record)
+{
+    const std::unique_ptr<QStandardItemModel> table = resultSetTable();
+    Main::ExpResultsSortFilterProxyModel proxy;
+    proxy.setSourceModel(table.get());
+    proxy.sort(2, Qt::DescendingOrder);
+    if (!proxy.restoreState(record)) {
+        check(proxy.sortColumn() == 2 && proxy.sortOrder() == Qt::DescendingOrder);
+        return;
+    }
+    check(proxy.sortColumn() >= -1);
+    check(proxy.saveState() == record.left(12));
+    check(proxy.rowCount() == 4);
+}
+
+// The widgets of the view need an application; they draw nowhere. Made at the first record, kept
+// for the process.
+void makeApplication()
+{
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    static const bool offscreen = ::setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;
+    static QApplication application(argc, argv);
+    (void)offscreen;
+}
+
+// The result-set table view: its header's state behind the view's marker.
+void readResultSetViewState(const QByteArray& record)
+{
+    makeApplication();
+    const std::unique_ptr<QStandardItemModel> table = resultSetTable();
+    Main::ExpResultsTableView view(nullptr, nullptr);
+    view.setModel(table.get());
+    const QByteArray before = view.saveState();
+    if (!view.restoreState(record)) {
+        return;
+    }
+    // What was taken is a state the view can take again.
+    check(view.horizontalHeader()->count() == 12);
+    const QByteArray saved = view.saveState();
+    check(view.restoreState(saved));
+    check(view.restoreState(before));
+}
+
 using Reader = void (*)(const QByteArray& record);
-const std::vector<Reader> stateReaders{readSortProxyState};
+const std::vector<Reader> stateReaders{readSortProxyState, readResultSetProxyState, readResultSetViewState};
 
 }  // namespace
 
