@@ -6,6 +6,47 @@ namespace Main {
 
 namespace ViewState {
 
+bool isHeaderStateBounded(const QByteArray& state)
+{
+    // The layout QHeaderView writes (stream version Qt_5_0, big-endian): marker, version,
+    // orientation, sort order, sort section, indicator shown; visual and logical indices (vectors of
+    // int); hidden sections (bit array); hidden section sizes (hash of int to int); length and section
+    // count; five flags; six ints; the section items (a vector of three ints each); what follows is
+    // read by Qt without sizing anything by it.
+    QDataStream in(state);
+    in.setVersion(QDataStream::Qt_5_0);
+    const auto left = [&in, &state] { return static_cast<qint64>(state.size()) - in.device()->pos(); };
+    const auto skipCounted = [&in, &left](qint64 itemSize) {
+        quint32 count = 0;
+        in >> count;
+        if (in.status() != QDataStream::Ok || static_cast<qint64>(count) * itemSize > left()) {
+            return false;
+        }
+        return in.skipRawData(static_cast<int>(count * itemSize)) >= 0;
+    };
+    qint32 fields[5] = {};
+    bool shown = false;
+    in >> fields[0] >> fields[1] >> fields[2] >> fields[3] >> fields[4] >> shown;
+    if (in.status() != QDataStream::Ok || !skipCounted(4) || !skipCounted(4)) {
+        return false;
+    }
+    quint32 bits = 0;
+    in >> bits;
+    if (in.status() != QDataStream::Ok || (static_cast<qint64>(bits) + 7) / 8 > left()) {
+        return false;
+    }
+    in.skipRawData(static_cast<int>((static_cast<qint64>(bits) + 7) / 8));
+    if (!skipCounted(8)) {
+        return false;
+    }
+    const int fixedBytes = 2 * 4 + 5 + 6 * 4;
+    if (left() < fixedBytes) {
+        return false;
+    }
+    in.skipRawData(fixedBytes);
+    return skipCounted(12);
+}
+
 QByteArray read(const QString& key)
 {
     const Application* application = Application::instance();

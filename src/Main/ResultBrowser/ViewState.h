@@ -19,6 +19,11 @@ inline void prepare(QDataStream& stream)
     stream.setVersion(streamVersion);
 }
 
+// Whether a QHeaderView state can be handed to QHeaderView::restoreState: Qt sizes the state's
+// vectors by the counts it reads before it reads their items, so a count the state cannot hold is
+// refused here, before Qt allocates for it.
+bool isHeaderStateBounded(const QByteArray& state);
+
 // The bytes under the key; empty without an application or a saved state.
 QByteArray read(const QString& key);
 void write(const QString& key, const QByteArray& state);

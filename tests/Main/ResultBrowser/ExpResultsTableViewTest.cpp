@@ -185,10 +185,48 @@ TEST_F(ExpResultsTableViewTest, StatesAreKeptInTheSettingsBetweenRuns)
               bytes({0, 0, 0, 0xE2, 0, 0, 0, 1, 0, 3, 0, 1}));
 
     makeView();
+    const QByteArray restored = m_view->saveState();
+    EXPECT_EQ(restored, viewState);
     EXPECT_EQ(m_proxy->sortColumn(), 3);
     EXPECT_EQ(m_proxy->sortOrder(), Qt::DescendingOrder);
     EXPECT_THAT(visibleHeaders(), ElementsAre("File", "File Creator", "Load Status", "Object Count", "Channels",
                                               "Timestamp", "Experiment Version"));
+}
+
+TEST_F(ExpResultsTableViewTest, TheViewRefusesStatesThatAreNotWhole)
+{
+    makeView();
+    m_view->horizontalHeader()->hideSection(8);
+    const QByteArray header = m_view->horizontalHeader()->saveState();
+    const QByteArray layout = m_view->saveState();
+    const auto record = [](const QByteArray& headerState, quint32 marker = 227, quint32 version = 1) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_5_15);
+        out << marker << version << headerState;
+        return bytes;
+    };
+    // The visual indices' count of the header's state, beyond anything the state holds.
+    QByteArray hugeCount = header;
+    hugeCount.replace(21, 4, bytes({0x7F, 0xFF, 0xFF, 0xFF}));
+    QByteArray hugeLength = record(header);
+    hugeLength.replace(8, 4, bytes({0x7F, 0xFF, 0xFF, 0xF0}));
+    const std::vector<std::pair<std::string, QByteArray>> refused = {
+        {"empty", QByteArray()},
+        {"marker", record(header, 226)},
+        {"version", record(header, 227, 2)},
+        {"cut", record(header).left(40)},
+        {"length beyond the record", hugeLength},
+        {"count beyond the state", record(hugeCount)},
+        {"header cut", record(header.left(30))},
+        {"empty header", record(QByteArray())},
+    };
+    for (const auto& bad : refused) {
+        SCOPED_TRACE(bad.first);
+        EXPECT_FALSE(m_view->restoreState(bad.second));
+        EXPECT_EQ(m_view->saveState(), layout);
+    }
+    EXPECT_TRUE(m_view->restoreState(record(header)));
 }
 
 TEST_F(ExpResultsTableViewTest, TheFilterPassesRowsByTheirResultSets)
