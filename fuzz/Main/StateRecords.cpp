@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QStandardItemModel>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <memory>
@@ -27,6 +28,15 @@ namespace {
 void check(bool condition)
 {
     if (!condition) {
+        std::abort();
+    }
+}
+
+// The same, naming the line of the check that failed.
+void checkAt(bool condition, int line)
+{
+    if (!condition) {
+        std::fprintf(stderr, "StateRecords: check of line %d failed\n", line);
         std::abort();
     }
 }
@@ -118,10 +128,10 @@ void readResultSetViewState(const QByteArray& record)
         return;
     }
     // What was taken is a state the view can take again.
-    check(view.horizontalHeader()->count() == 12);
+    checkAt(view.horizontalHeader()->count() == 12, __LINE__);
     const QByteArray saved = view.saveState();
-    check(view.restoreState(saved));
-    check(view.restoreState(before));
+    checkAt(view.restoreState(saved), __LINE__);
+    checkAt(view.restoreState(before), __LINE__);
 }
 
 using Reader = void (*)(const QByteArray& record);

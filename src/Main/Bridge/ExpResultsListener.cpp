@@ -97,12 +97,13 @@ void ExpResultsListenerPrivate::addListener(ExpResultsListenerImpl* listener)
         resultManager().addListener(*this);
         m_registered = true;
     }
-    m_listeners.push_back(listener);
+    m_listeners.push_back(Attached{listener, ++m_lastSerial});
 }
 
 void ExpResultsListenerPrivate::removeListener(ExpResultsListenerImpl* listener)
 {
-    const auto found = std::find(m_listeners.begin(), m_listeners.end(), listener);
+    const auto found = std::find_if(m_listeners.begin(), m_listeners.end(),
+                                    [listener](const Attached& attached) { return attached.listener == listener; });
     if (found != m_listeners.end()) {
         m_listeners.erase(found);
     }
@@ -236,13 +237,13 @@ void ExpResultsListenerPrivate::dispatch(const Store::ExpResultsEvent& event)
 {
     // A handler may attach or detach listeners: the walk goes over the list as it was, skipping
     // those that left meanwhile.
-    const std::vector<ExpResultsListenerImpl*> listeners = m_listeners;
-    for (ExpResultsListenerImpl* listener : listeners) {
-        if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end()) {
+    const std::vector<Attached> listeners = m_listeners;
+    for (const Attached& attached : listeners) {
+        if (std::find(m_listeners.begin(), m_listeners.end(), attached) == m_listeners.end()) {
             continue;
         }
         try {
-            listener->expResultsChanged(event);
+            attached.listener->expResultsChanged(event);
         } catch (const Base::Exception& exception) {
             BASE_ERRLOG(getPackageName(), Base::Error,
                         L"MainThread experienced bugcheck: '" << exception.getMessage() << L"'");

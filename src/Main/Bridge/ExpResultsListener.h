@@ -91,7 +91,15 @@ private:
     void close() KESTRELLE_EXCLUDES(m_queueMutex);
     void postSlice();
 
-    std::vector<ExpResultsListenerImpl*> m_listeners;
+    // In order of attachment, each with the number of its attachment: a listener attached during a
+    // walk at the address of one detached meanwhile is not taken for it.
+    struct Attached {
+        ExpResultsListenerImpl* listener;
+        uint64_t serial;
+        bool operator==(const Attached& other) const { return listener == other.listener && serial == other.serial; }
+    };
+    std::vector<Attached> m_listeners;
+    uint64_t m_lastSerial = 0;
     bool m_registered = false;
     int m_deliveryDepth = 0;
 

@@ -289,7 +289,7 @@ bool ExpResultsTableView::restoreState(const QByteArray& state)
     }
     QByteArray headerState;
     in >> headerState;
-    if (in.status() != QDataStream::Ok || !ViewState::isHeaderStateBounded(headerState)) {
+    if (in.status() != QDataStream::Ok || !ViewState::isHeaderStateSound(headerState, Qt::Horizontal)) {
         return false;
     }
     return horizontalHeader()->restoreState(headerState);

@@ -6,13 +6,13 @@ namespace Main {
 
 namespace ViewState {
 
-bool isHeaderStateBounded(const QByteArray& state)
+bool isHeaderStateSound(const QByteArray& state, Qt::Orientation orientation)
 {
     // The layout QHeaderView writes (stream version Qt_5_0, big-endian): marker, version,
     // orientation, sort order, sort section, indicator shown; visual and logical indices (vectors of
     // int); hidden sections (bit array); hidden section sizes (hash of int to int); length and section
-    // count; five flags; six ints; the section items (a vector of three ints each); what follows is
-    // read by Qt without sizing anything by it.
+    // count; five flags; six ints; the section items (a vector of size, run of sections and resize
+    // mode); what follows is read by Qt without sizing anything by it.
     QDataStream in(state);
     in.setVersion(QDataStream::Qt_5_0);
     const auto left = [&in, &state] { return static_cast<qint64>(state.size()) - in.device()->pos(); };
@@ -27,7 +27,8 @@ bool isHeaderStateBounded(const QByteArray& state)
     qint32 fields[5] = {};
     bool shown = false;
     in >> fields[0] >> fields[1] >> fields[2] >> fields[3] >> fields[4] >> shown;
-    if (in.status() != QDataStream::Ok || !skipCounted(4) || !skipCounted(4)) {
+    if (in.status() != QDataStream::Ok || fields[2] != orientation ||
+        (fields[3] != Qt::AscendingOrder && fields[3] != Qt::DescendingOrder) || !skipCounted(4) || !skipCounted(4)) {
         return false;
     }
     quint32 bits = 0;
@@ -44,7 +45,23 @@ bool isHeaderStateBounded(const QByteArray& state)
         return false;
     }
     in.skipRawData(fixedBytes);
-    return skipCounted(12);
+    quint32 items = 0;
+    in >> items;
+    if (in.status() != QDataStream::Ok || static_cast<qint64>(items) * 12 > left()) {
+        return false;
+    }
+    // Each item stands for one section; Qt still reads an older form in which one item stood for a
+    // run of sections, repeating it that often: no state this program writes has one.
+    for (quint32 item = 0; item < items; ++item) {
+        qint32 size = 0;
+        qint32 sections = 0;
+        qint32 resizeMode = 0;
+        in >> size >> sections >> resizeMode;
+        if (sections > 1) {
+            return false;
+        }
+    }
+    return in.status() == QDataStream::Ok;
 }
 
 QByteArray read(const QString& key)

@@ -19,10 +19,11 @@ inline void prepare(QDataStream& stream)
     stream.setVersion(streamVersion);
 }
 
-// Whether a QHeaderView state can be handed to QHeaderView::restoreState: Qt sizes the state's
-// vectors by the counts it reads before it reads their items, so a count the state cannot hold is
-// refused here, before Qt allocates for it.
-bool isHeaderStateBounded(const QByteArray& state);
+// Whether a QHeaderView state can be handed to QHeaderView::restoreState of a header of that
+// orientation. Qt sizes the state's vectors by the counts it reads before it reads their items, and
+// takes orientation and sort order as they stand: a count the state cannot hold, another
+// orientation or an order that is neither ascending nor descending is refused here.
+bool isHeaderStateSound(const QByteArray& state, Qt::Orientation orientation);
 
 // The bytes under the key; empty without an application or a saved state.
 QByteArray read(const QString& key);

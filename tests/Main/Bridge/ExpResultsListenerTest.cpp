@@ -202,8 +202,29 @@ TEST_F(BridgeTest, TheFirstListenerRegistersTheBridgeAndTheLastOneTakesItAway)
     }
 }
 
+// A bricklet of a sample folder loaded by the store (before any listener exists), for the events of
+// single bricklets.
+const Store::BrickletDescriptor* loadedBricklet(TemporaryFolder& data)
+{
+    const std::string folder = data.file("bricklets");
+    const ProgramRun run = runProgram(SAMPLEDATA_PROGRAM, {"--chains", "1", "--kinds", "curves", "--bricklets", "1", folder},
+                                      ProgramOptions());
+    EXPECT_EQ(run.exitCode, 0);
+    Store::LoadManager& loads = Store::LoadManager::getInstance();
+    loads.startLoadDirectory(Base::String(folder, false), false);
+    EXPECT_TRUE(waitFor([&loads] { return !loads.isLoading(); }));
+    Store::BrickletDescriptor* bricklet = nullptr;
+    void* context = nullptr;
+    manager().findFirstBricklet(&context, nullptr, &bricklet);
+    manager().findCloseBricklet(&context);
+    return bricklet;
+}
+
 TEST_F(BridgeTest, AStoreThreadWaitsForEveryListenerOnlyForTheAnnouncementsOfRemoval)
 {
+    TemporaryFolder data;
+    const Store::BrickletDescriptor* bricklet = loadedBricklet(data);
+    ASSERT_NE(bricklet, nullptr);
     Recorder a("A", m_journal);
     Recorder b("B", m_journal);
     struct Case {
@@ -216,6 +237,8 @@ TEST_F(BridgeTest, AStoreThreadWaitsForEveryListenerOnlyForTheAnnouncementsOfRem
         {Event(Event::ExpResultRemoved, Base::String(L"/data/A_0001.zelb")), false},
         {Event(Event::ExpResultsCleared), false},
         {Event(Event::FilterOptionsChanged), false},
+        {Event(Event::ExpResultBrickletAdded, bricklet), false},
+        {Event(Event::ExpResultBrickletBeginRemove, bricklet), true},
         {Event(Event::ExpResultBeginRemove, &m_setA), true},
         {Event(Event::ExpResultsBeginClear), true},
         {Event(Event::ExpResultBrickletsBeginClear, &m_setB), true},
@@ -246,6 +269,9 @@ TEST_F(BridgeTest, AStoreThreadWaitsForEveryListenerOnlyForTheAnnouncementsOfRem
     }
     EXPECT_TRUE(a.allOnGuiThread());
     EXPECT_TRUE(b.allOnGuiThread());
+    a.before = nullptr;
+    b.before = nullptr;
+    manager().clear();
 }
 
 TEST_F(BridgeTest, AnEventOfTheGuiThreadIsHandledAtOnceAfterTheQueuedOnes)

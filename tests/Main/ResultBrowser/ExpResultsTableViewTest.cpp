@@ -209,6 +209,10 @@ TEST_F(ExpResultsTableViewTest, TheViewRefusesStatesThatAreNotWhole)
     // The visual indices' count of the header's state, beyond anything the state holds.
     QByteArray hugeCount = header;
     hugeCount.replace(21, 4, bytes({0x7F, 0xFF, 0xFF, 0xFF}));
+    QByteArray vertical = header;
+    vertical.replace(8, 4, bytes({0, 0, 0, 2}));
+    QByteArray order = header;
+    order.replace(12, 4, bytes({0, 0, 0, 7}));
     QByteArray hugeLength = record(header);
     hugeLength.replace(8, 4, bytes({0x7F, 0xFF, 0xFF, 0xF0}));
     const std::vector<std::pair<std::string, QByteArray>> refused = {
@@ -219,6 +223,8 @@ TEST_F(ExpResultsTableViewTest, TheViewRefusesStatesThatAreNotWhole)
         {"length beyond the record", hugeLength},
         {"count beyond the state", record(hugeCount)},
         {"header cut", record(header.left(30))},
+        {"vertical header", record(vertical)},
+        {"sort order", record(order)},
         {"empty header", record(QByteArray())},
     };
     for (const auto& bad : refused) {
