@@ -21,8 +21,9 @@ inline void prepare(QDataStream& stream)
 
 // Whether a QHeaderView state can be handed to QHeaderView::restoreState of a header of that
 // orientation. Qt sizes the state's vectors by the counts it reads before it reads their items, and
-// takes orientation and sort order as they stand: a count the state cannot hold, another
-// orientation or an order that is neither ascending nor descending is refused here.
+// takes orientation, sort order and section indices as they stand: a count the state cannot hold,
+// another orientation, an order that is neither ascending nor descending, indices that do not map
+// the sections one to one, or a number of sections unlike the number of indices is refused here.
 bool isHeaderStateSound(const QByteArray& state, Qt::Orientation orientation);
 
 // The bytes under the key; empty without an application or a saved state.
