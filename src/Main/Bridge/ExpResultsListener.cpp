@@ -24,7 +24,7 @@ namespace {
 ExpResultsListenerPrivate* bridgeInstance = nullptr;
 
 // How long one slice of queued events may keep the GUI thread from its event loop.
-constexpr std::chrono::milliseconds sliceBudget(8);
+constexpr std::chrono::milliseconds sliceBudget(5);
 
 Store::ExpResultManager& resultManager()
 {

@@ -10,8 +10,9 @@ namespace ViewState {
 
 namespace {
 
-// The largest section QHeaderView lets a user make.
-const qint32 maximumSectionSize = 1048575;
+// The widest section taken from a state: wider than any screen, yet small enough that the style's
+// pictures of a section (painted and cached at its whole size) stay a few megabytes.
+const qint32 maximumSectionSize = 32767;
 
 }  // namespace
 
