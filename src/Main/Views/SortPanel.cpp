@@ -111,9 +111,9 @@ void SortPanel::setModel(MultiSortFilterProxyModel* proxy, bool apply)
         }
         setSortKeys(model->sortKeyList());
     }
-    connect(model, &MultiSortFilterProxyModel::sortOrderChanged, this, &SortPanel::updateSortOrder,
-            Qt::QueuedConnection);
-    connect(this, &SortPanel::sig_applySort, model, &MultiSortFilterProxyModel::sortBy, Qt::QueuedConnection);
+    const auto queuedOnce = static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection);
+    connect(model, &MultiSortFilterProxyModel::sortOrderChanged, this, &SortPanel::updateSortOrder, queuedOnce);
+    connect(this, &SortPanel::sig_applySort, model, &MultiSortFilterProxyModel::sortBy, queuedOnce);
 }
 
 void SortPanel::setSortKeys(const SortKeyList& keys)
