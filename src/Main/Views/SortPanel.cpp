@@ -209,8 +209,9 @@ void SortPanel::collectSortKeys()
     SortKeyList collected;
     for (const Row& row : rows) {
         // A row without a selection names no column.
-        const QVariant data = row.combo->currentIndex() < 0 ? QVariant() : row.combo->currentData(Qt::UserRole);
-        collected.append(SortKey(data.isValid() ? data.toInt() : -1,
+        const QVariant columnData =
+            row.combo->currentIndex() < 0 ? QVariant() : row.combo->currentData(Qt::UserRole);
+        collected.append(SortKey(columnData.isValid() ? columnData.toInt() : -1,
                                  row.ascending->isChecked() ? Qt::AscendingOrder : Qt::DescendingOrder));
     }
     if (autoApply && collected != keyList) {
