@@ -62,7 +62,9 @@ void LinkItemSelectionModel::select(const QModelIndex& index, QItemSelectionMode
     if (d->ignoreCurrentChanged) {
         return;
     }
-    QItemSelectionModel::select(index, command);
+    // The base class's single-index form would reach the range override and forward a second time
+    // (a toggle forwarded twice undoes itself): the base's range form applies it here alone.
+    QItemSelectionModel::select(QItemSelection(index, index), command);
     if (!index.isValid()) {
         d->linkedSelectionModel->clearSelection();
         return;

@@ -111,9 +111,9 @@ void SortPanel::setModel(MultiSortFilterProxyModel* proxy, bool apply)
         }
         setSortKeys(model->sortKeyList());
     }
-    connect(model, &MultiSortFilterProxyModel::sortOrderChanged, this, &SortPanel::updateSortOrder,
-            Qt::QueuedConnection);
-    connect(this, &SortPanel::sig_applySort, model, &MultiSortFilterProxyModel::sortBy, Qt::QueuedConnection);
+    const auto queuedOnce = static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection);
+    connect(model, &MultiSortFilterProxyModel::sortOrderChanged, this, &SortPanel::updateSortOrder, queuedOnce);
+    connect(this, &SortPanel::sig_applySort, model, &MultiSortFilterProxyModel::sortBy, queuedOnce);
 }
 
 void SortPanel::setSortKeys(const SortKeyList& keys)
@@ -209,8 +209,9 @@ void SortPanel::collectSortKeys()
     SortKeyList collected;
     for (const Row& row : rows) {
         // A row without a selection names no column.
-        const QVariant data = row.combo->currentIndex() < 0 ? QVariant() : row.combo->currentData(Qt::UserRole);
-        collected.append(SortKey(data.isValid() ? data.toInt() : -1,
+        const QVariant columnData =
+            row.combo->currentIndex() < 0 ? QVariant() : row.combo->currentData(Qt::UserRole);
+        collected.append(SortKey(columnData.isValid() ? columnData.toInt() : -1,
                                  row.ascending->isChecked() ? Qt::AscendingOrder : Qt::DescendingOrder));
     }
     if (autoApply && collected != keyList) {

@@ -39,8 +39,11 @@ QImage resource(const QString& name, int size = 16)
 std::unique_ptr<WrittenBricklet> gradientImage(const std::string& name, bool dataFile = false)
 {
     std::vector<int32_t> values;
+    // Rings about the centre: no plane, so that the levelling leaves a picture.
     for (int i = 0; i < 16 * 16; ++i) {
-        values.push_back((i % 16) * 100 + (i / 16) * 30);
+        const int x = i % 16 - 8;
+        const int y = i / 16 - 8;
+        values.push_back(((x * x + y * y) / 6 % 4) * 1000);
     }
     WrittenBricklets::Spec spec = WrittenBricklets::image(16, 16, values);
     spec.experimentName = std::wstring(name.begin(), name.end());

@@ -176,6 +176,15 @@ TEST_F(LinkedFixture, SelectionsFollowBothWaysWithoutEcho)
     EXPECT_TRUE(selectedNumbers(*linked).empty());
     EXPECT_FALSE(linked->currentIndex().isValid());
 
+    // A toggled index is toggled once on both sides.
+    plain.clearSelection();
+    linked->select(proxy->index(1, 0), QItemSelectionModel::Toggle);
+    EXPECT_EQ(selectedNumbers(*linked), (std::set<int>{7}));
+    EXPECT_EQ(selectedNumbers(plain), (std::set<int>{7}));
+    linked->select(proxy->index(1, 0), QItemSelectionModel::Toggle);
+    EXPECT_TRUE(selectedNumbers(*linked).empty());
+    EXPECT_TRUE(selectedNumbers(plain).empty());
+
     // An invalid index clears the linked selection, whatever the command.
     linked->select(QItemSelection(proxy->index(0, 0), proxy->index(0, 0)), QItemSelectionModel::Select);
     EXPECT_FALSE(plain.selection().isEmpty());

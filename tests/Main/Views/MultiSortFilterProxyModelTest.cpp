@@ -3,6 +3,7 @@
 #include "ViewsFixtures.h"
 
 #include "Support/GuiTestApplication.h"
+#include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -295,7 +296,14 @@ TEST(MultiHeaderView, ClickCases)
         QSignalSpy changed(&proxy, &Main::MultiSortFilterProxyModel::sortOrderChanged);
         QSignalSpy layouts(&proxy, &QAbstractItemModel::layoutChanged);
         const Ranks before = positionsById(proxy);
+        LogCapture capture;
+        capture.setLevel(Base::Trace, L"Main", Base::Success);
         clickSection(*header, c.section, c.ctrl ? Qt::ControlModifier : Qt::NoModifier);
+        const std::string traced = "MultiHeaderView::onSectionClicked(" + std::to_string(c.section) + ")" +
+                                   (c.ctrl ? " with " : " without ") + "Ctrl key pressed";
+        EXPECT_EQ(capture.getTraceMessages(Base::Success),
+                  c.section == 1 ? std::vector<std::string>{} : std::vector<std::string>{traced})
+            << c.name;
         EXPECT_EQ(ViewsTest::keysText(proxy.sortKeyList()), ViewsTest::keysText(c.after)) << c.name;
         const bool differs = c.before != c.after;
         EXPECT_EQ(changed.count(), differs ? 1 : 0) << c.name;

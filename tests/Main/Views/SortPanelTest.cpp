@@ -4,6 +4,7 @@
 #include "ViewsFixtures.h"
 
 #include "Support/GuiTestApplication.h"
+#include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,11 @@ TEST_F(PanelFixture, NoModelKeepsTheRows)
 {
     panel.setModel(&proxy, false);
     panel.setSortKeys({{2, Qt::DescendingOrder}});
+    LogCapture capture;
     panel.setModel(nullptr, true);
+    EXPECT_EQ(capture.getErrlogMessages(), std::vector<std::string>{});
+    EXPECT_EQ(capture.getTraceMessages(Base::Error),
+              std::vector<std::string>{"SortPanel requires a MultiSortFilterProxyModel"});
     EXPECT_EQ(rowsText(), "[Current dsc][(none) asc][(none) off rboff asc][(none) off rboff asc]");
     EXPECT_EQ(panel.getComboBox(0)->count(), 6);
 }
