@@ -32,7 +32,9 @@ threaded_areas=(
     BrickletWalk  # the session's loads waited for while the store loads on pool threads
     Application   # the program's load queue and exports fed from the store's and the export's threads
     Thumbnails    # the bricklet data provider's thread and processor lane, results queued to the GUI thread
+    Gui           # the icon provider: thumbnails made on the bricklet data provider's threads
     Server        # the command server's pool thread, its peers and a stop from another thread
+    Bridge        # result-store events queued from the store's threads to the GUI thread, announcements waited for
 )
 
 build_dir="$KESTRELLE_ROOT/build-tsan"

@@ -26,7 +26,13 @@ void showMessageBox(MessageBoxKind kind, const QString& title, const QString& te
     case MessageBoxKind::Information: QMessageBox::information(nullptr, title, text, QMessageBox::Ok); break;
     case MessageBoxKind::Warning: QMessageBox::warning(nullptr, title, text, QMessageBox::Ok); break;
     case MessageBoxKind::Critical: QMessageBox::critical(nullptr, title, text, QMessageBox::Ok); break;
+    case MessageBoxKind::Question: QMessageBox::question(nullptr, title, text, QMessageBox::Ok); break;
     }
+}
+
+bool hasMessageBoxHandler()
+{
+    return static_cast<bool>(handlerSlot());
 }
 
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler)

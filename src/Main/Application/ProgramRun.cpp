@@ -8,6 +8,7 @@
 #include "Main/Application/Application.h"
 #include "Main/Application/MainLog.h"
 #include "Main/Application/Screenshot.h"
+#include "Main/ResultBrowser/ResultSetWindow.h"
 #include "Main/Server/CommandServer.h"
 
 #include <QWidget>
@@ -19,14 +20,10 @@ namespace Main {
 
 namespace {
 
-// Stands for the main window until it lands: a plain window titled "Kestrelle".
+// Stands for the main window until it lands: the result-set table with its load controls.
 std::unique_ptr<QWidget> makeMainWindow()
 {
-    auto window = std::make_unique<QWidget>();
-    window->setObjectName(QStringLiteral("MainWindow"));
-    window->setWindowTitle(QStringLiteral("Kestrelle"));
-    window->resize(800, 600);
-    return window;
+    return std::make_unique<ResultSetWindow>();
 }
 
 // The program's command server: file lists that other programs send go into the application's load

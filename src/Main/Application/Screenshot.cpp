@@ -6,6 +6,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QFile>
+#include <QHeaderView>
 #include <QPixmap>
 #include <QTextStream>
 #include <QTimer>
@@ -27,6 +28,7 @@ void Screenshot::takeMessageBoxes(const QString& file)
         }
         const char* name = kind == MessageBoxKind::Information ? "Information"
             : kind == MessageBoxKind::Warning                  ? "Warning"
+            : kind == MessageBoxKind::Question                 ? "Question"
                                                                : "Critical";
         QTextStream out(&boxes);
         out.setCodec("UTF-8");
@@ -62,6 +64,10 @@ bool Screenshot::capture(QWidget& window, const QString& file)
         QTextStream out(&rows);
         out.setCodec("UTF-8");
         for (const QAbstractItemView* view : window.findChildren<QAbstractItemView*>()) {
+            // A table's headers are item views too, but show no rows.
+            if (qobject_cast<const QHeaderView*>(view) != nullptr) {
+                continue;
+            }
             const int count = view->model() != nullptr ? view->model()->rowCount() : 0;
             out << view->objectName() << ' ' << count << '\n';
         }

@@ -1,6 +1,7 @@
 // The built program kestrelle, started offscreen in screenshot runs (KESTRELLE_SCREENSHOT): it
 // takes its message boxes into "<file>.boxes" instead of waiting on them, and writes the picture of
 // its window once its loads have ended.
+#include "Support/GuiTestApplication.h"
 #include "Support/RunProgram.h"
 #include "Support/TemporaryFolder.h"
 
@@ -227,9 +228,15 @@ TEST_F(ProgramTest, AScreenshotRunLoadsItsFolderPaintsTheWindowAndEnds)
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.width(), 800);
     EXPECT_EQ(picture.height(), 600);
-    // The window shows no item view yet.
-    EXPECT_TRUE(std::filesystem::exists(screenshot() + ".rows"));
-    EXPECT_EQ(readTextFile(screenshot() + ".rows"), "");
+    GuiTest::writePicture(picture, "ProgramScreenshot");
+    // The window shows the result-set table: one row per chain of the recording.
+    int chains = 0;
+    std::istringstream manifest(readTextFile(m_folder.file("run.manifest")));
+    for (std::string line; std::getline(manifest, line);) {
+        chains += line.rfind("file\t", 0) == 0 && line.size() > 10 && line.substr(line.size() - 10) == "_0001.zelb";
+    }
+    EXPECT_EQ(chains, 2);
+    EXPECT_EQ(readTextFile(screenshot() + ".rows"), "ExpResultsTableView " + std::to_string(chains) + "\n");
     EXPECT_FALSE(std::filesystem::exists(screenshot() + ".boxes"));
 }
 

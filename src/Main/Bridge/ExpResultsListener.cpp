@@ -1,0 +1,370 @@
+#include "Main/Bridge/ExpResultsListener.h"
+
+#include "Base/Core/Exception.h"
+#include "Base/Logging/LogManager.h"
+#include "Main/Application/Application.h"
+#include "Main/Application/MainLog.h"
+#include "Store/Kestrelle/Loading/LoadManager.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
+#include "Store/Kestrelle/ResultSets/ExpResultManager.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+namespace Main {
+
+namespace {
+
+// Touched on the GUI thread only.
+ExpResultsListenerPrivate* bridgeInstance = nullptr;
+
+// How long one slice of queued events may keep the GUI thread from its event loop.
+constexpr std::chrono::milliseconds sliceBudget(5);
+
+Store::ExpResultManager& resultManager()
+{
+    return Store::LoadManager::getInstance().getExperimentResults();
+}
+
+bool isGuiThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application != nullptr && QThread::currentThread() == application->thread();
+}
+
+}  // namespace
+
+// Counts the frames that hand events on, so that a bridge whose last listener left from inside a
+// handler is deleted only once its frames have returned.
+class ExpResultsListenerPrivate::DeliveryScope {
+public:
+    explicit DeliveryScope(ExpResultsListenerPrivate& bridge) : m_bridge(bridge) { ++m_bridge.m_deliveryDepth; }
+    ~DeliveryScope() { --m_bridge.m_deliveryDepth; }
+
+    DeliveryScope(const DeliveryScope&) = delete;
+    DeliveryScope& operator=(const DeliveryScope&) = delete;
+
+private:
+    ExpResultsListenerPrivate& m_bridge;
+};
+
+ExpResultsListenerPrivate::ExpResultsListenerPrivate()
+{
+    qRegisterMetaType<Store::ExpResultsEvent>("Store::ExpResultsEvent");
+    // While cancelLoad waits for a load to stop, the GUI thread keeps handing events on: a load
+    // thread held by an announcement could not stop otherwise. The service finds the bridge of the
+    // moment, so it never outlives one.
+    if (Application* application = Application::instance()) {
+        application->setCancelWaitService([] {
+            if (bridgeInstance != nullptr) {
+                bridgeInstance->deliverQueued();
+            }
+        });
+    }
+}
+
+ExpResultsListenerPrivate::~ExpResultsListenerPrivate()
+{
+    close();
+    // Returns once no store thread is inside expResultsChanged any more.
+    resultManager().removeListener(*this);
+}
+
+ExpResultsListenerPrivate* ExpResultsListenerPrivate::getInstance()
+{
+    return bridgeInstance;
+}
+
+bool ExpResultsListenerPrivate::isBlocking(int hint)
+{
+    return hint == Store::ExpResultsEvent::ExpResultBrickletBeginRemove ||
+        hint == Store::ExpResultsEvent::ExpResultBeginRemove || hint == Store::ExpResultsEvent::ExpResultsBeginClear ||
+        hint == Store::ExpResultsEvent::ExpResultBrickletsBeginClear;
+}
+
+void ExpResultsListenerPrivate::addListener(ExpResultsListenerImpl* listener)
+{
+    if (m_listeners.empty() && !m_registered) {
+        {
+            Base::MutexWrapper lock(m_queueMutex);
+            m_closed = false;
+        }
+        resultManager().addListener(*this);
+        m_registered = true;
+    }
+    m_listeners.push_back(Attached{listener, ++m_lastSerial});
+}
+
+void ExpResultsListenerPrivate::removeListener(ExpResultsListenerImpl* listener)
+{
+    const auto found = std::find_if(m_listeners.begin(), m_listeners.end(),
+                                    [listener](const Attached& attached) { return attached.listener == listener; });
+    if (found != m_listeners.end()) {
+        m_listeners.erase(found);
+    }
+    if (m_listeners.empty() && m_registered) {
+        // A store thread that waits for the GUI is let go before the removal waits for it to leave.
+        close();
+        resultManager().removeListener(*this);
+        m_registered = false;
+    }
+}
+
+void ExpResultsListenerPrivate::close()
+{
+    Base::MutexWrapper lock(m_queueMutex);
+    m_closed = true;
+    m_queue.clear();
+    m_waiting.clear();
+    m_handledCondition.wakeAll();
+}
+
+void ExpResultsListenerPrivate::expResultsChanged(const Store::ExpResultsEvent& event)
+{
+    if (isGuiThread()) {
+        slot_expResultsChanged(event);
+        return;
+    }
+    const bool blocking = isBlocking(event.getHint());
+    bool post = false;
+    uint64_t ticket = 0;
+    {
+        Base::MutexWrapper lock(m_queueMutex);
+        if (m_closed) {
+            return;
+        }
+        if (blocking) {
+            ticket = ++m_lastTicket;
+            m_waiting.insert(ticket);
+        }
+        m_queue.push_back(Queued{event, ticket});
+        post = !m_slicePosted;
+        m_slicePosted = true;
+    }
+    if (post) {
+        postSlice();
+    }
+    if (blocking) {
+        Base::MutexLocker lock(m_queueMutex);
+        m_handledCondition.waitUntil(lock, [this, ticket]() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS {
+            return m_closed || m_waiting.count(ticket) == 0;
+        });
+    }
+}
+
+void ExpResultsListenerPrivate::postSlice()
+{
+    QMetaObject::invokeMethod(this, "slot_deliverSlice", Qt::QueuedConnection);
+}
+
+void ExpResultsListenerPrivate::slot_expResultsChanged(const Store::ExpResultsEvent& ev)
+{
+    // What the store's threads did before comes first.
+    deliverQueued();
+    const DeliveryScope scope(*this);
+    dispatch(ev);
+}
+
+bool ExpResultsListenerPrivate::takeQueued(Queued& item)
+{
+    Base::MutexWrapper lock(m_queueMutex);
+    if (m_queue.empty()) {
+        return false;
+    }
+    item = std::move(m_queue.front());
+    m_queue.pop_front();
+    return true;
+}
+
+void ExpResultsListenerPrivate::deliver(const Queued& item)
+{
+    // The waiting store thread is released also when a handler throws.
+    struct Release {
+        ExpResultsListenerPrivate& bridge;
+        uint64_t ticket;
+        ~Release()
+        {
+            if (ticket != 0) {
+                Base::MutexWrapper lock(bridge.m_queueMutex);
+                bridge.m_waiting.erase(ticket);
+                bridge.m_handledCondition.wakeAll();
+            }
+        }
+    };
+    const Release release{*this, item.ticket};
+    dispatch(item.event);
+}
+
+void ExpResultsListenerPrivate::deliverQueued()
+{
+    const DeliveryScope scope(*this);
+    Queued item;
+    while (takeQueued(item)) {
+        deliver(item);
+    }
+}
+
+void ExpResultsListenerPrivate::slot_deliverSlice()
+{
+    const DeliveryScope scope(*this);
+    const auto end = std::chrono::steady_clock::now() + sliceBudget;
+    for (;;) {
+        Queued item;
+        {
+            Base::MutexWrapper lock(m_queueMutex);
+            if (m_queue.empty()) {
+                m_slicePosted = false;
+                return;
+            }
+            if (std::chrono::steady_clock::now() >= end) {
+                break;
+            }
+            item = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        deliver(item);
+    }
+    // The rest after the event loop had its turn.
+    postSlice();
+}
+
+void ExpResultsListenerPrivate::dispatch(const Store::ExpResultsEvent& event)
+{
+    // A handler may attach or detach listeners: the walk goes over the list as it was, skipping
+    // those that left meanwhile.
+    const std::vector<Attached> listeners = m_listeners;
+    for (const Attached& attached : listeners) {
+        if (std::find(m_listeners.begin(), m_listeners.end(), attached) == m_listeners.end()) {
+            continue;
+        }
+        try {
+            attached.listener->expResultsChanged(event);
+        } catch (const Base::Exception& exception) {
+            BASE_ERRLOG(getPackageName(), Base::Error,
+                        L"MainThread experienced bugcheck: '" << exception.getMessage() << L"'");
+        } catch (const std::exception& exception) {
+            BASE_ERRLOG(getPackageName(), Base::Error,
+                        L"MainThread experienced bugcheck: '" << Base::String(exception.what(), false) << L"'");
+        }
+    }
+}
+
+// Listener mixin.
+
+ExpResultsListenerImpl::ExpResultsListenerImpl()
+{
+    attachListener();
+}
+
+ExpResultsListenerImpl::~ExpResultsListenerImpl()
+{
+    detachListener();
+}
+
+void ExpResultsListenerImpl::attachListener()
+{
+    if (bridgeInstance == nullptr) {
+        bridgeInstance = new ExpResultsListenerPrivate();
+    }
+    bridgeInstance->addListener(this);
+}
+
+void ExpResultsListenerImpl::detachListener()
+{
+    ExpResultsListenerPrivate* bridge = bridgeInstance;
+    if (bridge == nullptr) {
+        return;
+    }
+    bridge->removeListener(this);
+    if (bridge->getListenerCount() == 0) {
+        bridgeInstance = nullptr;
+        if (bridge->isDelivering()) {
+            // Left from inside one of the bridge's own handlers: it goes once they have returned.
+            bridge->deleteLater();
+        } else {
+            delete bridge;
+        }
+    }
+}
+
+void ExpResultsListenerImpl::expResultsChanged(const Store::ExpResultsEvent& event)
+{
+    const Store::ExpResult* expResult = event.getExpResult();
+    const Store::BrickletDescriptor* bricklet = event.getBrickletDescriptor();
+    switch (event.getHint()) {
+    case Store::ExpResultsEvent::ExpResultAdded:
+        if (expResult != nullptr) {
+            onExpResultAdded(*expResult);
+        }
+        break;
+    case Store::ExpResultsEvent::ExpResultStatusChanged:
+        if (expResult != nullptr) {
+            onExpResultStatusChanged(*expResult);
+        }
+        break;
+    case Store::ExpResultsEvent::ExpResultBrickletAdded:
+        if (bricklet != nullptr) {
+            onExpResultBrickletAdded(*bricklet);
+        }
+        break;
+    case Store::ExpResultsEvent::ExpResultBrickletBeginRemove:
+        if (bricklet != nullptr) {
+            onExpResultBrickletBeginRemove(*bricklet);
+        }
+        break;
+    case Store::ExpResultsEvent::ExpResultBrickletRemoved:
+        if (expResult != nullptr) {
+            onExpResultBrickletRemoved(event.getFileSpec(), *expResult);
+        }
+        break;
+    case Store::ExpResultsEvent::ExpResultBeginRemove:
+        if (expResult != nullptr) {
+            onExpResultBeginRemove(*expResult);
+        }
+        break;
+    case Store::ExpResultsEvent::ExpResultRemoved:
+        onExpResultRemoved(event.getFileSpec());
+        break;
+    case Store::ExpResultsEvent::ExpResultsBeginClear:
+        onExpResultsBeginClear();
+        break;
+    case Store::ExpResultsEvent::ExpResultsCleared:
+        onExpResultsCleared();
+        break;
+    case Store::ExpResultsEvent::ExpResultBrickletsBeginClear:
+        if (expResult != nullptr) {
+            onExpResultBrickletsBeginClear(*expResult);
+        }
+        break;
+    case Store::ExpResultsEvent::ExpResultBrickletsCleared:
+        if (expResult != nullptr) {
+            onExpResultBrickletsCleared(*expResult);
+        }
+        break;
+    case Store::ExpResultsEvent::FilterOptionsChanged:
+        onFilterOptionsChanged();
+        break;
+    default:
+        break;
+    }
+}
+
+void ExpResultsListenerImpl::onExpResultAdded(const Store::ExpResult&) { }
+void ExpResultsListenerImpl::onExpResultStatusChanged(const Store::ExpResult&) { }
+void ExpResultsListenerImpl::onExpResultBeginRemove(const Store::ExpResult&) { }
+void ExpResultsListenerImpl::onExpResultRemoved(Base::String) { }
+void ExpResultsListenerImpl::onExpResultsBeginClear() { }
+void ExpResultsListenerImpl::onExpResultsCleared() { }
+void ExpResultsListenerImpl::onExpResultBrickletAdded(const Store::BrickletDescriptor&) { }
+void ExpResultsListenerImpl::onExpResultBrickletBeginRemove(const Store::BrickletDescriptor&) { }
+void ExpResultsListenerImpl::onExpResultBrickletRemoved(Base::String, const Store::ExpResult&) { }
+void ExpResultsListenerImpl::onExpResultBrickletsBeginClear(const Store::ExpResult&) { }
+void ExpResultsListenerImpl::onExpResultBrickletsCleared(const Store::ExpResult&) { }
+void ExpResultsListenerImpl::onFilterOptionsChanged() { }
+
+}  // namespace Main

@@ -1,0 +1,156 @@
+#ifndef MAIN_BRIDGE_EXPRESULTSLISTENER_H
+#define MAIN_BRIDGE_EXPRESULTSLISTENER_H
+
+#include "Base/Core/String.h"
+#include "Base/Threads/Mutex.h"
+#include "Base/Threads/ThreadSafety.h"
+#include "Base/Threads/WaitCondition.h"
+#include "Store/Kestrelle/ResultSets/ExpResultsEvent.h"
+#include "Store/Kestrelle/ResultSets/ExpResultsListener.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <deque>
+#include <set>
+#include <vector>
+
+namespace Store {
+class BrickletDescriptor;
+class ExpResult;
+}  // namespace Store
+
+namespace Main {
+
+class ExpResultsListenerImpl;
+
+// The one listener of the result-set manager on the GUI side: it carries the store's events to the
+// GUI thread and hands each, in the order the store made them, to every GUI listener there. The
+// announcements of what the store frees next (bricklet, result set, all result sets, all bricklets
+// of a set) hold the notifying store thread until every GUI listener has let go.
+//
+// Events of the store's threads wait in the bridge's queue, which the GUI thread empties in slices
+// that return to its event loop. An event the store makes on the GUI thread itself is handed on at
+// once, after the queued ones, so that it never overtakes what happened before it. While the GUI
+// thread waits in the application's cancelLoad for a stopping load, it keeps emptying the queue, so
+// that a store thread held by an announcement can finish.
+//
+// Made by the first listener, deleted with the last; it lives on the GUI thread, and only the store
+// calls it from other threads (expResultsChanged). Lock: m_queueMutex, a leaf of the main program
+// (nothing is called and no other lock is taken while it is held).
+class ExpResultsListenerPrivate : public QObject, public Store::ExpResultsListener {
+    Q_OBJECT
+
+public:
+    ExpResultsListenerPrivate();
+    ~ExpResultsListenerPrivate() override;
+
+    ExpResultsListenerPrivate(const ExpResultsListenerPrivate&) = delete;
+    ExpResultsListenerPrivate& operator=(const ExpResultsListenerPrivate&) = delete;
+
+    // The process's bridge; null while no listener exists.
+    static ExpResultsListenerPrivate* getInstance();
+
+    // GUI thread. The first listener registers the bridge with the result-set manager, the last one
+    // to leave unregisters it, after waking a store thread that waits for the GUI.
+    void addListener(ExpResultsListenerImpl* listener);
+    void removeListener(ExpResultsListenerImpl* listener);
+    int getListenerCount() const { return static_cast<int>(m_listeners.size()); }
+
+    // Any thread (the store's notification).
+    void expResultsChanged(const Store::ExpResultsEvent& event) override;
+
+    // GUI thread: hands every queued event on now.
+    void deliverQueued();
+
+    // Whether the bridge is handing events on (a handler of it runs on the GUI thread).
+    bool isDelivering() const { return m_deliveryDepth > 0; }
+
+protected slots:
+    // GUI thread: the queued events, then this one.
+    virtual void slot_expResultsChanged(const Store::ExpResultsEvent& ev);
+
+private slots:
+    void slot_deliverSlice();
+
+private:
+    struct Queued {
+        Store::ExpResultsEvent event;
+        // Of an announcement whose store thread waits for it; 0 for the others.
+        uint64_t ticket;
+    };
+    class DeliveryScope;
+
+    static bool isBlocking(int hint);
+    // Takes the next queued event; false when none is left.
+    bool takeQueued(Queued& item) KESTRELLE_EXCLUDES(m_queueMutex);
+    void deliver(const Queued& item) KESTRELLE_EXCLUDES(m_queueMutex);
+    // Every listener attached now, in order of attachment; one detached meanwhile is skipped.
+    void dispatch(const Store::ExpResultsEvent& event);
+    // Releases the store threads that wait and lets later events pass untouched.
+    void close() KESTRELLE_EXCLUDES(m_queueMutex);
+    void postSlice();
+
+    // In order of attachment, each with the number of its attachment: a listener attached during a
+    // walk at the address of one detached meanwhile is not taken for it.
+    struct Attached {
+        ExpResultsListenerImpl* listener;
+        uint64_t serial;
+        bool operator==(const Attached& other) const { return listener == other.listener && serial == other.serial; }
+    };
+    std::vector<Attached> m_listeners;
+    uint64_t m_lastSerial = 0;
+    bool m_registered = false;
+    int m_deliveryDepth = 0;
+
+    Base::Mutex m_queueMutex{false};
+    Base::WaitCondition m_handledCondition;
+    std::deque<Queued> m_queue KESTRELLE_GUARDED_BY(m_queueMutex);
+    // The tickets of the announcements not yet handled.
+    std::set<uint64_t> m_waiting KESTRELLE_GUARDED_BY(m_queueMutex);
+    uint64_t m_lastTicket KESTRELLE_GUARDED_BY(m_queueMutex) = 0;
+    bool m_slicePosted KESTRELLE_GUARDED_BY(m_queueMutex) = false;
+    bool m_closed KESTRELLE_GUARDED_BY(m_queueMutex) = false;
+};
+
+// The second base of a GUI object that follows the result sets: attached to the bridge while it
+// lives, it receives every event on the GUI thread through one handler per kind. Construct and
+// destroy it on the GUI thread only.
+//
+// A handler of an announcement (onExpResultBrickletBeginRemove, onExpResultBeginRemove,
+// onExpResultsBeginClear, onExpResultBrickletsBeginClear) drops every reference to what it names:
+// the store frees it once every listener has returned.
+class ExpResultsListenerImpl {
+public:
+    ExpResultsListenerImpl();
+    virtual ~ExpResultsListenerImpl();
+
+    ExpResultsListenerImpl(const ExpResultsListenerImpl&) = delete;
+    ExpResultsListenerImpl& operator=(const ExpResultsListenerImpl&) = delete;
+
+    // Calls the handler of the event's hint; an unknown hint calls none.
+    virtual void expResultsChanged(const Store::ExpResultsEvent& event);
+
+    virtual void onExpResultAdded(const Store::ExpResult& expResult);
+    virtual void onExpResultStatusChanged(const Store::ExpResult& expResult);
+    virtual void onExpResultBeginRemove(const Store::ExpResult& expResult);
+    virtual void onExpResultRemoved(Base::String fileSpec);
+    virtual void onExpResultsBeginClear();
+    virtual void onExpResultsCleared();
+    virtual void onExpResultBrickletAdded(const Store::BrickletDescriptor& bricklet);
+    virtual void onExpResultBrickletBeginRemove(const Store::BrickletDescriptor& bricklet);
+    virtual void onExpResultBrickletRemoved(Base::String fileSpec, const Store::ExpResult& expResult);
+    virtual void onExpResultBrickletsBeginClear(const Store::ExpResult& expResult);
+    virtual void onExpResultBrickletsCleared(const Store::ExpResult& expResult);
+    virtual void onFilterOptionsChanged();
+
+private:
+    void attachListener();
+    void detachListener();
+};
+
+}  // namespace Main
+
+Q_DECLARE_METATYPE(Store::ExpResultsEvent)
+
+#endif

@@ -1,0 +1,40 @@
+#ifndef MAIN_RESULTBROWSER_RESULTSETWINDOW_H
+#define MAIN_RESULTBROWSER_RESULTSETWINDOW_H
+
+#include <QWidget>
+
+class QItemSelectionModel;
+
+namespace Main {
+
+class ExpResultsSortFilterProxyModel;
+class ExpResultsTableModel;
+class ExpResultsTableView;
+class LoadStateControl;
+class LoadStatisticsControl;
+
+// The program's window until the main window comes: the result-set table over its model and proxy,
+// with the load state and statistics controls below it, wired as the main window wires them.
+class ResultSetWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ResultSetWindow(QWidget* parent = nullptr);
+    ~ResultSetWindow() override;
+
+    ExpResultsTableView* getView() const { return m_view; }
+    LoadStatisticsControl* getStatistics() const { return m_statistics; }
+    LoadStateControl* getLoadState() const { return m_loadState; }
+
+private:
+    ExpResultsTableModel* m_model;
+    ExpResultsSortFilterProxyModel* m_proxy;
+    QItemSelectionModel* m_sourceSelection;
+    ExpResultsTableView* m_view;
+    LoadStateControl* m_loadState;
+    LoadStatisticsControl* m_statistics;
+};
+
+}  // namespace Main
+
+#endif
