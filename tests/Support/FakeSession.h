@@ -16,7 +16,15 @@
 #include "Foundation/Session/Session.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 
+// Benchmarks, which have no test to fail, stop at a fault instead.
+#ifdef FAKE_SESSION_WITHOUT_GTEST
+#include <cstdlib>
+#include <iostream>
+#define FAKE_SESSION_FAULT(text) (std::cerr << text << "\n", std::abort())
+#else
 #include <gtest/gtest.h>
+#define FAKE_SESSION_FAULT(text) ADD_FAILURE() << text
+#endif
 
 #include <map>
 #include <memory>
@@ -62,7 +70,7 @@ public:
     {
         for (const auto& loads : m_loads) {
             if (loads.second != 0) {
-                ADD_FAILURE() << loads.second << " load(s) of a bricklet's contents without an unload";
+                FAKE_SESSION_FAULT("a load of a bricklet's contents without an unload");
             }
         }
     }
@@ -166,7 +174,7 @@ public:
     {
         int& loads = m_loads[bricklet];
         if (loads == 0) {
-            ADD_FAILURE() << "unload of a bricklet's contents that are not loaded";
+            FAKE_SESSION_FAULT("an unload of a bricklet's contents that are not loaded");
             return;
         }
         --loads;

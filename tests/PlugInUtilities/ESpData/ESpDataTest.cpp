@@ -236,6 +236,8 @@ TEST_F(ESpDataTest, RawMultiPointValuesOfOnePoint)
         EXPECT_EQ(data.getEnergyTypeData(0, 1)->count, 0);
         data.selectPoint(-3);
         EXPECT_EQ(data.getEnergyTypeData(0, 2)->count, 0);
+        data.selectPoint(INT_MAX);
+        EXPECT_EQ(data.getEnergyTypeData(0, 1)->count, 0);
     }
 }
 

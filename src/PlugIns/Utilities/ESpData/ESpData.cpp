@@ -77,11 +77,11 @@ std::vector<CountedValues*> ESpData::allocateEnergyTypeData(int64_t factor)
         if (!isFlagSet(parameters._setEnabled, set)) {
             continue;
         }
-        records.push_back(&(m_sets[set][Peak] = CountedValues(places)));
+        records.push_back(&makeRecord(m_sets[set][Peak], places));
         if (isFlagSet(parameters._background1Enabled, set)) {
-            records.push_back(&(m_sets[set][Background1] = CountedValues(places)));
+            records.push_back(&makeRecord(m_sets[set][Background1], places));
             if (isFlagSet(parameters._background2Enabled, set)) {
-                records.push_back(&(m_sets[set][Background2] = CountedValues(places)));
+                records.push_back(&makeRecord(m_sets[set][Background2], places));
             }
         }
     }
@@ -90,7 +90,24 @@ std::vector<CountedValues*> ESpData::allocateEnergyTypeData(int64_t factor)
 
 void ESpData::clearEnergyTypeData()
 {
+    for (std::map<int, CountedValues>& set : m_sets) {
+        for (auto& record : set) {
+            m_spareValues.push_back(std::move(record.second.values));
+        }
+    }
     m_sets.clear();
+}
+
+CountedValues& ESpData::makeRecord(CountedValues& record, size_t places)
+{
+    // A rebuild reuses the storage of the records it replaces instead of allocating anew.
+    if (!m_spareValues.empty()) {
+        record.values = std::move(m_spareValues.back());
+        m_spareValues.pop_back();
+    }
+    record.values.assign(places, 0.0);
+    record.count = 0;
+    return record;
 }
 
 void ESpData::distribute(const std::vector<double>& values, int64_t blockLength)
@@ -379,13 +396,14 @@ void ESpPBRawMPData::selectPoint(int point)
         const std::vector<CountedValues*> records = allocateEnergyTypeData(1);
         const int64_t width = m_stepWidth;
         const int64_t recordCount = static_cast<int64_t>(records.size());
-        for (int64_t i = 0; i < recordCount; ++i) {
-            // Every factor is bounded by the raw size or a 32-bit count, so the products fit.
-            const int64_t start = m_bricklet->isEnergyAxisFirst() ? width * (recordCount * point + i)
-                                                                  : width * (i * points + point);
-            if (start < 0 || start >= size) {
+        for (int64_t i = 0; i < recordCount && width > 0 && point >= 0 && point < size; ++i) {
+            // The position counted in records of one step width: both factors are bounded by the raw
+            // values or by lists in memory, and the start is only formed when it lies within the values.
+            const int64_t block = m_bricklet->isEnergyAxisFirst() ? recordCount * point + i : i * points + point;
+            if (block > (size - 1) / width) {
                 continue;
             }
+            const int64_t start = block * width;
             const int64_t count = std::min<int64_t>(width, size - start);
             CountedValues& record = *records[static_cast<size_t>(i)];
             std::copy_n(raw.begin() + start, count, record.values.begin());

@@ -94,9 +94,12 @@ protected:
 
 private:
     void deal(const std::vector<double>& values, int64_t blockLength, int64_t factor);
+    CountedValues& makeRecord(CountedValues& record, size_t places);
 
     uint64_t m_rebuildCount = 0;
     std::vector<std::map<int, CountedValues>> m_sets;
+    // Value storage of discarded records, for the next rebuild.
+    std::vector<std::vector<double>> m_spareValues;
 };
 
 // An image bricklet: the energy axis is one of the three axes around the x and y axes.
