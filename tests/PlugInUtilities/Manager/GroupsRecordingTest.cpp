@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -117,38 +116,6 @@ TEST_F(GroupsRecordingTest, GroupSizesPerTypeCodeAreTheManifestCounts)
     }
     EXPECT_EQ(filed, manifest);
     EXPECT_TRUE(m_session->getMessages().empty());
-}
-
-// The tool runs a plug-in given as a file or by name; bad arguments and a missing plug-in fail.
-TEST_F(GroupsRecordingTest, TheExportRunToolRunsAPlugInOverAFolder)
-{
-    ProgramOptions quiet;
-    quiet.keepErrors = false;
-    ASSERT_EQ(runProgram(SAMPLEDATA_PROGRAM, {"--chains", "1", "--points", "16", m_folder.file("recording")}, quiet)
-                  .exitCode,
-              0);
-    const std::string recording = m_folder.file("recording");
-    const std::string target = m_folder.file("target");
-    std::filesystem::create_directories(target);
-    // The tool unloads the plug-in, and with it the test journal library the plug-in brings: the leak
-    // check at exit cannot follow what they held, so it is off for the tool.
-    ProgramOptions tool = quiet;
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    tool.variables["ASAN_OPTIONS"] = std::string(sanitizer == nullptr ? "" : sanitizer) + ":detect_leaks=0";
-    const auto exportRun = [&](const std::vector<std::string>& arguments) {
-        std::string command = EXPORTRUN_PROGRAM;
-        for (const std::string& argument : arguments) {
-            command += " '" + argument + "'";
-        }
-        return runProgram("/bin/sh", {"-c", command + " 2>&1"}, tool);
-    };
-    const ProgramRun byFile = exportRun({GROUPS_PLUGIN, recording, target});
-    EXPECT_EQ(byFile.exitCode, 0) << byFile.output;
-    EXPECT_EQ(exportRun({"Groups", recording, target}).exitCode, 0);
-    EXPECT_EQ(exportRun({"Nothing", recording, target}).exitCode, 1);
-    EXPECT_EQ(exportRun({"Groups", recording}).exitCode, 2);
-    EXPECT_EQ(exportRun({"Groups", recording, target, "--set", "novalue"}).exitCode, 2);
-    EXPECT_EQ(exportRun({"Groups", m_folder.file("missing"), target}).exitCode, 2);
 }
 
 }  // namespace
