@@ -213,14 +213,18 @@ void ESpData::sumSelectedChannels(std::vector<bool> flags)
         if (m_stepWidth <= 1) {
             distribute(raw, getEnergyBlockLength());
         } else {
+            std::vector<size_t> selected;
+            for (size_t channel = 0; channel < width; ++channel) {
+                if (flags[channel]) {
+                    selected.push_back(channel);
+                }
+            }
             std::vector<double> sums(raw.size() / width, 0.0);
             for (size_t sample = 0; sample < sums.size(); ++sample) {
                 const double* values = raw.data() + sample * width;
                 double sum = 0.0;
-                for (size_t channel = 0; channel < width; ++channel) {
-                    if (flags[channel]) {
-                        sum += values[channel];
-                    }
+                for (const size_t channel : selected) {
+                    sum += values[channel];
                 }
                 sums[sample] = sum;
             }
