@@ -6,10 +6,25 @@
 // check what was asked and in which order. Neighbour and map lookups are O(1).
 //
 // Its handles are empty store descriptors, so that the session's non-virtual operations, which read
-// the store directly, answer their empty value for them (no multipoint marker).
+// the store directly, answer their empty value for them (no multipoint marker, no data capacity, no
+// transfer function).
+//
+// It walks the selected bricklets in the order they were added, keeps the messages and progress
+// values it is given, and lends raw contents per handle: a load without its unload, or an unload
+// without a load, fails the running test.
 
 #include "Foundation/Session/Session.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+
+// Benchmarks, which have no test to fail, stop at a fault instead.
+#ifdef FAKE_SESSION_WITHOUT_GTEST
+#include <cstdlib>
+#include <iostream>
+#define FAKE_SESSION_FAULT(text) (std::cerr << text << "\n", std::abort())
+#else
+#include <gtest/gtest.h>
+#define FAKE_SESSION_FAULT(text) ADD_FAILURE() << text
+#endif
 
 #include <map>
 #include <memory>
@@ -42,7 +57,23 @@ public:
         std::wstring triggerAxis;
         std::map<std::wstring, AxisDescriptor> axes;
         std::map<std::wstring, std::map<std::wstring, Parameter>> axisParameters;
+        std::map<std::wstring, std::map<std::wstring, std::vector<IntervalDescriptor>>> tableSets;
+        std::vector<int> contents;
+        std::wstring creationComment;
+        std::vector<std::wstring> dataComments;
     };
+
+    FakeSession() = default;
+    FakeSession(const FakeSession&) = delete;
+    FakeSession& operator=(const FakeSession&) = delete;
+    ~FakeSession() override
+    {
+        for (const auto& loads : m_loads) {
+            if (loads.second != 0) {
+                FAKE_SESSION_FAULT("a load of a bricklet's contents without an unload");
+            }
+        }
+    }
 
     // The selection handle that the tests pass: neighbours outside the selection answer null with it.
     void* selection() { return &m_selectionTag; }
@@ -87,6 +118,79 @@ public:
     }
     // Without names only the count is kept (for benchmarks).
     void setRecording(bool recording) { m_recording = recording; }
+
+    // Messages and progress values the plug-in library gave, in order.
+    const std::vector<std::wstring>& getRecordedMessages() const { return m_messages; }
+    const std::vector<int>& getProgress() const { return m_progress; }
+    // Enumeration contexts handed out and not yet closed.
+    int getOpenContextCount() const { return m_openContexts; }
+    // Every bricklet added counts, as the session counts all loaded bricklets; a test may answer another count.
+    void setBrickletCount(int count) { m_brickletCount = count; }
+
+    void addMessage(std::wstring message) override { m_messages.push_back(std::move(message)); }
+    std::vector<std::wstring> getMessages() const override { return m_messages; }
+    void clearMessages() override { m_messages.clear(); }
+    void showWorkInProgress(int percentage) override { m_progress.push_back(percentage); }
+
+    int getBrickletCount() override
+    {
+        find("getBrickletCount", nullptr);
+        return m_brickletCount >= 0 ? m_brickletCount : static_cast<int>(m_handles.size());
+    }
+    void* getNextBricklet(void** context, void* selection) override
+    {
+        find("getNextBricklet", nullptr);
+        if (*context == nullptr) {
+            m_positions.push_back(std::make_unique<size_t>(0));
+            *context = m_positions.back().get();
+            ++m_openContexts;
+        }
+        size_t& position = *static_cast<size_t*>(*context);
+        for (; position < m_handles.size(); ++position) {
+            void* handle = m_handles[position].get();
+            if (selection == nullptr || m_bricklets.at(handle).selected) {
+                ++position;
+                return handle;
+            }
+        }
+        releaseBrickletContext(context);
+        return nullptr;
+    }
+    void releaseBrickletContext(void** context) override
+    {
+        if (*context != nullptr) {
+            --m_openContexts;
+            *context = nullptr;
+        }
+    }
+    void loadBrickletContents(void* bricklet, const int** data, int* count) override
+    {
+        Bricklet& entry = m_bricklets.at(bricklet);
+        ++m_loads[bricklet];
+        *data = entry.contents.empty() ? nullptr : entry.contents.data();
+        *count = static_cast<int>(entry.contents.size());
+    }
+    void unloadBrickletContents(void* bricklet) override
+    {
+        int& loads = m_loads[bricklet];
+        if (loads == 0) {
+            FAKE_SESSION_FAULT("an unload of a bricklet's contents that are not loaded");
+            return;
+        }
+        --loads;
+    }
+    std::map<std::wstring, std::vector<IntervalDescriptor>> getAxisTableSets(void* bricklet,
+                                                                              std::wstring axisName) override
+    {
+        const Bricklet& entry = find("getAxisTableSets", bricklet);
+        const auto sets = entry.tableSets.find(axisName);
+        return sets == entry.tableSets.end() ? std::map<std::wstring, std::vector<IntervalDescriptor>>() : sets->second;
+    }
+    std::wstring getCreationComment(void* bricklet) override { return find("getCreationComment", bricklet).creationComment; }
+    std::vector<std::wstring> getDataComments(void* bricklet) override
+    {
+        return find("getDataComments", bricklet).dataComments;
+    }
 
     BrickletTypeCode getType(void* bricklet) override { return find("getType", bricklet).type; }
     std::wstring getParentResultFileSpec(void* bricklet) override
@@ -183,6 +287,12 @@ private:
     size_t m_callCount = 0;
     bool m_recording = true;
     char m_selectionTag = 0;
+    std::vector<std::wstring> m_messages;
+    std::vector<int> m_progress;
+    std::vector<std::unique_ptr<size_t>> m_positions;
+    int m_openContexts = 0;
+    int m_brickletCount = -1;
+    std::unordered_map<void*, int> m_loads;
 };
 
 #endif

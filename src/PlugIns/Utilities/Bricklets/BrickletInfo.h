@@ -133,6 +133,7 @@ public:
     void setChannelGroupName(const Base::String& name) { m_channelGroupName = name; }
     void setParentResultFileSpec(const Base::String& fileSpec) { m_parentResultFileSpec = fileSpec; }
     void setBricklet(void* bricklet) { m_bricklet = bricklet; }
+    void setMultiplexTechnique(int technique) { m_multiplexTechnique = technique; }
     SupplementaryData& getSupplementaryData() { return m_supplementaryData; }
     void setChainsInSelection(Chain predecessors, Chain successors);
 

@@ -2,6 +2,7 @@
 #define PLUGINUTILITIES_SPECTRA_H
 
 #include "PlugIns/Utilities/Curves/CurveMembers.h"
+#include "PlugIns/Utilities/Curves/Curves.h"
 
 namespace PlugIn {
 
@@ -21,7 +22,15 @@ public:
 
     const Base::String& getParentResultFileSpec() const { return m_parentResultFileSpec; }
 
+    // The keys under which a group finds an object (see Curves.h): the handles of the members, looked
+    // up through the handles of the record's selected neighbours.
+    static void lookupKeys(const BrickletInfo& info, CurveKeys& keys);
+    void indexKeys(CurveKeys& keys) const;
+    static void keysOfAdded(const BrickletInfo& info, CurveKeys& keys);
+
     static const wchar_t* const refusalText;
+    static const wchar_t* const duplicateText;
+    static const wchar_t* const foundText;
 
 private:
     Base::String m_parentResultFileSpec;

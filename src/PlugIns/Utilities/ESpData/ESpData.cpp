@@ -1,0 +1,421 @@
+#include "PlugIns/Utilities/ESpData/ESpData.h"
+
+#include "PlugIns/Utilities/Bricklets/InternalError.h"
+#include "PlugIns/Utilities/ESpData/ESpDataException.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+namespace PlugIn {
+
+namespace {
+
+const wchar_t* const noRawDataText = L"No raw data given.";
+const wchar_t* const missingRawDataText = L"Internal logic error, missing raw data.";
+const wchar_t* const processingErrorText = L"Internal processing error.";
+const wchar_t* const invalidMultiplexText = L"Object has invalid multiplex technique.";
+
+[[noreturn]] void throwESpDataError(const Base::String& traceText, const wchar_t* logText, int line, const char* file)
+{
+    reportInternalError(traceText, logText, line, file);
+    throw ESpDataException(logText);
+}
+
+bool isFlagSet(const std::vector<bool>& flags, size_t index)
+{
+    return index < flags.size() && flags[index];
+}
+
+using AxisDescriptor = Kestrelle::Session::AxisDescriptor;
+
+// The channel axis of a multi-channel detector leads the chain; the name of the next axis is returned.
+std::wstring readChannelAxis(Kestrelle::Session* session, const BrickletInfo* bricklet, int& stepWidth)
+{
+    std::wstring name = session->getTriggerAxisName(bricklet->getBricklet());
+    stepWidth = 1;
+    if (bricklet->isIxps() || bricklet->isSamAes()) {
+        const AxisDescriptor channels = session->getAxisDescriptor(bricklet->getBricklet(), name);
+        stepWidth = channels.valueCount;
+        name = channels.triggerAxisName;
+    }
+    return name;
+}
+
+}  // namespace
+
+ESpData::~ESpData() = default;
+
+void ESpData::setData(Kestrelle::Session* session, const std::vector<double>* rawValues,
+                      const Base::ESpDEMScanParameters* scanParameters)
+{
+    m_session = session;
+    m_rawValues = rawValues;
+    m_scanParameters = scanParameters;
+    m_content = Content::None;
+}
+
+std::vector<CountedValues*> ESpData::allocateEnergyTypeData(int64_t factor)
+{
+    clearEnergyTypeData();
+    const int64_t perStep = getValuesPerEnergyStep();
+    // Both numbers come from the result file: the product is checked before it sizes anything.
+    const int64_t bound = std::max<int64_t>(m_dataCapacity, m_rawValues == nullptr ? 0 : static_cast<int64_t>(m_rawValues->size()));
+    if (perStep < 0 || factor < 0 || (factor != 0 && perStep > bound / factor)) {
+        throwESpDataError(L"Records of " + std::to_wstring(perStep) + L" times " + std::to_wstring(factor) +
+                              L" values exceed the data capacity of " + std::to_wstring(bound) + L" values.",
+                          processingErrorText, __LINE__, __FILE__);
+    }
+    const size_t places = static_cast<size_t>(perStep * factor);
+    std::vector<CountedValues*> records;
+    if (m_scanParameters == nullptr) {
+        return records;
+    }
+    const Base::ESpDEMScanParameters& parameters = *m_scanParameters;
+    m_sets.resize(parameters._setIds.size());
+    for (size_t set = 0; set < m_sets.size(); ++set) {
+        if (!isFlagSet(parameters._setEnabled, set)) {
+            continue;
+        }
+        records.push_back(&makeRecord(m_sets[set][Peak], places));
+        if (isFlagSet(parameters._background1Enabled, set)) {
+            records.push_back(&makeRecord(m_sets[set][Background1], places));
+            if (isFlagSet(parameters._background2Enabled, set)) {
+                records.push_back(&makeRecord(m_sets[set][Background2], places));
+            }
+        }
+    }
+    return records;
+}
+
+void ESpData::clearEnergyTypeData()
+{
+    for (std::map<int, CountedValues>& set : m_sets) {
+        for (auto& record : set) {
+            m_spareValues.push_back(std::move(record.second.values));
+        }
+    }
+    m_sets.clear();
+}
+
+CountedValues& ESpData::makeRecord(CountedValues& record, size_t places)
+{
+    // A rebuild reuses the storage of the records it replaces instead of allocating anew.
+    if (!m_spareValues.empty()) {
+        record.values = std::move(m_spareValues.back());
+        m_spareValues.pop_back();
+    }
+    record.values.assign(places, 0.0);
+    record.count = 0;
+    return record;
+}
+
+void ESpData::distribute(const std::vector<double>& values, int64_t blockLength)
+{
+    deal(values, blockLength, 1);
+}
+
+void ESpData::distributeBlocks(const std::vector<double>& values, int64_t blockLength, int64_t stepWidth)
+{
+    deal(values, blockLength, stepWidth);
+}
+
+void ESpData::deal(const std::vector<double>& values, int64_t blockLength, int64_t factor)
+{
+    const std::vector<CountedValues*> records = allocateEnergyTypeData(factor);
+    if (records.empty()) {
+        return;
+    }
+    const size_t places = records.front()->values.size();
+    if (records.size() == 1) {
+        CountedValues& record = *records.front();
+        const size_t count = std::min(values.size(), places);
+        std::copy_n(values.begin(), count, record.values.begin());
+        record.count = static_cast<int>(count);
+        return;
+    }
+    if (blockLength <= 0 || factor <= 0) {
+        throwESpDataError(L"Invalid demultiplex step width: " + std::to_wstring(factor == 1 ? blockLength : 0),
+                          processingErrorText, __LINE__, __FILE__);
+    }
+    // Two counts of the result file: a product beyond the values is as good as the whole list.
+    const int64_t block = blockLength > INT64_MAX / factor ? INT64_MAX : blockLength * factor;
+    const size_t blockSize = static_cast<uint64_t>(block) > values.size() ? values.size() : static_cast<size_t>(block);
+    const size_t total = places * records.size();
+    size_t filled = 0;
+    size_t record = 0;
+    for (size_t position = 0; position < values.size() && filled < total; position += blockSize) {
+        CountedValues& target = *records[record];
+        const size_t free = places - static_cast<size_t>(target.count);
+        const size_t count = std::min({blockSize, values.size() - position, free});
+        std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(position), count,
+                    target.values.begin() + target.count);
+        target.count += static_cast<int>(count);
+        filled += count;
+        record = record + 1 == records.size() ? 0 : record + 1;
+    }
+}
+
+void ESpData::requireRawValues(int line, const char* file) const
+{
+    if (m_rawValues == nullptr) {
+        throwESpDataError(noRawDataText, missingRawDataText, line, file);
+    }
+}
+
+void ESpData::demultiplex(int channel, bool copyValues)
+{
+    if (m_content == Content::Channel && m_channel == channel && m_channelCopied == copyValues) {
+        return;
+    }
+    requireRawValues(__LINE__, __FILE__);
+    m_content = Content::None;
+    clearEnergyTypeData();
+    const std::vector<double>& raw = *m_rawValues;
+    if (!raw.empty()) {
+        if (m_stepWidth <= 1) {
+            distribute(raw, getEnergyBlockLength());
+        } else {
+            if (channel < 0 || channel >= m_stepWidth) {
+                throwESpDataError(L"Invalid channel >" + std::to_wstring(channel) + L"< of " +
+                                      std::to_wstring(m_stepWidth) + L" channels.",
+                                  processingErrorText, __LINE__, __FILE__);
+            }
+            const size_t width = static_cast<size_t>(m_stepWidth);
+            std::vector<double> channelValues(raw.size() / width, 0.0);
+            if (copyValues) {
+                for (size_t i = 0; i < channelValues.size(); ++i) {
+                    channelValues[i] = raw[static_cast<size_t>(channel) + i * width];
+                }
+            }
+            distribute(channelValues, getEnergyBlockLength());
+        }
+    }
+    m_channel = channel;
+    m_channelCopied = copyValues;
+    setContent(Content::Channel);
+}
+
+void ESpData::sumSelectedChannels(std::vector<bool> flags)
+{
+    const size_t width = m_stepWidth > 1 ? static_cast<size_t>(m_stepWidth) : 1;
+    if (flags.size() != static_cast<size_t>(std::max(m_stepWidth, 0))) {
+        flags.assign(width, true);
+    }
+    if (m_content == Content::ChannelSum && m_summedChannels == flags) {
+        return;
+    }
+    requireRawValues(__LINE__, __FILE__);
+    m_content = Content::None;
+    clearEnergyTypeData();
+    const std::vector<double>& raw = *m_rawValues;
+    if (!raw.empty()) {
+        if (m_stepWidth <= 1) {
+            distribute(raw, getEnergyBlockLength());
+        } else {
+            std::vector<size_t> selected;
+            for (size_t channel = 0; channel < width; ++channel) {
+                if (flags[channel]) {
+                    selected.push_back(channel);
+                }
+            }
+            std::vector<double> sums(raw.size() / width, 0.0);
+            for (size_t sample = 0; sample < sums.size(); ++sample) {
+                const double* values = raw.data() + sample * width;
+                double sum = 0.0;
+                for (const size_t channel : selected) {
+                    sum += values[channel];
+                }
+                sums[sample] = sum;
+            }
+            distribute(sums, getEnergyBlockLength());
+        }
+    }
+    m_summedChannels = std::move(flags);
+    setContent(Content::ChannelSum);
+}
+
+void ESpData::prepare()
+{
+    if (m_content == Content::AllChannels) {
+        return;
+    }
+    requireRawValues(__LINE__, __FILE__);
+    m_content = Content::None;
+    clearEnergyTypeData();
+    if (!m_rawValues->empty()) {
+        distributeBlocks(*m_rawValues, getEnergyBlockLength(), m_stepWidth);
+    }
+    setContent(Content::AllChannels);
+}
+
+CountedValues* ESpData::getEnergyTypeData(int set, int energyType)
+{
+    if (set < 0 || static_cast<size_t>(set) >= m_sets.size()) {
+        throwESpDataError(L"Invalid set index >" + std::to_wstring(set) + L"<.", L"Invalid set index.", __LINE__,
+                          __FILE__);
+    }
+    const auto record = m_sets[static_cast<size_t>(set)].find(energyType);
+    if (record == m_sets[static_cast<size_t>(set)].end()) {
+        throwESpDataError(L"No data for energy type >" + std::to_wstring(energyType) + L"< available for set >" +
+                              std::to_wstring(static_cast<int64_t>(set) + 1) + L"<.",
+                          L"No data of specified type available.", __LINE__, __FILE__);
+    }
+    return &record->second;
+}
+
+// Images
+
+ESpImageData::~ESpImageData() = default;
+
+void ESpImageData::setData(Kestrelle::Session* session, const BrickletInfo* bricklet,
+                           const std::vector<double>* rawValues, const Base::ESpDEMScanParameters* scanParameters)
+{
+    ESpData::setData(session, rawValues, scanParameters);
+    m_bricklet = bricklet;
+    readAxes();
+    m_dataCapacity = session->getBrickletDataItemCapacity(bricklet->getBricklet());
+}
+
+void ESpImageData::readAxes()
+{
+    void* const bricklet = m_bricklet->getBricklet();
+    const std::wstring first = readChannelAxis(m_session, m_bricklet, m_stepWidth);
+    AxisDescriptor energy;
+    m_xAxis = AxisDescriptor();
+    m_yAxis = AxisDescriptor();
+    switch (m_bricklet->getMultiplexTechnique()) {
+    case BrickletInfo::EnergyAxisFirst:
+        energy = m_session->getAxisDescriptor(bricklet, first);
+        m_xAxis = m_session->getAxisDescriptor(bricklet, energy.triggerAxisName);
+        m_yAxis = m_session->getAxisDescriptor(bricklet, m_xAxis.triggerAxisName);
+        break;
+    case BrickletInfo::EnergyAxisSecond:
+        m_xAxis = m_session->getAxisDescriptor(bricklet, first);
+        energy = m_session->getAxisDescriptor(bricklet, m_xAxis.triggerAxisName);
+        m_yAxis = m_session->getAxisDescriptor(bricklet, energy.triggerAxisName);
+        break;
+    case BrickletInfo::EnergyAxisThird:
+        m_xAxis = m_session->getAxisDescriptor(bricklet, first);
+        m_yAxis = m_session->getAxisDescriptor(bricklet, m_xAxis.triggerAxisName);
+        energy = m_session->getAxisDescriptor(bricklet, m_yAxis.triggerAxisName);
+        break;
+    default:
+        break;
+    }
+    m_energyStepCount = energy.valueCount;
+}
+
+int64_t ESpImageData::getEnergyBlockLength() const
+{
+    switch (m_bricklet == nullptr ? BrickletInfo::MultiplexUnknown : m_bricklet->getMultiplexTechnique()) {
+    case BrickletInfo::EnergyAxisFirst:
+        return 1;
+    case BrickletInfo::EnergyAxisSecond:
+        return m_xAxis.valueCount;
+    case BrickletInfo::EnergyAxisThird:
+        return static_cast<int64_t>(m_xAxis.valueCount) * m_yAxis.valueCount;
+    default:
+        PLUGIN_BRICKLET_PROC_ERROR(invalidMultiplexText, invalidMultiplexText);
+    }
+}
+
+int64_t ESpImageData::getValuesPerEnergyStep() const
+{
+    return static_cast<int64_t>(m_xAxis.valueCount) * m_yAxis.valueCount;
+}
+
+// Multipoint values
+
+void ESpPBMPData::setData(Kestrelle::Session* session, const std::vector<double>* rawValues,
+                          const BrickletInfo* bricklet, const Base::ESpDEMScanParameters* scanParameters)
+{
+    ESpData::setData(session, rawValues, scanParameters);
+    m_bricklet = bricklet;
+    m_point = -1;
+    readAxes();
+    m_dataCapacity = session->getBrickletDataItemCapacity(bricklet->getBricklet());
+}
+
+void ESpPBMPData::readAxes()
+{
+    void* const bricklet = m_bricklet->getBricklet();
+    const std::wstring first = readChannelAxis(m_session, m_bricklet, m_stepWidth);
+    AxisDescriptor energy;
+    AxisDescriptor points;
+    switch (m_bricklet->getMultiplexTechnique()) {
+    case BrickletInfo::EnergyAxisFirst:
+        energy = m_session->getAxisDescriptor(bricklet, first);
+        points = m_session->getAxisDescriptor(bricklet, energy.triggerAxisName);
+        break;
+    case BrickletInfo::EnergyAxisSecond:
+        points = m_session->getAxisDescriptor(bricklet, first);
+        energy = m_session->getAxisDescriptor(bricklet, points.triggerAxisName);
+        break;
+    default:
+        break;
+    }
+    m_energyStepCount = energy.valueCount;
+    m_pointCount = points.valueCount;
+}
+
+int64_t ESpPBMPData::getEnergyBlockLength() const
+{
+    switch (m_bricklet == nullptr ? BrickletInfo::MultiplexUnknown : m_bricklet->getMultiplexTechnique()) {
+    case BrickletInfo::EnergyAxisFirst:
+        return 1;
+    case BrickletInfo::EnergyAxisSecond:
+        return m_pointCount;
+    default:
+        PLUGIN_BRICKLET_PROC_ERROR(invalidMultiplexText, invalidMultiplexText);
+    }
+}
+
+int64_t ESpPBMPData::getValuesPerEnergyStep() const
+{
+    return m_pointCount;
+}
+
+void ESpPBMPData::selectPoint(int)
+{
+}
+
+int64_t ESpPBRawMPData::getValuesPerEnergyStep() const
+{
+    return m_stepWidth;
+}
+
+void ESpPBRawMPData::selectPoint(int point)
+{
+    if (m_content == Content::Point && m_point == point) {
+        return;
+    }
+    requireRawValues(__LINE__, __FILE__);
+    m_content = Content::None;
+    clearEnergyTypeData();
+    const std::vector<double>& raw = *m_rawValues;
+    if (!raw.empty()) {
+        const int64_t size = static_cast<int64_t>(raw.size());
+        const int64_t points = m_scanParameters == nullptr ? 0 : static_cast<int64_t>(m_scanParameters->_pointEntries.size());
+        const std::vector<CountedValues*> records = allocateEnergyTypeData(1);
+        const int64_t width = m_stepWidth;
+        const int64_t recordCount = static_cast<int64_t>(records.size());
+        for (int64_t i = 0; i < recordCount && width > 0 && point >= 0 && point < size; ++i) {
+            // The position counted in records of one step width: both factors are bounded by the raw
+            // values or by lists in memory, and the start is only formed when it lies within the values.
+            const int64_t block = m_bricklet->isEnergyAxisFirst() ? recordCount * point + i : i * points + point;
+            if (block > (size - 1) / width) {
+                continue;
+            }
+            const int64_t start = block * width;
+            const int64_t count = std::min<int64_t>(width, size - start);
+            CountedValues& record = *records[static_cast<size_t>(i)];
+            std::copy_n(raw.begin() + start, count, record.values.begin());
+            record.count = static_cast<int>(count);
+        }
+    }
+    m_point = point;
+    setContent(Content::Point);
+}
+
+}  // namespace PlugIn
