@@ -19,8 +19,10 @@ bool SessionInternal::startExport(const Base::String& plugInName, Session* sessi
     std::shared_ptr<ExporterShell> previousShell;
     {
         Base::MutexWrapper lock(m_exportMutex);
-        // The latest export still runs plug-in code with its shell: it is left alone.
-        if (m_exporterShell && m_exporterShell->isRunning()) {
+        // The latest export still runs plug-in code with its shell: it is left alone. One whose
+        // plug-in has returned only reports its end (its listener may already have seen it): its
+        // thread is waited for below.
+        if (m_exporterShell && m_exporterShell->isRunning() && !m_exporterShell->isEndingElsewhere()) {
             BASE_ERRLOG(getPackageName(), Base::Warning,
                         L"SessionInternal: the export with plug-in >" << plugInName
                                                                       << L"< was not started: another export runs");

@@ -20,6 +20,7 @@ void ExporterShell::run()
     {
         Base::MutexWrapper lock(m_mutex);
         m_running = true;
+        m_runThread = std::this_thread::get_id();
     }
     bool attached = false;
     if (m_listener != nullptr) {
@@ -39,6 +40,10 @@ void ExporterShell::run()
         BASE_ERRLOG(getPackageName(), Base::Error,
                     L"ExporterShell: the export of the plug-in has failed: " << describeCurrentException());
         result = false;
+    }
+    {
+        Base::MutexWrapper lock(m_mutex);
+        m_plugInReturned = true;
     }
     notify(ExporterOperationCompletedEvent(result), L"completed");
     if (attached) {
@@ -90,6 +95,12 @@ bool ExporterShell::isRunning()
 {
     Base::MutexWrapper lock(m_mutex);
     return m_running;
+}
+
+bool ExporterShell::isEndingElsewhere()
+{
+    Base::MutexWrapper lock(m_mutex);
+    return m_running && m_plugInReturned && m_runThread != std::this_thread::get_id();
 }
 
 void ExporterShell::abandon()

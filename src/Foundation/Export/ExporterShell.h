@@ -10,6 +10,8 @@
 #include "Foundation/Export/ExporterOperationEvent.h"
 #include "Foundation/Export/ExporterOperationEventListener.h"
 
+#include <thread>
+
 namespace PlugIn {
 class PlugInBase;
 }
@@ -41,6 +43,9 @@ public:
     void waitForTermination() KESTRELLE_EXCLUDES(m_mutex);
     void notifyProgress(int percentage);
     bool isRunning() KESTRELLE_EXCLUDES(m_mutex);
+    // True once the plug-in's export has returned and the shell only reports its end, unless the
+    // caller is that report's own thread (a listener answering the completed event).
+    bool isEndingElsewhere() KESTRELLE_EXCLUDES(m_mutex);
     // For a shell that will never run (no thread was found for it): ends it as if its run had ended.
     void abandon() KESTRELLE_EXCLUDES(m_mutex);
 
@@ -56,6 +61,8 @@ private:
     Base::Mutex m_mutex;
     Base::WaitCondition m_terminated;
     bool m_running KESTRELLE_GUARDED_BY(m_mutex) = true;
+    bool m_plugInReturned KESTRELLE_GUARDED_BY(m_mutex) = false;
+    std::thread::id m_runThread KESTRELLE_GUARDED_BY(m_mutex);
 };
 
 }  // namespace Kestrelle

@@ -56,6 +56,9 @@ public:
                 std::this_thread::get_id() != m_testThread;
         }
         m_changed.notify_all();
+        if (event.getType() == ExporterOperationEvent::Completed) {
+            std::this_thread::sleep_for(m_lingerOnCompleted);
+        }
         if (m_throwOn == event.getType()) {
             throw Base::Exception(L"The listener broke");
         }
@@ -81,6 +84,7 @@ public:
 
     // Set before the export starts.
     int m_throwOn = -1;
+    std::chrono::milliseconds m_lingerOnCompleted{0};
 
 private:
     const std::string m_name;
@@ -320,6 +324,20 @@ TEST_F(ExportTest, AnExportThatThrowsEndsAsAFailedOne)
     EXPECT_TRUE(m_session->initiateExport(L"Alpha", L"/exports", nullptr));
     m_session->waitForExporterTermination(L"Alpha");
     EXPECT_THAT(m_listener.getEvents(), ElementsAre("Initiated", "Completed false", "Initiated", "Completed true"));
+}
+
+// A listener that starts the next export as soon as it hears of the end (on another thread, while
+// the ended export's thread still returns from announcing it) is not refused.
+TEST_F(ExportTest, TheNextExportStartsAsSoonAsTheEndIsAnnounced)
+{
+    m_listener.m_lingerOnCompleted = std::chrono::milliseconds(300);
+    m_session->registerListener(&m_listener);
+    ASSERT_TRUE(m_session->initiateExport(L"Alpha", L"/exports", nullptr));
+    ASSERT_TRUE(m_listener.waitForEvents(2));
+    EXPECT_TRUE(m_session->initiateExport(L"Alpha", L"/exports", nullptr));
+    m_session->waitForExporterTermination(L"Alpha");
+    ASSERT_TRUE(m_listener.waitForEvents(4));
+    EXPECT_THAT(m_listener.getEvents(), ElementsAre("Initiated", "Completed true", "Initiated", "Completed true"));
 }
 
 // A listener that throws is logged; the export still ends with its result announced.
