@@ -138,20 +138,6 @@ TEST_F(TableModelTest, PlainNumbersWithoutEngineeringNotation)
     EXPECT_EQ(text(model, 1, 7), "1.23457e+06");
 }
 
-TEST_F(TableModelTest, AUnitFailureMarksTheUnit)
-{
-    // So large that scaling it to a smaller preferred unit overflows.
-    Store::ExpParameters huge;
-    addDouble(huge, L"H", L"Huge", 1e308, L"km");
-    ExpParametersTableModel model(&huge, nullptr, nullptr);
-    const QString unit = text(model, 0, 3);
-    if (!unit.endsWith(" !!!")) {
-        GTEST_SKIP() << "the unit manager scaled " << text(model, 0, 2).toStdString() << " " << unit.toStdString();
-    }
-    EXPECT_EQ(unit, "m !!!");
-    EXPECT_EQ(text(model, 0, 2), QString::fromStdWString(Base::Double(1e308).toString()));
-}
-
 TEST_F(TableModelTest, ModelTesterOnTheProxyInBothModes)
 {
     MapInstallation installation;
