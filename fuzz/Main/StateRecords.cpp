@@ -4,11 +4,12 @@
 // cannot hold.
 //
 // Input: byte 0 names the reader (0: the multi-column sort proxy's record, 1: the result-set proxy's,
-// 2: the result-set table view's); the rest is the record.
+// 2: the result-set table view's, 3: the experiment-parameter table view's); the rest is the record.
 // Each reader has a function of its own in the table below; a new reader takes the next number.
 #include "FuzzSupport.h"
 
 #include "Main/ResultBrowser/ExpResultsSortFilterProxyModel.h"
+#include "Main/Parameters/ExpParametersTableView.h"
 #include "Main/ResultBrowser/ExpResultsTableView.h"
 #include "Main/Views/MultiSortFilterProxyModel.h"
 
@@ -136,8 +137,35 @@ void readResultSetViewState(const QByteArray& record)
     checkAt(view.restoreState(before), __LINE__);
 }
 
+// The experiment-parameter table view (record 229) over a table of the parameter model's nine
+// columns; a record read before the table has columns waits for its first model.
+void readParameterViewState(const QByteArray& record)
+{
+    makeApplication();
+    QStandardItemModel table(3, 9);
+    {
+        Main::ExpParametersTableView early;
+        early.restoreState(record);
+        early.setModel(&table);
+        checkAt(early.horizontalHeader()->count() == 9, __LINE__);
+    }
+    Main::ExpParametersTableView view;
+    view.setModel(&table);
+    const QByteArray before = view.saveState();
+    if (!view.restoreState(record)) {
+        checkAt(view.saveState() == before, __LINE__);
+        return;
+    }
+    checkAt(view.horizontalHeader()->count() == 9, __LINE__);
+    const QByteArray saved = view.saveState();
+    checkAt(saved.left(8) == QByteArray::fromHex("000000E500000001"), __LINE__);
+    checkAt(view.restoreState(saved), __LINE__);
+    checkAt(view.restoreState(before), __LINE__);
+}
+
 using Reader = void (*)(const QByteArray& record);
-const std::vector<Reader> stateReaders{readSortProxyState, readResultSetProxyState, readResultSetViewState};
+const std::vector<Reader> stateReaders{readSortProxyState, readResultSetProxyState, readResultSetViewState,
+                                       readParameterViewState};
 
 }  // namespace
 
