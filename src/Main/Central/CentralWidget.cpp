@@ -57,8 +57,11 @@ void traceDecision(int code)
 // The previewer a bus message names by its first id, or null.
 Previewer* findMessagePreviewer(const Base::Message& message)
 {
-    const Base::Value* value = message.getProperty(L"Previewer");
-    if (value == nullptr) {
+    // A message without the property is ignored (asking for it would throw at the sender).
+    const Base::Message::PropertyMap properties = message.getProperties();
+    const auto found = properties.find(L"Previewer");
+    const Base::Value* value = found != properties.end() ? found->second : nullptr;
+    if (value == nullptr || value->getTypeCode() != Base::ValueString) {
         return nullptr;
     }
     const std::wstring text = value->toString();
@@ -117,8 +120,15 @@ CentralWidget::CentralWidget(QWidget* parent) : QWidget(parent), inboxListener(t
 
 CentralWidget::~CentralWidget()
 {
-    // The inbox goes first: no message reaches a half-destroyed strip.
+    // The inbox goes first: no message reaches a half-destroyed strip; nor do the focus changes and
+    // arrow signals that the destruction of the children sets off.
     delete inbox;
+    disconnect(qApp, nullptr, this, nullptr);
+    leftArrow->disconnect(this);
+    rightArrow->disconnect(this);
+    for (PreviewSlot* slot : stripSlots) {
+        slot->disconnect(this);
+    }
     releaseScrollMachine();
     const QVector<PreviewSlot*> gone = std::exchange(stripSlots, {});
     qDeleteAll(gone);
@@ -824,6 +834,13 @@ void CentralWidget::onExpResultBrickletBeginRemove(const Store::BrickletDescript
             }
         }
     }
+    // The previewers of the bricklet that no slot shows any more go with it: none keeps a bricklet
+    // the store is about to free.
+    QVector<QVector<int>> idLists;
+    for (PreviewSlot* slot : stripSlots) {
+        idLists.push_back(slot->getPreviewerIds());
+    }
+    manager.removeUnusedPreviewers(idLists);
     stripeOffset = 0;
 }
 

@@ -4,12 +4,16 @@
 #include "Main/Bridge/ExpResultsListener.h"
 #include "Main/Central/Distributor.h"
 #include "Main/Central/PreviewStripInterfaces.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 
 #include <QList>
 #include <QPointer>
 #include <QStateMachine>
 #include <QVector>
 #include <QWidget>
+
+// The strip's signals carry bricklets, also through queued connections.
+Q_DECLARE_METATYPE(const Store::BrickletDescriptor*)
 
 // qobject_cast finds the strip's bases under their names.
 Q_DECLARE_INTERFACE(Main::ExpResultsListenerImpl, "ExpResultsListenerImpl")
@@ -18,9 +22,6 @@ class QAction;
 
 namespace Base {
 class Message;
-}
-namespace Store {
-class BrickletDescriptor;
 }
 
 namespace Main {

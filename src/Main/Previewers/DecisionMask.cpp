@@ -35,7 +35,7 @@ int DecisionMask::countAllowed() const
 int DecisionMask::getDecision() const
 {
     const int count = countAllowed();
-    if (!shown || count == 0 || maskArea.height() <= 0 || !maskArea.contains(lastPosition)) {
+    if (count == 0 || maskArea.height() <= 0 || !maskArea.contains(lastPosition)) {
         return 0;
     }
     const int band = (lastPosition.y() - maskArea.top()) * count / maskArea.height();

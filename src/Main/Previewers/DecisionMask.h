@@ -10,7 +10,7 @@ namespace Main {
 
 // The choices a slot offers for what is dragged over it: "Merge" 1, "Replace" 2, "Insert right" 4.
 // The allowed choices share the slot's height in equal bands, in that order; the band under the
-// position is the choice.
+// position is the choice. Hiding keeps the last choice: a drop hides the mask before it asks.
 class DecisionMask {
 public:
     enum Choice { Merge = 1, Replace = 2, InsertRight = 4 };

@@ -44,7 +44,7 @@ public:
     QString getDisplayString() const;
 
     // Given by the preview manager; the ids are not empty.
-    void setIds(const QVector<int>& newIds);
+    virtual void setIds(const QVector<int>& newIds);
 
     // Paints what is shown under the id into the slot's rectangle.
     virtual void paint(QPainter* painter, int id, const QRect& target);
