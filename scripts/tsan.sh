@@ -34,6 +34,7 @@ threaded_areas=(
     Thumbnails    # the bricklet data provider's thread and processor lane, results queued to the GUI thread
     Server        # the command server's pool thread, its peers and a stop from another thread
     Bridge        # result-store events queued from the store's threads to the GUI thread, announcements waited for
+    Central       # the preview strip following bricklets removed on the store's threads through the bridge
 )
 
 build_dir="$KESTRELLE_ROOT/build-tsan"

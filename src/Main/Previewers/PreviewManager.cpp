@@ -92,9 +92,9 @@ void PreviewManager::addPendingBricklet(const Store::BrickletDescriptor* brickle
 {
     Base::MutexLocker lock(mutex);
     if (remove) {
-        pendingBricklets.removeAll(bricklet);
-    } else if (bricklet != nullptr && !pendingBricklets.contains(bricklet)) {
-        pendingBricklets.push_back(bricklet);
+        pendingBricklets.remove(bricklet);
+    } else if (bricklet != nullptr) {
+        pendingBricklets.insert(bricklet);
     }
 }
 
@@ -107,7 +107,7 @@ void PreviewManager::clearPendingBricklets()
 QVector<const Store::BrickletDescriptor*> PreviewManager::getPendingBricklets() const
 {
     Base::MutexLocker lock(mutex);
-    return pendingBricklets;
+    return QVector<const Store::BrickletDescriptor*>(pendingBricklets.begin(), pendingBricklets.end());
 }
 
 void PreviewManager::requestUpdatePreviewSlots(const Previewer* previewer)

@@ -3,6 +3,7 @@
 
 #include "Base/Threads/Mutex.h"
 
+#include <QSet>
 #include <QVector>
 
 class QAbstractItemModel;
@@ -60,7 +61,8 @@ private:
     QVector<Previewer*> previewers;
     int lastId = -1;
     mutable Base::Mutex mutex{true};
-    QVector<const Store::BrickletDescriptor*> pendingBricklets;
+    // Looked up on every bricklet the store adds or removes: a set.
+    QSet<const Store::BrickletDescriptor*> pendingBricklets;
     Base::Outbox* outbox;
 };
 
