@@ -28,11 +28,11 @@ public:
         return previewer;
     }
 
-    void setIds(const QVector<int>& ids) override
+    void setIds(const QVector<int>& newIds) override
     {
-        Main::Previewer::setIds(ids);
-        for (int i = 0; i < ids.size() && i < m_values.size(); ++i) {
-            setData(ids[i], m_values[i]);
+        Main::Previewer::setIds(newIds);
+        for (int i = 0; i < newIds.size() && i < m_values.size(); ++i) {
+            setData(newIds[i], m_values[i]);
         }
     }
 

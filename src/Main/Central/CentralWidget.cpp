@@ -1015,9 +1015,9 @@ void CentralWidget::dragEnterEvent(QDragEnterEvent* event)
     const QPoint position = event->pos();
     PreviewSlot* under = slotAt(position);
     freePlaces = PreviewSlot::getMaxPreviewerCount() - (under != nullptr ? under->getPreviewerIds().size() : 0);
-    const QMimeData* data = event->mimeData();
+    const QMimeData* mime = event->mimeData();
     PreviewManager& manager = PreviewManager::getInstance();
-    if (const auto id = PreviewMimeData::findId(data, PreviewMimeData::PreviewerFormat)) {
+    if (const auto id = PreviewMimeData::findId(mime, PreviewMimeData::PreviewerFormat)) {
         Previewer* previewer = fitsId(*id) ? manager.findPreviewer(static_cast<int>(*id)) : nullptr;
         if (previewer != nullptr) {
             draggedPlaceCount = previewer->getPlaceCount();
@@ -1031,14 +1031,14 @@ void CentralWidget::dragEnterEvent(QDragEnterEvent* event)
     }
     const bool beyondEnd = (source == stripSlots.front() && position.x() < slotRect(0).left())
         || (source == stripSlots.back() && position.x() > slotRect(stripSlots.size() - 1).right());
-    if (const auto number = PreviewMimeData::findId(data, PreviewMimeData::SlotFormat)) {
+    if (const auto number = PreviewMimeData::findId(mime, PreviewMimeData::SlotFormat)) {
         if (findSlotByNumber(*number) == source && !beyondEnd) {
             draggedPlaceCount = source->getPreviewerIds().size();
             event->acceptProposedAction();
         }
         return;
     }
-    if (const auto tab = PreviewMimeData::findId(data, PreviewMimeData::TabFormat)) {
+    if (const auto tab = PreviewMimeData::findId(mime, PreviewMimeData::TabFormat)) {
         if (!fitsId(*tab) || !source->getPreviewerIds().contains(static_cast<int>(*tab))) {
             return;
         }
@@ -1088,9 +1088,9 @@ void CentralWidget::dropEvent(QDropEvent* event)
     hideDecisionMasks();
     event->acceptProposedAction();
     const QPoint position = event->pos();
-    const QMimeData* data = event->mimeData();
+    const QMimeData* mime = event->mimeData();
     PreviewManager& manager = PreviewManager::getInstance();
-    if (const auto id = PreviewMimeData::findId(data, PreviewMimeData::PreviewerFormat)) {
+    if (const auto id = PreviewMimeData::findId(mime, PreviewMimeData::PreviewerFormat)) {
         Previewer* previewer = fitsId(*id) ? manager.findPreviewer(static_cast<int>(*id)) : nullptr;
         if (previewer != nullptr) {
             insertPreviewer(previewer, position);
@@ -1102,14 +1102,14 @@ void CentralWidget::dropEvent(QDropEvent* event)
     if (source == nullptr || !stripSlots.contains(source) || under == source) {
         return;
     }
-    if (const auto number = PreviewMimeData::findId(data, PreviewMimeData::SlotFormat)) {
+    if (const auto number = PreviewMimeData::findId(mime, PreviewMimeData::SlotFormat)) {
         if (findSlotByNumber(*number) == source && dropSlot(source, position) != 0) {
             removeSlot(source);
             slot_sendPreviewedBricklets();
         }
         return;
     }
-    const auto tab = PreviewMimeData::findId(data, PreviewMimeData::TabFormat);
+    const auto tab = PreviewMimeData::findId(mime, PreviewMimeData::TabFormat);
     if (!tab || !fitsId(*tab) || !source->getPreviewerIds().contains(static_cast<int>(*tab))) {
         return;
     }

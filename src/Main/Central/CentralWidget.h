@@ -160,7 +160,7 @@ private:
     // The inbox's callbacks: ask the slots showing a previewer to repaint or rebuild their sheet.
     class InboxListener {
     public:
-        explicit InboxListener(CentralWidget* widget) : widget(widget) { }
+        explicit InboxListener(CentralWidget* owner) : widget(owner) { }
         void onUpdatePreviewSlotsRequested(const Base::String& type, const Base::Message& message);
         void onUpdatePropertySheetRequested(const Base::String& type, const Base::Message& message);
         void notifyPreviewSlots(const Previewer* previewer, int mode);
