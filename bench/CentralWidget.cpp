@@ -120,11 +120,15 @@ Run loadAndRemove(bool withStrip)
         strip = std::make_unique<Main::CentralWidget>();
         strip->resize(2000, 150);
         strip->show();
+        // The first painting (fonts, the offscreen surface) is not the strip's to answer for.
+        QApplication::processEvents();
     }
     GapWatch gaps;
     Store::LoadManager& loads = Store::LoadManager::getInstance();
     loads.startLoadDirectory(Base::String(folder(), false), false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The load is reported as running once it has begun: the GUI thread serves events meanwhile.
+    const auto begun = Clock::now() + std::chrono::milliseconds(100);
+    serveUntil([&begun] { return Clock::now() > begun; });
     if (!serveUntil([&loads] { return !loads.isLoading(); })) {
         return run;
     }
