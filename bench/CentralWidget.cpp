@@ -136,7 +136,8 @@ Run loadAndRemove(bool withStrip)
     std::vector<Store::BrickletDescriptor*> bricklets;
     Store::BrickletDescriptor* bricklet = nullptr;
     void* context = nullptr;
-    for (bool more = results.findFirstBricklet(&context, nullptr, &bricklet); more && bricklet != nullptr;
+    // The first 20 only: a walk over the whole folder would hold the GUI thread beside the strip.
+    for (bool more = results.findFirstBricklet(&context, nullptr, &bricklet); more && bricklet != nullptr && bricklets.size() < 20;
          more = results.findNextBricklet(context, &bricklet)) {
         bricklets.push_back(bricklet);
     }
@@ -147,7 +148,7 @@ Run loadAndRemove(bool withStrip)
     if (strip) {
         Main::PreviewManager& manager = Main::PreviewManager::getInstance();
         for (int i = 0; i < 20; ++i) {
-            auto* previewer = new Main::Previewer(bricklets[static_cast<size_t>(i) * bricklets.size() / 20], 1);
+            auto* previewer = new Main::Previewer(bricklets[static_cast<size_t>(i) % bricklets.size()], 1);
             manager.addPreviewer(previewer);
             strip->insertPreviewer(previewer, QPoint());
         }
@@ -164,7 +165,7 @@ Run loadAndRemove(bool withStrip)
     remover.join();
     run.removalSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     QApplication::processEvents();
-    run.removed = static_cast<int>(bricklets.size());
+    run.removed = brickletCount();
     run.longestGapMs = gaps.getLongest();
     run.ok = run.ok && (!strip || strip->getPreviewSlots().isEmpty());
     strip.reset();
