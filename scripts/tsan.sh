@@ -35,6 +35,7 @@ threaded_areas=(
     Gui           # the icon provider: thumbnails made on the bricklet data provider's threads
     Server        # the command server's pool thread, its peers and a stop from another thread
     Bridge        # result-store events queued from the store's threads to the GUI thread, announcements waited for
+    Central       # the preview strip following bricklets removed on the store's threads through the bridge
 )
 
 build_dir="$KESTRELLE_ROOT/build-tsan"

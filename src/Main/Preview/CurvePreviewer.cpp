@@ -2,7 +2,10 @@
 
 namespace Main {
 
-CurvePreviewer::CurvePreviewer(QObject* parent) : Previewer(parent) { }
+CurvePreviewer::CurvePreviewer(const Store::BrickletDescriptor* descriptor, int placeCount)
+    : Previewer(descriptor, placeCount)
+{
+}
 
 CurvePreviewer::~CurvePreviewer() = default;
 

@@ -1,7 +1,7 @@
 #ifndef MAIN_PREVIEW_CURVEPREVIEWER_H
 #define MAIN_PREVIEW_CURVEPREVIEWER_H
 
-#include "Main/Preview/Previewer.h"
+#include "Main/Previewers/Previewer.h"
 
 namespace Main {
 
@@ -10,7 +10,7 @@ class CurvePreviewer : public Previewer {
     Q_OBJECT
 
 public:
-    explicit CurvePreviewer(QObject* parent = nullptr);
+    explicit CurvePreviewer(const Store::BrickletDescriptor* descriptor = nullptr, int placeCount = 1);
     ~CurvePreviewer() override;
 
     // Rebuilds the axis scales after a change between linear and logarithmic values.

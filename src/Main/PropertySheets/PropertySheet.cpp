@@ -2,8 +2,8 @@
 
 #include "Main/Preview/CurvePreviewer.h"
 #include "Main/Preview/PreviewProperties.h"
-#include "Main/Preview/PreviewSlot.h"
-#include "Main/Preview/Previewer.h"
+#include "Main/Previewers/PreviewSlot.h"
+#include "Main/Previewers/Previewer.h"
 #include "Main/PropertySheets/PropertySheetAnimation.h"
 
 #include <QBrush>

@@ -1,6 +1,6 @@
 #include "Main/PropertySheets/PropertySheetAnimation.h"
 
-#include "Main/Preview/PreviewerStateMachine.h"
+#include "Main/Previewers/PreviewerStates.h"
 #include "Main/PropertySheets/PropertyAnimationInterface.h"
 
 #include <QEasingCurve>

@@ -1,6 +1,7 @@
 #include "Main/ResultBrowser/ResultSetWindow.h"
 
 #include "Main/Application/Application.h"
+#include "Main/Central/CentralWidget.h"
 #include "Main/ResultBrowser/ExpResultsSortFilterProxyModel.h"
 #include "Main/ResultBrowser/ExpResultsTableModel.h"
 #include "Main/ResultBrowser/ExpResultsTableView.h"
@@ -35,7 +36,10 @@ ResultSetWindow::ResultSetWindow(QWidget* parent)
     statusLine->addWidget(m_loadState);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 2);
+    m_strip = new CentralWidget(this);
+    m_strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     layout->addWidget(m_view, 1);
+    layout->addWidget(m_strip);
     layout->addLayout(statusLine);
 
     connect(m_model, &ExpResultsTableModel::rowCountChanged, m_statistics, &LoadStatisticsControl::setCntResultSets);

@@ -7,6 +7,7 @@ class QItemSelectionModel;
 
 namespace Main {
 
+class CentralWidget;
 class ExpResultsSortFilterProxyModel;
 class ExpResultsTableModel;
 class ExpResultsTableView;
@@ -25,6 +26,7 @@ public:
     ExpResultsTableView* getView() const { return m_view; }
     LoadStatisticsControl* getStatistics() const { return m_statistics; }
     LoadStateControl* getLoadState() const { return m_loadState; }
+    CentralWidget* getStrip() const { return m_strip; }
 
 private:
     ExpResultsTableModel* m_model;
@@ -33,6 +35,8 @@ private:
     ExpResultsTableView* m_view;
     LoadStateControl* m_loadState;
     LoadStatisticsControl* m_statistics;
+    // The preview strip below the table, as the main window's central widget will hold it.
+    CentralWidget* m_strip;
 };
 
 }  // namespace Main

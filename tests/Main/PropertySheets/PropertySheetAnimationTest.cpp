@@ -1,4 +1,4 @@
-#include "Main/Preview/PreviewerStateMachine.h"
+#include "Main/Previewers/PreviewerStates.h"
 #include "Main/PropertySheets/PropertySheetAnimation.h"
 
 #include "Main/PropertySheets/SheetFixtures.h"

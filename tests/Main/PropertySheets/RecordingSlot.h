@@ -1,7 +1,7 @@
 #ifndef TESTS_MAIN_PROPERTYSHEETS_RECORDINGSLOT_H
 #define TESTS_MAIN_PROPERTYSHEETS_RECORDINGSLOT_H
 
-#include "Main/Preview/PreviewSlot.h"
+#include "Main/Previewers/PreviewSlot.h"
 
 #include <functional>
 #include <vector>

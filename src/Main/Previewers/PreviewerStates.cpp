@@ -1,4 +1,4 @@
-#include "Main/Preview/PreviewerStateMachine.h"
+#include "Main/Previewers/PreviewerStates.h"
 
 #include <QStateMachine>
 
@@ -86,8 +86,9 @@ bool PreviewerEnterEventTransition::eventTest(QEvent* event)
     return wrapped != nullptr && wrapped->type() == QEvent::Enter && QEventTransition::eventTest(event);
 }
 
-PreviewerAnimation::PreviewerAnimation(QObject* target, const QByteArray& propertyName, const QString& animationName)
-    : QPropertyAnimation(target, propertyName),
+PreviewerAnimation::PreviewerAnimation(QObject* target, const QByteArray& propertyName, const QString& animationName,
+                                       QObject* parent)
+    : QPropertyAnimation(target, propertyName, parent),
       name(animationName),
       stateTexts({QStringLiteral("Stopped"), QStringLiteral("Paused"), QStringLiteral("Running")})
 {

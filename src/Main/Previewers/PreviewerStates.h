@@ -1,7 +1,7 @@
-#ifndef MAIN_PREVIEW_PREVIEWERSTATEMACHINE_H
-#define MAIN_PREVIEW_PREVIEWERSTATEMACHINE_H
+#ifndef MAIN_PREVIEWERS_PREVIEWERSTATES_H
+#define MAIN_PREVIEWERS_PREVIEWERSTATES_H
 
-// Named states, transitions and property animations of the previews' and sheets' state machines.
+// Named states, transitions and property animations of the strip's and the sheets' state machines.
 // Each keeps its name (also as its object name) and has slots for its own signals, so that a trace
 // can be hooked in one place.
 
@@ -108,7 +108,9 @@ class PreviewerAnimation : public QPropertyAnimation {
     Q_OBJECT
 
 public:
-    PreviewerAnimation(QObject* target, const QByteArray& propertyName, const QString& name);
+    // Owned by its parent, or by the group or state it is added to.
+    PreviewerAnimation(QObject* target, const QByteArray& propertyName, const QString& name,
+                       QObject* parent = nullptr);
     ~PreviewerAnimation() override;
     const QString& getName() const { return name; }
     // "Stopped", "Paused" or "Running".

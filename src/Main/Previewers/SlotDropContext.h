@@ -1,0 +1,35 @@
+#ifndef MAIN_PREVIEWERS_SLOTDROPCONTEXT_H
+#define MAIN_PREVIEWERS_SLOTDROPCONTEXT_H
+
+#include <QPoint>
+#include <QVector>
+
+namespace Main {
+
+class AdoptPreviewObjectInterface;
+class PreviewSlot;
+
+// Where something dropped on (or handed to) the strip goes.
+class SlotDropContext {
+public:
+    enum Decision { None = 0, Add = 1, Replace = 2, Insert = 4, Join = 8, Prepend = 16 };
+
+    SlotDropContext(AdoptPreviewObjectInterface* strip, const QPoint& position, bool previewerDrop,
+                    const QVector<PreviewSlot*>& dropSlots);
+
+    // The decision code; `target` becomes the slot it applies to (null for Join and Prepend).
+    int decide(PreviewSlot*& target) const;
+
+    AdoptPreviewObjectInterface* getStrip() const { return strip; }
+    bool isPreviewerDrop() const { return previewerDrop; }
+
+private:
+    AdoptPreviewObjectInterface* strip;
+    QPoint position;
+    bool previewerDrop;
+    QVector<PreviewSlot*> dropSlots;
+};
+
+}  // namespace Main
+
+#endif
