@@ -72,9 +72,9 @@ void FilterParameterInfoList::fillFromParameters(const ParameterMap* map, const 
         return;
     }
     for (int i = 0; i < map->getCount(); ++i) {
-        for (const ParameterReference& reference : *map->getReferences(i)) {
-            const Base::String element = toBaseString(reference.first);
-            const Base::String pattern = toBaseString(reference.second);
+        for (const ParameterReference& mapReference : *map->getReferences(i)) {
+            const Base::String element = toBaseString(mapReference.first);
+            const Base::String pattern = toBaseString(mapReference.second);
             std::vector<const Store::ExpParameter*> found;
             if (axisParameters != nullptr) {
                 found = axisParameters->getParameters(element, pattern, -1);
@@ -86,14 +86,14 @@ void FilterParameterInfoList::fillFromParameters(const ParameterMap* map, const 
             if (found.empty()) {
                 continue;
             }
-            if (reference.second == QLatin1String("*")) {
+            if (mapReference.second == QLatin1String("*")) {
                 for (const Store::ExpParameter* parameter : found) {
-                    append(FilterParameterInfo(map->getEntry(i), reference.first, toQString(parameter->getName()),
+                    append(FilterParameterInfo(map->getEntry(i), mapReference.first, toQString(parameter->getName()),
                                                parameter));
                 }
                 continue;
             }
-            append(FilterParameterInfo(map->getEntry(i), reference.first, toQString(found.front()->getName()),
+            append(FilterParameterInfo(map->getEntry(i), mapReference.first, toQString(found.front()->getName()),
                                        found.front()));
             break;
         }

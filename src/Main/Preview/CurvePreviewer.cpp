@@ -2,8 +2,8 @@
 
 namespace Main {
 
-CurvePreviewer::CurvePreviewer(const Store::BrickletDescriptor* descriptor, int placeCount)
-    : Previewer(descriptor, placeCount)
+CurvePreviewer::CurvePreviewer(const Store::BrickletDescriptor* brickletDescriptor, int places)
+    : Previewer(brickletDescriptor, places)
 {
 }
 

@@ -10,7 +10,7 @@ class CurvePreviewer : public Previewer {
     Q_OBJECT
 
 public:
-    explicit CurvePreviewer(const Store::BrickletDescriptor* descriptor = nullptr, int placeCount = 1);
+    explicit CurvePreviewer(const Store::BrickletDescriptor* brickletDescriptor = nullptr, int places = 1);
     ~CurvePreviewer() override;
 
     // Rebuilds the axis scales after a change between linear and logarithmic values.

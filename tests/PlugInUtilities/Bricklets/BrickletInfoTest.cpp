@@ -302,8 +302,8 @@ TEST(BrickletInfoTest, TechniqueTests)
 
 TEST(BrickletInfoTest, KindTests)
 {
-    using Test = bool (BrickletInfo::*)() const;
-    const std::vector<std::pair<Test, int>> kinds = {
+    using KindTest = bool (BrickletInfo::*)() const;
+    const std::vector<std::pair<KindTest, int>> kinds = {
         {&BrickletInfo::isSpmSpectroscopy, 1},    {&BrickletInfo::isAtomManipulation, 2},
         {&BrickletInfo::is2DSpm, 4},              {&BrickletInfo::isPathSpectroscopy, 5},
         {&BrickletInfo::isESpRegion, 6},          {&BrickletInfo::isVolumeCits, 7},
