@@ -55,29 +55,13 @@ QString ExpParametersTableView::settingsKey() const
 
 QByteArray ExpParametersTableView::saveState() const
 {
-    QByteArray state;
-    QDataStream out(&state, QIODevice::WriteOnly);
-    ViewState::prepare(out);
-    out << stateMarker << stateVersion << horizontalHeader()->saveState();
-    return state;
+    return ViewState::writeHeaderRecord(stateMarker, stateVersion, *horizontalHeader());
 }
 
 bool ExpParametersTableView::restoreState(const QByteArray& state)
 {
-    if (state.isEmpty()) {
-        return false;
-    }
-    QDataStream in(state);
-    ViewState::prepare(in);
-    qint32 marker = 0;
-    qint32 version = 0;
-    in >> marker >> version;
-    if (in.status() != QDataStream::Ok || marker != stateMarker || version != stateVersion) {
-        return false;
-    }
     QByteArray headerState;
-    in >> headerState;
-    if (in.status() != QDataStream::Ok || !ViewState::isHeaderStateSound(headerState, Qt::Horizontal)) {
+    if (!ViewState::readHeaderRecord(state, stateMarker, stateVersion, headerState)) {
         return false;
     }
     if (horizontalHeader()->count() == 0) {

@@ -14,8 +14,8 @@ class ExpParametersTableView : public QTableView {
     Q_OBJECT
 
 public:
-    static const qint32 stateMarker = 229;
-    static const qint32 stateVersion = 1;
+    static const quint32 stateMarker = 229;
+    static const quint32 stateVersion = 1;
 
     explicit ExpParametersTableView(QWidget* parent = nullptr);
     ~ExpParametersTableView() override;

@@ -37,28 +37,21 @@ QString ExpResultsSortFilterProxyModel::settingsKey() const
 
 QByteArray ExpResultsSortFilterProxyModel::saveState() const
 {
-    QByteArray state;
-    QDataStream out(&state, QIODevice::WriteOnly);
+    QByteArray state = ViewState::writeRecordStart(stateMarker, stateVersion);
+    QDataStream out(&state, QIODevice::Append);
     ViewState::prepare(out);
-    out << stateMarker << stateVersion << static_cast<qint16>(sortColumn()) << static_cast<qint16>(sortOrder());
+    out << static_cast<qint16>(sortColumn()) << static_cast<qint16>(sortOrder());
     return state;
 }
 
 bool ExpResultsSortFilterProxyModel::restoreState(const QByteArray& state)
 {
     QDataStream in(state);
-    ViewState::prepare(in);
-    if (in.atEnd()) {
+    if (!ViewState::readRecordStart(in, stateMarker, stateVersion)) {
         return false;
     }
-    quint32 marker = 0;
-    quint32 version = 0;
     qint16 column = 0;
     qint16 order = 0;
-    in >> marker >> version;
-    if (in.status() != QDataStream::Ok || marker != stateMarker || version != stateVersion) {
-        return false;
-    }
     in >> column >> order;
     // A cut record or one that no proxy writes leaves the sort alone.
     if (in.status() != QDataStream::Ok || column < -1 || (order != Qt::AscendingOrder && order != Qt::DescendingOrder)) {

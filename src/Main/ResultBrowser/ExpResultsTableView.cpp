@@ -267,29 +267,13 @@ QString ExpResultsTableView::settingsKey() const
 
 QByteArray ExpResultsTableView::saveState() const
 {
-    QByteArray state;
-    QDataStream out(&state, QIODevice::WriteOnly);
-    ViewState::prepare(out);
-    out << stateMarker << stateVersion << horizontalHeader()->saveState();
-    return state;
+    return ViewState::writeHeaderRecord(stateMarker, stateVersion, *horizontalHeader());
 }
 
 bool ExpResultsTableView::restoreState(const QByteArray& state)
 {
-    QDataStream in(state);
-    ViewState::prepare(in);
-    if (in.atEnd()) {
-        return false;
-    }
-    quint32 marker = 0;
-    quint32 version = 0;
-    in >> marker >> version;
-    if (in.status() != QDataStream::Ok || marker != stateMarker || version != stateVersion) {
-        return false;
-    }
     QByteArray headerState;
-    in >> headerState;
-    if (in.status() != QDataStream::Ok || !ViewState::isHeaderStateSound(headerState, Qt::Horizontal)) {
+    if (!ViewState::readHeaderRecord(state, stateMarker, stateVersion, headerState)) {
         return false;
     }
     return horizontalHeader()->restoreState(headerState);

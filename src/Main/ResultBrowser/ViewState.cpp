@@ -2,6 +2,8 @@
 
 #include "Main/Application/Application.h"
 
+#include <QHeaderView>
+#include <QIODevice>
 #include <QVector>
 
 namespace Main {
@@ -139,6 +141,46 @@ void write(const QString& key, const QByteArray& state)
     if (Application* application = Application::instance()) {
         application->setSettingsValue(key, state);
     }
+}
+
+QByteArray writeRecordStart(quint32 marker, quint32 version)
+{
+    QByteArray record;
+    QDataStream out(&record, QIODevice::WriteOnly);
+    prepare(out);
+    out << marker << version;
+    return record;
+}
+
+bool readRecordStart(QDataStream& in, quint32 marker, quint32 version)
+{
+    prepare(in);
+    if (in.atEnd()) {
+        return false;
+    }
+    quint32 readMarker = 0;
+    quint32 readVersion = 0;
+    in >> readMarker >> readVersion;
+    return in.status() == QDataStream::Ok && readMarker == marker && readVersion == version;
+}
+
+QByteArray writeHeaderRecord(quint32 marker, quint32 version, const QHeaderView& header)
+{
+    QByteArray record = writeRecordStart(marker, version);
+    QDataStream out(&record, QIODevice::Append);
+    prepare(out);
+    out << header.saveState();
+    return record;
+}
+
+bool readHeaderRecord(const QByteArray& record, quint32 marker, quint32 version, QByteArray& headerState)
+{
+    QDataStream in(record);
+    if (!readRecordStart(in, marker, version)) {
+        return false;
+    }
+    in >> headerState;
+    return in.status() == QDataStream::Ok && isHeaderStateSound(headerState, Qt::Horizontal);
 }
 
 }  // namespace ViewState

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+class QHeaderView;
+
 namespace Main {
 
 // The saved states of views and proxies: a QDataStream of one pinned version, so that the bytes stay
@@ -25,6 +27,16 @@ inline void prepare(QDataStream& stream)
 // another orientation, an order that is neither ascending nor descending, indices that do not map
 // the sections one to one, or a number of sections unlike the number of indices is refused here.
 bool isHeaderStateSound(const QByteArray& state, Qt::Orientation orientation);
+
+// A record's start, marker then version, as every saved state begins.
+QByteArray writeRecordStart(quint32 marker, quint32 version);
+// Reads a record's start; false when the record is cut there or is of another marker or version.
+bool readRecordStart(QDataStream& in, quint32 marker, quint32 version);
+
+// A table view's record: its start, then the state of its horizontal header.
+QByteArray writeHeaderRecord(quint32 marker, quint32 version, const QHeaderView& header);
+// The header state of such a record, or false when the record is not one or the state is not sound.
+bool readHeaderRecord(const QByteArray& record, quint32 marker, quint32 version, QByteArray& headerState);
 
 // The bytes under the key; empty without an application or a saved state.
 QByteArray read(const QString& key);
