@@ -37,10 +37,8 @@ struct ProgramOptions {
     rlim_t openFiles = 0;
 };
 
-// Runs a program (a path, or a name looked up along PATH) with the arguments, in the test's environment
-// changed as the options say, and waits for it.
-inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                             const ProgramOptions& options)
+// The test's environment changed as the options say, one "NAME=value" an entry.
+inline std::vector<std::string> programEnvironment(const ProgramOptions& options)
 {
     const auto& variables = options.variables;
     std::vector<std::string> environment;
@@ -55,18 +53,37 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
     for (const auto& variable : variables) {
         environment.push_back(variable.first + "=" + variable.second);
     }
-    std::vector<char*> envp;
-    for (std::string& text : environment) {
-        envp.push_back(text.data());
+    return environment;
+}
+
+// The null-terminated list of the texts' characters that exec and spawn take; valid while the texts are.
+inline std::vector<char*> execList(std::vector<std::string>& texts)
+{
+    std::vector<char*> list;
+    for (std::string& text : texts) {
+        list.push_back(text.data());
     }
-    envp.push_back(nullptr);
+    list.push_back(nullptr);
+    return list;
+}
+
+// The program followed by its arguments.
+inline std::vector<std::string> commandLine(const std::string& program, const std::vector<std::string>& arguments)
+{
     std::vector<std::string> all{program};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : all) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
+    return all;
+}
+
+// Runs a program (a path, or a name looked up along PATH) with the arguments, in the test's environment
+// changed as the options say, and waits for it.
+inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                             const ProgramOptions& options)
+{
+    std::vector<std::string> environment = programEnvironment(options);
+    std::vector<char*> envp = execList(environment);
+    std::vector<std::string> all = commandLine(program, arguments);
+    std::vector<char*> argv = execList(all);
 
     ProgramRun run;
     int channel[2];

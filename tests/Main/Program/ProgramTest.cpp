@@ -29,28 +29,12 @@ public:
     StartedProgram(const std::string& program, const std::vector<std::string>& arguments,
                    const std::map<std::string, std::string>& variables)
     {
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            const std::string text(*entry);
-            if (variables.count(text.substr(0, text.find('='))) == 0) {
-                environment.push_back(text);
-            }
-        }
-        for (const auto& variable : variables) {
-            environment.push_back(variable.first + "=" + variable.second);
-        }
-        std::vector<char*> envp;
-        for (std::string& text : environment) {
-            envp.push_back(text.data());
-        }
-        envp.push_back(nullptr);
-        std::vector<std::string> all{program};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& argument : all) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
+        ProgramOptions options;
+        options.variables = variables;
+        std::vector<std::string> environment = programEnvironment(options);
+        std::vector<char*> envp = execList(environment);
+        std::vector<std::string> all = commandLine(program, arguments);
+        std::vector<char*> argv = execList(all);
         if (posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
             m_pid = 0;
         }
