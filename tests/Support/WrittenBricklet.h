@@ -6,6 +6,7 @@
 // transfer function, table sets, element and axis parameter sets, and values (possibly fewer than the
 // maximum). A test program that uses it links SampleDataChunks and Store_Kestrelle.
 
+#include "Support/ReadChain.h"
 #include "Support/TemporaryFolder.h"
 
 #include "Base/Core/Exception.h"
@@ -278,35 +279,7 @@ private:
     // Reads the chain as a chain reader of the store does, on a pool thread, and waits for its end.
     void read()
     {
-        class Finished : public Store::ChainReaderListener {
-        public:
-            void chainReaderStateChanged(const Store::ChainReaderStateEvent& event) override
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                finished = finished || event.getState() == Store::ChainReaderStateEvent::crs_Finished;
-                condition.notify_all();
-            }
-            std::mutex mutex;
-            std::condition_variable condition;
-            bool finished = false;
-        };
-        m_result = std::make_unique<Store::ExpResult>(Base::String(m_firstFile, false));
-        const Base::FileSpec spec{Base::String(m_firstFile, false)};
-        Finished finished;
-        {
-            Store::DSPFResultChainReader reader(spec.getPathName(), spec.getFileNameWithoutPath(), {}, m_result.get(),
-                                                false);
-            reader.addListener(finished);
-            if (!reader.startLoading(0)) {
-                throw std::runtime_error("the fixture's chain reader did not start");
-            }
-            std::unique_lock<std::mutex> lock(finished.mutex);
-            if (!finished.condition.wait_for(lock, std::chrono::minutes(2), [&] { return finished.finished; })) {
-                throw std::runtime_error("the fixture's chain reader did not finish");
-            }
-            lock.unlock();
-            reader.waitForEnd();
-        }
+        m_result = readResultChain(m_firstFile);
         void* context = nullptr;
         if (!m_result->findFirstBricklet(&context, nullptr, &m_bricklet)) {
             m_result->findCloseBricklet(&context);

@@ -3,6 +3,7 @@
 #include "Main/Processing/BrickletDataProcessorCreator.h"
 #include "Main/Processing/ImageBrickletDataProcessor.h"
 
+#include "Support/ReadChain.h"
 #include "Support/RunProgram.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/WrittenBricklet.h"
@@ -18,30 +19,8 @@ namespace {
 // Reads one chain as the fixture does (on a pool thread) and hands out its result set.
 std::unique_ptr<Store::ExpResult> readSampleChain(const std::string& firstFile)
 {
-    class Finished : public Store::ChainReaderListener {
-    public:
-        void chainReaderStateChanged(const Store::ChainReaderStateEvent& event) override
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            finished = finished || event.getState() == Store::ChainReaderStateEvent::crs_Finished;
-            condition.notify_all();
-        }
-        std::mutex mutex;
-        std::condition_variable condition;
-        bool finished = false;
-    };
     Store::LoadManager::getInstance().getBrickletReader();
-    auto result = std::make_unique<Store::ExpResult>(Base::String(firstFile, false));
-    const Base::FileSpec spec{Base::String(firstFile, false)};
-    Finished finished;
-    Store::DSPFResultChainReader reader(spec.getPathName(), spec.getFileNameWithoutPath(), {}, result.get(), false);
-    reader.addListener(finished);
-    EXPECT_TRUE(reader.startLoading(0));
-    std::unique_lock<std::mutex> lock(finished.mutex);
-    EXPECT_TRUE(finished.condition.wait_for(lock, std::chrono::minutes(2), [&] { return finished.finished; }));
-    lock.unlock();
-    reader.waitForEnd();
-    return result;
+    return readResultChain(firstFile);
 }
 
 TEST(SampleData, EveryImageAndCurveOfARecordingIsProcessed)

@@ -12,6 +12,7 @@
 #include "Store/Kestrelle/Loading/LoadManager.h"
 #include "Store/Kestrelle/ResultSets/ExpResult.h"
 
+#include "Support/ReadChain.h"
 #include "Support/GuiTestApplication.h"
 #include "Support/LogCapture.h"
 #include "Support/RunProgram.h"
@@ -34,30 +35,8 @@ namespace {
 
 std::unique_ptr<Store::ExpResult> readChain(const std::string& firstFile)
 {
-    class Finished : public Store::ChainReaderListener {
-    public:
-        void chainReaderStateChanged(const Store::ChainReaderStateEvent& event) override
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            finished = finished || event.getState() == Store::ChainReaderStateEvent::crs_Finished;
-            condition.notify_all();
-        }
-        std::mutex mutex;
-        std::condition_variable condition;
-        bool finished = false;
-    };
     Store::LoadManager::getInstance().getBrickletReader();
-    auto result = std::make_unique<Store::ExpResult>(Base::String(firstFile, false));
-    const Base::FileSpec spec{Base::String(firstFile, false)};
-    Finished finished;
-    Store::DSPFResultChainReader reader(spec.getPathName(), spec.getFileNameWithoutPath(), {}, result.get(), false);
-    reader.addListener(finished);
-    EXPECT_TRUE(reader.startLoading(0));
-    std::unique_lock<std::mutex> lock(finished.mutex);
-    EXPECT_TRUE(finished.condition.wait_for(lock, std::chrono::minutes(2), [&] { return finished.finished; }));
-    lock.unlock();
-    reader.waitForEnd();
-    return result;
+    return readResultChain(firstFile);
 }
 
 // The colours of the thumbnail's inner area (inside the frame).
