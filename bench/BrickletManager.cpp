@@ -10,8 +10,8 @@
 // Containers: an image of 256 x 256 pixels, 16 channels and 3 energies (one set with both
 // backgrounds). The floor is a plain copy loop of the raw values; BM_Repeated is an identical second
 // call, which finds its records already built.
-#include "PlugIns/Utilities/ESpData/ESpData.h"
 #include "PlugIns/Utilities/Manager/BrickletManager.h"
+#include "PlugIns/Utilities/ESpData/ESpData.h"
 
 #include "Support/FakeSession.h"
 
@@ -227,12 +227,8 @@ enum Operation { Demultiplex = 0, Sum = 1, Prepare = 2 };
 void apply(Image& image, int operation, int variant)
 {
     switch (operation) {
-    case Demultiplex:
-        image.data.demultiplex(variant % 16, true);
-        break;
-    case Sum:
-        image.data.sumSelectedChannels(std::vector<bool>(16, variant % 2 == 0));
-        break;
+    case Demultiplex: image.data.demultiplex(variant % 16, true); break;
+    case Sum: image.data.sumSelectedChannels(std::vector<bool>(16, variant % 2 == 0)); break;
     default:
         // Another request in between, so that every call rebuilds.
         image.data.demultiplex(0, variant % 2 == 0);
@@ -248,7 +244,8 @@ void BM_Container(benchmark::State& state)
     for (auto _ : state) {
         apply(image, static_cast<int>(state.range(0)), ++variant);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.raw.size() * sizeof(double)));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(image.raw.size() * sizeof(double)));
 }
 
 void BM_Repeated(benchmark::State& state)
@@ -271,7 +268,8 @@ void BM_CopyFloor(benchmark::State& state)
         benchmark::DoNotOptimize(copy.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.raw.size() * sizeof(double)));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(image.raw.size() * sizeof(double)));
 }
 
 BENCHMARK(BM_Container)->Arg(Demultiplex)->Arg(Sum)->Arg(Prepare)->Unit(benchmark::kMillisecond);

@@ -61,8 +61,9 @@ const std::string& folder()
 {
     static const std::string made = [] {
         const std::string path = sandbox.root + "/strip";
-        if (!Bench::runSiblingProgram("sampledata", {"--chains", "1", "--kinds", "curves", "--bricklets",
-                                                     std::to_string(brickletCount()), path})) {
+        if (!Bench::runSiblingProgram(
+                "sampledata",
+                {"--chains", "1", "--kinds", "curves", "--bricklets", std::to_string(brickletCount()), path})) {
             return std::string();
         }
         return path;
@@ -76,9 +77,7 @@ public:
     GapWatch()
     {
         m_clock.start();
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_clock.restart());
-        });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
         m_timer.start(5);
     }
     qint64 getLongest() const { return m_longest; }
@@ -137,8 +136,8 @@ Run loadAndRemove(bool withStrip)
     Store::BrickletDescriptor* bricklet = nullptr;
     void* context = nullptr;
     // The first 20 only: a walk over the whole folder would hold the GUI thread beside the strip.
-    for (bool more = results.findFirstBricklet(&context, nullptr, &bricklet); more && bricklet != nullptr && bricklets.size() < 20;
-         more = results.findNextBricklet(context, &bricklet)) {
+    for (bool more = results.findFirstBricklet(&context, nullptr, &bricklet);
+         more && bricklet != nullptr && bricklets.size() < 20; more = results.findNextBricklet(context, &bricklet)) {
         bricklets.push_back(bricklet);
     }
     results.findCloseBricklet(&context);

@@ -163,7 +163,9 @@ double longestTimerGap(const std::function<bool()>& done)
 }
 
 // Qt's offscreen platform warns at every change of a shown window's opacity.
-void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) { }
+void quietMessages(QtMsgType, const QMessageLogContext&, const QString&)
+{
+}
 
 void SheetCycle(benchmark::State& state)
 {
@@ -181,8 +183,7 @@ void SheetCycle(benchmark::State& state)
         longestGap = std::max(longestGap, longestTimerGap([&] { return !sheet.isExpanded(); }));
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(60, 12), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&sheet, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(60, 12), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(60, 12), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&sheet, &release);
         longestGap = std::max(longestGap, longestTimerGap([&] { return sheet.isExpanded(); }));
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());

@@ -76,8 +76,8 @@ QStandardItemModel& sortTable()
 
 const SortKeyList& fourKeys()
 {
-    static const SortKeyList keys{{0, Qt::AscendingOrder}, {2, Qt::DescendingOrder}, {1, Qt::AscendingOrder},
-                                  {3, Qt::DescendingOrder}};
+    static const SortKeyList keys{
+        {0, Qt::AscendingOrder}, {2, Qt::DescendingOrder}, {1, Qt::AscendingOrder}, {3, Qt::DescendingOrder}};
     return keys;
 }
 

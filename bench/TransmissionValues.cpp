@@ -2,8 +2,8 @@
 // the mode fixed, and the channel line fit of a 128-channel detector against the regression on
 // vectors prepared beforehand. Counters: "vsFloor" is the time against the floor of the same run
 // (BM_*Ratio, both measured in turn).
-#include "Base/ESpectroscopy/Regression.h"
 #include "PlugIns/Utilities/Transmission/TransmissionValues.h"
+#include "Base/ESpectroscopy/Regression.h"
 
 #include <benchmark/benchmark.h>
 

@@ -141,12 +141,18 @@ std::unique_ptr<Store::DSPFInChunkCCS> readCCS(const Store::CCSBody& body)
 void readParameters(Input& input, Store::ExpParameters& parameters)
 {
     static const wchar_t* const names[] = {
-        L"Start_Energy",         L"End_Energy",           L"Step_Energy",          L"Dwell_Time",
-        L"Transmission_Mode",    L"Transmission_Value",   L"Excitation_Energy",    L"Work_Function",
-        L"Detector_Energy_Range", L"Snapshot_Step_Energy", L"Counter_Dead_Time_Sec", L"Event_Size_Correction_Factor",
-        L"Threshold_Start",      L"First_Snapshot_Centre_Energy", L"DEM_Dwell_Time", L"Centre_Energy",
-        L"Dispersion_Factor.",   L"Normalisation_Factor.", L"Enable_Channel.",      L"Dwell_Time.",
-        L"Start_Energy.",        L"Transmission_Mode.",   L"CAE_CRR_Value.",       L"Normalization_Factor.",
+        L"Start_Energy",          L"End_Energy",
+        L"Step_Energy",           L"Dwell_Time",
+        L"Transmission_Mode",     L"Transmission_Value",
+        L"Excitation_Energy",     L"Work_Function",
+        L"Detector_Energy_Range", L"Snapshot_Step_Energy",
+        L"Counter_Dead_Time_Sec", L"Event_Size_Correction_Factor",
+        L"Threshold_Start",       L"First_Snapshot_Centre_Energy",
+        L"DEM_Dwell_Time",        L"Centre_Energy",
+        L"Dispersion_Factor.",    L"Normalisation_Factor.",
+        L"Enable_Channel.",       L"Dwell_Time.",
+        L"Start_Energy.",         L"Transmission_Mode.",
+        L"CAE_CRR_Value.",        L"Normalization_Factor.",
     };
     const int count = input.byte() % 64;
     for (int i = 0; i < count; ++i) {
@@ -173,9 +179,9 @@ void readParameters(Input& input, Store::ExpParameters& parameters)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const wchar_t* const names[] = {L"X", L"Y", L"Scan::X", L"Scan::Y", L"A::B::X", L"V", L"", L"::"};
-    static const wchar_t* const espNames[] = {L"Channel number", L"Kinetic Energy", L"Curve_Index",
-                                              L"Scan::Energy_Index", L"Index",         L"Channel number 2",
-                                              L"Kinetic Energy",     L"X"};
+    static const wchar_t* const espNames[] = {
+        L"Channel number", L"Kinetic Energy",   L"Curve_Index",    L"Scan::Energy_Index",
+        L"Index",          L"Channel number 2", L"Kinetic Energy", L"X"};
     static const wchar_t* const functions[] = {L"linear", L"triangular", L"none", L"Triangular"};
     static const wchar_t* const transferFunctions[] = {L"TFF_Linear1D", L"TFF_MultiLinear1D", L"TFF_Other", L""};
     Input input(data, size);
@@ -255,9 +261,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Store::BrickletDescriptor descriptor(nullptr, nullptr, nullptr, nullptr, nullptr, ccs.get(), chunk);
     descriptor.setExpElParameters(&parameters);
     const bool combining = (choice & 32) != 0;
-    const QVector<Store::BrickletDescriptor*> bricklets =
-        combining ? QVector<Store::BrickletDescriptor*>{&descriptor, nullptr, &descriptor}
-                  : QVector<Store::BrickletDescriptor*>{&descriptor};
+    const QVector<Store::BrickletDescriptor*> bricklets = combining
+        ? QVector<Store::BrickletDescriptor*>{&descriptor, nullptr, &descriptor}
+        : QVector<Store::BrickletDescriptor*>{&descriptor};
     ProcessedBrickletData processed(&descriptor, &bricklets, false);
     processed.setFullProcessing((choice & 16) != 0);
     std::unique_ptr<Main::BrickletDataProcessor> processor;

@@ -8,8 +8,8 @@
 // Each reader has a function of its own in the table below; a new reader takes the next number.
 #include "FuzzSupport.h"
 
-#include "Main/ResultBrowser/ExpResultsSortFilterProxyModel.h"
 #include "Main/Parameters/ExpParametersTableView.h"
+#include "Main/ResultBrowser/ExpResultsSortFilterProxyModel.h"
 #include "Main/ResultBrowser/ExpResultsTableView.h"
 #include "Main/Views/MultiSortFilterProxyModel.h"
 

@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             text = text.substr(0, newline);
         }
     }
-    const Base::String prefix = (choice & 1) != 0 ? Base::String(PlugIn::SupplementaryData::markerPrefix) : Base::String();
+    const Base::String prefix =
+        (choice & 1) != 0 ? Base::String(PlugIn::SupplementaryData::markerPrefix) : Base::String();
     PlugIn::SupplementaryData record;
     parseInto(record, prefix + text);
     if (!second.empty()) {
