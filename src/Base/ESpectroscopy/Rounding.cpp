@@ -23,4 +23,9 @@ int32_t energyToIndex(double energy, double start, double step)
     return roundToInt(distance / step);
 }
 
+double absValue(const double& x)
+{
+    return x > 0 ? x : -x;
+}
+
 }  // namespace Base

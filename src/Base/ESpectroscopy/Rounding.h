@@ -15,6 +15,10 @@ int32_t roundToInt(double x);
 // found without a division that could overflow.
 int32_t energyToIndex(double energy, double start, double step);
 
+// x when x > 0, else -x: the magnitude of an axis end; -0.0 gives 0.0, 0.0 gives -0.0 and a NaN
+// stays a NaN.
+double absValue(const double& x);
+
 }  // namespace Base
 
 #endif

@@ -61,6 +61,8 @@ public:
 
     bool isMiniDisplayShown() const { return miniDisplayShown; }
     void setMiniDisplayShown(bool shown) { miniDisplayShown = shown; }
+    // Whether the form shows the previewer's corresponding image (the mini display's flag).
+    bool showsCorrespondingImage() const { return miniDisplayShown; }
 
     // Expands the sheet and lets it shrink again afterwards.
     void emitExpandAndShrink();
