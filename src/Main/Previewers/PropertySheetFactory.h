@@ -22,8 +22,7 @@ public:
 
     // The present sheet, made, kept or replaced so that it is exactly of class T and shows the
     // previewer; a new sheet gets the parent (a kept one is never re-parented). Force makes a new sheet.
-    template <class T>
-    PropertySheet* obtainSheet(QWidget* parent, Previewer* previewer, bool force)
+    template <class T> PropertySheet* obtainSheet(QWidget* parent, Previewer* previewer, bool force)
     {
         return obtainHeldSheet<T>(sheet, parent, previewer, force);
     }

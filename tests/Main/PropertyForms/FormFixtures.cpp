@@ -114,8 +114,8 @@ std::string nextInTabOrder(QWidget* widget, const QWidget* form)
 std::string rgb(const QBrush& brush)
 {
     const QColor colour = brush.color();
-    std::string out = std::to_string(colour.red()) + "," + std::to_string(colour.green()) + "," +
-                      std::to_string(colour.blue());
+    std::string out =
+        std::to_string(colour.red()) + "," + std::to_string(colour.green()) + "," + std::to_string(colour.blue());
     if (colour.alpha() != 255 || brush.style() != Qt::SolidPattern) {
         out += " alpha=" + std::to_string(colour.alpha()) + " style=" + std::to_string(brush.style());
     }
@@ -145,19 +145,26 @@ std::vector<std::string> dumpForm(QWidget* form)
                     (form->contextMenuPolicy() == Qt::CustomContextMenu ? "custom" : "other"));
     const std::pair<QPalette::ColorGroup, const char*> groups[] = {
         {QPalette::Active, "Active"}, {QPalette::Inactive, "Inactive"}, {QPalette::Disabled, "Disabled"}};
-    const std::pair<QPalette::ColorRole, const char*> roles[] = {
-        {QPalette::WindowText, "WindowText"}, {QPalette::Button, "Button"},
-        {QPalette::Light, "Light"},           {QPalette::Midlight, "Midlight"},
-        {QPalette::Dark, "Dark"},             {QPalette::Mid, "Mid"},
-        {QPalette::Text, "Text"},             {QPalette::BrightText, "BrightText"},
-        {QPalette::ButtonText, "ButtonText"}, {QPalette::Base, "Base"},
-        {QPalette::Window, "Window"},         {QPalette::Shadow, "Shadow"},
-        {QPalette::AlternateBase, "AlternateBase"}, {QPalette::ToolTipBase, "ToolTipBase"},
-        {QPalette::ToolTipText, "ToolTipText"}};
+    const std::pair<QPalette::ColorRole, const char*> roles[] = {{QPalette::WindowText, "WindowText"},
+                                                                 {QPalette::Button, "Button"},
+                                                                 {QPalette::Light, "Light"},
+                                                                 {QPalette::Midlight, "Midlight"},
+                                                                 {QPalette::Dark, "Dark"},
+                                                                 {QPalette::Mid, "Mid"},
+                                                                 {QPalette::Text, "Text"},
+                                                                 {QPalette::BrightText, "BrightText"},
+                                                                 {QPalette::ButtonText, "ButtonText"},
+                                                                 {QPalette::Base, "Base"},
+                                                                 {QPalette::Window, "Window"},
+                                                                 {QPalette::Shadow, "Shadow"},
+                                                                 {QPalette::AlternateBase, "AlternateBase"},
+                                                                 {QPalette::ToolTipBase, "ToolTipBase"},
+                                                                 {QPalette::ToolTipText, "ToolTipText"}};
     const QPalette palette = form->palette();
     for (const auto& [group, groupName] : groups) {
         for (const auto& [role, roleName] : roles) {
-            lines.push_back(std::string("palette ") + groupName + " " + roleName + " " + rgb(palette.brush(group, role)));
+            lines.push_back(std::string("palette ") + groupName + " " + roleName + " " +
+                            rgb(palette.brush(group, role)));
         }
     }
     for (QWidget* control : formControls(form)) {
@@ -191,7 +198,7 @@ bool isSignalConnected(const QObject* object, const QMetaMethod& signal)
 
 std::vector<std::string> readDump(const std::string& formName)
 {
-    const std::string path = std::string(KESTRELLE_TEST_DATA_DIR) + "/PropertyForms/" + formName + ".txt";
+    const std::string path = std::string(KESTRELLE_TEST_DATA_DIR) + "/Main/PropertyForms/" + formName + ".txt";
     std::ifstream in(path);
     if (!in) {
         throw std::runtime_error("cannot read " + path);

@@ -43,8 +43,7 @@ struct FormEntry {
     std::function<std::shared_ptr<void>(QWidget*)> build;
 };
 
-template <class Ui>
-std::shared_ptr<void> buildForm(QWidget* sheet)
+template <class Ui> std::shared_ptr<void> buildForm(QWidget* sheet)
 {
     auto form = std::make_shared<Ui>();
     form->setupUi(sheet);
@@ -85,7 +84,7 @@ inline const FormEntry& findForm(const std::string& name)
 // and pop-up windows.
 std::vector<QWidget*> formControls(QWidget* form);
 
-// The widget tree as the data files under tests/data/PropertyForms write it: the form's name, size,
+// The widget tree as the data files under tests/data/Main/PropertyForms write it: the form's name, size,
 // window title, context-menu policy and palette, then one line per control: name | class | parent |
 // x,y,w,h | text | font size | states | next control in tab order.
 std::vector<std::string> dumpForm(QWidget* form);

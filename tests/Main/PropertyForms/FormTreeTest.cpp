@@ -176,9 +176,10 @@ TEST(FormSetup, SamAndXpsFormsDifferOnlyInNameTitleAndChannelSample)
     EXPECT_EQ(xps.title->text(), QStringLiteral("XPS Image Properties"));
     EXPECT_EQ(xps.channelName->text(), QStringLiteral("Channel Name: Detector"));
     EXPECT_EQ(sam.channelName->text(), QStringLiteral("Channel Name: Detector_auger"));
-    EXPECT_EQ(joined(replaced(xpsTree, {{"XPSImageProperties", "SamImageProperties"},
-                                        {"XPS Image Properties", "SAM Image Properties"},
-                                        {"\"Channel Name: Detector\"", "\"Channel Name: Detector_auger\""}})),
+    EXPECT_EQ(joined(replaced(xpsTree,
+                              {{"XPSImageProperties", "SamImageProperties"},
+                               {"XPS Image Properties", "SAM Image Properties"},
+                               {"\"Channel Name: Detector\"", "\"Channel Name: Detector_auger\""}})),
               joined(samTree));
 }
 

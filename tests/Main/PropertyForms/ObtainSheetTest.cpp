@@ -1,5 +1,5 @@
-#include "Main/Previewers/PropertySheetFactory.h"
 #include "Main/Previewers/Previewer.h"
+#include "Main/Previewers/PropertySheetFactory.h"
 #include "Main/PropertySheets/PhaseAmplitudeCurveProperties.h"
 #include "Main/PropertySheets/PropertySheet.h"
 #include "Main/PropertySheets/SheetObtaining.h"
@@ -65,16 +65,12 @@ public:
 
 enum class Kind { Sps, Force, Other };
 
-PropertySheet* obtain(Kind kind, QPointer<PropertySheet>& held, QWidget* parent, Main::Previewer* previewer,
-                      bool force)
+PropertySheet* obtain(Kind kind, QPointer<PropertySheet>& held, QWidget* parent, Main::Previewer* previewer, bool force)
 {
     switch (kind) {
-    case Kind::Sps:
-        return Main::obtainHeldSheet<SpsLikeSheet>(held, parent, previewer, force);
-    case Kind::Force:
-        return Main::obtainHeldSheet<ForceLikeSheet>(held, parent, previewer, force);
-    case Kind::Other:
-        return Main::obtainHeldSheet<OtherSheet>(held, parent, previewer, force);
+    case Kind::Sps: return Main::obtainHeldSheet<SpsLikeSheet>(held, parent, previewer, force);
+    case Kind::Force: return Main::obtainHeldSheet<ForceLikeSheet>(held, parent, previewer, force);
+    case Kind::Other: return Main::obtainHeldSheet<OtherSheet>(held, parent, previewer, force);
     }
     return nullptr;
 }
@@ -82,12 +78,9 @@ PropertySheet* obtain(Kind kind, QPointer<PropertySheet>& held, QWidget* parent,
 const std::type_info& typeOf(Kind kind)
 {
     switch (kind) {
-    case Kind::Sps:
-        return typeid(SpsLikeSheet);
-    case Kind::Force:
-        return typeid(ForceLikeSheet);
-    case Kind::Other:
-        return typeid(OtherSheet);
+    case Kind::Sps: return typeid(SpsLikeSheet);
+    case Kind::Force: return typeid(ForceLikeSheet);
+    case Kind::Other: return typeid(OtherSheet);
     }
     return typeid(void);
 }
@@ -124,15 +117,15 @@ const ObtainCase obtainCases[] = {
     {"another previewer of the class", true, Kind::Sps, Before::Nothing, Kind::Sps, 2, false, true, 2, 2, true, true},
     {"no previewer after one", true, Kind::Sps, Before::Nothing, Kind::Sps, 0, false, true, 2, 2, true, true},
     {"kept sheet keeps its flag", true, Kind::Sps, Before::Shrunk, Kind::Sps, 2, false, true, 2, 2, true, false},
-    {"derived class where the base is held", true, Kind::Sps, Before::Nothing, Kind::Force, 1, false, false, 1, 1,
-     true, true},
-    {"base class where the derived is held", true, Kind::Force, Before::Nothing, Kind::Sps, 1, false, false, 1, 1,
-     true, true},
+    {"derived class where the base is held", true, Kind::Sps, Before::Nothing, Kind::Force, 1, false, false, 1, 1, true,
+     true},
+    {"base class where the derived is held", true, Kind::Force, Before::Nothing, Kind::Sps, 1, false, false, 1, 1, true,
+     true},
     {"forced for the same previewer", true, Kind::Sps, Before::Nothing, Kind::Sps, 1, true, false, 1, 1, true, true},
     {"replaced shrunk sheet", true, Kind::Sps, Before::Shrunk, Kind::Other, 1, false, false, 1, 1, false, false},
     {"forced shrunk sheet", true, Kind::Sps, Before::Shrunk, Kind::Sps, 2, true, false, 1, 1, false, false},
-    {"sheet destroyed with its parent", true, Kind::Sps, Before::DestroyedWithParent, Kind::Sps, 1, false, false, 1,
-     1, true, true},
+    {"sheet destroyed with its parent", true, Kind::Sps, Before::DestroyedWithParent, Kind::Sps, 1, false, false, 1, 1,
+     true, true},
 };
 
 TEST(ObtainSheet, KeepsRebindsOrReplacesTheHeldSheet)
@@ -153,7 +146,7 @@ TEST(ObtainSheet, KeepsRebindsOrReplacesTheHeldSheet)
             before = obtain(c.heldKind, held, firstParent.get(), &previewerA, false);
             ASSERT_NE(before, nullptr);
             // As the preview slot does with a sheet it shows.
-            QObject::connect(before.data(), &PropertySheet::sig_update, &receiver, [] { });
+            QObject::connect(before.data(), &PropertySheet::sig_update, &receiver, [] {});
             before->setConnected(true);
             before->move(123, 45);
             if (c.before == Before::Shrunk) {
@@ -206,8 +199,7 @@ TEST(ObtainSheet, PhaseAmplitudeSheetIsAlwaysMadeAnewThroughTheFactory)
     QWidget parent;
     Main::Previewer previewer;
 
-    QPointer<PropertySheet> first =
-        factory.obtainSheet<Main::PhaseAmplitudeCurveProperties>(&parent, &previewer, true);
+    QPointer<PropertySheet> first = factory.obtainSheet<Main::PhaseAmplitudeCurveProperties>(&parent, &previewer, true);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(factory.getPropertySheet(), first.data());
     PropertySheet* second = factory.obtainSheet<Main::PhaseAmplitudeCurveProperties>(&parent, &previewer, true);
@@ -241,9 +233,10 @@ TEST(ObtainSheet, SheetThatAsksForItsReplacementFromItsOwnSlotOutlivesTheSlot)
         emit old->sig_remakePropertySheet();
         old->setWindowTitle(QStringLiteral("still here"));
     });
-    QObject::connect(old, &Main::PhaseAmplitudeCurveProperties::sig_remakePropertySheet, &slot,
-                     [&] { Main::obtainHeldSheet<Main::PhaseAmplitudeCurveProperties>(held, &slot, &previewer, true); });
-    QObject::connect(old, &PropertySheet::sig_update, &slot, [] { });
+    QObject::connect(old, &Main::PhaseAmplitudeCurveProperties::sig_remakePropertySheet, &slot, [&] {
+        Main::obtainHeldSheet<Main::PhaseAmplitudeCurveProperties>(held, &slot, &previewer, true);
+    });
+    QObject::connect(old, &PropertySheet::sig_update, &slot, [] {});
     old->setConnected(true);
     old->show();
 
@@ -283,15 +276,9 @@ TEST(ObtainSheet, ReplacementUnderACallFromTheSheetIsDeferred)
         QObject::connect(axes, &QCheckBox::toggled, old.data(), &PropertySheet::slot_axesState);
 
         switch (start) {
-        case Start::OwnSlotThroughUpdate:
-            axes->setChecked(true);
-            break;
-        case Start::SignalOfTheSheet:
-            emit old->sig_update(&previewer);
-            break;
-        case Start::Elsewhere:
-            Main::obtainHeldSheet<OtherSheet>(held, &slot, &previewer, false);
-            break;
+        case Start::OwnSlotThroughUpdate: axes->setChecked(true); break;
+        case Start::SignalOfTheSheet: emit old->sig_update(&previewer); break;
+        case Start::Elsewhere: Main::obtainHeldSheet<OtherSheet>(held, &slot, &previewer, false); break;
         }
 
         ASSERT_NE(dynamic_cast<OtherSheet*>(held.data()), nullptr);

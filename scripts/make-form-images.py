@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the property forms into src/Main/Resources/Images: the contrast and brightness
-icons of the colour settings (24 x 24) and the mini display's placeholder (97 x 97). Standard library
-only; run it again after changing a drawing and commit the pictures."""
+"""Draws the pictures of the property forms (src/Main/PropertyForms) into src/Main/Resources/Images: the
+contrast and brightness icons of the colour settings (24 x 24) and the mini display's placeholder
+(97 x 97). Standard library only; run again after changing a drawing, and commit the pictures."""
 import math
 import os
 import struct
@@ -88,7 +88,7 @@ def no_image(x, y):
 
 
 if __name__ == "__main__":
-    images = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources", "Images")
+    images = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "Main", "Resources", "Images")
     write_png(os.path.join(images, "Contrast.png"), 24, 24, contrast)
     write_png(os.path.join(images, "Brightness.png"), 24, 24, brightness)
     write_png(os.path.join(images, "no-image-icon.png"), 97, 97, no_image)
