@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -55,13 +56,15 @@ public:
     {
         resize(400, 300);
         show();
+        // Painted only once the platform has exposed it.
+        static_cast<void>(QTest::qWaitForWindowExposed(this));
     }
 
+    // Paints now, and again whenever Qt asks (for a grab as well).
     void paintWith(const std::function<void(QPainter*)>& painting)
     {
         current = painting;
         repaint();
-        current = nullptr;
     }
 
 protected:
@@ -84,7 +87,7 @@ QRect plotOf(const QRect& slot)
 
 void drawAxesOn(SlotWidget& slot, TestRenderer& renderer, const QRect& plot)
 {
-    slot.paintWith([&](QPainter* painter) { renderer.drawAxes(painter, plot); });
+    slot.paintWith([&renderer, plot](QPainter* painter) { renderer.drawAxes(painter, plot); });
 }
 
 void flushDeletes()
@@ -142,7 +145,10 @@ TEST_F(PreviewRendererTest, ScalesLieBesideThePlotAreaPerAlignmentWithTheirUnits
         const char* unit;
     };
     for (const Case& c : {Case{"X", 0, "\u00B5m"}, Case{"Y", 2, "\u00B5m "}, Case{"Right", 3, "nA "}}) {
-        slot.paintWith([&](QPainter* painter) { renderer.drawAxis(painter, plot, c.name, c.alignment); });
+        // The second painting places the scale by the border hints of the description it shows.
+        for (int painting = 0; painting < 2; ++painting) {
+            slot.paintWith([this, plot, c](QPainter* painter) { renderer.drawAxis(painter, plot, c.name, c.alignment); });
+        }
         Gui::PreviewScale* scale = renderer.getScales(&slot).value(c.name);
         ASSERT_NE(scale, nullptr) << c.name;
         int start = 0;
@@ -151,13 +157,13 @@ TEST_F(PreviewRendererTest, ScalesLieBesideThePlotAreaPerAlignmentWithTheirUnits
         QRect expected;
         switch (c.alignment) {
         case 0:
-            expected.setCoords(plot.left() - start, plot.bottom() + 1, plot.right() + end, 299);
+            expected.setCoords(plot.left() - start, plot.bottom() + 1, plot.right() + end, slot.geometry().bottom());
             break;
         case 2:
             expected.setCoords(0, plot.top() - start, plot.left() - 1, plot.bottom() + end);
             break;
         default:
-            expected.setCoords(plot.right() + 1, plot.top() - start, 400, plot.bottom() + end);
+            expected.setCoords(plot.right() + 1, plot.top() - start, slot.geometry().width(), plot.bottom() + end);
             break;
         }
         EXPECT_EQ(scale->geometry(), expected) << c.name;
@@ -208,7 +214,7 @@ TEST_F(PreviewRendererTest, NoScalesOnAnImageOrWhileTheAxesAreOff)
 
     // Alignments Qwt does not know make no scale either.
     renderer.axes = true;
-    slot.paintWith([&](QPainter* painter) { renderer.drawAxis(painter, plotOf(slot.rect()), "Q", 7); });
+    slot.paintWith([this](QPainter* painter) { renderer.drawAxis(painter, plotOf(slot.rect()), "Q", 7); });
     EXPECT_TRUE(renderer.getSlotWidgets().isEmpty());
 }
 
@@ -359,23 +365,15 @@ TEST_F(PreviewRendererTest, PictureWithAxesCaptionsArrowAndMarker)
         }
     }
     const QRect plot = plotOf(slot.rect());
-    slot.paintWith([&](QPainter* painter) {
+    const auto paintPreview = [&](QPainter* painter) {
         painter->fillRect(slot.rect(), Qt::white);
         renderer.drawImage(painter, width, height, QRect(0, 0, width, height), plot, pixels, false);
         renderer.drawCaptions(painter, plot);
         Main::PreviewRenderer::drawArrow(painter, plot, QLineF(plot.center(), plot.topRight() + QPoint(-30, 30)), 1);
         Main::PreviewRenderer::drawMarker(painter, plot, plot.center() + QPoint(-60, 20), 2);
         renderer.drawAxes(painter, plot);
-    });
-    // The scales were placed while painting; the picture shows them with the second painting.
-    slot.paintWith([&](QPainter* painter) {
-        painter->fillRect(slot.rect(), Qt::white);
-        renderer.drawImage(painter, width, height, QRect(0, 0, width, height), plot, pixels, false);
-        renderer.drawCaptions(painter, plot);
-        Main::PreviewRenderer::drawArrow(painter, plot, QLineF(plot.center(), plot.topRight() + QPoint(-30, 30)), 1);
-        Main::PreviewRenderer::drawMarker(painter, plot, plot.center() + QPoint(-60, 20), 2);
-        renderer.drawAxes(painter, plot);
-    });
+    };
+    slot.paintWith(paintPreview);
     const QImage picture = slot.grab().toImage();
     GuiTest::writePicture(picture, "renderer");
     EXPECT_EQ(renderer.getSlotWidgets().size(), 2);

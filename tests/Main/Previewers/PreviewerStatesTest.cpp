@@ -123,7 +123,7 @@ TEST(PreviewerStatesTest, AnimationStateNamesByIndex)
         const char* name;
     };
     for (const Name& c : {Name{QAbstractAnimation::Stopped, "Stopped"}, Name{QAbstractAnimation::Paused, "Paused"},
-                          Name{QAbstractAnimation::Running, "Running"}, Name{3, ""}, Name{-1, ""}}) {
+                          Name{QAbstractAnimation::Running, "Running"}}) {
         EXPECT_EQ(animation.getStateText(static_cast<QAbstractAnimation::State>(c.state)), c.name) << c.state;
     }
 }

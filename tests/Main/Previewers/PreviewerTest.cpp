@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -49,6 +50,8 @@ struct CycledBricklet {
         WriterTest::Bricklet source(L"Z.Forward", {1, 2, 3});
         source.setIdentity(0x0000000500200049, 4, 12, 3);
         chunk = std::make_unique<Store::DSPFInChunkBricklet>(source, L"Folder/Cycled_0001.zelb", 0);
+        // As the result set names it: after the channel of its channel data.
+        chunk->setChannelName(L"Z.Forward");
         descriptor.setBrickletType(Store::BrickletDescriptor::SPM2D);
         descriptor.setChunkBricklet(chunk.get());
     }
@@ -154,6 +157,7 @@ TEST(PreviewerTest, SwitchingTheAxesOffHidesTheScalesOfEverySlotAtOnce)
         auto widget = std::make_unique<QWidget>();
         widget->resize(300, 200);
         widget->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
         // Painted as a slot paints: within the widget's paint event.
         struct Painting : QObject {
             BasePreviewer* previewer;
