@@ -20,8 +20,10 @@
 #include <QMessageBox>
 #include <QModelIndex>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
+#include <set>
 #include <utility>
 
 namespace Main {
@@ -269,15 +271,22 @@ void PreviewManager::removeUnusedPreviewers(const QVector<QVector<int>>& idLists
     }
 }
 
-void PreviewManager::removePending(const Store::BrickletDescriptor* bricklet)
+void PreviewManager::removePending(quint64 number)
 {
-    const auto count = pendingCounts.find(bricklet);
-    if (count == pendingCounts.end()) {
+    const auto found = pendingBricklets.find(number);
+    if (found == pendingBricklets.end()) {
         return;
     }
-    pendingBricklets.removeOne(bricklet);
-    if (--count.value() == 0) {
-        pendingCounts.erase(count);
+    const Store::BrickletDescriptor* bricklet = found->second;
+    pendingBricklets.erase(found);
+    pendingNumbers.remove(bricklet, number);
+}
+
+void PreviewManager::removePending(const Store::BrickletDescriptor* bricklet)
+{
+    const QList<quint64> numbers = pendingNumbers.values(bricklet);
+    if (!numbers.isEmpty()) {
+        removePending(*std::min_element(numbers.begin(), numbers.end()));
     }
 }
 
@@ -291,20 +300,35 @@ void PreviewManager::addPendingBricklet(const Store::BrickletDescriptor* brickle
             removePending(bricklet);
             return;
         }
-        if (bricklet != nullptr && bricklet->getPredecessor() != nullptr) {
-            pendingBricklets.push_back(bricklet);
-            ++pendingCounts[bricklet];
+        if (bricklet != nullptr) {
+            const quint64 number = nextPendingNumber++;
+            pendingBricklets.emplace(number, bricklet);
+            pendingNumbers.insert(bricklet, number);
         }
-        QVector<const Store::BrickletDescriptor*> taken;
-        for (const Store::BrickletDescriptor* pending : pendingBricklets) {
-            const Store::BrickletDescriptor* predecessor = pending->getPredecessor();
-            if (predecessor == nullptr) {
+        // The pending bricklets that continue one a previewer shows (its successor, linked both
+        // ways), in the order of their reports.
+        std::set<quint64> candidates;
+        for (Previewer* previewer : previewers) {
+            const ProcessedBrickletData* data = previewer->getProcessedData();
+            if (data == nullptr) {
                 continue;
             }
+            for (const Store::BrickletDescriptor* shown : data->getBricklets()) {
+                const Store::BrickletDescriptor* successor = shown != nullptr ? shown->getSuccessor() : nullptr;
+                if (successor != nullptr && successor->getPredecessor() == shown) {
+                    for (const quint64 number : pendingNumbers.values(successor)) {
+                        candidates.insert(number);
+                    }
+                }
+            }
+        }
+        QVector<const Store::BrickletDescriptor*> taken;
+        for (const quint64 number : candidates) {
+            const Store::BrickletDescriptor* pending = pendingBricklets.at(number);
+            auto* predecessor = const_cast<Store::BrickletDescriptor*>(pending->getPredecessor());
             for (Previewer* previewer : previewers) {
-                ProcessedBrickletData* data = previewer->getProcessedData();
-                if (data != nullptr &&
-                    data->getBricklets().contains(const_cast<Store::BrickletDescriptor*>(predecessor))) {
+                const ProcessedBrickletData* data = previewer->getProcessedData();
+                if (data != nullptr && data->getBricklets().contains(predecessor)) {
                     handOvers.push_back(qMakePair(previewer, pending));
                     if (!taken.contains(pending)) {
                         taken.push_back(pending);
@@ -328,13 +352,18 @@ void PreviewManager::clearPendingBricklets()
 {
     Base::MutexLocker lock(mutex);
     pendingBricklets.clear();
-    pendingCounts.clear();
+    pendingNumbers.clear();
 }
 
 QVector<const Store::BrickletDescriptor*> PreviewManager::getPendingBricklets() const
 {
     Base::MutexLocker lock(mutex);
-    return pendingBricklets;
+    QVector<const Store::BrickletDescriptor*> pending;
+    pending.reserve(static_cast<int>(pendingBricklets.size()));
+    for (const auto& entry : pendingBricklets) {
+        pending.push_back(entry.second);
+    }
+    return pending;
 }
 
 void PreviewManager::requestUpdatePreviewSlots(const Previewer* previewer)

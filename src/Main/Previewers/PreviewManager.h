@@ -4,8 +4,11 @@
 #include "Base/Threads/Mutex.h"
 
 #include <QHash>
+#include <QMultiHash>
 #include <QString>
 #include <QVector>
+
+#include <map>
 
 class ProcessedBrickletData;
 class QAbstractItemModel;
@@ -63,8 +66,9 @@ public:
     void removeUnusedPreviewers(const QVector<QVector<int>>& idLists);
     int getPreviewerCount() const { return previewers.size(); }
 
-    // A bricklet the store added (remove false) or is removing (true). A bricklet that continues
-    // another waits until a previewer that shows the other one takes it, at a later report.
+    // A bricklet the store added (remove false) or is removing (true). A bricklet stays pending
+    // until it is removed or, when it continues another, a previewer that shows the other one takes
+    // it at a later report.
     void addPendingBricklet(const Store::BrickletDescriptor* bricklet, bool remove);
     void clearPendingBricklets();
     QVector<const Store::BrickletDescriptor*> getPendingBricklets() const;
@@ -85,16 +89,20 @@ private:
     void transmit(const wchar_t* type, const Previewer* previewer);
     void giveIds(Previewer* previewer);
     void notCreated(const Store::BrickletDescriptor* descriptor);
+    // The first report of the bricklet that is still pending.
     void removePending(const Store::BrickletDescriptor* bricklet);
+    void removePending(quint64 number);
 
     QVector<Previewer*> previewers;
     // At the index of the previewer whose data it made; null for a previewer made elsewhere.
     QVector<BrickletDataProcessor*> processors;
     int lastId = -1;
-    QVector<const Store::BrickletDescriptor*> pendingBricklets;
-    // How often each bricklet is pending: the store reports every bricklet it removes, mostly of
-    // bricklets not pending at all.
-    QHash<const Store::BrickletDescriptor*, int> pendingCounts;
+    // The pending bricklets in the order of their reports (by a growing number), and looked up by
+    // bricklet: the store reports every bricklet it adds or removes, and a report looks only at the
+    // successors of the bricklets previewers show.
+    std::map<quint64, const Store::BrickletDescriptor*> pendingBricklets;
+    QMultiHash<const Store::BrickletDescriptor*, quint64> pendingNumbers;
+    quint64 nextPendingNumber = 0;
     mutable Base::Mutex mutex{true};
     Base::Outbox* outbox;
 };

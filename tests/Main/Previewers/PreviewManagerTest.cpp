@@ -306,10 +306,16 @@ TEST_F(PreviewManagerTest, UnusedPreviewersGoWithTheListsOfTheSlots)
     EXPECT_EQ(livePreviewers(), 0);
 }
 
-// A bricklet of a series, its predecessor set as the store sets it.
+// A bricklet of a series, linked to its predecessor both ways as the store links them.
 class SeriesBricklet : public Store::BrickletDescriptor {
 public:
-    explicit SeriesBricklet(const Store::BrickletDescriptor* predecessor = nullptr) { setPredecessor(predecessor); }
+    explicit SeriesBricklet(SeriesBricklet* predecessor = nullptr)
+    {
+        setPredecessor(predecessor);
+        if (predecessor != nullptr) {
+            predecessor->setSuccessor(this);
+        }
+    }
 };
 
 TEST_F(PreviewManagerTest, ContinuingBrickletsWaitUntilAPreviewerOfTheirPredecessorTakesThem)
@@ -317,7 +323,7 @@ TEST_F(PreviewManagerTest, ContinuingBrickletsWaitUntilAPreviewerOfTheirPredeces
     SeriesBricklet first;
     SeriesBricklet second(&first);
     SeriesBricklet third(&second);
-    SeriesBricklet elsewhere(&third);
+    SeriesBricklet fourth(&third);
     std::vector<ShownPreviewer*> previewers;
     using Pending = QVector<const Store::BrickletDescriptor*>;
     struct Step {
@@ -337,17 +343,18 @@ TEST_F(PreviewManagerTest, ContinuingBrickletsWaitUntilAPreviewerOfTheirPredeces
         };
     };
     const std::vector<Step> steps = {
-        {"a first bricklet does not wait", report(&first, false), {}, {}},
-        {"a continuing one waits", report(&second, false), {&second}, {}},
-        {"showing the predecessor hands nothing over yet", show(&first), {&second}, {{}}},
-        {"the next report hands it over", report(&elsewhere, false), {&elsewhere}, {{&second}}},
-        {"removing one not pending", report(&third, true), {&elsewhere}, {{&second}}},
-        {"twice pending", report(&elsewhere, false), {&elsewhere, &elsewhere}, {{&second}}},
-        {"removed once", report(&elsewhere, true), {&elsewhere}, {{&second}}},
-        {"removed again", report(&elsewhere, true), {}, {{&second}}},
-        {"two previewers of the predecessor", show(&second), {}, {{&second}, {}}},
-        {"the previewer of its predecessor takes it", report(&third, false), {}, {{&second}, {&third}}},
-        {"a null report", report(nullptr, false), {}, {{&second}, {&third}}},
+        {"every reported bricklet is pending", report(&first, false), {&first}, {}},
+        {"a continuing one as well", report(&second, false), {&first, &second}, {}},
+        {"showing the predecessor hands nothing over yet", show(&first), {&first, &second}, {{}}},
+        {"the next report hands it over", report(&fourth, false), {&first, &fourth}, {{&second}}},
+        {"removing one not pending", report(&third, true), {&first, &fourth}, {{&second}}},
+        {"twice pending", report(&fourth, false), {&first, &fourth, &fourth}, {{&second}}},
+        {"removed once", report(&fourth, true), {&first, &fourth}, {{&second}}},
+        {"removed again", report(&fourth, true), {&first}, {{&second}}},
+        {"a previewer of the continuing one", show(&second), {&first}, {{&second}, {}}},
+        {"the previewer of its predecessor takes it", report(&third, false), {&first}, {{&second}, {&third}}},
+        {"a null report", report(nullptr, false), {&first}, {{&second}, {&third}}},
+        {"a bricklet without predecessor is never taken", report(&first, true), {}, {{&second}, {&third}}},
     };
     for (const Step& step : steps) {
         step.act();
@@ -357,14 +364,14 @@ TEST_F(PreviewManagerTest, ContinuingBrickletsWaitUntilAPreviewerOfTheirPredeces
             EXPECT_EQ(previewers[i]->appended, step.appended[i]) << step.name << " previewer " << i;
         }
     }
-    // Two previewers showing the same predecessor both take the bricklet.
+    // Two previewers showing the same predecessor both take the bricklet; it goes from the list once.
     ShownPreviewer* twin = static_cast<ShownPreviewer*>(manager().addPreviewer(new ShownPreviewer(&second, 1)));
     manager().addPendingBricklet(&third, false);
     EXPECT_EQ(previewers[1]->appended, std::vector<const Store::BrickletDescriptor*>({&third, &third}));
     EXPECT_EQ(twin->appended, std::vector<const Store::BrickletDescriptor*>({&third}));
     EXPECT_TRUE(manager().getPendingBricklets().isEmpty());
 
-    manager().addPendingBricklet(&elsewhere, false);
+    manager().addPendingBricklet(&fourth, false);
     manager().clearPendingBricklets();
     EXPECT_TRUE(manager().getPendingBricklets().isEmpty());
 }
