@@ -146,7 +146,8 @@ void Preview(benchmark::State& state)
         return;
     }
     Main::PreviewManager& manager = Main::PreviewManager::getInstance();
-    const auto previous = Main::PreviewManager::setPreviewerFactory(Store::BrickletDescriptor::SPM2D, makeImagePreviewer);
+    const auto previous =
+        Main::PreviewManager::setPreviewerFactory(Store::BrickletDescriptor::SPM2D, makeImagePreviewer);
     const auto start = Clock::now();
     for (auto _ : state) {
         Main::Previewer* previewer = manager.createPreviewer(image, false);
@@ -169,5 +170,15 @@ void Preview(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(Processing)->ArgNames({"points"})->Arg(65536)->Arg(1048576)->MinTime(Bench::getMinTime(1.0))->Unit(benchmark::kMillisecond);
-BENCHMARK(Preview)->ArgNames({"points"})->Arg(65536)->Arg(1048576)->MinTime(Bench::getMinTime(1.0))->Unit(benchmark::kMillisecond);
+BENCHMARK(Processing)
+    ->ArgNames({"points"})
+    ->Arg(65536)
+    ->Arg(1048576)
+    ->MinTime(Bench::getMinTime(1.0))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Preview)
+    ->ArgNames({"points"})
+    ->Arg(65536)
+    ->Arg(1048576)
+    ->MinTime(Bench::getMinTime(1.0))
+    ->Unit(benchmark::kMillisecond);

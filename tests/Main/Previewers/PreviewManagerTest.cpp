@@ -117,9 +117,11 @@ TEST_F(PreviewManagerTest, ARowGivesANewPreviewerEachTimeAndRowsWithoutABricklet
 {
     RegisteredPreviewer images(Store::BrickletDescriptor::SPM2D, make<ShownPreviewer>);
     QStandardItemModel model(4, 3);
-    model.setData(model.index(0, 0), QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(image())), Main::ItemPointerRole);
+    model.setData(model.index(0, 0), QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(image())),
+                  Main::ItemPointerRole);
     model.setData(model.index(1, 0), QVariant::fromValue<qulonglong>(0), Main::ItemPointerRole);
-    model.setData(model.index(3, 2), QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(image())), Main::ItemPointerRole);
+    model.setData(model.index(3, 2), QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(image())),
+                  Main::ItemPointerRole);
 
     // Any column of the row reads column 0.
     Main::Previewer* first = manager().getPreviewerForIndex(&model, model.index(0, 2), false);
@@ -231,12 +233,13 @@ TEST_F(PreviewManagerTest, APreviewerThatFailsIsDeletedLoggedAndWarnedAbout)
         Main::PreviewManager::PreviewerFactory factory;
         const char* logged;
     };
-    for (const Case& c :
-         {Case{"constructor", makeFailing<FailingPreviewer::InConstructor>, "PreviewManager: no scan axis in the bricklet"},
-          Case{"preparation", makeFailing<FailingPreviewer::InPreparation>, "PreviewManager: incompatible channel unit"},
-          Case{"standard exception", makeFailing<FailingPreviewer::ByStandardException>,
-               "PreviewManager: vector too long"},
-          Case{"no ids wanted", makeFailing<FailingPreviewer::WithoutIds>, nullptr}}) {
+    for (const Case& c : {Case{"constructor", makeFailing<FailingPreviewer::InConstructor>,
+                               "PreviewManager: no scan axis in the bricklet"},
+                          Case{"preparation", makeFailing<FailingPreviewer::InPreparation>,
+                               "PreviewManager: incompatible channel unit"},
+                          Case{"standard exception", makeFailing<FailingPreviewer::ByStandardException>,
+                               "PreviewManager: vector too long"},
+                          Case{"no ids wanted", makeFailing<FailingPreviewer::WithoutIds>, nullptr}}) {
         RegisteredPreviewer images(Store::BrickletDescriptor::SPM2D, c.factory);
         Warnings warned;
         LogCapture log;

@@ -147,7 +147,8 @@ TEST_F(PreviewRendererTest, ScalesLieBesideThePlotAreaPerAlignmentWithTheirUnits
     for (const Case& c : {Case{"X", 0, "\u00B5m"}, Case{"Y", 2, "\u00B5m "}, Case{"Right", 3, "nA "}}) {
         // The second painting places the scale by the border hints of the description it shows.
         for (int painting = 0; painting < 2; ++painting) {
-            slot.paintWith([this, plot, c](QPainter* painter) { renderer.drawAxis(painter, plot, c.name, c.alignment); });
+            slot.paintWith(
+                [this, plot, c](QPainter* painter) { renderer.drawAxis(painter, plot, c.name, c.alignment); });
         }
         Gui::PreviewScale* scale = renderer.getScales(&slot).value(c.name);
         ASSERT_NE(scale, nullptr) << c.name;
@@ -342,8 +343,8 @@ TEST(PreviewRendererNumbers, AverageAndContrastingColours)
         QRgb colour;
         QRgb contrasting;
     };
-    for (const Plain& c : {Plain{qRgb(100, 100, 100), qRgb(180, 180, 180)}, Plain{qRgb(255, 255, 255), qRgb(255, 255, 255)},
-                           Plain{qRgb(0, 0, 0), qRgb(80, 80, 80)}}) {
+    for (const Plain& c : {Plain{qRgb(100, 100, 100), qRgb(180, 180, 180)},
+                           Plain{qRgb(255, 255, 255), qRgb(255, 255, 255)}, Plain{qRgb(0, 0, 0), qRgb(80, 80, 80)}}) {
         QPixmap plain(8, 8);
         plain.fill(QColor::fromRgb(c.colour));
         EXPECT_EQ(Main::PreviewRenderer::getContrastingColor(plain, plain.rect()), c.contrasting) << qRed(c.colour);

@@ -104,12 +104,11 @@ TEST(PreviewerStatesTest, EveryClassKeepsItsNameAndWiresItsOwnSignalsToItsSlots)
         const QObject* object;
         const char* signature;
     };
-    for (const Slot& slot : {Slot{state, "slot_entered()"}, Slot{state, "slot_exited()"}, Slot{finish, "slot_entered()"},
-                             Slot{finish, "slot_exited()"}, Slot{signal, "slot_triggered()"},
-                             Slot{event, "slot_triggered()"}, Slot{enter, "slot_triggered()"},
-                             Slot{enter, "slot_enableEnter()"}, Slot{enter, "slot_disableEnter()"},
-                             Slot{animation.get(),
-                                  "slot_stateChanged(QAbstractAnimation::State,QAbstractAnimation::State)"}}) {
+    for (const Slot& slot :
+         {Slot{state, "slot_entered()"}, Slot{state, "slot_exited()"}, Slot{finish, "slot_entered()"},
+          Slot{finish, "slot_exited()"}, Slot{signal, "slot_triggered()"}, Slot{event, "slot_triggered()"},
+          Slot{enter, "slot_triggered()"}, Slot{enter, "slot_enableEnter()"}, Slot{enter, "slot_disableEnter()"},
+          Slot{animation.get(), "slot_stateChanged(QAbstractAnimation::State,QAbstractAnimation::State)"}}) {
         EXPECT_GE(slot.object->metaObject()->indexOfSlot(slot.signature), 0) << slot.signature;
     }
 }

@@ -207,8 +207,8 @@ TEST(PreviewerTest, CaptionOfRunAndScanCycleAndThePlotRectangle)
         QRect slot;
         int left, top, right, bottom;
     };
-    for (const Plot& c : {Plot{QRect(0, 0, 200, 150), 53, 25, 187, 109}, Plot{QRect(10, 20, 400, 300), 63, 45, 397, 279},
-                          Plot{QRect(0, 0, 50, 50), 53, 25, 37, 9}}) {
+    for (const Plot& c : {Plot{QRect(0, 0, 200, 150), 53, 25, 187, 109},
+                          Plot{QRect(10, 20, 400, 300), 63, 45, 397, 279}, Plot{QRect(0, 0, 50, 50), 53, 25, 37, 9}}) {
         QRect rect = c.slot;
         QRect& adjusted = previewer.adjustPlotRect(rect);
         EXPECT_EQ(&adjusted, &rect);
