@@ -131,8 +131,12 @@ Previewer* PreviewManager::createPreviewer(const Store::BrickletDescriptor* desc
             const PreviewerFactory factory = getPreviewerFactory(type);
             if (factory != nullptr) {
                 // The previewer's base owns the data from its construction on, also when a later part
-                // of the construction throws.
-                previewer.reset(factory(data.release()));
+                // of the construction throws; a factory that makes nothing leaves them here.
+                ProcessedBrickletData* handed = data.release();
+                previewer.reset(factory(handed));
+                if (previewer == nullptr) {
+                    data.reset(handed);
+                }
             } else {
                 BASE_ERRLOG(getPackageName(), Base::Warning,
                             L"PreviewManager: unhandled preview type>"

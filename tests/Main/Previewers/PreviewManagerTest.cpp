@@ -239,7 +239,8 @@ TEST_F(PreviewManagerTest, APreviewerThatFailsIsDeletedLoggedAndWarnedAbout)
                                "PreviewManager: incompatible channel unit"},
                           Case{"standard exception", makeFailing<FailingPreviewer::ByStandardException>,
                                "PreviewManager: vector too long"},
-                          Case{"no ids wanted", makeFailing<FailingPreviewer::WithoutIds>, nullptr}}) {
+                          Case{"no ids wanted", makeFailing<FailingPreviewer::WithoutIds>, nullptr},
+          Case{"nothing made", [](ProcessedBrickletData*) -> Main::Previewer* { return nullptr; }, nullptr}}) {
         RegisteredPreviewer images(Store::BrickletDescriptor::SPM2D, c.factory);
         Warnings warned;
         LogCapture log;
