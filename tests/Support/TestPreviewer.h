@@ -36,7 +36,7 @@ public:
         }
     }
 
-    void closeSlotWidgets(Main::PreviewSlot* /*slot*/) override { ++closeCalls; }
+    void closeSlotWidgets(QWidget* /*slot*/) override { ++closeCalls; }
 
     void paint(QPainter* painter, int id, const QRect& target) override
     {

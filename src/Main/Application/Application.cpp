@@ -11,6 +11,7 @@
 #include "Main/Application/MainLog.h"
 #include "Main/Application/MessageBoxes.h"
 #include "Main/Dump/DumpTool.h"
+#include "Main/Previewers/PreviewManager.h"
 #include "Main/Strings/StringConversions.h"
 #include "Store/Kestrelle/Loading/CancelWait.h"
 #include "Store/Kestrelle/Loading/LoadManager.h"
@@ -128,6 +129,9 @@ Application::~Application()
         m_commandServer.reset();
     }
     if (m_loadManager != nullptr) {
+        // The previews hold data references of bricklets that the result sets free with the load
+        // manager: they go first.
+        PreviewManager::getInstance().clear();
         m_loadManager->removeListener(*this);
         m_loadManager->finalize();
         m_loadManager = nullptr;

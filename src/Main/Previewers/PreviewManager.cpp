@@ -1,15 +1,72 @@
 #include "Main/Previewers/PreviewManager.h"
 
+#include "Main/Application/MainLog.h"
+#include "Main/Previewers/Previewer.h"
+#include "Main/Processing/BrickletDataProcessor.h"
+#include "Main/Processing/BrickletDataProcessorCreator.h"
+#include "Main/Processing/ProcessedBrickletData.h"
+#include "Main/ResultBrowser/ItemRoles.h"
+#include "Main/Strings/StringConversions.h"
+
 #include "Base/Bus/Message.h"
 #include "Base/Bus/MessageBoxManager.h"
 #include "Base/Bus/Outbox.h"
+#include "Base/Core/Exception.h"
+#include "Base/Logging/LogManager.h"
 #include "Base/Values/VString.h"
-#include "Main/Previewers/Previewer.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+
+#include <QAbstractItemModel>
+#include <QMessageBox>
+#include <QModelIndex>
 
 #include <algorithm>
+#include <exception>
+#include <memory>
 #include <set>
+#include <utility>
 
 namespace Main {
+
+namespace {
+
+constexpr int brickletTypeCount = 16;
+
+// The previewer of each store bricklet type. A kind whose previewer is not part of the program yet
+// has none: its bricklets are reported as an unhandled preview type.
+PreviewManager::PreviewerFactory previewerOfType[brickletTypeCount] = {
+    nullptr,  //  0 "SPM Spectroscopy": SpsCurvePreviewer
+    nullptr,  //  1 "Atom Manipulation": AtMaCurvePreviewer
+    nullptr,  //  2 "Force Curve": ForceCurvePreviewer
+    nullptr,  //  3 "Phase/Amplitude Curve": PhaseAmplitudeCurvePreviewer
+    nullptr,  //  4 "Signal Over Time": SignalOverTimeCurvePreviewer
+    nullptr,  //  5 "Interferometer Curve": InterferometerCurvePreviewer
+    nullptr,  //  6 "1D Curve": SimpleCurvePreviewer
+    nullptr,  //  7 "2D SPM": SpmImagePreviewer
+    nullptr,  //  8 "2D ESp": ESpImagePreviewer
+    nullptr,  //  9 "Path Spectroscopy": ESpDemMultipointPreviewer
+    nullptr,  // 10 "ESp Region": ESpSpectraPreviewer
+    nullptr,  // 11 "Volume CITS": VolumeCITSPreviewer
+    nullptr,  // 12 "Raw Path Spectroscopy": ESpRawDemMultipointPreviewer
+    nullptr,  // 13 "ESp SEM/SAM": ESpDemImagePreviewer
+    nullptr,  // 14 "ESp Snapshot Sequence": ESpSnapshotPreviewer
+    nullptr,  // 15 "ESp Image Map": ESpRawDemImagePreviewer
+};
+
+void showWarningBox(const QString& title, const QString& text)
+{
+    QMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
+}
+
+PreviewManager::WarningFunction warningFunction = showWarningBox;
+
+Base::String fileNameOf(const Store::BrickletDescriptor* descriptor)
+{
+    return descriptor != nullptr && descriptor->getChunkBricklet() != nullptr ? descriptor->getFileName()
+                                                                              : Base::String(L"<unknown>");
+}
+
+}  // namespace
 
 PreviewManager& PreviewManager::getInstance()
 {
@@ -25,13 +82,128 @@ PreviewManager::PreviewManager() : outbox(Base::MessageBoxManager::getInstance()
 
 PreviewManager::~PreviewManager()
 {
-    qDeleteAll(previewers);
+    clear();
+    outbox->unregisterType(UpdatePreviewSlotsRequested);
+    outbox->unregisterType(UpdatePropertySheetRequested);
+    Base::MessageBoxManager::getInstance().deleteOutbox(L"PreviewManager");
 }
 
-Previewer* PreviewManager::getPreviewerForIndex(const QAbstractItemModel* /*model*/, const QModelIndex& /*index*/,
-                                                bool /*create*/)
+PreviewManager::PreviewerFactory PreviewManager::setPreviewerFactory(int type, PreviewerFactory factory)
 {
-    return nullptr;
+    if (type < 0 || type >= brickletTypeCount) {
+        return nullptr;
+    }
+    return std::exchange(previewerOfType[type], factory);
+}
+
+PreviewManager::PreviewerFactory PreviewManager::getPreviewerFactory(int type)
+{
+    return type >= 0 && type < brickletTypeCount ? previewerOfType[type] : nullptr;
+}
+
+PreviewManager::WarningFunction PreviewManager::setWarningFunction(WarningFunction function)
+{
+    return std::exchange(warningFunction, function != nullptr ? function : showWarningBox);
+}
+
+Previewer* PreviewManager::createPreviewer(const Store::BrickletDescriptor* descriptor, bool dragged)
+{
+    if (descriptor == nullptr) {
+        BASE_ERRLOG(getPackageName(), Base::Error, L"PreviewManager: Preview not created - no bricklet given");
+        return nullptr;
+    }
+    // The store hands its descriptors out as const; the processed data name the bricklet they hold,
+    // which the store still owns.
+    auto data = std::make_unique<ProcessedBrickletData>(const_cast<Store::BrickletDescriptor*>(descriptor), nullptr,
+                                                        dragged);
+    data->setFullProcessing(true);
+    data->setFromDrop(dragged);
+    std::unique_ptr<BrickletDataProcessor> processor(BrickletDataProcessorCreator(data.get()).getProcessor());
+    if (processor != nullptr) {
+        // Every failure of the run is logged there; the data hold what it got.
+        processor->processBrickletData();
+    }
+
+    std::unique_ptr<Previewer> previewer;
+    try {
+        if (data->hasData()) {
+            const int type = descriptor->getBrickletType();
+            const PreviewerFactory factory = getPreviewerFactory(type);
+            if (factory != nullptr) {
+                // The previewer's base owns the data from its construction on, also when a later part
+                // of the construction throws; a factory that makes nothing leaves them here.
+                ProcessedBrickletData* handed = data.release();
+                previewer.reset(factory(handed));
+                if (previewer == nullptr) {
+                    data.reset(handed);
+                }
+            } else {
+                BASE_ERRLOG(getPackageName(), Base::Warning,
+                            L"PreviewManager: unhandled preview type>"
+                                << Store::BrickletDescriptor::brickletTypeToString(
+                                       static_cast<Store::BrickletDescriptor::enBrickletType>(type))
+                                << L"<");
+            }
+        }
+        if (previewer != nullptr) {
+            previewer->prepareDisplay();
+        }
+    } catch (const Base::Exception& exception) {
+        previewer.reset();
+        BASE_ERRLOG(getPackageName(), Base::Error, L"PreviewManager: " << exception.getMessage());
+    } catch (const std::exception& exception) {
+        previewer.reset();
+        BASE_ERRLOG(getPackageName(), Base::Error, L"PreviewManager: " << Base::String(exception.what(), false));
+    } catch (...) {
+        previewer.reset();
+        BASE_ERRLOG(getPackageName(), Base::Error, L"PreviewManager: unknown exception while preparing the preview");
+    }
+
+    // A previewer with no place to be shown in would never be found again.
+    if (previewer == nullptr || previewer->getPlaceCount() < 1) {
+        previewer.reset();
+        processor.reset();
+        notCreated(descriptor);
+        return nullptr;
+    }
+    Previewer* made = previewer.release();
+    giveIds(made);
+    previewers.push_back(made);
+    processors.push_back(processor.release());
+    return made;
+}
+
+void PreviewManager::notCreated(const Store::BrickletDescriptor* descriptor)
+{
+    BASE_ERRLOG(getPackageName(), Base::Error,
+                L"PreviewManager: Preview not created - " << L"Failed to process object data for >"
+                                                          << fileNameOf(descriptor) << L"<");
+    warningFunction(QStringLiteral("Show Preview"),
+                    QStringLiteral("Unable to display data") + QLatin1Char('\n') +
+                        QStringLiteral("The data object contains information that cannot be processed."));
+}
+
+Previewer* PreviewManager::getPreviewerForIndex(const QAbstractItemModel* model, const QModelIndex& index,
+                                                bool dragged)
+{
+    if (model == nullptr || !index.isValid() || index.model() != model) {
+        return nullptr;
+    }
+    const QVariant address = model->data(model->index(index.row(), 0), ItemPointerRole);
+    const qulonglong value = address.isValid() ? address.toULongLong() : 0;
+    if (value == 0) {
+        return nullptr;
+    }
+    return createPreviewer(reinterpret_cast<const Store::BrickletDescriptor*>(static_cast<quintptr>(value)), dragged);
+}
+
+void PreviewManager::giveIds(Previewer* previewer)
+{
+    QVector<int> ids;
+    for (int i = 0; i < previewer->getPlaceCount(); ++i) {
+        ids.push_back(++lastId);
+    }
+    previewer->setIds(ids);
 }
 
 Previewer* PreviewManager::addPreviewer(Previewer* previewer)
@@ -39,12 +211,9 @@ Previewer* PreviewManager::addPreviewer(Previewer* previewer)
     if (previewer == nullptr || previewers.contains(previewer)) {
         return previewer;
     }
-    QVector<int> ids;
-    for (int i = 0; i < previewer->getPlaceCount(); ++i) {
-        ids.push_back(++lastId);
-    }
-    previewer->setIds(ids);
+    giveIds(previewer);
     previewers.push_back(previewer);
+    processors.push_back(nullptr);
     return previewer;
 }
 
@@ -61,40 +230,125 @@ Previewer* PreviewManager::findPreviewer(int id) const
     return nullptr;
 }
 
+BrickletDataProcessor* PreviewManager::getProcessor(const Previewer* previewer) const
+{
+    const int index = previewers.indexOf(const_cast<Previewer*>(previewer));
+    return index < 0 ? nullptr : processors.at(index);
+}
+
+void PreviewManager::removePreviewer(Previewer* previewer)
+{
+    const int index = previewer != nullptr ? previewers.indexOf(previewer) : -1;
+    if (index < 0) {
+        return;
+    }
+    // Taken out of the lists first: a previewer's destructor may look for others.
+    previewers.remove(index);
+    BrickletDataProcessor* processor = processors.takeAt(index);
+    delete previewer;
+    delete processor;
+}
+
 void PreviewManager::clear()
 {
-    // Taken out first: a previewer's destructor may look for others.
-    const QVector<Previewer*> gone = std::exchange(previewers, {});
-    qDeleteAll(gone);
+    while (!previewers.isEmpty()) {
+        removePreviewer(previewers.back());
+    }
     lastId = -1;
 }
 
 void PreviewManager::removeUnusedPreviewers(const QVector<QVector<int>>& idLists)
 {
-    std::set<int> used;
+    QVector<Previewer*> used;
     for (const QVector<int>& ids : idLists) {
-        used.insert(ids.begin(), ids.end());
-    }
-    QVector<Previewer*> unused;
-    for (Previewer* previewer : previewers) {
-        const QVector<int> ids = previewer->getIds();
-        if (std::none_of(ids.begin(), ids.end(), [&used](int id) { return used.count(id) > 0; })) {
-            unused.push_back(previewer);
+        for (int id : ids) {
+            Previewer* previewer = findPreviewer(id);
+            if (previewer != nullptr && !used.contains(previewer)) {
+                used.push_back(previewer);
+            }
         }
     }
-    for (Previewer* previewer : unused) {
-        previewers.removeAll(previewer);
+    for (Previewer* previewer : QVector<Previewer*>(previewers)) {
+        if (!used.contains(previewer)) {
+            removePreviewer(previewer);
+        }
     }
-    qDeleteAll(unused);
+}
+
+void PreviewManager::removePending(quint64 number)
+{
+    const auto found = pendingBricklets.find(number);
+    if (found == pendingBricklets.end()) {
+        return;
+    }
+    const Store::BrickletDescriptor* bricklet = found->second;
+    pendingBricklets.erase(found);
+    pendingNumbers.remove(bricklet, number);
+}
+
+void PreviewManager::removePending(const Store::BrickletDescriptor* bricklet)
+{
+    const QList<quint64> numbers = pendingNumbers.values(bricklet);
+    if (!numbers.isEmpty()) {
+        removePending(*std::min_element(numbers.begin(), numbers.end()));
+    }
 }
 
 void PreviewManager::addPendingBricklet(const Store::BrickletDescriptor* bricklet, bool remove)
 {
-    Base::MutexLocker lock(mutex);
-    if (remove) {
-        pendingBricklets.remove(bricklet);
-    } else if (bricklet != nullptr) {
-        pendingBricklets.insert(bricklet);
+    // Who takes what is decided under the lock; the previewers are told after it is released.
+    QVector<QPair<Previewer*, const Store::BrickletDescriptor*>> handOvers;
+    {
+        Base::MutexLocker lock(mutex);
+        if (remove) {
+            removePending(bricklet);
+            return;
+        }
+        if (bricklet != nullptr) {
+            const quint64 number = nextPendingNumber++;
+            pendingBricklets.emplace(number, bricklet);
+            pendingNumbers.insert(bricklet, number);
+        }
+        // The pending bricklets that continue one a previewer shows (its successor, linked both
+        // ways), in the order of their reports.
+        std::set<quint64> candidates;
+        for (Previewer* previewer : previewers) {
+            const ProcessedBrickletData* data = previewer->getProcessedData();
+            if (data == nullptr) {
+                continue;
+            }
+            for (const Store::BrickletDescriptor* shown : data->getBricklets()) {
+                const Store::BrickletDescriptor* successor = shown != nullptr ? shown->getSuccessor() : nullptr;
+                if (successor != nullptr && successor->getPredecessor() == shown) {
+                    for (const quint64 number : pendingNumbers.values(successor)) {
+                        candidates.insert(number);
+                    }
+                }
+            }
+        }
+        QVector<const Store::BrickletDescriptor*> taken;
+        for (const quint64 number : candidates) {
+            const Store::BrickletDescriptor* pending = pendingBricklets.at(number);
+            auto* predecessor = const_cast<Store::BrickletDescriptor*>(pending->getPredecessor());
+            for (Previewer* previewer : previewers) {
+                const ProcessedBrickletData* data = previewer->getProcessedData();
+                if (data != nullptr && data->getBricklets().contains(predecessor)) {
+                    handOvers.push_back(qMakePair(previewer, pending));
+                    if (!taken.contains(pending)) {
+                        taken.push_back(pending);
+                    }
+                }
+            }
+        }
+        for (const Store::BrickletDescriptor* gone : taken) {
+            removePending(gone);
+        }
+    }
+    for (const auto& handOver : handOvers) {
+        // One taking a bricklet may have made the strip let another previewer go.
+        if (previewers.contains(handOver.first)) {
+            handOver.first->appendBricklet(handOver.second);
+        }
     }
 }
 
@@ -102,12 +356,18 @@ void PreviewManager::clearPendingBricklets()
 {
     Base::MutexLocker lock(mutex);
     pendingBricklets.clear();
+    pendingNumbers.clear();
 }
 
 QVector<const Store::BrickletDescriptor*> PreviewManager::getPendingBricklets() const
 {
     Base::MutexLocker lock(mutex);
-    return QVector<const Store::BrickletDescriptor*>(pendingBricklets.begin(), pendingBricklets.end());
+    QVector<const Store::BrickletDescriptor*> pending;
+    pending.reserve(static_cast<int>(pendingBricklets.size()));
+    for (const auto& entry : pendingBricklets) {
+        pending.push_back(entry.second);
+    }
+    return pending;
 }
 
 void PreviewManager::requestUpdatePreviewSlots(const Previewer* previewer)

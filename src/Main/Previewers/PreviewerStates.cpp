@@ -1,5 +1,6 @@
 #include "Main/Previewers/PreviewerStates.h"
 
+#include <QDebug>
 #include <QStateMachine>
 
 namespace Main {
@@ -53,7 +54,10 @@ PreviewerEventTransition::PreviewerEventTransition(QObject* object, QEvent::Type
 
 PreviewerEventTransition::~PreviewerEventTransition() = default;
 
-void PreviewerEventTransition::slot_triggered() { }
+void PreviewerEventTransition::slot_triggered()
+{
+    qDebug().noquote() << QStringLiteral("PreviewEventTransition ") + name + QStringLiteral(" triggered");
+}
 
 PreviewerEnterEventTransition::PreviewerEnterEventTransition(QObject* object, QEvent::Type type, QState* sourceState,
                                                              const QString& transitionName)
@@ -67,30 +71,32 @@ PreviewerEnterEventTransition::~PreviewerEnterEventTransition() = default;
 
 void PreviewerEnterEventTransition::slot_enableEnter()
 {
-    enabled = true;
+    enterEnabled = true;
 }
 
 void PreviewerEnterEventTransition::slot_disableEnter()
 {
-    enabled = false;
+    enterEnabled = false;
 }
 
 void PreviewerEnterEventTransition::slot_triggered() { }
 
+// The machine wraps the events of every object it watches for its transitions; the object is not
+// asked again here: an enter event is taken while enabled.
 bool PreviewerEnterEventTransition::eventTest(QEvent* event)
 {
-    if (!enabled || event == nullptr || event->type() != QEvent::StateMachineWrapped) {
+    if (!enterEnabled || event == nullptr || event->type() != QEvent::StateMachineWrapped) {
         return false;
     }
     const QEvent* wrapped = static_cast<QStateMachine::WrappedEvent*>(event)->event();
-    return wrapped != nullptr && wrapped->type() == QEvent::Enter && QEventTransition::eventTest(event);
+    return wrapped != nullptr && wrapped->type() == QEvent::Enter;
 }
 
 PreviewerAnimation::PreviewerAnimation(QObject* target, const QByteArray& propertyName, const QString& animationName,
                                        QObject* parent)
     : QPropertyAnimation(target, propertyName, parent),
       name(animationName),
-      stateTexts({QStringLiteral("Stopped"), QStringLiteral("Paused"), QStringLiteral("Running")})
+      stateNames({QStringLiteral("Stopped"), QStringLiteral("Paused"), QStringLiteral("Running")})
 {
     setObjectName(name);
     connect(this, &QAbstractAnimation::stateChanged, this, &PreviewerAnimation::slot_stateChanged);
@@ -101,7 +107,7 @@ PreviewerAnimation::~PreviewerAnimation() = default;
 QString PreviewerAnimation::getStateText(QAbstractAnimation::State state) const
 {
     const int index = static_cast<int>(state);
-    return index >= 0 && index < stateTexts.size() ? stateTexts.at(index) : QString();
+    return index >= 0 && index < stateNames.size() ? stateNames.at(index) : QString();
 }
 
 void PreviewerAnimation::slot_stateChanged(QAbstractAnimation::State newState, QAbstractAnimation::State oldState) { }

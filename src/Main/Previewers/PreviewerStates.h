@@ -89,7 +89,7 @@ public:
     PreviewerEnterEventTransition(QObject* object, QEvent::Type type, QState* sourceState, const QString& name);
     ~PreviewerEnterEventTransition() override;
     const QString& getName() const { return name; }
-    bool isEnterEnabled() const { return enabled; }
+    bool isEnterEnabled() const { return enterEnabled; }
 
 public slots:
     void slot_enableEnter();
@@ -101,7 +101,7 @@ protected:
 
 private:
     QString name;
-    bool enabled = true;
+    bool enterEnabled = true;
 };
 
 class PreviewerAnimation : public QPropertyAnimation {
@@ -121,7 +121,7 @@ public slots:
 
 private:
     QString name;
-    QStringList stateTexts;
+    QStringList stateNames;
 };
 
 }  // namespace Main

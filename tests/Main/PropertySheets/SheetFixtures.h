@@ -42,7 +42,7 @@ public:
 
 // Writes down what the sheet asks of it.
 template <class PreviewerBase>
-class RecordingPreviewer : public PreviewerBase, public PreviewProperties {
+class RecordingPreviewer : public PreviewerBase {
 public:
     std::vector<std::string> calls;
 
