@@ -4,6 +4,7 @@
 #include "PlugIns/Utilities/Export/ExportUtilities.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace PlugIn {
@@ -141,10 +142,15 @@ void VamasFormat::Block::write(std::ostream& stream) const
         // Without ordinates there is no range to write: both lines carry the missing-value marker.
         double smallest = missingValue;
         double largest = missingValue;
-        if (!ordinateValues.empty()) {
-            const auto range = std::minmax_element(ordinateValues.begin(), ordinateValues.end());
-            smallest = *range.first;
-            largest = *range.second;
+        // Over the values as they are written: one that is not finite is written as the marker.
+        for (size_t i = 0; i < ordinateValues.size(); ++i) {
+            const double value = std::isfinite(ordinateValues[i]) ? ordinateValues[i] : missingValue;
+            if (i == 0 || value < smallest) {
+                smallest = value;
+            }
+            if (i == 0 || value > largest) {
+                largest = value;
+            }
         }
         stream << smallest << '\n' << largest;
     } else {
