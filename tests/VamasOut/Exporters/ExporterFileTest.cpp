@@ -12,8 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <limits>
 #include <sstream>
@@ -69,12 +69,8 @@ TEST_F(ExporterFileTest, OutputFileNames)
         int number;
         std::wstring name;
     } cases[] = {
-        {L"", -1, L"Sample--3_2-I.vms"},
-        {L"_P", -1, L"Sample--3_2-I_P.vms"},
-        {L"", 0, L"Sample--3_2-I_0.vms"},
-        {L"", 3, L"Sample--3_2-I_3.vms"},
-        {L"_B", 12, L"Sample--3_2-I_B_12.vms"},
-        {L"", -7, L"Sample--3_2-I.vms"},
+        {L"", -1, L"Sample--3_2-I.vms"},  {L"_P", -1, L"Sample--3_2-I_P.vms"},    {L"", 0, L"Sample--3_2-I_0.vms"},
+        {L"", 3, L"Sample--3_2-I_3.vms"}, {L"_B", 12, L"Sample--3_2-I_B_12.vms"}, {L"", -7, L"Sample--3_2-I.vms"},
     };
     TestExporter exporter(&session, record());
     for (const auto& entry : cases) {
@@ -110,7 +106,9 @@ TEST_F(ExporterFileTest, AnExistingFileIsReplacedOnlyWithOverwrite)
     const std::string first = readTextFile(path);
     ASSERT_FALSE(first.empty());
 
-    EXPECT_EQ(thrownMessage([&] { exportUnit({spectrumBlock({4, 5, 6})}, false); }),
+    EXPECT_EQ(thrownMessage([&] {
+                  exportUnit({spectrumBlock({4, 5, 6})}, false);
+              }),
               L"Unable to create output file >" + name + L"<: File does already exist");
     EXPECT_EQ(readTextFile(path), first);
 
@@ -134,8 +132,9 @@ TEST_F(ExporterFileTest, ABlockWithoutTechniqueLeavesNoFile)
 {
     VamasFormat::Block unset = spectrumBlock({1});
     unset.technique = VamasFormat::TechniqueNotSet;
-    EXPECT_EQ(thrownMessage<PlugIn::VAMASFormat_Exception>(
-                  [&] { exportUnit({spectrumBlock({1}), unset, spectrumBlock({2})}, true); }),
+    EXPECT_EQ(thrownMessage<PlugIn::VAMASFormat_Exception>([&] {
+                  exportUnit({spectrumBlock({1}), unset, spectrumBlock({2})}, true);
+              }),
               L"Invalid block technique.");
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
@@ -156,7 +155,7 @@ protected:
     {
         const char c = traits_type::to_char_type(ch);
         return traits_type::eq_int_type(ch, traits_type::eof()) || xsputn(&c, 1) == 1 ? traits_type::not_eof(ch)
-                                                                                       : traits_type::eof();
+                                                                                      : traits_type::eof();
     }
 
 private:
@@ -180,7 +179,8 @@ TEST_F(ExporterFileTest, AFailedWriteIsReported)
         EXPECT_THAT(LogTexts::traced(capture),
                     ElementsAre("Error: Error accessing the output file. - line 91 in ExporterBase",
                                 "Error: Error accessing the output file."));
-        EXPECT_THAT(LogTexts::errloggedWithoutHeartbeat(capture), ElementsAre("Error: Error accessing the output file."));
+        EXPECT_THAT(LogTexts::errloggedWithoutHeartbeat(capture),
+                    ElementsAre("Error: Error accessing the output file."));
     }
 }
 

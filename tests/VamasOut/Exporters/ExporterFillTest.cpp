@@ -47,7 +47,9 @@ TEST(ExporterCommentTest, ExperimentComments)
          0,
          {L"Created with: Kestrelle Acquire 2.1.0", L"Date of Acquisition: 2012.01.01", L"CREATION COMMENT START",
           L"first", L"", L"  third", L"CREATION COMMENT END", L"SourceAnalyserAngle: 0 d"}},
-        {"negative angle", {}, -45.5,
+        {"negative angle",
+         {},
+         -45.5,
          {L"Created with: Kestrelle Acquire 2.1.0", L"Date of Acquisition: 2012.01.01",
           L"SourceAnalyserAngle: -45.5 d"}},
     };
@@ -224,8 +226,8 @@ TEST(ExporterFillTest, AnalysisSourceByTag)
     Base::ESpDEMScanParameters dem;
     dem._excitationEnergy = 1253.6;
     dem._excitationSource = L"Mg";
-    for (Base::ESpConfigParameters* config : {static_cast<Base::ESpConfigParameters*>(&esca),
-                                              static_cast<Base::ESpConfigParameters*>(&dem)}) {
+    for (Base::ESpConfigParameters* config :
+         {static_cast<Base::ESpConfigParameters*>(&esca), static_cast<Base::ESpConfigParameters*>(&dem)}) {
         config->_xRayPower = 250;
         config->_electronSourceEnergy = 10000;
         config->_electronSourceCurrent = 1.5e-9;
@@ -240,18 +242,12 @@ TEST(ExporterFillTest, AnalysisSourceByTag)
         double energy;
         double strength;
     } cases[] = {
-        {L"xps", true, L"Al", 1486.6, 250},
-        {L"xps", false, L"Mg", 1253.6, 250},
-        {L"aes", true, L"Al", 10000, 1.5},
-        {L"aes", false, L"Mg", 10000, 1.5e-9},
-        {L"iss", true, L"Al", 1000, 20},
-        {L"iss", false, L"Mg", 1000, 20},
-        {L"ups", true, L"Al", 1486.6, missing},
-        {L"ups", false, L"Mg", 1253.6, missing},
-        {L"xps_aes", true, L"Al", 1486.6, 250},
-        {L"iss_sam", true, L"Al", 10000, 1.5},
-        {L"eels", true, L"", missing, missing},
-        {L"eels", false, L"", missing, missing},
+        {L"xps", true, L"Al", 1486.6, 250},     {L"xps", false, L"Mg", 1253.6, 250},
+        {L"aes", true, L"Al", 10000, 1.5},      {L"aes", false, L"Mg", 10000, 1.5e-9},
+        {L"iss", true, L"Al", 1000, 20},        {L"iss", false, L"Mg", 1000, 20},
+        {L"ups", true, L"Al", 1486.6, missing}, {L"ups", false, L"Mg", 1253.6, missing},
+        {L"xps_aes", true, L"Al", 1486.6, 250}, {L"iss_sam", true, L"Al", 10000, 1.5},
+        {L"eels", true, L"", missing, missing}, {L"eels", false, L"", missing, missing},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(Base::String(entry.tag).getString(false) + (entry.fromEsca ? " ESCA" : " DEM"));
@@ -334,8 +330,8 @@ TEST(ExporterFillTest, SnapshotEnergyAxis)
         EXPECT_EQ(axis.second < 0, entry.step < 0);
         if (entry.channels >= 2) {
             // The last channel lies on the dispersion line.
-            const double last = entry.centre + entry.pass * (entry.setup.dispersionOffset +
-                                                              entry.setup.dispersionSlope * entry.channels);
+            const double last = entry.centre +
+                entry.pass * (entry.setup.dispersionOffset + entry.setup.dispersionSlope * entry.channels);
             EXPECT_NEAR(axis.first + axis.second * (entry.channels - 1), last, 1e-9);
         }
     }

@@ -149,9 +149,9 @@ TEST(VamasTechniqueCheckTest, ABlockWithoutTechniqueIsRefused)
     LogCapture capture;
     EXPECT_EQ(thrownMessage<PlugIn::VAMASFormat_Exception>([&] { experiment.checkBlockTechniques(); }),
               L"Invalid block technique.");
-    EXPECT_THAT(LogTexts::traced(capture),
-                ElementsAre("Error: Invalid block technique. - line 223 in VamasFormat",
-                            "Error: Invalid block technique."));
+    EXPECT_THAT(
+        LogTexts::traced(capture),
+        ElementsAre("Error: Invalid block technique. - line 223 in VamasFormat", "Error: Invalid block technique."));
     EXPECT_THAT(LogTexts::errloggedWithoutHeartbeat(capture), ElementsAre("Error: Invalid block technique."));
 
     // Every technique that is set passes, whatever its code.

@@ -1,7 +1,7 @@
 // Which lines a block and an experiment header carry for each experiment mode, scan mode and
 // technique, and how lists, texts and ordinate ranges are laid out.
-#include "PlugIns/VamasOut/Format/VamasFormat.h"
 #include "PlugIns/Utilities/Export/ExportUtilities.h"
+#include "PlugIns/VamasOut/Format/VamasFormat.h"
 #include "PlugIns/VamasOut/Format/VamasStream.h"
 
 #include <gmock/gmock.h>
@@ -122,27 +122,51 @@ TEST(VamasBlockLayoutTest, OptionalLinesFollowModesAndTechnique)
     } cases[] = {
         {"NORM REGULAR XPS", VamasFormat::Norm, VamasFormat::Regular, VamasFormat::Xps, {Abscissa}},
         {"NORM REGULAR ISS", VamasFormat::Norm, VamasFormat::Regular, VamasFormat::Iss, {SputteringIon, Abscissa}},
-        {"MAPSV MAPPING ISS", VamasFormat::MapSv, VamasFormat::Mapping, VamasFormat::Iss,
+        {"MAPSV MAPPING ISS",
+         VamasFormat::MapSv,
+         VamasFormat::Mapping,
+         VamasFormat::Iss,
          {SputteringIon, FieldOfView, Linescans}},
         {"NORM IRREGULAR SIMS", VamasFormat::Norm, VamasFormat::Irregular, VamasFormat::Sims, {SputteringIon}},
-        {"NORM REGULAR FABMS energy spec", VamasFormat::Norm, VamasFormat::Regular, VamasFormat::FabmsEnergySpec,
+        {"NORM REGULAR FABMS energy spec",
+         VamasFormat::Norm,
+         VamasFormat::Regular,
+         VamasFormat::FabmsEnergySpec,
          {SputteringIon, Abscissa}},
-        {"NORM REGULAR SNMS energy spec", VamasFormat::Norm, VamasFormat::Regular, VamasFormat::SnmsEnergySpec,
+        {"NORM REGULAR SNMS energy spec",
+         VamasFormat::Norm,
+         VamasFormat::Regular,
+         VamasFormat::SnmsEnergySpec,
          {SputteringIon, Abscissa}},
         {"MAPSV MAPPING XPS", VamasFormat::MapSv, VamasFormat::Mapping, VamasFormat::Xps, {FieldOfView, Linescans}},
         {"SEM MAPPING AES dir", VamasFormat::Sem, VamasFormat::Mapping, VamasFormat::AesDir, {FieldOfView, Linescans}},
         {"MAP MAPPING XPS", VamasFormat::Map, VamasFormat::Mapping, VamasFormat::Xps, {Coordinates, FieldOfView}},
-        {"MAPDP MAPPING XPS", VamasFormat::MapDp, VamasFormat::Mapping, VamasFormat::Xps,
+        {"MAPDP MAPPING XPS",
+         VamasFormat::MapDp,
+         VamasFormat::Mapping,
+         VamasFormat::Xps,
          {Coordinates, SputteringIon, FieldOfView, SputteringSource}},
-        {"MAPDP MAPPING ISS", VamasFormat::MapDp, VamasFormat::Mapping, VamasFormat::Iss,
+        {"MAPDP MAPPING ISS",
+         VamasFormat::MapDp,
+         VamasFormat::Mapping,
+         VamasFormat::Iss,
          {Coordinates, SputteringIon, FieldOfView}},
-        {"MAPSVDP IRREGULAR UPS", VamasFormat::MapSvDp, VamasFormat::Irregular, VamasFormat::Ups,
+        {"MAPSVDP IRREGULAR UPS",
+         VamasFormat::MapSvDp,
+         VamasFormat::Irregular,
+         VamasFormat::Ups,
          {SputteringIon, FieldOfView, Linescans, SputteringSource}},
-        {"SDP REGULAR AES diff", VamasFormat::Sdp, VamasFormat::Regular, VamasFormat::AesDiff,
+        {"SDP REGULAR AES diff",
+         VamasFormat::Sdp,
+         VamasFormat::Regular,
+         VamasFormat::AesDiff,
          {SputteringIon, DifferentialWidth, Abscissa, SputteringSource}},
         {"SDPSV no scan mode XRF", VamasFormat::SdpSv, 0, VamasFormat::Xrf, {SputteringIon, SputteringSource}},
         {"SDPSV no scan mode EDX", VamasFormat::SdpSv, 0, VamasFormat::Edx, {SputteringIon, SputteringSource}},
-        {"SDP REGULAR ELS", VamasFormat::Sdp, VamasFormat::Regular, VamasFormat::Els,
+        {"SDP REGULAR ELS",
+         VamasFormat::Sdp,
+         VamasFormat::Regular,
+         VamasFormat::Els,
          {SputteringIon, Abscissa, SputteringSource}},
         {"SDP REGULAR SIMS", VamasFormat::Sdp, VamasFormat::Regular, VamasFormat::Sims, {SputteringIon, Abscissa}},
         {"NORM no scan mode AES diff", VamasFormat::Norm, 0, VamasFormat::AesDiff, {DifferentialWidth}},
@@ -152,8 +176,8 @@ TEST(VamasBlockLayoutTest, OptionalLinesFollowModesAndTechnique)
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
-        const std::vector<std::string> lines = blockLines(markedBlock(entry.experimentMode, entry.scanMode,
-                                                                      entry.technique));
+        const std::vector<std::string> lines =
+            blockLines(markedBlock(entry.experimentMode, entry.scanMode, entry.technique));
         size_t expectedCount = basicBlockLineCount;
         size_t previous = 0;
         for (size_t g = 0; g < optionalGroups().size(); ++g) {
@@ -232,7 +256,9 @@ TEST(VamasBlockLayoutTest, OrdinateRangeLines)
         {"no range: smallest and largest", {4, -2, 9, 0}, {}, {"4", "-2", "9", "4", "-2", "9", "0"}},
         {"one range: smallest and largest", {4, -2}, {Base::XYPair(100, 200)}, {"2", "-2", "4", "4", "-2"}},
         {"two ranges in list order", {1}, {Base::XYPair(5, 6), Base::XYPair(-1, 2)}, {"1", "5", "6", "-1", "2", "1"}},
-        {"three ranges", {}, {Base::XYPair(1, 2), Base::XYPair(3, 4), Base::XYPair(5, 6)},
+        {"three ranges",
+         {},
+         {Base::XYPair(1, 2), Base::XYPair(3, 4), Base::XYPair(5, 6)},
          {"0", "1", "2", "3", "4", "5", "6"}},
         {"no ordinates, no ranges", {}, {}, {"0", "1e+037", "1e+037"}},
         {"one ordinate", {7.25}, {}, {"1", "7.25", "7.25", "7.25"}},
@@ -278,8 +304,8 @@ TEST(VamasHeaderLayoutTest, HeaderLinesFollowTheExperimentMode)
         experiment.discreteXCoordinateCount = 12;
         experiment.discreteYCoordinateCount = 13;
         experiment.experimentalVariables = {{L"Time", VamasFormat::Second}};
-        std::vector<std::string> expected = {"VAMAS Surface Chemical Analysis Standard Data Transfer Format 1988 May 4",
-                                             "", "", "", "", "0"};
+        std::vector<std::string> expected = {
+            "VAMAS Surface Chemical Analysis Standard Data Transfer Format 1988 May 4", "", "", "", "", "0"};
         expected.insert(expected.end(), entry.modeLines.begin(), entry.modeLines.end());
         const std::vector<std::string> rest = {"Time", "s", "0", "0", "0", "0", "0", "end of experiment"};
         expected.insert(expected.end(), rest.begin(), rest.end());
@@ -353,7 +379,7 @@ TEST(VamasListWriterTest, ElementsWithALineEndBetweenTwo)
 
 TEST(VamasListWriterTest, EveryUnitText)
 {
-    const char* const texts[] = {"c/s", "d", "degree", "eV", "K",   "micro C", "micro m",
+    const char* const texts[] = {"c/s", "d", "degree", "eV", "K", "micro C", "micro m",
                                  "m/s", "n", "nA",     "ps", "s", "u",       "V"};
     for (int code = -1; code <= 14; ++code) {
         std::ostringstream stream;
@@ -398,12 +424,9 @@ TEST(VamasTextTest, TextsAreAnsiOnOneLine)
         std::wstring text;
         std::string bytes;
     } cases[] = {
-        {L"plain", "plain"},
-        {L"5 \u00b5m", "5 \xb5m"},
-        {L"10 \u03a9", "10 ?"},
-        {L"line\r\nbreak", "line  break"},
-        {L"a\nb\rc", "a b c"},
-        {L"", ""},
+        {L"plain", "plain"},    {L"5 \u00b5m", "5 \xb5m"},
+        {L"10 \u03a9", "10 ?"}, {L"line\r\nbreak", "line  break"},
+        {L"a\nb\rc", "a b c"},  {L"", ""},
     };
     for (const auto& entry : cases) {
         std::ostringstream stream;
@@ -423,8 +446,8 @@ TEST(VamasTextTest, TextsAreAnsiOnOneLine)
     block.additionalParameterValues = {L"va\nlue"};
     const std::vector<std::string> lines = blockLines(block);
     EXPECT_EQ(lines.size(), basicBlockLineCount + 1 + 4 + 2 + 3);
-    for (const std::string expected : {"id entifier", "comment  line", "Al ", "Inten sity", "c/ s", "la bel", "u nit",
-                                       "va lue"}) {
+    for (const std::string expected :
+         {"id entifier", "comment  line", "Al ", "Inten sity", "c/ s", "la bel", "u nit", "va lue"}) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
     }
 }

@@ -223,7 +223,8 @@ void ExporterBase::addBlockComments(VamasFormat::Block& block, const Base::ESpCo
     if (info.isTolvikTechnique()) {
         lines.push_back(L"Aperture: " + Base::Integer(config._aperture).toString());
     } else {
-        lines.push_back(makeSlitLine(L"Entrance Slit: ", config._entranceSlit, entranceSlits, L"Invalid entrance slit."));
+        lines.push_back(
+            makeSlitLine(L"Entrance Slit: ", config._entranceSlit, entranceSlits, L"Invalid entrance slit."));
     }
     lines.push_back(makeSlitLine(L"Exit Slit: ", config._exitSlit, exitSlits, L"Invalid exit slit."));
     if (info.isIss()) {
@@ -282,20 +283,15 @@ double ExporterBase::getLensMagnification(int lensMode) const
         return 3.0;
     }
     switch (lensMode) {
-    case 0:
-        return 1.0;
-    case 1:
-        return 2.0;
-    case 2:
-        return 5.0;
-    default:
-        return VamasFormat::missingValue;
+    case 0: return 1.0;
+    case 1: return 2.0;
+    case 2: return 5.0;
+    default: return VamasFormat::missingValue;
     }
 }
 
-std::pair<double, double> ExporterBase::getSnapshotEnergyAxis(int channelCount, double centreEnergy,
-                                                              double passEnergy, double dispersionOffset,
-                                                              double dispersionSlope)
+std::pair<double, double> ExporterBase::getSnapshotEnergyAxis(int channelCount, double centreEnergy, double passEnergy,
+                                                              double dispersionOffset, double dispersionSlope)
 {
     if (channelCount < 2) {
         return {centreEnergy, 0.0};

@@ -15,11 +15,11 @@ namespace {
 constexpr int blockTechniqueCheckLine = 223;
 const char* const formatUnitName = "VamasFormat";
 
-const char* const unitTexts[] = {"c/s", "d",  "degree", "eV", "K", "micro C", "micro m",
-                                 "m/s", "n",  "nA",     "ps", "s", "u",       "V"};
-const char* const techniqueTexts[] = {"AES diff", "AES dir",          "EDX",  "ELS",  "FABMS",
-                                      "FABMS energy spec", "ISS",     "SIMS", "SIMS energy spec",
-                                      "SNMS",     "SNMS energy spec", "UPS",  "XPS",  "XRF"};
+const char* const unitTexts[] = {"c/s", "d", "degree", "eV", "K", "micro C", "micro m",
+                                 "m/s", "n", "nA",     "ps", "s", "u",       "V"};
+const char* const techniqueTexts[] = {
+    "AES diff", "AES dir",          "EDX", "ELS", "FABMS", "FABMS energy spec", "ISS", "SIMS", "SIMS energy spec",
+    "SNMS",     "SNMS energy spec", "UPS", "XPS", "XRF"};
 const char* const experimentModeTexts[] = {"", "MAP", "MAPDP", "MAPSV", "MAPSVDP", "NORM", "SDP", "SDPSV", "SEM"};
 const char* const scanModeTexts[] = {"", "MAPPING", "REGULAR", "IRREGULAR"};
 const char* const analyserModeTexts[] = {"FAT", "FRR", "constant delta m", "constant m/delta m"};
@@ -92,14 +92,16 @@ void VamasFormat::Block::write(std::ostream& stream) const
         isAnyOf(technique, {Fabms, FabmsEnergySpec, Iss, Sims, SimsEnergySpec, Snms, SnmsEnergySpec})) {
         writeIntegerLines(stream, {sputteringAtomicNumber, sputteringParticleAtoms, sputteringChargeSignAndNumber});
     }
-    writeRealLines(stream, {analysisSourceCharacteristicEnergy, analysisSourceStrength, analysisSourceBeamWidthX,
-                            analysisSourceBeamWidthY});
+    writeRealLines(stream,
+                   {analysisSourceCharacteristicEnergy, analysisSourceStrength, analysisSourceBeamWidthX,
+                    analysisSourceBeamWidthY});
     if (isAnyOf(mode, {Map, MapDp, MapSv, MapSvDp, Sem})) {
         writeRealLines(stream, {fieldOfViewX, fieldOfViewY});
     }
     if (isAnyOf(mode, {MapSv, MapSvDp, Sem})) {
-        writeIntegerLines(stream, {firstLinescanStartX, firstLinescanStartY, firstLinescanFinishX,
-                                   firstLinescanFinishY, lastLinescanFinishX, lastLinescanFinishY});
+        writeIntegerLines(stream,
+                          {firstLinescanStartX, firstLinescanStartY, firstLinescanFinishX, firstLinescanFinishY,
+                           lastLinescanFinishX, lastLinescanFinishY});
     }
     writeRealLines(stream, {analysisSourcePolarAngle, analysisSourceAzimuth});
     writeAnalyserMode(stream, analyserMode) << '\n';
@@ -107,8 +109,9 @@ void VamasFormat::Block::write(std::ostream& stream) const
     if (technique == AesDiff) {
         stream << differentialWidth << '\n';
     }
-    writeRealLines(stream, {lensMagnification, analyserWorkFunction, targetBias, analysisWidthX, analysisWidthY,
-                            takeOffPolarAngle, takeOffAzimuth});
+    writeRealLines(stream,
+                   {lensMagnification, analyserWorkFunction, targetBias, analysisWidthX, analysisWidthY,
+                    takeOffPolarAngle, takeOffAzimuth});
     writeTextLine(stream, speciesLabel);
     writeTextLine(stream, transitionLabel);
     stream << detectedParticleCharge << '\n';
@@ -124,8 +127,9 @@ void VamasFormat::Block::write(std::ostream& stream) const
     stream << scanCount << '\n';
     stream << signalTimeCorrection << '\n';
     if (isAnyOf(technique, {AesDiff, AesDir, Edx, Els, Ups, Xps, Xrf}) && isAnyOf(mode, {MapDp, MapSvDp, Sdp, SdpSv})) {
-        writeRealLines(stream, {sputteringSourceEnergy, sputteringSourceBeamCurrent, sputteringSourceWidthX,
-                                sputteringSourceWidthY, sputteringSourcePolarAngle, sputteringSourceAzimuth});
+        writeRealLines(stream,
+                       {sputteringSourceEnergy, sputteringSourceBeamCurrent, sputteringSourceWidthX,
+                        sputteringSourceWidthY, sputteringSourcePolarAngle, sputteringSourceAzimuth});
         writeSputteringMode(stream, sputteringMode) << '\n';
     }
     writeRealLines(stream, {sampleNormalPolarAngle, sampleNormalTiltAzimuth, sampleRotationAngle});
