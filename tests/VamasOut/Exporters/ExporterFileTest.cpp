@@ -80,7 +80,10 @@ TEST_F(ExporterFileTest, OutputFileNames)
     exporter.fill = [](VamasFormat::Experiment& experiment) { fillSpectra(experiment, {spectrumBlock({1})}); };
     ASSERT_TRUE(exporter.exportData());
     EXPECT_EQ(exporter.writeOutputFile(record(), target(), L"_S", false), fileIn(L"Sample--3_2-I_S.vms"));
-    EXPECT_TRUE(std::filesystem::is_regular_file(fileIn(L"Sample--3_2-I_S.vms")));
+    const VamasRead read = readVamasFile(folder.file("Sample--3_2-I_S.vms"));
+    ASSERT_TRUE(read.converted) << read.output;
+    ASSERT_EQ(read.blocks.size(), 1u);
+    EXPECT_THAT(read.blocks[0].y, ElementsAre(1));
 }
 
 TEST_F(ExporterFileTest, AWrittenFileIsReadBack)
@@ -263,6 +266,10 @@ TEST_F(ExporterFileTest, ValuesThatAreNotFiniteAreWrittenAsTheMarkerWithAWarning
     EXPECT_THAT(content, HasSubstr("\r\n4\r\n1\r\n1e+037\r\n1\r\n1e+037\r\n1e+037\r\n4\r\nend of experiment\r\n"));
     EXPECT_THAT(LogTexts::errloggedWithoutHeartbeat(capture),
                 ElementsAre("Warning: 3 value(s) that are not finite numbers written as 1e+037."));
+    const VamasRead read = readVamasFile(Base::String(name).getString(false));
+    ASSERT_TRUE(read.converted) << read.output;
+    ASSERT_EQ(read.blocks.size(), 1u);
+    EXPECT_THAT(read.blocks[0].y, ElementsAre(1, 1e37, 1e37, 4));
 }
 
 // Result files may carry very long comments: the file is complete, one comment line a line.
