@@ -50,6 +50,7 @@ Foundation      Foundation
 Main/Imaging    MainImaging
 Main            Main
 PlugIns/Utilities PlugInUtilities
+PlugIns/*       *
 '
 
 # Sources the area check leaves out: generated files (none today), as extended regular expressions

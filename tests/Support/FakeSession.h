@@ -26,6 +26,7 @@
 #define FAKE_SESSION_FAULT(text) ADD_FAILURE() << text
 #endif
 
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +62,8 @@ public:
         std::vector<int> contents;
         std::wstring creationComment;
         std::vector<std::wstring> dataComments;
+        BrickletMetaData metaData;
+        tm creationTime{};
     };
 
     FakeSession() = default;
@@ -191,6 +194,9 @@ public:
     {
         return find("getDataComments", bricklet).dataComments;
     }
+
+    BrickletMetaData getMetaData(void* bricklet) override { return find("getMetaData", bricklet).metaData; }
+    tm getCreationTimestamp(void* bricklet) override { return find("getCreationTimestamp", bricklet).creationTime; }
 
     BrickletTypeCode getType(void* bricklet) override { return find("getType", bricklet).type; }
     std::wstring getParentResultFileSpec(void* bricklet) override

@@ -5,6 +5,9 @@
 #include "Foundation/Session/Session.h"
 #include "PlugIns/Utilities/Bricklets/BrickletInfo.h"
 
+#include <algorithm>
+#include <string>
+
 namespace PlugIn {
 
 namespace {
@@ -14,9 +17,13 @@ bool isDecimalDigit(wchar_t c)
     return c >= L'0' && c <= L'9';
 }
 
+// A line break inside a text would shift every later line of the file: it becomes a blank.
 void writeAnsi(std::ostream& stream, const Base::String& text)
 {
-    stream << Kestrelle::unicodeToAnsi(text);
+    std::string bytes = Kestrelle::unicodeToAnsi(text);
+    std::replace(bytes.begin(), bytes.end(), '\r', ' ');
+    std::replace(bytes.begin(), bytes.end(), '\n', ' ');
+    stream << bytes;
 }
 
 }  // namespace
