@@ -305,7 +305,7 @@ QList<int> ESpDemImageDataProcessor::getSetPlanes(int set) const
     for (const Base::String& entry : setEntries) {
         int number = 0;
         int plane = 0;
-        if (readSetNumber(entry, number, plane) && number == set && !planes.contains(plane)) {
+        if (readSetNumber(entry, number, plane) && number == set && plane >= 0 && !planes.contains(plane)) {
             planes.append(plane);
         }
     }

@@ -140,6 +140,25 @@ TEST(DemDataProcessor, EnergyLabelsInTheCLocale)
     std::locale::global(previous);
 }
 
+// Entries whose set number is no number are left out of the labels, the planes and the counts.
+TEST(DemDataProcessor, EntriesWithoutSetNumber)
+{
+    DemBricklet fixture(catalogueMap(setParameters({SetSpec()})), Type::ESpSEMSAM);
+    ProcessedBrickletData data = fixture.data();
+    DataProcessor processor(nullptr, &data);
+    processor.readDemParameters();
+    processor.buildSetList(processor.countSets());
+    for (const wchar_t* entry : {L"x.1", L".2", L"", L"0", L"-1.0", L"1.0", L"99999999999.0", L"0.1"}) {
+        processor.setEntries.push_back(entry);
+    }
+    EXPECT_EQ(processor.getSetPlanes(0), (QList<int>{0, 1}));
+    EXPECT_EQ(processor.getSetPlanes(1), QList<int>{0});
+    std::map<int, std::string> labels = texts(processor.getSetLabels());
+    EXPECT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0], "1:  (284.50 eV)");
+    EXPECT_EQ(labels[1], "2:  ");
+}
+
 TEST(DemDataProcessor, ChannelSumsAndZeroMinimum)
 {
     DemBricklet fixture(catalogueMap(setParameters({SetSpec()})), Type::ESpSEMSAM);
@@ -252,6 +271,44 @@ TEST(DemImageProcessor, ModesOfATwoPlaneSet)
         EXPECT_TRUE(run.data.getImageData0().empty());
         EXPECT_FALSE(run.data.isFwdDownIncomplete());
         EXPECT_TRUE(capture.getErrlogMessages().empty());
+    }
+}
+
+// A set that measures background 2 but not background 1: its second plane is background 2.
+TEST(DemImageProcessor, BackgroundTwoWithoutBackgroundOne)
+{
+    SetSpec set;
+    set.background2 = true;
+    const ESpFixtures::Written written = bricklet({{L"Kinetic Energy.auger", 2}, {L"X", 2}, {L"Y", 2}},
+                                                  perPoint({peaks, backgrounds}), setParameters({set}));
+    struct Case {
+        int mode;
+        std::vector<int32_t> plane;
+    };
+    const Case cases[] = {
+        {2, {40, 50, 60, 70}},
+        {3, {60, -50, 240, 330}},
+        {1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        MapRun run(written);
+        run.processor.setDisplayMode(c.mode);
+        LogCapture capture;
+        if (c.plane.empty()) {
+            EXPECT_THROW(run.run(), Base::Exception);
+            EXPECT_EQ(capture.getTraceMessages(Base::Error).front().substr(0, 91),
+                      "The set has no plane for display mode >Background 1<; planes of the set: Peak, Background 2");
+            EXPECT_TRUE(run.data.getImageData2().empty());
+        } else {
+            run.run();
+            ASSERT_EQ(run.processor.planes.size(), 1u);
+            EXPECT_EQ(run.processor.planes[0], c.plane);
+        }
+        const QMultiMap<int, int> planes = run.processor.getSetPlanes();
+        EXPECT_EQ(planes.values(0).size(), 2);
+        EXPECT_TRUE(planes.contains(0, 2));
+        EXPECT_FALSE(planes.contains(0, 1));
     }
 }
 
