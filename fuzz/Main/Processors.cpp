@@ -29,14 +29,14 @@
 #include "FuzzSupport.h"
 
 #include "Main/Processing/CurveBrickletDataProcessor.h"
+#include "Main/Processing/ESpAveragingSpectraBrickletDataProcessor.h"
 #include "Main/Processing/ESpDemImageBrickletDataProcessor.h"
 #include "Main/Processing/ESpDemMultipointBrickletDataProcessor.h"
 #include "Main/Processing/ESpImageBrickletDataProcessor.h"
-#include "Main/Processing/PBSetHandler.h"
-#include "Main/Processing/ESpAveragingSpectraBrickletDataProcessor.h"
 #include "Main/Processing/ESpSnapshotBrickletDataProcessor.h"
 #include "Main/Processing/ESpSpectraBrickletDataProcessor.h"
 #include "Main/Processing/ImageBrickletDataProcessor.h"
+#include "Main/Processing/PBSetHandler.h"
 #include "Main/Processing/SignalOverTimeBrickletDataProcessor.h"
 #include "Main/Processing/SpsCurveBrickletDataProcessor.h"
 
@@ -198,16 +198,26 @@ void readParameters(Input& input, Store::ExpParameters& parameters)
 void readSetParameters(Input& input, Store::ExpParameters& parameters)
 {
     static const wchar_t* const names[] = {
-        L"Enable_Peak_Background_Set.",      L"Enable_SEM_PB_Set.",
-        L"Enable_DEM_Background_Energy_1.",  L"Enable_DEM_Background_Energy_2.",
-        L"Enable_SEM_Background_Energy_1.",  L"Enable_SEM_Background_Energy_2.",
-        L"DEM_Peak_Energy.",                 L"SEM_Peak_Energy.",
-        L"DEM_Background_Energy_1.",         L"DEM_Background_Energy_2.",
-        L"SEM_Background_Energy_1.",         L"SEM_Background_Energy_2.",
-        L"Line_Scan_Length",                 L"Experiment_Type",
-        L"DEM_Dwell_Time",                   L"Counter_Dead_Time_Sec",
-        L"Event_Size_Correction_Factor",     L"Dwell_Time.",
-        L"Normalisation_Factor.",            L"Enable_Channel.",
+        L"Enable_Peak_Background_Set.",
+        L"Enable_SEM_PB_Set.",
+        L"Enable_DEM_Background_Energy_1.",
+        L"Enable_DEM_Background_Energy_2.",
+        L"Enable_SEM_Background_Energy_1.",
+        L"Enable_SEM_Background_Energy_2.",
+        L"DEM_Peak_Energy.",
+        L"SEM_Peak_Energy.",
+        L"DEM_Background_Energy_1.",
+        L"DEM_Background_Energy_2.",
+        L"SEM_Background_Energy_1.",
+        L"SEM_Background_Energy_2.",
+        L"Line_Scan_Length",
+        L"Experiment_Type",
+        L"DEM_Dwell_Time",
+        L"Counter_Dead_Time_Sec",
+        L"Event_Size_Correction_Factor",
+        L"Dwell_Time.",
+        L"Normalisation_Factor.",
+        L"Enable_Channel.",
     };
     const int count = input.byte() % 64;
     for (int i = 0; i < count; ++i) {
@@ -277,10 +287,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const wchar_t* const espNames[] = {
         L"Channel number", L"Kinetic Energy",   L"Curve_Index",    L"Scan::Energy_Index",
         L"Index",          L"Channel number 2", L"Kinetic Energy", L"X"};
-    static const wchar_t* const demNames[] = {L"Channel number",       L"Kinetic Energy",
-                                              L"Kinetic Energy.auger", L"Kinetic Energy.areaScan",
-                                              L"X",                    L"Y",
-                                              L"Index",                L"Scan::X"};
+    static const wchar_t* const demNames[] = {
+        L"Channel number", L"Kinetic Energy", L"Kinetic Energy.auger", L"Kinetic Energy.areaScan", L"X", L"Y",
+        L"Index",          L"Scan::X"};
     static const wchar_t* const functions[] = {L"linear", L"triangular", L"none", L"Triangular"};
     static const wchar_t* const transferFunctions[] = {L"TFF_Linear1D", L"TFF_MultiLinear1D", L"TFF_Other", L""};
     Input input(data, size);

@@ -29,8 +29,7 @@ public:
 
 protected:
     // One run of the data processor over the values: the catalogue of sets, the selection, the plane.
-    void runDataProcessor(ESpDemImageDataProcessor& processor, const int32_t* values, int count,
-                          bool readChannelCount);
+    void runDataProcessor(ESpDemImageDataProcessor& processor, const int32_t* values, int count, bool readChannelCount);
 
     int32_t displayModeIndex = 0;
     QMultiMap<int, int> setPlanes;
@@ -42,8 +41,7 @@ protected:
 // detector channel: the channels of each position are added up before the plane is computed.
 class ESpRawDemImageBrickletDataProcessor : public ESpDemImageBrickletDataProcessor {
 public:
-    explicit ESpRawDemImageBrickletDataProcessor(ProcessedBrickletData* data)
-        : ESpDemImageBrickletDataProcessor(data)
+    explicit ESpRawDemImageBrickletDataProcessor(ProcessedBrickletData* data) : ESpDemImageBrickletDataProcessor(data)
     {
     }
 

@@ -367,7 +367,8 @@ int64_t ESpDemImageDataProcessor::sumChannels(std::vector<int32_t>& values, int6
         for (int64_t i = 0; i < channels; ++i) {
             sum += run[i];
         }
-        values[static_cast<size_t>(g)] = static_cast<int32_t>(std::max<int64_t>(-largestCount, std::min<int64_t>(largestCount, sum)));
+        values[static_cast<size_t>(g)] =
+            static_cast<int32_t>(std::max<int64_t>(-largestCount, std::min<int64_t>(largestCount, sum)));
     }
     return sums;
 }
@@ -449,9 +450,8 @@ int ESpDemImageDataProcessor::computePlane(const int32_t* values, int count, boo
     // The sizes come from the file: checked against the bricklet's data before anything is allocated.
     const int64_t positions = static_cast<int64_t>(width) * height;
     const int64_t setSize = positions * channelCount * selectedPlaneCount;
-    const int32_t declared = demBricklet != nullptr && demBricklet->getChunkBricklet() != nullptr
-        ? demBricklet->getMaxDataItemCount()
-        : 0;
+    const int32_t declared =
+        demBricklet != nullptr && demBricklet->getChunkBricklet() != nullptr ? demBricklet->getMaxDataItemCount() : 0;
     const int64_t limit = declared > 0 ? declared : std::max(count, 0);
     if (setSize > limit || positions > limit) {
         fail(Base::String(L"Set of ") + Base::String(std::to_wstring(setSize)) + L" values larger than the " +

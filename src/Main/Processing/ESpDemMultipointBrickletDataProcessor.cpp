@@ -9,8 +9,7 @@
 namespace Main {
 
 void ESpDemMultipointBrickletDataProcessor::runDataProcessor(ESpDemMultipointDataProcessor& processor,
-                                                             const int32_t* values, int count,
-                                                             bool readChannelCount)
+                                                             const int32_t* values, int count, bool readChannelCount)
 {
     processor.readDemParameters();
     // Clearing of disabled channels, dead time, event size and normalisation, with full processing.

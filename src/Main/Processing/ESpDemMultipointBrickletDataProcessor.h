@@ -17,8 +17,7 @@ class ESpDemMultipointDataProcessor;
 // of points and the scale of the ratio modes.
 class ESpDemMultipointBrickletDataProcessor : public ESpSpectraBrickletDataProcessor {
 public:
-    explicit ESpDemMultipointBrickletDataProcessor(ProcessedBrickletData* data)
-        : ESpSpectraBrickletDataProcessor(data)
+    explicit ESpDemMultipointBrickletDataProcessor(ProcessedBrickletData* data) : ESpSpectraBrickletDataProcessor(data)
     {
     }
 

@@ -55,8 +55,11 @@ template <typename T>
 PBSetHandler<T>::PBSetHandler(int32_t loop, int32_t planes, int32_t entries, double peak, double background1,
                               double background2, int32_t lines, int32_t positions)
     : width(positions), height(lines), energyLoop(loop), planeCount(planes), entryCount(entries),
-      planeKinds(planes == 1 ? 1 : planes == 2 ? 3 : planes == 3 ? 7 : 0), peakEnergy(peak),
-      background1Energy(background1), background2Energy(background2)
+      planeKinds(planes == 1       ? 1
+                     : planes == 2 ? 3
+                     : planes == 3 ? 7
+                                   : 0),
+      peakEnergy(peak), background1Energy(background1), background2Energy(background2)
 {
 }
 
@@ -223,7 +226,10 @@ template <typename T> Base::String PBSetHandler<T>::describeKinds() const
     static const wchar_t* const names[] = {L"Peak", L"Background 1", L"Background 2"};
     Base::String text;
     for (int32_t kind : getPositionKinds()) {
-        text += Base::String(text.empty() ? L"" : L", ") + names[kind == PeakKind ? 0 : kind == Background1Kind ? 1 : 2];
+        text += Base::String(text.empty() ? L"" : L", ") +
+            names[kind == PeakKind              ? 0
+                      : kind == Background1Kind ? 1
+                                                : 2];
     }
     return text.empty() ? Base::String(L"none") : text;
 }

@@ -42,9 +42,9 @@ TEST(DemMultipoint, DifferencesOfTwentyPointsAsACurve)
         backgrounds.push_back(50 + i * i);
         differences.push_back(peaks.back() - backgrounds.back());
     }
-    DemBricklet fixture(bricklet({{L"Kinetic Energy", 2}, {L"Index", 20}}, perPoint({peaks, backgrounds}),
-                                 peakAndBackground()),
-                        Type::PathSpectroscopy);
+    DemBricklet fixture(
+        bricklet({{L"Kinetic Energy", 2}, {L"Index", 20}}, perPoint({peaks, backgrounds}), peakAndBackground()),
+        Type::PathSpectroscopy);
     ProcessedBrickletData data = fixture.data();
     Main::ESpDemMultipointBrickletDataProcessor processor(&data);
     processor.setDisplayMode(3);
@@ -82,9 +82,9 @@ TEST(DemMultipoint, RawPointsSumTheirChannels)
 {
     // Three points, four channels, peak then background 1 at each point.
     const std::vector<int32_t> values = {1, 2, 3, 4, 1, 1, 1, 1, 5, 5, 5, 5, 2, 2, 2, 2, 0, 0, 0, 9, 3, 3, 3, 3};
-    DemBricklet fixture(bricklet({{L"Channel number", 4}, {L"Kinetic Energy", 2}, {L"Index", 3}}, values,
-                                 peakAndBackground()),
-                        Type::RawPathSpectroscopy);
+    DemBricklet fixture(
+        bricklet({{L"Channel number", 4}, {L"Kinetic Energy", 2}, {L"Index", 3}}, values, peakAndBackground()),
+        Type::RawPathSpectroscopy);
     ProcessedBrickletData data = fixture.data();
     Main::ESpRawDemMultipointBrickletDataProcessor processor(&data);
     processor.setDisplayMode(3);

@@ -22,8 +22,8 @@ using Type = Store::BrickletDescriptor;
 
 // The data processor's internals, open to the tests.
 struct DataProcessor : Main::ESpDemImageDataProcessor {
-    using Main::ESpDemImageDataProcessor::ESpDemImageDataProcessor;
     using Main::ESpDemImageDataProcessor::channelCount;
+    using Main::ESpDemImageDataProcessor::ESpDemImageDataProcessor;
     using Main::ESpDemImageDataProcessor::setEntries;
     using Main::ESpDemImageDataProcessor::sumChannels;
     double getPeakEnergy() const { return peakEnergy; }
@@ -80,16 +80,32 @@ TEST(DemDataProcessor, SetCatalogue)
     };
     const Case cases[] = {
         {"set 1 disabled", setParameters({both, disabled}), {}, {"0.0", "0.1", "0.2"}, {{0, "1:  (284.50 eV)"}}, {}},
-        {"sets 0 and 2", setParameters({first, disabled, plain}), {}, {"0.0", "0.1", "2.0"},
-         {{0, "1:  (284.50 eV)"}, {2, "3:  (50.000 eV)"}}, {}},
-        {"SEM names", setParameters({first, disabled, plain}, true), {}, {"0.0", "0.1", "2.0"},
-         {{0, "1:  (284.50 eV)"}, {2, "3:  (50.000 eV)"}}, {}},
-        {"energy-axis set", {}, setParameters({both, plain}), {"0.0", "0.1", "0.2", "1.0"},
-         {{0, "1:  (284.50 eV)"}, {1, "2:  (50.000 eV)"}}, {0}},
+        {"sets 0 and 2",
+         setParameters({first, disabled, plain}),
+         {},
+         {"0.0", "0.1", "2.0"},
+         {{0, "1:  (284.50 eV)"}, {2, "3:  (50.000 eV)"}},
+         {}},
+        {"SEM names",
+         setParameters({first, disabled, plain}, true),
+         {},
+         {"0.0", "0.1", "2.0"},
+         {{0, "1:  (284.50 eV)"}, {2, "3:  (50.000 eV)"}},
+         {}},
+        {"energy-axis set",
+         {},
+         setParameters({both, plain}),
+         {"0.0", "0.1", "0.2", "1.0"},
+         {{0, "1:  (284.50 eV)"}, {1, "2:  (50.000 eV)"}},
+         {0}},
         // With an energy-axis set the sets are counted there only; the per-set lookups search both.
         {"sets only in the Spectroscopy set", setParameters({both}), {{L"Dwell_Time", L"1"}}, {}, {}, {}},
-        {"energies in the Spectroscopy set", {{L"DEM_Peak_Energy.0", L"1486.6"}},
-         {{L"Enable_Peak_Background_Set.0", L"true"}}, {"0.0"}, {{0, "1:  (1486.6 eV)"}}, {}},
+        {"energies in the Spectroscopy set",
+         {{L"DEM_Peak_Energy.0", L"1486.6"}},
+         {{L"Enable_Peak_Background_Set.0", L"true"}},
+         {"0.0"},
+         {{0, "1:  (1486.6 eV)"}},
+         {}},
         {"no peak energy", setParameters({noPeak}), {}, {"0.0"}, {{0, "1:  (0.0000 eV)"}}, {}},
     };
     for (const Case& c : cases) {
@@ -125,8 +141,8 @@ TEST(DemDataProcessor, EnergyLabelsInTheCLocale)
     struct WideComma : std::numpunct<wchar_t> {
         wchar_t do_decimal_point() const override { return L','; }
     };
-    const std::locale previous = std::locale::global(
-        std::locale(std::locale(std::locale::classic(), new Comma), new WideComma));
+    const std::locale previous =
+        std::locale::global(std::locale(std::locale(std::locale::classic(), new Comma), new WideComma));
     const std::string previousC = std::setlocale(LC_ALL, nullptr);
     // Where the machine has a German locale, the C library uses it too.
     std::setlocale(LC_ALL, "de_DE.UTF-8");
@@ -333,8 +349,8 @@ TEST(DemImageProcessor, PartlyMeasuredPlaneAndCorrections)
         MapRun run(twoPlaneMap(perPoint({{500, 250, 100, 0}, {40, 50, 60, 70}}), deadTime), full);
         run.run();
         ASSERT_EQ(run.processor.planes.size(), 1u);
-        EXPECT_EQ(run.processor.planes[0], full ? (std::vector<int32_t>{1000, 333, 111, 110})
-                                                : (std::vector<int32_t>{500, 250, 100, 99}));
+        EXPECT_EQ(run.processor.planes[0],
+                  full ? (std::vector<int32_t>{1000, 333, 111, 110}) : (std::vector<int32_t>{500, 250, 100, 99}));
     }
 }
 
@@ -408,7 +424,8 @@ TEST(DemImageProcessor, FailuresOfTheRun)
         {"no peak energy", bricklet({{L"Kinetic Energy.auger", 1}, {L"X", 1}, {L"Y", 1}}, {1}, setParameters({noPeak})),
          "Parameter for peak energy not found. - line 73 in ESpDemImageDataProcessor.cpp", "Internal Error"},
         {"map larger than the bricklet",
-         bricklet({{L"Kinetic Energy.auger", 1}, {L"X", 100000}, {L"Y", 100000}}, {1, 2}, setParameters({SetSpec()}), {}, 2),
+         bricklet({{L"Kinetic Energy.auger", 1}, {L"X", 100000}, {L"Y", 100000}}, {1, 2}, setParameters({SetSpec()}),
+                  {}, 2),
          "Set of 10000000000 values larger than the 2 values of the bricklet", "Internal data error"},
     };
     for (const Case& c : cases) {
