@@ -19,7 +19,7 @@ class BrickletDataProcessor;
 // Lives on the stack of one processing run.
 class ESpDemImageDataProcessor : public ESpBaseDataProcessor {
 public:
-    ESpDemImageDataProcessor(BrickletDataProcessor* owner, ProcessedBrickletData* data);
+    ESpDemImageDataProcessor(BrickletDataProcessor* ownerProcessor, ProcessedBrickletData* data);
     ~ESpDemImageDataProcessor() override = default;
 
     // The base correction with the selected set's own dwell time where the bricklet lists one.

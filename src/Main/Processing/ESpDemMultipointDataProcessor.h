@@ -10,7 +10,7 @@ namespace Main {
 // point, instead of being made an image.
 class ESpDemMultipointDataProcessor : public ESpDemImageDataProcessor {
 public:
-    ESpDemMultipointDataProcessor(BrickletDataProcessor* owner, ProcessedBrickletData* data);
+    ESpDemMultipointDataProcessor(BrickletDataProcessor* ownerProcessor, ProcessedBrickletData* data);
 
     void setUpEnergyLoop() override;
     void deliverPlane(const std::vector<int32_t>& plane, int64_t count) override;
@@ -30,8 +30,8 @@ protected:
 // The same for raw data that still hold one value per detector channel.
 class ESpRawDemMultipointDataProcessor : public ESpDemMultipointDataProcessor {
 public:
-    ESpRawDemMultipointDataProcessor(BrickletDataProcessor* owner, ProcessedBrickletData* data)
-        : ESpDemMultipointDataProcessor(owner, data)
+    ESpRawDemMultipointDataProcessor(BrickletDataProcessor* ownerProcessor, ProcessedBrickletData* data)
+        : ESpDemMultipointDataProcessor(ownerProcessor, data)
     {
     }
 };
