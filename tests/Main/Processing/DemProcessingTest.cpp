@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
 #include <clocale>
 #include <locale>
 #include <string>
@@ -439,6 +444,62 @@ TEST(DemImageProcessor, FailuresOfTheRun)
         EXPECT_EQ(capture.getErrlogMessages(), std::vector<std::string>{c.logged});
         EXPECT_TRUE(run.data.getImageData2().empty());
     }
+}
+
+// The six modes of a map of 48 x 48 positions whose last 12 lines were not measured: a disc on a
+// sloping background, measured at two background energies on either side of the peak. Drawn grey,
+// missing positions red, into the build's test pictures (PeakBackgroundModes.png).
+TEST(DemImageProcessor, PicturesOfTheModes)
+{
+    const int size = 48;
+    std::vector<int32_t> peak, first, second;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const int slope = 20 * x + 10 * y;
+            const bool disc = (x - 20) * (x - 20) + (y - 18) * (y - 18) < 100;
+            peak.push_back(1000 + slope + (disc ? 800 : 0));
+            first.push_back(900 + slope);
+            second.push_back(1100 + slope);
+        }
+    }
+    std::vector<int32_t> values = perPoint({peak, first, second});
+    values.resize(static_cast<size_t>(3 * size * (size - 12)));
+    SetSpec set;
+    set.background1 = set.background2 = true;
+    set.peak = 100;
+    set.background1Energy = 90;
+    set.background2Energy = 110;
+    const ESpFixtures::Written written = bricklet({{L"Kinetic Energy.auger", 3}, {L"X", size}, {L"Y", size}}, values,
+                                                  setParameters({set}), {}, 3 * size * size);
+    const int scale = 3;
+    QImage sheet(6 * (size * scale + 8), size * scale, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    for (int mode = 0; mode < 6; ++mode) {
+        MapRun run(written);
+        run.processor.setDisplayMode(mode);
+        run.run();
+        const std::vector<unsigned char>& indices = run.data.getImageData2();
+        ASSERT_EQ(indices.size(), static_cast<size_t>(size * size));
+        QImage map(indices.data(), size, size, size, QImage::Format_Indexed8);
+        QVector<QRgb> colours(256);
+        for (int i = 0; i < 256; ++i) {
+            colours[i] = qRgb(i, i, i);
+        }
+        colours[0] = qRgb(220, 0, 0);
+        map.setColorTable(colours);
+        painter.drawImage(QRect(mode * (size * scale + 8), 0, size * scale, size * scale), map);
+        // The disc stands out of the background in the difference modes; the unmeasured lines are
+        // missing in every mode.
+        EXPECT_EQ(indices[static_cast<size_t>((size - 1) * size)], 0);
+        EXPECT_TRUE(run.data.isFwdDownIncomplete());
+        if (mode >= 3) {
+            EXPECT_GT(indices[static_cast<size_t>(18 * size + 20)], indices[static_cast<size_t>(18 * size + 40)]);
+        }
+    }
+    painter.end();
+    ASSERT_TRUE(QDir().mkpath(KESTRELLE_TEST_PICTURE_DIR));
+    EXPECT_TRUE(sheet.save(QString(KESTRELLE_TEST_PICTURE_DIR) + "/PeakBackgroundModes.png"));
 }
 
 }  // namespace
