@@ -24,8 +24,8 @@ private:
     // The bricklet's corrected and merged spectrum (dead time always). For a bricklet of the batch
     // the disabled channels are cleared, and one that holds fewer values than the scan is left out
     // (false).
-    bool readSpectrum(ESpSpectraDataProcessor& dp, Store::BrickletDescriptor* bricklet, bool batch, int line,
-                      std::vector<double>& spectrum, int& valueCount);
+    bool readSpectrum(ESpSpectraDataProcessor& dp, Store::BrickletDescriptor* bricklet, bool batch,
+                      int line, std::vector<double>& spectrum, int& valueCount);
 };
 
 // Several snapshot-sequence bricklets as one: their images stacked in image 1 (last bricklet of the
