@@ -28,10 +28,10 @@ class BrickletsListView : public QListView {
     Q_OBJECT
 
 public:
-    static const quint32 stateMarker = 180;
-    static const quint32 stateVersion = 1;
-    static const int minimumIconSize = 32;
-    static const int maximumIconSize = 128;
+    static constexpr quint32 stateMarker = 180;
+    static constexpr quint32 stateVersion = 1;
+    static constexpr int minimumIconSize = 32;
+    static constexpr int maximumIconSize = 128;
 
     BrickletsListView(QObject* mainWindow, QWidget* parent);
     ~BrickletsListView() override;

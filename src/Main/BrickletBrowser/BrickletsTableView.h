@@ -26,8 +26,8 @@ class BrickletsTableView : public QTableView {
     Q_OBJECT
 
 public:
-    static const quint32 stateMarker = 179;
-    static const quint32 stateVersion = 1;
+    static constexpr quint32 stateMarker = 179;
+    static constexpr quint32 stateVersion = 1;
 
     // The main window receives the export and convert requests and holds the preview strip.
     BrickletsTableView(QObject* mainWindow, QWidget* parent);
