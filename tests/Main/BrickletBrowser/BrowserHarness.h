@@ -7,6 +7,7 @@
 // and a stand-in main window with the preview strip as central widget and the four export and convert
 // slots, which note what they are asked for. Previews come from test previewers.
 
+#include "Main/Application/Application.h"
 #include "Main/BrickletBrowser/BrickletDetailViews.h"
 #include "Main/BrickletBrowser/BrickletsListView.h"
 #include "Main/BrickletBrowser/BrickletsSortFilterProxyModel.h"
@@ -48,6 +49,10 @@ public slots:
 struct BrowserHarness {
     BrowserHarness()
     {
+        // Every harness starts from the default layouts, whatever an earlier one stored.
+        for (const char* key : {"BrickletsTableView/State", "BrickletsListView/State"}) {
+            Main::Application::instance()->setSettingsValue(QString::fromLatin1(key), QByteArray());
+        }
         central = new Main::CentralWidget(&window);
         window.setCentralWidget(central);
         model = new Main::BrickletsTableModel(&window);
