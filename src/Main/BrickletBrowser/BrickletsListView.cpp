@@ -22,7 +22,7 @@
 namespace Main {
 
 BrickletsListView::BrickletsListView(QObject* mainWindow, QWidget* parent)
-    : QListView(parent), actions(this, mainWindow, "Main::BrickletsListView")
+    : QListView(parent), viewActions(this, mainWindow, "Main::BrickletsListView")
 {
     if (objectName().isEmpty()) {
         setObjectName(QStringLiteral("BrickletsListView"));
@@ -110,7 +110,7 @@ void BrickletsListView::changeIconSizeTriggered(QAction* action)
 
 std::unique_ptr<QMenu> BrickletsListView::createContextMenu(const QPoint& position)
 {
-    std::unique_ptr<QMenu> menu = actions.createContextMenu(position);
+    std::unique_ptr<QMenu> menu = viewActions.createContextMenu(position);
     if (thumbnailSizeMenu == nullptr) {
         thumbnailSizeMenu = new QMenu(tr("Thumbnail Size"), this);
         thumbnailSizeMenu->setStatusTip(tr("Change the thumbnail size"));
@@ -157,7 +157,7 @@ void BrickletsListView::mouseMoveEvent(QMouseEvent* event)
 
 void BrickletsListView::startPreviewerDrag()
 {
-    Previewer* previewer = actions.createPreviewer(indexAt(pressPosition), true);
+    Previewer* previewer = viewActions.createPreviewer(indexAt(pressPosition), true);
     if (previewer == nullptr) {
         return;
     }
@@ -169,7 +169,7 @@ void BrickletsListView::startPreviewerDrag()
     const Qt::DropAction action = execDrag(drag);
     BASE_TRACE(getPackageName(), Base::Success, L"actual drop action: " << static_cast<int>(action));
     // A drag that ended without a drop leaves its previewer in no slot: it goes.
-    actions.dropUnusedPreviewers();
+    viewActions.dropUnusedPreviewers();
 }
 
 Qt::DropAction BrickletsListView::execDrag(QDrag* drag)
@@ -179,37 +179,37 @@ Qt::DropAction BrickletsListView::execDrag(QDrag* drag)
 
 void BrickletsListView::setCurrentBricklet(const Store::BrickletDescriptor* bricklet)
 {
-    actions.setCurrentBricklet(bricklet);
+    viewActions.setCurrentBricklet(bricklet);
 }
 
 void BrickletsListView::slot_showParameters()
 {
-    actions.showParameters();
+    viewActions.showParameters();
 }
 
 void BrickletsListView::slot_showCalibration()
 {
-    actions.showCalibration();
+    viewActions.showCalibration();
 }
 
 void BrickletsListView::slot_showComments()
 {
-    actions.showComments();
+    viewActions.showComments();
 }
 
 void BrickletsListView::slot_showPreview()
 {
-    actions.showPreview(currentIndex());
+    viewActions.showPreview(currentIndex());
 }
 
 void BrickletsListView::slot_showPreview(const QModelIndex& index)
 {
-    actions.showPreview(index);
+    viewActions.showPreview(index);
 }
 
 void BrickletsListView::slot_sortItems()
 {
-    actions.sortItems();
+    viewActions.sortItems();
 }
 
 void BrickletsListView::slot_exportSelectedItems()

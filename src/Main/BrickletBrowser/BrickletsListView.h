@@ -39,15 +39,15 @@ public:
     void setSelectionModel(QItemSelectionModel* selectionModel) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
-    void setShowParameterDataAction(QAction* action) { actions.setShowParameterDataAction(action); }
-    void setShowCalibrationAction(QAction* action) { actions.setShowCalibrationAction(action); }
-    void setShowCommentsAction(QAction* action) { actions.setShowCommentsAction(action); }
-    void setExportAction(QAction* action) { actions.setExportAction(action); }
-    void setExportSelectedAction(QAction* action) { actions.setExportSelectedAction(action); }
-    void setConvertAction(QAction* action) { actions.setConvertAction(action); }
-    void setConvertSelectedAction(QAction* action) { actions.setConvertSelectedAction(action); }
-    void setDumpSelectedAction(QAction* action) { actions.setDumpSelectedAction(action); }
-    void setRefreshAction(QAction* action) { actions.setRefreshAction(action); }
+    void setShowParameterDataAction(QAction* action) { viewActions.setShowParameterDataAction(action); }
+    void setShowCalibrationAction(QAction* action) { viewActions.setShowCalibrationAction(action); }
+    void setShowCommentsAction(QAction* action) { viewActions.setShowCommentsAction(action); }
+    void setExportAction(QAction* action) { viewActions.setExportAction(action); }
+    void setExportSelectedAction(QAction* action) { viewActions.setExportSelectedAction(action); }
+    void setConvertAction(QAction* action) { viewActions.setConvertAction(action); }
+    void setConvertSelectedAction(QAction* action) { viewActions.setConvertSelectedAction(action); }
+    void setDumpSelectedAction(QAction* action) { viewActions.setDumpSelectedAction(action); }
+    void setRefreshAction(QAction* action) { viewActions.setRefreshAction(action); }
 
     QByteArray saveState() const;
     // False, leaving the size as it is, for anything but a whole state of this view.
@@ -56,7 +56,7 @@ public:
     void writeSettings() const;
 
     std::unique_ptr<QMenu> createContextMenu(const QPoint& position);
-    BrickletViewActions& getActions() { return actions; }
+    BrickletViewActions& getActions() { return viewActions; }
     QAction* getIncreaseAction() const { return increaseAction; }
     QAction* getDecreaseAction() const { return decreaseAction; }
 
@@ -97,7 +97,7 @@ private:
     void startPreviewerDrag();
     QString settingsKey() const;
 
-    BrickletViewActions actions;
+    BrickletViewActions viewActions;
     QAction* increaseAction = nullptr;
     QAction* decreaseAction = nullptr;
     QPoint pressPosition;

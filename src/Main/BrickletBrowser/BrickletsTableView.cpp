@@ -45,7 +45,7 @@ int savedSectionCount(const QByteArray& state)
 }  // namespace
 
 BrickletsTableView::BrickletsTableView(QObject* mainWindow, QWidget* parent)
-    : QTableView(parent), actions(this, mainWindow, "Main::BrickletsTableView")
+    : QTableView(parent), viewActions(this, mainWindow, "Main::BrickletsTableView")
 {
     if (objectName().isEmpty()) {
         setObjectName(QStringLiteral("BrickletsTableView"));
@@ -157,7 +157,7 @@ void BrickletsTableView::rowsInserted(const QModelIndex& parent, int start, int 
 
 std::unique_ptr<QMenu> BrickletsTableView::createContextMenu(const QPoint& position)
 {
-    return actions.createContextMenu(position);
+    return viewActions.createContextMenu(position);
 }
 
 void BrickletsTableView::contextMenuEvent(QContextMenuEvent* event)
@@ -186,32 +186,32 @@ void BrickletsTableView::onContextMenuHeader(const QPoint& pos)
 
 void BrickletsTableView::setCurrentBricklet(const Store::BrickletDescriptor* bricklet)
 {
-    actions.setCurrentBricklet(bricklet);
+    viewActions.setCurrentBricklet(bricklet);
 }
 
 void BrickletsTableView::slot_showParameters()
 {
-    actions.showParameters();
+    viewActions.showParameters();
 }
 
 void BrickletsTableView::slot_showCalibration()
 {
-    actions.showCalibration();
+    viewActions.showCalibration();
 }
 
 void BrickletsTableView::slot_showComments()
 {
-    actions.showComments();
+    viewActions.showComments();
 }
 
 void BrickletsTableView::slot_showPreview()
 {
-    actions.showPreview(currentIndex());
+    viewActions.showPreview(currentIndex());
 }
 
 void BrickletsTableView::slot_sortItems()
 {
-    actions.sortItems();
+    viewActions.sortItems();
 }
 
 void BrickletsTableView::slot_exportSelectedItems()

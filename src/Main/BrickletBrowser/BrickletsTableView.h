@@ -36,15 +36,15 @@ public:
     void setModel(QAbstractItemModel* model) override;
     void setSelectionModel(QItemSelectionModel* selectionModel) override;
 
-    void setShowParameterDataAction(QAction* action) { actions.setShowParameterDataAction(action); }
-    void setShowCalibrationAction(QAction* action) { actions.setShowCalibrationAction(action); }
-    void setShowCommentsAction(QAction* action) { actions.setShowCommentsAction(action); }
-    void setExportAction(QAction* action) { actions.setExportAction(action); }
-    void setExportSelectedAction(QAction* action) { actions.setExportSelectedAction(action); }
-    void setConvertAction(QAction* action) { actions.setConvertAction(action); }
-    void setConvertSelectedAction(QAction* action) { actions.setConvertSelectedAction(action); }
-    void setDumpSelectedAction(QAction* action) { actions.setDumpSelectedAction(action); }
-    void setRefreshAction(QAction* action) { actions.setRefreshAction(action); }
+    void setShowParameterDataAction(QAction* action) { viewActions.setShowParameterDataAction(action); }
+    void setShowCalibrationAction(QAction* action) { viewActions.setShowCalibrationAction(action); }
+    void setShowCommentsAction(QAction* action) { viewActions.setShowCommentsAction(action); }
+    void setExportAction(QAction* action) { viewActions.setExportAction(action); }
+    void setExportSelectedAction(QAction* action) { viewActions.setExportSelectedAction(action); }
+    void setConvertAction(QAction* action) { viewActions.setConvertAction(action); }
+    void setConvertSelectedAction(QAction* action) { viewActions.setConvertSelectedAction(action); }
+    void setDumpSelectedAction(QAction* action) { viewActions.setDumpSelectedAction(action); }
+    void setRefreshAction(QAction* action) { viewActions.setRefreshAction(action); }
 
     QByteArray saveState() const;
     // False, leaving the layout as it is, for anything but a whole state of this view.
@@ -55,7 +55,7 @@ public:
     // The menus as contextMenuEvent and the header show them.
     std::unique_ptr<QMenu> createContextMenu(const QPoint& position);
     std::unique_ptr<QMenu> createHeaderMenu();
-    BrickletViewActions& getActions() { return actions; }
+    BrickletViewActions& getActions() { return viewActions; }
 
 public slots:
     void setCurrentBricklet(const Store::BrickletDescriptor* bricklet);
@@ -87,7 +87,7 @@ private:
     void applySortingRule();
     QString settingsKey() const;
 
-    BrickletViewActions actions;
+    BrickletViewActions viewActions;
     QAction* chooseColumnsAction = nullptr;
 };
 
