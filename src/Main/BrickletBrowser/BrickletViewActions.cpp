@@ -48,6 +48,20 @@ void BrickletViewActions::replace(QAction*& member, QAction* action)
     member = action;
 }
 
+namespace {
+
+// Connects to a slot of the main window that it has: the program's window before the main window
+// offers no export.
+void connectToMainWindow(QObject* sender, const char* signal, QObject* mainWindow, const char* slot)
+{
+    if (mainWindow != nullptr &&
+        mainWindow->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(slot + 1).constData()) >= 0) {
+        QObject::connect(sender, signal, mainWindow, slot);
+    }
+}
+
+}  // namespace
+
 QAction* BrickletViewActions::makeAction(QAction*& member, const char* text, const char* statusTip, const char* slot)
 {
     if (member == nullptr) {
@@ -98,37 +112,29 @@ std::unique_ptr<QMenu> BrickletViewActions::createContextMenu(const QPoint& posi
     menu->addSeparator();
     if (exportAction == nullptr) {
         makeExportAction(exportAction, "&Export...", "Export all visible objects", "Ctrl+E", false);
-        if (mainWindow != nullptr) {
-            QObject::connect(exportAction, SIGNAL(triggered()), mainWindow, SLOT(exportBricklets()));
-        }
+        connectToMainWindow(exportAction, SIGNAL(triggered()), mainWindow, SLOT(exportBricklets()));
     }
     menu->addAction(exportAction);
     if (exportSelectedAction == nullptr) {
         makeExportAction(exportSelectedAction, "Export Selected Objects...", "Export all selected objects",
                          "Ctrl+Shift+E", true);
         QObject::connect(exportSelectedAction, SIGNAL(triggered()), view, SLOT(slot_exportSelectedItems()));
-        if (mainWindow != nullptr) {
-            QObject::connect(view, SIGNAL(sig_exportSelectedBricklets(const QItemSelectionModel*)), mainWindow,
-                             SLOT(exportSelectedBricklets(const QItemSelectionModel*)));
-        }
+        connectToMainWindow(view, SIGNAL(sig_exportSelectedBricklets(const QItemSelectionModel*)), mainWindow,
+                            SLOT(exportSelectedBricklets(const QItemSelectionModel*)));
     }
     menu->addAction(exportSelectedAction);
     menu->addSeparator();
     if (convertAction == nullptr) {
         makeExportAction(convertAction, "Conver&t", "Convert all visible objects", "Ctrl+T", false);
-        if (mainWindow != nullptr) {
-            QObject::connect(convertAction, SIGNAL(triggered()), mainWindow, SLOT(convertBricklets()));
-        }
+        connectToMainWindow(convertAction, SIGNAL(triggered()), mainWindow, SLOT(convertBricklets()));
     }
     menu->addAction(convertAction);
     if (convertSelectedAction == nullptr) {
         makeExportAction(convertSelectedAction, "Convert Selected Objects", "Convert all selected objects",
                          "Ctrl+Shift+T", true);
         QObject::connect(convertSelectedAction, SIGNAL(triggered()), view, SLOT(slot_convertSelectedItems()));
-        if (mainWindow != nullptr) {
-            QObject::connect(view, SIGNAL(sig_convertSelectedBricklets(const QItemSelectionModel*)), mainWindow,
-                             SLOT(convertSelectedBricklets(const QItemSelectionModel*)));
-        }
+        connectToMainWindow(view, SIGNAL(sig_convertSelectedBricklets(const QItemSelectionModel*)), mainWindow,
+                            SLOT(convertSelectedBricklets(const QItemSelectionModel*)));
     }
     menu->addAction(convertSelectedAction);
     if (dumpSelectedAction != nullptr) {
