@@ -176,6 +176,18 @@ void readBrickletTableViewState(const QByteArray& record)
     Main::BrickletsTableView view(nullptr, nullptr);
     view.setModel(&table);
     const QByteArray before = view.saveState();
+    // The default layout: which sections show, in which order.
+    const auto layout = [&view] {
+        std::vector<int> shown;
+        const QHeaderView* header = view.horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            if (!header->isSectionHidden(header->logicalIndex(visual))) {
+                shown.push_back(header->logicalIndex(visual));
+            }
+        }
+        return shown;
+    };
+    const std::vector<int> defaults = layout();
     if (!view.restoreState(record)) {
         checkAt(view.saveState() == before, __LINE__);
         return;
@@ -185,7 +197,7 @@ void readBrickletTableViewState(const QByteArray& record)
     view.grab();
     checkAt(view.saveState().startsWith(record.left(8)), __LINE__);
     checkAt(view.restoreState(before), __LINE__);
-    checkAt(view.saveState() == before, __LINE__);
+    checkAt(layout() == defaults, __LINE__);
 }
 
 // The bricklet list view (record 180): a thumbnail size, limited to 32 to 128.

@@ -34,6 +34,8 @@ BrickletsSortFilterProxyModel::BrickletsSortFilterProxyModel(QObject* parent) : 
     if (objectName().isEmpty()) {
         setObjectName(QStringLiteral("BrickletsSortFilterProxyModel"));
     }
+    // The filter panel's changes arrive through a queued connection.
+    qRegisterMetaType<const Store::FilterDescriptor*>("const Store::FilterDescriptor*");
     setDynamicSortFilter(true);
     readSettings();
     connect(this, &QAbstractItemModel::rowsInserted, this, &BrickletsSortFilterProxyModel::changeRowCount,

@@ -5,6 +5,7 @@
 
 #include "Main/BrickletBrowser/ExportItemsAction.h"
 #include "Main/ResultBrowser/ViewState.h"
+#include "Store/Kestrelle/Filters/FilterDescriptor.h"
 #include "Main/Views/MultiHeaderView.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 
@@ -309,6 +310,58 @@ TEST(BrickletsTableViewTest, PreviewPutsTheRowsPreviewerIntoTheStrip)
     EXPECT_EQ(harness.previewers[0]->getBrickletDescriptor(), harness.model->getBricklet(harness.proxy->mapToSource(
                                                                   harness.proxy->index(1, 0)).row()));
     EXPECT_THAT(harness.shownPreviewerIds(), ElementsAre(harness.previewers[0]->getFirstId()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BrickletsTableViewTest, TableAndListFillWhileTheFolderLoadsAndTheCountsFollow)
+{
+    BrowserHarness harness;
+    harness.window.show();
+    LoadedFolders folders;
+    const std::string folder =
+        folders.write("live", 3, {"--kinds", "curves", "--bricklets", "20", "--points", "16"});
+    Store::LoadManager& loads = Store::LoadManager::getInstance();
+    std::vector<int> seen;
+    QObject::connect(harness.proxy, &Main::BrickletsSortFilterProxyModel::rowCountChanged,
+                     [&](int count) { seen.push_back(count); });
+    loads.startLoadDirectory(Base::String(folder, false), true);
+    EXPECT_TRUE(TestApplication::serveUntil([&] {
+        return !loads.isLoading() && loads.getLoadState() == Store::LoadState::ls_Ready;
+    }));
+    Main::ExpResultsListenerPrivate::getInstance()->deliverQueued();
+    const int stored = LoadedFolders::manager().getBrickletCount(nullptr);
+    ASSERT_GT(stored, 0);
+    EXPECT_EQ(harness.model->rowCount(), stored);
+    EXPECT_EQ(harness.list->model()->rowCount(), stored);
+    // Rows came in while the folder loaded, not all at once at the end.
+    ASSERT_GT(seen.size(), 1u);
+    EXPECT_EQ(seen.back(), stored);
+    EXPECT_THAT(harness.statistics.getText().toStdString(), testing::EndsWith(std::to_string(stored) + " Objects"));
+
+    // A filter that lets one channel through: the filtered count shows beside the whole.
+    Store::FilterDescriptor filter;
+    Store::FilterItemString channel;
+    channel.setValue(L"Fz");
+    filter.getChannelFilterItems().setActive(true);
+    filter.getChannelFilterItems().addItem(channel);
+    QMetaObject::invokeMethod(harness.proxy, "onFilterChanged", Qt::QueuedConnection,
+                              Q_ARG(const Store::FilterDescriptor*, &filter));
+    TestApplication::serveUntil([&] { return harness.proxy->getFilterDescriptor() == &filter; });
+    const int shown = harness.proxy->rowCount();
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, stored);
+    EXPECT_THAT(harness.statistics.getText().toStdString(),
+                testing::EndsWith(std::to_string(shown) + " of " + std::to_string(stored) + " Objects"));
+    for (int row = 0; row < shown; ++row) {
+        EXPECT_EQ(harness.proxy->index(row, Main::BrickletsTableModel::Id_ChannelName).data().toString().toStdString(),
+                  "Fz");
+    }
+    harness.proxy->onFilterChanged(nullptr);
+    EXPECT_EQ(harness.proxy->rowCount(), stored);
+    LoadedFolders::clear();
 }
 
 }  // namespace
