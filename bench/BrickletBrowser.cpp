@@ -37,6 +37,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 
 KESTRELLE_BENCH_VERSION_RECORD(BenchBrickletBrowser);
 
@@ -268,9 +269,21 @@ void BM_Remove(benchmark::State& state)
         removeSecondsPerBricklet[1000] > 0 ? removeSecondsPerBricklet[count] / removeSecondsPerBricklet[1000] : 0;
 }
 
-// The floors run first; the smallest count first, so that the larger report their ratio to it.
-BENCHMARK(BM_FeedFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Feed)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Remove)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The floors run first; the smallest count first, so that the larger report their ratio to it. Folders
+// above KESTRELLE_BENCH_LOAD_LIMIT bricklets are left out (a quick run in CI).
+const bool registered = [] {
+    const char* limitText = std::getenv("KESTRELLE_BENCH_LOAD_LIMIT");
+    const long limit = limitText != nullptr ? std::strtol(limitText, nullptr, 10) : 100000;
+    const std::pair<const char*, void (*)(benchmark::State&)> benchmarks[] = {
+        {"BM_FeedFloor", BM_FeedFloor}, {"BM_Feed", BM_Feed}, {"BM_Remove", BM_Remove}};
+    for (const auto& [name, function] : benchmarks) {
+        for (long count : {1000L, 10000L, 100000L}) {
+            if (count <= limit) {
+                benchmark::RegisterBenchmark(name, function)->Arg(count)->Unit(benchmark::kMillisecond)->Iterations(1);
+            }
+        }
+    }
+    return true;
+}();
 
 }  // namespace
