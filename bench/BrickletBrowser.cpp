@@ -69,10 +69,10 @@ std::string folderOf(int bricklets)
         return found->second;
     }
     const std::string folder = sandbox.root + "/curves" + std::to_string(bricklets);
-    if (!Bench::runSiblingProgram("sampledata", {"--kinds", "curves", "--chains", "10", "--bricklets",
-                                                 std::to_string(bricklets / 10), "--points", "16", "--interims", "0",
-                                                 "--data-files", "off", "--markers", "off", "--manifest",
-                                                 sandbox.root + "/manifest.txt", folder})) {
+    if (!Bench::runSiblingProgram("sampledata",
+                                  {"--kinds", "curves", "--chains", "10", "--bricklets", std::to_string(bricklets / 10),
+                                   "--points", "16", "--interims", "0", "--data-files", "off", "--markers", "off",
+                                   "--manifest", sandbox.root + "/manifest.txt", folder})) {
         std::abort();
     }
     folders[bricklets] = folder;

@@ -72,8 +72,8 @@ QStringList getCommentList(const Store::BrickletDescriptor& bricklet)
 
 QString formatCalibrationEntry(const Store::InstrumentInformation& information)
 {
-    QString text = toQString(information.instrumentName) + QStringLiteral(": ") +
-        toQString(information.calibrationDataSet);
+    QString text =
+        toQString(information.instrumentName) + QStringLiteral(": ") + toQString(information.calibrationDataSet);
     if (isShownVariant(information.calibrationDataSetVariant)) {
         text += QStringLiteral(" (") + toQString(information.calibrationDataSetVariant) + QLatin1Char(')');
     }

@@ -97,8 +97,8 @@ std::unique_ptr<QMenu> BrickletViewActions::createContextMenu(const QPoint& posi
                    << L"::contextMenuEvent: " << L"ModelIndex(" << index.row() << L"," << index.column() << L","
                    << index.internalPointer() << L"," << static_cast<const void*>(index.model()) << L")");
     auto menu = std::make_unique<QMenu>(view);
-    menu->addAction(makeAction(showParameterDataAction, "Show Parameter Data", "Show parameters for the selected object",
-                               SLOT(slot_showParameters())));
+    menu->addAction(makeAction(showParameterDataAction, "Show Parameter Data",
+                               "Show parameters for the selected object", SLOT(slot_showParameters())));
     menu->addAction(makeAction(showCalibrationAction, "Show Calibration",
                                "Show calibration data for the selected object", SLOT(slot_showCalibration())));
     menu->addAction(makeAction(showCommentsAction, "Show Comments", "Show all comments for the selected object",
@@ -163,9 +163,10 @@ void BrickletViewActions::showParameters()
     if (!current.isValid()) {
         return;
     }
-    const auto* bricklet = reinterpret_cast<const Store::BrickletDescriptor*>(static_cast<quintptr>(
-        current.sibling(current.row(), BrickletsTableModel::Id_ParameterSnapshot).data(BrickletDescriptorRole)
-            .toULongLong()));
+    const auto* bricklet = reinterpret_cast<const Store::BrickletDescriptor*>(
+        static_cast<quintptr>(current.sibling(current.row(), BrickletsTableModel::Id_ParameterSnapshot)
+                                  .data(BrickletDescriptorRole)
+                                  .toULongLong()));
     if (bricklet == nullptr) {
         return;
     }
@@ -206,7 +207,8 @@ void BrickletViewActions::sortItems()
     auto* proxy = qobject_cast<MultiSortFilterProxyModel*>(view->model());
     if (proxy == nullptr) {
         const QString failure = translate("Starting a sort dialog is not yet implemented");
-        BASE_ERRLOG(getPackageName(), Base::Warning, toBaseString(view->objectName()) << L": " << toBaseString(failure));
+        BASE_ERRLOG(getPackageName(), Base::Warning,
+                    toBaseString(view->objectName()) << L": " << toBaseString(failure));
         showMessageBox(MessageBoxKind::Warning, translate("Sort"), failure);
         return;
     }
@@ -229,8 +231,8 @@ void BrickletViewActions::setCurrentBricklet(const Store::BrickletDescriptor* br
         index = model->indexFor(bricklet);
     }
     if (index.isValid()) {
-        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Current |
-                                              QItemSelectionModel::Rows);
+        selection->setCurrentIndex(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Current | QItemSelectionModel::Rows);
     } else {
         selection->clear();
     }

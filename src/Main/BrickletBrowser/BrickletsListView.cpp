@@ -164,8 +164,8 @@ void BrickletsListView::startPreviewerDrag()
     // The drag carries the previewer's id, under which the strip finds it at the preview manager.
     PreviewManager::getInstance().addPreviewer(previewer);
     auto* drag = new QDrag(this);
-    drag->setMimeData(new PreviewMimeData(QString::fromLatin1(PreviewMimeData::PreviewerFormat),
-                                          previewer->getFirstId()));
+    drag->setMimeData(
+        new PreviewMimeData(QString::fromLatin1(PreviewMimeData::PreviewerFormat), previewer->getFirstId()));
     const Qt::DropAction action = execDrag(drag);
     BASE_TRACE(getPackageName(), Base::Success, L"actual drop action: " << static_cast<int>(action));
     // A drag that ended without a drop leaves its previewer in no slot: it goes.
@@ -231,7 +231,9 @@ void BrickletsListView::slot_remove()
     }
 }
 
-void BrickletsListView::slot_removeAll() {}
+void BrickletsListView::slot_removeAll()
+{
+}
 
 QString BrickletsListView::settingsKey() const
 {

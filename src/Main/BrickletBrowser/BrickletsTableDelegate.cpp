@@ -9,7 +9,9 @@
 
 namespace Main {
 
-BrickletsTableDelegate::BrickletsTableDelegate(QObject* parent) : QItemDelegate(parent) {}
+BrickletsTableDelegate::BrickletsTableDelegate(QObject* parent) : QItemDelegate(parent)
+{
+}
 
 void BrickletsTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const

@@ -41,15 +41,12 @@ int columnAlignment(int column)
     case BrickletsTableModel::Id_Type:
     case BrickletsTableModel::Id_Rating:
     case BrickletsTableModel::Id_TimeStamp:
-    case BrickletsTableModel::Id_ExpResult_User:
-        return centred;
+    case BrickletsTableModel::Id_ExpResult_User: return centred;
     case BrickletsTableModel::Id_RunCycle:
     case BrickletsTableModel::Id_ScanCycle:
     case BrickletsTableModel::Id_FillLevel:
-    case BrickletsTableModel::Id_SequenceNumber:
-        return rightAligned;
-    default:
-        return leftAligned;
+    case BrickletsTableModel::Id_SequenceNumber: return rightAligned;
+    default: return leftAligned;
     }
 }
 
@@ -59,13 +56,13 @@ bool isNotSortable(int column)
         column == BrickletsTableModel::Id_FillLevel || column == BrickletsTableModel::Id_Referenced_Bricklets;
 }
 
-const char* const headerTexts[] = {"Label",       "Data File Name", "Path",           "Result File Name",
-                                   "Channel",     "Run Cycle",      "Scan Cycle",     "Dimension",
-                                   "Dimensions",  "Type",           "Rating",         "Timestamp",
-                                   "Sample",      "Data Set",       "Comment(s)",     "Parameter",
-                                   "Experiment",  "User",           "Calibration",    "Fill Level",
-                                   "View Types",  "Bricklet Number", "Dependants",    "Referenced by",
-                                   "Creation Comment", "Data Comments"};
+const char* const headerTexts[] = {
+    "Label",        "Data File Name",  "Path",       "Result File Name", "Channel",
+    "Run Cycle",    "Scan Cycle",      "Dimension",  "Dimensions",       "Type",
+    "Rating",       "Timestamp",       "Sample",     "Data Set",         "Comment(s)",
+    "Parameter",    "Experiment",      "User",       "Calibration",      "Fill Level",
+    "View Types",   "Bricklet Number", "Dependants", "Referenced by",    "Creation Comment",
+    "Data Comments"};
 
 QPixmap pixmapOf(const QIcon& icon)
 {
@@ -162,12 +159,9 @@ QVariant BrickletsTableModel::data(const QModelIndex& index, int role) const
             return BrickletTexts::formatAxisToolTip(bricklet);
         }
         return QVariant();
-    case Qt::TextAlignmentRole:
-        return headerData(column, Qt::Horizontal, Qt::TextAlignmentRole);
-    case BrickletDescriptorRole:
-        return QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(&bricklet));
-    default:
-        return QVariant();
+    case Qt::TextAlignmentRole: return headerData(column, Qt::Horizontal, Qt::TextAlignmentRole);
+    case BrickletDescriptorRole: return QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(&bricklet));
+    default: return QVariant();
     }
 }
 
@@ -176,41 +170,28 @@ QVariant BrickletsTableModel::displayData(const Store::BrickletDescriptor& brick
     const Store::DSPFInChunkBricklet* chunk = bricklet.getChunkBricklet();
     const Store::ExpResult* expResult = bricklet.getExpResult();
     switch (column) {
-    case Id_Label:
-        return toQString(bricklet.getDisplayString());
-    case Id_ResultDataFileName:
-        return toQString(bricklet.getFileName());
-    case Id_ResultFilePath:
-        return expResult != nullptr ? QVariant(toQString(expResult->getFilePath())) : QVariant();
-    case Id_ResultFileName:
-        return expResult != nullptr ? QVariant(toQString(expResult->getFileName())) : QVariant();
-    case Id_ChannelName:
-        return toQString(bricklet.getChannelGroupName());
-    case Id_RunCycle:
-        return bricklet.getRunCycle();
-    case Id_ScanCycle:
-        return bricklet.getScanCycle();
+    case Id_Label: return toQString(bricklet.getDisplayString());
+    case Id_ResultDataFileName: return toQString(bricklet.getFileName());
+    case Id_ResultFilePath: return expResult != nullptr ? QVariant(toQString(expResult->getFilePath())) : QVariant();
+    case Id_ResultFileName: return expResult != nullptr ? QVariant(toQString(expResult->getFileName())) : QVariant();
+    case Id_ChannelName: return toQString(bricklet.getChannelGroupName());
+    case Id_RunCycle: return bricklet.getRunCycle();
+    case Id_ScanCycle: return bricklet.getScanCycle();
     case Id_DimensionCnt: {
         const auto* description = bricklet.getChannelDataDescription();
         return description != nullptr ? QVariant(description->m_dimensions) : QVariant();
     }
-    case Id_Dimensions:
-        return BrickletTexts::formatAxisSizes(bricklet.getAxisDimensions());
-    case Id_Type:
-        return toQString(Store::BrickletDescriptor::brickletTypeToString(bricklet.getBrickletType()));
-    case Id_Rating:
-        return bricklet.getRating(-1);
+    case Id_Dimensions: return BrickletTexts::formatAxisSizes(bricklet.getAxisDimensions());
+    case Id_Type: return toQString(Store::BrickletDescriptor::brickletTypeToString(bricklet.getBrickletType()));
+    case Id_Rating: return bricklet.getRating(-1);
     case Id_TimeStamp:
         // The signed seconds, as the result-set table shows its time stamps.
         return chunk != nullptr
             ? QVariant(QDateTime::fromSecsSinceEpoch(chunk->getHeaderInformation().getTimeStamp(), Qt::LocalTime))
             : QVariant();
-    case Id_SampleName:
-        return toQString(bricklet.getSampleName());
-    case Id_DataSetName:
-        return toQString(bricklet.getDataSetName());
-    case Id_Comments:
-        return BrickletTexts::formatShortList(BrickletTexts::getCommentList(bricklet));
+    case Id_SampleName: return toQString(bricklet.getSampleName());
+    case Id_DataSetName: return toQString(bricklet.getDataSetName());
+    case Id_Comments: return BrickletTexts::formatShortList(BrickletTexts::getCommentList(bricklet));
     case Id_ParameterSnapshot: {
         const Store::ExpParameters* element = bricklet.getExpElParameters();
         const Store::ExpParameters* axes = bricklet.getAxisParameters();
@@ -226,8 +207,7 @@ QVariant BrickletsTableModel::displayData(const Store::BrickletDescriptor& brick
         const Store::ChunkMeta* meta = expResult != nullptr ? expResult->getChunkMeta() : nullptr;
         return meta != nullptr ? QVariant(toQString(meta->getFileAccountName())) : QVariant();
     }
-    case Id_Calibration:
-        return BrickletTexts::formatShortList(BrickletTexts::getCalibrationList(bricklet));
+    case Id_Calibration: return BrickletTexts::formatShortList(BrickletTexts::getCalibrationList(bricklet));
     case Id_FillLevel:
         return chunk != nullptr ? BrickletTexts::formatFillLevel(chunk->getMaxNumberOfData(), chunk->getNumberOfData())
                                 : QString();
@@ -240,37 +220,27 @@ QVariant BrickletsTableModel::displayData(const Store::BrickletDescriptor& brick
             return toQString(Store::ViewSnapshot::getViewTypeName(code));
         });
     }
-    case Id_SequenceNumber:
-        return chunk != nullptr ? QVariant(chunk->getBrickletSeqNumber()) : QVariant();
-    case Id_Dependant_Bricklets:
-        return BrickletTexts::formatBrickletList(bricklet.getDependantBricklets());
-    case Id_Referenced_Bricklets:
-        return BrickletTexts::formatBrickletList(bricklet.getReferencedBricklets());
-    case Id_CreationComment:
-        return toQString(bricklet.getCreationComment());
-    case Id_DataComments:
-        return BrickletTexts::formatShortList(BrickletTexts::getImageCommentList(bricklet));
-    default:
-        return QVariant();
+    case Id_SequenceNumber: return chunk != nullptr ? QVariant(chunk->getBrickletSeqNumber()) : QVariant();
+    case Id_Dependant_Bricklets: return BrickletTexts::formatBrickletList(bricklet.getDependantBricklets());
+    case Id_Referenced_Bricklets: return BrickletTexts::formatBrickletList(bricklet.getReferencedBricklets());
+    case Id_CreationComment: return toQString(bricklet.getCreationComment());
+    case Id_DataComments: return BrickletTexts::formatShortList(BrickletTexts::getImageCommentList(bricklet));
+    default: return QVariant();
     }
 }
 
 QVariant BrickletsTableModel::editData(const Store::BrickletDescriptor& bricklet, int column) const
 {
     switch (column) {
-    case Id_Comments:
-        return BrickletTexts::formatFullList(BrickletTexts::getCommentList(bricklet));
-    case Id_Calibration:
-        return BrickletTexts::formatFullList(BrickletTexts::getCalibrationList(bricklet));
-    case Id_DataComments:
-        return BrickletTexts::formatFullList(BrickletTexts::getImageCommentList(bricklet));
+    case Id_Comments: return BrickletTexts::formatFullList(BrickletTexts::getCommentList(bricklet));
+    case Id_Calibration: return BrickletTexts::formatFullList(BrickletTexts::getCalibrationList(bricklet));
+    case Id_DataComments: return BrickletTexts::formatFullList(BrickletTexts::getImageCommentList(bricklet));
     case Id_ParameterSnapshot: {
         QObject* parameters = new ExpParametersObject(bricklet.getExpElParameters(), bricklet.getExpStructureSnapshot(),
                                                       bricklet.getESpRegionIndex(), bricklet.getAxisParameters());
         return QVariant::fromValue(parameters);
     }
-    default:
-        return displayData(bricklet, column);
+    default: return displayData(bricklet, column);
     }
 }
 
@@ -299,8 +269,7 @@ QVariant BrickletsTableModel::headerData(int section, Qt::Orientation orientatio
             return false;
         }
         return known ? QVariant(isNotSortable(section)) : QVariant();
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 
@@ -364,7 +333,8 @@ void BrickletsTableModel::initData()
     while (found) {
         if (bricklet != nullptr && findRow(bricklet) < 0) {
             BASE_TRACE(getPackageName(), Base::Success,
-                       traceName() << L"::initData(): " << L"Insert Bricklet entry >" << bricklet->getFileName() << L"<");
+                       traceName() << L"::initData(): " << L"Insert Bricklet entry >" << bricklet->getFileName()
+                                   << L"<");
             appendRow(bricklet);
         }
         found = manager.findNextBricklet(context, &bricklet);

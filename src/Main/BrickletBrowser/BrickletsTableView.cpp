@@ -238,7 +238,9 @@ void BrickletsTableView::slot_remove()
     }
 }
 
-void BrickletsTableView::slot_removeAll() {}
+void BrickletsTableView::slot_removeAll()
+{
+}
 
 QString BrickletsTableView::settingsKey() const
 {

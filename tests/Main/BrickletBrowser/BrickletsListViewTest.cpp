@@ -70,8 +70,8 @@ TEST(BrickletsListViewTest, StoredSizesAreLimitedAndForeignRecordsRefused)
         kept.setObjectName("KeptListView");
         QMetaObject::invokeMethod(&kept, "changeIconSize", Q_ARG(int, 100));
     }
-    Main::Application::instance()->setSettingsValue("BrickletsListView/State",
-                                                    Main::Application::instance()->getSettingsValue("KeptListView/State"));
+    Main::Application::instance()->setSettingsValue(
+        "BrickletsListView/State", Main::Application::instance()->getSettingsValue("KeptListView/State"));
     Main::BrickletsListView next(nullptr, nullptr);
     EXPECT_EQ(iconWidth(next), 100);
     Main::Application::instance()->setSettingsValue("BrickletsListView/State", QByteArray());
@@ -99,7 +99,8 @@ TEST(BrickletsListViewTest, ZoomStepsByOnePixelWithinItsLimitsAndTheSizeMenu)
     EXPECT_EQ(texts[texts.size() - 2], "-");
     QMenu* sizes = menu->actions().back()->menu();
     EXPECT_THAT(menuTexts(*sizes), ElementsAre("Small", "Medium", "Large", "-", "Increase", "Decrease"));
-    for (const auto& [entry, size] : std::vector<std::pair<std::string, int>>{{"Large", 128}, {"Small", 32}, {"Medium", 64}}) {
+    for (const auto& [entry, size] :
+         std::vector<std::pair<std::string, int>>{{"Large", 128}, {"Small", 32}, {"Medium", 64}}) {
         findEntry(*sizes, entry)->trigger();
         EXPECT_EQ(iconWidth(list), size) << entry;
     }
@@ -122,7 +123,10 @@ TEST(BrickletsListViewTest, ZoomStepsByOnePixelWithinItsLimitsAndTheSizeMenu)
 // A list view whose drags are dropped on the strip (or nowhere) at once, counted.
 class DroppingListView : public Main::BrickletsListView {
 public:
-    DroppingListView(QObject* mainWindow, Main::CentralWidget* strip) : BrickletsListView(mainWindow, nullptr), m_strip(strip) {}
+    DroppingListView(QObject* mainWindow, Main::CentralWidget* strip)
+        : BrickletsListView(mainWindow, nullptr), m_strip(strip)
+    {
+    }
 
     int drags = 0;
     bool drop = true;

@@ -55,11 +55,12 @@ TEST_F(BrickletsTableModelTest, HeadersAlignmentsAndNotSortableColumns)
     Model model;
     ASSERT_EQ(model.columnCount(), 26);
     const std::vector<std::string> headers = {
-        "Label",       "Data File Name", "Path",         "Result File Name", "Channel",     "Run Cycle",
-        "Scan Cycle",  "Dimension",      "Dimensions",   "Type",             "Rating",      "Timestamp",
-        "Sample",      "Data Set",       "Comment(s)",   "Parameter",        "Experiment",  "User",
-        "Calibration", "Fill Level",     "View Types",   "Bricklet Number",  "Dependants",  "Referenced by",
-        "Creation Comment", "Data Comments"};
+        "Label",        "Data File Name",  "Path",       "Result File Name", "Channel",
+        "Run Cycle",    "Scan Cycle",      "Dimension",  "Dimensions",       "Type",
+        "Rating",       "Timestamp",       "Sample",     "Data Set",         "Comment(s)",
+        "Parameter",    "Experiment",      "User",       "Calibration",      "Fill Level",
+        "View Types",   "Bricklet Number", "Dependants", "Referenced by",    "Creation Comment",
+        "Data Comments"};
     const std::string alignments = "clllcrrccccclllllclrlrllll";
     for (int section = 0; section < 26; ++section) {
         EXPECT_EQ(model.headerData(section, Qt::Horizontal).toString().toStdString(), headers[section]);
@@ -67,7 +68,10 @@ TEST_F(BrickletsTableModelTest, HeadersAlignmentsAndNotSortableColumns)
         EXPECT_EQ(alignment & Qt::AlignVertical_Mask, Qt::AlignVCenter) << section;
         const char expected = section == 0 ? 'c' : alignments[static_cast<size_t>(section)];
         const int horizontal = alignment & Qt::AlignHorizontal_Mask;
-        EXPECT_EQ(horizontal, expected == 'c' ? Qt::AlignHCenter : expected == 'r' ? Qt::AlignRight : Qt::AlignLeft)
+        EXPECT_EQ(horizontal,
+                  expected == 'c'       ? Qt::AlignHCenter
+                      : expected == 'r' ? Qt::AlignRight
+                                        : Qt::AlignLeft)
             << section;
         const bool notSortable = section == 8 || section == 15 || section == 19 || section == 23;
         EXPECT_EQ(model.headerData(section, Qt::Horizontal, Main::NotSortableRole), QVariant(notSortable)) << section;
@@ -188,12 +192,14 @@ TEST_F(BrickletsTableModelTest, CellsOfALoadedImage)
     EXPECT_EQ(label.data(Qt::ToolTipRole), model.index(0, Model::Id_ResultDataFileName).data(Qt::ToolTipRole));
     EXPECT_EQ(model.index(0, Model::Id_Type).data().toString().toStdString(),
               Store::BrickletDescriptor::brickletTypeToString(bricklet->getBrickletType()).getString(false));
-    EXPECT_THAT(model.index(0, Model::Id_Dimensions).data().toString().toStdString(), testing::MatchesRegex("[0-9]+( x [0-9]+)+"));
+    EXPECT_THAT(model.index(0, Model::Id_Dimensions).data().toString().toStdString(),
+                testing::MatchesRegex("[0-9]+( x [0-9]+)+"));
     EXPECT_THAT(model.index(0, Model::Id_ParameterSnapshot).data().toString().toStdString(),
                 testing::MatchesRegex("[0-9]+ parameters"));
     EXPECT_FALSE(model.index(0, Model::Id_Type).data(Qt::DecorationRole).isValid());
     EXPECT_FALSE(model.index(0, Model::Id_Type).data(Qt::ToolTipRole).isValid());
-    EXPECT_EQ(model.index(0, Model::Id_RunCycle).data(Qt::TextAlignmentRole).toInt(), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(model.index(0, Model::Id_RunCycle).data(Qt::TextAlignmentRole).toInt(),
+              Qt::AlignRight | Qt::AlignVCenter);
 
     // The parameters cell hands out a new object on every request; the requester owns it.
     QObject* one = model.index(0, Model::Id_ParameterSnapshot).data(Qt::EditRole).value<QObject*>();

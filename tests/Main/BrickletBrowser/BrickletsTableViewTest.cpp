@@ -5,9 +5,9 @@
 
 #include "Main/BrickletBrowser/ExportItemsAction.h"
 #include "Main/ResultBrowser/ViewState.h"
-#include "Store/Kestrelle/Filters/FilterDescriptor.h"
 #include "Main/Views/MultiHeaderView.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/Filters/FilterDescriptor.h"
 
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
@@ -38,8 +38,8 @@ std::vector<std::string> visibleHeaders(const QTableView& view)
 }
 
 const std::vector<std::string> defaultColumns = {
-    "Label",      "Data File Name", "Channel", "Run Cycle", "Scan Cycle",  "Dimension",
-    "Dimensions", "Type",           "Rating",  "Timestamp", "Sample",      "Data Set",
+    "Label",      "Data File Name", "Channel",     "Run Cycle",       "Scan Cycle", "Dimension",
+    "Dimensions", "Type",           "Rating",      "Timestamp",       "Sample",     "Data Set",
     "Comment(s)", "User",           "Calibration", "Bricklet Number", "Dependants", "Referenced by"};
 
 const std::vector<std::string> ownEntries = {"Show Parameter Data",
@@ -307,8 +307,8 @@ TEST(BrickletsTableViewTest, PreviewPutsTheRowsPreviewerIntoTheStrip)
     findEntry(*menu, "Preview")->trigger();
     ASSERT_EQ(harness.previewers.size(), 1u);
     EXPECT_FALSE(harness.lastFromDrop);
-    EXPECT_EQ(harness.previewers[0]->getBrickletDescriptor(), harness.model->getBricklet(harness.proxy->mapToSource(
-                                                                  harness.proxy->index(1, 0)).row()));
+    EXPECT_EQ(harness.previewers[0]->getBrickletDescriptor(),
+              harness.model->getBricklet(harness.proxy->mapToSource(harness.proxy->index(1, 0)).row()));
     EXPECT_THAT(harness.shownPreviewerIds(), ElementsAre(harness.previewers[0]->getFirstId()));
 }
 
@@ -321,16 +321,14 @@ TEST(BrickletsTableViewTest, TableAndListFillWhileTheFolderLoadsAndTheCountsFoll
     BrowserHarness harness;
     harness.window.show();
     LoadedFolders folders;
-    const std::string folder =
-        folders.write("live", 3, {"--kinds", "curves", "--bricklets", "20", "--points", "16"});
+    const std::string folder = folders.write("live", 3, {"--kinds", "curves", "--bricklets", "20", "--points", "16"});
     Store::LoadManager& loads = Store::LoadManager::getInstance();
     std::vector<int> seen;
     QObject::connect(harness.proxy, &Main::BrickletsSortFilterProxyModel::rowCountChanged,
                      [&](int count) { seen.push_back(count); });
     loads.startLoadDirectory(Base::String(folder, false), true);
-    EXPECT_TRUE(TestApplication::serveUntil([&] {
-        return !loads.isLoading() && loads.getLoadState() == Store::LoadState::ls_Ready;
-    }));
+    EXPECT_TRUE(TestApplication::serveUntil(
+        [&] { return !loads.isLoading() && loads.getLoadState() == Store::LoadState::ls_Ready; }));
     Main::ExpResultsListenerPrivate::getInstance()->deliverQueued();
     const int stored = LoadedFolders::manager().getBrickletCount(nullptr);
     ASSERT_GT(stored, 0);

@@ -73,8 +73,8 @@ TEST(BrickletsProxyTest, AMissingValueSortsBeforeAnyOther)
     const std::vector<QVariant> experiments = {QString("b"), QVariant(), QString("a"), QVariant()};
     for (int row = 0; row < 4; ++row) {
         source->item(row, Model::Id_ExpResult_Name)->setData(experiments[row], Qt::DisplayRole);
-        source->item(row, Model::Id_ExpResult_User)->setData(row == 2 ? QVariant() : QVariant(QString("u")),
-                                                             Qt::DisplayRole);
+        source->item(row, Model::Id_ExpResult_User)
+            ->setData(row == 2 ? QVariant() : QVariant(QString("u")), Qt::DisplayRole);
     }
     Main::BrickletsSortFilterProxyModel proxy;
     proxy.setSourceModel(source.get());
