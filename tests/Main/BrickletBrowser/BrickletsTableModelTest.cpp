@@ -125,6 +125,20 @@ TEST_F(BrickletsTableModelTest, RowsFollowTheStoreThroughLoadsFilterAndRemovalOf
     EXPECT_EQ(proxy.rowCount(), model.rowCount());
     proxy.onFilterChanged(nullptr);
     EXPECT_EQ(proxy.rowCount(), model.rowCount());
+    // An active filter: the rows of one channel group, then all rows again.
+    Store::FilterDescriptor oneChannel;
+    Store::FilterItemString channel;
+    channel.setValue(brickletAt(model, 0)->getChannelGroupName());
+    oneChannel.getChannelFilterItems().setActive(true);
+    oneChannel.getChannelFilterItems().addItem(channel);
+    proxy.onFilterChanged(&oneChannel);
+    EXPECT_GT(proxy.rowCount(), 0);
+    EXPECT_LT(proxy.rowCount(), model.rowCount());
+    for (int row = 0; row < proxy.rowCount(); ++row) {
+        EXPECT_EQ(proxy.index(row, Model::Id_ChannelName).data(), model.index(0, Model::Id_ChannelName).data());
+    }
+    proxy.onFilterChanged(nullptr);
+    EXPECT_EQ(proxy.rowCount(), model.rowCount());
 
     // One set goes: its rows go before the store frees its bricklets; the rest stay as they were.
     const Store::ExpResult* gone = brickletAt(model, 0)->getExpResult();
