@@ -34,6 +34,9 @@ BrickletsListView::BrickletsListView(QObject* mainWindow, QWidget* parent)
     changeIconSize(64);
     setResizeMode(QListView::Adjust);
     setMovement(QListView::Static);
+    // Every item takes one grid cell: the layout measures one item, not each row's thumbnail, so
+    // thumbnails are asked for only where the view paints.
+    setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
