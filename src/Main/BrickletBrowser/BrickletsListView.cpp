@@ -37,6 +37,9 @@ BrickletsListView::BrickletsListView(QObject* mainWindow, QWidget* parent)
     // Every item takes one grid cell: the layout measures one item, not each row's thumbnail, so
     // thumbnails are asked for only where the view paints.
     setUniformItemSizes(true);
+    // Large sets are laid out in batches between which the GUI thread serves its events.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(2000);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
