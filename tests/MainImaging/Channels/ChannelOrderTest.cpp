@@ -21,8 +21,8 @@ TEST(ChannelOrderTest, ReceivedOrderBecomesPositionOrder)
         std::string positions;
     };
     const std::vector<Case> cases = {
-        {"", ""},          {"a", "a"},         {"ab", "ba"},          {"abc", "bac"},
-        {"abcd", "dcba"},  {"abcde", "dbace"}, {"abcdefg", "fdbaceg"},
+        {"", ""},         {"a", "a"},         {"ab", "ba"},           {"abc", "bac"},
+        {"abcd", "dcba"}, {"abcde", "dbace"}, {"abcdefg", "fdbaceg"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.received);

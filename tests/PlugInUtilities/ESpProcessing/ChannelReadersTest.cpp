@@ -32,13 +32,20 @@ TEST(ESpChannelReadersTest, DispersionFactors)
     };
     const std::vector<Case> cases = {
         {"suffixes 0 to 4 and 6 give five factors",
-         {{L"Dispersion_Factor.0", L"1"}, {L"Dispersion_Factor.1", L"2"}, {L"Dispersion_Factor.2", L"3"},
-          {L"Dispersion_Factor.3", L"4"}, {L"Dispersion_Factor.4", L"5"}, {L"Dispersion_Factor.6", L"7"}},
+         {{L"Dispersion_Factor.0", L"1"},
+          {L"Dispersion_Factor.1", L"2"},
+          {L"Dispersion_Factor.2", L"3"},
+          {L"Dispersion_Factor.3", L"4"},
+          {L"Dispersion_Factor.4", L"5"},
+          {L"Dispersion_Factor.6", L"7"}},
          {},
          {1, 2, 3, 4, 5},
          5,
-         {{L"Dispersion_Factor.0", L"1"}, {L"Dispersion_Factor.1", L"2"}, {L"Dispersion_Factor.2", L"3"},
-          {L"Dispersion_Factor.3", L"4"}, {L"Dispersion_Factor.4", L"5"}}},
+         {{L"Dispersion_Factor.0", L"1"},
+          {L"Dispersion_Factor.1", L"2"},
+          {L"Dispersion_Factor.2", L"3"},
+          {L"Dispersion_Factor.3", L"4"},
+          {L"Dispersion_Factor.4", L"5"}}},
         {"0.5 and -0.7 give 0.7",
          {{L"dispersion_factor.0", L"0.5"}, {L"Dispersion_Factor.1", L"-0.7"}},
          {},
@@ -73,7 +80,8 @@ TEST(ESpChannelReadersTest, DispersionFactors)
     }
     // Three factors in received order 1, 0, 2 lie on the line 0 + 1 * channel number in position order.
     Scenario line({{L"Channel number", 3}},
-                  {{L"Spectroscopy", L"Spectro",
+                  {{L"Spectroscopy",
+                    L"Spectro",
                     {{L"Dispersion_Factor.0", L"2"}, {L"Dispersion_Factor.1", L"1"}, {L"Dispersion_Factor.2", L"3"}}}});
     line.setUp();
     line.processor->readDispersionFactors();
@@ -122,11 +130,13 @@ TEST(ESpChannelReadersTest, NormalisationFactorsAndChannelEnables)
         EXPECT_EQ(valuesOf(processor._axisInfo.getChannelNumberAxis()->parameters), test.channelAxisAfter);
         EXPECT_EQ(valuesOf(processor._axisInfo.getKineticAxis()->parameters), test.kineticAxisAfter);
     }
-    // Without a channel-number axis no flag is made up.
-    Scenario noAxis({{L"Kinetic Energy", 3}}, {});
-    noAxis.setUp();
-    noAxis.processor->readChannelEnables();
-    EXPECT_THAT(noAxis.processor->_channelCorrections._channelEnabled, IsEmpty());
+    {
+        // Without a channel-number axis no flag is made up.
+        Scenario noAxis({{L"Kinetic Energy", 3}}, {});
+        noAxis.setUp();
+        noAxis.processor->readChannelEnables();
+        EXPECT_THAT(noAxis.processor->_channelCorrections._channelEnabled, IsEmpty());
+    }
     // A channel axis that claims more points than the bricklet holds makes no flags.
     Scenario huge({{L"Channel number", 2000000000}}, {});
     huge.setUp();
@@ -190,15 +200,19 @@ TEST(ESpChannelReadersTest, CompleteAxisParameters)
     const std::vector<Case> cases = {
         {"different energies", 100.0, 110.0, {}, true, kinetic},
         {"equal energies within 4 units in the last place", 100.0, 100.00000000000003, {}, false, kinetic},
-        {"entries of the axis stay", 100.0, 110.0, {{L"DEM_CAE_CRR_Value", L"8"}, {L"DEM_Peak_Energy.0", L"51"}}, true,
+        {"entries of the axis stay",
+         100.0,
+         110.0,
+         {{L"DEM_CAE_CRR_Value", L"8"}, {L"DEM_Peak_Energy.0", L"51"}},
+         true,
          keptKinetic},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        Scenario scenario({{L"Channel number", 5}, {L"Kinetic Energy", 3, test.kineticAxis}, {L"Energy_Index", 2},
-                           {L"Index", 4}},
-                          {{L"Spectroscopy", L"Spectro", spectroscopy},
-                           {L"DeflectorScanner", L"Deflector", {{L"Line_Scan_Length", L"2e-6"}}}});
+        Scenario scenario(
+            {{L"Channel number", 5}, {L"Kinetic Energy", 3, test.kineticAxis}, {L"Energy_Index", 2}, {L"Index", 4}},
+            {{L"Spectroscopy", L"Spectro", spectroscopy},
+             {L"DeflectorScanner", L"Deflector", {{L"Line_Scan_Length", L"2e-6"}}}});
         scenario.setUp();
         TestProcessor& processor = *scenario.processor;
         processor._escaScanParameters._scanStartEnergy = test.start;
@@ -227,11 +241,15 @@ TEST(ESpChannelReadersTest, CompleteAxisParameters)
         EXPECT_EQ(valuesOf(processor._axisInfo.getIndexAxis()->parameters), Values({{L"Line_Scan_Length", L"2e-6"}}));
     }
     // The LarkspanScanner's line length comes before the DeflectorScanner's; an axis entry stays.
-    Scenario both({{L"Index", 4}}, {{L"LarkspanScanner", L"Larkspan", {{L"Line_Scan_Length", L"1"}}},
-                                    {L"DeflectorScanner", L"Deflector", {{L"Line_Scan_Length", L"2"}}}});
-    both.setUp();
-    both.processor->completeAxisParameters();
-    EXPECT_EQ(valuesOf(both.processor->_axisInfo.getIndexAxis()->parameters), Values({{L"Line_Scan_Length", L"1"}}));
+    {
+        Scenario both({{L"Index", 4}},
+                      {{L"LarkspanScanner", L"Larkspan", {{L"Line_Scan_Length", L"1"}}},
+                       {L"DeflectorScanner", L"Deflector", {{L"Line_Scan_Length", L"2"}}}});
+        both.setUp();
+        both.processor->completeAxisParameters();
+        EXPECT_EQ(valuesOf(both.processor->_axisInfo.getIndexAxis()->parameters),
+                  Values({{L"Line_Scan_Length", L"1"}}));
+    }
     Scenario kept({{L"Index", 4, {{L"Line_Scan_Length", L"3"}}}},
                   {{L"LarkspanScanner", L"Larkspan", {{L"Line_Scan_Length", L"1"}}}});
     kept.setUp();

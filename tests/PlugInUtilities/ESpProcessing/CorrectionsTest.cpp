@@ -23,7 +23,7 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::MatchesRegex;
 
-const double nan = std::numeric_limits<double>::quiet_NaN();
+const double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 TEST(ESpCorrectionsTest, DeadTimeEventSizeAndNormalisation)
 {
@@ -34,27 +34,48 @@ TEST(ESpCorrectionsTest, DeadTimeEventSizeAndNormalisation)
         std::vector<double> expected;
     };
     const std::vector<Case> cases = {
-        {"dead time 0.001 at dwell 1", [](auto& v) { ESpDataProcessor::applyDeadTimeCorrection(0.001, 1.0, v); },
-         {0, 500, 1000, 1200, 250}, {0, 1000, 1000, 1200, 333}},
+        {"dead time 0.001 at dwell 1",
+         [](auto& v) { ESpDataProcessor::applyDeadTimeCorrection(0.001, 1.0, v); },
+         {0, 500, 1000, 1200, 250},
+         {0, 1000, 1000, 1200, 333}},
         {"no dead time", [](auto& v) { ESpDataProcessor::applyDeadTimeCorrection(0.0, 1.0, v); }, {500}, {500}},
-        {"negative dwell time", [](auto& v) { ESpDataProcessor::applyDeadTimeCorrection(0.001, -1.0, v); }, {500},
+        {"negative dwell time",
+         [](auto& v) { ESpDataProcessor::applyDeadTimeCorrection(0.001, -1.0, v); },
+         {500},
          {500}},
-        {"dead time not a number", [](auto& v) { ESpDataProcessor::applyDeadTimeCorrection(nan, 1.0, v); }, {500},
+        {"dead time not a number",
+         [](auto& v) { ESpDataProcessor::applyDeadTimeCorrection(notANumber, 1.0, v); },
+         {500},
          {500}},
-        {"dwell time not a number", [](auto& v) { ESpDataProcessor::applyDeadTimeCorrection(0.001, nan, v); }, {500},
+        {"dwell time not a number",
+         [](auto& v) { ESpDataProcessor::applyDeadTimeCorrection(0.001, notANumber, v); },
+         {500},
          {500}},
         {"a dead time so small that q is infinite",
-         [](auto& v) { ESpDataProcessor::applyDeadTimeCorrection(1e-320, 1e300, v); }, {500}, {500}},
-        {"event size 2 halves", [](auto& v) { ESpDataProcessor::applyEventSizeCorrection(2.0, v); }, {4, 3, -2},
+         [](auto& v) { ESpDataProcessor::applyDeadTimeCorrection(1e-320, 1e300, v); },
+         {500},
+         {500}},
+        {"event size 2 halves",
+         [](auto& v) { ESpDataProcessor::applyEventSizeCorrection(2.0, v); },
+         {4, 3, -2},
          {2, 1.5, -1}},
         {"event size 0 leaves", [](auto& v) { ESpDataProcessor::applyEventSizeCorrection(0.0, v); }, {4, 3}, {4, 3}},
-        {"event size negative leaves", [](auto& v) { ESpDataProcessor::applyEventSizeCorrection(-2.0, v); }, {4},
-         {4}},
-        {"normalisation by channel", [](auto& v) { ESpDataProcessor::applyNormalisationFactors({1, 2, 3}, 3, v); },
-         {1, 1, 1, 1, 1}, {1, 2, 3, 1, 2}},
-        {"more factors than channels", [](auto& v) { ESpDataProcessor::applyNormalisationFactors({2, 3, 4}, 2, v); },
-         {1, 1, 1}, {2, 3, 2}},
-        {"no factor, no channel count", [](auto& v) { ESpDataProcessor::applyNormalisationFactors({}, 0, v); }, {7},
+        {"event size negative leaves", [](auto& v) { ESpDataProcessor::applyEventSizeCorrection(-2.0, v); }, {4}, {4}},
+        {"normalisation by channel",
+         [](auto& v) {
+             ESpDataProcessor::applyNormalisationFactors({1, 2, 3}, 3, v);
+         },
+         {1, 1, 1, 1, 1},
+         {1, 2, 3, 1, 2}},
+        {"more factors than channels",
+         [](auto& v) {
+             ESpDataProcessor::applyNormalisationFactors({2, 3, 4}, 2, v);
+         },
+         {1, 1, 1},
+         {2, 3, 2}},
+        {"no factor, no channel count",
+         [](auto& v) { ESpDataProcessor::applyNormalisationFactors({}, 0, v); },
+         {7},
          {7}},
     };
     for (const Case& test : cases) {
@@ -127,7 +148,7 @@ TEST(ESpCorrectionsTest, ImageDeadTimeByBlocks)
     record._dataLayout = 1;
     record._rawCount = 2;
     record._counterDeadTime = 0.001;
-    record._dwellTimes = {1.0, nan};
+    record._dwellTimes = {1.0, notANumber};
     std::vector<double> values(4, 500.0);
     processor.correctImageDeadTime(record, values);
     EXPECT_THAT(values, ElementsAre(500, 500, 500, 500));
@@ -157,9 +178,14 @@ TEST(ESpCorrectionsTest, RefusedCountsAreTracedErrors)
     };
     const std::vector<Case> cases = {
         {"too few normalisation factors",
-         [&] { ESpDataProcessor::applyNormalisationFactors({1, 2}, 3, values); },
+         [&] {
+             ESpDataProcessor::applyNormalisationFactors({1, 2}, 3, values);
+         },
          "Invalid normalisation value count\\.", L"Invalid normalisation values."},
-        {"normalisation without channels", [&] { ESpDataProcessor::applyNormalisationFactors({1, 2}, 0, values); },
+        {"normalisation without channels",
+         [&] {
+             ESpDataProcessor::applyNormalisationFactors({1, 2}, 0, values);
+         },
          "Invalid channel count value\\.", L"Invalid channel count value."},
         {"image dead time without dwell times", [&] { processor.correctImageDeadTime(noDwell, values); },
          "No dwell time for the dead-time correction\\.", L"Invalid dwell time count."},
@@ -175,9 +201,9 @@ TEST(ESpCorrectionsTest, RefusedCountsAreTracedErrors)
         LogCapture capture;
         EXPECT_EQ(thrownMessage<PlugIn::BrickletProcException>(test.action), test.message);
         const std::string logged = "Error: " + Base::String(test.message).getString(false);
-        EXPECT_THAT(LogTexts::traced(capture),
-                    ElementsAre(MatchesRegex("Error: " + test.traced + " - line [0-9]+ in ESpDataProcessor\\.cpp"),
-                                logged));
+        EXPECT_THAT(
+            LogTexts::traced(capture),
+            ElementsAre(MatchesRegex("Error: " + test.traced + " - line [0-9]+ in ESpDataProcessor\\.cpp"), logged));
         EXPECT_THAT(LogTexts::errloggedWithoutHeartbeat(capture), ElementsAre(logged));
         EXPECT_THAT(values, ElementsAre(1, 2, 3));
     }
@@ -242,9 +268,9 @@ TEST(ESpCorrectionsTest, DispersionCorrectionAndMergeOfASweep)
     // A refused correction names the corrector's text; nothing is traced for it here.
     Base::ESpESCAScanParameters refused = sweepRecord();
     refused._caeCrrValue = 0.0;
-    EXPECT_THAT(thrownMessage<PlugIn::BrickletProcException>(
-                    [&] { processor.correctDispersionAndMerge(refused, sweepValues(), merged); })
-                    .getString(false),
+    EXPECT_THAT(thrownMessage<PlugIn::BrickletProcException>([&] {
+                    processor.correctDispersionAndMerge(refused, sweepValues(), merged);
+                }).getString(false),
                 MatchesRegex("Error when trying to do a dispersion correction\\. \\(.+\\)"));
     EXPECT_THAT(merged, ElementsAreArray(expected));
 }

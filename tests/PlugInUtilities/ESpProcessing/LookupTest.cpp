@@ -21,9 +21,12 @@ using testing::MatchesRegex;
 
 TEST(ESpLookupTest, ElementInstancesAndParameterPrecedence)
 {
-    const InstanceSpec spectroscopy{L"Spectroscopy", L"Spectro", {{L"Pass_Energy", L"20"}, {L"X_Ray_Voltage", L"15"},
-                                                                  {L"Voltage", L"12"}, {L"Shared", L"element"}}};
-    const InstanceSpec larkspan{L"LarkspanScanner", L"Larkspan", {{L"Pass_Energy", L"99"}, {L"Line_Scan_Length", L"4"}}};
+    const InstanceSpec spectroscopy{
+        L"Spectroscopy",
+        L"Spectro",
+        {{L"Pass_Energy", L"20"}, {L"X_Ray_Voltage", L"15"}, {L"Voltage", L"12"}, {L"Shared", L"element"}}};
+    const InstanceSpec larkspan{
+        L"LarkspanScanner", L"Larkspan", {{L"Pass_Energy", L"99"}, {L"Line_Scan_Length", L"4"}}};
     struct Case {
         const char* name;
         std::vector<AxisSpec> axes;
@@ -43,20 +46,36 @@ TEST(ESpLookupTest, ElementInstancesAndParameterPrecedence)
          {L"Dwell"},
          L"2",
          true},
-        {"an axis beats an element", {{L"Kinetic Energy", 3, {{L"Shared", L"axis"}}}}, {spectroscopy}, {L"Shared"},
-         L"axis", true},
+        {"an axis beats an element",
+         {{L"Kinetic Energy", 3, {{L"Shared", L"axis"}}}},
+         {spectroscopy},
+         {L"Shared"},
+         L"axis",
+         true},
         {"among axes the name given last wins",
          {{L"Channel number", 5, {{L"Voltage", L"12"}}}, {L"Kinetic Energy", 3, {{L"X_Ray_Voltage", L"15"}}}},
          {},
          {L"X_Ray_Voltage", L"Voltage"},
          L"12",
          true},
-        {"among elements the first name wins", {{L"Channel number", 5}}, {spectroscopy}, {L"X_Ray_Voltage", L"Voltage"},
-         L"15", true},
-        {"Spectroscopy before LarkspanScanner", {{L"Channel number", 5}}, {larkspan, spectroscopy}, {L"Pass_Energy"},
-         L"20", true},
-        {"an empty alternate is skipped", {{L"Channel number", 5}}, {larkspan}, {L"Missing", L"", L"Line_Scan_Length"},
-         L"4", true},
+        {"among elements the first name wins",
+         {{L"Channel number", 5}},
+         {spectroscopy},
+         {L"X_Ray_Voltage", L"Voltage"},
+         L"15",
+         true},
+        {"Spectroscopy before LarkspanScanner",
+         {{L"Channel number", 5}},
+         {larkspan, spectroscopy},
+         {L"Pass_Energy"},
+         L"20",
+         true},
+        {"an empty alternate is skipped",
+         {{L"Channel number", 5}},
+         {larkspan},
+         {L"Missing", L"", L"Line_Scan_Length"},
+         L"4",
+         true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -136,7 +155,8 @@ TEST(ESpLookupTest, MissingRequiredParameterIsTracedLoggedAndThrown)
                 ElementsAre(MatchesRegex("Error: Parameter 'Work_Function' does not exist\\.  - line [0-9]+ in "
                                          "ESpDataProcessor\\.cpp"),
                             "Error: Parameter 'Work_Function' does not exist. "));
-    EXPECT_THAT(LogTexts::errloggedWithoutHeartbeat(capture), ElementsAre("Error: Parameter 'Work_Function' does not exist. "));
+    EXPECT_THAT(LogTexts::errloggedWithoutHeartbeat(capture),
+                ElementsAre("Error: Parameter 'Work_Function' does not exist. "));
     EXPECT_EQ(scenario.processor->getParameterValue(false, L"Work_Function"), L"");
 }
 

@@ -117,8 +117,7 @@ void ESpDataProcessor::requireWithinCapacity(int64_t count, const Base::String& 
     const int64_t bound = std::max({m_dataCapacity, static_cast<int64_t>(_rawValues.size()), available});
     if (count < 0 || count > bound) {
         PLUGIN_BRICKLET_PROC_ERROR(Base::String(L"The ") + what + L" of " + std::to_wstring(count) +
-                                       L" values exceeds the data capacity of " + std::to_wstring(bound) +
-                                       L" values.",
+                                       L" values exceeds the data capacity of " + std::to_wstring(bound) + L" values.",
                                    Base::String(L"Invalid data size."));
     }
 }
@@ -157,9 +156,9 @@ void ESpDataProcessor::getElementParameters(const BrickletInfo* info, ElementPar
     std::wstring instance = names.front();
     if (names.size() > 1) {
         const std::wstring& group = info->getChannelGroupName();
-        const wchar_t* suffix = group.find(L"_A_") != std::wstring::npos   ? L"_A"
-                                : group.find(L"_B_") != std::wstring::npos ? L"_B"
-                                                                           : nullptr;
+        const wchar_t* suffix = group.find(L"_A_") != std::wstring::npos ? L"_A"
+            : group.find(L"_B_") != std::wstring::npos                   ? L"_B"
+                                                                         : nullptr;
         if (suffix != nullptr) {
             for (const std::wstring& name : names) {
                 if (name.size() >= 2 && name.compare(name.size() - 2, 2, suffix) == 0) {
@@ -223,7 +222,7 @@ bool ESpDataProcessor::hasParameter(const Base::String& name) const
         }
     }
     return _spectroscopyParameters.contains(name) || _larkspanScannerParameters.contains(name) ||
-           _deflectorScannerParameters.contains(name) || _octupoleControlParameters.contains(name);
+        _deflectorScannerParameters.contains(name) || _octupoleControlParameters.contains(name);
 }
 
 Base::String ESpDataProcessor::getActiveRegionKey() const
@@ -287,7 +286,8 @@ void ESpDataProcessor::readDispersionFactors()
     _maxDispersionFactor = Base::Math::greater(a, b, Base::Math::EPSILON_D) ? a : b;
     std::vector<double> ordered = factors;
     reorderFromCentre(ordered);
-    const std::pair<double, double> line = fitChannelLine(_channelCorrections._channelEnabled, ordered);  // (slope, constant)
+    const std::pair<double, double> line =
+        fitChannelLine(_channelCorrections._channelEnabled, ordered);  // (slope, constant)
     _channelCorrections._dispersionSlope = line.first;
     _channelCorrections._dispersionLineConstant = line.second;
 }
@@ -339,8 +339,8 @@ void ESpDataProcessor::completeAxisParameters()
             channels->parameters.emplace(L"End_Energy", Parameter{2, L"eV", Base::Double(end).toString()});
         }
         const std::wstring unit = energies ? L"eV" : L"";
-        channels->parameters.emplace(
-            L"Dispersion_Slope", Parameter{2, unit, Base::Double(_channelCorrections._dispersionSlope).toString()});
+        channels->parameters.emplace(L"Dispersion_Slope",
+                                     Parameter{2, unit, Base::Double(_channelCorrections._dispersionSlope).toString()});
         channels->parameters.emplace(
             L"Dispersion_Line_Constant",
             Parameter{2, unit, Base::Double(_channelCorrections._dispersionLineConstant).toString()});
@@ -440,8 +440,8 @@ void ESpDataProcessor::correctImageDeadTime(Base::ESpDEMScanParameters record, s
         PLUGIN_BRICKLET_PROC_ERROR(Base::String(L"No dwell time for the dead-time correction."),
                                    Base::String(L"Invalid dwell time count."));
     }
-    const size_t block = static_cast<uint64_t>(blockLength) > values.size() ? values.size()
-                                                                             : static_cast<size_t>(blockLength);
+    const size_t block =
+        static_cast<uint64_t>(blockLength) > values.size() ? values.size() : static_cast<size_t>(blockLength);
     size_t i = 0;
     for (size_t start = 0; start < values.size(); start += block, ++i) {
         const double q =
@@ -568,7 +568,8 @@ void ESpDataProcessor::createChannelSortMap(int channelCount)
         requireWithinCapacity(channelCount, L"channel sort map");
     }
     for (int r = 0; r < channelCount; ++r) {
-        _channelSortMap[static_cast<int>(getCentreOrderPosition(static_cast<size_t>(r), static_cast<size_t>(channelCount)))] = r;
+        _channelSortMap[static_cast<int>(
+            getCentreOrderPosition(static_cast<size_t>(r), static_cast<size_t>(channelCount)))] = r;
     }
 }
 
@@ -714,8 +715,8 @@ std::pair<bool, int> ESpDataProcessor::combineWithBackground(int set, unsigned k
         PLUGIN_REPORTED_ERROR(BrickletProcException, Base::String(L"Peak and background data differ in length."));
     }
     const size_t size = background.values.size();
-    const size_t k = static_cast<size_t>(std::clamp<int64_t>(std::min(peak.count, background.count), 0,
-                                                             static_cast<int64_t>(size)));
+    const size_t k =
+        static_cast<size_t>(std::clamp<int64_t>(std::min(peak.count, background.count), 0, static_cast<int64_t>(size)));
     CountedValues result(size);
     const double* p = peak.values.data();
     const double* b = background.values.data();
@@ -783,8 +784,8 @@ std::pair<bool, int> ESpDataProcessor::combineBackgrounds(int set, CountedValues
     const double peakEnergy = sets._peakEnergies[index];
     const double energy1 = sets._background1Energies[index];
     const double energy2 = sets._background2Energies[index];
-    const size_t k = std::min({first.values.size(), static_cast<size_t>(first.count), static_cast<size_t>(second->count),
-                               second->values.size()});
+    const size_t k = std::min({first.values.size(), static_cast<size_t>(first.count),
+                               static_cast<size_t>(second->count), second->values.size()});
     CountedValues combined(second->values.size());
     for (size_t i = 0; i < k; ++i) {
         combined.values[i] = interpolateBackground(peakEnergy, energy1, energy2, first.values[i], second->values[i]);
@@ -847,8 +848,8 @@ int ESpDataProcessor::getOutputPointCount() const
     }
     const auto range = std::minmax_element(factors.begin(), factors.end());
     const uint32_t size = Base::StitchDataMerger::getOutputBufferSize(
-        toNumber(transmission->second.value), toNumber(start->second.value), toNumber(end->second.value),
-        *range.first, *range.second, static_cast<uint32_t>(std::max(channels->descriptor.valueCount, 0)));
+        toNumber(transmission->second.value), toNumber(start->second.value), toNumber(end->second.value), *range.first,
+        *range.second, static_cast<uint32_t>(std::max(channels->descriptor.valueCount, 0)));
     return static_cast<int>(size);
 }
 
