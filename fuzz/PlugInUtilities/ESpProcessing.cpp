@@ -256,8 +256,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const size_t length = type == 3 && slice > 0 ? slice - 1 : slice;
             energyType.values.assign(raw.begin() + static_cast<std::ptrdiff_t>(first),
                                      raw.begin() + static_cast<std::ptrdiff_t>(first + length));
-            energyType.count = std::min(countOf(numberAt(flags, 6 + static_cast<size_t>(type - 1), 1e9)),
-                                        static_cast<int32_t>(length));
+            // Containers count between none and all of a record's values.
+            energyType.count = std::clamp(countOf(numberAt(flags, 6 + static_cast<size_t>(type - 1), 1e9)), 0,
+                                          static_cast<int32_t>(length));
         }
     }
     for (int set = -1; set <= static_cast<int>(sets.size()); ++set) {

@@ -60,6 +60,12 @@ void correctDeadTimeRange(double q, std::vector<double>::iterator first, std::ve
     }
 }
 
+// Base::isAlmostEqual(x, 0, 4) without the call: at most 4 representable doubles from zero.
+inline bool isAlmostZero(double x)
+{
+    return std::fabs(x) <= 4.0 * std::numeric_limits<double>::denorm_min();
+}
+
 // q of a dead time and a dwell time, or 0 when no correction applies (also for non-finite times).
 double deadTimeRatio(double counterDeadTime, double dwellTime)
 {
@@ -483,10 +489,14 @@ void ESpDataProcessor::applyNormalisationFactors(const std::vector<double>& fact
         PLUGIN_BRICKLET_PROC_ERROR(L"Invalid normalisation value count.", L"Invalid normalisation values.");
     }
     const size_t channels = static_cast<size_t>(channelCount);
-    size_t channel = 0;
-    for (double& value : values) {
-        value *= factors[channel];
-        channel = channel + 1 == channels ? 0 : channel + 1;
+    const double* factor = factors.data();
+    double* value = values.data();
+    // Block by block, so that the inner loop runs over the factors in step.
+    for (size_t start = 0; start < values.size(); start += channels) {
+        const size_t count = std::min(channels, values.size() - start);
+        for (size_t j = 0; j < count; ++j) {
+            value[start + j] *= factor[j];
+        }
     }
 }
 
@@ -706,21 +716,22 @@ std::pair<bool, int> ESpDataProcessor::combineWithBackground(int set, unsigned k
     if (peak.values.empty()) {
         return {false, 0};
     }
-    CountedValues background;
-    const std::pair<bool, int> used = combineBackgrounds(set, background);
-    if (!used.first) {
+    const std::pair<const CountedValues*, int> found = findBackground(set, m_background);
+    if (found.first == nullptr) {
         return {false, 0};
     }
+    const CountedValues& background = *found.first;
     if (peak.values.size() != background.values.size()) {
         PLUGIN_REPORTED_ERROR(BrickletProcException, Base::String(L"Peak and background data differ in length."));
     }
+    // Every check has passed: the result is written in place, reusing its storage.
     const size_t size = background.values.size();
     const size_t k =
         static_cast<size_t>(std::clamp<int64_t>(std::min(peak.count, background.count), 0, static_cast<int64_t>(size)));
-    CountedValues result(size);
+    _result.values.resize(size);
     const double* p = peak.values.data();
     const double* b = background.values.data();
-    double* r = result.values.data();
+    double* r = _result.values.data();
     switch (kind) {
     case PeakMinusBackground:
         for (size_t i = 0; i < k; ++i) {
@@ -729,19 +740,18 @@ std::pair<bool, int> ESpDataProcessor::combineWithBackground(int set, unsigned k
         break;
     case RelativePeak:
         for (size_t i = 0; i < k; ++i) {
-            r[i] = Base::isAlmostEqual(b[i], 0.0, 4) ? 0.0 : (p[i] - b[i]) / b[i];
+            r[i] = isAlmostZero(b[i]) ? 0.0 : (p[i] - b[i]) / b[i];
         }
         break;
     default:
         for (size_t i = 0; i < k; ++i) {
-            const double s = p[i] + b[i];
-            r[i] = Base::isAlmostEqual(s, 0.0, 4) ? 0.0 : (p[i] - b[i]) / s;
+            const double sum = p[i] + b[i];
+            r[i] = isAlmostZero(sum) ? 0.0 : (p[i] - b[i]) / sum;
         }
         break;
     }
-    result.count = static_cast<int>(k);
-    _result.swap(result);
-    return {true, used.second};
+    _result.count = static_cast<int>(k);
+    return {true, found.second};
 }
 
 double interpolateBackground(double x, double x1, double x2, double y1, double y2)
@@ -757,13 +767,27 @@ double interpolateBackground(double x, double x1, double x2, double y1, double y
 
 std::pair<bool, int> ESpDataProcessor::combineBackgrounds(int set, CountedValues& out)
 {
+    const std::pair<const CountedValues*, int> found = findBackground(set, m_background);
+    if (found.first == nullptr) {
+        return {false, 0};
+    }
+    if (found.first == &m_background) {
+        out.swap(m_background);
+    } else {
+        out = *found.first;
+    }
+    return {true, found.second};
+}
+
+std::pair<const CountedValues*, int> ESpDataProcessor::findBackground(int set, CountedValues& scratch)
+{
     const Base::ESpDEMScanParameters& sets = _demScanParameters;
     if (!isFlagSet(sets._background1Enabled, set)) {
-        return {false, 0};
+        return {nullptr, 0};
     }
     const CountedValues& first = getEnergyTypeData(set, ESpData::Background1);
     if (first.count <= 0) {
-        return {false, 0};
+        return {nullptr, 0};
     }
     const CountedValues* second = nullptr;
     if (isFlagSet(sets._background2Enabled, set)) {
@@ -773,26 +797,24 @@ std::pair<bool, int> ESpDataProcessor::combineBackgrounds(int set, CountedValues
         }
     }
     if (second == nullptr) {
-        out = first;
-        return {true, 1};
+        return {&first, 1};
     }
     const size_t index = static_cast<size_t>(set);
     if (index >= sets._peakEnergies.size() || index >= sets._background1Energies.size() ||
         index >= sets._background2Energies.size()) {
-        return {false, 0};
+        return {nullptr, 0};
     }
     const double peakEnergy = sets._peakEnergies[index];
     const double energy1 = sets._background1Energies[index];
     const double energy2 = sets._background2Energies[index];
     const size_t k = std::min({first.values.size(), static_cast<size_t>(first.count),
                                static_cast<size_t>(second->count), second->values.size()});
-    CountedValues combined(second->values.size());
+    scratch.values.assign(second->values.size(), 0.0);
     for (size_t i = 0; i < k; ++i) {
-        combined.values[i] = interpolateBackground(peakEnergy, energy1, energy2, first.values[i], second->values[i]);
+        scratch.values[i] = interpolateBackground(peakEnergy, energy1, energy2, first.values[i], second->values[i]);
     }
-    combined.count = static_cast<int>(k);
-    out.swap(combined);
-    return {true, 2};
+    scratch.count = static_cast<int>(k);
+    return {&scratch, 2};
 }
 
 bool ESpDataProcessor::isSetEnabled(int set)

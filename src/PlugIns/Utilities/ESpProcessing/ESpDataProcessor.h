@@ -149,9 +149,13 @@ protected:
 private:
     [[noreturn]] static void throwContainerExists();
     std::pair<bool, int> combineWithBackground(int set, unsigned kind);
+    // The background of a set: the background-1 record itself, or both interpolated into scratch;
+    // null when there is none.
+    std::pair<const CountedValues*, int> findBackground(int set, CountedValues& scratch);
     void insertFromSpectroscopy(int axisPosition, const Base::String& name, const Base::String& source);
 
     int64_t m_dataCapacity = 0;
+    CountedValues m_background;  // storage of interpolated backgrounds, kept between results
 };
 
 }  // namespace PlugIn
