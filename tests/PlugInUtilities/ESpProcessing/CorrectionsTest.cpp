@@ -265,13 +265,18 @@ TEST(ESpCorrectionsTest, DispersionCorrectionAndMergeOfASweep)
     EXPECT_THAT(values.values, ElementsAreArray(expected));
     EXPECT_EQ(values.count, 0);
 
-    // A refused correction names the corrector's text; nothing is traced for it here.
+    // A refused correction names the corrector's text.
     Base::ESpESCAScanParameters refused = sweepRecord();
     refused._caeCrrValue = 0.0;
-    EXPECT_THAT(thrownMessage<PlugIn::BrickletProcException>([&] {
-                    processor.correctDispersionAndMerge(refused, sweepValues(), merged);
-                }).getString(false),
-                MatchesRegex("Error when trying to do a dispersion correction\\. \\(.+\\)"));
+    EXPECT_EQ(thrownMessage<PlugIn::BrickletProcException>(
+                  [&] { processor.correctDispersionAndMerge(refused, sweepValues(), merged); }),
+              L"Error when trying to do a dispersion correction. (Internal Error.)");
+    EXPECT_THAT(merged, ElementsAreArray(expected));
+
+    // A factor list longer than the channels: the corrector uses the first four, and the channels of
+    // a point are merged four at a time.
+    processor._channelCorrections._dispersionFactors.push_back(9.0);
+    processor.correctDispersionAndMerge(sweepRecord(), sweepValues(), merged);
     EXPECT_THAT(merged, ElementsAreArray(expected));
 }
 
