@@ -245,6 +245,17 @@ public:
         const auto parameter = entry.parameters.find({instanceName, parameterName});
         return parameter == entry.parameters.end() ? Parameter() : parameter->second;
     }
+    // The parameters of an instance: the entries of `parameters` under its name.
+    std::map<std::wstring, Parameter> getExperimentElementParameters(void* bricklet, std::wstring instanceName) override
+    {
+        const Bricklet& entry = find("getExperimentElementParameters", bricklet);
+        std::map<std::wstring, Parameter> result;
+        for (auto parameter = entry.parameters.lower_bound({instanceName, std::wstring()});
+             parameter != entry.parameters.end() && parameter->first.first == instanceName; ++parameter) {
+            result.emplace(parameter->first.second, parameter->second);
+        }
+        return result;
+    }
     std::wstring getExperimentElementDeploymentParameter(void* bricklet, std::wstring instanceName,
                                                          std::wstring parameterName) override
     {
