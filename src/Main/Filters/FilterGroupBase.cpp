@@ -3,6 +3,7 @@
 #include "Main/Filters/FilterItemBaseControl.h"
 
 #include <QGridLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -66,9 +67,25 @@ void FilterGroupBase::scrollIntoView(FilterItemBaseControl* control)
 {
     for (QWidget* parent = parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
         if (auto* area = qobject_cast<QScrollArea*>(parent)) {
-            area->ensureWidgetVisible(control, 50, 50);
-            area->ensureWidgetVisible(this, 50, 50);
-            area->ensureWidgetVisible(m_addButton, 50, 50);
+            // Once the new row is laid out: before, its place is not known yet and the row would
+            // end up partly below the visible part.
+            QPointer<QScrollArea> guardedArea(area);
+            QPointer<FilterItemBaseControl> guardedControl(control);
+            QPointer<QPushButton> guardedButton(m_addButton);
+            QMetaObject::invokeMethod(
+                this,
+                [this, guardedArea, guardedControl, guardedButton] {
+                    if (guardedArea.isNull()) {
+                        return;
+                    }
+                    for (QWidget* widget : {static_cast<QWidget*>(guardedControl.data()), static_cast<QWidget*>(this),
+                                            static_cast<QWidget*>(guardedButton.data())}) {
+                        if (widget != nullptr) {
+                            guardedArea->ensureWidgetVisible(widget, 50, 50);
+                        }
+                    }
+                },
+                Qt::QueuedConnection);
             return;
         }
     }
