@@ -13,7 +13,7 @@ namespace Main {
 
 namespace {
 
-const QString& emptyEntry()
+const QString& emptyEntryText()
 {
     static const QString text = QStringLiteral("(empty)");
     return text;
@@ -58,8 +58,8 @@ void FilterItemEnumControl::setFilterItem(const Store::FilterItemEnum& item)
     const QString text = QString::number(value);
     int index = -1;
     for (int i = 0; i < m_combo->count() && index < 0; ++i) {
-        const QVariant data = m_combo->itemData(i);
-        if ((data.isValid() && data.toInt() == value) || m_combo->itemText(i) == text) {
+        const QVariant itemData = m_combo->itemData(i);
+        if ((itemData.isValid() && itemData.toInt() == value) || m_combo->itemText(i) == text) {
             index = i;
         }
     }
@@ -73,7 +73,7 @@ void FilterItemEnumControl::setFilterItem(const Store::FilterItemEnum& item)
 bool FilterItemEnumControl::isValid() const
 {
     const QString text = m_combo->currentText();
-    return !text.isEmpty() && text != emptyEntry();
+    return !text.isEmpty() && text != emptyEntryText();
 }
 
 void FilterItemEnumControl::setTabOrderAfter(QWidget* previous)
@@ -92,23 +92,23 @@ void FilterItemEnumControl::setEntries(const Entries& entries)
     const QSignalBlocker blocker(this);
     QString text = m_combo->currentText();
     if (text.isEmpty()) {
-        text = emptyEntry();
+        text = emptyEntryText();
     }
-    const QVariant data = m_combo->currentData();
+    const QVariant itemData = m_combo->currentData();
     m_combo->clear();
-    m_combo->addItem(emptyEntry(), -1);
+    m_combo->addItem(emptyEntryText(), -1);
     for (const auto& entry : entries) {
         m_combo->addItem(entry.first, entry.second);
     }
-    if (text == emptyEntry()) {
+    if (text == emptyEntryText()) {
         return;
     }
     int index = m_combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0 && data.isValid()) {
-        index = m_combo->findData(data, Qt::UserRole, Qt::MatchExactly);
+    if (index < 0 && itemData.isValid()) {
+        index = m_combo->findData(itemData, Qt::UserRole, Qt::MatchExactly);
     }
     if (index < 0) {
-        m_combo->addItem(text, data);
+        m_combo->addItem(text, itemData);
         index = m_combo->count() - 1;
     }
     m_combo->setCurrentIndex(index);
@@ -119,23 +119,23 @@ void FilterItemEnumControl::setEntriesFromRange(int first, int last)
     const QSignalBlocker blocker(this);
     QString text = m_combo->currentText();
     if (text.isEmpty()) {
-        text = emptyEntry();
+        text = emptyEntryText();
     }
-    const QVariant data = m_combo->currentData();
+    const QVariant itemData = m_combo->currentData();
     m_combo->clear();
-    m_combo->addItem(emptyEntry(), -1);
+    m_combo->addItem(emptyEntryText(), -1);
     // The bounds come from the parameter map: a range of billions would hang the program, so only
     // its first values are offered. 64-bit counting: a range ending at the largest int must not wrap.
     const long long end = std::min<long long>(last, static_cast<long long>(first) + maxRangeEntries - 1);
     for (long long value = first; value <= end; ++value) {
         m_combo->addItem(QString::number(value), static_cast<int>(value));
     }
-    if (text == emptyEntry()) {
+    if (text == emptyEntryText()) {
         return;
     }
     int index = m_combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index < 0) {
-        m_combo->addItem(text, data);
+        m_combo->addItem(text, itemData);
         index = m_combo->count() - 1;
     }
     m_combo->setCurrentIndex(index);

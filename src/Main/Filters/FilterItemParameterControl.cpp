@@ -19,13 +19,13 @@ namespace Main {
 
 namespace {
 
-const QString typeDouble = QStringLiteral("Double");
-const QString typeInteger = QStringLiteral("Integer");
-const QString typeEnumeration = QStringLiteral("Enumeration");
-const QString typeBoolean = QStringLiteral("Boolean");
-const QString typeString = QStringLiteral("String");
+const QString parameterTypeDouble = QStringLiteral("Double");
+const QString parameterTypeInteger = QStringLiteral("Integer");
+const QString parameterTypeEnumeration = QStringLiteral("Enumeration");
+const QString parameterTypeBoolean = QStringLiteral("Boolean");
+const QString parameterTypeString = QStringLiteral("String");
 
-template <class Control, class Item> void showValue(FilterItemBaseControl* valueControl, const Item* value, bool& shown)
+template <class Control, class Item> void showParameterValue(FilterItemBaseControl* valueControl, const Item* value, bool& shown)
 {
     auto* control = qobject_cast<Control*>(valueControl);
     if (control != nullptr && value != nullptr) {
@@ -34,7 +34,7 @@ template <class Control, class Item> void showValue(FilterItemBaseControl* value
     }
 }
 
-template <class Control> bool takeValue(FilterItemBaseControl* valueControl, Store::FilterItemParameter& item)
+template <class Control> bool takeParameterValue(FilterItemBaseControl* valueControl, Store::FilterItemParameter& item)
 {
     auto* control = qobject_cast<Control*>(valueControl);
     if (control == nullptr) {
@@ -99,11 +99,11 @@ void FilterItemParameterControl::setChoices(const FilterParameterInfoList* choic
 
 int FilterItemParameterControl::getChoiceIndex() const
 {
-    const QVariant data = m_parameterBox->currentData();
-    if (!data.isValid() || m_choices == nullptr) {
+    const QVariant itemData = m_parameterBox->currentData();
+    if (!itemData.isValid() || m_choices == nullptr) {
         return -1;
     }
-    const int index = data.toInt();
+    const int index = itemData.toInt();
     // The group refills the list in place: an index it no longer holds names no choice.
     return index >= 0 && index < m_choices->size() ? index : -1;
 }
@@ -124,21 +124,21 @@ void FilterItemParameterControl::onParameterSelectionChanged(int)
         const QString type = info.getType();
         const bool ranged = !info.getMin().isEmpty() && !info.getMax().isEmpty();
         FilterItemBaseControl* made = nullptr;
-        if (type == typeDouble) {
+        if (type == parameterTypeDouble) {
             auto* control = new FilterItemDoubleControl(this);
             control->setUnit(info.getUnit());
             if (ranged) {
                 control->setValueRange(info.getMin().toDouble(), info.getMax().toDouble());
             }
             made = control;
-        } else if (type == typeInteger) {
+        } else if (type == parameterTypeInteger) {
             auto* control = new FilterItemIntegerControl(this);
             control->setUnit(info.getUnit());
             if (ranged) {
                 control->setValueRange(info.getMin().toInt(nullptr, 10), info.getMax().toInt(nullptr, 10));
             }
             made = control;
-        } else if (type == typeEnumeration) {
+        } else if (type == parameterTypeEnumeration) {
             auto* control = new FilterItemEnumControl(FilterItemEnumControl::Entries(), this);
             const ParameterMapEntry* entry = info.getMapEntry();
             if (entry != nullptr && !entry->getValueList().isEmpty()) {
@@ -151,9 +151,9 @@ void FilterItemParameterControl::onParameterSelectionChanged(int)
                 control->setEntriesFromRange(info.getMin().toInt(nullptr, 10), info.getMax().toInt(nullptr, 10));
             }
             made = control;
-        } else if (type == typeBoolean) {
+        } else if (type == parameterTypeBoolean) {
             made = new FilterItemBooleanControl(this);
-        } else if (type == typeString) {
+        } else if (type == parameterTypeString) {
             made = new FilterItemStringControl(this);
         } else {
             BASE_TRACE(getPackageName(), Base::Error,
@@ -206,16 +206,16 @@ Store::FilterItemParameter FilterItemParameterControl::getFilterItem() const
     if (m_valueControl == nullptr || !m_valueControl->isValid()) {
         return item;
     }
-    if (type == typeDouble) {
-        takeValue<FilterItemDoubleControl>(m_valueControl, item);
-    } else if (type == typeInteger) {
-        takeValue<FilterItemIntegerControl>(m_valueControl, item);
-    } else if (type == typeEnumeration) {
-        takeValue<FilterItemEnumControl>(m_valueControl, item);
-    } else if (type == typeBoolean) {
-        takeValue<FilterItemBooleanControl>(m_valueControl, item);
-    } else if (type == typeString) {
-        takeValue<FilterItemStringControl>(m_valueControl, item);
+    if (type == parameterTypeDouble) {
+        takeParameterValue<FilterItemDoubleControl>(m_valueControl, item);
+    } else if (type == parameterTypeInteger) {
+        takeParameterValue<FilterItemIntegerControl>(m_valueControl, item);
+    } else if (type == parameterTypeEnumeration) {
+        takeParameterValue<FilterItemEnumControl>(m_valueControl, item);
+    } else if (type == parameterTypeBoolean) {
+        takeParameterValue<FilterItemBooleanControl>(m_valueControl, item);
+    } else if (type == parameterTypeString) {
+        takeParameterValue<FilterItemStringControl>(m_valueControl, item);
     } else {
         BASE_TRACE(getPackageName(), Base::Error,
                    toBaseString(traceName()) << L": getFilterItem(): unknown parameter type " << toBaseString(type));
@@ -233,24 +233,24 @@ void FilterItemParameterControl::setFilterItem(const Store::FilterItemParameter&
         m_parameterBox->insertItem(1, label, -1);
         index = 1;
     } else {
-        const QVariant data = m_parameterBox->itemData(index);
-        choice = data.isValid() ? data.toInt() : -1;
+        const QVariant itemData = m_parameterBox->itemData(index);
+        choice = itemData.isValid() ? itemData.toInt() : -1;
     }
     // Not blocked: a change of parameter builds the value control for it.
     m_parameterBox->setCurrentIndex(index);
     if (m_valueControl != nullptr && item.itemValue() != nullptr) {
         const QString type = toQString(item.parameterType());
         bool shown = false;
-        if (type == typeDouble) {
-            showValue<FilterItemDoubleControl>(m_valueControl, item.itemValueDouble(), shown);
-        } else if (type == typeInteger) {
-            showValue<FilterItemIntegerControl>(m_valueControl, item.itemValueInt32(), shown);
-        } else if (type == typeEnumeration) {
-            showValue<FilterItemEnumControl>(m_valueControl, item.itemValueEnum(), shown);
-        } else if (type == typeBoolean) {
-            showValue<FilterItemBooleanControl>(m_valueControl, item.itemValueBoolean(), shown);
-        } else if (type == typeString) {
-            showValue<FilterItemStringControl>(m_valueControl, item.itemValueString(), shown);
+        if (type == parameterTypeDouble) {
+            showParameterValue<FilterItemDoubleControl>(m_valueControl, item.itemValueDouble(), shown);
+        } else if (type == parameterTypeInteger) {
+            showParameterValue<FilterItemIntegerControl>(m_valueControl, item.itemValueInt32(), shown);
+        } else if (type == parameterTypeEnumeration) {
+            showParameterValue<FilterItemEnumControl>(m_valueControl, item.itemValueEnum(), shown);
+        } else if (type == parameterTypeBoolean) {
+            showParameterValue<FilterItemBooleanControl>(m_valueControl, item.itemValueBoolean(), shown);
+        } else if (type == parameterTypeString) {
+            showParameterValue<FilterItemStringControl>(m_valueControl, item.itemValueString(), shown);
         } else {
             BASE_TRACE(getPackageName(), Base::Warning,
                        toBaseString(traceName()) << L": unhandled parameter type >" << toBaseString(type) << L"<");

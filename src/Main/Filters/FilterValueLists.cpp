@@ -11,7 +11,7 @@ namespace Main {
 
 namespace {
 
-QStringList makeList(const char* const* first, const char* const* last)
+QStringList makeFilterNameList(const char* const* first, const char* const* last)
 {
     QStringList list;
     for (const char* const* name = first; name != last; ++name) {
@@ -42,7 +42,7 @@ QStringList FilterControl::makeChannelNameList()
         "Lock-In(V)", "Lock-In(V) 3", "Lock-In(Z)", "Lock-In(Z) 3", "Phase", "Phase 3", "Phase(f)", "Phase(f) 3",
         "Phase(t)", "Phase(t) 3", "Phase(V)", "Phase(Z)", "SED", "Z", "Z 1", "Z 2", "Z 3", "Z 4", "Z(r)", "Z(r) 1",
         "Z(r) 3", "Z(t)", "Z(t) 1", "Z(t) 2", "Z(t) 3", "Z(t) 4"};
-    return makeList(std::begin(names), std::end(names));
+    return makeFilterNameList(std::begin(names), std::end(names));
 }
 
 QStringList FilterControl::makeExperimentNameList()
@@ -60,7 +60,7 @@ QStringList FilterControl::makeExperimentNameList()
         "SFM_Contact_AtomManipulation", "SFM_NonContact", "SFM_NonContact_AtomManipulation", "STM_AtomManipulation",
         "STM_Basic", "STM_QUARNETIX", "STM_QUARNETIX_QPlus", "STM_QUARNETIX_QPlus_FM_KelvinProbe",
         "STM_Spectroscopy", "STM_FENDRAKO", "STM_FENDRAKO_AtomManipulation"};
-    return makeList(std::begin(names), std::end(names));
+    return makeFilterNameList(std::begin(names), std::end(names));
 }
 
 QStringList FilterControl::makeUserNameList()

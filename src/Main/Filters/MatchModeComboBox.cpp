@@ -23,8 +23,8 @@ void MatchModeComboBox::setMatchMode(int mode)
 
 int MatchModeComboBox::getMatchMode() const
 {
-    const QVariant data = currentData(Qt::UserRole);
-    return data.isValid() ? data.toInt() : -1;
+    const QVariant itemData = currentData(Qt::UserRole);
+    return itemData.isValid() ? itemData.toInt() : -1;
 }
 
 }  // namespace Main

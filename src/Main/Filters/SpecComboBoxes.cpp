@@ -16,8 +16,8 @@ void SpecComboBox::setSpec(int value)
 
 int SpecComboBox::getSpec() const
 {
-    const QVariant data = currentData(Qt::UserRole);
-    return data.isValid() ? data.toInt() : -1;
+    const QVariant itemData = currentData(Qt::UserRole);
+    return itemData.isValid() ? itemData.toInt() : -1;
 }
 
 ValueSpecComboBox::ValueSpecComboBox(QWidget* parent) : SpecComboBox(parent)

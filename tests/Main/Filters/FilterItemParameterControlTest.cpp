@@ -272,4 +272,25 @@ TEST_F(FilterItemParameterControlTest, UnknownTypeOfAChoiceIsTracedWhenRead)
     EXPECT_THAT(traced(), ElementsAre("Error: FilterItemParameterControl:onParameterSelectionChanged(): unknown parameter type MoveVector"));
 }
 
+TEST_F(FilterItemParameterControlTest, TenThousandChoicesAreOfferedAndKept)
+{
+    // No label of its own: each choice is named by its element and parameter.
+    Main::ParameterMapEntry entry(QString(), QStringLiteral("Integer"), QString());
+    entry.addReference(QStringLiteral("Scan"), QStringLiteral("*"));
+    Main::FilterParameterInfoList many;
+    for (int i = 0; i < 10000; ++i) {
+        many.append(Main::FilterParameterInfo(&entry, QStringLiteral("Scan"), QStringLiteral("P%1").arg(i), nullptr));
+    }
+    choose("Bias");
+    m_row->setChoices(&many);
+    EXPECT_EQ(box()->count(), 10002);
+    EXPECT_EQ(box()->currentText(), "Bias");
+    EXPECT_FALSE(m_row->isValid());
+    box()->setEnabled(true);
+    box()->setCurrentIndex(box()->count() - 1);
+    const Store::FilterItemParameter item = m_row->getFilterItem();
+    EXPECT_TRUE(item.parameterLabel() == L"Scan : P9999");
+    EXPECT_EQ(item.parameterKeys(), (std::vector<Store::FilterItemParameter::Key>{{L"Scan", L"P9999"}}));
+}
+
 }  // namespace
