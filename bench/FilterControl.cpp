@@ -67,7 +67,8 @@ std::string makeFolder(const std::string& name, int chains, int bricklets)
 {
     const std::string path = sandbox.root + "/" + name;
     if (!Bench::runSiblingProgram("sampledata", {"--chains", std::to_string(chains), "--kinds", "curves", "--bricklets",
-                                                 std::to_string(bricklets), "--markers", "off", path})) {
+                                                 std::to_string(bricklets), "--markers", "off", "--manifest",
+                                                 path + ".manifest", path})) {
         return std::string();
     }
     return path;

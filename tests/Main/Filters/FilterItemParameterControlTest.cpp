@@ -293,4 +293,22 @@ TEST_F(FilterItemParameterControlTest, TenThousandChoicesAreOfferedAndKept)
     EXPECT_EQ(item.parameterKeys(), (std::vector<Store::FilterItemParameter::Key>{{L"Scan", L"P9999"}}));
 }
 
+TEST_F(FilterItemParameterControlTest, ValueControlOfAnotherTypeThanTheRefilledChoiceIsNotRead)
+{
+    // The row keeps its value control when the refilled list offers its label again, now with a type
+    // the control cannot read.
+    choose("Bias");
+    child<QComboBox>(*m_row->getValueControl(), "ValueSpecComboBox")->setCurrentIndex(1);
+    Main::ParameterMapEntry entry(QStringLiteral("Bias"), QStringLiteral("Complex"), QString());
+    entry.addReference(QStringLiteral("Tip"), QStringLiteral("Bias"));
+    Main::FilterParameterInfoList refilled;
+    refilled.append(Main::FilterParameterInfo(&entry, QStringLiteral("Tip"), QStringLiteral("Bias"), nullptr));
+    m_row->setChoices(&refilled);
+    ASSERT_TRUE(m_row->isValid());
+    const Store::FilterItemParameter item = m_row->getFilterItem();
+    EXPECT_TRUE(item.parameterType() == L"Complex");
+    EXPECT_EQ(item.itemValue(), nullptr);
+    EXPECT_THAT(traced(), ElementsAre("Error: FilterItemParameterControl: getFilterItem(): unknown parameter type Complex"));
+}
+
 }  // namespace
