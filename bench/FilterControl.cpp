@@ -66,9 +66,10 @@ QApplication& application()
 std::string makeFolder(const std::string& name, int chains, int bricklets)
 {
     const std::string path = sandbox.root + "/" + name;
-    if (!Bench::runSiblingProgram("sampledata", {"--chains", std::to_string(chains), "--kinds", "curves", "--bricklets",
-                                                 std::to_string(bricklets), "--markers", "off", "--manifest",
-                                                 path + ".manifest", path})) {
+    if (!Bench::runSiblingProgram("sampledata",
+                                  {"--chains", std::to_string(chains), "--kinds", "curves", "--bricklets",
+                                   std::to_string(bricklets), "--markers", "off", "--manifest", path + ".manifest",
+                                   path})) {
         return std::string();
     }
     return path;

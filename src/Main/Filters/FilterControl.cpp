@@ -32,9 +32,9 @@ struct CriterionCell {
 
 // In the order of the criteria: the title and the check box's place.
 const CriterionCell criterionCells[FilterControl::criterionCount] = {
-    {"Channels", 0, 0},   {"Experiments", 0, 1}, {"Saved", 0, 2},     {"Run Cycle", 0, 3},   {"Scan Cycle", 1, 0},
-    {"Rating", 1, 1},     {"Completeness", 1, 2}, {"Comment", 1, 3},  {"Data Set", 2, 0},    {"Sample", 2, 1},
-    {"Users", 2, 2},      {"Parameter", 2, 3},   {"Object Type", 3, 0}};
+    {"Channels", 0, 0}, {"Experiments", 0, 1},  {"Saved", 0, 2},      {"Run Cycle", 0, 3}, {"Scan Cycle", 1, 0},
+    {"Rating", 1, 1},   {"Completeness", 1, 2}, {"Comment", 1, 3},    {"Data Set", 2, 0},  {"Sample", 2, 1},
+    {"Users", 2, 2},    {"Parameter", 2, 3},    {"Object Type", 3, 0}};
 
 // What the refresh copies while it holds the store's options lock.
 struct OptionsCopy {
@@ -134,24 +134,26 @@ void FilterControl::buildWidgets()
     m_parameterGroup = new FilterGroupParameter(QStringLiteral("Parameter"), contents);
     m_brickletTypeGroup = new FilterGroupBrickletType(QStringLiteral("Object Type"), contents);
     FilterGroupBase* const groups[criterionCount] = {
-        m_channelGroup,    m_experimentGroup, m_savedDateTimeGroup, m_runCycleGroup, m_scanCycleGroup,
-        m_ratingGroup,     m_fillLevelGroup,  m_commentGroup,       m_dataSetGroup,  m_sampleGroup,
-        m_userGroup,       m_parameterGroup,  m_brickletTypeGroup};
+        m_channelGroup, m_experimentGroup, m_savedDateTimeGroup, m_runCycleGroup, m_scanCycleGroup,
+        m_ratingGroup,  m_fillLevelGroup,  m_commentGroup,       m_dataSetGroup,  m_sampleGroup,
+        m_userGroup,    m_parameterGroup,  m_brickletTypeGroup};
     using CheckSlot = void (FilterControl::*)(bool);
     using ItemsSlot = void (FilterControl::*)();
     static const CheckSlot checkSlots[criterionCount] = {
-        &FilterControl::onChkChannelClicked,  &FilterControl::onChkExperimentClicked, &FilterControl::onChkSavedDateTimeClicked,
-        &FilterControl::onChkRunCycleClicked, &FilterControl::onChkScanCycleClicked,  &FilterControl::onChkRatingClicked,
-        &FilterControl::onChkFillLevelClicked, &FilterControl::onChkCommentClicked,   &FilterControl::onChkDataSetClicked,
-        &FilterControl::onChkSampleClicked,   &FilterControl::onChkUserClicked,       &FilterControl::onChkParameterClicked,
+        &FilterControl::onChkChannelClicked,       &FilterControl::onChkExperimentClicked,
+        &FilterControl::onChkSavedDateTimeClicked, &FilterControl::onChkRunCycleClicked,
+        &FilterControl::onChkScanCycleClicked,     &FilterControl::onChkRatingClicked,
+        &FilterControl::onChkFillLevelClicked,     &FilterControl::onChkCommentClicked,
+        &FilterControl::onChkDataSetClicked,       &FilterControl::onChkSampleClicked,
+        &FilterControl::onChkUserClicked,          &FilterControl::onChkParameterClicked,
         &FilterControl::onChkBrickletTypeClicked};
     static const ItemsSlot itemsSlots[criterionCount] = {
-        &FilterControl::onChannelFilterItemsChanged,   &FilterControl::onExperimentFilterItemsChanged,
+        &FilterControl::onChannelFilterItemsChanged,       &FilterControl::onExperimentFilterItemsChanged,
         &FilterControl::onSavedDateTimeFilterItemsChanged, &FilterControl::onRunCycleFilterItemsChanged,
-        &FilterControl::onScanCycleFilterItemsChanged, &FilterControl::onRatingFilterItemsChanged,
-        &FilterControl::onFillLevelFilterItemsChanged, &FilterControl::onCommentFilterItemsChanged,
-        &FilterControl::onDataSetFilterItemsChanged,   &FilterControl::onSampleFilterItemsChanged,
-        &FilterControl::onUserFilterItemsChanged,      &FilterControl::onParameterFilterItemsChanged,
+        &FilterControl::onScanCycleFilterItemsChanged,     &FilterControl::onRatingFilterItemsChanged,
+        &FilterControl::onFillLevelFilterItemsChanged,     &FilterControl::onCommentFilterItemsChanged,
+        &FilterControl::onDataSetFilterItemsChanged,       &FilterControl::onSampleFilterItemsChanged,
+        &FilterControl::onUserFilterItemsChanged,          &FilterControl::onParameterFilterItemsChanged,
         &FilterControl::onBrickletTypeFilterItemsChanged};
     for (int i = 0; i < criterionCount; ++i) {
         FilterGroupBase* group = groups[i];
@@ -231,10 +233,10 @@ void FilterControl::loadGroups()
     const Store::FilterItemsBase* lists[criterionCount] = {};
     if (d != nullptr) {
         const Store::FilterItemsBase* bound[criterionCount] = {
-            &d->getChannelFilterItems(),  &d->getExperimentFilterItems(), &d->getSavedDateTimeFilterItems(),
-            &d->getRunCycleFilterItems(), &d->getScanCycleFilterItems(),  &d->getRatingFilterItems(),
-            &d->getFillLevelFilterItems(), &d->getCommentFilterItems(),   &d->getDataSetFilterItems(),
-            &d->getSampleFilterItems(),   &d->getUserFilterItems(),       &d->getParameterFilterItems(),
+            &d->getChannelFilterItems(),     &d->getExperimentFilterItems(), &d->getSavedDateTimeFilterItems(),
+            &d->getRunCycleFilterItems(),    &d->getScanCycleFilterItems(),  &d->getRatingFilterItems(),
+            &d->getFillLevelFilterItems(),   &d->getCommentFilterItems(),    &d->getDataSetFilterItems(),
+            &d->getSampleFilterItems(),      &d->getUserFilterItems(),       &d->getParameterFilterItems(),
             &d->getBrickletTypeFilterItems()};
         std::copy(std::begin(bound), std::end(bound), std::begin(lists));
     }
@@ -333,33 +335,111 @@ void FilterControl::onMatchModeChanged()
     emit filterChanged(m_descriptor);
 }
 
-void FilterControl::onChannelFilterItemsChanged() { writeCriterion(Channel); }
-void FilterControl::onExperimentFilterItemsChanged() { writeCriterion(Experiment); }
-void FilterControl::onUserFilterItemsChanged() { writeCriterion(User); }
-void FilterControl::onSavedDateTimeFilterItemsChanged() { writeCriterion(SavedDateTime); }
-void FilterControl::onRunCycleFilterItemsChanged() { writeCriterion(RunCycle); }
-void FilterControl::onScanCycleFilterItemsChanged() { writeCriterion(ScanCycle); }
-void FilterControl::onRatingFilterItemsChanged() { writeCriterion(Rating); }
-void FilterControl::onFillLevelFilterItemsChanged() { writeCriterion(FillLevel); }
-void FilterControl::onCommentFilterItemsChanged() { writeCriterion(Comment); }
-void FilterControl::onDataSetFilterItemsChanged() { writeCriterion(DataSet); }
-void FilterControl::onSampleFilterItemsChanged() { writeCriterion(Sample); }
-void FilterControl::onParameterFilterItemsChanged() { writeCriterion(Parameter); }
-void FilterControl::onBrickletTypeFilterItemsChanged() { writeCriterion(BrickletType); }
+void FilterControl::onChannelFilterItemsChanged()
+{
+    writeCriterion(Channel);
+}
+void FilterControl::onExperimentFilterItemsChanged()
+{
+    writeCriterion(Experiment);
+}
+void FilterControl::onUserFilterItemsChanged()
+{
+    writeCriterion(User);
+}
+void FilterControl::onSavedDateTimeFilterItemsChanged()
+{
+    writeCriterion(SavedDateTime);
+}
+void FilterControl::onRunCycleFilterItemsChanged()
+{
+    writeCriterion(RunCycle);
+}
+void FilterControl::onScanCycleFilterItemsChanged()
+{
+    writeCriterion(ScanCycle);
+}
+void FilterControl::onRatingFilterItemsChanged()
+{
+    writeCriterion(Rating);
+}
+void FilterControl::onFillLevelFilterItemsChanged()
+{
+    writeCriterion(FillLevel);
+}
+void FilterControl::onCommentFilterItemsChanged()
+{
+    writeCriterion(Comment);
+}
+void FilterControl::onDataSetFilterItemsChanged()
+{
+    writeCriterion(DataSet);
+}
+void FilterControl::onSampleFilterItemsChanged()
+{
+    writeCriterion(Sample);
+}
+void FilterControl::onParameterFilterItemsChanged()
+{
+    writeCriterion(Parameter);
+}
+void FilterControl::onBrickletTypeFilterItemsChanged()
+{
+    writeCriterion(BrickletType);
+}
 
-void FilterControl::onChkChannelClicked(bool checked) { checkClicked(Channel, checked); }
-void FilterControl::onChkExperimentClicked(bool checked) { checkClicked(Experiment, checked); }
-void FilterControl::onChkUserClicked(bool checked) { checkClicked(User, checked); }
-void FilterControl::onChkSavedDateTimeClicked(bool checked) { checkClicked(SavedDateTime, checked); }
-void FilterControl::onChkRunCycleClicked(bool checked) { checkClicked(RunCycle, checked); }
-void FilterControl::onChkScanCycleClicked(bool checked) { checkClicked(ScanCycle, checked); }
-void FilterControl::onChkRatingClicked(bool checked) { checkClicked(Rating, checked); }
-void FilterControl::onChkFillLevelClicked(bool checked) { checkClicked(FillLevel, checked); }
-void FilterControl::onChkCommentClicked(bool checked) { checkClicked(Comment, checked); }
-void FilterControl::onChkDataSetClicked(bool checked) { checkClicked(DataSet, checked); }
-void FilterControl::onChkSampleClicked(bool checked) { checkClicked(Sample, checked); }
-void FilterControl::onChkParameterClicked(bool checked) { checkClicked(Parameter, checked); }
-void FilterControl::onChkBrickletTypeClicked(bool checked) { checkClicked(BrickletType, checked); }
+void FilterControl::onChkChannelClicked(bool checked)
+{
+    checkClicked(Channel, checked);
+}
+void FilterControl::onChkExperimentClicked(bool checked)
+{
+    checkClicked(Experiment, checked);
+}
+void FilterControl::onChkUserClicked(bool checked)
+{
+    checkClicked(User, checked);
+}
+void FilterControl::onChkSavedDateTimeClicked(bool checked)
+{
+    checkClicked(SavedDateTime, checked);
+}
+void FilterControl::onChkRunCycleClicked(bool checked)
+{
+    checkClicked(RunCycle, checked);
+}
+void FilterControl::onChkScanCycleClicked(bool checked)
+{
+    checkClicked(ScanCycle, checked);
+}
+void FilterControl::onChkRatingClicked(bool checked)
+{
+    checkClicked(Rating, checked);
+}
+void FilterControl::onChkFillLevelClicked(bool checked)
+{
+    checkClicked(FillLevel, checked);
+}
+void FilterControl::onChkCommentClicked(bool checked)
+{
+    checkClicked(Comment, checked);
+}
+void FilterControl::onChkDataSetClicked(bool checked)
+{
+    checkClicked(DataSet, checked);
+}
+void FilterControl::onChkSampleClicked(bool checked)
+{
+    checkClicked(Sample, checked);
+}
+void FilterControl::onChkParameterClicked(bool checked)
+{
+    checkClicked(Parameter, checked);
+}
+void FilterControl::onChkBrickletTypeClicked(bool checked)
+{
+    checkClicked(BrickletType, checked);
+}
 
 void FilterControl::onEnsureWidgetVisible(QWidget* pWidget)
 {

@@ -21,10 +21,9 @@ FilterItemEnumControl::Entries FilterGroupBrickletType::makeAllTypeEntries()
     static const int values[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 11, 9, 10, 12, 13, 14, 15};
     FilterItemEnumControl::Entries entries;
     for (int value : values) {
-        entries.emplace_back(
-            toQString(Store::BrickletDescriptor::brickletTypeToString(
-                static_cast<Store::BrickletDescriptor::enBrickletType>(value))),
-            value);
+        entries.emplace_back(toQString(Store::BrickletDescriptor::brickletTypeToString(
+                                 static_cast<Store::BrickletDescriptor::enBrickletType>(value))),
+                             value);
     }
     return entries;
 }
@@ -53,7 +52,8 @@ void FilterGroupBrickletType::setFilterOptions(const std::set<Store::BrickletDes
 {
     m_options.clear();
     for (Store::BrickletDescriptor::enBrickletType type : types) {
-        m_options.emplace_back(toQString(Store::BrickletDescriptor::brickletTypeToString(type)), static_cast<int>(type));
+        m_options.emplace_back(toQString(Store::BrickletDescriptor::brickletTypeToString(type)),
+                               static_cast<int>(type));
     }
     for (FilterItemBaseControl* control : getFilterItemControls()) {
         if (auto* entries = qobject_cast<FilterItemEnumControl*>(control)) {

@@ -22,7 +22,8 @@ FilterItemBooleanControl::FilterItemBooleanControl(QWidget* parent)
     getLayout()->addStretch(0);
     addDeleteButton();
     setTabOrder(m_spec, getDeleteButton());
-    connect(m_spec, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &FilterItemBooleanControl::onIndexChanged);
+    connect(m_spec, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &FilterItemBooleanControl::onIndexChanged);
     setFirstWidget(m_spec);
 }
 
@@ -164,9 +165,7 @@ void FilterItemFillLevelControl::onFilterSpecChanged(int)
 }
 
 FilterItemRatingControl::FilterItemRatingControl(QWidget* parent)
-    : FilterItemBaseControl(parent),
-      m_spec(new RatingSpecComboBox(this)),
-      m_rating(new Gui::RatingWidget(this)),
+    : FilterItemBaseControl(parent), m_spec(new RatingSpecComboBox(this)), m_rating(new Gui::RatingWidget(this)),
       m_related(new QCheckBox(QStringLiteral("Include Related Objects"), this))
 {
     setObjectName(QStringLiteral("FilterItemRatingControl"));

@@ -52,10 +52,8 @@ void setEditDateRange(QDateTimeEdit* edit, const QDate& from, const QDate& to, b
 }  // namespace
 
 FilterItemDateTimeControl::FilterItemDateTimeControl(QWidget* parent)
-    : FilterItemBaseControl(parent),
-      m_spec(new DateTimeSpecComboBox(this)),
-      m_left(makeDateTimeEdit(this, "ValueLeft")),
-      m_and(new QLabel(QStringLiteral("and"), this)),
+    : FilterItemBaseControl(parent), m_spec(new DateTimeSpecComboBox(this)),
+      m_left(makeDateTimeEdit(this, "ValueLeft")), m_and(new QLabel(QStringLiteral("and"), this)),
       m_right(makeDateTimeEdit(this, "ValueRight"))
 {
     setObjectName(QStringLiteral("FilterItemDateTimeControl"));

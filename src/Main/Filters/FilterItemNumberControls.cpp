@@ -34,13 +34,9 @@ QLabel* makeUnitLabel(QWidget* parent, const char* name)
 }  // namespace
 
 FilterItemNumberControl::FilterItemNumberControl(QWidget* parent, QValidator* validator)
-    : FilterItemBaseControl(parent),
-      m_spec(new ValueSpecComboBox(this)),
-      m_left(makeValueEdit(this, "ValueLeft")),
-      m_leftUnit(makeUnitLabel(this, "UnitLeft")),
-      m_and(new QLabel(QStringLiteral("and"), this)),
-      m_right(makeValueEdit(this, "ValueRight")),
-      m_rightUnit(makeUnitLabel(this, "UnitRight"))
+    : FilterItemBaseControl(parent), m_spec(new ValueSpecComboBox(this)), m_left(makeValueEdit(this, "ValueLeft")),
+      m_leftUnit(makeUnitLabel(this, "UnitLeft")), m_and(new QLabel(QStringLiteral("and"), this)),
+      m_right(makeValueEdit(this, "ValueRight")), m_rightUnit(makeUnitLabel(this, "UnitRight"))
 {
     validator->setParent(this);
     // Values are read in the C locale, so the validator must accept what is read.

@@ -25,7 +25,8 @@ const QString parameterTypeEnumeration = QStringLiteral("Enumeration");
 const QString parameterTypeBoolean = QStringLiteral("Boolean");
 const QString parameterTypeString = QStringLiteral("String");
 
-template <class Control, class Item> void showParameterValue(FilterItemBaseControl* valueControl, const Item* value, bool& shown)
+template <class Control, class Item>
+void showParameterValue(FilterItemBaseControl* valueControl, const Item* value, bool& shown)
 {
     auto* control = qobject_cast<Control*>(valueControl);
     if (control != nullptr && value != nullptr) {
@@ -157,8 +158,8 @@ void FilterItemParameterControl::onParameterSelectionChanged(int)
             made = new FilterItemStringControl(this);
         } else {
             BASE_TRACE(getPackageName(), Base::Error,
-                       toBaseString(traceName()) << L":onParameterSelectionChanged(): unknown parameter type "
-                                                 << toBaseString(type));
+                       toBaseString(traceName())
+                           << L":onParameterSelectionChanged(): unknown parameter type " << toBaseString(type));
         }
         if (made != nullptr) {
             m_valueControl = made;
@@ -188,7 +189,8 @@ Store::FilterItemParameter FilterItemParameterControl::getFilterItem() const
 {
     Store::FilterItemParameter item;
     if (!isValid()) {
-        BASE_TRACE(getPackageName(), Base::Error, toBaseString(traceName()) << L": getFilterItem(): invalid filter item");
+        BASE_TRACE(getPackageName(), Base::Error,
+                   toBaseString(traceName()) << L": getFilterItem(): invalid filter item");
         return item;
     }
     const FilterParameterInfo& info = m_choices->at(getChoiceIndex());
@@ -259,8 +261,8 @@ void FilterItemParameterControl::setFilterItem(const Store::FilterItemParameter&
         if (!shown) {
             // A stored value of another kind than its type: the value control stays empty.
             BASE_TRACE(getPackageName(), Base::Warning,
-                       toBaseString(traceName()) << L": setFilterItem(): value does not fit parameter type >"
-                                                 << toBaseString(type) << L"<");
+                       toBaseString(traceName())
+                           << L": setFilterItem(): value does not fit parameter type >" << toBaseString(type) << L"<");
         }
     }
     const bool offered = choice != -1;

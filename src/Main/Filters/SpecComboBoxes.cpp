@@ -2,7 +2,9 @@
 
 namespace Main {
 
-SpecComboBox::SpecComboBox(QWidget* parent) : QComboBox(parent) { }
+SpecComboBox::SpecComboBox(QWidget* parent) : QComboBox(parent)
+{
+}
 
 void SpecComboBox::addSpec(int value, const QString& text)
 {

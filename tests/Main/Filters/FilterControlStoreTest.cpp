@@ -185,8 +185,12 @@ TEST_F(FilterControlStoreTest, PickedValuesMakeTheStoreTakeExactlyTheBrickletsMe
         std::function<bool(const Store::BrickletDescriptor*, const QString&)> meant;
     };
     const Case cases[] = {
-        {0, [](const Store::BrickletDescriptor* b, const QString& v) { return Main::toQString(b->getChannelName()) == v; }},
-        {12, [](const Store::BrickletDescriptor* b, const QString& v) {
+        {0,
+         [](const Store::BrickletDescriptor* b, const QString& v) {
+             return Main::toQString(b->getChannelName()) == v;
+         }},
+        {12,
+         [](const Store::BrickletDescriptor* b, const QString& v) {
              return Main::toQString(Store::BrickletDescriptor::brickletTypeToString(b->getBrickletType())) == v;
          }},
     };

@@ -101,13 +101,14 @@ TEST_F(FilterControlTest, WidgetsNamesTextsAndCells)
         int row;
         int column;
     };
-    const Cell cells[] = {{"Channels", "FilterGroupStringListEntry", 0, 0}, {"Experiments", "FilterGroupStringListEntry", 0, 1},
-                          {"Saved", "FilterGroupDateTime", 0, 2},          {"Run Cycle", "FilterGroupInteger", 0, 3},
-                          {"Scan Cycle", "FilterGroupInteger", 1, 0},      {"Rating", "FilterGroupRating", 1, 1},
-                          {"Completeness", "FilterGroupFillLevel", 1, 2},  {"Comment", "FilterGroupString", 1, 3},
-                          {"Data Set", "FilterGroupStringListEntry", 2, 0}, {"Sample", "FilterGroupStringListEntry", 2, 1},
-                          {"Users", "FilterGroupStringListEntry", 2, 2},   {"Parameter", "FilterGroupParameter", 2, 3},
-                          {"Object Type", "FilterGroupBrickletType", 3, 0}};
+    const Cell cells[] = {
+        {"Channels", "FilterGroupStringListEntry", 0, 0}, {"Experiments", "FilterGroupStringListEntry", 0, 1},
+        {"Saved", "FilterGroupDateTime", 0, 2},           {"Run Cycle", "FilterGroupInteger", 0, 3},
+        {"Scan Cycle", "FilterGroupInteger", 1, 0},       {"Rating", "FilterGroupRating", 1, 1},
+        {"Completeness", "FilterGroupFillLevel", 1, 2},   {"Comment", "FilterGroupString", 1, 3},
+        {"Data Set", "FilterGroupStringListEntry", 2, 0}, {"Sample", "FilterGroupStringListEntry", 2, 1},
+        {"Users", "FilterGroupStringListEntry", 2, 2},    {"Parameter", "FilterGroupParameter", 2, 3},
+        {"Object Type", "FilterGroupBrickletType", 3, 0}};
     auto* grid = criteria->findChild<QGridLayout*>("GbCriteriaLayout");
     ASSERT_NE(grid, nullptr);
     for (int i = 0; i < Main::FilterControl::criterionCount; ++i) {
@@ -126,7 +127,8 @@ TEST_F(FilterControlTest, WidgetsNamesTextsAndCells)
 
 TEST_F(FilterControlTest, DefaultValueListsAsShipped)
 {
-    EXPECT_THAT(toStd(Main::FilterControl::makeChannelNameList()), ElementsAreArray(readLines("filter-channel-names.txt")));
+    EXPECT_THAT(toStd(Main::FilterControl::makeChannelNameList()),
+                ElementsAreArray(readLines("filter-channel-names.txt")));
     EXPECT_EQ(Main::FilterControl::makeChannelNameList().size(), 153);
     EXPECT_THAT(toStd(Main::FilterControl::makeExperimentNameList()),
                 ElementsAreArray(readLines("filter-experiment-names.txt")));
@@ -256,13 +258,15 @@ TEST_F(FilterControlTest, EditsAreWrittenAtOnce)
     m_control.show();
     m_control.getCheckBox(7)->click();
     m_spy.clear();
-    QTest::keyClicks(m_control.getGroup(7)->getFilterItemControls().at(0)->findChild<QLineEdit*>(), QStringLiteral("Au"));
+    QTest::keyClicks(m_control.getGroup(7)->getFilterItemControls().at(0)->findChild<QLineEdit*>(),
+                     QStringLiteral("Au"));
     EXPECT_EQ(m_spy.count(), 2);
     EXPECT_THAT(descriptor.getCommentFilterItems().getItemList(), ElementsAre(stringItem(L"Au")));
     EXPECT_TRUE(descriptor.getCommentFilterItems().hasActiveEntries());
 
     m_control.getCheckBox(6)->click();
-    child<QComboBox>(*m_control.getGroup(6)->getFilterItemControls().at(0), "FillLevelSpecComboBox")->setCurrentIndex(1);
+    child<QComboBox>(*m_control.getGroup(6)->getFilterItemControls().at(0), "FillLevelSpecComboBox")
+        ->setCurrentIndex(1);
     EXPECT_EQ(descriptor.getFillLevelFilterItems().getItemList().op(), Store::boolTrue);
     EXPECT_TRUE(descriptor.getFillLevelFilterItems().hasActiveEntries());
 }
@@ -367,9 +371,8 @@ TEST_F(FilterControlTest, PictureOfEveryCriterionWithACondition)
              &descriptor.getSavedDateTimeFilterItems(), &descriptor.getRunCycleFilterItems(),
              &descriptor.getScanCycleFilterItems(), &descriptor.getRatingFilterItems(),
              &descriptor.getFillLevelFilterItems(), &descriptor.getCommentFilterItems(),
-             &descriptor.getDataSetFilterItems(), &descriptor.getSampleFilterItems(),
-             &descriptor.getUserFilterItems(), &descriptor.getParameterFilterItems(),
-             &descriptor.getBrickletTypeFilterItems()}) {
+             &descriptor.getDataSetFilterItems(), &descriptor.getSampleFilterItems(), &descriptor.getUserFilterItems(),
+             &descriptor.getParameterFilterItems(), &descriptor.getBrickletTypeFilterItems()}) {
         list->setActive(true);
     }
     const Store::FilterDescriptor before = descriptor;

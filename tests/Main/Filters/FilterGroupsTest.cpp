@@ -184,7 +184,8 @@ TEST(FilterGroupTest, BrickletTypeGroupOffersAllTypesUntilTheStoreReportsSome)
                             "7 2D SPM", "11 Volume CITS", "9 Path Spectroscopy", "10 ESp Region",
                             "12 Raw Path Spectroscopy", "13 ESp SEM/SAM", "14 ESp Snapshot Sequence",
                             "15 ESp Image Map"));
-    group.setFilterOptions({Store::BrickletDescriptor::enBrickletType(7), Store::BrickletDescriptor::enBrickletType(0)});
+    group.setFilterOptions(
+        {Store::BrickletDescriptor::enBrickletType(7), Store::BrickletDescriptor::enBrickletType(0)});
     EXPECT_THAT(FilterTest::entries(*combo), ElementsAre("-1 (empty)", "0 SPM Spectroscopy", "7 2D SPM"));
     combo->setCurrentIndex(2);
     Store::FilterItemEnum spm;

@@ -38,17 +38,22 @@ TEST(SpecComboBoxTest, FiveTablesWithUnsetFirstAndCurrent)
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {[] { return new Main::ValueSpecComboBox(nullptr); }, "ValueSpecComboBox",
+        {[] { return new Main::ValueSpecComboBox(nullptr); },
+         "ValueSpecComboBox",
          {"-1 (unset)", "0 less than", "1 less or equal", "2 is", "3 is not", "4 greater or equal", "5 greater than",
           "6 between"}},
-        {[] { return new Main::DateTimeSpecComboBox(nullptr); }, "DateTimeSpecComboBox",
+        {[] { return new Main::DateTimeSpecComboBox(nullptr); },
+         "DateTimeSpecComboBox",
          {"-1 (unset)", "0 before", "2 on", "5 after", "6 between"}},
-        {[] { return new Main::RatingSpecComboBox(nullptr); }, "RatingSpecComboBox",
+        {[] { return new Main::RatingSpecComboBox(nullptr); },
+         "RatingSpecComboBox",
          {"-1 (unset)", "0 rated worse than", "1 rated worse or equal", "2 rating is", "3 rating is not",
           "4 rated better or equal", "5 rated better than"}},
-        {[] { return new Main::FillLevelSpecComboBox(nullptr); }, "FillLevelSpecComboBox",
+        {[] { return new Main::FillLevelSpecComboBox(nullptr); },
+         "FillLevelSpecComboBox",
          {"-1 (any)", "1 complete", "0 incomplete"}},
-        {[] { return new Main::BooleanSpecComboBox(nullptr); }, "BooleanSpecComboBox",
+        {[] { return new Main::BooleanSpecComboBox(nullptr); },
+         "BooleanSpecComboBox",
          {"-1 (unset)", "1 enabled", "0 disabled"}},
     };
     for (const Case& c : cases) {
@@ -123,7 +128,8 @@ TEST(FilterItemControlsTest, SetFilterItemRoundTripsAndEmitsNothing)
         Main::FilterItemDoubleControl control(nullptr);
         QSignalSpy changed(&control, &Main::FilterItemBaseControl::sig_filterItemChanged);
         for (int op = 0; op <= 6; ++op) {
-            for (const auto& values : std::vector<std::pair<double, double>>{{0.5, 2.5}, {-1e-7, 1.0000001}, {1e300, -3}}) {
+            for (const auto& values :
+                 std::vector<std::pair<double, double>>{{0.5, 2.5}, {-1e-7, 1.0000001}, {1e300, -3}}) {
                 Store::FilterItemDouble item;
                 item.setOp(static_cast<Store::enComparisonOperator>(op));
                 item.setLeftValue(values.first);
@@ -190,7 +196,8 @@ TEST(FilterItemControlsTest, SetFilterItemRoundTripsAndEmitsNothing)
         Main::FilterItemStringControl control(nullptr);
         QSignalSpy changed(&control, &Main::FilterItemBaseControl::sig_filterItemChanged);
         // A text of a megabyte comes back whole.
-        for (const Base::String& text : {Base::String(L"Tip \u00e9t\u00e9 \U0001F600"), Base::String(std::wstring(1 << 20, L'x'))}) {
+        for (const Base::String& text :
+             {Base::String(L"Tip \u00e9t\u00e9 \U0001F600"), Base::String(std::wstring(1 << 20, L'x'))}) {
             Store::FilterItemString item;
             item.setValue(text);
             control.setFilterItem(item);
@@ -292,9 +299,8 @@ TEST(FilterItemControlsTest, NumberVisibilityFollowsTheOperator)
             spec->setSpec(c.op);
             // The unit label keeps its place in every case; it is disabled with the edit.
             const std::string shown = state(spec) + state(child<QLineEdit>(*control, "ValueLeft")) +
-                                      (child<QLabel>(*control, "UnitLeft")->isHidden() ? "-" : "S") + state(conjunction) +
-                                      state(child<QLineEdit>(*control, "ValueRight")) +
-                                      state(child<QLabel>(*control, "UnitRight"));
+                (child<QLabel>(*control, "UnitLeft")->isHidden() ? "-" : "S") + state(conjunction) +
+                state(child<QLineEdit>(*control, "ValueRight")) + state(child<QLabel>(*control, "UnitRight"));
             EXPECT_EQ(shown, c.expected) << (integer ? "integer " : "double ") << c.op;
         }
         EXPECT_FALSE(child<QLabel>(*control, "UnitLeft")->isEnabled());

@@ -39,11 +39,9 @@ TEST_F(FilterItemDateTimeControlTest, OnCoversTheWholeLocalDay)
         int64_t to;
     };
     const Case cases[] = {
-        {QDate(2008, 3, 1), 1204326000, 1204412399},
-        {QDate(2008, 3, 30), 1206831600, 1206914399},  // 23 hours
+        {QDate(2008, 3, 1), 1204326000, 1204412399},   {QDate(2008, 3, 30), 1206831600, 1206914399},  // 23 hours
         {QDate(2008, 10, 26), 1224972000, 1225061999},  // 25 hours
-        {QDate(1969, 7, 20), -14259600, -14173201},
-        {QDate(1901, 1, 1), -2177456400, -2177370001},
+        {QDate(1969, 7, 20), -14259600, -14173201},    {QDate(1901, 1, 1), -2177456400, -2177370001},
     };
     m_spec->setSpec(Store::opEqual);
     for (const Case& c : cases) {

@@ -1,9 +1,9 @@
 // The parameter row: its choices, the value control made for the chosen type, the condition it
 // writes, rows whose parameter is no longer offered, and its trace messages.
+#include "Main/Filters/FilterItemParameterControl.h"
 #include "Main/Filters/FilterItemControls.h"
 #include "Main/Filters/FilterItemEntryControls.h"
 #include "Main/Filters/FilterItemNumberControls.h"
-#include "Main/Filters/FilterItemParameterControl.h"
 #include "Main/Parameters/FilterParameterInfo.h"
 #include "Main/Parameters/ParameterMap.h"
 
@@ -31,9 +31,12 @@ const char* const testMap =
     "<ParameterMap version='1.0'>"
     "<Parameter label='Bias' type='Double' unit='V' min='0' max='10'>"
     "  <ExperimentElement type='Tip' parameter='Bias'/><Axis name='V' parameter='Offset'/></Parameter>"
-    "<Parameter label='Lines' type='Integer' min='-2' max='5'><ExperimentElement type='Scan' parameter='Lines'/></Parameter>"
-    "<Parameter label='Mode' type='Enumeration' min='1' max='4'><ExperimentElement type='Scan' parameter='Mode'/></Parameter>"
-    "<Parameter label='Loop' type='Enumeration' vallist='Off;Slow;Fast'><ExperimentElement type='Z' parameter='Loop'/></Parameter>"
+    "<Parameter label='Lines' type='Integer' min='-2' max='5'><ExperimentElement type='Scan' "
+    "parameter='Lines'/></Parameter>"
+    "<Parameter label='Mode' type='Enumeration' min='1' max='4'><ExperimentElement type='Scan' "
+    "parameter='Mode'/></Parameter>"
+    "<Parameter label='Loop' type='Enumeration' vallist='Off;Slow;Fast'><ExperimentElement type='Z' "
+    "parameter='Loop'/></Parameter>"
     "<Parameter label='Enabled' type='Boolean'><ExperimentElement type='Scan' parameter='Enabled'/></Parameter>"
     "<Parameter label='Scanner' type='String'><ExperimentElement type='Scanner' parameter='*'/></Parameter>"
     "<Parameter label='Odd' type='double'><ExperimentElement type='Scan' parameter='Odd'/></Parameter>"
@@ -66,8 +69,8 @@ protected:
 TEST_F(FilterItemParameterControlTest, NewRowOffersTheChoicesAndIsNotValid)
 {
     EXPECT_EQ(m_row->objectName(), "FilterItemParameterControl");
-    EXPECT_THAT(entries(*box()), ElementsAre("- (empty)", "0 Bias", "1 Lines", "2 Mode", "3 Loop", "4 Enabled",
-                                             "5 Scanner", "6 Odd"));
+    EXPECT_THAT(entries(*box()),
+                ElementsAre("- (empty)", "0 Bias", "1 Lines", "2 Mode", "3 Loop", "4 Enabled", "5 Scanner", "6 Odd"));
     EXPECT_FALSE(m_row->isValid());
     EXPECT_EQ(m_row->getFilterItem(), Store::FilterItemParameter());
     EXPECT_THAT(traced(), ElementsAre("Error: FilterItemParameterControl: getFilterItem(): invalid filter item"));
@@ -107,8 +110,9 @@ TEST_F(FilterItemParameterControlTest, EachTypeGetsItsValueControl)
     choose("(empty)");
     EXPECT_EQ(m_row->getValueControl(), nullptr);
     EXPECT_EQ(changed.count(), 8);
-    EXPECT_THAT(traced(),
-                ElementsAre("Error: FilterItemParameterControl:onParameterSelectionChanged(): unknown parameter type double"));
+    EXPECT_THAT(
+        traced(),
+        ElementsAre("Error: FilterItemParameterControl:onParameterSelectionChanged(): unknown parameter type double"));
 }
 
 TEST_F(FilterItemParameterControlTest, ConditionCarriesKeysLabelTypeAndValue)
@@ -131,7 +135,8 @@ TEST_F(FilterItemParameterControlTest, ConditionCarriesKeysLabelTypeAndValue)
 
     // "*" stands for the chosen parameter's own name.
     Main::FilterParameterInfoList starred;
-    starred.append(Main::FilterParameterInfo(m_map.getEntry(5), QStringLiteral("Scanner"), QStringLiteral("XRange"), nullptr));
+    starred.append(
+        Main::FilterParameterInfo(m_map.getEntry(5), QStringLiteral("Scanner"), QStringLiteral("XRange"), nullptr));
     Main::FilterItemParameterControl row(&starred, nullptr);
     row.findChild<QComboBox*>(QString(), Qt::FindDirectChildrenOnly)->setCurrentIndex(1);
     EXPECT_EQ(row.getFilterItem().parameterKeys(), (std::vector<Key>{{L"Scanner", L"XRange"}}));
@@ -145,30 +150,35 @@ TEST_F(FilterItemParameterControlTest, StoredConditionsRoundTripEmittingNothing)
         std::function<void(Store::FilterItemParameter&)> setValue;
     };
     const std::vector<Case> cases = {
-        {"Bias", [](Store::FilterItemParameter& p) {
+        {"Bias",
+         [](Store::FilterItemParameter& p) {
              auto* v = new Store::FilterItemDouble;
              v->setOp(Store::opBetween);
              v->setLeftValue(1.5);
              v->setRightValue(2.5);
              p.setItemValue(v);
          }},
-        {"Lines", [](Store::FilterItemParameter& p) {
+        {"Lines",
+         [](Store::FilterItemParameter& p) {
              auto* v = new Store::FilterItemInt32;
              v->setOp(Store::opNotEqual);
              v->setLeftValue(3);
              p.setItemValue(v);
          }},
-        {"Loop", [](Store::FilterItemParameter& p) {
+        {"Loop",
+         [](Store::FilterItemParameter& p) {
              auto* v = new Store::FilterItemEnum;
              v->setLeftValue(2);
              p.setItemValue(static_cast<Store::FilterItemBase*>(v));
          }},
-        {"Enabled", [](Store::FilterItemParameter& p) {
+        {"Enabled",
+         [](Store::FilterItemParameter& p) {
              auto* v = new Store::FilterItemBoolean;
              v->setValue(Store::boolFalse);
              p.setItemValue(v);
          }},
-        {"Scanner", [](Store::FilterItemParameter& p) {
+        {"Scanner",
+         [](Store::FilterItemParameter& p) {
              auto* v = new Store::FilterItemString;
              v->setValue(L"Larkspan");
              p.setItemValue(v);
@@ -250,9 +260,10 @@ TEST_F(FilterItemParameterControlTest, ValueOfAnotherKindLeavesTheValueControlEm
     odd.setItemValue(new Store::FilterItemDouble);
     Main::FilterItemParameterControl row(&m_choices, nullptr);
     row.setFilterItem(odd);
-    EXPECT_THAT(traced(),
-                ElementsAre("Warning: FilterItemParameterControl: setFilterItem(): value does not fit parameter type >Double<",
-                            "Warning: FilterItemParameterControl: unhandled parameter type >Complex<"));
+    EXPECT_THAT(
+        traced(),
+        ElementsAre("Warning: FilterItemParameterControl: setFilterItem(): value does not fit parameter type >Double<",
+                    "Warning: FilterItemParameterControl: unhandled parameter type >Complex<"));
 }
 
 TEST_F(FilterItemParameterControlTest, UnknownTypeOfAChoiceIsTracedWhenRead)
@@ -269,7 +280,10 @@ TEST_F(FilterItemParameterControlTest, UnknownTypeOfAChoiceIsTracedWhenRead)
     const Store::FilterItemParameter item = row.getFilterItem();
     EXPECT_TRUE(item.parameterType() == L"MoveVector");
     EXPECT_EQ(item.itemValue(), nullptr);
-    EXPECT_THAT(traced(), ElementsAre("Error: FilterItemParameterControl:onParameterSelectionChanged(): unknown parameter type MoveVector"));
+    EXPECT_THAT(
+        traced(),
+        ElementsAre(
+            "Error: FilterItemParameterControl:onParameterSelectionChanged(): unknown parameter type MoveVector"));
 }
 
 TEST_F(FilterItemParameterControlTest, TenThousandChoicesAreOfferedAndKept)
@@ -308,7 +322,8 @@ TEST_F(FilterItemParameterControlTest, ValueControlOfAnotherTypeThanTheRefilledC
     const Store::FilterItemParameter item = m_row->getFilterItem();
     EXPECT_TRUE(item.parameterType() == L"Complex");
     EXPECT_EQ(item.itemValue(), nullptr);
-    EXPECT_THAT(traced(), ElementsAre("Error: FilterItemParameterControl: getFilterItem(): unknown parameter type Complex"));
+    EXPECT_THAT(traced(),
+                ElementsAre("Error: FilterItemParameterControl: getFilterItem(): unknown parameter type Complex"));
 }
 
 }  // namespace
