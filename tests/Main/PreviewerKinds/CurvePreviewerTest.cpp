@@ -65,6 +65,7 @@ TEST_F(CurvePreviewerTest, AxesFollowTheScanAndTheTransferFunction)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WrittenBricklet written(c.spec);
+        const ClearedPreviews cleared;
         auto* previewer = preview<Main::CurvePreviewer>(written.descriptor());
         EXPECT_EQ(previewer->objectName(), "CurvePreviewer");
         EXPECT_EQ(previewer->getPlaceCount(), 1);
@@ -98,12 +99,14 @@ TEST_F(CurvePreviewerTest, TheIdHoldsTheCurvesAndPaintsThemOnBlackWhereTheCutCou
         {"stopped early", WrittenBricklets::curve(5, {1, 2, 3}), false, 0.85, 0.2},
         // Falling axis stopped after 3 of 4 points: the first is left out.
         {"falling, stopped early", WrittenBricklets::curve(4, {7, 8, 9}, L"linear", -0.5), false, 0.1, 0.8},
-        {"there and back", WrittenBricklets::curve(10, {1, 2, 3, 4, 5, 5, 4, 3, 2, 1}, L"triangular"), true, -1,
+        // The backward curve lies apart from the forward one, which it would hide.
+        {"there and back", WrittenBricklets::curve(10, {1, 2, 3, 4, 5, 9, 9, 9, 9, 9}, L"triangular"), true, -1,
          0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WrittenBricklet written(c.spec);
+        const ClearedPreviews cleared;
         auto* previewer = preview<Main::CurvePreviewer>(written.descriptor());
         ProcessedBrickletData* data = previewer->getProcessedData();
         const int id = previewer->getIds().front();
@@ -135,6 +138,7 @@ TEST_F(CurvePreviewerTest, TheIdHoldsTheCurvesAndPaintsThemOnBlackWhereTheCutCou
 TEST_F(CurvePreviewerTest, AnIdWithoutContentPaintsNothing)
 {
     WrittenBricklet written(WrittenBricklets::curve(5, {1, 2, 3, 4, 5}));
+    const ClearedPreviews cleared;
     auto* previewer = preview<Main::CurvePreviewer>(written.descriptor());
     const int other = previewer->getIds().front() + 10;
     EXPECT_FALSE(previewer->getData(other).isValid());

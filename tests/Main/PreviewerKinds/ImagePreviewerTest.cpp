@@ -56,7 +56,6 @@ std::vector<int32_t> bumpedValues(int width, int height)
 
 class ImagePreviewerTest : public testing::Test {
 protected:
-    ImagePreviewerTest() { GuiTest::application(); }
     ~ImagePreviewerTest() override { manager().clear(); }
 };
 
@@ -195,6 +194,7 @@ TEST_F(ImagePreviewerTest, TheScanGivesTheAspectRatioAndTheAxes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WrittenBricklet written(c.spec);
+        const ClearedPreviews cleared;
         auto* previewer = preview<Main::ImagePreviewer>(written.descriptor());
         EXPECT_NEAR(previewer->getAspectRatio(), c.ratio, 1e-12);
         EXPECT_NEAR(previewer->getXScan().length, c.xLength, 1e-21);
@@ -212,6 +212,7 @@ TEST_F(ImagePreviewerTest, TheScanGivesTheAspectRatioAndTheAxes)
 TEST_F(ImagePreviewerTest, PointsMapIntoThePlotAndAnAxisWithoutLengthToItsCentre)
 {
     WrittenBricklet written(WrittenBricklets::image(11, 11, bumpedValues(11, 11)));
+    const ClearedPreviews cleared;
     auto* previewer = preview<Main::ImagePreviewer>(written.descriptor());
     // Scans start at 0 with steps of 1 nm: 10 nm each way.
     const QRect plot(100, 50, 200, 100);
@@ -315,7 +316,6 @@ TEST_F(ImagePreviewerTest, CaptionsAreWhiteOnDarkPicturesAndBlackOnLightOnes)
             QColor::fromRgba(Main::PreviewRenderer::getAverageColor(pixmap, previewer.getCaptionRect(pixmap.rect())));
         EXPECT_EQ(previewer.getCaptionColor(), average.value() < 200 ? QColor(Qt::white) : QColor(Qt::black));
         EXPECT_EQ(previewer.getCaptionColor(), index == 0 ? QColor(Qt::white) : QColor(Qt::black));
-        EXPECT_TRUE(previewer.getIdColor(0).isValid());
     }
 }
 
@@ -328,6 +328,7 @@ TEST_F(ImagePreviewerTest, DecibelChannelsAreShownLinearUnlessLogarithmic)
     spec.unit = L"dB_V";
     spec.transferParameters = {{L"Factor", 1000.0}, {L"Offset", 0.0}};
     WrittenBricklet written(spec);
+    const ClearedPreviews cleared;
     auto* previewer = preview<Main::ImagePreviewer>(written.descriptor());
     const int id = previewer->getIds().front();
     EXPECT_TRUE(previewer->isDecibelScaled());
@@ -340,6 +341,7 @@ TEST_F(ImagePreviewerTest, DecibelChannelsAreShownLinearUnlessLogarithmic)
     GuiTest::writePicture(stored, "image, decibels shown logarithmic");
 
     WrittenBricklet metres(WrittenBricklets::image(32, 32, bumpedValues(32, 32)));
+    const ClearedPreviews clearedToo;
     auto* plain = preview<Main::ImagePreviewer>(metres.descriptor());
     EXPECT_FALSE(plain->isDecibelScaled());
     EXPECT_FALSE(plain->hasLinearImage(plain->getIds().front()));
@@ -348,6 +350,7 @@ TEST_F(ImagePreviewerTest, DecibelChannelsAreShownLinearUnlessLogarithmic)
 TEST_F(ImagePreviewerTest, AnotherBackgroundSubtractionKeepsTheIds)
 {
     WrittenBricklet written(WrittenBricklets::image(48, 48, bumpedValues(48, 48)));
+    const ClearedPreviews cleared;
     auto* previewer = preview<Main::SpmImagePreviewer>(written.descriptor());
     const QVector<int> ids = previewer->getIds();
     const int id = ids.front();

@@ -35,10 +35,15 @@ inline Main::PreviewManager& manager()
     return Main::PreviewManager::getInstance();
 }
 
+// Lets the manager go of its previewers (and the processors with the data they hold) before the
+// bricklets they were made of go.
+struct ClearedPreviews {
+    ~ClearedPreviews() { manager().clear(); }
+};
+
 // The previewer the manager makes of the bricklet, of the wanted class; the test fails without one.
 template <class P> P* preview(const Store::BrickletDescriptor* bricklet)
 {
-    GuiTest::application();
     Main::Previewer* made = manager().createPreviewer(bricklet, false);
     if (made == nullptr) {
         throw std::runtime_error("no previewer made");

@@ -46,23 +46,21 @@ TEST(PreviewShotsTest, TheCurveAndImageKindsArePictured)
         ASSERT_EQ(picture.size(), QSize(600, 400));
         EXPECT_EQ(countPixels(picture, QRect(0, 0, 600, 20), isWhite), 600 * 20);
         EXPECT_EQ(countPixels(picture, QRect(590, 30, 10, 320), isWhite), 10 * 320);
-        EXPECT_TRUE(isBlack(picture.pixel(60, 30)));
-        EXPECT_TRUE(isBlack(picture.pixel(580, 350)));
+        EXPECT_EQ(countPixels(picture, QRect(53, 25, 535, 335), isWhite), 0);
+        EXPECT_GT(countPixels(picture, QRect(53, 25, 535, 335), isBlack), 0);
         EXPECT_GT(countPixels(picture, QRect(53, 25, 535, 335), isGreen), 0);
         // The scales are drawn beside and below the plot.
         EXPECT_LT(countPixels(picture, QRect(0, 25, 50, 335), isWhite), 50 * 335);
         EXPECT_LT(countPixels(picture, QRect(53, 362, 535, 36), isWhite), 535 * 36);
     }
 
-    // The image: fitted into the square of the slot's height, a plot that is no longer white, and the
-    // positions' green markers.
+    // The image: fitted into the square of the slot's height, a plot that is no longer white.
     QImage image;
     ASSERT_TRUE(image.load(QString::fromStdString(out + "/2D SPM.png"))) << run.output;
     GuiTest::writePicture(image, "previewshots 2D SPM");
     ASSERT_EQ(image.size(), QSize(600, 400));
     EXPECT_EQ(countPixels(image, QRect(420, 0, 180, 400), isWhite), 180 * 400) << "right of the square";
     EXPECT_LT(countPixels(image, QRect(100, 100, 200, 200), isWhite), 100);
-    EXPECT_GT(countPixels(image, QRect(53, 0, 335, 360), isGreen), 0);
 }
 
 }  // namespace

@@ -134,7 +134,10 @@ TEST_F(SignalOverTimeTest, DraggingMovesTheWindowWithinTheSeries)
     // A plot of no width moves nothing.
     const double before = previewer->getWindowOffset();
     previewer->setAxesShown(false);
-    painted(*previewer, previewer->getIds().front(), QSize(0, 400));
+    QPixmap narrow(10, 400);
+    QPainter painter(&narrow);
+    previewer->paint(&painter, previewer->getIds().front(), QRect(0, 0, 0, 400));
+    painter.end();
     previewer->dragHorizontally(-width);
     EXPECT_EQ(previewer->getWindowOffset(), before);
 }

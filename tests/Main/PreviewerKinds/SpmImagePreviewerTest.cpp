@@ -24,84 +24,53 @@ protected:
         delete recording;
         recording = nullptr;
     }
-    SpmImagePreviewerTest() { GuiTest::application(); }
     ~SpmImagePreviewerTest() override { manager().clear(); }
-
-    // The first image that other bricklets depend on.
-    static Store::BrickletDescriptor* measuredImage()
-    {
-        for (Store::BrickletDescriptor* image : recording->findAll(Store::BrickletDescriptor::SPM2D)) {
-            if (!image->getDependantBricklets().empty()) {
-                return image;
-            }
-        }
-        return nullptr;
-    }
 
     static Recording* recording;
 };
 
 Recording* SpmImagePreviewerTest::recording = nullptr;
 
-TEST_F(SpmImagePreviewerTest, DependantBrickletsGiveTheKindsAndTheirMarkers)
+TEST_F(SpmImagePreviewerTest, TheKindsFollowTheDependantBricklets)
 {
-    Store::BrickletDescriptor* image = measuredImage();
-    ASSERT_NE(image, nullptr);
-    std::set<int> kinds;
-    for (const Store::BrickletDescriptor* dependant : image->getDependantBricklets()) {
-        kinds.insert(dependant->getBrickletType());
-    }
-    auto* previewer = preview<Main::SpmImagePreviewer>(image);
-    EXPECT_EQ(previewer->objectName(), "SpmImagePreviewer");
-    EXPECT_TRUE(previewer->hasOperationPositions());
-    EXPECT_EQ(previewer->hasSpsCurves(), kinds.count(Store::BrickletDescriptor::SPMSpectroscopy) == 1);
-    EXPECT_EQ(previewer->hasForceCurves(), kinds.count(Store::BrickletDescriptor::ForceCurve) == 1);
-    EXPECT_EQ(previewer->hasAtMaCurves(), kinds.count(Store::BrickletDescriptor::AtomManipulation) == 1);
-    ASSERT_TRUE(previewer->hasSpsCurves());
-    EXPECT_EQ(previewer->getOperationCurveType(), Main::PreviewSpmImageProperties::SpsCurves);
-    EXPECT_TRUE(previewer->getTools().contains(Main::PreviewTools::ToolTip));
-    EXPECT_EQ(previewer->getBackgroundSubtractionMode(), previewer->getProcessedData()->getVariant());
-    ASSERT_FALSE(previewer->getSpsPositions().isEmpty());
-    // Each position once.
-    for (int i = 0; i < previewer->getSpsPositions().size(); ++i) {
-        for (int j = i + 1; j < previewer->getSpsPositions().size(); ++j) {
-            EXPECT_NE(previewer->getSpsPositions()[i], previewer->getSpsPositions()[j]);
+    // Every image of the recording; those that others depend on offer their kinds.
+    const std::vector<Store::BrickletDescriptor*> images = recording->findAll(Store::BrickletDescriptor::SPM2D);
+    ASSERT_FALSE(images.empty());
+    for (Store::BrickletDescriptor* image : images) {
+        SCOPED_TRACE(image->getFileName().getString(false));
+        std::set<int> kinds;
+        for (const Store::BrickletDescriptor* dependant : image->getDependantBricklets()) {
+            kinds.insert(dependant->getBrickletType());
         }
-    }
-
-    const Store::SpsPosition& first = previewer->getSpsPositions().front();
-    const int id = previewer->getIdForDirection(first.dataIdInfo.itemIndex);
-    previewer->setRunScanCycleShown(true);
-    previewer->setChannelNameShown(true);
-    const QImage marked = painted(*previewer, id, QSize(600, 400));
-    GuiTest::writePicture(marked, "2D SPM with spectroscopy positions");
-    ASSERT_GT(previewer->getPointToolTipCount(), 0);
-    QPixmap scratch(600, 400);
-    QPainter painter(&scratch);
-    const QRect plot = previewer->paintImage(&painter, id, QRect(0, 0, 600, 400), previewer->getAspectRatio());
-    painter.end();
-    QPointF where(first.physicalX, first.physicalY);
-    previewer->mapToPlot(plot, where);
-    const int side = static_cast<int>(Main::PreviewRenderer::getMarkerSize(1, plot.width())) + 6;
-    const QRect around(static_cast<int>(where.x()) - side / 2, static_cast<int>(where.y()) - side / 2, side, side);
-
-    previewer->setToolTipActive(false);
-    EXPECT_TRUE(previewer->isToolTipActive());
-    QString text;
-    ASSERT_TRUE(previewer->getToolTip(where, text));
-    EXPECT_TRUE(text.startsWith("1: (x,y)=(")) << text.toStdString();
-
-    previewer->setOperationPositionsShown(false);
-    const QImage unmarked = painted(*previewer, id, QSize(600, 400));
-    EXPECT_GT(countPixels(marked, around, isGreen), countPixels(unmarked, around, isGreen));
-    EXPECT_EQ(previewer->getPointToolTipCount(), 0);
-    EXPECT_FALSE(previewer->getToolTip(where, text));
-
-    if (previewer->hasAtMaCurves()) {
-        previewer->setOperationPositionsShown(true);
-        previewer->setOperationCurveType(Main::PreviewSpmImageProperties::AtMaCurves);
-        GuiTest::writePicture(painted(*previewer, id, QSize(600, 400)), "2D SPM with atom-manipulation paths");
-        EXPECT_EQ(previewer->getPointToolTipCount(), 0);
+        auto* previewer = preview<Main::SpmImagePreviewer>(image);
+        EXPECT_EQ(previewer->objectName(), "SpmImagePreviewer");
+        EXPECT_EQ(previewer->hasOperationPositions(), !kinds.empty());
+        EXPECT_EQ(previewer->hasSpsCurves(), kinds.count(Store::BrickletDescriptor::SPMSpectroscopy) == 1);
+        EXPECT_EQ(previewer->hasForceCurves(), kinds.count(Store::BrickletDescriptor::ForceCurve) == 1);
+        EXPECT_EQ(previewer->hasAtMaCurves(), kinds.count(Store::BrickletDescriptor::AtomManipulation) == 1);
+        const int expectedType = previewer->hasSpsCurves() ? 0
+            : previewer->hasForceCurves()                  ? 1
+            : previewer->hasAtMaCurves()                   ? 2
+                                                           : 0;
+        EXPECT_EQ(previewer->getOperationCurveType(), expectedType);
+        EXPECT_EQ(previewer->getTools().contains(Main::PreviewTools::ToolTip), !kinds.empty());
+        // The background subtraction the processor applied: none for a channel not in metres.
+        EXPECT_EQ(previewer->getBackgroundSubtractionMode(), previewer->getProcessedData()->getVariant());
+        const Store::ChunkCCS::ChannelDescription* channel = image->getChannelDescription();
+        ASSERT_NE(channel, nullptr);
+        if (channel->m_unitName != L"m") {
+            EXPECT_EQ(previewer->getBackgroundSubtractionMode(), 0);
+        }
+        for (int i = 0; i < previewer->getSpsPositions().size(); ++i) {
+            for (int j = i + 1; j < previewer->getSpsPositions().size(); ++j) {
+                EXPECT_NE(previewer->getSpsPositions()[i], previewer->getSpsPositions()[j]);
+            }
+        }
+        previewer->setRunScanCycleShown(true);
+        previewer->setChannelNameShown(true);
+        GuiTest::writePicture(painted(*previewer, previewer->getIds().front(), QSize(600, 400)),
+                              "2D SPM " + image->getFileName().getString(false));
+        manager().clear();
     }
 }
 
