@@ -7,13 +7,17 @@
 //
 // Its handles are empty store descriptors, so that the session's non-virtual operations, which read
 // the store directly, answer their empty value for them (no multipoint marker, no data capacity, no
-// transfer function).
+// transfer function) unless a test gives a bricklet a transfer function or a data capacity: then its
+// descriptor is wired to a channel description and a bricklet chunk that hold them.
 //
 // It walks the selected bricklets in the order they were added, keeps the messages and progress
 // values it is given, and lends raw contents per handle: a load without its unload, or an unload
 // without a load, fails the running test.
 
 #include "Foundation/Session/Session.h"
+#include "Store/Chunkfile/SampleData/SampleChunks.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkCCS.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 
 // Benchmarks, which have no test to fail, stop at a fault instead.
@@ -61,6 +65,11 @@ public:
         std::vector<int> contents;
         std::wstring creationComment;
         std::vector<std::wstring> dataComments;
+        // Answered by the session's non-virtual getTransferFunctionDetails and
+        // getBrickletDataItemCapacity; read when the bricklet is added (or by setStoreAnswers).
+        std::wstring transferFunction;
+        std::map<std::wstring, double> transferParameters;
+        int capacity = -1;  // -1: none (the session answers 0)
     };
 
     FakeSession() = default;
@@ -83,7 +92,34 @@ public:
         m_handles.push_back(std::make_unique<Store::BrickletDescriptor>());
         void* handle = m_handles.back().get();
         m_bricklets.emplace(handle, std::move(bricklet));
+        setStoreAnswers(handle);
         return handle;
+    }
+
+    // Wires the bricklet's descriptor to chunks that hold its transfer function and data capacity, so
+    // that the session's non-virtual operations answer them; call again after changing either.
+    void setStoreAnswers(void* handle)
+    {
+        const Bricklet& entry = at(handle);
+        auto* descriptor = static_cast<Store::BrickletDescriptor*>(handle);
+        if (entry.transferFunction.empty() && entry.capacity < 0) {
+            descriptor->setChunkCCS(nullptr);
+            descriptor->setChunkBricklet(nullptr);
+            return;
+        }
+        auto& chunks = m_storeChunks[handle];
+        chunks.channels = std::make_unique<ChannelChunk>();
+        chunks.channels->channel.m_channelID = 1;
+        chunks.channels->channel.m_transferFunctionName = Base::String(entry.transferFunction);
+        for (const auto& parameter : entry.transferParameters) {
+            chunks.channels->channel.m_transferFunctionParameters[Base::String(parameter.first)] = parameter.second;
+        }
+        chunks.channels->data.m_channelDataID = 2;
+        chunks.channels->data.m_masterChannelID = 1;
+        const SampleData::Bricklet source(L"Z", 2, 0, 0, {}, entry.capacity < 0 ? 0 : entry.capacity, false);
+        chunks.bricklet = std::make_unique<Store::DSPFInChunkBricklet>(source, Base::String(L"fake"), 0);
+        descriptor->setChunkCCS(chunks.channels.get());
+        descriptor->setChunkBricklet(chunks.bricklet.get());
     }
 
     Bricklet& at(void* handle) { return m_bricklets.at(handle); }
@@ -261,6 +297,25 @@ public:
     }
 
 private:
+    // A channel description with its channel data, as a CCS chunk answers them.
+    class ChannelChunk : public Store::DSPFInChunkCCS {
+    public:
+        const ChannelDescription* getChannelDescription(int64_t id) const override
+        {
+            return id == channel.m_channelID ? &channel : nullptr;
+        }
+        const ChannelDataDescription* getChannelDataDescription(int64_t id) const override
+        {
+            return id == data.m_channelDataID ? &data : nullptr;
+        }
+        ChannelDescription channel;
+        ChannelDataDescription data;
+    };
+    struct StoreChunks {
+        std::unique_ptr<ChannelChunk> channels;
+        std::unique_ptr<Store::DSPFInChunkBricklet> bricklet;
+    };
+
     const Bricklet& find(const char* call, void* bricklet)
     {
         ++m_callCount;
@@ -280,6 +335,8 @@ private:
         return entry != m_bricklets.end() && entry->second.selected ? next : nullptr;
     }
 
+    // Before the handles: a descriptor goes first, while the chunks it points to are still there.
+    std::unordered_map<void*, StoreChunks> m_storeChunks;
     std::vector<std::unique_ptr<Store::BrickletDescriptor>> m_handles;
     std::unordered_map<void*, Bricklet> m_bricklets;
     const Bricklet m_unknown{};
