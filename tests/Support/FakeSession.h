@@ -15,7 +15,6 @@
 // without a load, fails the running test.
 
 #include "Foundation/Session/Session.h"
-#include "Store/Chunkfile/SampleData/SampleChunks.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkCCS.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
@@ -116,8 +115,8 @@ public:
         }
         chunks.channels->data.m_channelDataID = 2;
         chunks.channels->data.m_masterChannelID = 1;
-        const SampleData::Bricklet source(L"Z", 2, 0, 0, {}, entry.capacity < 0 ? 0 : entry.capacity, false);
-        chunks.bricklet = std::make_unique<Store::DSPFInChunkBricklet>(source, Base::String(L"fake"), 0);
+        chunks.bricklet = std::make_unique<BrickletChunk>();
+        chunks.bricklet->capacity = entry.capacity < 0 ? 0 : entry.capacity;
         descriptor->setChunkCCS(chunks.channels.get());
         descriptor->setChunkBricklet(chunks.bricklet.get());
     }
@@ -311,9 +310,16 @@ private:
         ChannelDescription channel;
         ChannelDataDescription data;
     };
+    // A bricklet chunk of that channel data, with its capacity.
+    class BrickletChunk : public Store::DSPFInChunkBricklet {
+    public:
+        int64_t getChannelDataID() const override { return 2; }
+        int getMaxNumberOfData() const override { return capacity; }
+        int capacity = 0;
+    };
     struct StoreChunks {
         std::unique_ptr<ChannelChunk> channels;
-        std::unique_ptr<Store::DSPFInChunkBricklet> bricklet;
+        std::unique_ptr<BrickletChunk> bricklet;
     };
 
     const Bricklet& find(const char* call, void* bricklet)
