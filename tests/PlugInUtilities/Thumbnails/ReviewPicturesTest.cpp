@@ -52,13 +52,14 @@ std::vector<QPixmap> thumbnailsOf(FakeSession& session, void* handle, const std:
     return creator.createPixmaps(&session, record);
 }
 
-// A tilted topography with a bump, scanned in all four directions, 64 x 48 points.
-std::vector<int> topography(int width, int height, int lines)
+// A tilted topography with a bump: `lines` scan lines, each forward and, when `backward`, back.
+std::vector<int> topography(int width, int height, int lines, bool backward = true)
 {
     std::vector<int> values;
+    const int perLine = backward ? 2 * width : width;
     for (int line = 0; line < lines; ++line) {
-        const int row = line / 2 % height;
-        for (int k = 0; k < 2 * width; ++k) {
+        const int row = (backward ? line / 2 : line) % height;
+        for (int k = 0; k < perLine; ++k) {
             const int column = k < width ? k : 2 * width - 1 - k;
             const double dx = column - width * 0.6, dy = row - height * 0.4;
             values.push_back(static_cast<int>(50 * column + 20 * row + 3000 * std::exp(-(dx * dx + dy * dy) / 60.0)));
@@ -87,7 +88,7 @@ TEST(ReviewPictures, ThumbnailsOfEveryKind)
     {
         // Half the up scan: the missing lines are transparent.
         FakeSession session;
-        const std::vector<int> values = topography(64, 48, 48);
+        const std::vector<int> values = topography(64, 48, 48, false);
         void* handle =
             addReviewBricklet(session, Session::BTC_2DSPM, {{L"X", 64, false, 1e-9}, {L"Y", 48, false, 1e-9}},
                               std::vector<int>(values.begin(), values.begin() + 64 * 30), L"A");
