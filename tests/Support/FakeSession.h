@@ -102,6 +102,9 @@ public:
         const Bricklet& entry = at(handle);
         auto* descriptor = static_cast<Store::BrickletDescriptor*>(handle);
         if (entry.transferFunction.empty() && entry.capacity < 0) {
+            if (m_storeChunks.count(handle) == 0) {
+                return;
+            }
             descriptor->setChunkCCS(nullptr);
             descriptor->setChunkBricklet(nullptr);
             return;
