@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -118,7 +119,11 @@ void BM_Thumbnail(benchmark::State& state)
     bricklet.axes[L"Y"].physicalIncrement = 1e-9;
     bricklet.contents = values;
     void* handle = session.add(bricklet);
-    const double floor = floorSeconds(values, size, 5);
+    // The fastest of a few measurements: the floor must not be inflated by a busy moment.
+    double floor = floorSeconds(values, size, 5);
+    for (int repeat = 0; repeat < 4; ++repeat) {
+        floor = std::min(floor, floorSeconds(values, size, 5));
+    }
     double total = 0.0;
     int64_t rounds = 0;
     for (auto _ : state) {
