@@ -69,14 +69,14 @@ const size_t longestAxisChain = 4;
 
 BrickletDataProcessor::BrickletDataProcessor(Kestrelle::Session* session, ProcessedBrickletData* record,
                                              bool createDelegate)
-    : bricklet(record->getBricklet()), record(record), createDelegate(createDelegate), session(session)
+    : _bricklet(record->getBricklet()), _record(record), _createDelegate(createDelegate), _session(session)
 {
     if (!createDelegate) {
-        delegate = this;
+        _delegate = this;
         return;
     }
-    this->createDelegate = false;
-    const int type = session->getType(bricklet);
+    _createDelegate = false;
+    const int type = session->getType(_bricklet);
     switch (type) {
     case Kestrelle::Session::BTC_SPMSpectroscopy:
     case Kestrelle::Session::BTC_AtomManipulation:
@@ -85,11 +85,11 @@ BrickletDataProcessor::BrickletDataProcessor(Kestrelle::Session* session, Proces
     case Kestrelle::Session::BTC_PhaseAmplitudeCurve:
     case Kestrelle::Session::BTC_SignalOverTime:
     case Kestrelle::Session::BTC_InterferometerCurve:
-        delegate = new CurveBrickletDataProcessor(session, record);
+        _delegate = new CurveBrickletDataProcessor(session, record);
         break;
     case Kestrelle::Session::BTC_2DSPM:
-    case Kestrelle::Session::BTC_PathSpectroscopy: delegate = new ImageBrickletDataProcessor(session, record); break;
-    case Kestrelle::Session::BTC_VolumeCITS: delegate = new VolumeCITSBrickletDataProcessor(session, record); break;
+    case Kestrelle::Session::BTC_PathSpectroscopy: _delegate = new ImageBrickletDataProcessor(session, record); break;
+    case Kestrelle::Session::BTC_VolumeCITS: _delegate = new VolumeCITSBrickletDataProcessor(session, record); break;
     default:
         BASE_ERRLOG(getPackageName(), Base::Error, L"BrickletDataProcessor: Cannot create an object of type " << type);
         break;
@@ -98,23 +98,23 @@ BrickletDataProcessor::BrickletDataProcessor(Kestrelle::Session* session, Proces
 
 BrickletDataProcessor::~BrickletDataProcessor()
 {
-    if (delegate != nullptr && delegate != this) {
-        delete delegate;
+    if (_delegate != nullptr && _delegate != this) {
+        delete _delegate;
     }
 }
 
 ProcessedBrickletData* BrickletDataProcessor::processBrickletData(const std::vector<double>& data)
 {
     try {
-        if (bricklet != nullptr && delegate != nullptr) {
-            delegate->processData(data);
+        if (_bricklet != nullptr && _delegate != nullptr) {
+            _delegate->processData(data);
         } else {
             BASE_TRACE(getPackageName(), Base::Error, failedWithoutDescription);
         }
     } catch (...) {
         std::wstring file;
         try {
-            file = session->getResultDataFileSpec(bricklet);
+            file = _session->getResultDataFileSpec(_bricklet);
         } catch (...) {
             // The message goes out without the file name.
         }
@@ -125,7 +125,7 @@ ProcessedBrickletData* BrickletDataProcessor::processBrickletData(const std::vec
             // Nothing leaves this call.
         }
     }
-    return record;
+    return _record;
 }
 
 void BrickletDataProcessor::processData(const std::vector<double>&) { }
@@ -178,9 +178,9 @@ std::vector<Kestrelle::Session::AxisDescriptor>
 BrickletDataProcessor::readAxisChain(size_t expected, const char* sourceName, std::vector<std::wstring>* names)
 {
     std::vector<Kestrelle::Session::AxisDescriptor> chain;
-    std::wstring name = session->getTriggerAxisName(bricklet);
+    std::wstring name = _session->getTriggerAxisName(_bricklet);
     while (!name.empty() && chain.size() < longestAxisChain) {
-        chain.push_back(session->getAxisDescriptor(bricklet, name));
+        chain.push_back(_session->getAxisDescriptor(_bricklet, name));
         if (names != nullptr) {
             names->push_back(name);
         }
@@ -198,7 +198,7 @@ BrickletDataProcessor::readAxisChain(size_t expected, const char* sourceName, st
 
 void BrickletDataProcessor::checkSize(int64_t cells, size_t valueCount) const
 {
-    const int64_t capacity = session->getBrickletDataItemCapacity(bricklet);
+    const int64_t capacity = _session->getBrickletDataItemCapacity(_bricklet);
     const int64_t limit = std::max<int64_t>(capacity, static_cast<int64_t>(valueCount));
     if (cells < 0 || cells > limit) {
         throw Base::Exception(Base::String(L"The size of the bricklet's data exceeds its capacity."));
@@ -285,7 +285,7 @@ double BrickletDataProcessor::applyTransferFunction(double value)
 {
     std::wstring name;
     std::map<std::wstring, double> parameters;
-    session->getTransferFunctionDetails(bricklet, name, parameters);
+    _session->getTransferFunctionDetails(_bricklet, name, parameters);
     const auto parameter = [&](const wchar_t* key) {
         const auto found = parameters.find(key);
         return found == parameters.end() ? 0.0 : found->second;

@@ -44,7 +44,7 @@ public:
     void processData(const std::vector<double>& data) override;
 
     // The processor that processBrickletData runs: null when the bricklet's kind has none.
-    BrickletDataProcessor* getDelegate() const { return delegate; }
+    BrickletDataProcessor* getDelegate() const { return _delegate; }
 
 protected:
     // The axes from the trigger axis toward the root, with their names; throws (after its error-log
@@ -69,16 +69,16 @@ protected:
     // capacity, or the number of values at hand when that is larger): sizes come from result files.
     void checkSize(int64_t cells, size_t valueCount) const;
 
-    Kestrelle::Session* getSession() const { return session; }
-    ProcessedBrickletData* getRecord() const { return record; }
-    void* getBricklet() const { return bricklet; }
+    Kestrelle::Session* getSession() const { return _session; }
+    ProcessedBrickletData* getRecord() const { return _record; }
+    void* getBricklet() const { return _bricklet; }
 
 private:
-    void* bricklet;
-    ProcessedBrickletData* record;
-    bool createDelegate;
-    Kestrelle::Session* session;
-    BrickletDataProcessor* delegate = nullptr;
+    void* _bricklet;
+    ProcessedBrickletData* _record;
+    bool _createDelegate;
+    Kestrelle::Session* _session;
+    BrickletDataProcessor* _delegate = nullptr;
 };
 
 // Shared by the processors.

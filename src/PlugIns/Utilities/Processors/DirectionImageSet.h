@@ -33,7 +33,7 @@ struct DirectionRegion {
 // each direction image, and the complete lines found while splitting them.
 class DirectionImageSet {
 public:
-    DirectionImageSet(const int32_t* raw, int32_t valueCount) : raw(raw), valueCount(valueCount) { }
+    DirectionImageSet(const int32_t* rawValues, int32_t count) : raw(rawValues), valueCount(count) { }
 
     const int32_t* getRaw() const { return raw; }
     int32_t getValueCount() const { return valueCount; }

@@ -29,8 +29,8 @@ void warnBackground(Kestrelle::Session* session, void* bricklet, const wchar_t* 
 
 }  // namespace
 
-ImageBrickletDataProcessor::RawValues::RawValues(Kestrelle::Session* session, void* bricklet, size_t requested)
-    : session(session), bricklet(bricklet)
+ImageBrickletDataProcessor::RawValues::RawValues(Kestrelle::Session* owner, void* handle, size_t requested)
+    : session(owner), bricklet(handle)
 {
     int loaded = 0;
     session->loadBrickletContents(bricklet, &values, &loaded);
@@ -61,7 +61,7 @@ ImageBrickletDataProcessor::ImageBrickletDataProcessor(Kestrelle::Session* sessi
 {
     const std::wstring unit = session->getChannelUnit(getBricklet());
     if (unit == L"m" || unit == L"Meter") {
-        backgroundMode = readBackgroundSubtractionMode();
+        _backgroundMode = readBackgroundSubtractionMode();
     }
 }
 
@@ -167,7 +167,7 @@ void ImageBrickletDataProcessor::processData(const std::vector<double>& data)
         if (cells == 0 || static_cast<int64_t>(images[i].size()) != cells) {
             continue;
         }
-        switch (backgroundMode) {
+        switch (_backgroundMode) {
         case BackgroundSimple: backgroundSubtractionSimple(images[i], set, imageDirections[i]); break;
         case BackgroundLeastSquares: backgroundSubtractionLeastSquares(images[i], set, imageDirections[i]); break;
         case BackgroundLinewise: backgroundSubtractionLinewise(images[i], set, imageDirections[i]); break;

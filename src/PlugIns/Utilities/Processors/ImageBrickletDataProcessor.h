@@ -17,7 +17,7 @@ public:
 
     void processData(const std::vector<double>& data) override;
 
-    int32_t getBackgroundMode() const { return backgroundMode; }
+    int32_t getBackgroundMode() const { return _backgroundMode; }
 
     // "Main.ImageBrickletDataProcessor.DefaultBackgroundSubtraction" ("Simple" 1, "Advanced" 2,
     // "Linewise" 3, its default; any other text 0), read once per module.
@@ -36,7 +36,7 @@ protected:
     // Whether the transfer function turns the data round; a missing parameter counts as
     // `missingParameter` (1 for scanning-probe images, 0 for electron-spectroscopy images).
     bool isInverted(double missingParameter);
-    void setBackgroundMode(int32_t mode) { backgroundMode = mode; }
+    void setBackgroundMode(int32_t mode) { _backgroundMode = mode; }
 
     // Holds the bricklet's raw values from load to unload, as given or negated, and how many of them
     // may be read (never more than were loaded).
@@ -60,7 +60,7 @@ protected:
     };
 
 private:
-    int32_t backgroundMode = BackgroundNone;
+    int32_t _backgroundMode = BackgroundNone;
 };
 
 // Electron-spectroscopy images: one forward-down image of the axes' full sizes, no background

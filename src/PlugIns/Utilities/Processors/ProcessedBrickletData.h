@@ -17,7 +17,7 @@ namespace PlugIn {
 // The caller owns it; the processors fill it in place.
 class ProcessedBrickletData {
 public:
-    explicit ProcessedBrickletData(void* bricklet) : bricklet(bricklet) { }
+    explicit ProcessedBrickletData(void* handle) : bricklet(handle) { }
 
     void* getBricklet() const { return bricklet; }
 

@@ -100,7 +100,7 @@ void VolumeCITSBrickletDataProcessor::processData(const std::vector<double>& dat
 
 void VolumeCITSBrickletDataProcessor::extractSlices(const std::vector<int32_t>& values, std::vector<int32_t> slices[4])
 {
-    const size_t offset = std::min<size_t>(static_cast<size_t>(sliceIndex), values.size());
+    const size_t offset = std::min<size_t>(static_cast<size_t>(_sliceIndex), values.size());
     DirectionImageSet set(values.data() + offset, static_cast<int32_t>(values.size() - offset));
     const auto spectroscopy = setUpDirections(set);
     const int32_t w = set.getPointsPerLine();

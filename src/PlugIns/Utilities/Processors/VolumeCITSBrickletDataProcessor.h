@@ -32,7 +32,7 @@ private:
     // and line count; answers the spectroscopy axis.
     Kestrelle::Session::AxisDescriptor setUpDirections(DirectionImageSet& set);
 
-    int32_t sliceIndex = 0;
+    int32_t _sliceIndex = 0;
 };
 
 }  // namespace PlugIn
