@@ -63,9 +63,9 @@ std::vector<int> topography(int size)
         for (int column = 0; column < size; ++column) {
             seed = seed * 1103515245u + 12345u;
             const double dx = column - size * 0.6, dy = row - size * 0.4;
-            values[static_cast<size_t>(row) * size + column] = static_cast<int>(
-                40 * column + 15 * row + 50000 * std::exp(-(dx * dx + dy * dy) / (size * size / 40.0)) +
-                (seed >> 16) % 200);
+            values[static_cast<size_t>(row) * size + column] =
+                static_cast<int>(40 * column + 15 * row +
+                                 50000 * std::exp(-(dx * dx + dy * dy) / (size * size / 40.0)) + (seed >> 16) % 200);
         }
     }
     return values;

@@ -93,8 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size_t offset = 36;
 
     static const Session::BrickletTypeCode types[7] = {
-        Session::BTC_2DSPM,       Session::BTC_PathSpectroscopy,    Session::BTC_ESpSEMSAM, Session::BTC_VolumeCITS,
-        Session::BTC_PhaseAmplitudeCurve, Session::BTC_SignalOverTime, Session::BTC_ESpSEMSAM};
+        Session::BTC_2DSPM,      Session::BTC_PathSpectroscopy,    Session::BTC_ESpSEMSAM,
+        Session::BTC_VolumeCITS, Session::BTC_PhaseAmplitudeCurve, Session::BTC_SignalOverTime,
+        Session::BTC_ESpSEMSAM};
     static const wchar_t* const names[3] = {L"V", L"X", L"Y"};
     const int axisCount = kind == 3 ? 3 : (kind >= 4 && kind <= 5 ? 1 : 2);
     const int first = axisCount == 2 ? 1 : 0;
@@ -116,15 +117,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int count = set == 0 ? xIntervals : yIntervals;
         auto& intervals = bricklet.tableSets[L"V"][set == 0 ? L"X" : L"Y"];
         for (int i = 0; i < count && offset + 6 <= size; ++i, offset += 6) {
-            intervals.push_back(Session::IntervalDescriptor{read<int16_t>(data + offset),
-                                                            read<int16_t>(data + offset + 2),
-                                                            read<int16_t>(data + offset + 4)});
+            intervals.push_back(Session::IntervalDescriptor{
+                read<int16_t>(data + offset), read<int16_t>(data + offset + 2), read<int16_t>(data + offset + 4)});
         }
     }
     static const wchar_t* const functions[4] = {L"", L"TFF_Linear1D", L"TFF_MultiLinear1D", L"TFF_Other"};
     bricklet.transferFunction = functions[(flags >> 3) & 3];
-    bricklet.transferParameters = {{L"Factor", parameters[0]}, {L"Offset", parameters[1]},
-                                   {L"NeutralFactor", parameters[0]}, {L"PreFactor", parameters[1]}};
+    bricklet.transferParameters = {{L"Factor", parameters[0]},
+                                   {L"Offset", parameters[1]},
+                                   {L"NeutralFactor", parameters[0]},
+                                   {L"PreFactor", parameters[1]}};
     bricklet.capacity = capacity < 0 ? 0 : (capacity > 65536 ? 65536 : capacity);
     for (; offset + 4 <= size; offset += 4) {
         bricklet.contents.push_back(read<int32_t>(data + offset));

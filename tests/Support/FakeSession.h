@@ -218,13 +218,16 @@ public:
         --loads;
     }
     std::map<std::wstring, std::vector<IntervalDescriptor>> getAxisTableSets(void* bricklet,
-                                                                              std::wstring axisName) override
+                                                                             std::wstring axisName) override
     {
         const Bricklet& entry = find("getAxisTableSets", bricklet);
         const auto sets = entry.tableSets.find(axisName);
         return sets == entry.tableSets.end() ? std::map<std::wstring, std::vector<IntervalDescriptor>>() : sets->second;
     }
-    std::wstring getCreationComment(void* bricklet) override { return find("getCreationComment", bricklet).creationComment; }
+    std::wstring getCreationComment(void* bricklet) override
+    {
+        return find("getCreationComment", bricklet).creationComment;
+    }
     std::vector<std::wstring> getDataComments(void* bricklet) override
     {
         return find("getDataComments", bricklet).dataComments;
@@ -250,7 +253,10 @@ public:
         return find("getChannelGroupName", bricklet).channelGroup;
     }
     std::wstring getChannelUnit(void* bricklet) override { return find("getChannelUnit", bricklet).channelUnit; }
-    std::wstring getTriggerAxisName(void* bricklet) override { return find("getTriggerAxisName", bricklet).triggerAxis; }
+    std::wstring getTriggerAxisName(void* bricklet) override
+    {
+        return find("getTriggerAxisName", bricklet).triggerAxis;
+    }
     AxisDescriptor getAxisDescriptor(void* bricklet, std::wstring axisName) override
     {
         const Bricklet& entry = find("getAxisDescriptor", bricklet);
@@ -286,10 +292,10 @@ public:
     }
     void* getPredecessorBricklet(void* bricklet, void* selection) override
     {
-        return neighbour(find(selection == nullptr ? "getPredecessorBricklet" : "getPredecessorBricklet selection",
-                              bricklet)
-                             .predecessor,
-                         selection);
+        return neighbour(
+            find(selection == nullptr ? "getPredecessorBricklet" : "getPredecessorBricklet selection", bricklet)
+                .predecessor,
+            selection);
     }
     void* getSuccessorBricklet(void* bricklet, void* selection) override
     {

@@ -40,7 +40,7 @@ TEST(ThumbnailDrawing, TheFrameIsALightGreyOutlineInsideThePixmap)
     const struct {
         int x, y;
         bool frame;
-    } pixels[] = {{0, 0, true}, {9, 0, true}, {0, 5, true}, {9, 5, true}, {4, 0, true}, {0, 3, true},
+    } pixels[] = {{0, 0, true}, {9, 0, true}, {0, 5, true},  {9, 5, true},  {4, 0, true}, {0, 3, true},
                   {9, 3, true}, {4, 5, true}, {1, 1, false}, {8, 4, false}, {4, 3, false}};
     for (const auto& p : pixels) {
         EXPECT_EQ(image.pixel(p.x, p.y) == grey, p.frame) << p.x << ", " << p.y;

@@ -8,9 +8,9 @@
 #include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
 #include "Base/Names/UserManager.h"
-#include "Support/PaintingTestApplication.h"
 #include "Support/LogCapture.h"
 #include "Support/LoggedTexts.h"
+#include "Support/PaintingTestApplication.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -92,8 +92,9 @@ TEST(PlugInColorMapTest, AnUnknownTableNameFallsBackToTheFirstWithOneWarning)
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [](const std::string& entry) { return entry.find("Heartbeat") != std::string::npos; }),
                   entries.end());
-    EXPECT_THAT(entries, ElementsAre("No package: Setting a color table with the name >x< did not succeed. Using "
-                                     "color table >Orange< instead."));
+    EXPECT_THAT(entries,
+                ElementsAre("No package: Setting a color table with the name >x< did not succeed. Using "
+                            "color table >Orange< instead."));
 }
 
 TEST(PlugInColorMapTest, TheConversionMapsRangesOntoIndices)

@@ -25,7 +25,6 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::MatchesRegex;
 
-
 enum class Kind { Image, Volume, Curve, None };
 
 Kind kindOf(const BrickletDataProcessor& processor)
@@ -49,10 +48,10 @@ TEST(BrickletDataProcessorTest, TheFactoryPicksTheProcessorOfTheBrickletKind)
     const struct {
         int type;
         Kind kind;
-    } cases[] = {{4, Kind::Image},  {5, Kind::Image},  {7, Kind::Volume}, {10, Kind::Curve}, {1, Kind::Curve},
-                 {2, Kind::Curve},  {3, Kind::Curve},  {9, Kind::Curve},  {11, Kind::Curve}, {15, Kind::Curve},
-                 {0, Kind::None},   {6, Kind::None},   {8, Kind::None},   {12, Kind::None},  {13, Kind::None},
-                 {14, Kind::None},  {16, Kind::None},  {17, Kind::None}};
+    } cases[] = {{4, Kind::Image}, {5, Kind::Image}, {7, Kind::Volume}, {10, Kind::Curve}, {1, Kind::Curve},
+                 {2, Kind::Curve}, {3, Kind::Curve}, {9, Kind::Curve},  {11, Kind::Curve}, {15, Kind::Curve},
+                 {0, Kind::None},  {6, Kind::None},  {8, Kind::None},   {12, Kind::None},  {13, Kind::None},
+                 {14, Kind::None}, {16, Kind::None}, {17, Kind::None}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         LogCapture capture;
@@ -65,9 +64,9 @@ TEST(BrickletDataProcessorTest, TheFactoryPicksTheProcessorOfTheBrickletKind)
             EXPECT_THAT(LogTexts::errloggedWithoutHeartbeat(capture), ElementsAre());
             continue;
         }
-        EXPECT_THAT(LogTexts::errloggedWithoutHeartbeat(capture),
-                    ElementsAre("Error: BrickletDataProcessor: Cannot create an object of type " +
-                                std::to_string(c.type)));
+        EXPECT_THAT(
+            LogTexts::errloggedWithoutHeartbeat(capture),
+            ElementsAre("Error: BrickletDataProcessor: Cannot create an object of type " + std::to_string(c.type)));
         // Later only the trace: the record stays untouched.
         LogCapture later;
         EXPECT_EQ(processor.processBrickletData({1, 2, 3}), &record);
@@ -88,8 +87,9 @@ TEST(BrickletDataProcessorTest, ARecordWithoutBrickletIsOnlyTraced)
     ProcessedBrickletData record(nullptr);
     OpenProcessor processor(&session, &record);
     EXPECT_EQ(processor.processBrickletData({1}), &record);
-    EXPECT_THAT(LogTexts::traced(capture), ElementsAre("Error: BrickletDataProcessor: Failed to process bricklet "
-                                                       "data, no bricklet description available"));
+    EXPECT_THAT(LogTexts::traced(capture),
+                ElementsAre("Error: BrickletDataProcessor: Failed to process bricklet "
+                            "data, no bricklet description available"));
 }
 
 // A session whose calls fail the way a broken store would.
@@ -107,16 +107,24 @@ TEST(BrickletDataProcessorTest, FailuresInsideStayInsideWithOneErrorLogEntry)
         std::vector<Axis> axes;
         std::vector<std::string> errlog;
     } cases[] = {
-        {"a throwing session call", true, {{L"X", 2}, {L"Y", 2}},
+        {"a throwing session call",
+         true,
+         {{L"X", 2}, {L"Y", 2}},
          {"Error: Failed to process object data for >/data/Sample--3_2.Z_zelb<"}},
-        {"one axis for an image", false, {{L"X", 4}},
+        {"one axis for an image",
+         false,
+         {{L"X", 4}},
          {"Error: Invalid dimension. - line [0-9]+ in ImageBrickletDataProcessor",
           "Error: Failed to process object data for >/data/Sample--3_2.Z_zelb<"}},
-        {"an axis chain that loops", false, {{L"X", 2}, {L"X", 2}},
+        {"an axis chain that loops",
+         false,
+         {{L"X", 2}, {L"X", 2}},
          {"Error: Invalid dimension. - line [0-9]+ in ImageBrickletDataProcessor",
           "Error: Failed to process object data for >/data/Sample--3_2.Z_zelb<"}},
         // 65,536 x 65,536 cells from 16 values of a bricklet that holds no more.
-        {"an image far beyond the bricklet's capacity", false, {{L"X", 65536}, {L"Y", 65536}},
+        {"an image far beyond the bricklet's capacity",
+         false,
+         {{L"X", 65536}, {L"Y", 65536}},
          {"Error: Failed to process object data for >/data/Sample--3_2.Z_zelb<"}},
     };
     for (const auto& c : cases) {

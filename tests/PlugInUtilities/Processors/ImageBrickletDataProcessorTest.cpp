@@ -24,7 +24,6 @@ using testing::Contains;
 using testing::Each;
 using testing::ElementsAre;
 
-
 TEST(ImageBrickletDataProcessorTest, OnlyTopographyChannelsGetTheConfiguredCorrection)
 {
     const struct {
@@ -49,7 +48,8 @@ TEST(ImageBrickletDataProcessorTest, OnlyTopographyChannelsGetTheConfiguredCorre
         int32_t mode;
     } texts[] = {{L"Simple", 1}, {L"Advanced", 2}, {L"Linewise", 3}, {L"simple", 0}, {L"LINEWISE", 0}, {L"", 0}};
     for (const auto& c : texts) {
-        EXPECT_EQ(ImageBrickletDataProcessor::toBackgroundMode(c.text), c.mode) << Base::String(c.text).getString(false);
+        EXPECT_EQ(ImageBrickletDataProcessor::toBackgroundMode(c.text), c.mode)
+            << Base::String(c.text).getString(false);
     }
 }
 
@@ -92,7 +92,10 @@ TEST(ImageBrickletDataProcessorTest, TheTransferFunctionDecidesTheSign)
         // A missing PreFactor counts as 1 for scanning-probe images, as 0 for electron spectroscopy.
         {"NeutralFactor -1 without PreFactor", L"TFF_MultiLinear1D", {{L"NeutralFactor", -1}}, true, false},
         {"both factors -1", L"TFF_MultiLinear1D", {{L"NeutralFactor", -1}, {L"PreFactor", -1}}, false, false},
-        {"NeutralFactor 2, PreFactor -1", L"TFF_MultiLinear1D", {{L"NeutralFactor", 2}, {L"PreFactor", -1}}, true,
+        {"NeutralFactor 2, PreFactor -1",
+         L"TFF_MultiLinear1D",
+         {{L"NeutralFactor", 2}, {L"PreFactor", -1}},
+         true,
          true},
         {"another function", L"TFF_Other", {{L"Factor", -2}}, false, false},
     };
@@ -163,9 +166,9 @@ TEST(ImageBrickletDataProcessorTest, TheSimpleCorrectionRemovesTheTiltBetweenFou
         ImageBrickletDataProcessor processor(&levelling.session, &record);
         processor.backgroundSubtractionSimple(levelling.image, levelling.set, PlugIn::DirectionFwdUp);
         EXPECT_EQ(levelling.image, values);
-        EXPECT_THAT(LogTexts::traced(capture),
-                    ElementsAre(std::string("Warning: BackgroundSubstraction for >/data/Sample--3_2.Z_zelb<: ") +
-                                c.message));
+        EXPECT_THAT(
+            LogTexts::traced(capture),
+            ElementsAre(std::string("Warning: BackgroundSubstraction for >/data/Sample--3_2.Z_zelb<: ") + c.message));
     }
 }
 
@@ -280,8 +283,8 @@ TEST(ImageBrickletDataProcessorTest, AnElectronSpectroscopyImageFillsItsAxesForw
     bricklet.capacity = 12;
     void* handle = session.add(bricklet);
     ProcessedBrickletData record(handle);
-    PlugIn::EspImageBrickletDataProcessor(&session, &record).processBrickletData(
-        asDoubles({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    PlugIn::EspImageBrickletDataProcessor(&session, &record)
+        .processBrickletData(asDoubles({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(record.getWidth(), 4);
     EXPECT_EQ(record.getHeight(), 3);
     EXPECT_TRUE(record.isIncompleteFwdDown());

@@ -107,8 +107,8 @@ TEST(ReviewPictures, ThumbnailsOfEveryKind)
             const int k = i < 200 ? i : 399 - i;
             values.push_back(static_cast<int>(1000 * std::sin(k / 20.0)) + (i < 200 ? 0 : 150));
         }
-        void* handle = addReviewBricklet(session, Session::BTC_SPMSpectroscopy, {{L"V", clocks, mirrored, 0.01}},
-                                         values, L"A");
+        void* handle =
+            addReviewBricklet(session, Session::BTC_SPMSpectroscopy, {{L"V", clocks, mirrored, 0.01}}, values, L"A");
         const std::vector<QPixmap> pixmaps = thumbnailsOf(session, handle, values);
         ASSERT_EQ(pixmaps.size(), 1u);
         ASSERT_FALSE(pixmaps[0].isNull());
@@ -126,9 +126,9 @@ TEST(ReviewPictures, ThumbnailsOfEveryKind)
                 }
             }
         }
-        void* handle = addReviewBricklet(session, Session::BTC_VolumeCITS,
-                                         {{L"V", 20, true, 0.1}, {L"X", 32, true, 1e-9}, {L"Y", 32, true, 1e-9}},
-                                         values, L"A");
+        void* handle =
+            addReviewBricklet(session, Session::BTC_VolumeCITS,
+                              {{L"V", 20, true, 0.1}, {L"X", 32, true, 1e-9}, {L"Y", 32, true, 1e-9}}, values, L"A");
         session.at(handle).tableSets[L"V"] = {{L"X", {{0, 15, 1}, {16, 31, 1}}}, {L"Y", {{0, 15, 1}, {16, 31, 1}}}};
         const std::vector<QPixmap> pixmaps = thumbnailsOf(session, handle, values);
         ASSERT_EQ(pixmaps.size(), 1u);

@@ -179,9 +179,9 @@ TEST(ThumbnailCreatorTest, SomeRecordsGiveNoPixmap)
     EXPECT_TRUE(creator.createPixmaps(&session, unknown).empty());
     ProcessedBrickletData withoutBricklet(nullptr);
     EXPECT_TRUE(creator.createPixmaps(&session, withoutBricklet).empty());
-    EXPECT_EQ(thrownMessage<PlugIn::PixmapCreationException>(
-                  [&] { creator.createImagePixmaps(&session, withoutBricklet); }),
-              L"Invalid bricklet, cannot create pixmap.");
+    EXPECT_EQ(
+        thrownMessage<PlugIn::PixmapCreationException>([&] { creator.createImagePixmaps(&session, withoutBricklet); }),
+        L"Invalid bricklet, cannot create pixmap.");
     // A curve without points: one null pixmap.
     ProcessedBrickletData emptyCurve(addBricklet(session, Session::BTC_SignalOverTime));
     const std::vector<QPixmap> curve = creator.createPixmaps(&session, emptyCurve);

@@ -128,7 +128,9 @@ ProcessedBrickletData* BrickletDataProcessor::processBrickletData(const std::vec
     return _record;
 }
 
-void BrickletDataProcessor::processData(const std::vector<double>&) { }
+void BrickletDataProcessor::processData(const std::vector<double>&)
+{
+}
 
 void BrickletDataProcessor::createImageData(int32_t width, int32_t height, const std::vector<int32_t>& values,
                                             std::vector<uint8_t>& image, bool incomplete)
@@ -189,7 +191,7 @@ BrickletDataProcessor::readAxisChain(size_t expected, const char* sourceName, st
     if (chain.size() != expected || !name.empty()) {
         Base::String text(L"Invalid dimension.");
         text += Base::String(L" - line ") + Base::String(std::to_wstring(__LINE__)) + Base::String(L" in ") +
-                Base::String(sourceName, true);
+            Base::String(sourceName, true);
         BASE_ERRLOG(getPackageName(), Base::Error, text);
         throw Base::Exception(text);
     }
@@ -237,8 +239,7 @@ void BrickletDataProcessor::extractDirectionImage(DirectionImageSet& set, std::v
     const bool forward = (direction & DirectionForward) != 0;
     // Skip the other horizontal direction's line after each row when the set holds it.
     const bool skipLines = direction == DirectionBwdUp || direction == DirectionBwdDown ||
-                           (direction == DirectionFwdUp && set.hasBwdUp()) ||
-                           (direction == DirectionFwdDown && set.hasBwdDown());
+        (direction == DirectionFwdUp && set.hasBwdUp()) || (direction == DirectionFwdDown && set.hasBwdDown());
     const int32_t* raw = set.getRaw();
     int64_t copied = 0;
     bool done = p == 0;
@@ -293,7 +294,7 @@ double BrickletDataProcessor::applyTransferFunction(double value)
     // Floating-point traps stay masked: a division by 0 gives an infinity or NaN, compared as such.
     if (name == L"TFF_MultiLinear1D") {
         return (parameter(L"Raw_1") - parameter(L"PreOffset")) * (value - parameter(L"Offset")) /
-               (parameter(L"NeutralFactor") * parameter(L"PreFactor"));
+            (parameter(L"NeutralFactor") * parameter(L"PreFactor"));
     }
     if (name == L"TFF_Linear1D") {
         return (value - parameter(L"Offset")) / parameter(L"Factor");

@@ -39,8 +39,8 @@ public:
 
     ProcessedBrickletData* processBrickletData(const std::vector<double>& data);
 
-    void createImageData(int32_t width, int32_t height, const std::vector<int32_t>& values,
-                         std::vector<uint8_t>& image, bool incomplete) override;
+    void createImageData(int32_t width, int32_t height, const std::vector<int32_t>& values, std::vector<uint8_t>& image,
+                         bool incomplete) override;
     void processData(const std::vector<double>& data) override;
 
     // The processor that processBrickletData runs: null when the bricklet's kind has none.
@@ -55,8 +55,7 @@ protected:
     // Copies the raw values of one scan direction into its image (p x n cells, missing ones holding
     // the marker; raw values equal to the marker are stored as marker + 1) and records its region of
     // complete lines. step: the raw index advance per image cell.
-    void extractDirectionImage(DirectionImageSet& set, std::vector<int32_t>& image, int32_t direction,
-                               int32_t step);
+    void extractDirectionImage(DirectionImageSet& set, std::vector<int32_t>& image, int32_t direction, int32_t step);
 
     // Point i is (i, -values[i]); the negated values widen minimum and maximum.
     static void makeCurvePoints(const std::vector<int32_t>& values, QVector<QPointF>& points, int32_t& minimum,

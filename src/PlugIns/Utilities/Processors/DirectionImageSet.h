@@ -2,8 +2,8 @@
 #define PLUGINUTILITIES_DIRECTIONIMAGESET_H
 
 #include <cstdint>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <map>
 
 namespace PlugIn {

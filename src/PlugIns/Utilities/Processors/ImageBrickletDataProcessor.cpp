@@ -83,10 +83,8 @@ int32_t ImageBrickletDataProcessor::toBackgroundMode(const std::wstring& text)
 
 int32_t ImageBrickletDataProcessor::readBackgroundSubtractionMode()
 {
-    static const int32_t mode = toBackgroundMode(
-        Base::Configuration::getInstance()
-            .getStringValue(L"Main.ImageBrickletDataProcessor.DefaultBackgroundSubtraction", L"Linewise")
-);
+    static const int32_t mode = toBackgroundMode(Base::Configuration::getInstance().getStringValue(
+        L"Main.ImageBrickletDataProcessor.DefaultBackgroundSubtraction", L"Linewise"));
     return mode;
 }
 
@@ -179,8 +177,8 @@ void ImageBrickletDataProcessor::processData(const std::vector<double>& data)
     }
 }
 
-void ImageBrickletDataProcessor::backgroundSubtractionSimple(std::vector<int32_t>& image,
-                                                             const DirectionImageSet& set, int32_t direction)
+void ImageBrickletDataProcessor::backgroundSubtractionSimple(std::vector<int32_t>& image, const DirectionImageSet& set,
+                                                             int32_t direction)
 {
     const int32_t w = set.getPointsPerLine();
     const int32_t n = set.getLineCount();
@@ -252,8 +250,8 @@ void ImageBrickletDataProcessor::backgroundSubtractionLeastSquares(std::vector<i
     }
     double plane[4];
     Main::fitPlaneLeastSquares<double>(points.size() / 3, points.data(), 3 * sizeof(double), nullptr, 0, plane);
-    const bool finite = std::isfinite(plane[0]) && std::isfinite(plane[1]) && std::isfinite(plane[2]) &&
-                        std::isfinite(plane[3]);
+    const bool finite =
+        std::isfinite(plane[0]) && std::isfinite(plane[1]) && std::isfinite(plane[2]) && std::isfinite(plane[3]);
     if (!finite || Base::Math::equal(plane[2], 0.0, Base::Math::EPSILON_D)) {
         BASE_TRACE(getPackageName(), Base::Warning,
                    L"Don't perform backgroundSubtractionLeastSquares,applying plane would cause a floating point "
@@ -265,7 +263,7 @@ void ImageBrickletDataProcessor::backgroundSubtractionLeastSquares(std::vector<i
         for (int64_t k = 0; k < w; ++k) {
             if (row[k] != noDataMarker) {
                 const double p = (static_cast<double>(k) * plane[0] + static_cast<double>(r) * plane[1] + plane[3]) /
-                                 (-plane[2]) * scale;
+                    (-plane[2]) * scale;
                 row[k] = Processing::floorClamped(row[k] - p);
             }
         }
@@ -294,8 +292,7 @@ void ImageBrickletDataProcessor::backgroundSubtractionLinewise(std::vector<int32
     }
 }
 
-EspImageBrickletDataProcessor::EspImageBrickletDataProcessor(Kestrelle::Session* session,
-                                                             ProcessedBrickletData* record)
+EspImageBrickletDataProcessor::EspImageBrickletDataProcessor(Kestrelle::Session* session, ProcessedBrickletData* record)
     : ImageBrickletDataProcessor(session, record)
 {
     setBackgroundMode(BackgroundNone);

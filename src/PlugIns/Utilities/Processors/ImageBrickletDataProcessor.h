@@ -10,7 +10,12 @@ namespace PlugIn {
 // configured background subtraction.
 class ImageBrickletDataProcessor : public BrickletDataProcessor {
 public:
-    enum BackgroundMode : int32_t { BackgroundNone = 0, BackgroundSimple = 1, BackgroundLeastSquares = 2, BackgroundLinewise = 3 };
+    enum BackgroundMode : int32_t {
+        BackgroundNone = 0,
+        BackgroundSimple = 1,
+        BackgroundLeastSquares = 2,
+        BackgroundLinewise = 3
+    };
 
     ImageBrickletDataProcessor(Kestrelle::Session* session, ProcessedBrickletData* record);
     ~ImageBrickletDataProcessor() override;
