@@ -105,9 +105,14 @@ void PreviewSlotTabs::layoutTabs()
     }
 }
 
+bool PreviewSlotTabs::hasRoom() const
+{
+    return !tabSize.isEmpty() && slotRect->height() > 0;
+}
+
 bool PreviewSlotTabs::isTabHovered(int index) const
 {
-    if (index < 0 || index >= tabRects.size()) {
+    if (index < 0 || index >= tabRects.size() || !hasRoom()) {
         return false;
     }
     return tabRects[index].contains(QPoint(mousePosition->x() - slotRect->left(), mousePosition->y()));
@@ -125,6 +130,9 @@ bool PreviewSlotTabs::isAnyTabHovered() const
 
 int PreviewSlotTabs::tabAt(const QPoint& point) const
 {
+    if (!hasRoom()) {
+        return -1;
+    }
     const QPoint local(point.x() - slotRect->left(), point.y());
     for (int i = 0; i < tabRects.size() && i < ids->size(); ++i) {
         if (tabRects[i].contains(local)) {
@@ -163,7 +171,7 @@ int PreviewSlotTabs::paintTabs(QPainter* painter)
     const int count = ids->size();
     int result = ids->indexOf(*currentId);
     const int current = result;
-    if (tabSize.isEmpty() || slotRect->height() <= 0) {
+    if (!hasRoom()) {
         return count == 0 ? -1 : result;
     }
     painter->save();
@@ -211,6 +219,10 @@ void PreviewSlotTabs::drawCurrentTab(QPainter* painter, int index)
 
 void PreviewSlotTabs::drawTab(QPainter* painter, int index, const QColor& fill, const QColor& text)
 {
+    // Ids changed without updateTabs have no rectangle yet.
+    if (index < 0 || index >= tabRects.size() || index >= ids->size()) {
+        return;
+    }
     const double w = tabSize.width();
     const double h = tabSize.height();
     QLinearGradient gradient(w * 0.5, 0, w * 0.55, h);

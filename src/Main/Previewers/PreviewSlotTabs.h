@@ -60,6 +60,8 @@ public:
     static const QColor darkText;
 
 private:
+    // A slot without height (now or at construction) has no tabs to paint or find.
+    bool hasRoom() const;
     void layoutTabs();
     bool isTabHovered(int index) const;
     QColor findTextColor() const;
