@@ -1,6 +1,7 @@
 // A preview slot: filling it with ids, removing them, painting what is gone, the previewer's mouse
 // tools, the context menu and the property sheet it asks for.
 
+#include "Main/Previewers/DecisionMask.h"
 #include "Main/Previewers/PreviewSlot.h"
 #include "Main/Previewers/PreviewSlotTabs.h"
 #include "Main/Previewers/SlotSheetFactory.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -430,6 +432,51 @@ TEST_F(SlotTest, TheSlotAsksTheSheetHolderForItsActivePreviewersSheet)
     slot.slot_remakePropertySheet();
     EXPECT_EQ(slot.refreshPropertySheet(), second->getFirstId());
     PreviewSlot::setSheetFactory(previous);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SlotTest, PictureOfFourTabsOneHoveredAndADecisionMask)
+{
+    const struct {
+        QColor color;
+        int code;
+        const char* text;
+    } shown[] = {
+        {QColor(230, 230, 120), 5, "Topography forward up"},
+        {QColor(60, 90, 160), 6, "Current backward up"},
+        {QColor(150, 60, 60), 9, "A rather long channel name that must be shortened"},
+        {QColor(80, 150, 90), 10, "Phase"},
+    };
+    PreviewSlot tabbed(nullptr, QRect(0, 0, 400, 200));
+    for (const auto& s : shown) {
+        auto* previewer = new TestPreviewer(nullptr, {0}, s.color);
+        manager().addPreviewer(previewer);
+        previewer->setIdColor(previewer->getFirstId(), s.color);
+        previewer->setDirectionCode(previewer->getFirstId(), s.code);
+        previewer->setDisplayText(s.text);
+        tabbed.addPreviewer(previewer);
+    }
+    tabbed.setHoverPosition(QPoint(250, 10));
+    const QImage tabs = tabbed.grab().toImage();
+    EXPECT_EQ(tabbed.getTabIdAt(QPoint(250, 10)), tabbed.getPreviewerIds()[2]);
+
+    PreviewSlot masked(nullptr, QRect(0, 0, 400, 200));
+    masked.addPreviewer(TestPreviewer::create(nullptr));
+    masked.showDecisionMask(7, QPoint(350, 100));
+    masked.getDecisionMask()->slot_timerElapsed();
+    const QImage mask = masked.grab().toImage();
+    EXPECT_EQ(masked.getDropDecision(), Main::DecisionMask::Replace);
+
+    QImage picture(810, 200, QImage::Format_ARGB32);
+    picture.fill(QColor(40, 40, 40));
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, tabs);
+    painter.drawImage(410, 0, mask);
+    painter.end();
+    savePicture(picture, "slot-tabs-mask.png");
 }
 
 }  // namespace
