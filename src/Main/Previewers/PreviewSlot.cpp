@@ -362,12 +362,12 @@ void PreviewSlot::emitForActivePreviewer(bool exportIt)
 
 void PreviewSlot::slot_exportThisSlot()
 {
-    emitForActivePreviewer(true);
+    guardPreviewerCall("export", [this] { emitForActivePreviewer(true); });
 }
 
 void PreviewSlot::slot_convertThisSlot()
 {
-    emitForActivePreviewer(false);
+    guardPreviewerCall("conversion", [this] { emitForActivePreviewer(false); });
 }
 
 void PreviewSlot::slot_removeThisSlot()
