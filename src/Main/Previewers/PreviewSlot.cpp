@@ -362,12 +362,12 @@ void PreviewSlot::emitForActivePreviewer(bool exportIt)
 
 void PreviewSlot::slot_exportThisSlot()
 {
-    guardPreviewerCall("export", [this] { emitForActivePreviewer(true); });
+    emitForActivePreviewer(true);
 }
 
 void PreviewSlot::slot_convertThisSlot()
 {
-    guardPreviewerCall("conversion", [this] { emitForActivePreviewer(false); });
+    emitForActivePreviewer(false);
 }
 
 void PreviewSlot::slot_removeThisSlot()
