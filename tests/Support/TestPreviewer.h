@@ -47,12 +47,23 @@ public:
                           QString("id %1\n%2").arg(id).arg(getDisplayString()));
     }
 
+    // The scan direction and the colour kept for an id, as an image previewer keeps them.
+    void setDirectionCode(int id, int code) { idDirections.insert(id, code); }
+    void setIdColor(int id, const QColor& color) { idColors.insert(id, color); }
+    // A tab text other than the bricklet's.
+    void setDisplayText(const QString& text) { m_displayText = text; }
+    QString getDisplayString() const override
+    {
+        return m_displayText.isNull() ? Main::Previewer::getDisplayString() : m_displayText;
+    }
+
     int closeCalls = 0;
     int paintCalls = 0;
 
 private:
     QVector<QVariant> m_values;
     QColor m_color;
+    QString m_displayText;
 };
 
 // A second class of the same kind, for the duplicate test: equal data of another class is no duplicate.

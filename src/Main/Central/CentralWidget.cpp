@@ -826,7 +826,10 @@ void CentralWidget::onExpResultBrickletBeginRemove(const Store::BrickletDescript
             Previewer* previewer = manager.findPreviewer(id);
             if (previewer != nullptr && previewer->getBrickletDescriptor() == &bricklet) {
                 const int count = previewer->getIds().size();
-                slot->removePreviewers(previewer);
+                // The ids only: another slot may show the previewer too; unused previewers go below.
+                for (int own : previewer->getIds()) {
+                    slot->removePreviewer(own);
+                }
                 if (count == ids.size()) {
                     slot_removeThisSlot(slot);
                 }

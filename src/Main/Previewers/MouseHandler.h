@@ -3,8 +3,11 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 
-class QMimeData;
+#include <functional>
+
+class QDrag;
 class QMouseEvent;
 
 namespace Main {
@@ -12,37 +15,56 @@ namespace Main {
 class MouseHandlerInterface;
 class PreviewSlot;
 
-// The strip's mouse: in open-hand mode (1) pressing and moving drag the strip; in drag mode (2)
-// moving a pressed slot or tab beyond the drag distance drags it, and a click on a tab announces
-// its id.
+// Turns the strip's mouse events into its gestures. Shift mode (1): the left button grabs the strip
+// on a slot and moves it sideways, the cursor kept at the press height, until the release or until
+// the cursor leaves the strip. Drag mode (2): a press on a slot makes it the dragged slot and
+// announces its active id; moving farther than the start distance drags one tab ("Tab", the
+// previewer id) or the whole slot ("Slot", its number). A drag start over no slot is refused until
+// the release. GUI thread only.
 class MouseHandler : public QObject {
     Q_OBJECT
 
 public:
+    // Runs a drag to its end; by default QDrag::exec. Tests replace it so that nothing blocks.
+    using DragExecutor = std::function<Qt::DropAction(QDrag* drag, Qt::DropActions actions)>;
+
     explicit MouseHandler(MouseHandlerInterface* strip);
 
     void handlePress(QMouseEvent* event);
     void handleRelease(QMouseEvent* event);
     void handleMove(QMouseEvent* event);
 
-    // 1 left, 2 right.
-    int getPressedButtons() const { return pressedButtons; }
-    QPoint getLastMovePosition() const { return lastMovePosition; }
+    // 1 when the left button is held, plus 2 when another one is.
+    int getPressedButtons() const;
+    // The global cursor position at the last move.
+    QPoint getLastMovePosition() const { return move.pos; }
 
-    // What a drag from the last press carries: "Tab" with the tab's id when it was on a tab, else
-    // "Slot" with the slot's number; null without a pressed slot.
-    QMimeData* createDragData() const;
+    static DragExecutor setDragExecutor(DragExecutor executor);
 
 signals:
     void sig_activeItemId(int id);
 
 private:
-    MouseHandlerInterface* strip;
-    int pressedButtons = 0;
-    QPoint pressPosition;
-    QPoint lastMovePosition;
-    int pressedItemId = -1;
-    bool dragStarted = false;
+    struct ButtonRecord {
+        int button;
+        QPointer<PreviewSlot> item;
+        bool pressed = false;
+        QPoint pos;
+    };
+
+    void recordPress(QMouseEvent* event);
+    void recordRelease(QMouseEvent* event);
+    void recordMove(QMouseEvent* event);
+    void recordRelease(Qt::MouseButton button);
+    void startDrag(QMouseEvent* event);
+
+    ButtonRecord* current = nullptr;
+    ButtonRecord left{1, nullptr, false, QPoint()};
+    ButtonRecord right{2, nullptr, false, QPoint()};
+    ButtonRecord move{0, nullptr, false, QPoint()};
+    MouseHandlerInterface* iface;
+    QPoint pressPos;
+    bool dragRefused = false;
 };
 
 }  // namespace Main

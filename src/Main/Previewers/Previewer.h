@@ -75,6 +75,8 @@ public:
     virtual QString getDisplayString() const;
     // The scan direction shown under the id (1 forward, 2 backward, 4 up, 8 down), 0 when not held.
     virtual int getDirectionCode(int id) const;
+    // The colour kept for the id (set while rendering it); invalid when none is kept.
+    QColor getIdColor(int id) const { return idColors.value(id); }
     // How many ids the previewer wants from the preview manager.
     virtual int getPlaceCount() const { return idCount; }
     // Given by the preview manager; an empty list changes nothing.

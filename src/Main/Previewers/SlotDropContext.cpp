@@ -16,10 +16,14 @@ int SlotDropContext::decide(PreviewSlot*& target) const
     if (position.isNull() || dropSlots.isEmpty()) {
         return Join;
     }
+    int result = None;
     for (PreviewSlot* slot : dropSlots) {
-        if (slot->containsPoint(position) && slot->getDropDecision() != 0) {
-            target = slot;
-            return slot->getDropDecision();
+        target = slot;
+        if (slot->containsPoint(position)) {
+            result = slot->getDropDecision();
+            if (result != None) {
+                break;
+            }
         }
     }
     if (position.x() > dropSlots.back()->getSlotGeometry().right()) {
@@ -28,7 +32,7 @@ int SlotDropContext::decide(PreviewSlot*& target) const
     if (position.x() < dropSlots.front()->getSlotGeometry().left()) {
         return Prepend;
     }
-    return None;
+    return result;
 }
 
 }  // namespace Main

@@ -17,7 +17,10 @@ public:
     SlotDropContext(AdoptPreviewObjectInterface* strip, const QPoint& position, bool previewerDrop,
                     const QVector<PreviewSlot*>& dropSlots);
 
-    // The decision code; `target` becomes the slot it applies to (null for Join and Prepend).
+    // The decision code (a DecisionMask::DropOperation or 0): Join right of the last slot (or without
+    // a position or slots), Prepend left of the first, else the operation chosen on the first slot
+    // under the position that has one. `target` becomes the slot where the search ended (the last
+    // slot when none had a choice); null without slots.
     int decide(PreviewSlot*& target) const;
 
     AdoptPreviewObjectInterface* getStrip() const { return strip; }

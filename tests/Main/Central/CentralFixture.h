@@ -6,6 +6,7 @@
 // and the decision traces it writes.
 
 #include "Main/Central/CentralWidget.h"
+#include "Main/Previewers/DecisionMask.h"
 #include "Main/Previewers/PreviewManager.h"
 #include "Main/Previewers/PreviewMimeData.h"
 #include "Main/Previewers/PreviewSlot.h"
@@ -94,6 +95,26 @@ protected:
     {
         QDropEvent event(position, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(strip.get(), &event);
+    }
+
+    // The slot's decision mask as after a drag stayed at the position long enough: the mask's timer
+    // fired and the slot painted, which chooses the operation under the position.
+    void chooseOnMask(Main::PreviewSlot* slot, int operations, const QPoint& position)
+    {
+        slot->showDecisionMask(operations, position);
+        slot->getDecisionMask()->slot_timerElapsed();
+        slot->repaint();
+    }
+    // A drag move after which the drag stays: every mask it started shows its regions.
+    void moveAndStay(QMimeData* data, const QPoint& position)
+    {
+        move(data, position);
+        for (Main::PreviewSlot* slot : slotList()) {
+            if (slot->getDecisionMask()->isArmed()) {
+                slot->getDecisionMask()->slot_timerElapsed();
+                slot->repaint();
+            }
+        }
     }
 
     std::unique_ptr<Main::CentralWidget> strip;

@@ -32,8 +32,8 @@ TEST_F(StripTest, APreviewerWithoutPositionJoinsTheStripAndNoPreviewerChangesNot
 TEST_F(StripTest, ADropPositionDecidesWhereThePreviewerGoes)
 {
     const int unchecked = 999;
-    // Three slots at 3, 306 and 609; the mask's bands of the middle slot: Merge above y 100,
-    // Replace to 200, Insert right below.
+    // Three slots of 300 × 300 at 3, 306 and 609; the mask's regions on a slot's right third: Merge
+    // above y 98, Replace from 100 to 197, Insert right from 200.
     struct Case {
         const char* name;
         int target;  // slot whose mask shows, -1 none
@@ -45,10 +45,10 @@ TEST_F(StripTest, ADropPositionDecidesWhereThePreviewerGoes)
         bool replacedGone;
     };
     const Case cases[] = {
-        {"Add", 1, {456, 50}, 1, 3, 1, 0, false},
-        {"Replace", 1, {456, 150}, 2, 3, 1, unchecked, true},
-        {"Insert", 1, {456, 250}, 4, 4, 2, -153, false},
-        {"Insert", 2, {759, 250}, 4, 4, 3, 0, false},
+        {"Add", 1, {556, 50}, 1, 3, 1, 0, false},
+        {"Replace", 1, {556, 150}, 2, 3, 1, unchecked, true},
+        {"Insert", 1, {556, 250}, 4, 4, 2, -153, false},
+        {"Insert", 2, {859, 250}, 4, 4, 3, 0, false},
         {"Join", -1, {950, 150}, 8, 4, 3, unchecked, false},
         {"Prepend", -1, {1, 150}, 16, 4, 0, unchecked, false},
         {"nothing", -1, {304, 150}, 0, 3, -1, 0, false},
@@ -63,7 +63,7 @@ TEST_F(StripTest, ADropPositionDecidesWhereThePreviewerGoes)
         strip->setStripeOffset(0);
         traces().clear();
         if (c.target >= 0) {
-            slotList()[c.target]->showDecisionMask(7, c.position);
+            chooseOnMask(slotList()[c.target], 7, c.position);
         }
         const int targetId = shown[1]->getFirstId();
         TestPreviewer* dropped = TestPreviewer::create(nullptr);
@@ -104,17 +104,22 @@ TEST_F(StripTest, MergeIsNotOfferedWhenTheSlotHasTooFewFreePlaces)
 {
     appendShown({1, 2});
     slotList()[0]->addPreviewer(TestPreviewer::create(nullptr));  // 3 of 4 places taken
+    // The first slot's regions: Merge at the top, Replace in the middle of its right third.
     struct Case {
         int places;
         int decisionAtTop;
+        QPoint dropAt;
+        int decisionAtDrop;
     };
-    for (const Case& c : {Case{1, 1}, Case{2, 2}}) {
+    for (const Case& c : {Case{1, 1, {250, 20}, 1}, Case{2, 0, {250, 150}, 2}}) {
         TestPreviewer* previewer = TestPreviewer::create(nullptr, c.places == 1 ? QVector<QVariant>{0} : QVector<QVariant>{0, 1});
         auto data = dragged(PreviewMimeData::PreviewerFormat, previewer->getFirstId());
-        ASSERT_TRUE(enter(data.get(), {150, 20}));
-        move(data.get(), {150, 20});
+        ASSERT_TRUE(enter(data.get(), {250, 20}));
+        moveAndStay(data.get(), {250, 20});
         EXPECT_EQ(slotList()[0]->getDropDecision(), c.decisionAtTop) << c.places;
-        drop(data.get(), {150, 20});
+        moveAndStay(data.get(), c.dropAt);
+        EXPECT_EQ(slotList()[0]->getDropDecision(), c.decisionAtDrop) << c.places;
+        drop(data.get(), c.dropAt);
         if (c.places == 1) {
             EXPECT_EQ(idsOf(0).size(), 4);
         }

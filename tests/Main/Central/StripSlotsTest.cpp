@@ -176,12 +176,13 @@ TEST_F(StripTest, TheOpenHandDragsTheStrip)
 {
     appendShown();
     strip->setWorkMode(1);
-    QTest::mousePress(strip.get(), Qt::LeftButton, Qt::NoModifier, QPoint(500, 150));
-    QMouseEvent moveEvent(QEvent::MouseMove, QPoint(420, 150), strip->mapToGlobal(QPoint(420, 150)), Qt::NoButton,
+    // Grabbed on the slot (a press beside it grabs nothing).
+    QTest::mousePress(strip.get(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    QMouseEvent moveEvent(QEvent::MouseMove, QPoint(120, 150), strip->mapToGlobal(QPoint(120, 150)), Qt::NoButton,
                           Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(strip.get(), &moveEvent);
     EXPECT_EQ(strip->getStripeOffset(), -80);
-    QTest::mouseRelease(strip.get(), Qt::LeftButton, Qt::NoModifier, QPoint(420, 150));
+    QTest::mouseRelease(strip.get(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 150));
     EXPECT_EQ(strip->cursor().shape(), Qt::OpenHandCursor);
 }
 
@@ -192,15 +193,17 @@ TEST_F(StripTest, AClickOnATabSelectsItsBrickletAndAPressPreparesItsDrag)
     QSignalSpy selected(strip.get(), &Main::CentralWidget::sig_brickletSelected);
     auto* handler = strip->findChild<Main::MouseHandler*>();
     (void)handler;
-    // The second slot's tabs: ids 1 and 2, each half of the slot's width, 18 pixels high.
-    const QPoint secondTab(306 + 225, 5);
+    // The second slot's tabs: ids 1 and 2, each a quarter of the slot's width.
+    const QPoint secondTab(306 + 100, 5);
     QTest::mouseClick(strip.get(), Qt::LeftButton, Qt::NoModifier, secondTab);
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selected.at(0).at(0).value<const Store::BrickletDescriptor*>(), twoPlaces->getBrickletDescriptor());
     EXPECT_EQ(strip->getDragSourceSlot(), slotList()[1]);
-    // A press below the tabs selects nothing.
+    // A press on the slot's body selects its active previewer's bricklet too; beside the slots nothing.
     QTest::mouseClick(strip.get(), Qt::LeftButton, Qt::NoModifier, QPoint(456, 150));
-    EXPECT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.count(), 2);
+    QTest::mouseClick(strip.get(), Qt::LeftButton, Qt::NoModifier, QPoint(950, 150));
+    EXPECT_EQ(selected.count(), 2);
 }
 
 TEST_F(StripTest, TheManagersMessagesReachEverySlotShowingThePreviewerOnce)
@@ -251,7 +254,7 @@ TEST_F(StripTest, PictureOfAStripWithSeveralPreviews)
     appendShown({7});
     appendShown({8});
     strip->slot_leftAlignStripe();
-    slotList()[1]->showDecisionMask(3, QPoint(slotList()[1]->x() + 100, 30));
+    chooseOnMask(slotList()[1], 3, QPoint(slotList()[1]->x() + 250, 30));
     (void)pair;
     layOut();
     const QImage picture = strip->grab().toImage();
