@@ -141,6 +141,9 @@ public:
     void setDataCapacity(int64_t capacity) { m_dataCapacity = capacity; }
 
 protected:
+    // Takes the bricklet's data capacity as a bound; a session that cannot tell it (0) is asked for
+    // the contents' count instead (one load, released at once).
+    void learnDataCapacity(void* bricklet);
     // Throws BrickletProcException when count values exceed the data capacity, the raw values and
     // the values available, or count is negative.
     void requireWithinCapacity(int64_t count, const Base::String& what, int64_t available = 0) const;

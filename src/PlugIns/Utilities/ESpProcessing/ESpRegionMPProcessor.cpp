@@ -28,6 +28,7 @@ ESpRegionMPProcessorImpl::ESpRegionMPProcessorImpl(Kestrelle::Session* session, 
     if (first == nullptr) {
         return;
     }
+    learnDataCapacity(first->getBricklet());
     _axisInfo = PlugIn::getAxisInfo(first->getBricklet(), _session);
     readElementParameters(first);
     readScanParameters(*firstPoint, _escaScanParameters);

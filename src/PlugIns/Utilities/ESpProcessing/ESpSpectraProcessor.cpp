@@ -46,7 +46,8 @@ ESpSnapshotSpectraProcessorImpl::ESpSnapshotSpectraProcessorImpl(Kestrelle::Sess
     : ESpSpectraProcessor(session, spectra)
 {
     const BrickletInfo& first = checkFirst(L"Empty reference pointer", __LINE__);
-    _axisInfo = getAxisInfo(first.getBricklet(), _session);
+    learnDataCapacity(first.getBricklet());
+    _axisInfo = PlugIn::getAxisInfo(first.getBricklet(), _session);
     readElementParameters(&first);
     readScanParameters(*m_spectra, _escaScanParameters);
     completeAxisParameters();
@@ -149,7 +150,7 @@ void ESpSnapshotSpectraProcessorImpl::stitchSnapshots(const std::vector<double>&
         if (length < 0) {
             length = points;
             // The bricklets' stitched spectra one after the other: room for all of them once.
-            if (result.size() < writePosition + static_cast<size_t>(snapshots * length)) {
+            if (writePosition == 0) {
                 requireWithinCapacity(snapshots * length, L"stitched snapshot list",
                                       Base::StitchDataMerger::MAX_OUTPUT_BUFFER_SIZE);
                 const int64_t bricklets = m_spectra->getBrickletCount();
@@ -181,8 +182,9 @@ ESpSweepSpectraProcessorImpl::ESpSweepSpectraProcessorImpl(Kestrelle::Session* s
     : ESpSpectraProcessor(session, spectra)
 {
     const BrickletInfo& first = checkFirst(L"Invalid bricklet information pointer.", __LINE__);
+    learnDataCapacity(first.getBricklet());
     readElementParameters(&first);
-    _axisInfo = getAxisInfo(first.getBricklet(), _session);
+    _axisInfo = PlugIn::getAxisInfo(first.getBricklet(), _session);
     completeAxisParameters();
     readScanParameters(*m_spectra, _escaScanParameters);
     readChannelEnables();

@@ -81,6 +81,19 @@ static int32_t countEnergyPoints(const Base::ESpESCAScanParameters& record)
     return static_cast<int32_t>(points);
 }
 
+void ESpDataProcessor::learnDataCapacity(void* bricklet)
+{
+    int64_t capacity = _session->getBrickletDataItemCapacity(bricklet);
+    if (capacity <= 0) {
+        const int* data = nullptr;
+        int count = 0;
+        _session->loadBrickletContents(bricklet, &data, &count);
+        _session->unloadBrickletContents(bricklet);
+        capacity = data == nullptr ? 0 : count;
+    }
+    m_dataCapacity = std::max(m_dataCapacity, capacity);
+}
+
 void ESpDataProcessor::readScanParameters(const CurveMembers& bricklets, Base::ESpESCAScanParameters& record)
 {
     const BrickletInfo* first = bricklets.getBrickletInfo(0);
