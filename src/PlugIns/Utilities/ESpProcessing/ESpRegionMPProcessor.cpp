@@ -1,5 +1,6 @@
 #include "PlugIns/Utilities/ESpProcessing/ESpRegionMPProcessor.h"
 
+#include "Base/ESpectroscopy/StitchDataMerger.h"
 #include "PlugIns/Utilities/Bricklets/InternalError.h"
 #include "PlugIns/Utilities/ESpProcessing/ESpSpectraFacades.h"
 #include "PlugIns/Utilities/Manager/BrickletGroups.h"
@@ -117,8 +118,10 @@ void ESpRegionMPProcessorImpl::processPoint(int point, bool sumSnapshots)
             if (list.empty()) {
                 // Room for every sweep the record announces; missing sweeps leave a zero tail.
                 const int64_t size = static_cast<int64_t>(values.values.size()) * std::max(record._sweepCount, 0);
+                // Announced sweeps beyond the bricklets at hand are bounded like a stitched list.
                 requireWithinCapacity(size, L"snapshot point list",
-                                      static_cast<int64_t>(values.values.size()) * bricklets);
+                                      std::max<int64_t>(static_cast<int64_t>(values.values.size()) * bricklets,
+                                                        Base::StitchDataMerger::MAX_OUTPUT_BUFFER_SIZE));
                 list.assign(static_cast<size_t>(size), 0.0);
                 writePosition = 0;
             }
