@@ -105,10 +105,17 @@ TEST(ESpScanParametersTest, PlainNames)
              EXPECT_EQ(r._startEnergy, 400);
              EXPECT_EQ(r._numOutputPts, 101);
          }},
-        {"no mode is CRR", plainAxes(plainEnergies()), {}, [](const Record& r, const ScanProbe&) { EXPECT_EQ(r._caeCrrMode, 1); }},
-        {"Transmission_Mode 0 is CAE", plainAxes(plainEnergies({{L"Transmission_Mode", L"0"}})), {},
+        {"no mode is CRR",
+         plainAxes(plainEnergies()),
+         {},
+         [](const Record& r, const ScanProbe&) { EXPECT_EQ(r._caeCrrMode, 1); }},
+        {"Transmission_Mode 0 is CAE",
+         plainAxes(plainEnergies({{L"Transmission_Mode", L"0"}})),
+         {},
          [](const Record& r, const ScanProbe&) { EXPECT_EQ(r._caeCrrMode, 0); }},
-        {"CAE_CRR_Mode 2 is CRR", plainAxes(plainEnergies({{L"CAE_CRR_Mode", L"2"}})), {},
+        {"CAE_CRR_Mode 2 is CRR",
+         plainAxes(plainEnergies({{L"CAE_CRR_Mode", L"2"}})),
+         {},
          [](const Record& r, const ScanProbe&) { EXPECT_EQ(r._caeCrrMode, 1); }},
         {"both on axes: CAE_CRR_Mode decides",
          {SpectrumAxis{L"Channel number", 4, 0, 1, {{L"CAE_CRR_Mode", L"1"}}},
@@ -116,23 +123,34 @@ TEST(ESpScanParametersTest, PlainNames)
          {},
          [](const Record& r, const ScanProbe&) { EXPECT_EQ(r._caeCrrMode, 1); }},
         {"200 to 100 by 0.3 is 335 points",
-         plainAxes({{L"Start_Energy", L"200"}, {L"End_Energy", L"100"}, {L"Step_Energy", L"0.3"}}), {},
+         plainAxes({{L"Start_Energy", L"200"}, {L"End_Energy", L"100"}, {L"Step_Energy", L"0.3"}}),
+         {},
          [](const Record& r, const ScanProbe&) { EXPECT_EQ(r._numOutputPts, 335); }},
-        {"magnification absent is 2", plainAxes(plainEnergies()), {},
+        {"magnification absent is 2",
+         plainAxes(plainEnergies()),
+         {},
          [](const Record& r, const ScanProbe&) { EXPECT_EQ(r._magnificationMode, 2); }},
-        {"magnification 3 is refused", plainAxes(plainEnergies({{L"Magnification_Mode", L"3"}})), {}, nullptr,
+        {"magnification 3 is refused",
+         plainAxes(plainEnergies({{L"Magnification_Mode", L"3"}})),
+         {},
+         nullptr,
          L"Invalid magnification mode."},
-        {"a label with a blank", plainAxes(plainEnergies()), {{L"Transition_Label", L"Cu 2p3/2"}},
+        {"a label with a blank",
+         plainAxes(plainEnergies()),
+         {{L"Transition_Label", L"Cu 2p3/2"}},
          [](const Record& r, const ScanProbe&) {
              EXPECT_EQ(r._species, L"Cu");
              EXPECT_EQ(r._transition, L"2p3/2");
          }},
-        {"a label without a blank", plainAxes(plainEnergies()), {{L"Transition_Label", L"Cu2p"}},
+        {"a label without a blank",
+         plainAxes(plainEnergies()),
+         {{L"Transition_Label", L"Cu2p"}},
          [](const Record& r, const ScanProbe&) {
              EXPECT_EQ(r._species, L"Cu");
              EXPECT_EQ(r._transition, L"2p");
          }},
-        {"an ion scan reads the ion, not the label", plainAxes(plainEnergies()),
+        {"an ion scan reads the ion, not the label",
+         plainAxes(plainEnergies()),
          {{L"Transition_Label", L"Cu2p"}, {L"Ion", L"He+"}},
          [](const Record& r, const ScanProbe&) {
              EXPECT_EQ(r._species, L"He+");
@@ -140,11 +158,14 @@ TEST(ESpScanParametersTest, PlainNames)
          },
          {},
          L"iss"},
-        {"a chain of one axis", {SpectrumAxis{L"Channel number", 4, 0, 1, plainEnergies()}}, {}, nullptr,
+        {"a chain of one axis",
+         {SpectrumAxis{L"Channel number", 4, 0, 1, plainEnergies()}},
+         {},
+         nullptr,
          L"No valid axis information found. "},
         {"the axes give the layout",
-         {SpectrumAxis{L"Channel number", 128}, SpectrumAxis{L"Kinetic Energy", 50, 100.0, 0.5,
-                                                             plainEnergies({{L"Work_Function", L"4.5"}})}},
+         {SpectrumAxis{L"Channel number", 128},
+          SpectrumAxis{L"Kinetic Energy", 50, 100.0, 0.5, plainEnergies({{L"Work_Function", L"4.5"}})}},
          {},
          [](const Record& r, const ScanProbe&) {
              EXPECT_EQ(r._numChannels, 128);
@@ -155,7 +176,8 @@ TEST(ESpScanParametersTest, PlainNames)
              EXPECT_DOUBLE_EQ(r._scanEndEnergy, 129);
              EXPECT_EQ(r._sweepCount, 1);
          }},
-        {"dead time and event size go to the channel corrections", plainAxes(plainEnergies()),
+        {"dead time and event size go to the channel corrections",
+         plainAxes(plainEnergies()),
          {{L"Counter_Dead_Time_Sec", L"0.002"}, {L"Event_Size_Correction_Factor", L"1.5"}},
          [](const Record&, const ScanProbe& p) {
              EXPECT_EQ(p._channelCorrections._counterDeadTime, 0.002);
@@ -207,14 +229,21 @@ TEST(ESpScanParametersTest, TheFittedWindowChangesTheProcessorsRecordOnly)
 {
     // Channel, energy-index (one step) and curve-index axes, as many factors as flags.
     const std::vector<SpectrumAxis> axes = {
-        SpectrumAxis{L"Channel number", 4, 0, 1,
-                     {{L"Dispersion_Factor.0", L"-0.1"}, {L"Dispersion_Factor.1", L"0"}, {L"Dispersion_Factor.2", L"0.1"},
+        SpectrumAxis{L"Channel number",
+                     4,
+                     0,
+                     1,
+                     {{L"Dispersion_Factor.0", L"-0.1"},
+                      {L"Dispersion_Factor.1", L"0"},
+                      {L"Dispersion_Factor.2", L"0.1"},
                       {L"Dispersion_Factor.3", L"0.2"}}},
-        SpectrumAxis{L"Energy_Index", 1, 500, 1,
+        SpectrumAxis{L"Energy_Index",
+                     1,
+                     500,
+                     1,
                      {{L"Centre_Energy", L"500"}, {L"Transmission_Mode", L"0"}, {L"Transmission_Value", L"10"}}},
         SpectrumAxis{L"Curve_Index", 2}};
-    runScanCases({{"fitted", axes, {},
-                   [](const Record& r, const ScanProbe& p) {
+    runScanCases({{"fitted", axes, {}, [](const Record& r, const ScanProbe& p) {
                        EXPECT_DOUBLE_EQ(r._scanStartEnergy, 500);  // the axis-derived value stays
                        // In position order the factors fall by 0.1 from 0.2: 500 + 10 x 0.2 at
                        // position 0, 500 + 10 x (0.2 - 0.3) at position 3.
@@ -233,16 +262,22 @@ TEST(ESpScanParametersTest, StitchParameters)
         std::function<void(const PlugIn::StitchParameters&)> check;
         std::wstring thrown = {};
     };
-    const Texts factors = {{L"Dispersion_Factor.0", L"-1"}, {L"Dispersion_Factor.1", L"0"}, {L"Dispersion_Factor.2", L"2"}};
+    const Texts factors = {
+        {L"Dispersion_Factor.0", L"-1"}, {L"Dispersion_Factor.1", L"0"}, {L"Dispersion_Factor.2", L"2"}};
     const auto with = [](Texts a, const Texts& b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;
     };
     const std::vector<Case> cases = {
         {"flags, factors and window",
-         with(factors, {{L"Enable_Channel.0", L"true"}, {L"Enable_Channel.2", L"1"}, {L"Normalisation_Factor.1", L"0.5"},
-                        {L"Normalization_Factor.2", L"9"}}),
-         {{L"Transmission_Value", L"20"}, {L"Start_Energy", L"100"}, {L"End_Energy", L"120"},
+         with(factors,
+              {{L"Enable_Channel.0", L"true"},
+               {L"Enable_Channel.2", L"1"},
+               {L"Normalisation_Factor.1", L"0.5"},
+               {L"Normalization_Factor.2", L"9"}}),
+         {{L"Transmission_Value", L"20"},
+          {L"Start_Energy", L"100"},
+          {L"End_Energy", L"120"},
           {L"Detector_Energy_Range", L"12"}},
          {},
          [](const PlugIn::StitchParameters& p) {
@@ -259,14 +294,19 @@ TEST(ESpScanParametersTest, StitchParameters)
              EXPECT_EQ(p._detectorEnergyRange, 12);
          }},
         {"channels outside the axis are skipped; '-1' names channel 0",
-         with(factors, {{L"Enable_Channel.1000000", L"true"}, {L"Enable_Channel.99999999999", L"true"},
-                        {L"Enable_Channel.-1", L"true"}}),
+         with(factors,
+              {{L"Enable_Channel.1000000", L"true"},
+               {L"Enable_Channel.99999999999", L"true"},
+               {L"Enable_Channel.-1", L"true"}}),
          {{L"Transmission_Value", L"20"}},
          {},
          [](const PlugIn::StitchParameters& p) {
              EXPECT_EQ(p._channelEnabled, (std::vector<bool>{true, false, false}));
          }},
-        {"the pass energy from the element", factors, {}, {{L"CAE_Value", L"7"}},
+        {"the pass energy from the element",
+         factors,
+         {},
+         {{L"CAE_Value", L"7"}},
          [](const PlugIn::StitchParameters& p) { EXPECT_EQ(p._passEnergy, 7); }},
         {"no pass energy", factors, {}, {}, nullptr, L"Invalid pass energy."},
         {"no dispersion factors", {}, {{L"Transmission_Value", L"20"}}, {}, nullptr, L"Invalid dispersion factors."},

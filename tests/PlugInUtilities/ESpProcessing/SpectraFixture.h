@@ -4,9 +4,9 @@
 // Spectra and region-multipoint sets over bricklets of the fake session that share one axis
 // layout and one "Spectroscopy" element and differ in their raw contents.
 
+#include "PlugIns/Utilities/Bricklets/SupplementaryData.h"
 #include "PlugIns/Utilities/Curves/Spectra.h"
 #include "PlugIns/Utilities/Manager/BrickletGroups.h"
-#include "PlugIns/Utilities/Bricklets/SupplementaryData.h"
 #include "ProcessorFixture.h"
 
 #include <deque>
@@ -30,9 +30,10 @@ struct SpectrumAxis {
 // The configuration that every scan record needs.
 inline Texts withConfiguration(Texts spectroscopy)
 {
-    spectroscopy.insert(spectroscopy.end(), {{L"Work_Function", L"0"},
-                                             {L"Intensity_Calculation_Coefficient_A", L"1"},
-                                             {L"Intensity_Calculation_Coefficient_B", L"0"}});
+    spectroscopy.insert(spectroscopy.end(),
+                        {{L"Work_Function", L"0"},
+                         {L"Intensity_Calculation_Coefficient_A", L"1"},
+                         {L"Intensity_Calculation_Coefficient_B", L"0"}});
     return spectroscopy;
 }
 
@@ -172,14 +173,17 @@ inline Contents ramp(int first, int count)
 // merged points a hand table gives.
 inline std::vector<SpectrumAxis> sweepAxes(Texts extraKinetic = {})
 {
-    Texts kinetic = {{L"Work_Function", L"4.25"},       {L"Start_Energy", L"3"},        {L"End_Energy", L"10"},
-                     {L"Step_Energy", L"1"},         {L"Transmission_Mode", L"0"}, {L"Transmission_Value", L"10"}};
+    Texts kinetic = {{L"Work_Function", L"4.25"}, {L"Start_Energy", L"3"},      {L"End_Energy", L"10"},
+                     {L"Step_Energy", L"1"},      {L"Transmission_Mode", L"0"}, {L"Transmission_Value", L"10"}};
     kinetic.insert(kinetic.end(), extraKinetic.begin(), extraKinetic.end());
-    return {SpectrumAxis{L"Channel number", 4, 0.0, 1.0,
-                 {{L"Dispersion_Factor.0", L"0"},
-                  {L"Dispersion_Factor.1", L"0.05"},
-                  {L"Dispersion_Factor.2", L"0.1"},
-                  {L"Dispersion_Factor.3", L"0.15"}}},
+    return {SpectrumAxis{L"Channel number",
+                         4,
+                         0.0,
+                         1.0,
+                         {{L"Dispersion_Factor.0", L"0"},
+                          {L"Dispersion_Factor.1", L"0.05"},
+                          {L"Dispersion_Factor.2", L"0.1"},
+                          {L"Dispersion_Factor.3", L"0.15"}}},
             SpectrumAxis{L"Kinetic Energy", 10, -4.25, 1.0, kinetic}};
 }
 

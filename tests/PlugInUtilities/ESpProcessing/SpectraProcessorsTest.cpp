@@ -42,7 +42,9 @@ TEST(ESpSweepSpectraTest, SweepsAreMaskedCorrectedAndSummed)
          1,
          sweepTable(1)},
         {"every channel disabled leaves zeros",
-         {{L"Enable_Channel.0", L"0"}, {L"Enable_Channel.1", L"0"}, {L"Enable_Channel.2", L"0"},
+         {{L"Enable_Channel.0", L"0"},
+          {L"Enable_Channel.1", L"0"},
+          {L"Enable_Channel.2", L"0"},
           {L"Enable_Channel.3", L"0"}},
          {counts, counts},
          1,
@@ -153,9 +155,13 @@ TEST(ESpSpectraFacadeTest, TwoFacadesOverOneSpectrumAreIndependent)
 // Channel axis of k channels, an energy-index axis of one step, optionally a snapshot axis.
 std::vector<SpectrumAxis> snapshotAxes(int channels, int snapshots)
 {
-    std::vector<SpectrumAxis> axes = {SpectrumAxis{L"Channel number", channels},
-                              SpectrumAxis{L"Energy_Index", 1, 0.0, 1.0,
-                                   {{L"Start_Energy", L"100"}, {L"End_Energy", L"101"}, {L"Step_Energy", L"1"}}}};
+    std::vector<SpectrumAxis> axes = {
+        SpectrumAxis{L"Channel number", channels},
+        SpectrumAxis{L"Energy_Index",
+                     1,
+                     0.0,
+                     1.0,
+                     {{L"Start_Energy", L"100"}, {L"End_Energy", L"101"}, {L"Step_Energy", L"1"}}}};
     if (snapshots != 0) {
         axes.push_back(SpectrumAxis{L"Snapshot", snapshots});
     }
@@ -190,20 +196,29 @@ TEST(ESpSnapshotSpectraTest, SnapshotsAreLaidEndToEndInPositionOrder)
     const Contents second = ramp(1000, 1000);
     both.insert(both.end(), second.begin(), second.end());
     const std::vector<Case> cases = {
-        {"four channels received a b c d are d c b a", 4, 0, {{1, 2, 3, 4, 5, 6, 7, 8}}, 2,
-         {4, 3, 2, 1, 8, 7, 6, 5}, 8},
-        {"two bricklets, the second behind the first", 4, 0, {{1, 2, 3, 4}, {5, 6, 7, 8}}, 1,
-         {4, 3, 2, 1, 8, 7, 6, 5}, 8},
-        {"1000 values of 100 channels give 10 snapshots", 100, 0, {thousand}, 10, inPositionOrder(thousand, 100),
-         1000},
+        {"four channels received a b c d are d c b a",
+         4,
+         0,
+         {{1, 2, 3, 4, 5, 6, 7, 8}},
+         2,
+         {4, 3, 2, 1, 8, 7, 6, 5},
+         8},
+        {"two bricklets, the second behind the first",
+         4,
+         0,
+         {{1, 2, 3, 4}, {5, 6, 7, 8}},
+         1,
+         {4, 3, 2, 1, 8, 7, 6, 5},
+         8},
+        {"1000 values of 100 channels give 10 snapshots", 100, 0, {thousand}, 10, inPositionOrder(thousand, 100), 1000},
         {"two such bricklets give 2000 values", 100, 0, {thousand, second}, 10, inPositionOrder(both, 100), 2000},
         {"the snapshot axis sets the count", 4, 3, {ramp(1, 12)}, 3, {4, 3, 2, 1, 8, 7, 6, 5, 12, 11, 10, 9}, 12},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        SpectraScenario scenario(shapeOf(snapshotAxes(test.channels, test.snapshotAxis), {},
-                                         Kestrelle::Session::BTC_ESpSnapshotSequence),
-                                 test.bricklets);
+        SpectraScenario scenario(
+            shapeOf(snapshotAxes(test.channels, test.snapshotAxis), {}, Kestrelle::Session::BTC_ESpSnapshotSequence),
+            test.bricklets);
         ESpSnapshotSpectraProcessor facade(&scenario.session, scenario.spectra.get());
         EXPECT_EQ(thrownMessage<Base::Exception>([&] { EXPECT_TRUE(facade.process()); }), nothingThrown);
         EXPECT_EQ(facade.getScanParameters()._extraAxisLength, test.snapshots);
@@ -227,23 +242,47 @@ TEST(ESpSnapshotSpectraTest, RefusalsNameTheFaultAndReleaseEveryLoad)
     const std::wstring sizeText =
         L"Invalid snapshot data size. All the snapshots of the spectra do need to have the same size.";
     const std::vector<Case> cases = {
-        {"no channels and no snapshot count", 0, 0, {{1, 2}}, nullptr, L"Invalid channel count value.",
+        {"no channels and no snapshot count",
+         0,
+         0,
+         {{1, 2}},
+         nullptr,
+         L"Invalid channel count value.",
          "Invalid channel count value."},
-        {"a negative snapshot count", 4, -1, {{1, 2, 3, 4}}, nullptr, L"Invalid snapshot count value.",
+        {"a negative snapshot count",
+         4,
+         -1,
+         {{1, 2, 3, 4}},
+         nullptr,
+         L"Invalid snapshot count value.",
          "Invalid snapshot count value."},
-        {"a later bricklet longer than the first", 4, 0, {{1, 2, 3, 4}, {1, 2, 3, 4, 5, 6, 7, 8}}, nullptr, sizeText,
+        {"a later bricklet longer than the first",
+         4,
+         0,
+         {{1, 2, 3, 4}, {1, 2, 3, 4, 5, 6, 7, 8}},
+         nullptr,
+         sizeText,
          std::string(sizeText.begin(), sizeText.end())},
-        {"a bricklet without contents", 4, 0, {{1, 2, 3, 4}, {}}, nullptr, L"No raw data available.",
+        {"a bricklet without contents",
+         4,
+         0,
+         {{1, 2, 3, 4}, {}},
+         nullptr,
+         L"No raw data available.",
          "No raw data available."},
-        {"a null record after the first", 4, 0, {{1, 2, 3, 4}},
-         [](SpectraScenario& s) { s.spectra->appendMember(nullptr); }, L"Invalid object information reference.",
+        {"a null record after the first",
+         4,
+         0,
+         {{1, 2, 3, 4}},
+         [](SpectraScenario& s) { s.spectra->appendMember(nullptr); },
+         L"Invalid object information reference.",
          "Invalid bricklet information pointer."},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        SpectraScenario scenario(shapeOf(snapshotAxes(test.channels, test.snapshotAxis), {},
-                                         Kestrelle::Session::BTC_ESpSnapshotSequence),
-                                 test.bricklets);
+        SpectraScenario scenario(
+            shapeOf(snapshotAxes(test.channels, test.snapshotAxis), {}, Kestrelle::Session::BTC_ESpSnapshotSequence),
+            test.bricklets);
         std::unique_ptr<ESpSnapshotSpectraProcessor> facade;
         ASSERT_EQ(thrownMessage<Base::Exception>([&] {
                       facade = std::make_unique<ESpSnapshotSpectraProcessor>(&scenario.session, scenario.spectra.get());
@@ -254,7 +293,8 @@ TEST(ESpSnapshotSpectraTest, RefusalsNameTheFaultAndReleaseEveryLoad)
         }
         LogCapture capture;
         EXPECT_EQ(thrownMessage<PlugIn::BrickletProcException>([&] { facade->process(); }), test.thrown);
-        EXPECT_THAT(LogTexts::traced(capture), testing::Contains(testing::StartsWith("Error: " + test.traced + " - line ")));
+        EXPECT_THAT(LogTexts::traced(capture),
+                    testing::Contains(testing::StartsWith("Error: " + test.traced + " - line ")));
     }
 }
 
@@ -263,17 +303,22 @@ std::vector<SpectrumAxis> steppedAxes(int snapshotAxis)
 {
     Texts channelParameters;
     for (int channel = 0; channel < 128; ++channel) {
-        channelParameters.push_back({L"Dispersion_Factor." + std::to_wstring(channel), std::to_wstring(-0.64 + 0.01 * channel)});
+        channelParameters.push_back(
+            {L"Dispersion_Factor." + std::to_wstring(channel), std::to_wstring(-0.64 + 0.01 * channel)});
         channelParameters.push_back({L"Enable_Channel." + std::to_wstring(channel), L"true"});
-        channelParameters.push_back({L"Normalisation_Factor." + std::to_wstring(channel), channel % 2 == 0 ? L"1" : L"0.5"});
+        channelParameters.push_back(
+            {L"Normalisation_Factor." + std::to_wstring(channel), channel % 2 == 0 ? L"1" : L"0.5"});
     }
     std::vector<SpectrumAxis> axes = {SpectrumAxis{L"Channel number", 128, 0.0, 1.0, channelParameters},
-                              SpectrumAxis{L"Energy_Index", 5, 0.0, 1.0,
-                                   {{L"Start_Energy", L"100"},
-                                    {L"End_Energy", L"120"},
-                                    {L"Step_Energy", L"5"},
-                                    {L"Transmission_Value", L"20"},
-                                    {L"Detector_Energy_Range", L"25.6"}}}};
+                                      SpectrumAxis{L"Energy_Index",
+                                                   5,
+                                                   0.0,
+                                                   1.0,
+                                                   {{L"Start_Energy", L"100"},
+                                                    {L"End_Energy", L"120"},
+                                                    {L"Step_Energy", L"5"},
+                                                    {L"Transmission_Value", L"20"},
+                                                    {L"Detector_Energy_Range", L"25.6"}}}};
     if (snapshotAxis > 0) {
         axes.push_back(SpectrumAxis{L"Snapshot", snapshotAxis});
     }
@@ -292,8 +337,8 @@ TEST(ESpSnapshotSpectraTest, SteppedSnapshotsAreStitchedOnly)
         dispersion.push_back(-0.64 + 0.01 * channel);
     }
     const double window = (dispersion.back() - dispersion.front()) * 20 * 0.5;
-    const uint32_t length = Base::StitchDataMerger::getOutputBufferSize(20, 100, 120, dispersion.front(),
-                                                                        dispersion.back(), 128);
+    const uint32_t length =
+        Base::StitchDataMerger::getOutputBufferSize(20, 100, 120, dispersion.front(), dispersion.back(), 128);
     ASSERT_GT(length, 0u);
     std::vector<Contents> bricklets = {ramp(1, 1920)};
     std::vector<double> expected;
@@ -313,8 +358,9 @@ TEST(ESpSnapshotSpectraTest, SteppedSnapshotsAreStitchedOnly)
     for (const Case& test : {Case{"three snapshots", 3, 1, 3}, Case{"snapshot count from the values", 0, 1, 15},
                              Case{"two bricklets one after the other", 3, 2, 3}}) {
         SCOPED_TRACE(test.name);
-        SpectraScenario scenario(shapeOf(steppedAxes(test.snapshotAxis), {}, Kestrelle::Session::BTC_ESpSnapshotSequence),
-                                 std::vector<Contents>(static_cast<size_t>(test.bricklets), bricklets[0]));
+        SpectraScenario scenario(
+            shapeOf(steppedAxes(test.snapshotAxis), {}, Kestrelle::Session::BTC_ESpSnapshotSequence),
+            std::vector<Contents>(static_cast<size_t>(test.bricklets), bricklets[0]));
         ESpSnapshotSpectraProcessor facade(&scenario.session, scenario.spectra.get());
         ASSERT_TRUE(facade.process());
         EXPECT_EQ(facade.getStitchedPointCount(), static_cast<int>(length));

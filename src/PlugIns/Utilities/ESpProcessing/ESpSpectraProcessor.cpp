@@ -121,7 +121,7 @@ bool ESpSnapshotSpectraProcessorImpl::process()
 }
 
 void ESpSnapshotSpectraProcessorImpl::stitchSnapshots(const std::vector<double>& values, int64_t energySteps,
-                                                     size_t& writePosition)
+                                                      size_t& writePosition)
 {
     const int64_t channels = _escaScanParameters._numChannels;
     if (channels < 1) {

@@ -144,8 +144,7 @@ void ESpDataProcessor::readScanParameters(const CurveMembers& bricklets, Base::E
             _axisInfo.getCurveIndexAxis() != nullptr && energyIndex->descriptor.valueCount == 1 &&
             _channelCorrections._dispersionFactors.size() == _channelCorrections._channelEnabled.size()) {
             const double centre = scanNumber(getParameterValue(true, L"Centre_Energy"));
-            const double passEnergy =
-                record._caeCrrMode == 0 ? record._caeCrrValue : centre / record._caeCrrValue;
+            const double passEnergy = record._caeCrrMode == 0 ? record._caeCrrValue : centre / record._caeCrrValue;
             const DetectorWindow window = fitDetectorWindow(_channelCorrections._dispersionFactors,
                                                             _channelCorrections._channelEnabled, centre, passEnergy);
             _escaScanParameters._scanStartEnergy =
@@ -268,9 +267,8 @@ void ESpDataProcessor::readRegionParameters(Base::ESpESCAScanParameters& record,
         record._excitationEnergy = 0.0;
         record._excitationSourceLabel.clear();
     }
-    record._magnificationMode = hasParameter(name(L"Magnification_Mode."))
-        ? magnificationMode(required(L"Magnification_Mode."))
-        : 2;
+    record._magnificationMode =
+        hasParameter(name(L"Magnification_Mode.")) ? magnificationMode(required(L"Magnification_Mode.")) : 2;
     record._sweepCount = Base::Integer(required(L"Sweeps.")).toInt();
     if (info->isIss()) {
         if (hasParameter(L"Ion")) {
@@ -315,8 +313,8 @@ void ESpDataProcessor::readStitchParameters(StitchParameters& parameters)
                 const int64_t index = stitchChannelIndex(parameterName);
                 if (index < 0 || index >= n) {
                     BASE_TRACE(::getPackageName(), Base::Warning,
-                               L"The stitch parameter >" << parameterName << L"< names no channel of the "
-                                                         << n << L" channels; it is skipped.");
+                               L"The stitch parameter >" << parameterName << L"< names no channel of the " << n
+                                                         << L" channels; it is skipped.");
                     continue;
                 }
                 if (enable) {
@@ -338,7 +336,8 @@ void ESpDataProcessor::readStitchParameters(StitchParameters& parameters)
 
     const AxisEntry* kinetic = _axisInfo.getKineticAxis();
     const AxisEntry* passAxis = kinetic != nullptr ? kinetic : _axisInfo.getEnergyIndexAxis();
-    const auto own = passAxis == nullptr ? AxisParameters::const_iterator() : passAxis->parameters.find(L"Transmission_Value");
+    const auto own =
+        passAxis == nullptr ? AxisParameters::const_iterator() : passAxis->parameters.find(L"Transmission_Value");
     if (passAxis != nullptr && own != passAxis->parameters.end()) {
         parameters._passEnergy = scanNumber(own->second.value);
     } else if (const Kestrelle::Session::Parameter* cae = _spectroscopyParameters.find(L"cae_value")) {
