@@ -66,7 +66,8 @@ FakeSession::Bricklet brickletOf(const Shape& shape, Kestrelle::Session::Brickle
         }
     }
     bricklet.instances[L"Spectroscopy"].push_back(L"Spectro");
-    for (const wchar_t* name : {L"Intensity_Calculation_Coefficient_A", L"Intensity_Calculation_Coefficient_B"}) {
+    for (const wchar_t* name :
+         {L"Intensity_Calculation_Coefficient_A", L"Intensity_Calculation_Coefficient_B", L"Work_Function"}) {
         bricklet.parameters[{L"Spectro", name}] = Parameter{5, L"", L"1"};
     }
     bricklet.contents = std::move(contents);
@@ -113,7 +114,7 @@ struct Selection {
     std::deque<PlugIn::BrickletInfo> records;
 };
 
-Shape sweepShape(int channels, int readouts)
+Shape sweepShape(int channels, int readouts, const wchar_t* endEnergy)
 {
     Shape shape;
     shape.axes = {{L"Channel number", channels}, {L"Kinetic Energy", readouts}};
@@ -122,7 +123,7 @@ Shape sweepShape(int channels, int readouts)
             std::to_wstring(-0.1 + 0.2 * c / channels);
     }
     shape.parameters[L"Kinetic Energy"] = {{L"Work_Function", L"0"},       {L"Start_Energy", L"10"},
-                                           {L"End_Energy", L"900"},       {L"Step_Energy", L"1"},
+                                           {L"End_Energy", endEnergy},       {L"Step_Energy", L"1"},
                                            {L"Transmission_Mode", L"0"}, {L"Transmission_Value", L"20"}};
     return shape;
 }
@@ -133,7 +134,7 @@ void BM_SweepFacade(benchmark::State& state)
     session.setRecording(false);
     Selection selection;
     std::vector<PlugIn::BrickletInfo*> members;
-    const Shape shape = sweepShape(128, 1000);
+    const Shape shape = sweepShape(128, 1000, L"900");
     for (int s = 0; s < 100; ++s) {
         void* handle = session.add(brickletOf(shape, Kestrelle::Session::BTC_ESpRegion, counts(128000, s)));
         members.push_back(selection.add(handle, Kestrelle::Session::BTC_ESpRegion, 1));
@@ -237,7 +238,7 @@ double secondsPerPoint(int points)
     FakeSession session;
     session.setRecording(false);
     Selection selection;
-    const Shape shape = sweepShape(128, 20);
+    const Shape shape = sweepShape(128, 20, L"25");
     std::unique_ptr<PlugIn::RegionMultiPointSet> set;
     const std::vector<int> contents = counts(128 * 20, 1);
     for (int p = 0; p < points; ++p) {

@@ -134,11 +134,14 @@ void ESpSnapshotSpectraProcessorImpl::stitchSnapshots(const std::vector<double>&
     std::vector<double> input;
     std::vector<double> spectrum;
     int64_t length = -1;
+    // The stitching record comes from the axis layout alone, the same for every snapshot: read once.
+    StitchParameters parameters;
     for (int64_t i = 0; i < snapshots && i * block < count; ++i) {
         const int64_t offset = i * block;
         const int64_t size = std::min(count - offset, block);
-        StitchParameters parameters;
-        readStitchParameters(parameters);
+        if (length < 0) {
+            readStitchParameters(parameters);
+        }
         Base::StitchDataMerger merger(parameters._channelEnabled, parameters._detectorEnergyRange,
                                       parameters._startEnergy, parameters._referenceEnergy, parameters._energyWindow,
                                       parameters._passEnergy, parameters._normalisationFactors,
