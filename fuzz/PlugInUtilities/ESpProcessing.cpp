@@ -11,17 +11,25 @@
 //     dwell dead-time event-size work-function
 //   D numbers of the image record: layout trigger-points x y dead-time dwell-times...
 //   B set flags: enabled background-1 background-2 peak-energy energy-1 energy-2 (one line per set)
+//   N bricklets of the spectrum (1 to 4; copies, the k-th without its last k values)
+//   Y type code of the spectrum's bricklets      M multipoint marker of the spectrum's bricklets
+// The spectrum's bricklets then run through the sweep, snapshot and region multipoint facades.
 #include "FuzzSupport.h"
 
 #include "PlugIns/Utilities/ESpData/ESpDataException.h"
 #include "PlugIns/Utilities/ESpProcessing/ESpDataProcessor.h"
+#include "PlugIns/Utilities/ESpProcessing/ESpRegionMPProcessor.h"
+#include "PlugIns/Utilities/ESpProcessing/ESpSpectraFacades.h"
+#include "PlugIns/Utilities/Manager/BrickletGroups.h"
 #include "Support/FakeSession.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cwchar>
+#include <deque>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -96,6 +104,82 @@ template <class Step> void run(Step step)
     }
 }
 
+
+// The spectrum's records: copies of the bricklet, linked, two run cycles for two region points.
+void runSpectra(FakeSession& session, const FakeSession::Bricklet& shape, const std::wstring& technique,
+                Kestrelle::Session::BrickletTypeCode type, int count, const std::wstring& marker,
+                const Base::String& text)
+{
+    std::deque<PlugIn::BrickletInfo> records;
+    std::vector<PlugIn::BrickletInfo*> members;
+    for (int k = 0; k < count; ++k) {
+        FakeSession::Bricklet bricklet = shape;
+        bricklet.type = type;
+        bricklet.contents.resize(bricklet.contents.size() - std::min(bricklet.contents.size(), static_cast<size_t>(k)));
+        records.emplace_back();
+        PlugIn::BrickletInfo& info = records.back();
+        info.setBricklet(session.add(bricklet));
+        info.setType(type);
+        info.setTechnique(technique);
+        info.setRunCycleCount(1);
+        info.setScanCycleCount(k);
+        info.setParentResultFileSpec(L"/data/Fuzz_0001.zelb");
+        run([&] { info.getSupplementaryData().parse(PlugIn::SupplementaryData::markerPrefix + marker); });
+        members.push_back(&info);
+    }
+    for (size_t i = 0; i < members.size(); ++i) {
+        PlugIn::BrickletInfo::Chain predecessors;
+        PlugIn::BrickletInfo::Chain successors;
+        for (size_t p = i; p-- > 0;) {
+            predecessors.push_back(members[p]->getBricklet());
+        }
+        for (size_t n = i + 1; n < members.size(); ++n) {
+            successors.push_back(members[n]->getBricklet());
+        }
+        members[i]->setChainsInSelection(predecessors, successors);
+    }
+    PlugIn::Spectra spectra(members.front());
+    for (size_t i = 1; i < members.size(); ++i) {
+        run([&] { spectra.addBrickletInfo(members[i]); });
+    }
+    const auto checkResult = [&text](const PlugIn::CountedValues& result) {
+        if (result.count < 0 || static_cast<size_t>(result.count) > result.values.size()) {
+            Fuzz::fail("a spectrum counts more values than it holds", text);
+        }
+    };
+    run([&] {
+        PlugIn::ESpSweepSpectraProcessor sweeps(&session, &spectra);
+        run([&] { sweeps.process(); });
+        checkResult(sweeps.getResult());
+    });
+    run([&] {
+        PlugIn::ESpSnapshotSpectraProcessor snapshots(&session, &spectra);
+        run([&] { snapshots.process(); });
+        checkResult(snapshots.getResult());
+    });
+    // Two points: the records alternate between two run cycles.
+    for (size_t i = 0; i < members.size(); ++i) {
+        members[i]->setRunCycleCount(static_cast<int>(i % 2) + 1);
+    }
+    std::unique_ptr<PlugIn::RegionMultiPointSet> set;
+    run([&] { set = std::make_unique<PlugIn::RegionMultiPointSet>(members.front()); });
+    for (size_t i = 1; set && i < members.size(); ++i) {
+        run([&] { set->add(members[i]); });
+    }
+    run([&] {
+        PlugIn::ESpRegionMPProcessor region(&session, set.get());
+        for (const bool sum : {false, true}) {
+            run([&] { region.process(sum); });
+            const std::vector<PlugIn::ESpRegionParameters>& parameters = region.getRegionParameters();
+            for (size_t p = 0; p < parameters.size(); ++p) {
+                if (parameters[p]._values != nullptr && parameters[p]._values != &region.getPointValues()[p]) {
+                    Fuzz::fail("a point record names another point's values", text);
+                }
+            }
+        }
+    });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -111,6 +195,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<double> spectrum;
     std::vector<double> image;
     std::vector<std::vector<double>> sets;
+    int spectrumBricklets = 1;
+    Kestrelle::Session::BrickletTypeCode spectrumType = Kestrelle::Session::BTC_ESpRegion;
+    std::wstring marker;
     std::wistringstream lines(text);
     std::wstring line;
     while (std::getline(lines, line)) {
@@ -164,6 +251,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 sets.push_back(numbersOf(rest));
             }
             break;
+        case L'N': spectrumBricklets = std::clamp(countOf(std::wcstod(rest.c_str(), nullptr)), 1, 4); break;
+        case L'Y':
+            spectrumType =
+                static_cast<Kestrelle::Session::BrickletTypeCode>(countOf(std::wcstod(rest.c_str(), nullptr)));
+            break;
+        case L'M': marker = rest; break;
         default: break;
         }
     }
@@ -271,5 +364,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
     }
+    runSpectra(session, bricklet, technique, spectrumType, spectrumBricklets, marker, text);
     return 0;
 }

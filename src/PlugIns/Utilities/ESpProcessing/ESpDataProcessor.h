@@ -19,6 +19,7 @@
 #include "PlugIns/Utilities/ESpData/ESpData.h"
 #include "PlugIns/Utilities/ESpProcessing/ChannelCorrections.h"
 #include "PlugIns/Utilities/ESpProcessing/ElementParameterMap.h"
+#include "PlugIns/Utilities/ESpProcessing/StitchParameters.h"
 
 #include <cstdint>
 #include <map>
@@ -26,6 +27,8 @@
 #include <vector>
 
 namespace PlugIn {
+
+class CurveMembers;
 
 class ESpDataProcessor {
 public:
@@ -73,6 +76,17 @@ public:
     static std::vector<Base::String> splitLines(const Base::String& text);
     // The configuration part of either scan record, from the parameters and the bricklet's comments.
     void readConfigParameters(Base::ESpConfigParameters& record, const BrickletInfo& info);
+
+    // The scan record of a spectrum or region from its bricklets (the first describes it), after the
+    // axes and element parameters were set up for them; a fitted detector window goes into the
+    // processor's own record only. A step of 0 or not finite, or a point count outside 1 to
+    // 16,777,216, throws BrickletProcException "Invalid energy step.".
+    void readScanParameters(const CurveMembers& bricklets, Base::ESpESCAScanParameters& record);
+    void readSpectrumParameters(Base::ESpESCAScanParameters& record, const BrickletInfo* info);
+    void readRegionParameters(Base::ESpESCAScanParameters& record, const BrickletInfo* info);
+    // From the axis parameters; throws BrickletProcException without channel axis, dispersion factors
+    // or pass energy. A channel number outside the channel axis is skipped with a warning.
+    void readStitchParameters(StitchParameters& parameters);
 
     // Data handling.
     int loadRawData(void* bricklet, std::vector<double>& values);
@@ -127,6 +141,9 @@ public:
     void setDataCapacity(int64_t capacity) { m_dataCapacity = capacity; }
 
 protected:
+    // Takes the bricklet's data capacity as a bound; a session that cannot tell it (0) is asked for
+    // the contents' count instead (one load, released at once).
+    void learnDataCapacity(void* bricklet);
     // Throws BrickletProcException when count values exceed the data capacity, the raw values and
     // the values available, or count is negative.
     void requireWithinCapacity(int64_t count, const Base::String& what, int64_t available = 0) const;
