@@ -6,6 +6,7 @@
 #include "Main/Strings/StringConversions.h"
 #include "Store/Kestrelle/Filters/FilterDescriptor.h"
 
+#include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -111,9 +112,24 @@ Store::enBooleanSpecifier readFilterXmlSpecifier(QXmlStreamReader& xml)
     return static_cast<Store::enBooleanSpecifier>(booleanSpecifierFromText(readFilterXmlText(xml)));
 }
 
+// A carriage return goes as a character reference: written plainly, a reader would turn it into a
+// line feed.
 void writeFilterXmlText(QXmlStreamWriter& xml, const QString& element, const QString& text)
 {
-    xml.writeTextElement(element, toXmlText(text));
+    const QString clean = toXmlText(text);
+    if (!clean.contains(QLatin1Char('\r'))) {
+        xml.writeTextElement(element, clean);
+        return;
+    }
+    xml.writeStartElement(element);
+    const QStringList pieces = clean.split(QLatin1Char('\r'));
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (i > 0) {
+            xml.writeEntityReference(QStringLiteral("#13"));
+        }
+        xml.writeCharacters(pieces[i]);
+    }
+    xml.writeEndElement();
 }
 
 void writeFilterXmlText(QXmlStreamWriter& xml, const QString& element, const Base::String& text)
