@@ -39,9 +39,10 @@ FilterSetsModel::~FilterSetsModel()
     m_sets.clear();
 }
 
-int FilterSetsModel::rowCount(const QModelIndex& /*parent*/) const
+int FilterSetsModel::rowCount(const QModelIndex& parent) const
 {
-    return m_sets.size();
+    // A table: the sets have no children.
+    return parent.isValid() ? 0 : m_sets.size();
 }
 
 int FilterSetsModel::columnCount(const QModelIndex& /*parent*/) const

@@ -23,7 +23,8 @@ public:
     enum FieldIds { Id_KeyId, Id_Name, Id_Description, Id_FilterDescriptor };
     Q_ENUM(FieldIds)
 
-    static const int FilterSetRole = Qt::UserRole + 1;
+    // The record's role keeps the number the stored layouts and the views agree on.
+    static const int FilterSetRole = 33;
 
     explicit FilterSetsModel(QObject* parent = nullptr);
     ~FilterSetsModel() override;
