@@ -131,7 +131,18 @@ void FilterPanel::onCopyActionTriggered()
 
 void FilterPanel::onDeleteActionTriggered()
 {
+    const QModelIndex current = m_selectionModel->currentIndex();
+    if (!current.isValid()) {
+        return;
+    }
     m_model.removeFilterSet(currentName());
+    // The selection model and the combo box each pick a neighbour of their own, or none; the
+    // panel settles on one, so that the combo box, the table and the filter in force agree.
+    const QModelIndex picked = m_selectionModel->currentIndex();
+    const int count = m_model.rowCount();
+    const int row = picked.isValid() ? picked.row() : (count > 0 ? qMin(current.row(), count - 1) : -1);
+    m_toolBar->getComboBox()->setCurrentIndex(row);
+    makeCurrent(m_model.index(row, FilterSetsModel::Id_FilterDescriptor));
 }
 
 void FilterPanel::onOrganizeActionTriggered()
