@@ -232,6 +232,19 @@ QByteArray FilterPanel::saveState() const
 
 bool FilterPanel::restoreState(const QByteArray& bytes)
 {
+    QString name;
+    if (!readState(bytes, name)) {
+        return false;
+    }
+    if (!name.isEmpty()) {
+        makeCurrent(m_model.indexFor(name));
+    }
+    return true;
+}
+
+bool FilterPanel::readState(const QByteArray& bytes, QString& name)
+{
+    name = QString();
     QDataStream in(bytes);
     ViewState::prepare(in);
     if (in.atEnd()) {
@@ -243,10 +256,9 @@ bool FilterPanel::restoreState(const QByteArray& bytes)
     if (in.status() != QDataStream::Ok || marker != filterPanelStateMarker || version != filterPanelStateVersion) {
         return false;
     }
-    QString name;
     in >> name;
-    if (in.status() == QDataStream::Ok && !name.isEmpty()) {
-        makeCurrent(m_model.indexFor(name));
+    if (in.status() != QDataStream::Ok) {
+        name = QString();
     }
     return true;
 }

@@ -32,6 +32,9 @@ public:
     QByteArray saveState() const;
     // False for empty bytes or another record; an unknown name leaves no set current.
     bool restoreState(const QByteArray& bytes);
+    // The "/State" record's reader: false for empty bytes or another marker or version; the name
+    // is null when the record holds none or is cut in it.
+    static bool readState(const QByteArray& bytes, QString& name);
     void saveSettings();
     void restoreSettings();
 
