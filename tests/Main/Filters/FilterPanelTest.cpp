@@ -9,6 +9,7 @@
 #include "Support/TestApplication.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
@@ -19,6 +20,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -278,6 +280,37 @@ TEST_F(FilterPanelTest, TheOrganiseActionTogglesTheTable)
         EXPECT_EQ(panel->getTableView()->isVisible(), shown);
     }
     trigger(*panel, "OrganizeFilterSetsAction");
+    m_dock.hide();
+}
+
+// A picture for a reviewer: the panel in its dock with the example set Fe current (three criteria:
+// channel X, an inactive rating, the parameter Bias between 0.5 and 2).
+TEST_F(FilterPanelTest, PictureOfThePanelInItsDock)
+{
+    settings()->setValue(
+        "FilterPanel/FilterSets",
+        QByteArray("<FilterSets><FilterSet><Name>Fe</Name><Description></Description><Filter><MatchMode>some</MatchMode>"
+                   "<FilterItemsString Group=\"Channels\"><Enabled>true</Enabled><FilterItemString><LeftValue>X"
+                   "</LeftValue></FilterItemString></FilterItemsString><FilterItemsRating Group=\"Ratings\"><Enabled>"
+                   "false</Enabled><FilterItemRating><Op>greater or equal</Op><LeftValue>3</LeftValue><RightValue>0"
+                   "</RightValue><Related>true</Related></FilterItemRating></FilterItemsRating><FilterItemsParameter "
+                   "Group=\"Parameter\"><Enabled>true</Enabled><FilterItemParameter><ExpParameterLabel>Bias"
+                   "</ExpParameterLabel><ExpParameterType>Double</ExpParameterType><ExpParameterKeys><ExpParameterKey>"
+                   "<ExpElType>Gap</ExpElType><ExpElParamName>Bias</ExpElParamName></ExpParameterKey></ExpParameterKeys>"
+                   "<FilterItemDouble><Op>between</Op><LeftValue>0.5</LeftValue><RightValue>2</RightValue>"
+                   "</FilterItemDouble></FilterItemParameter></FilterItemsParameter></Filter></FilterSet></FilterSets>"));
+    auto panel = makePanel();
+    ASSERT_NE(panel->getCurrentFilter(), nullptr);
+    EXPECT_EQ(m_dock.windowTitle(), "Filter " + emDash + " Fe");
+    EXPECT_TRUE(panel->getFilterControl()->getCheckBox(0)->isChecked());
+    m_dock.resize(420, 720);
+    m_dock.show();
+    serveEvents();
+    const QString folder = KESTRELLE_TEST_PICTURE_DIR;
+    QDir().mkpath(folder);
+    const QString path = folder + "/FilterPanel-Fe.png";
+    ASSERT_TRUE(m_dock.grab().save(path));
+    std::printf("Picture: %s\n", path.toLocal8Bit().constData());
     m_dock.hide();
 }
 
