@@ -292,7 +292,7 @@ void FilterPanel::restoreSettings()
     m_model.restoreState(settingsBytes(setsKey));
     // What the reader could not use is kept aside before the exit's save replaces the value.
     const bool unread = !m_model.getReadError().isEmpty() ||
-                        (stored.isValid() && stored.type() != QVariant::ByteArray && !stored.toString().isEmpty());
+        (stored.isValid() && stored.type() != QVariant::ByteArray && !stored.toString().isEmpty());
     if (unread) {
         application->setSettingsValue(setsKey + QStringLiteral(".unread"), stored);
     }

@@ -7,7 +7,9 @@
 
 namespace Main {
 
-FilterSet::FilterSet(const Base::String& name) : m_name(name), m_filter(std::make_unique<Store::FilterDescriptor>()) { }
+FilterSet::FilterSet(const Base::String& name) : m_name(name), m_filter(std::make_unique<Store::FilterDescriptor>())
+{
+}
 
 FilterSet::FilterSet(const FilterSet& other)
     : m_name(other.m_name), m_description(other.m_description),

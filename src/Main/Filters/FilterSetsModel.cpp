@@ -201,7 +201,8 @@ QModelIndex FilterSetsModel::indexFor(const QString& name) const
     const int row = m_sets.indexOf(toBaseString(name));
     if (row < 0) {
         BASE_TRACE(getPackageName(), Base::Warning,
-                   toBaseString(objectName()) << L"::indexFor(..): FilterSet >" << toBaseString(name) << L"< not found");
+                   toBaseString(objectName())
+                       << L"::indexFor(..): FilterSet >" << toBaseString(name) << L"< not found");
         return QModelIndex();
     }
     return index(row, 0);

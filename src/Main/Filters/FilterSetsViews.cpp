@@ -77,16 +77,16 @@ FilterSetsToolBar::FilterSetsToolBar(QWidget* parent) : QToolBar(parent)
     };
     m_newAction = makeAction(":/Images/Filter-Add 24x24.png", "New Filter", "AddFilterAction",
                              "Create and select a new filter set.", &FilterSetsToolBar::newActionTriggered);
-    m_copyAction = makeAction(":/Images/Filter-Clone 24x24.png", "Copy Filter", "CopyFilterAction",
-                              "Create and select a copy of the current filter set.",
-                              &FilterSetsToolBar::copyActionTriggered);
+    m_copyAction =
+        makeAction(":/Images/Filter-Clone 24x24.png", "Copy Filter", "CopyFilterAction",
+                   "Create and select a copy of the current filter set.", &FilterSetsToolBar::copyActionTriggered);
     m_deleteAction = makeAction(":/Images/Filter-Delete 24x24.png", "Delete Filter", "DeleteFilterAction",
                                 "Delete the current selected filter set.", &FilterSetsToolBar::deleteActionTriggered);
     const Base::ConfigurationKeys::BoolKey& organizeKey = Base::ConfigurationKeys::showOrganizeAction;
     if (Base::Configuration::getInstance().getBoolValue(organizeKey.key, organizeKey.defaultValue)) {
-        m_organizeAction = makeAction(":/Images/Filter-Organize 24x24.png", "Organize Filter Sets",
-                                      "OrganizeFilterSetsAction", "Organize the current available filter sets.",
-                                      &FilterSetsToolBar::organizeActionTriggered);
+        m_organizeAction =
+            makeAction(":/Images/Filter-Organize 24x24.png", "Organize Filter Sets", "OrganizeFilterSetsAction",
+                       "Organize the current available filter sets.", &FilterSetsToolBar::organizeActionTriggered);
     }
 
     adjustSize();

@@ -17,7 +17,7 @@ namespace Main {
 
 namespace {
 
-const std::array<const char*, 7> comparisonOperatorTexts = {"less than",        "less or equal", "is", "is not",
+const std::array<const char*, 7> comparisonOperatorTexts = {"less than",        "less or equal", "is",     "is not",
                                                             "greater or equal", "greater than",  "between"};
 const std::array<const char*, 2> booleanSpecifierTexts = {"false", "true"};
 const std::array<const char*, 3> matchModeTexts = {"all", "some", "none"};
@@ -41,14 +41,15 @@ template <size_t n> int filterXmlFromText(const std::array<const char*, n>& text
 void logUnexpectedElement(const QString& reader, const QString& tag)
 {
     BASE_ERRLOG(getPackageName(), Base::Error,
-                L"FilterSets: Filter item >" << toBaseString(reader) << L"< - Unexpected element >"
-                                             << toBaseString(tag) << L"<");
+                L"FilterSets: Filter item >" << toBaseString(reader) << L"< - Unexpected element >" << toBaseString(tag)
+                                             << L"<");
 }
 
 // The loop every reader runs: up to the end tag of its element, passing over its own start tag
 // (`own`, none when empty) and everything but start tags. `handle` reads a known child whole and
 // says whether it knew it; any other child ends the reading, logged under `logAs` unless empty.
-template <class Handle> void readFilterXmlChildren(QXmlStreamReader& xml, const QString& own, const QString& logAs, Handle handle)
+template <class Handle>
+void readFilterXmlChildren(QXmlStreamReader& xml, const QString& own, const QString& logAs, Handle handle)
 {
     while (!xml.atEnd() && !xml.hasError()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
@@ -193,7 +194,8 @@ QString toXmlText(const QString& text)
         if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             result += text.at(i);
             result += text.at(++i);
-        } else if (unit == 0x9 || unit == 0xA || unit == 0xD || (unit >= 0x20 && unit < 0xD800) || (unit >= 0xE000 && unit < 0xFFFE)) {
+        } else if (unit == 0x9 || unit == 0xA || unit == 0xD || (unit >= 0x20 && unit < 0xD800) ||
+                   (unit >= 0xE000 && unit < 0xFFFE)) {
             result += text.at(i);
         } else {
             result += replacement;
@@ -554,7 +556,7 @@ void writeFilterXmlList(QXmlStreamWriter& xml, const QString& own, const QString
 
 }  // namespace
 
-#define MAIN_FILTERS_XML_LIST_METHODS(ClassName, ListType, ItemType, ItemClass)                                       \
+#define MAIN_FILTERS_XML_LIST_METHODS(ClassName, ListType, ItemType, ItemClass)                                        \
     void ClassName::read(QXmlStreamReader& xml, ListType& list)                                                        \
     {                                                                                                                  \
         readFilterXmlList<ListType, ItemType, ItemClass>(xml, elementName(), ItemClass::elementName(), list);          \
@@ -566,11 +568,13 @@ void writeFilterXmlList(QXmlStreamWriter& xml, const QString& own, const QString
         }                                                                                                              \
     }
 
-MAIN_FILTERS_XML_LIST_METHODS(XmlFilterItemsString, Store::FilterItemsString, Store::FilterItemString, XmlFilterItemString)
+MAIN_FILTERS_XML_LIST_METHODS(XmlFilterItemsString, Store::FilterItemsString, Store::FilterItemString,
+                              XmlFilterItemString)
 MAIN_FILTERS_XML_LIST_METHODS(XmlFilterItemsDateTime, Store::FilterItemsDateTime, Store::FilterItemDateTime,
                               XmlFilterItemDateTime)
 MAIN_FILTERS_XML_LIST_METHODS(XmlFilterItemsInt32, Store::FilterItemsInt32, Store::FilterItemInt32, XmlFilterItemInt32)
-MAIN_FILTERS_XML_LIST_METHODS(XmlFilterItemsRating, Store::FilterItemsRating, Store::FilterItemRating, XmlFilterItemRating)
+MAIN_FILTERS_XML_LIST_METHODS(XmlFilterItemsRating, Store::FilterItemsRating, Store::FilterItemRating,
+                              XmlFilterItemRating)
 MAIN_FILTERS_XML_LIST_METHODS(XmlFilterItemsEnum, Store::FilterItemsEnum, Store::FilterItemEnum, XmlFilterItemEnum)
 MAIN_FILTERS_XML_LIST_METHODS(XmlFilterItemsParameter, Store::FilterItemsParameter, Store::FilterItemParameter,
                               XmlFilterItemParameter)
@@ -587,7 +591,7 @@ void XmlFilterItemsFillLevel::write(QXmlStreamWriter& xml, QString group, const 
 {
     if (list.isActive()) {
         writeFilterXmlList<Store::FilterItemFillLevel, XmlFilterItemFillLevel>(xml, elementName(), group, true,
-                                                                              {list.getItemList()});
+                                                                               {list.getItemList()});
     }
 }
 
@@ -597,20 +601,21 @@ void XmlFilter::read(QXmlStreamReader& xml, Store::FilterDescriptor& filter)
 {
     readFilterXmlChildren(xml, elementName(), elementName(), [&](const QString& tag) {
         if (tag == QLatin1String("MatchMode")) {
-            filter.setMatchMode(static_cast<Store::FilterDescriptor::enMatchMode>(matchModeFromText(readFilterXmlText(xml))));
+            filter.setMatchMode(
+                static_cast<Store::FilterDescriptor::enMatchMode>(matchModeFromText(readFilterXmlText(xml))));
             return true;
         }
         const QString group = xml.attributes().value(QStringLiteral("Group")).toString();
         bool known = true;
         bool accepted = true;
         if (tag == XmlFilterItemsString::elementName()) {
-            Store::FilterItemsString* list = group == QLatin1String("Channels")      ? &filter.getChannelFilterItems()
-                                             : group == QLatin1String("Experiments") ? &filter.getExperimentFilterItems()
-                                             : group == QLatin1String("Comments")    ? &filter.getCommentFilterItems()
-                                             : group == QLatin1String("DataSets")    ? &filter.getDataSetFilterItems()
-                                             : group == QLatin1String("Samples")     ? &filter.getSampleFilterItems()
-                                             : group == QLatin1String("Users")       ? &filter.getUserFilterItems()
-                                                                                     : nullptr;
+            Store::FilterItemsString* list = group == QLatin1String("Channels") ? &filter.getChannelFilterItems()
+                : group == QLatin1String("Experiments")                         ? &filter.getExperimentFilterItems()
+                : group == QLatin1String("Comments")                            ? &filter.getCommentFilterItems()
+                : group == QLatin1String("DataSets")                            ? &filter.getDataSetFilterItems()
+                : group == QLatin1String("Samples")                             ? &filter.getSampleFilterItems()
+                : group == QLatin1String("Users")                               ? &filter.getUserFilterItems()
+                                                                                : nullptr;
             accepted = list != nullptr;
             if (accepted) {
                 XmlFilterItemsString().read(xml, *list);
@@ -621,9 +626,9 @@ void XmlFilter::read(QXmlStreamReader& xml, Store::FilterDescriptor& filter)
                 XmlFilterItemsDateTime().read(xml, filter.getSavedDateTimeFilterItems());
             }
         } else if (tag == XmlFilterItemsInt32::elementName()) {
-            Store::FilterItemsInt32* list = group == QLatin1String("RunCycles")    ? &filter.getRunCycleFilterItems()
-                                            : group == QLatin1String("ScanCycles") ? &filter.getScanCycleFilterItems()
-                                                                                   : nullptr;
+            Store::FilterItemsInt32* list = group == QLatin1String("RunCycles") ? &filter.getRunCycleFilterItems()
+                : group == QLatin1String("ScanCycles")                          ? &filter.getScanCycleFilterItems()
+                                                                                : nullptr;
             accepted = list != nullptr;
             if (accepted) {
                 XmlFilterItemsInt32().read(xml, *list);

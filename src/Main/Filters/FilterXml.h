@@ -152,7 +152,7 @@ public:
     class ClassName {                                                                                                  \
     public:                                                                                                            \
         virtual ~ClassName() = default;                                                                                \
-        static QString elementName() { return QStringLiteral(Element); }                                              \
+        static QString elementName() { return QStringLiteral(Element); }                                               \
         static QString groupAttributeName() { return QStringLiteral("Group"); }                                        \
         virtual void read(QXmlStreamReader& xml, ListType& list);                                                      \
         virtual void write(QXmlStreamWriter& xml, QString group, const ListType& list);                                \

@@ -162,7 +162,8 @@ TEST_F(FilterPanelTest, ARestartMakesTheCurrentSetCurrentAgain)
     }
     EXPECT_EQ(value("FilterPanel/State").toByteArray().toHex(' ').toStdString(),
               "00 00 00 a5 00 00 00 01 00 00 00 0a 00 50 00 65 00 61 00 6b 00 73");
-    EXPECT_TRUE(value("FilterPanel/FilterSets").toByteArray().startsWith("<FilterSets><FilterSet><Name>Unnamed</Name>"));
+    EXPECT_TRUE(
+        value("FilterPanel/FilterSets").toByteArray().startsWith("<FilterSets><FilterSet><Name>Unnamed</Name>"));
     {
         auto panel = makePanel();
         EXPECT_EQ(currentName(*panel), "Peaks");
@@ -205,19 +206,28 @@ TEST_F(FilterPanelTest, SettingsAsFound)
         {"no state: the first set", twoSets, QVariant(), QVariant(), {"A", "B"}, "A"},
         {"the saved current set", twoSets, peaksState, QVariant(), {"A", "B"}, "B"},
         {"another magic number is ignored", twoSets, otherMagic, QVariant(), {"A", "B"}, "A"},
-        {"a saved name no set has", twoSets, QByteArray(peaksState).replace(QByteArray("\0B", 2), QByteArray("\0C", 2)),
-         QVariant(), {"A", "B"}, ""},
+        {"a saved name no set has",
+         twoSets,
+         QByteArray(peaksState).replace(QByteArray("\0B", 2), QByteArray("\0C", 2)),
+         QVariant(),
+         {"A", "B"},
+         ""},
         {"a cut state", twoSets, peaksState.left(10), QVariant(), {"A", "B"}, "A"},
         {"the old single filter becomes a set",
-         QVariant(), QVariant(), QByteArray("<Filter><MatchMode>none</MatchMode></Filter>"), {"Unnamed"}, "Unnamed"},
+         QVariant(),
+         QVariant(),
+         QByteArray("<Filter><MatchMode>none</MatchMode></Filter>"),
+         {"Unnamed"},
+         "Unnamed"},
         {"the old filter beside sets", twoSets, peaksState, QByteArray("garbage"), {"A", "B", "Unnamed"}, "B"},
         {"values that are no byte arrays count as empty", QString("text"), QString("text"), 12, {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         settings()->remove("FilterPanel");
-        for (auto entry : {std::make_pair("FilterPanel/FilterSets", c.sets), std::make_pair("FilterPanel/State", c.state),
-                           std::make_pair("FilterPanel/Filter", c.oldFilter)}) {
+        for (auto entry :
+             {std::make_pair("FilterPanel/FilterSets", c.sets), std::make_pair("FilterPanel/State", c.state),
+              std::make_pair("FilterPanel/Filter", c.oldFilter)}) {
             if (entry.second.isValid()) {
                 settings()->setValue(entry.first, entry.second);
             }
@@ -289,16 +299,17 @@ TEST_F(FilterPanelTest, PictureOfThePanelInItsDock)
 {
     settings()->setValue(
         "FilterPanel/FilterSets",
-        QByteArray("<FilterSets><FilterSet><Name>Fe</Name><Description></Description><Filter><MatchMode>some</MatchMode>"
-                   "<FilterItemsString Group=\"Channels\"><Enabled>true</Enabled><FilterItemString><LeftValue>X"
-                   "</LeftValue></FilterItemString></FilterItemsString><FilterItemsRating Group=\"Ratings\"><Enabled>"
-                   "false</Enabled><FilterItemRating><Op>greater or equal</Op><LeftValue>3</LeftValue><RightValue>0"
-                   "</RightValue><Related>true</Related></FilterItemRating></FilterItemsRating><FilterItemsParameter "
-                   "Group=\"Parameter\"><Enabled>true</Enabled><FilterItemParameter><ExpParameterLabel>Bias"
-                   "</ExpParameterLabel><ExpParameterType>Double</ExpParameterType><ExpParameterKeys><ExpParameterKey>"
-                   "<ExpElType>Gap</ExpElType><ExpElParamName>Bias</ExpElParamName></ExpParameterKey></ExpParameterKeys>"
-                   "<FilterItemDouble><Op>between</Op><LeftValue>0.5</LeftValue><RightValue>2</RightValue>"
-                   "</FilterItemDouble></FilterItemParameter></FilterItemsParameter></Filter></FilterSet></FilterSets>"));
+        QByteArray(
+            "<FilterSets><FilterSet><Name>Fe</Name><Description></Description><Filter><MatchMode>some</MatchMode>"
+            "<FilterItemsString Group=\"Channels\"><Enabled>true</Enabled><FilterItemString><LeftValue>X"
+            "</LeftValue></FilterItemString></FilterItemsString><FilterItemsRating Group=\"Ratings\"><Enabled>"
+            "false</Enabled><FilterItemRating><Op>greater or equal</Op><LeftValue>3</LeftValue><RightValue>0"
+            "</RightValue><Related>true</Related></FilterItemRating></FilterItemsRating><FilterItemsParameter "
+            "Group=\"Parameter\"><Enabled>true</Enabled><FilterItemParameter><ExpParameterLabel>Bias"
+            "</ExpParameterLabel><ExpParameterType>Double</ExpParameterType><ExpParameterKeys><ExpParameterKey>"
+            "<ExpElType>Gap</ExpElType><ExpElParamName>Bias</ExpElParamName></ExpParameterKey></ExpParameterKeys>"
+            "<FilterItemDouble><Op>between</Op><LeftValue>0.5</LeftValue><RightValue>2</RightValue>"
+            "</FilterItemDouble></FilterItemParameter></FilterItemsParameter></Filter></FilterSet></FilterSets>"));
     auto panel = makePanel();
     ASSERT_NE(panel->getCurrentFilter(), nullptr);
     EXPECT_EQ(m_dock.windowTitle(), "Filter " + emDash + " Fe");

@@ -81,7 +81,8 @@ TEST(FilterSetsModelTest, AddCopyRemoveAndRename)
                           Case{0, 0, "9", Qt::EditRole, false}, Case{0, 3, "x", Qt::EditRole, false},
                           Case{0, 1, "Peaks", Qt::EditRole, true}, Case{0, 2, "", Qt::EditRole, true},
                           Case{0, 2, "sharp ones", Qt::EditRole, true}}) {
-        EXPECT_EQ(model.setData(model.index(c.row, c.column), c.value, c.role), c.accepted) << c.column << c.value.toStdString();
+        EXPECT_EQ(model.setData(model.index(c.row, c.column), c.value, c.role), c.accepted)
+            << c.column << c.value.toStdString();
     }
     EXPECT_EQ(changed.count(), 3);
     EXPECT_EQ(model.index(0, 1).data().toString(), "Peaks");
@@ -123,7 +124,8 @@ TEST(FilterSetsModelTest, StateAndLookUpFailures)
     EXPECT_TRUE(model.saveState().isEmpty());
     EXPECT_FALSE(model.restoreState(QByteArray()));
     EXPECT_FALSE(model.indexFor("x").isValid());
-    EXPECT_THAT(log.getTraceMessages(Base::Warning), ElementsAre("FilterSetsModel::indexFor(..): FilterSet >x< not found"));
+    EXPECT_THAT(log.getTraceMessages(Base::Warning),
+                ElementsAre("FilterSetsModel::indexFor(..): FilterSet >x< not found"));
 
     Store::FilterDescriptor filter;
     filter.setMatchMode(Store::FilterDescriptor::MatchNone);
@@ -198,8 +200,9 @@ TEST(FilterSetsViewsTest, ToolBarFollowsTheSelectionAndRelaysTheComboBox)
         model.addFilterSet();
     }
     indexes.clear();
-    table.selectionModel()->setCurrentIndex(model.index(2, 3), QItemSelectionModel::ClearAndSelect |
-                                                                   QItemSelectionModel::Current | QItemSelectionModel::Rows);
+    table.selectionModel()->setCurrentIndex(model.index(2, 3),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Current |
+                                                QItemSelectionModel::Rows);
     EXPECT_EQ(combo->currentIndex(), 2);
     EXPECT_TRUE(enabled("CopyFilterAction"));
     EXPECT_TRUE(enabled("DeleteFilterAction"));
@@ -218,8 +221,9 @@ TEST(FilterSetsViewsTest, ToolBarFollowsTheSelectionAndRelaysTheComboBox)
     // A replaced selection model is no longer followed.
     QItemSelectionModel other(&model);
     toolBar.setSelectionModel(&other);
-    table.selectionModel()->setCurrentIndex(model.index(0, 3), QItemSelectionModel::ClearAndSelect |
-                                                                   QItemSelectionModel::Current | QItemSelectionModel::Rows);
+    table.selectionModel()->setCurrentIndex(model.index(0, 3),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Current |
+                                                QItemSelectionModel::Rows);
     EXPECT_EQ(combo->currentIndex(), 1);
 }
 

@@ -101,7 +101,7 @@ const char* const exampleDocument =
 QByteArray setWith(const char* filterContent)
 {
     return QByteArray("<FilterSets><FilterSet><Name>N</Name><Filter><MatchMode>all</MatchMode>") + filterContent +
-           "</Filter></FilterSet></FilterSets>";
+        "</Filter></FilterSet></FilterSets>";
 }
 
 class FilterSetsXmlTest : public testing::Test {
@@ -121,7 +121,8 @@ TEST(FilterSetListTest, NamesIdentifiersAndOwnership)
         const wchar_t* base;
         const wchar_t* unique;
     };
-    for (const Case& c : {Case{L"Fe", L"Fe(2)"}, Case{L"Co", L"Co(1)"}, Case{L"fe", L"fe"}, Case{L"Fe(1)", L"Fe(1)(1)"}}) {
+    for (const Case& c :
+         {Case{L"Fe", L"Fe(2)"}, Case{L"Co", L"Co(1)"}, Case{L"fe", L"fe"}, Case{L"Fe(1)", L"Fe(1)(1)"}}) {
         EXPECT_EQ(list.makeUniqueName(c.base), Base::String(c.unique));
     }
     EXPECT_FALSE(list.add(Main::FilterSet(L"Fe")));
@@ -198,14 +199,15 @@ TEST_F(FilterSetsXmlTest, WhatIsWritten)
     Main::FilterSetList sets;
     EXPECT_EQ(writeSets(sets).size(), 0);
     sets.add(Main::FilterSet(L"A"));
-    EXPECT_EQ(writeSets(sets).toStdString(), "<FilterSets><FilterSet><Name>A</Name><Description></Description><Filter>"
-                                             "<MatchMode>all</MatchMode></Filter></FilterSet></FilterSets>");
+    EXPECT_EQ(writeSets(sets).toStdString(),
+              "<FilterSets><FilterSet><Name>A</Name><Description></Description><Filter>"
+              "<MatchMode>all</MatchMode></Filter></FilterSet></FilterSets>");
 
     // All thirteen lists active with one condition each: the group order, the fill level seventh.
     Store::FilterDescriptor& all = *sets.at(0)->getFilter();
-    for (Store::FilterItemsString* list : {&all.getChannelFilterItems(), &all.getExperimentFilterItems(),
-                                           &all.getCommentFilterItems(), &all.getDataSetFilterItems(),
-                                           &all.getSampleFilterItems(), &all.getUserFilterItems()}) {
+    for (Store::FilterItemsString* list :
+         {&all.getChannelFilterItems(), &all.getExperimentFilterItems(), &all.getCommentFilterItems(),
+          &all.getDataSetFilterItems(), &all.getSampleFilterItems(), &all.getUserFilterItems()}) {
         list->setActive(true);
         list->addItem(stringCondition(L"s"));
     }
@@ -224,7 +226,8 @@ TEST_F(FilterSetsXmlTest, WhatIsWritten)
     all.getBrickletTypeFilterItems().addItem(Store::FilterItemEnum());
     const QString document = QString::fromUtf8(writeSets(sets));
     QStringList groups;
-    QRegularExpressionMatchIterator it = QRegularExpression("<(FilterItems\\w+) Group=\"(\\w+)\">").globalMatch(document);
+    QRegularExpressionMatchIterator it =
+        QRegularExpression("<(FilterItems\\w+) Group=\"(\\w+)\">").globalMatch(document);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         groups << match.captured(1) + "/" + match.captured(2);
@@ -267,7 +270,9 @@ TEST_F(FilterSetsXmlTest, ValuesRoundTrip)
              f.getFillLevelFilterItems().addItem(full);
          },
          "<MatchMode>all</MatchMode></Filter>",
-         [](const Store::FilterDescriptor& f) { EXPECT_EQ(f.getFillLevelFilterItems(), Store::FilterItemsFillLevel()); }},
+         [](const Store::FilterDescriptor& f) {
+             EXPECT_EQ(f.getFillLevelFilterItems(), Store::FilterItemsFillLevel());
+         }},
         {"doubles keep six digits",
          [](Store::FilterDescriptor& f) {
              Store::FilterItemParameter p;
@@ -306,7 +311,9 @@ TEST_F(FilterSetsXmlTest, ValuesRoundTrip)
         {"unset match mode",
          [](Store::FilterDescriptor& f) { f.setMatchMode(Store::FilterDescriptor::MatchUndefined); },
          "<MatchMode>(unset)</MatchMode>",
-         [](const Store::FilterDescriptor& f) { EXPECT_EQ(f.getMatchMode(), Store::FilterDescriptor::MatchUndefined); }},
+         [](const Store::FilterDescriptor& f) {
+             EXPECT_EQ(f.getMatchMode(), Store::FilterDescriptor::MatchUndefined);
+         }},
         {"64-bit values and a date-time parameter value",
          [](Store::FilterDescriptor& f) {
              Store::FilterItemParameter p;
@@ -349,8 +356,18 @@ TEST_F(FilterSetsXmlTest, EveryWrittenDocumentReadsBack)
         std::wstring readBack;
     };
     const std::vector<Case> cases = {
-        {L"a\x01" L"b\x1f" L"c", L"a\xfffd" L"b\xfffd" L"c"},
-        {L"vt\x0b" L"ff\x0c" L"end", L"vt\xfffd" L"ff\xfffd" L"end"},
+        {L"a\x01"
+         L"b\x1f"
+         L"c",
+         L"a\xfffd"
+         L"b\xfffd"
+         L"c"},
+        {L"vt\x0b"
+         L"ff\x0c"
+         L"end",
+         L"vt\xfffd"
+         L"ff\xfffd"
+         L"end"},
         {L"crlf\r\n lone cr\r", L"crlf\r\n lone cr\r"},
         {L"tab\tlf\ncr\rend", L"tab\tlf\ncr\rend"},
         {L"\xfffe\xffff", L"\xfffd\xfffd"},
@@ -378,7 +395,8 @@ TEST_F(FilterSetsXmlTest, EveryWrittenDocumentReadsBack)
         EXPECT_EQ(read.at(0)->getName(), expected + L"#");
         EXPECT_EQ(read.at(0)->getDescription(), expected);
         EXPECT_EQ(read.at(0)->getFilter()->getCommentFilterItems().getItemList().at(0).value(), expected);
-        const Store::FilterItemParameter& readParameter = read.at(0)->getFilter()->getParameterFilterItems().getItemList().at(0);
+        const Store::FilterItemParameter& readParameter =
+            read.at(0)->getFilter()->getParameterFilterItems().getItemList().at(0);
         EXPECT_EQ(readParameter.parameterLabel(), expected);
         EXPECT_EQ(readParameter.parameterKeys().at(0).second, expected);
     }
@@ -413,10 +431,15 @@ TEST_F(FilterSetsXmlTest, DocumentsRead)
         std::vector<std::string> log;
         std::function<void(const Main::FilterSetList&)> check;
     };
-    const auto first = [](const Main::FilterSetList& sets) -> const Store::FilterDescriptor& { return *sets.at(0)->getFilter(); };
+    const auto first = [](const Main::FilterSetList& sets) -> const Store::FilterDescriptor& {
+        return *sets.at(0)->getFilter();
+    };
     const std::vector<Case> cases = {
         {"ExpElParameterKey reads like ExpParameterKey",
-         QByteArray(exampleDocument).replace("ExpParameterKey>", "ExpElParameterKey>"), {"Fe"}, false, {},
+         QByteArray(exampleDocument).replace("ExpParameterKey>", "ExpElParameterKey>"),
+         {"Fe"},
+         false,
+         {},
          [&](const Main::FilterSetList& sets) { EXPECT_EQ(first(sets), *makeFe().getFilter()); }},
         {"indented with comments",
          "<?xml version=\"1.0\"?>\n<!-- saved -->\n<FilterSets>\n  <FilterSet>\n    <Name>Fe</Name>\n"
@@ -432,22 +455,32 @@ TEST_F(FilterSetsXmlTest, DocumentsRead)
          "        </ExpParameterKeys><FilterItemDouble><?pi x?><Op>between</Op><LeftValue>0.5</LeftValue>\n"
          "        <RightValue>2</RightValue></FilterItemDouble></FilterItemParameter>\n      </FilterItemsParameter>\n"
          "    </Filter>\n  </FilterSet>\n</FilterSets>\n",
-         {"Fe"}, false, {},
+         {"Fe"},
+         false,
+         {},
          [&](const Main::FilterSetList& sets) { EXPECT_EQ(first(sets), *makeFe().getFilter()); }},
         {"duplicate names and a set without a name",
          "<FilterSets><FilterSet><Name>A</Name><Description>first</Description></FilterSet>"
          "<FilterSet><Name>A</Name><Description>second</Description></FilterSet><FilterSet/><FilterSet/>"
          "<FilterSet><Name></Name></FilterSet></FilterSets>",
-         {"A", "unnamed", ""}, false, {},
+         {"A", "unnamed", ""},
+         false,
+         {},
          [](const Main::FilterSetList& sets) { EXPECT_EQ(sets.at(0)->getDescription(), Base::String(L"first")); }},
         {"unknown match mode",
-         setWith("").replace("<MatchMode>all", "<MatchMode>All"), {"N"}, false, {},
+         setWith("").replace("<MatchMode>all", "<MatchMode>All"),
+         {"N"},
+         false,
+         {},
          [&](const Main::FilterSetList& sets) { EXPECT_EQ(first(sets).getMatchMode(), -1); }},
         {"'is' at mid-day becomes the day",
          setWith("<FilterItemsDateTime Group=\"Saved\"><Enabled>true</Enabled><FilterItemDateTime><Op>is</Op>"
-                 "<LeftValue>" + midDay.toLatin1() + "</LeftValue><RightValue>" + midDay.toLatin1() +
+                 "<LeftValue>" +
+                 midDay.toLatin1() + "</LeftValue><RightValue>" + midDay.toLatin1() +
                  "</RightValue></FilterItemDateTime></FilterItemsDateTime>"),
-         {"N"}, false, {},
+         {"N"},
+         false,
+         {},
          [&](const Main::FilterSetList& sets) {
              const Store::FilterItemDateTime& t = first(sets).getSavedDateTimeFilterItems().getItemList().at(0);
              EXPECT_EQ(t.op(), Store::opEqual);
@@ -459,7 +492,9 @@ TEST_F(FilterSetsXmlTest, DocumentsRead)
                  "<LeftValue>99999999999999999999</LeftValue><RightValue>0x10</RightValue></FilterItemInt32>"
                  "<FilterItemInt32/></FilterItemsInt32><FilterItemsFillLevel Group=\"Completeness\"><Enabled>true"
                  "</Enabled><FilterItemFillLevel><Op>true</Op></FilterItemFillLevel></FilterItemsFillLevel>"),
-         {"N"}, false, {},
+         {"N"},
+         false,
+         {},
          [&](const Main::FilterSetList& sets) {
              const Store::FilterItemsInt32& runs = first(sets).getRunCycleFilterItems();
              EXPECT_FALSE(runs.isActive());
@@ -470,7 +505,9 @@ TEST_F(FilterSetsXmlTest, DocumentsRead)
         {"FilterItemsBoolean ends the reading",
          setWith("<FilterItemsString Group=\"Users\"><Enabled>true</Enabled></FilterItemsString><FilterItemsBoolean "
                  "Group=\"Users\"/><FilterItemsString Group=\"Samples\"><Enabled>true</Enabled></FilterItemsString>"),
-         {"N"}, true, {"FilterSets: Filter item >Filter< - Unexpected element >FilterItemsBoolean<"},
+         {"N"},
+         true,
+         {"FilterSets: Filter item >Filter< - Unexpected element >FilterItemsBoolean<"},
          [&](const Main::FilterSetList& sets) {
              EXPECT_TRUE(first(sets).getUserFilterItems().isActive());
              EXPECT_FALSE(first(sets).getSampleFilterItems().isActive());
@@ -479,14 +516,19 @@ TEST_F(FilterSetsXmlTest, DocumentsRead)
          setWith("<FilterItemsString Group=\"Users\"><Enabled>true</Enabled><FilterItemString><LeftValue>u</LeftValue>"
                  "</FilterItemString></FilterItemsString><FilterItemsString Group=\"Saved\"><Enabled>true</Enabled>"
                  "</FilterItemsString>"),
-         {"N"}, true,
+         {"N"},
+         true,
          {"FilterSets: Unexpected filter group >FilterItemsString - Saved<",
           "FilterSets: Filter item >Filter< - Unexpected element >Enabled<"},
-         [&](const Main::FilterSetList& sets) { EXPECT_EQ(first(sets).getUserFilterItems().getItemList().size(), 1u); }},
+         [&](const Main::FilterSetList& sets) {
+             EXPECT_EQ(first(sets).getUserFilterItems().getItemList().size(), 1u);
+         }},
         {"unexpected child of FilterItemInt32: no line",
          setWith("<FilterItemsInt32 Group=\"ScanCycles\"><FilterItemInt32><Op>is</Op><Bogus/><LeftValue>4</LeftValue>"
                  "</FilterItemInt32></FilterItemsInt32>"),
-         {"N"}, true, {},
+         {"N"},
+         true,
+         {},
          [&](const Main::FilterSetList& sets) {
              // The condition being read is still appended, with what it had.
              ASSERT_EQ(first(sets).getScanCycleFilterItems().getItemList().size(), 1u);
@@ -494,23 +536,45 @@ TEST_F(FilterSetsXmlTest, DocumentsRead)
              EXPECT_EQ(first(sets).getScanCycleFilterItems().getItemList()[0].leftValue(), 0);
          }},
         {"unexpected child of FilterItemRating: its line",
-         setWith("<FilterItemsRating Group=\"Ratings\"><FilterItemRating><Bogus/></FilterItemRating></FilterItemsRating>"),
-         {"N"}, true, {"FilterSets: Filter item >FilterItemRating< - Unexpected element >Bogus<"}, nullptr},
+         setWith(
+             "<FilterItemsRating Group=\"Ratings\"><FilterItemRating><Bogus/></FilterItemRating></FilterItemsRating>"),
+         {"N"},
+         true,
+         {"FilterSets: Filter item >FilterItemRating< - Unexpected element >Bogus<"},
+         nullptr},
         {"unexpected child of a key names the parameter",
          setWith("<FilterItemsParameter Group=\"Parameter\"><FilterItemParameter><ExpParameterKeys><Key/>"
                  "</ExpParameterKeys></FilterItemParameter></FilterItemsParameter>"),
-         {"N"}, true, {"FilterSets: Filter item >FilterItemParameter< - Unexpected element >Key<"}, nullptr},
+         {"N"},
+         true,
+         {"FilterSets: Filter item >FilterItemParameter< - Unexpected element >Key<"},
+         nullptr},
         {"a text child holding an element",
          "<FilterSets><FilterSet><Name>A<b/></Name></FilterSet><FilterSet><Name>B</Name></FilterSet></FilterSets>",
-         {"A"}, true, {}, nullptr},
-        {"cut off inside the filter", QByteArray(exampleDocument).left(500), {"Fe"}, true, {},
+         {"A"},
+         true,
+         {},
+         nullptr},
+        {"cut off inside the filter",
+         QByteArray(exampleDocument).left(500),
+         {"Fe"},
+         true,
+         {},
          [](const Main::FilterSetList& sets) {
              EXPECT_EQ(sets.at(0)->getFilter()->getChannelFilterItems().getItemList().size(), 1u);
          }},
-        {"trailing bytes after the document are not read", QByteArray(exampleDocument) + "<x", {"Fe"}, false, {},
+        {"trailing bytes after the document are not read",
+         QByteArray(exampleDocument) + "<x",
+         {"Fe"},
+         false,
+         {},
          nullptr},
-        {"another root", "<Filter><MatchMode>none</MatchMode></Filter>", {}, true,
-         {"FilterSets: Filter item >FilterSets< - Unexpected element >Filter<"}, nullptr},
+        {"another root",
+         "<Filter><MatchMode>none</MatchMode></Filter>",
+         {},
+         true,
+         {"FilterSets: Filter item >FilterSets< - Unexpected element >Filter<"},
+         nullptr},
         {"not XML", "garbage", {}, true, {}, nullptr},
     };
     for (const Case& c : cases) {
@@ -552,7 +616,7 @@ TEST_F(FilterSetsXmlTest, TheSingleFilterReaderAddsToWhatTheFilterHolds)
 
 TEST(FilterXmlTextsTest, TheSixConversions)
 {
-    const char* const operators[] = {"less than",        "less or equal", "is", "is not",
+    const char* const operators[] = {"less than",        "less or equal", "is",     "is not",
                                      "greater or equal", "greater than",  "between"};
     for (int op = -2; op <= 7; ++op) {
         const QString text = Main::comparisonOperatorToText(op);
@@ -560,7 +624,8 @@ TEST(FilterXmlTextsTest, TheSixConversions)
         EXPECT_EQ(Main::comparisonOperatorFromText(text), op >= 0 && op <= 6 ? op : -1);
     }
     for (int value = -2; value <= 3; ++value) {
-        EXPECT_EQ(Main::booleanSpecifierFromText(Main::booleanSpecifierToText(value)), value >= 0 && value <= 1 ? value : -1);
+        EXPECT_EQ(Main::booleanSpecifierFromText(Main::booleanSpecifierToText(value)),
+                  value >= 0 && value <= 1 ? value : -1);
         EXPECT_EQ(Main::matchModeFromText(Main::matchModeToText(value)), value >= 0 && value <= 2 ? value : -1);
     }
     EXPECT_EQ(Main::matchModeToText(1), "some");
