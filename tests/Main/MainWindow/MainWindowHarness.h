@@ -7,6 +7,7 @@
 
 #include "Main/Application/Application.h"
 #include "Main/Application/MessageBoxes.h"
+#include "Foundation/Session/Session.h"
 #include "Store/Kestrelle/Loading/LoadManager.h"
 #include "Store/Kestrelle/ResultSets/ExpResultManager.h"
 

@@ -150,7 +150,9 @@ TEST_F(MainWindowTest, FirstStartOpensAtTheDefaultPlaceAndARestartRestoresWhereI
     EXPECT_EQ(settings->value("MainWindow/Size").toSize(), QSize(900, 640));
     Main::MainWindow again;
     EXPECT_EQ(again.size(), QSize(900, 640));
-    EXPECT_EQ(again.pos(), QPoint(120, 90));
+    EXPECT_EQ(settings->value("MainWindow/Position").toPoint(), QPoint(120, 90));
+    // The stored geometry comes last; the offscreen platform may add its frame margin to it.
+    EXPECT_LE((again.pos() - QPoint(120, 90)).manhattanLength(), 4);
     again.show();
     EXPECT_FALSE(findDock(again, "BrickletCommentsView")->isVisible());
     EXPECT_TRUE(findDock(again, "BrickletParameterData")->isVisible());
@@ -232,7 +234,7 @@ TEST_F(MainWindowTest, OpenFolderExportAndConvertGoTheWholeWay)
         extension->updateStatusLine(QString::fromStdString(folder));
         statusLine = extension->getStatusText();
         dialog->selectFile(QString::fromStdString(folder));
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept();
     });
     findAction(window, "Open &Folder...")->trigger();
     EXPECT_EQ(statusLine.toStdString(), "3 Result Sets / " + std::to_string(dataFiles.size()) + " Objects");
@@ -259,7 +261,7 @@ TEST_F(MainWindowTest, OpenFolderExportAndConvertGoTheWholeWay)
         }
         dialog->setDirectory(QString::fromStdString(target.path().string()));
         dialog->selectFile(QString::fromStdString(target.path().string()));
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept();
     });
     std::vector<int> exportStates;
     QObject::connect(Main::Application::instance(), &Main::Application::sig_exportStateChanged, &window,
@@ -298,6 +300,9 @@ TEST_F(MainWindowTest, TheExportStateControlShowsARunningExport)
     Main::MainWindow window;
     window.show();
     Main::ExportStateControl* control = window.getExportStateControl();
+    // The application answers the window's connections with its current states first.
+    ASSERT_TRUE(serveUntil([&] { return window.getLoadStatisticsControl()->isVisible(); }));
+    QCoreApplication::processEvents();
     window.slot_exportStateChanged(0, 0);
     control->slot_exportStateChanged(0, 0);
     EXPECT_TRUE(control->isVisible());
