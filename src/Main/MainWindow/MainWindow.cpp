@@ -267,6 +267,8 @@ QDockWidget* MainWindow::addDock(const QString& title, const QString& name, QWid
 void MainWindow::createDockWindows()
 {
     centralWidget = new CentralWidget(this);
+    // The docks around it never squeeze the preview strip away.
+    centralWidget->setMinimumWidth(240);
     setCentralWidget(centralWidget);
 
     auto* toolDock = new QDockWidget(QStringLiteral("Preview Tools"), this);

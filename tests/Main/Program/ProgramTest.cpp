@@ -210,8 +210,9 @@ TEST_F(ProgramTest, AScreenshotRunLoadsItsFolderPaintsTheWindowAndEnds)
     EXPECT_EQ(run.exitCode, 0);
     const QImage picture(QString::fromStdString(screenshot()), "PNG");
     ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(picture.width(), 800);
-    EXPECT_EQ(picture.height(), 600);
+    // The main window at its first start.
+    EXPECT_EQ(picture.width(), 1024);
+    EXPECT_EQ(picture.height(), 768);
     GuiTest::writePicture(picture, "ProgramScreenshot");
     // The window shows the result-set table: one row per chain of the recording.
     int chains = 0;
@@ -230,9 +231,36 @@ TEST_F(ProgramTest, AScreenshotRunLoadsItsFolderPaintsTheWindowAndEnds)
     }
     EXPECT_GT(bricklets, 0);
     const std::string rows = "ExpResultsTableView " + std::to_string(chains) + "\nBrickletsTableView " +
-        std::to_string(bricklets) + "\nBrickletsListView " + std::to_string(bricklets) + "\n";
+        std::to_string(bricklets) + "\nBrickletsListView " + std::to_string(bricklets) +
+        "\nExpParametersTableView 0\n";
     EXPECT_EQ(readTextFile(screenshot() + ".rows"), rows);
     EXPECT_FALSE(std::filesystem::exists(screenshot() + ".boxes"));
+}
+
+// The main window of a run on three chains: its tables hold the three result sets and every bricklet
+// the recording's manifest lists.
+TEST_F(ProgramTest, TheMainWindowOfARunHoldsTheRecordingsResultSetsAndBricklets)
+{
+    const std::string folder = m_folder.file("three");
+    ASSERT_EQ(runProgram(SAMPLEDATA_PROGRAM,
+                         {"--chains", "3", "--kinds", "curves", "--manifest", m_folder.file("three.manifest"), folder},
+                         ProgramOptions())
+                  .exitCode,
+              0);
+    int bricklets = 0;
+    std::istringstream manifest(readTextFile(m_folder.file("three.manifest")));
+    for (std::string line; std::getline(manifest, line);) {
+        bricklets += line.rfind("bricklet\t", 0) == 0;
+    }
+    ASSERT_GT(bricklets, 0);
+    const ProgramRun run = runKestrelle({folder});
+    EXPECT_EQ(run.exitCode, 0);
+    const QImage picture(QString::fromStdString(screenshot()), "PNG");
+    ASSERT_FALSE(picture.isNull());
+    GuiTest::writePicture(picture, "MainWindow");
+    EXPECT_EQ(readTextFile(screenshot() + ".rows"), "ExpResultsTableView 3\nBrickletsTableView " +
+                                                        std::to_string(bricklets) + "\nBrickletsListView " +
+                                                        std::to_string(bricklets) + "\nExpParametersTableView 0\n");
 }
 
 TEST_F(ProgramTest, AFolderWithoutResultFilesIsExplainedAndTheRunStillEnds)
