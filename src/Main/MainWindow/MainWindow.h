@@ -2,6 +2,7 @@
 #define MAIN_MAINWINDOW_MAINWINDOW_H
 
 #include "Base/Core/String.h"
+#include "Main/MainWindow/PreferencesRecord.h"
 #include "Store/Kestrelle/Filters/FilterDescriptor.h"
 
 #include <QMainWindow>
@@ -59,13 +60,7 @@ public:
 
     // The preferences and their working copies, in the order result path, database path, database
     // name, export path, exporter.
-    struct Preferences {
-        QString resultPath;
-        QString databasePath;
-        QString databaseName;
-        QString exportPath;
-        QString exporter;
-    };
+    using Preferences = PreferenceTexts;
     Preferences getPreferences() const;
     Preferences getWorkingPreferences() const;
 

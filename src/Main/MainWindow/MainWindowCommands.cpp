@@ -14,6 +14,7 @@
 #include "Main/MainWindow/ExportStateControl.h"
 #include "Main/MainWindow/FilterPanel.h"
 #include "Main/MainWindow/PreferencesDialog.h"
+#include "Main/MainWindow/PreferencesRecord.h"
 #include "Main/ResultBrowser/ExpResultsTableView.h"
 #include "Main/ResultBrowser/LoadStateControl.h"
 #include "Main/ResultBrowser/LoadStatisticsControl.h"
@@ -284,49 +285,16 @@ MainWindow::Preferences MainWindow::getWorkingPreferences() const
     return {workingResultPath, workingDatabasePath, workingDatabaseName, workingExportPath, workingExporter};
 }
 
-namespace {
-
-// Reads the strings in order into the targets, skipping empty ones; stops at the blob's end.
-void readStrings(const QByteArray& blob, std::initializer_list<QString*> targets)
-{
-    QDataStream stream(blob);
-    for (QString* target : targets) {
-        if (stream.atEnd()) {
-            return;
-        }
-        QString value;
-        stream >> value;
-        if (stream.status() != QDataStream::Ok) {
-            return;
-        }
-        if (!value.isEmpty()) {
-            *target = value;
-        }
-    }
-}
-
-QByteArray writeStrings(std::initializer_list<const QString*> values)
-{
-    QByteArray blob;
-    QDataStream stream(&blob, QIODevice::WriteOnly);
-    for (const QString* value : values) {
-        stream << *value;
-    }
-    return blob;
-}
-
-}  // namespace
-
 void MainWindow::loadPreferences()
 {
     Application* application = Application::instance();
     if (application == nullptr) {
         return;
     }
-    readStrings(application->getSettingsValue(QStringLiteral("Preferences/ResultPath")).toByteArray(), {&resultPath});
-    readStrings(application->getSettingsValue(QStringLiteral("Preferences/Exporter")).toByteArray(),
+    readPreferenceStrings(application->getSettingsValue(QStringLiteral("Preferences/ResultPath")).toByteArray(), {&resultPath});
+    readPreferenceStrings(application->getSettingsValue(QStringLiteral("Preferences/Exporter")).toByteArray(),
                 {&exportPath, &exporter});
-    readStrings(application->getSettingsValue(QStringLiteral("Preferences/Database")).toByteArray(),
+    readPreferenceStrings(application->getSettingsValue(QStringLiteral("Preferences/Database")).toByteArray(),
                 {&databasePath, &databaseName});
     QSettings* settings = application->getSettings();
     const QString legacyKey = QStringLiteral("Application/Preferences");
@@ -338,17 +306,14 @@ void MainWindow::loadPreferences()
 
 void MainWindow::convertLegacyPreferences(const QByteArray& blob)
 {
-    QDataStream stream(blob);
-    if (stream.atEnd()) {
-        return;
+    PreferenceTexts texts = getPreferences();
+    if (Main::convertLegacyPreferences(blob, texts)) {
+        resultPath = texts.resultPath;
+        databasePath = texts.databasePath;
+        databaseName = texts.databaseName;
+        exportPath = texts.exportPath;
+        exporter = texts.exporter;
     }
-    qint32 magic = 0;
-    qint32 version = 0;
-    stream >> magic >> version;
-    if (stream.status() != QDataStream::Ok || magic != 160 || version != 1) {
-        return;
-    }
-    readStrings(blob.mid(8), {&resultPath, &exportPath, &exporter, &databasePath, &databaseName});
 }
 
 void MainWindow::savePreferences()
@@ -357,9 +322,9 @@ void MainWindow::savePreferences()
     if (application == nullptr) {
         return;
     }
-    application->setSettingsValue(QStringLiteral("Preferences/ResultPath"), writeStrings({&resultPath}));
-    application->setSettingsValue(QStringLiteral("Preferences/Exporter"), writeStrings({&exportPath, &exporter}));
-    application->setSettingsValue(QStringLiteral("Preferences/Database"), writeStrings({&databasePath, &databaseName}));
+    application->setSettingsValue(QStringLiteral("Preferences/ResultPath"), writePreferenceStrings({&resultPath}));
+    application->setSettingsValue(QStringLiteral("Preferences/Exporter"), writePreferenceStrings({&exportPath, &exporter}));
+    application->setSettingsValue(QStringLiteral("Preferences/Database"), writePreferenceStrings({&databasePath, &databaseName}));
 }
 
 void MainWindow::selectPreferences()
