@@ -324,11 +324,14 @@ TEST_F(ProgramTest, ASecondInstanceServesNoPortAndLoadsItsOwnCommandLine)
 
     // Another test's program may run at the same time, and the first then serves no port either: it
     // ends on its own, and is started again.
+    // Each attempt logs into a folder of its own, so that the traces read below are the serving one's.
+    const auto firstLogs = [this](int attempt) { return m_folder.file("first-logs-" + std::to_string(attempt)); };
     std::unique_ptr<StartedProgram> first;
     bool serving = false;
+    int servingAttempt = 0;
     for (int attempt = 0; attempt < 10 && !serving; ++attempt) {
         first = std::make_unique<StartedProgram>(KESTRELLE_PROGRAM, std::vector<std::string>{firstFolder},
-                                                 variables(firstShot, m_folder.file("first-logs")));
+                                                 variables(firstShot, firstLogs(attempt)));
         ASSERT_TRUE(first->isStarted());
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!first->hasEnded() && std::chrono::steady_clock::now() < end) {
@@ -336,6 +339,7 @@ TEST_F(ProgramTest, ASecondInstanceServesNoPortAndLoadsItsOwnCommandLine)
                 // Held still while it serves, so that it is still there when the second starts.
                 first->signal(SIGSTOP);
                 serving = true;
+                servingAttempt = attempt;
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -386,7 +390,7 @@ TEST_F(ProgramTest, ASecondInstanceServesNoPortAndLoadsItsOwnCommandLine)
         }
         return -1;
     };
-    const std::vector<std::string> firstTraces = tracesIn(m_folder.file("first-logs"));
+    const std::vector<std::string> firstTraces = tracesIn(firstLogs(servingAttempt));
     const int listens = indexOf(firstTraces, "Command server listens on port >" + std::to_string(port) + "<");
     const int loads = indexOf(firstTraces, "LoadManager: Start accumulative load >" + firstFolder);
     ASSERT_GE(listens, 0);
