@@ -92,6 +92,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     setObjectName(QStringLiteral("MainWindow"));
     setWindowIcon(QIcon(QStringLiteral(":/Images/KestrelleLogo.png")));
 
+    // Folders and files dropped on the docks are loaded; the preview strip takes its own drops.
+    setAcceptDrops(true);
     createActions();
     createMenus();
     createStatusBar();

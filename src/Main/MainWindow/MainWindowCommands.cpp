@@ -243,9 +243,10 @@ void MainWindow::slot_exportStateChanged(int type, int)
         filterPanel->setEnabled(false);
     } else if (type == 1) {
         statusBar()->showMessage(tr("Export by '%1' finished").arg(workingExporter), 2000);
-        // The oldest running export is the one that completed.
-        if (!exportSelections.empty()) {
-            exportSelections.pop_front();
+        // One export runs at a time: once none runs, no kept selection is read any more.
+        Application* application = Application::instance();
+        if (application == nullptr || !application->isExporting()) {
+            exportSelections.clear();
         }
         showExportMessages();
         loadStateControl->hide();

@@ -96,7 +96,11 @@ protected:
         return entries;
     }
 
-    static bool serveUntil(const std::function<bool()>& done) { return TestApplication::serveUntil(done); }
+    static bool serveUntil(const std::function<bool()>& done,
+                           std::chrono::milliseconds bound = std::chrono::seconds(20))
+    {
+        return TestApplication::serveUntil(done, bound);
+    }
 
     std::vector<TakenBox> boxes;
     TemporaryFolder data;

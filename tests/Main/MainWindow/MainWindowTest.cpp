@@ -4,6 +4,7 @@
 #include "Main/BrickletBrowser/BrickletsTableModel.h"
 #include "Main/BrickletBrowser/BrickletsTableView.h"
 #include "Main/Central/CentralWidget.h"
+#include "Main/MainWindow/AboutDialog.h"
 #include "Main/MainWindow/ExportFileDialog.h"
 #include "Main/MainWindow/ExportStateControl.h"
 #include "Main/MainWindow/FilterPanel.h"
@@ -14,6 +15,11 @@
 #include "Store/Kestrelle/Filters/FilterDescriptor.h"
 
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTableWidget>
+#include <QUrl>
 #include <QDockWidget>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -395,4 +401,52 @@ TEST_F(MainWindowTest, TheExporterChooserSelectsExactlyOrFallsBackWithAWarning)
     EXPECT_EQ(boxes[0].text, "Failed to select alpha- <p> current exporter set to Alpha.");
     chooser.selectExporter("<b>Gone</b>");
     EXPECT_EQ(boxes.back().text, "Failed to select &lt;b&gt;Gone&lt;/b&gt;- <p> current exporter set to Alpha.");
+}
+
+TEST_F(MainWindowTest, DroppedFoldersAndFilesAreLoadedOnce)
+{
+    const std::string folder = writeSamples("dropped", 3);
+    Main::MainWindow window;
+    window.show();
+    ASSERT_TRUE(serveUntil([&] { return findAction(window, "Open &Folder...")->isEnabled(); }));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder)), QUrl::fromLocalFile(QString::fromStdString(folder)),
+                  QUrl::fromLocalFile(QString::fromStdString(data.file("missing")))});
+    // Outside the preview strip the window takes the drag; inside it the strip decides.
+    const QPoint outside = window.getBrickletsTableView()->mapTo(&window, QPoint(5, 5));
+    QDragEnterEvent enter(outside, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    const QPoint inside = window.getCentralWidget()->geometry().center();
+    QDragEnterEvent enterStrip(inside, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    enterStrip.ignore();
+    QApplication::sendEvent(&window, &enterStrip);
+    EXPECT_FALSE(enterStrip.isAccepted());
+    QDropEvent drop(outside, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    ASSERT_TRUE(waitForIdleWith(window, 3));
+    // The folder loaded once, and the missing path was passed over.
+    serveUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(window.getExpResultsModel()->rowCount(), 3);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainWindowTest, TheAboutAndPlugInBoxesNameTheirPartsAsWritten)
+{
+    const QString about = Main::AboutDialog::createText();
+    EXPECT_TRUE(about.contains("(Foundation ")) << about.toStdString();
+    EXPECT_TRUE(about.contains(", Store ")) << about.toStdString();
+    EXPECT_TRUE(about.contains("<p>Plug-in Compiler: ")) << about.toStdString();
+    EXPECT_TRUE(about.contains("CMake")) << about.toStdString();
+
+    Main::PlugInDialog dialog;
+    QTableWidget* table = dialog.getTable();
+    ASSERT_EQ(table->columnCount(), 6);
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 0)->text(), "Alpha");
+    EXPECT_EQ(table->item(0, 3)->text(), "Exporter");
+    EXPECT_EQ(table->item(0, 4)->text(), "loaded");
+    for (int column = 0; column < 6; ++column) {
+        EXPECT_FALSE(table->item(0, column)->flags() & Qt::ItemIsSelectable);
+    }
 }
