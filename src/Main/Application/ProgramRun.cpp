@@ -8,7 +8,7 @@
 #include "Main/Application/Application.h"
 #include "Main/Application/MainLog.h"
 #include "Main/Application/Screenshot.h"
-#include "Main/ResultBrowser/ResultSetWindow.h"
+#include "Main/MainWindow/MainWindow.h"
 #include "Main/Server/CommandServer.h"
 
 #include <QWidget>
@@ -20,10 +20,9 @@ namespace Main {
 
 namespace {
 
-// Stands for the main window until it lands: the result-set table with its load controls.
 std::unique_ptr<QWidget> makeMainWindow()
 {
-    return std::make_unique<ResultSetWindow>();
+    return std::make_unique<MainWindow>();
 }
 
 // The program's command server: file lists that other programs send go into the application's load

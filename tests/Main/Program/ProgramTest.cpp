@@ -210,8 +210,9 @@ TEST_F(ProgramTest, AScreenshotRunLoadsItsFolderPaintsTheWindowAndEnds)
     EXPECT_EQ(run.exitCode, 0);
     const QImage picture(QString::fromStdString(screenshot()), "PNG");
     ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(picture.width(), 800);
-    EXPECT_EQ(picture.height(), 600);
+    // The main window at its first start.
+    EXPECT_EQ(picture.width(), 1024);
+    EXPECT_EQ(picture.height(), 768);
     GuiTest::writePicture(picture, "ProgramScreenshot");
     // The window shows the result-set table: one row per chain of the recording.
     int chains = 0;
@@ -230,9 +231,36 @@ TEST_F(ProgramTest, AScreenshotRunLoadsItsFolderPaintsTheWindowAndEnds)
     }
     EXPECT_GT(bricklets, 0);
     const std::string rows = "ExpResultsTableView " + std::to_string(chains) + "\nBrickletsTableView " +
-        std::to_string(bricklets) + "\nBrickletsListView " + std::to_string(bricklets) + "\n";
+        std::to_string(bricklets) + "\nBrickletsListView " + std::to_string(bricklets) +
+        "\nExpParametersTableView 0\n";
     EXPECT_EQ(readTextFile(screenshot() + ".rows"), rows);
     EXPECT_FALSE(std::filesystem::exists(screenshot() + ".boxes"));
+}
+
+// The main window of a run on three chains: its tables hold the three result sets and every bricklet
+// the recording's manifest lists.
+TEST_F(ProgramTest, TheMainWindowOfARunHoldsTheRecordingsResultSetsAndBricklets)
+{
+    const std::string folder = m_folder.file("three");
+    ASSERT_EQ(runProgram(SAMPLEDATA_PROGRAM,
+                         {"--chains", "3", "--kinds", "curves", "--manifest", m_folder.file("three.manifest"), folder},
+                         ProgramOptions())
+                  .exitCode,
+              0);
+    int bricklets = 0;
+    std::istringstream manifest(readTextFile(m_folder.file("three.manifest")));
+    for (std::string line; std::getline(manifest, line);) {
+        bricklets += line.rfind("bricklet\t", 0) == 0;
+    }
+    ASSERT_GT(bricklets, 0);
+    const ProgramRun run = runKestrelle({folder});
+    EXPECT_EQ(run.exitCode, 0);
+    const QImage picture(QString::fromStdString(screenshot()), "PNG");
+    ASSERT_FALSE(picture.isNull());
+    GuiTest::writePicture(picture, "MainWindow");
+    EXPECT_EQ(readTextFile(screenshot() + ".rows"), "ExpResultsTableView 3\nBrickletsTableView " +
+                                                        std::to_string(bricklets) + "\nBrickletsListView " +
+                                                        std::to_string(bricklets) + "\nExpParametersTableView 0\n");
 }
 
 TEST_F(ProgramTest, AFolderWithoutResultFilesIsExplainedAndTheRunStillEnds)
@@ -296,11 +324,14 @@ TEST_F(ProgramTest, ASecondInstanceServesNoPortAndLoadsItsOwnCommandLine)
 
     // Another test's program may run at the same time, and the first then serves no port either: it
     // ends on its own, and is started again.
+    // Each attempt logs into a folder of its own, so that the traces read below are the serving one's.
+    const auto firstLogs = [this](int attempt) { return m_folder.file("first-logs-" + std::to_string(attempt)); };
     std::unique_ptr<StartedProgram> first;
     bool serving = false;
+    int servingAttempt = 0;
     for (int attempt = 0; attempt < 10 && !serving; ++attempt) {
         first = std::make_unique<StartedProgram>(KESTRELLE_PROGRAM, std::vector<std::string>{firstFolder},
-                                                 variables(firstShot, m_folder.file("first-logs")));
+                                                 variables(firstShot, firstLogs(attempt)));
         ASSERT_TRUE(first->isStarted());
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!first->hasEnded() && std::chrono::steady_clock::now() < end) {
@@ -308,6 +339,7 @@ TEST_F(ProgramTest, ASecondInstanceServesNoPortAndLoadsItsOwnCommandLine)
                 // Held still while it serves, so that it is still there when the second starts.
                 first->signal(SIGSTOP);
                 serving = true;
+                servingAttempt = attempt;
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -358,7 +390,7 @@ TEST_F(ProgramTest, ASecondInstanceServesNoPortAndLoadsItsOwnCommandLine)
         }
         return -1;
     };
-    const std::vector<std::string> firstTraces = tracesIn(m_folder.file("first-logs"));
+    const std::vector<std::string> firstTraces = tracesIn(firstLogs(servingAttempt));
     const int listens = indexOf(firstTraces, "Command server listens on port >" + std::to_string(port) + "<");
     const int loads = indexOf(firstTraces, "LoadManager: Start accumulative load >" + firstFolder);
     ASSERT_GE(listens, 0);

@@ -1,0 +1,43 @@
+#ifndef MAIN_MAINWINDOW_ABOUTDIALOG_H
+#define MAIN_MAINWINDOW_ABOUTDIALOG_H
+
+#include <QDialog>
+
+class QLabel;
+class QTableWidget;
+
+namespace Main {
+
+// The about box: the product picture, the version texts of the program and of its two libraries,
+// the copyright and acknowledgements, and the compiler the plug-ins are built with.
+class AboutDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit AboutDialog(QWidget* parent = nullptr);
+    QString getText() const;
+    // The rich text of the box.
+    static QString createText();
+
+signals:
+    void systemInformationRequested();
+
+private:
+    QLabel* textLabel = nullptr;
+};
+
+// The plug-in modules the session found: six columns, one row per module, nothing selectable.
+class PlugInDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit PlugInDialog(QWidget* parent = nullptr);
+    QTableWidget* getTable() const { return table; }
+
+private:
+    QTableWidget* table = nullptr;
+};
+
+}  // namespace Main
+
+#endif

@@ -1,0 +1,452 @@
+#include "MainWindowHarness.h"
+
+#include "Main/BrickletBrowser/BrickletsSortFilterProxyModel.h"
+#include "Main/BrickletBrowser/BrickletsTableModel.h"
+#include "Main/BrickletBrowser/BrickletsTableView.h"
+#include "Main/Central/CentralWidget.h"
+#include "Main/MainWindow/AboutDialog.h"
+#include "Main/MainWindow/ExportFileDialog.h"
+#include "Main/MainWindow/ExportStateControl.h"
+#include "Main/MainWindow/FilterPlaceholder.h"
+#include "Main/MainWindow/MainWindow.h"
+#include "Main/MainWindow/OpenFileExtensionWidget.h"
+#include "Main/ResultBrowser/ExpResultsTableModel.h"
+#include "Main/ResultBrowser/LoadStatisticsControl.h"
+#include "Store/Kestrelle/Filters/FilterDescriptor.h"
+
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTableWidget>
+#include <QUrl>
+#include <QDockWidget>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::UnorderedElementsAreArray;
+
+namespace {
+
+QAction* findAction(const Main::MainWindow& window, const QString& text)
+{
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (action->text() == text) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+QDockWidget* findDock(const Main::MainWindow& window, const char* name)
+{
+    return window.findChild<QDockWidget*>(QString::fromLatin1(name));
+}
+
+std::vector<std::string> readLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A filter with an active condition no bricklet meets.
+Store::FilterDescriptor hidingEverything()
+{
+    Store::FilterDescriptor filter;
+    Store::FilterItemString channel;
+    channel.setValue(L"NoSuchChannel");
+    filter.getChannelFilterItems().setActive(true);
+    filter.getChannelFilterItems().addItem(channel);
+    return filter;
+}
+
+bool waitForIdleWith(const Main::MainWindow& window, int resultSets)
+{
+    return TestApplication::serveUntil([&] {
+        return Main::Application::instance()->isIdle() && Main::Application::instance()->getLoadState() == 2 &&
+               window.getExpResultsModel()->rowCount() == resultSets;
+    });
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, ActionsMenusAndDocksAreLaidOutAsTheUserSeesThem)
+{
+    Main::MainWindow window;
+    EXPECT_EQ(window.objectName(), "MainWindow");
+    EXPECT_EQ(window.windowTitle(), "Kestrelle");
+    EXPECT_EQ(window.statusBar()->currentMessage(), "Ready");
+
+    std::vector<std::string> bar;
+    for (QAction* action : window.menuBar()->actions()) {
+        bar.push_back(action->isSeparator() ? std::string("-") : action->text().toStdString());
+    }
+    EXPECT_THAT(bar, ElementsAre("&File", "&View", "&Tools", "-", "&Help"));
+    EXPECT_THAT(menuTexts(*window.getFileMenu()),
+                ElementsAre("&Open Files...", "Open &Folder...", "-", "&Export...", "Export Selected Objects...", "-",
+                            "Conver&t", "Convert Selected Objects", "-", "Refresh", "-", "&Remove All", "-", "E&xit"));
+    EXPECT_THAT(menuTexts(*window.getViewMenu()),
+                ElementsAre("Preview Tools", "Result Sets Table", "Objects Table", "Objects List", "Parameter Data",
+                            "Calibration", "Comments", "Filter"));
+    EXPECT_THAT(menuTexts(*window.getToolsMenu()), ElementsAre("&Preferences", "-"));
+    EXPECT_THAT(menuTexts(*window.getHelpMenu()), ElementsAre("&About", "About &Plug-ins"));
+
+    const std::map<QString, std::pair<QString, QString>> shortcuts = {
+        {"&Open Files...", {"Ctrl+O", "Open QUORVEX result files"}},
+        {"Open &Folder...", {"Ctrl+F", "Choose a result file folder"}},
+        {"Refresh", {"F5", "Refresh the currently read result sets"}},
+        {"&Export...", {"Ctrl+E", "Export all visible objects"}},
+        {"Export Selected Objects...", {"Ctrl+Shift+E", "Export all selected objects"}},
+        {"Conver&t", {"Ctrl+T", "Convert all visible objects"}},
+        {"Convert Selected Objects", {"Ctrl+Shift+T", "Convert all selected objects"}},
+        {"&Remove All", {"Ctrl+R", "Remove all loaded result sets from database"}},
+        {"E&xit", {"Ctrl+X", "Exit Kestrelle"}},
+        {"&Preferences", {"Ctrl+P", "Select preferenced settings"}},
+        {"&About", {"", "Display version and copyright information"}},
+        {"About &Plug-ins", {"", "Display plug-in module details"}},
+    };
+    for (const auto& [text, expected] : shortcuts) {
+        QAction* action = findAction(window, text);
+        ASSERT_NE(action, nullptr) << text.toStdString();
+        EXPECT_EQ(action->shortcut().toString(), expected.first) << text.toStdString();
+        EXPECT_EQ(action->statusTip(), expected.second) << text.toStdString();
+    }
+    // Without the dump tool configured no dump entry exists anywhere.
+    EXPECT_EQ(findAction(window, "Dump Selected Result Set"), nullptr);
+    EXPECT_EQ(findAction(window, "Dump Selected Bricklets"), nullptr);
+
+    for (const char* name : {"PreviewToolBar", "ExpResultsTableView", "DockBrickletsTableView", "DockBrickletsListView",
+                             "BrickletParameterData", "BrickletCalibrationData", "BrickletCommentsView", "DockFilter"}) {
+        EXPECT_NE(findDock(window, name), nullptr) << name;
+    }
+    EXPECT_EQ(findDock(window, "ExpResultDataView"), nullptr);
+    EXPECT_EQ(findDock(window, "BrickletDataView"), nullptr);
+    EXPECT_EQ(window.getCentralWidget()->getWorkMode(), 2);
+}
+
+TEST_F(MainWindowTest, FirstStartOpensAtTheDefaultPlaceAndARestartRestoresWhereItWas)
+{
+    {
+        Main::MainWindow window;
+        EXPECT_EQ(window.size(), QSize(1024, 768));
+        EXPECT_EQ(window.pos(), QPoint(200, 200));
+        window.show();
+        window.resize(900, 640);
+        window.move(120, 90);
+        findDock(window, "BrickletCommentsView")->hide();
+        window.close();
+    }
+    QSettings* settings = Main::Application::instance()->getSettings();
+    EXPECT_TRUE(settings->value("Version").toString().startsWith("Kestrelle "));
+    EXPECT_EQ(settings->value("MainWindow/Size").toSize(), QSize(900, 640));
+    Main::MainWindow again;
+    EXPECT_EQ(again.size(), QSize(900, 640));
+    EXPECT_EQ(settings->value("MainWindow/Position").toPoint(), QPoint(120, 90));
+    // The stored geometry comes last; the offscreen platform may add its frame margin to it.
+    EXPECT_LE((again.pos() - QPoint(120, 90)).manhattanLength(), 4);
+    again.show();
+    EXPECT_FALSE(findDock(again, "BrickletCommentsView")->isVisible());
+    EXPECT_TRUE(findDock(again, "BrickletParameterData")->isVisible());
+}
+
+TEST_F(MainWindowTest, ActionsFollowTheLoadTheFilterAndTheSelection)
+{
+    Main::MainWindow window;
+    window.show();
+    ASSERT_TRUE(serveUntil([] { return Main::Application::instance()->getLoadState() == 2; }));
+    serveUntil([&] { return findAction(window, "Open &Folder...")->isEnabled(); });
+    const auto enabled = [&](const char* text) { return findAction(window, text)->isEnabled(); };
+    // Nothing loaded: only the open commands.
+    EXPECT_TRUE(enabled("&Open Files..."));
+    EXPECT_TRUE(enabled("Open &Folder..."));
+    for (const char* text : {"Refresh", "&Remove All", "&Export...", "Export Selected Objects...", "Conver&t",
+                             "Convert Selected Objects"}) {
+        EXPECT_FALSE(enabled(text)) << text;
+    }
+
+    const std::string folder = writeSamples("three", 3);
+    ASSERT_TRUE(Main::Application::instance()->queueFolder(QString::fromStdString(folder)));
+    ASSERT_TRUE(waitForIdleWith(window, 3));
+    serveUntil([&] { return enabled("Refresh"); });
+    for (const char* text : {"Refresh", "&Remove All", "&Export...", "Conver&t"}) {
+        EXPECT_TRUE(enabled(text)) << text;
+    }
+    // The selected-rows entries wait for a selection.
+    EXPECT_FALSE(enabled("Export Selected Objects..."));
+    window.getBrickletsSelection()->select(window.getBrickletsModel()->index(0, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_TRUE(enabled("Export Selected Objects..."));
+    EXPECT_TRUE(enabled("Convert Selected Objects"));
+
+    // The result-set table follows the current bricklet.
+    const QModelIndex last = window.getBrickletsModel()->index(window.getBrickletsModel()->rowCount() - 1, 0);
+    window.getBrickletsSelection()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
+    const auto* bricklet = reinterpret_cast<const Store::BrickletDescriptor*>(
+        static_cast<quintptr>(last.data(Qt::UserRole + 1).toULongLong()));
+    ASSERT_NE(bricklet, nullptr);
+    EXPECT_EQ(window.getExpResultsSelection()->currentIndex(),
+              window.getExpResultsModel()->indexFor(bricklet->getExpResult()));
+    EXPECT_EQ(window.getExpResultsSelection()->selectedRows().size(), 1);
+
+    // A filter hiding every bricklet: "Export" follows the proxy, "Convert" the whole model; the
+    // dock titles say so exactly while the filter has active entries.
+    window.getFilterPlaceholder()->setFilter(hidingEverything());
+    ASSERT_TRUE(serveUntil([&] { return window.getBrickletsProxy()->rowCount() == 0; }));
+    serveUntil([&] { return findDock(window, "DockBrickletsTableView")->windowTitle().endsWith("(filtered)"); });
+    EXPECT_FALSE(enabled("&Export..."));
+    EXPECT_TRUE(enabled("Conver&t"));
+    EXPECT_EQ(findDock(window, "DockBrickletsTableView")->windowTitle(), "Objects Table (filtered)");
+    EXPECT_EQ(findDock(window, "DockBrickletsListView")->windowTitle(), "Objects List (filtered)");
+    EXPECT_EQ(findDock(window, "ExpResultsTableView")->windowTitle(), "Result Sets Table (filtered)");
+    window.getFilterPlaceholder()->setFilter(Store::FilterDescriptor());
+    ASSERT_TRUE(serveUntil([&] { return findDock(window, "DockBrickletsTableView")->windowTitle() == "Objects Table"; }));
+    EXPECT_EQ(findDock(window, "ExpResultsTableView")->windowTitle(), "Result Sets Table");
+    serveUntil([&] { return enabled("&Export..."); });
+    EXPECT_TRUE(enabled("&Export..."));
+}
+
+TEST_F(MainWindowTest, OpenFolderExportAndConvertGoTheWholeWay)
+{
+    const std::string folder = writeSamples("chains", 3);
+    const std::vector<std::string> dataFiles = manifestEntries("chains", "bricklet", 7);
+    const size_t bricklets = manifestEntries("chains", "bricklet", 1).size();
+    ASSERT_GT(bricklets, 0U);
+
+    Main::MainWindow window;
+    window.show();
+    ASSERT_TRUE(serveUntil([&] { return findAction(window, "Open &Folder...")->isEnabled(); }));
+
+    // Open Folder…: the dialog counts the folder's result sets and data files, then loads it.
+    QString statusLine;
+    whenModal<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->setDirectory(QString::fromStdString(folder));
+        auto* extension = dialog->findChild<Main::OpenFileExtensionWidget*>();
+        ASSERT_NE(extension, nullptr);
+        extension->updateStatusLine(QString::fromStdString(folder));
+        statusLine = extension->getStatusText();
+        dialog->selectFile(QString::fromStdString(folder));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    findAction(window, "Open &Folder...")->trigger();
+    EXPECT_EQ(statusLine.toStdString(), "3 Result Sets / " + std::to_string(dataFiles.size()) + " Objects");
+    ASSERT_TRUE(waitForIdleWith(window, 3));
+    ASSERT_TRUE(serveUntil([&] { return window.getBrickletsModel()->rowCount() == static_cast<int>(bricklets); }));
+    ASSERT_TRUE(serveUntil([&] { return findAction(window, "&Export...")->isEnabled(); }));
+
+    // Export…: "Export Objects" with the button "Export" and the test exporter to choose.
+    TemporaryFolder target;
+    TestControl::ExportBehaviour behaviour;
+    behaviour.writeSelection = true;
+    behaviour.progress = {0, 40, 100};
+    behaviour.messages = {L"Alpha wrote <everything> & more"};
+    TestControl::setExportBehaviour(behaviour);
+    QString title;
+    QString acceptText;
+    QStringList exporters;
+    whenModal<Main::ExportFileDialog>([&](Main::ExportFileDialog* dialog) {
+        title = dialog->windowTitle();
+        acceptText = dialog->labelText(QFileDialog::Accept);
+        QComboBox* box = dialog->getSelector()->getComboBox();
+        for (int i = 0; i < box->count(); ++i) {
+            exporters.append(box->itemText(i));
+        }
+        dialog->setDirectory(QString::fromStdString(target.path().string()));
+        dialog->selectFile(QString::fromStdString(target.path().string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    std::vector<int> exportStates;
+    QObject::connect(Main::Application::instance(), &Main::Application::sig_exportStateChanged, &window,
+                     [&](int type, int) { exportStates.push_back(type); });
+    findAction(window, "&Export...")->trigger();
+    EXPECT_EQ(title, "Export Objects");
+    EXPECT_EQ(acceptText, "Export");
+    EXPECT_EQ(exporters, QStringList{"Alpha"});
+    ASSERT_TRUE(serveUntil([&] { return !exportStates.empty(); }));
+    ASSERT_TRUE(serveUntil([&] { return std::count(exportStates.begin(), exportStates.end(), 1) == 1; }));
+    serveUntil([&] { return !boxes.empty(); });
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].title, "Export Status Messages");
+    EXPECT_EQ(boxes[0].text, "Alpha wrote <everything> & more\n");
+    EXPECT_EQ(window.getKeptSelectionCount(), 0);
+    EXPECT_TRUE(window.getFilterPlaceholder()->isEnabled());
+    EXPECT_FALSE(window.getExportStateControl()->isVisible());
+    const std::string written = (target.path() / "export.txt").string();
+    EXPECT_EQ(readLines(written).size(), bricklets);
+
+    // Convert: the same folder and exporter, no dialog.
+    exportStates.clear();
+    boxes.clear();
+    ASSERT_TRUE(serveUntil([&] { return findAction(window, "Conver&t")->isEnabled(); }));
+    findAction(window, "Conver&t")->trigger();
+    ASSERT_TRUE(serveUntil([&] { return std::count(exportStates.begin(), exportStates.end(), 1) == 1; }));
+    EXPECT_EQ(readLines(written).size(), 2 * bricklets);
+    EXPECT_EQ(window.getWorkingPreferences().exporter, "Alpha");
+    EXPECT_EQ(window.getWorkingPreferences().exportPath.toStdString(), target.path().string());
+    // The stored preferences do not change with the dialogs.
+    EXPECT_NE(window.getPreferences().exportPath.toStdString(), target.path().string());
+}
+
+TEST_F(MainWindowTest, TheExportStateControlShowsARunningExport)
+{
+    Main::MainWindow window;
+    window.show();
+    Main::ExportStateControl* control = window.getExportStateControl();
+    // The application answers the window's connections with its current states first.
+    ASSERT_TRUE(serveUntil([&] { return window.getLoadStatisticsControl()->isVisible(); }));
+    QCoreApplication::processEvents();
+    window.slot_exportStateChanged(0, 0);
+    control->slot_exportStateChanged(0, 0);
+    EXPECT_TRUE(control->isVisible());
+    EXPECT_FALSE(window.getFilterPlaceholder()->isEnabled());
+    EXPECT_TRUE(control->getCancelButton()->isEnabled());
+    EXPECT_TRUE(control->isSweeping());
+    // A first 0 % keeps the sweep; the first percentage stops it and shows the text.
+    control->slot_exportStateChanged(2, 0);
+    EXPECT_TRUE(control->isSweeping());
+    EXPECT_FALSE(control->getProgressBar()->isTextVisible());
+    const int before = control->getProgressBar()->value();
+    serveUntil([&] { return control->getProgressBar()->value() > before; });
+    EXPECT_GT(control->getProgressBar()->value(), before);
+    control->slot_exportStateChanged(2, 35);
+    EXPECT_FALSE(control->isSweeping());
+    EXPECT_EQ(control->getProgressBar()->format(), "%p%");
+    EXPECT_TRUE(control->getProgressBar()->isTextVisible());
+    EXPECT_EQ(control->getProgressBar()->value(), 35);
+    control->slot_exportStateChanged(1, 0);
+    window.slot_exportStateChanged(1, 0);
+    EXPECT_FALSE(control->getCancelButton()->isEnabled());
+    EXPECT_FALSE(control->isVisible());
+    EXPECT_TRUE(window.getFilterPlaceholder()->isEnabled());
+    // No session messages: no box.
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainWindowTest, ExportsWithoutASelectionWarnAndStartNothing)
+{
+    Main::MainWindow window;
+    QItemSelectionModel empty(window.getBrickletsModel());
+    window.exportSelectedBricklets(&empty);
+    window.exportSelectedBricklet(nullptr, {});
+    window.convertSelectedBricklets(nullptr);
+    window.convertSelectedBricklet(nullptr, {});
+    window.dumpSelectedBricklets();
+    window.dumpSelectedExpResults();
+    std::vector<std::pair<std::string, std::string>> seen;
+    for (const TakenBox& box : boxes) {
+        EXPECT_EQ(box.kind, Main::MessageBoxKind::Warning);
+        seen.emplace_back(box.title, box.text);
+    }
+    EXPECT_THAT(seen, ElementsAre(std::make_pair("Export Selected Objects", "Failed to initiate export - no objects selected"),
+                                  std::make_pair("Export Selected Object", "Failed to initiate export - no objects selected"),
+                                  std::make_pair("Convert Selected Objects", "Failed to initiate convert - no objects selected"),
+                                  std::make_pair("Convert Selected Object", "Failed to initiate convert - no objects selected"),
+                                  std::make_pair("Dump Selected Objects", "Failed to initiate dump - no objects selected"),
+                                  std::make_pair("Dump Selected Objects", "Failed to initiate dump - no objects selected")));
+    EXPECT_EQ(window.getKeptSelectionCount(), 0);
+}
+
+TEST_F(MainWindowTest, TheExportDialogIsTitledBySelectionSizeAndCancellingChangesNothing)
+{
+    Main::MainWindow window;
+    const Main::MainWindow::Preferences before = window.getWorkingPreferences();
+    std::vector<Store::BrickletDescriptor> bricklets(2);
+    const struct {
+        size_t count;
+        const char* title;
+    } cases[] = {{0, "Export Objects"}, {1, "Export Selected Object"}, {2, "Export Selected Objects"}};
+    for (const auto& c : cases) {
+        Store::FilterDescriptor selection;
+        for (size_t i = 0; i < c.count; ++i) {
+            selection._selection.push_back(&bricklets[i]);
+        }
+        QString title;
+        whenModal<Main::ExportFileDialog>([&](Main::ExportFileDialog* dialog) {
+            title = dialog->windowTitle();
+            dialog->reject();
+        });
+        window.exportBricklets(selection);
+        EXPECT_EQ(title, c.title);
+    }
+    EXPECT_EQ(window.getWorkingPreferences().exportPath, before.exportPath);
+    EXPECT_EQ(window.getWorkingPreferences().exporter, before.exporter);
+    EXPECT_EQ(window.getKeptSelectionCount(), 0);
+}
+
+TEST_F(MainWindowTest, TheExporterChooserSelectsExactlyOrFallsBackWithAWarning)
+{
+    Main::SelectExporterWidget chooser;
+    boxes.clear();
+    chooser.selectExporter("Alpha");
+    EXPECT_EQ(chooser.currentExporter(), "Alpha");
+    EXPECT_TRUE(boxes.empty());
+    chooser.selectExporter("alpha");
+    EXPECT_EQ(chooser.currentExporter(), "Alpha");
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].title, "Select Exporter");
+    EXPECT_EQ(boxes[0].text, "Failed to select alpha- <p> current exporter set to Alpha.");
+    chooser.selectExporter("<b>Gone</b>");
+    EXPECT_EQ(boxes.back().text, "Failed to select &lt;b&gt;Gone&lt;/b&gt;- <p> current exporter set to Alpha.");
+}
+
+TEST_F(MainWindowTest, DroppedFoldersAndFilesAreLoadedOnce)
+{
+    const std::string folder = writeSamples("dropped", 3);
+    Main::MainWindow window;
+    window.show();
+    ASSERT_TRUE(serveUntil([&] { return findAction(window, "Open &Folder...")->isEnabled(); }));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder)), QUrl::fromLocalFile(QString::fromStdString(folder)),
+                  QUrl::fromLocalFile(QString::fromStdString(data.file("missing")))});
+    // Outside the preview strip the window takes the drag; inside it the strip decides.
+    const QPoint outside = window.getBrickletsTableView()->mapTo(&window, QPoint(5, 5));
+    QDragEnterEvent enter(outside, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    const QPoint inside = window.getCentralWidget()->geometry().center();
+    QDragEnterEvent enterStrip(inside, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    enterStrip.ignore();
+    QApplication::sendEvent(&window, &enterStrip);
+    EXPECT_FALSE(enterStrip.isAccepted());
+    QDropEvent drop(outside, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    ASSERT_TRUE(waitForIdleWith(window, 3));
+    // The folder loaded once, and the missing path was passed over.
+    serveUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(window.getExpResultsModel()->rowCount(), 3);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainWindowTest, TheAboutAndPlugInBoxesNameTheirPartsAsWritten)
+{
+    const QString about = Main::AboutDialog::createText();
+    EXPECT_TRUE(about.contains("(Foundation ")) << about.toStdString();
+    EXPECT_TRUE(about.contains(", Store ")) << about.toStdString();
+    EXPECT_TRUE(about.contains("<p>Plug-in Compiler: ")) << about.toStdString();
+    EXPECT_TRUE(about.contains("CMake")) << about.toStdString();
+
+    Main::PlugInDialog dialog;
+    QTableWidget* table = dialog.getTable();
+    ASSERT_EQ(table->columnCount(), 6);
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 0)->text(), "Alpha");
+    EXPECT_EQ(table->item(0, 3)->text(), "Exporter");
+    EXPECT_EQ(table->item(0, 4)->text(), "loaded");
+    for (int column = 0; column < 6; ++column) {
+        EXPECT_FALSE(table->item(0, column)->flags() & Qt::ItemIsSelectable);
+    }
+}

@@ -1,0 +1,175 @@
+#include "MainWindowHarness.h"
+
+#include "Main/MainWindow/MainWindow.h"
+#include "Main/MainWindow/OpenFileExtensionWidget.h"
+#include "Main/MainWindow/PreferencesDialog.h"
+
+#include <QComboBox>
+#include <QDataStream>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <filesystem>
+
+namespace {
+
+QByteArray streamed(std::initializer_list<QString> texts, qint32 magic = 0, qint32 version = 0, bool withHeader = false)
+{
+    QByteArray blob;
+    QDataStream stream(&blob, QIODevice::WriteOnly);
+    if (withHeader) {
+        stream << magic << version;
+    }
+    for (const QString& text : texts) {
+        stream << text;
+    }
+    return blob;
+}
+
+QByteArray legacy(qint32 magic, qint32 version)
+{
+    return streamed({"/legacy/results", "/legacy/export", "Alpha", "/legacy/db", "legacy.db"}, magic, version, true);
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, StoredPreferencesComeBackAndEmptyTextsKeepTheDefaults)
+{
+    QSettings* settings = Main::Application::instance()->getSettings();
+    Main::MainWindow::Preferences defaults;
+    {
+        Main::MainWindow window;
+        defaults = window.getPreferences();
+    }
+    struct Case {
+        const char* name;
+        std::map<QString, QByteArray> stored;
+        Main::MainWindow::Preferences expected;
+    };
+    const Case cases[] = {
+        {"all three keys",
+         {{"Preferences/ResultPath", streamed({"/r"})},
+          {"Preferences/Exporter", streamed({"/e", "Alpha"})},
+          {"Preferences/Database", streamed({"/d", "name"})}},
+         {"/r", "/d", "name", "/e", "Alpha"}},
+        {"the exporter key only",
+         {{"Preferences/Exporter", streamed({"/e", "Alpha"})}},
+         {defaults.resultPath, defaults.databasePath, defaults.databaseName, "/e", "Alpha"}},
+        {"empty texts", {{"Preferences/ResultPath", streamed({""})}, {"Preferences/Exporter", streamed({QString(), ""})}}, defaults},
+        {"a truncated blob", {{"Preferences/Exporter", streamed({"/e", "Alpha"}).left(6)}}, defaults},
+        {"the legacy record",
+         {{"Preferences/ResultPath", streamed({"/r"})}, {"Application/Preferences", legacy(160, 1)}},
+         {"/legacy/results", "/legacy/db", "legacy.db", "/legacy/export", "Alpha"}},
+        {"another magic", {{"Application/Preferences", legacy(161, 1)}}, defaults},
+        {"another version", {{"Application/Preferences", legacy(160, 2)}}, defaults},
+        {"a damaged legacy record", {{"Application/Preferences", legacy(160, 1).left(42)}},
+         {"/legacy/results", defaults.databasePath, defaults.databaseName, defaults.exportPath, defaults.exporter}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wipeSettings();
+        for (const auto& [key, value] : c.stored) {
+            settings->setValue(key, value);
+        }
+        Main::MainWindow window;
+        const Main::MainWindow::Preferences loaded = window.getPreferences();
+        EXPECT_EQ(loaded.resultPath, c.expected.resultPath);
+        EXPECT_EQ(loaded.databasePath, c.expected.databasePath);
+        EXPECT_EQ(loaded.databaseName, c.expected.databaseName);
+        EXPECT_EQ(loaded.exportPath, c.expected.exportPath);
+        EXPECT_EQ(loaded.exporter, c.expected.exporter);
+        EXPECT_EQ(window.getWorkingPreferences().exportPath, c.expected.exportPath);
+        // The legacy key goes at once, whether it was taken or not.
+        EXPECT_FALSE(settings->contains("Application/Preferences"));
+    }
+}
+
+TEST_F(MainWindowTest, ALegacyRecordGivesTheNewKeysAtClose)
+{
+    QSettings* settings = Main::Application::instance()->getSettings();
+    settings->setValue("Application/Preferences", legacy(160, 1));
+    {
+        Main::MainWindow window;
+        EXPECT_FALSE(settings->contains("Preferences/ResultPath"));
+        window.close();
+    }
+    EXPECT_EQ(settings->value("Preferences/ResultPath").toByteArray(), streamed({"/legacy/results"}));
+    EXPECT_EQ(settings->value("Preferences/Exporter").toByteArray(), streamed({"/legacy/export", "Alpha"}));
+    EXPECT_EQ(settings->value("Preferences/Database").toByteArray(), streamed({"/legacy/db", "legacy.db"}));
+    Main::MainWindow restarted;
+    EXPECT_EQ(restarted.getPreferences().databaseName, "legacy.db");
+}
+
+TEST_F(MainWindowTest, ThePreferencesDialogChangesTheTextsOnlyWhenAccepted)
+{
+    QString resultPath = "/r";
+    QString databasePath = "/d";
+    QString databaseName = "n";
+    QString exportPath = "/e";
+    QString exporter = "Alpha";
+    // Enter does not confirm, Escape cancels.
+    whenModal<Main::PreferencesDialog>([](Main::PreferencesDialog* dialog) {
+        dialog->getResultPathEdit()->setText("/changed");
+        QTest::keyClick(dialog, Qt::Key_Return);
+        QTest::keyClick(dialog, Qt::Key_Enter);
+        EXPECT_TRUE(dialog->isVisible());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(Main::PreferencesDialog::getPreferences(resultPath, databasePath, databaseName, exportPath, exporter,
+                                                         nullptr));
+    EXPECT_EQ(resultPath, "/r");
+    whenModal<Main::PreferencesDialog>([](Main::PreferencesDialog* dialog) {
+        EXPECT_EQ(dialog->getExporterBox()->currentText(), "Alpha");
+        dialog->getResultPathEdit()->setText("/changed");
+        dialog->getExportPathEdit()->setText("/out & <here>");
+        dialog->accept();
+    });
+    EXPECT_TRUE(Main::PreferencesDialog::getPreferences(resultPath, databasePath, databaseName, exportPath, exporter,
+                                                        nullptr));
+    EXPECT_EQ(resultPath, "/changed");
+    EXPECT_EQ(exportPath, "/out & <here>");
+    EXPECT_EQ(databaseName, "n");
+    // An exporter that is not loaded leaves the chooser without a current entry.
+    Main::PreferencesDialog dialog;
+    dialog.setValues("/r", "/d", "n", "/e", "Gone");
+    EXPECT_EQ(dialog.getExporterBox()->currentIndex(), -1);
+}
+
+TEST_F(MainWindowTest, TheOpenDialogsStatusLineCountsResultSetsAndObjects)
+{
+    const auto makeFolder = [this](const std::string& name, const std::vector<std::string>& files) {
+        const std::string folder = data.file(name);
+        std::filesystem::create_directories(folder);
+        for (const std::string& file : files) {
+            std::ofstream(folder + "/" + file) << "x";
+        }
+        return QString::fromStdString(folder);
+    };
+    struct Case {
+        std::vector<std::string> files;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{}, "0 Result Sets / 0 Objects"},
+        {{"A_0001.zelb", "A--1_1.Fz_zelb"}, "1 Result Set / 1 Object"},
+        {{"A_0001.zelb", "A_0002.zelb", "B_0001.zelb", "C_0001.zelb", "A--1_1.Fz_zelb", "A--1_2.Fz_zelb",
+          "B--1_1.I(V)_zelb", "notes.txt"},
+         "3 Result Sets / 3 Objects"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        Main::OpenFileExtensionWidget widget;
+        const QString folder = makeFolder("folder" + std::to_string(index++), c.files);
+        widget.updateStatusLine(folder);
+        EXPECT_EQ(widget.getStatusText(), c.expected);
+        // A file leaves the line as it was.
+        widget.updateStatusLine(folder + "/A_0001.zelb");
+        EXPECT_EQ(widget.getStatusText(), c.expected);
+    }
+    int sets = 0;
+    int objects = 0;
+    EXPECT_FALSE(Main::OpenFileExtensionWidget::countResultFiles(data.file("missing").c_str(), sets, objects));
+    EXPECT_EQ(sets, -1);
+    EXPECT_EQ(objects, -1);
+}
