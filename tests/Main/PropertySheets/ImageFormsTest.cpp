@@ -63,7 +63,7 @@ TEST(SpmImageForm, ControlsWriteThroughToThePreviewer)
          {"setBackgroundSubtractionMode 3", "setBackgroundSubtraction 3"}, 2},
         {"none", [](auto* f) { f->rbNone->setChecked(true); },
          {"setBackgroundSubtractionMode 0", "setBackgroundSubtraction 0"}, 2},
-        {"simple switched off", [](auto* f) { f->rbSimple->setChecked(false); }, {}, 1},
+        {"simple switched off", [](auto* f) { f->rbSimple->setAutoExclusive(false); f->rbSimple->setChecked(false); }, {}, 1},
         {"run/scan cycle", [](auto* f) { f->chkRunScanCycle->setChecked(true); }, {"setRunScanCycleShown 1"}, 1},
         {"channel name", [](auto* f) { f->chkChannelName->setChecked(false); }, {"setChannelNameShown 0"}, 1},
         {"axes", [](auto* f) { f->chkAxes->setChecked(false); }, {"setAxesShown 0"}, 1},

@@ -297,7 +297,8 @@ TEST_F(FactoryTest, CloseClickDeletesTheSheetAfterItsOwnHandler)
     sheet->setConnected(true);
     sheet->move(150, 160);
     sheet->show();
-    sheet->repaint();
+    // Painting places the icons.
+    sheet->grab();
     const QRect close = sheet->getCloseIconRect();
     ASSERT_FALSE(close.isEmpty());
     QTest::mouseClick(sheet.data(), Qt::LeftButton, Qt::NoModifier, close.center());
