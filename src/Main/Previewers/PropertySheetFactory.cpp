@@ -20,45 +20,45 @@ namespace Main {
 
 namespace {
 
-using Obtain = PropertySheet* (*)(PropertySheetFactory& factory, QWidget* parent, Previewer* previewer, bool force);
+using SheetObtain = PropertySheet* (*)(PropertySheetFactory& factory, QWidget* parent, Previewer* previewer, bool force);
 
-template <class T> PropertySheet* obtainForm(PropertySheetFactory& factory, QWidget* parent, Previewer* previewer, bool force)
+template <class T> PropertySheet* obtainSheetForm(PropertySheetFactory& factory, QWidget* parent, Previewer* previewer, bool force)
 {
     return factory.obtainSheet<T>(parent, previewer, force);
 }
 
 // How the step runs for a row: once, always with force, or once more with force when a reused sheet
 // shows the corresponding image while the previewer has none, or the other way round.
-enum class Pass { Once, Fresh, MatchCorrespondingImage };
+enum class SheetPass { Once, Fresh, MatchCorrespondingImage };
 
-struct FormRow {
+struct SheetFormRow {
     PreviewerKind kind;
-    Obtain obtain;
-    Pass pass;
+    SheetObtain obtain;
+    SheetPass pass;
     // The simple-curve sheet's title for its kind; null for the other forms.
     const char* title;
 };
 
 // More derived previewer classes come before their bases.
-const FormRow formRows[] = {
-    {PreviewerKind::SpmImage, obtainForm<SpmImageProperties>, Pass::Once, nullptr},
-    {PreviewerKind::ESpRawDemImage, obtainForm<XPSImageProperties>, Pass::Once, nullptr},
-    {PreviewerKind::ESpSnapshot, obtainForm<ESpSnapshotImageProperties>, Pass::MatchCorrespondingImage, nullptr},
-    {PreviewerKind::ESpImage, obtainForm<SemImageProperties>, Pass::Once, nullptr},
-    {PreviewerKind::ESpDemImage, obtainForm<SamImageProperties>, Pass::Once, nullptr},
-    {PreviewerKind::ForceCurve, obtainForm<ForceCurveProperties>, Pass::Once, nullptr},
-    {PreviewerKind::SpsCurve, obtainForm<SpsCurveProperties>, Pass::Once, nullptr},
-    {PreviewerKind::AtMaCurve, obtainForm<AtMaCurveProperties>, Pass::Once, nullptr},
-    {PreviewerKind::PhaseAmplitudeCurve, obtainForm<PhaseAmplitudeCurveProperties>, Pass::Fresh, nullptr},
-    {PreviewerKind::InterferometerCurve, obtainForm<SimpleCurveProperties>, Pass::Once, "Interferometer Curve Properties"},
-    {PreviewerKind::SignalOverTimeCurve, obtainForm<SimpleCurveProperties>, Pass::Once, "Signal Over Time Curve Properties"},
-    {PreviewerKind::SimpleCurve, obtainForm<SimpleCurveProperties>, Pass::Once, "Curve Properties"},
-    {PreviewerKind::ESpDemMultipoint, obtainForm<PathSpectroscopyProperties>, Pass::MatchCorrespondingImage, nullptr},
-    {PreviewerKind::ESpSpectra, obtainForm<ESpCurveProperties>, Pass::MatchCorrespondingImage, nullptr},
-    {PreviewerKind::VolumeCITS, obtainForm<VolumeCITSProperties>, Pass::Once, nullptr},
+const SheetFormRow sheetFormRows[] = {
+    {PreviewerKind::SpmImage, obtainSheetForm<SpmImageProperties>, SheetPass::Once, nullptr},
+    {PreviewerKind::ESpRawDemImage, obtainSheetForm<XPSImageProperties>, SheetPass::Once, nullptr},
+    {PreviewerKind::ESpSnapshot, obtainSheetForm<ESpSnapshotImageProperties>, SheetPass::MatchCorrespondingImage, nullptr},
+    {PreviewerKind::ESpImage, obtainSheetForm<SemImageProperties>, SheetPass::Once, nullptr},
+    {PreviewerKind::ESpDemImage, obtainSheetForm<SamImageProperties>, SheetPass::Once, nullptr},
+    {PreviewerKind::ForceCurve, obtainSheetForm<ForceCurveProperties>, SheetPass::Once, nullptr},
+    {PreviewerKind::SpsCurve, obtainSheetForm<SpsCurveProperties>, SheetPass::Once, nullptr},
+    {PreviewerKind::AtMaCurve, obtainSheetForm<AtMaCurveProperties>, SheetPass::Once, nullptr},
+    {PreviewerKind::PhaseAmplitudeCurve, obtainSheetForm<PhaseAmplitudeCurveProperties>, SheetPass::Fresh, nullptr},
+    {PreviewerKind::InterferometerCurve, obtainSheetForm<SimpleCurveProperties>, SheetPass::Once, "Interferometer Curve Properties"},
+    {PreviewerKind::SignalOverTimeCurve, obtainSheetForm<SimpleCurveProperties>, SheetPass::Once, "Signal Over Time Curve Properties"},
+    {PreviewerKind::SimpleCurve, obtainSheetForm<SimpleCurveProperties>, SheetPass::Once, "Curve Properties"},
+    {PreviewerKind::ESpDemMultipoint, obtainSheetForm<PathSpectroscopyProperties>, SheetPass::MatchCorrespondingImage, nullptr},
+    {PreviewerKind::ESpSpectra, obtainSheetForm<ESpCurveProperties>, SheetPass::MatchCorrespondingImage, nullptr},
+    {PreviewerKind::VolumeCITS, obtainSheetForm<VolumeCITSProperties>, SheetPass::Once, nullptr},
 };
 
-bool hasCorrespondingImage(Previewer* previewer)
+bool sheetPreviewerHasCorrespondingImage(Previewer* previewer)
 {
     if (const auto* snapshot = dynamic_cast<PreviewESpSnapshotImageProperties*>(previewer)) {
         return snapshot->hasCorrespondingImage();
@@ -98,14 +98,14 @@ PropertySheet* PropertySheetFactory::createPropertySheet(QWidget* parent, int pr
 
 PropertySheet* PropertySheetFactory::obtainFor(QWidget* parent, Previewer* previewer)
 {
-    for (const FormRow& row : formRows) {
+    for (const SheetFormRow& row : sheetFormRows) {
         if (!isPreviewerKind(previewer, row.kind)) {
             continue;
         }
         PropertySheet* before = sheet.data();
-        PropertySheet* obtained = row.obtain(*this, parent, previewer, row.pass == Pass::Fresh);
-        if (row.pass == Pass::MatchCorrespondingImage && obtained != nullptr && obtained == before &&
-            hasCorrespondingImage(previewer) != obtained->showsCorrespondingImage()) {
+        PropertySheet* obtained = row.obtain(*this, parent, previewer, row.pass == SheetPass::Fresh);
+        if (row.pass == SheetPass::MatchCorrespondingImage && obtained != nullptr && obtained == before &&
+            sheetPreviewerHasCorrespondingImage(previewer) != obtained->showsCorrespondingImage()) {
             obtained = row.obtain(*this, parent, previewer, true);
         }
         if (row.title != nullptr) {

@@ -24,7 +24,7 @@ using SheetControls::interfaceOf;
 namespace {
 
 // The linked previewer of a previewer of the kind, to be shown in a slot of its own; null otherwise.
-Previewer* linkedPreviewerOf(Previewer* previewer, PreviewerKind kind)
+Previewer* linkedPreviewerToInsert(Previewer* previewer, PreviewerKind kind)
 {
     auto* linked = dynamic_cast<PreviewLinkedProperties*>(previewer);
     if (!isPreviewerKind(previewer, kind) || linked == nullptr) {
@@ -119,7 +119,7 @@ void SpsCurveProperties::updateProperties()
 
 void SpsCurveProperties::onMiniDisplayDoubleClicked()
 {
-    if (Previewer* linked = linkedPreviewerOf(getPreviewer(), PreviewerKind::SpsCurve)) {
+    if (Previewer* linked = linkedPreviewerToInsert(getPreviewer(), PreviewerKind::SpsCurve)) {
         emit sig_insertSlot(linked);
     }
 }
@@ -179,7 +179,7 @@ void AtMaCurveProperties::updateProperties()
 
 void AtMaCurveProperties::onMiniDisplayDoubleClicked()
 {
-    if (Previewer* linked = linkedPreviewerOf(getPreviewer(), PreviewerKind::AtMaCurve)) {
+    if (Previewer* linked = linkedPreviewerToInsert(getPreviewer(), PreviewerKind::AtMaCurve)) {
         emit sig_insertSlot(linked);
     }
 }
@@ -308,7 +308,7 @@ void ESpCurveProperties::slot_averaged(bool averaged)
 
 void ESpCurveProperties::onMiniDisplayDoubleClicked()
 {
-    if (Previewer* linked = linkedPreviewerOf(getPreviewer(), PreviewerKind::ESpSpectra)) {
+    if (Previewer* linked = linkedPreviewerToInsert(getPreviewer(), PreviewerKind::ESpSpectra)) {
         emit sig_insertSlot(linked);
     }
 }

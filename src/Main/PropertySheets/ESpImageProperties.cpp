@@ -25,9 +25,9 @@ using SheetControls::interfaceOf;
 namespace {
 
 // The path form's designed height without the mini-display group.
-constexpr int pathHeightWithoutImage = 325;
+constexpr int pathFormHeightWithoutImage = 325;
 
-QList<QAbstractButton*> methodButtonList(const QMap<int, QRadioButton*>& buttons)
+QList<QAbstractButton*> calculationMethodButtonList(const QMap<int, QRadioButton*>& buttons)
 {
     QList<QAbstractButton*> list;
     for (QRadioButton* button : buttons) {
@@ -145,7 +145,7 @@ void SamImageProperties::refreshSetControls()
     }
     controls.combo->setCurrentIndex(image->getPBSetComboIndex());
     enableCalculationMethods(getPBSetNumber(controls.combo->currentText()).toInt());
-    SheetControls::checkOnly(methodButtonList(buttons), image->getImageSelection());
+    SheetControls::checkOnly(calculationMethodButtonList(buttons), image->getImageSelection());
 }
 
 void SamImageProperties::enableCalculationMethods(int setNumber)
@@ -195,7 +195,7 @@ int SamImageProperties::adjustSelection(int setNumber, const QMap<int, QRadioBut
         return checked < 0 ? 0 : checked;
     }
     // Quietly: the image is reprocessed once afterwards, with the new set.
-    SheetControls::checkOnly(methodButtonList(buttons), 0);
+    SheetControls::checkOnly(calculationMethodButtonList(buttons), 0);
     holder->setImageSelection(0);
     return 0;
 }
@@ -383,8 +383,8 @@ void PathSpectroscopyProperties::setupForm()
         setMiniDisplayShown(true);
     } else {
         form->gbCorresponding->hide();
-        resize(width(), pathHeightWithoutImage);
-        setMaximumHeight(pathHeightWithoutImage);
+        resize(width(), pathFormHeightWithoutImage);
+        setMaximumHeight(pathFormHeightWithoutImage);
     }
     SetControls given;
     given.combo = form->cmbPeakBackgroundSet;

@@ -29,7 +29,7 @@ constexpr int remakeDelayMs = 1;
 constexpr int separatedWithoutQFactor = 1 << 0;
 constexpr int withoutQFactor = 1 << 2;
 
-template <class Form> std::vector<QWidget*> layoutWidgets(Form* form)
+template <class Form> std::vector<QWidget*> phaseAmplitudeLayoutWidgets(Form* form)
 {
     return {form->gbOverlays,    form->gbCharacteristics,    form->chkRunScanCycle, form->chkChannelName,
             form->chkAxes,       form->chkSeparate,          form->chkLogarithmicValues, form->runScanCycle,
@@ -117,9 +117,9 @@ void PhaseAmplitudeCurveProperties::updateProperties()
 
 void PhaseAmplitudeCurveProperties::applySeparatedLayout(bool separated)
 {
-    const std::vector<QWidget*> live = layoutWidgets(form.get());
+    const std::vector<QWidget*> live = phaseAmplitudeLayoutWidgets(form.get());
     const std::vector<QWidget*> model =
-        separated ? layoutWidgets(separatedCopy.get()) : layoutWidgets(combinedCopy.get());
+        separated ? phaseAmplitudeLayoutWidgets(separatedCopy.get()) : phaseAmplitudeLayoutWidgets(combinedCopy.get());
     for (std::size_t i = 0; i < live.size(); ++i) {
         live[i]->setGeometry(model[i]->geometry());
     }
