@@ -1,6 +1,7 @@
 // The level-0 walk over a result file (chunk headers read, bodies stepped over) in the stream and
 // the memory-mapped mode, against the floor: a minimal loop that preads the same headers. Two
-// generated files of 512 MiB: one of small chunks (256 bytes each), one of large ones (1 MiB).
+// generated files of 512 MiB (32 MiB in a quick run): one of small chunks (256 bytes each), one of
+// large ones (1 MiB).
 // Logging is set up with tracing off, as in the running program, so the cost of the disabled
 // trace lines on the way is measured too. Goal: the walk within twice the floor.
 //
@@ -38,7 +39,8 @@ KESTRELLE_BENCH_VERSION_RECORD(BenchChunkWalk);
 
 namespace {
 
-const int64_t fileSize = int64_t(512) << 20;
+// 512 MiB, 32 MiB in a quick run.
+const int64_t fileSize = int64_t(Bench::isQuick() ? 32 : 512) << 20;
 
 // The generated files, the log folder and the configuration, in a temporary folder of their own.
 Bench::Sandbox sandbox("BenchChunkWalk");

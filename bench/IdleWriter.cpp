@@ -47,11 +47,13 @@ void WaitingWriterProcessorShare(benchmark::State& state)
     if (holdingEnd) {
         writer.finished();
     }
+    // A quick run only sees that the benchmark still runs.
+    const double idleSeconds = Bench::isQuick() ? 0.5 : 5.0;
     double share = 0;
     for (auto _ : state) {
         const double before = processorSeconds();
-        std::this_thread::sleep_for(std::chrono::seconds(5));
-        share = (processorSeconds() - before) / 5.0 * 100.0;
+        std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
+        share = (processorSeconds() - before) / idleSeconds * 100.0;
     }
     state.counters["core_percent"] = share;
     writer.finished();

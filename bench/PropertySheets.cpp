@@ -12,6 +12,7 @@
 #include "Main/Preview/PreviewScale.h"
 #include "Main/PropertySheets/PropertySheet.h"
 #include "Main/PropertySheets/PropertySheetAnimation.h"
+#include "Support/BenchFolders.h"
 #include "Support/BenchVersionRecord.h"
 
 #include <benchmark/benchmark.h>
@@ -174,7 +175,7 @@ void SheetCycle(benchmark::State& state)
     double longestGap = 0.0;
     double idleGap = 0.0;
     for (auto _ : state) {
-        const auto idleEnd = Clock::now() + std::chrono::seconds(2);
+        const auto idleEnd = Clock::now() + std::chrono::milliseconds(Bench::isQuick() ? 500 : 2000);
         idleGap = std::max(idleGap, longestTimerGap([&] { return Clock::now() >= idleEnd; }));
         BenchSheet sheet;
         sheet.setupForm();

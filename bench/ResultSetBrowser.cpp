@@ -43,6 +43,8 @@ namespace {
 using SortClock = std::chrono::steady_clock;
 
 constexpr int sortRows = 100000;
+// Runs of each benchmark; one in a quick run.
+const int repeats = Bench::isQuick() ? 1 : 5;
 
 // Exposes the comparison of one column, so that the floor compares exactly as the proxy does.
 class BenchSortProxy : public Main::MultiSortFilterProxyModel {
@@ -136,8 +138,8 @@ void BM_FourKeySort_Proxy(benchmark::State& state)
 }
 
 // The floor runs first: the proxy's row reports its ratio to it.
-BENCHMARK(BM_FourKeySort_Floor)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_FourKeySort_Proxy)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FourKeySort_Floor)->Unit(benchmark::kMillisecond)->Iterations(repeats);
+BENCHMARK(BM_FourKeySort_Proxy)->Unit(benchmark::kMillisecond)->Iterations(repeats);
 
 // ---- Result-store event bridge ----
 
@@ -312,8 +314,8 @@ void BM_BridgeBlockingRoundTrip(benchmark::State& state)
 }
 
 // The floor runs first: the bridge's row reports its ratio to it.
-BENCHMARK(BM_BridgeEvents_QueuedCallFloor)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_BridgeEvents_Bridge)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_BridgeBlockingRoundTrip)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_BridgeEvents_QueuedCallFloor)->Unit(benchmark::kMillisecond)->Iterations(repeats)->UseRealTime();
+BENCHMARK(BM_BridgeEvents_Bridge)->Unit(benchmark::kMillisecond)->Iterations(repeats)->UseRealTime();
+BENCHMARK(BM_BridgeBlockingRoundTrip)->Unit(benchmark::kMillisecond)->Iterations(repeats)->UseRealTime();
 
 }  // namespace

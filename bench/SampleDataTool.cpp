@@ -1,5 +1,6 @@
 // The sample-data tool writing 1,000,000 bricklets of 16 points into result files (no data files,
-// no markers). Goal: well under a minute. The tool is found next to this program.
+// no markers). Goal: well under a minute. A quick run writes 50,000. The tool is found next to this
+// program.
 
 #include "Support/BenchFolders.h"
 
@@ -14,9 +15,12 @@ namespace {
 void MillionBrickletsOf16Points(benchmark::State& state)
 {
     const std::string pattern = Bench::makeTemporaryFolder();
-    const std::vector<std::string> arguments{"--bricklets",       "1000000",   "--points",   "16",
-                                             "--data-files",      "off",       "--markers",  "off",
-                                             "--max-file-length", "536870912", "--manifest", pattern + "/manifest.txt",
+    const std::vector<std::string> arguments{"--bricklets",       Bench::isQuick() ? "50000" : "1000000",
+                                             "--points",          "16",
+                                             "--data-files",      "off",
+                                             "--markers",         "off",
+                                             "--max-file-length", "536870912",
+                                             "--manifest",        pattern + "/manifest.txt",
                                              pattern + "/out"};
     for (auto _ : state) {
         if (!Bench::runSiblingProgram("sampledata", arguments)) {

@@ -12,6 +12,7 @@
 
 #include "Base/Threads/ThreadPool.h"
 #include "Base/Threads/Thread.h"
+#include "Support/BenchFolders.h"
 
 #include <benchmark/benchmark.h>
 
@@ -269,11 +270,13 @@ void IdlePoolProcessorShare(benchmark::State& state)
     Base::ThreadLanePolicies policies;
     policies.addPolicy(Base::ThreadLaneActivationPolicy(Base::ThreadLaneActivation(0)));
     const int lane = Base::ThreadPool::getInstance().createThreadLane(policies);
+    // A quick run only sees that the benchmark still runs.
+    const double idleSeconds = Bench::isQuick() ? 0.5 : 5.0;
     double share = 0.0;
     for (auto _ : state) {
         const double before = processorSeconds();
-        std::this_thread::sleep_for(std::chrono::seconds(5));
-        share = (processorSeconds() - before) / 5.0 * 100.0;
+        std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
+        share = (processorSeconds() - before) / idleSeconds * 100.0;
     }
     state.counters["core_percent"] = share;
     Base::ThreadPool::getInstance().shutdownThreadLane(lane);

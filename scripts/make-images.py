@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the program's small interface pictures (sort indicators, result-set and bricklet document
-icons, scan-direction arrows, rating stars) into src/Main/Resources/Images. Standard library only;
+icons, scan-direction arrows, rating stars, zoom magnifiers) into src/Main/Resources/Images. Standard library only;
 run again after changing a drawing, and commit the pictures."""
 import os
 import struct
@@ -222,9 +222,25 @@ def ratings():
         c.save("Stars-%d-3.png" % filled)
 
 
+def zoom_icons():
+    """ZoomIn.png and ZoomOut.png: a magnifier with a plus or a minus, 16 x 16."""
+    import math
+    for name, plus in (("ZoomIn.png", True), ("ZoomOut.png", False)):
+        c = Canvas(16, 16)
+        ring = [(6.5 + 5.5 * math.cos(i * math.pi / 16), 6.5 + 5.5 * math.sin(i * math.pi / 16)) for i in range(32)]
+        glass = [(6.5 + 4.3 * math.cos(i * math.pi / 16), 6.5 + 4.3 * math.sin(i * math.pi / 16)) for i in range(32)]
+        c.polygon(ring, (40, 40, 40, 255))
+        c.polygon(glass, (235, 240, 250, 255))
+        c.polygon([(10, 11), (11, 10), (15, 14), (14, 15)], (60, 60, 60, 255))
+        c.rect(4, 6, 9, 7, (30, 30, 30, 255))
+        if plus:
+            c.rect(6, 4, 7, 9, (30, 30, 30, 255))
+        c.save(name)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
-    which = sys.argv[1:] or ["sort", "documents", "directions", "ratings"]
+    which = sys.argv[1:] or ["sort", "documents", "directions", "ratings", "zoom"]
     if "sort" in which:
         sort_indicators()
     if "documents" in which:
@@ -234,6 +250,8 @@ def main():
         directions()
     if "ratings" in which:
         ratings()
+    if "zoom" in which:
+        zoom_icons()
 
 
 if __name__ == "__main__":

@@ -5,8 +5,8 @@
 # their counters (its ratios against the floor it measures in the same run): a short run gives
 # rough figures, enough to see a step backwards in the CI log.
 #
-# The libraries, tools and benchmarks are built as they ship; the test programs' own code with -O1,
-# which spares a third of the build, and lld links.
+# The libraries, tools and benchmarks are built as they ship; the test programs' own code without
+# optimisation, which spares nearly half of the build, and lld links.
 #
 # The thread-safety analysis fails the build on any finding; KESTRELLE_THREAD_SAFETY=WARN only reports
 # them, for a developer who works through a list of them.
@@ -18,7 +18,7 @@ t0=$(date +%s)
 kestrelle_install_packages
 CC=clang CXX=clang++ kestrelle_build "$build_dir" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DKESTRELLE_TEST_OPTIMIZATION=-O1 -DKESTRELLE_LINKER=lld \
+    -DKESTRELLE_TEST_OPTIMIZATION=-O0 -DKESTRELLE_LINKER=lld \
     -DKESTRELLE_WERROR=ON -DKESTRELLE_THREAD_SAFETY="$thread_safety" -DKESTRELLE_TESTS=ON -DKESTRELLE_BENCH=ON
 t1=$(date +%s)
 status=0

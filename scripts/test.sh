@@ -7,8 +7,9 @@
 # every frame of a sanitizer's report) instead of full debug information halve it again; a developer
 # who wants to step through a test in gdb configures a build of their own with -g. GCC still builds
 # every library and the threaded areas' tests in scripts/tsan.sh. lld links the large sanitizer
-# programs. (Test programs compiled without optimisation build in half the time here, but their
-# helper programs and fixtures then run so much slower that the stage takes as long.)
+# programs. The test programs' own code is compiled without optimisation (the libraries, tools and
+# the code under test keep -O1): that builds it in about 60 % of the time, and the tests, whose time
+# goes into the code under test, run as fast.
 source "$(dirname "$0")/common.sh"
 build_dir="$KESTRELLE_ROOT/build-test"
 t0=$(date +%s)
@@ -16,7 +17,7 @@ kestrelle_install_packages
 t1=$(date +%s)
 CC=clang CXX=clang++ kestrelle_build "$build_dir" -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
-    -DKESTRELLE_LINKER=lld \
+    -DKESTRELLE_LINKER=lld -DKESTRELLE_TEST_OPTIMIZATION=-O0 \
     -DKESTRELLE_SANITIZE=ON -DKESTRELLE_WERROR=ON -DKESTRELLE_TESTS=ON -DKESTRELLE_BENCH=OFF
 t2=$(date +%s)
 status=0

@@ -66,9 +66,14 @@ bool runSiblingProgram(const std::string& name, std::vector<std::string> argumen
         waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+bool isQuick()
+{
+    return std::getenv("KESTRELLE_BENCH_QUICK") != nullptr;
+}
+
 double getMinTime(double seconds)
 {
-    return std::getenv("KESTRELLE_BENCH_QUICK") != nullptr ? 0.01 : seconds;
+    return isQuick() ? 0.01 : seconds;
 }
 
 }  // namespace Bench

@@ -34,6 +34,10 @@ void setUpLogging();
 // ended by itself with exit code 0.
 bool runSiblingProgram(const std::string& name, std::vector<std::string> arguments);
 
+// True when KESTRELLE_BENCH_QUICK is set: CI runs every benchmark once, to see that it still runs, and
+// a benchmark then takes a smaller fixture or a shorter wait.
+bool isQuick();
+
 // The minimum time of a benchmark that sets its own: `seconds`, or a hundredth of a second when
 // KESTRELLE_BENCH_QUICK is set (CI runs every benchmark once, to see that it still runs).
 double getMinTime(double seconds);

@@ -16,18 +16,34 @@
 // that combine bricklets run instead, over the list (this bricklet, none, this bricklet), and then
 // add this bricklet once more: electron spectroscopy even summed spectra, odd continuous
 // snapshots; otherwise by bits 1-2 averaged curves, signal over time, phase/amplitude pairs.
+//
+// With bit 6 of byte 0 set, the peak/background processors run instead (bit 4 still full
+// processing): bits 0-2 choose even DEM maps, raw DEM maps, 2D ESp images, DEM maps; odd DEM
+// multipoint, raw DEM multipoint. The axis count is 1 to 4 and the axis names are those of these
+// bricklets; the "Spectroscopy" parameters are those of the peak/background sets (flags as
+// booleans); two more bytes give the display mode index and the selected set (signed). With bit 7
+// set as well, the peak/background set handler runs alone: bytes energy loop, plane count, entry
+// count, first entry, channel count (signed), kind mask, mode choice; int16 width and height;
+// uint16 destination and result sizes; int32 raw count as told and three energies (as above);
+// the rest are the raw int32 values.
 #include "FuzzSupport.h"
 
 #include "Main/Processing/CurveBrickletDataProcessor.h"
 #include "Main/Processing/ESpAveragingSpectraBrickletDataProcessor.h"
+#include "Main/Processing/ESpDemImageBrickletDataProcessor.h"
+#include "Main/Processing/ESpDemMultipointBrickletDataProcessor.h"
+#include "Main/Processing/ESpImageBrickletDataProcessor.h"
 #include "Main/Processing/ESpSnapshotBrickletDataProcessor.h"
 #include "Main/Processing/ESpSpectraBrickletDataProcessor.h"
 #include "Main/Processing/ImageBrickletDataProcessor.h"
+#include "Main/Processing/PBSetHandler.h"
 #include "Main/Processing/SignalOverTimeBrickletDataProcessor.h"
 #include "Main/Processing/SpsCurveBrickletDataProcessor.h"
 
 #include "Base/Core/Exception.h"
+#include "Base/Values/Boolean.h"
 #include "Base/Values/Double.h"
+#include "Base/Values/VString.h"
 #include "Store/Chunkfile/Bodies/CCSBodyLayout.h"
 #include "Store/Chunkfile/Bodies/DSPFBodyEncoder.h"
 #include "Store/Chunkfile/File/DSPFResultInFile.h"
@@ -137,6 +153,19 @@ std::unique_ptr<Store::DSPFInChunkCCS> readCCS(const Store::CCSBody& body)
     return ccs;
 }
 
+// A value of the input in sixteenths; a few codes stand for extreme values.
+double readValue(Input& input)
+{
+    const int32_t raw = input.int32();
+    switch (raw) {
+    case 0x7ff00000: return std::numeric_limits<double>::infinity();
+    case 0x7ff80000: return std::numeric_limits<double>::quiet_NaN();
+    case 0x7fefffff: return std::numeric_limits<double>::max();
+    case 0x00000001: return std::numeric_limits<double>::denorm_min();
+    default: return raw / 16.0;
+    }
+}
+
 // The "Spectroscopy" parameters: scalars by name, arrays as name.element.
 void readParameters(Input& input, Store::ExpParameters& parameters)
 {
@@ -161,16 +190,92 @@ void readParameters(Input& input, Store::ExpParameters& parameters)
         if (name.back() == L'.') {
             name += Base::String(std::to_wstring(element));
         }
-        const int32_t raw = input.int32();
-        double value = raw / 16.0;
-        switch (raw) {
-        case 0x7ff00000: value = std::numeric_limits<double>::infinity(); break;
-        case 0x7ff80000: value = std::numeric_limits<double>::quiet_NaN(); break;
-        case 0x7fefffff: value = std::numeric_limits<double>::max(); break;
-        case 0x00000001: value = std::numeric_limits<double>::denorm_min(); break;
-        default: break;
+        parameters.addParameter(L"Spectroscopy", name, L"", Base::Double(readValue(input)));
+    }
+}
+
+// The parameters of peak/background sets: flags as booleans, the experiment type as a text.
+void readSetParameters(Input& input, Store::ExpParameters& parameters)
+{
+    static const wchar_t* const names[] = {
+        L"Enable_Peak_Background_Set.",
+        L"Enable_SEM_PB_Set.",
+        L"Enable_DEM_Background_Energy_1.",
+        L"Enable_DEM_Background_Energy_2.",
+        L"Enable_SEM_Background_Energy_1.",
+        L"Enable_SEM_Background_Energy_2.",
+        L"DEM_Peak_Energy.",
+        L"SEM_Peak_Energy.",
+        L"DEM_Background_Energy_1.",
+        L"DEM_Background_Energy_2.",
+        L"SEM_Background_Energy_1.",
+        L"SEM_Background_Energy_2.",
+        L"Line_Scan_Length",
+        L"Experiment_Type",
+        L"DEM_Dwell_Time",
+        L"Counter_Dead_Time_Sec",
+        L"Event_Size_Correction_Factor",
+        L"Dwell_Time.",
+        L"Normalisation_Factor.",
+        L"Enable_Channel.",
+    };
+    const int count = input.byte() % 64;
+    for (int i = 0; i < count; ++i) {
+        Base::String name = names[input.byte() % (sizeof(names) / sizeof(names[0]))];
+        const int8_t element = static_cast<int8_t>(input.byte());
+        const bool flag = name.rfind(L"Enable_", 0) == 0;
+        if (name.back() == L'.') {
+            name += Base::String(std::to_wstring(element));
         }
-        parameters.addParameter(L"Spectroscopy", name, L"", Base::Double(value));
+        const double value = readValue(input);
+        if (flag) {
+            parameters.addParameter(L"Spectroscopy", name, L"", Base::Boolean(value != 0.0));
+        } else if (name == L"Experiment_Type") {
+            parameters.addParameter(L"Spectroscopy", name, L"", Base::VString(value > 0 ? L"m.Line" : L"Points"));
+        } else {
+            parameters.addParameter(L"Spectroscopy", name, L"", Base::Double(value));
+        }
+    }
+}
+
+// The peak/background set handler alone over the input's sizes and values.
+void runSetHandler(Input& input)
+{
+    static const wchar_t* const modes[] = {L"Peak",    L"Background 1", L"Background 2", L"P-B",
+                                           L"(P-B)/B", L"(P-B)/(P+B)",  L"Peak "};
+    const int loop = input.byte() % 4;
+    const int planes = static_cast<int8_t>(input.byte());
+    const int entries = static_cast<int8_t>(input.byte());
+    const int first = static_cast<int8_t>(input.byte());
+    const int channels = static_cast<int8_t>(input.byte());
+    const int kinds = input.byte();
+    const Base::String mode = modes[input.byte() % 7];
+    const int16_t width = static_cast<int16_t>(input.byte() | (input.byte() << 8));
+    const int16_t height = static_cast<int16_t>(input.byte() | (input.byte() << 8));
+    const size_t destinationSize = static_cast<size_t>(input.byte() | (input.byte() << 8));
+    const size_t resultSize = static_cast<size_t>(input.byte() | (input.byte() << 8));
+    const int64_t told = input.int32();
+    const double peak = readValue(input);
+    const double first1 = readValue(input);
+    const double second = readValue(input);
+    const std::vector<int32_t> raw = input.rest();
+    PBSetHandler<int32_t> handler(loop, planes, entries, peak, first1, second, height, width);
+    if (kinds != 0) {
+        handler.setPlaneKinds(kinds);
+    }
+    std::vector<int32_t> destination(destinationSize, 7);
+    handler.extractSetValues(raw, told, destination, first, channels);
+    if (handler.getResultCount() > destination.size() || handler.getResultCount() > raw.size()) {
+        Fuzz::fail("more set values than room or raw values");
+    }
+    std::vector<int32_t> result(resultSize, 7);
+    try {
+        handler.calculate(destination, told, result, mode);
+        if (handler.getResultCount() > result.size()) {
+            Fuzz::fail("more results than room");
+        }
+    } catch (const Base::Exception&) {
+        // The handler's own refusals.
     }
 }
 
@@ -182,14 +287,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const wchar_t* const espNames[] = {
         L"Channel number", L"Kinetic Energy",   L"Curve_Index",    L"Scan::Energy_Index",
         L"Index",          L"Channel number 2", L"Kinetic Energy", L"X"};
+    static const wchar_t* const demNames[] = {
+        L"Channel number", L"Kinetic Energy", L"Kinetic Energy.auger", L"Kinetic Energy.areaScan", L"X", L"Y",
+        L"Index",          L"Scan::X"};
     static const wchar_t* const functions[] = {L"linear", L"triangular", L"none", L"Triangular"};
     static const wchar_t* const transferFunctions[] = {L"TFF_Linear1D", L"TFF_MultiLinear1D", L"TFF_Other", L""};
     Input input(data, size);
     const uint8_t choice = input.byte();
+    const bool peakBackground = (choice & 64) != 0;
+    if (peakBackground && (choice & 128) != 0) {
+        runSetHandler(input);
+        return 0;
+    }
     const bool image = choice % 2 == 0;
-    const bool electronSpectroscopy = (choice & 8) != 0;
+    const bool electronSpectroscopy = (choice & 8) != 0 && !peakBackground;
     const int method = (choice >> 1) & 3;
-    const int axisCount = 1 + input.byte() % 3;
+    const int axisCount = 1 + input.byte() % (peakBackground ? 4 : 3);
 
     Store::CCSBody body;
     body.rootAxisID = 1;
@@ -198,7 +311,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         axis.m_axisID = 10 + a;
         axis.m_masterAxisID = a + 1 < axisCount ? 11 + a : 1;
         const uint8_t nameChoice = input.byte();
-        axis.m_name = electronSpectroscopy ? espNames[nameChoice % 8] : names[nameChoice % 8];
+        axis.m_name = peakBackground ? demNames[nameChoice % 8]
+            : electronSpectroscopy   ? espNames[nameChoice % 8]
+                                     : names[nameChoice % 8];
         const uint8_t functionChoice = input.byte();
         axis.m_scanFunctionTypeName = functions[functionChoice % 4];
         axis.m_numberOfClocks = input.int32();
@@ -246,6 +361,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (electronSpectroscopy) {
         readParameters(input, parameters);
     }
+    int displayMode = 0;
+    int selectedSet = 0;
+    if (peakBackground) {
+        readSetParameters(input, parameters);
+        displayMode = static_cast<int8_t>(input.byte());
+        selectedSet = static_cast<int8_t>(input.byte());
+    }
     const std::vector<int32_t> values = input.rest();
     if (values.empty()) {
         return 0;
@@ -260,7 +382,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::unique_ptr<Store::DSPFInChunkBricklet> ownedChunk(chunk);
     Store::BrickletDescriptor descriptor(nullptr, nullptr, nullptr, nullptr, nullptr, ccs.get(), chunk);
     descriptor.setExpElParameters(&parameters);
-    const bool combining = (choice & 32) != 0;
+    const bool combining = (choice & 32) != 0 && !peakBackground;
     const QVector<Store::BrickletDescriptor*> bricklets = combining
         ? QVector<Store::BrickletDescriptor*>{&descriptor, nullptr, &descriptor}
         : QVector<Store::BrickletDescriptor*>{&descriptor};
@@ -268,7 +390,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     processed.setFullProcessing((choice & 16) != 0);
     std::unique_ptr<Main::BrickletDataProcessor> processor;
     std::function<void()> addOneMore;
-    if (combining && electronSpectroscopy) {
+    if (peakBackground) {
+        switch (choice & 7) {
+        case 2: {
+            auto map = std::make_unique<Main::ESpRawDemImageBrickletDataProcessor>(&processed);
+            map->setDisplayMode(displayMode);
+            map->setSelectedSet(selectedSet);
+            processor = std::move(map);
+            break;
+        }
+        case 4: processor = std::make_unique<Main::ESpImageBrickletDataProcessor>(&processed); break;
+        case 1:
+        case 5: {
+            auto points = std::make_unique<Main::ESpDemMultipointBrickletDataProcessor>(&processed);
+            points->setDisplayMode(displayMode);
+            points->setSelectedSet(selectedSet);
+            processor = std::move(points);
+            break;
+        }
+        case 3:
+        case 7: {
+            auto points = std::make_unique<Main::ESpRawDemMultipointBrickletDataProcessor>(&processed);
+            points->setDisplayMode(displayMode);
+            points->setSelectedSet(selectedSet);
+            processor = std::move(points);
+            break;
+        }
+        default: {
+            auto map = std::make_unique<Main::ESpDemImageBrickletDataProcessor>(&processed);
+            map->setDisplayMode(displayMode);
+            map->setSelectedSet(selectedSet);
+            processor = std::move(map);
+            break;
+        }
+        }
+    } else if (combining && electronSpectroscopy) {
         if (image) {
             auto sum = std::make_unique<Main::ESpAveragingSpectraBrickletDataProcessor>(&processed);
             addOneMore = [p = sum.get(), &descriptor] { p->addSpectrum(&descriptor); };

@@ -4,9 +4,13 @@
 // cannot hold.
 //
 // Input: byte 0 names the reader (0: the multi-column sort proxy's record, 1: the result-set proxy's,
-// 2: the result-set table view's, 3: the experiment-parameter table view's); the rest is the record.
+// 2: the result-set table view's, 3: the experiment-parameter table view's, 4: the bricklet table
+// view's, 5: the bricklet list view's); the rest is the record.
 // Each reader has a function of its own in the table below; a new reader takes the next number.
 #include "FuzzSupport.h"
+
+#include "Main/BrickletBrowser/BrickletsListView.h"
+#include "Main/BrickletBrowser/BrickletsTableView.h"
 
 #include "Main/Parameters/ExpParametersTableView.h"
 #include "Main/ResultBrowser/ExpResultsSortFilterProxyModel.h"
@@ -163,9 +167,59 @@ void readParameterViewState(const QByteArray& record)
     checkAt(view.restoreState(before), __LINE__);
 }
 
+// The bricklet table view (record 179) over a table of the bricklet model's 26 columns: a state of
+// fewer columns leaves the later ones hidden.
+void readBrickletTableViewState(const QByteArray& record)
+{
+    makeApplication();
+    QStandardItemModel table(3, 26);
+    Main::BrickletsTableView view(nullptr, nullptr);
+    view.setModel(&table);
+    const QByteArray before = view.saveState();
+    // The default layout: which sections show, in which order.
+    const auto layout = [&view] {
+        std::vector<int> shown;
+        const QHeaderView* header = view.horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            if (!header->isSectionHidden(header->logicalIndex(visual))) {
+                shown.push_back(header->logicalIndex(visual));
+            }
+        }
+        return shown;
+    };
+    const std::vector<int> defaults = layout();
+    if (!view.restoreState(record)) {
+        checkAt(view.saveState() == before, __LINE__);
+        return;
+    }
+    checkAt(view.horizontalHeader()->count() == 26, __LINE__);
+    view.resize(240, 120);
+    view.grab();
+    checkAt(view.saveState().startsWith(record.left(8)), __LINE__);
+    checkAt(view.restoreState(before), __LINE__);
+    checkAt(layout() == defaults, __LINE__);
+}
+
+// The bricklet list view (record 180): a thumbnail size, limited to 32 to 128.
+void readBrickletListViewState(const QByteArray& record)
+{
+    makeApplication();
+    Main::BrickletsListView view(nullptr, nullptr);
+    const QByteArray before = view.saveState();
+    if (!view.restoreState(record)) {
+        checkAt(view.saveState() == before, __LINE__);
+        return;
+    }
+    const int size = view.iconSize().width();
+    checkAt(size >= Main::BrickletsListView::minimumIconSize && size <= Main::BrickletsListView::maximumIconSize,
+            __LINE__);
+    checkAt(view.iconSize().height() == size, __LINE__);
+    checkAt(view.saveState().startsWith(record.left(8)), __LINE__);
+}
+
 using Reader = void (*)(const QByteArray& record);
-const std::vector<Reader> stateReaders{readSortProxyState, readResultSetProxyState, readResultSetViewState,
-                                       readParameterViewState};
+const std::vector<Reader> stateReaders{readSortProxyState,     readResultSetProxyState,    readResultSetViewState,
+                                       readParameterViewState, readBrickletTableViewState, readBrickletListViewState};
 
 }  // namespace
 

@@ -3,12 +3,10 @@ include_guard(GLOBAL)
 # main_qt_test(<program>): a test program of the main program's library that makes a QApplication.
 # Its widgets draw offscreen; Qt's offscreen platform keeps its screen objects until the process
 # ends, which the leak check must not count. The program carries the product's version record, so
-# that its settings and configuration files are named as the program's. Qt's headers want
-# position-independent code (-fPIC), the shared precompiled header is built for programs (-fPIE).
+# that its settings and configuration files are named as the program's.
 function(main_qt_test exe)
   find_package(Qt5 COMPONENTS Widgets REQUIRED)
   target_link_libraries(${exe} PRIVATE Qt5::Widgets)
-  set_target_properties(${exe} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
   kestrelle_version_record(${exe} "Kestrelle")
   set_property(TARGET ${exe} APPEND PROPERTY KESTRELLE_TEST_ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen"

@@ -7,13 +7,16 @@
 //
 // Its handles are empty store descriptors, so that the session's non-virtual operations, which read
 // the store directly, answer their empty value for them (no multipoint marker, no data capacity, no
-// transfer function).
+// transfer function) unless a test gives a bricklet a transfer function or a data capacity: then its
+// descriptor is wired to a channel description and a bricklet chunk that hold them.
 //
 // It walks the selected bricklets in the order they were added, keeps the messages and progress
 // values it is given, and lends raw contents per handle: a load without its unload, or an unload
 // without a load, fails the running test.
 
 #include "Foundation/Session/Session.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkCCS.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 
 // Benchmarks, which have no test to fail, stop at a fault instead.
@@ -64,6 +67,11 @@ public:
         std::vector<std::wstring> dataComments;
         BrickletMetaData metaData;
         tm creationTime{};
+        // Answered by the session's non-virtual getTransferFunctionDetails and
+        // getBrickletDataItemCapacity; read when the bricklet is added (or by setStoreAnswers).
+        std::wstring transferFunction;
+        std::map<std::wstring, double> transferParameters;
+        int capacity = -1;  // -1: none (the session answers 0)
     };
 
     FakeSession() = default;
@@ -86,7 +94,37 @@ public:
         m_handles.push_back(std::make_unique<Store::BrickletDescriptor>());
         void* handle = m_handles.back().get();
         m_bricklets.emplace(handle, std::move(bricklet));
+        setStoreAnswers(handle);
         return handle;
+    }
+
+    // Wires the bricklet's descriptor to chunks that hold its transfer function and data capacity, so
+    // that the session's non-virtual operations answer them; call again after changing either.
+    void setStoreAnswers(void* handle)
+    {
+        const Bricklet& entry = at(handle);
+        auto* descriptor = static_cast<Store::BrickletDescriptor*>(handle);
+        if (entry.transferFunction.empty() && entry.capacity < 0) {
+            if (m_storeChunks.count(handle) == 0) {
+                return;
+            }
+            descriptor->setChunkCCS(nullptr);
+            descriptor->setChunkBricklet(nullptr);
+            return;
+        }
+        auto& chunks = m_storeChunks[handle];
+        chunks.channels = std::make_unique<ChannelChunk>();
+        chunks.channels->channel.m_channelID = 1;
+        chunks.channels->channel.m_transferFunctionName = Base::String(entry.transferFunction);
+        for (const auto& parameter : entry.transferParameters) {
+            chunks.channels->channel.m_transferFunctionParameters[Base::String(parameter.first)] = parameter.second;
+        }
+        chunks.channels->data.m_channelDataID = 2;
+        chunks.channels->data.m_masterChannelID = 1;
+        chunks.bricklet = std::make_unique<BrickletChunk>();
+        chunks.bricklet->capacity = entry.capacity < 0 ? 0 : entry.capacity;
+        descriptor->setChunkCCS(chunks.channels.get());
+        descriptor->setChunkBricklet(chunks.bricklet.get());
     }
 
     Bricklet& at(void* handle) { return m_bricklets.at(handle); }
@@ -183,13 +221,16 @@ public:
         --loads;
     }
     std::map<std::wstring, std::vector<IntervalDescriptor>> getAxisTableSets(void* bricklet,
-                                                                              std::wstring axisName) override
+                                                                             std::wstring axisName) override
     {
         const Bricklet& entry = find("getAxisTableSets", bricklet);
         const auto sets = entry.tableSets.find(axisName);
         return sets == entry.tableSets.end() ? std::map<std::wstring, std::vector<IntervalDescriptor>>() : sets->second;
     }
-    std::wstring getCreationComment(void* bricklet) override { return find("getCreationComment", bricklet).creationComment; }
+    std::wstring getCreationComment(void* bricklet) override
+    {
+        return find("getCreationComment", bricklet).creationComment;
+    }
     std::vector<std::wstring> getDataComments(void* bricklet) override
     {
         return find("getDataComments", bricklet).dataComments;
@@ -218,7 +259,10 @@ public:
         return find("getChannelGroupName", bricklet).channelGroup;
     }
     std::wstring getChannelUnit(void* bricklet) override { return find("getChannelUnit", bricklet).channelUnit; }
-    std::wstring getTriggerAxisName(void* bricklet) override { return find("getTriggerAxisName", bricklet).triggerAxis; }
+    std::wstring getTriggerAxisName(void* bricklet) override
+    {
+        return find("getTriggerAxisName", bricklet).triggerAxis;
+    }
     AxisDescriptor getAxisDescriptor(void* bricklet, std::wstring axisName) override
     {
         const Bricklet& entry = find("getAxisDescriptor", bricklet);
@@ -245,6 +289,17 @@ public:
         const auto parameter = entry.parameters.find({instanceName, parameterName});
         return parameter == entry.parameters.end() ? Parameter() : parameter->second;
     }
+    // The parameters of an instance: the entries of `parameters` under its name.
+    std::map<std::wstring, Parameter> getExperimentElementParameters(void* bricklet, std::wstring instanceName) override
+    {
+        const Bricklet& entry = find("getExperimentElementParameters", bricklet);
+        std::map<std::wstring, Parameter> result;
+        for (auto parameter = entry.parameters.lower_bound({instanceName, std::wstring()});
+             parameter != entry.parameters.end() && parameter->first.first == instanceName; ++parameter) {
+            result.emplace(parameter->first.second, parameter->second);
+        }
+        return result;
+    }
     std::wstring getExperimentElementDeploymentParameter(void* bricklet, std::wstring instanceName,
                                                          std::wstring parameterName) override
     {
@@ -254,10 +309,10 @@ public:
     }
     void* getPredecessorBricklet(void* bricklet, void* selection) override
     {
-        return neighbour(find(selection == nullptr ? "getPredecessorBricklet" : "getPredecessorBricklet selection",
-                              bricklet)
-                             .predecessor,
-                         selection);
+        return neighbour(
+            find(selection == nullptr ? "getPredecessorBricklet" : "getPredecessorBricklet selection", bricklet)
+                .predecessor,
+            selection);
     }
     void* getSuccessorBricklet(void* bricklet, void* selection) override
     {
@@ -267,6 +322,32 @@ public:
     }
 
 private:
+    // A channel description with its channel data, as a CCS chunk answers them.
+    class ChannelChunk : public Store::DSPFInChunkCCS {
+    public:
+        const ChannelDescription* getChannelDescription(int64_t id) const override
+        {
+            return id == channel.m_channelID ? &channel : nullptr;
+        }
+        const ChannelDataDescription* getChannelDataDescription(int64_t id) const override
+        {
+            return id == data.m_channelDataID ? &data : nullptr;
+        }
+        ChannelDescription channel;
+        ChannelDataDescription data;
+    };
+    // A bricklet chunk of that channel data, with its capacity.
+    class BrickletChunk : public Store::DSPFInChunkBricklet {
+    public:
+        int64_t getChannelDataID() const override { return 2; }
+        int getMaxNumberOfData() const override { return capacity; }
+        int capacity = 0;
+    };
+    struct StoreChunks {
+        std::unique_ptr<ChannelChunk> channels;
+        std::unique_ptr<BrickletChunk> bricklet;
+    };
+
     const Bricklet& find(const char* call, void* bricklet)
     {
         ++m_callCount;
@@ -286,6 +367,8 @@ private:
         return entry != m_bricklets.end() && entry->second.selected ? next : nullptr;
     }
 
+    // Before the handles: a descriptor goes first, while the chunks it points to are still there.
+    std::unordered_map<void*, StoreChunks> m_storeChunks;
     std::vector<std::unique_ptr<Store::BrickletDescriptor>> m_handles;
     std::unordered_map<void*, Bricklet> m_bricklets;
     const Bricklet m_unknown{};

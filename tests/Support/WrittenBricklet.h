@@ -74,6 +74,8 @@ struct Spec {
     bool dataFile = false;
     // Element parameters of the recording's experiment (instance "Regulator", type "Z_Regulator").
     std::vector<Parameter> elementParameters = {{L"Regulator", L"Setpoint", L"A", L"1e-9"}};
+    // Further element instances of the experiment's structure: instance name, element type, catalogue.
+    std::vector<std::vector<std::wstring>> elementInstances;
     // Axis parameters: one "name,value,unit,type" list per axis name.
     std::map<std::wstring, std::wstring> axisParameters;
     // The experiment's part of the result file's name, so that bricklets of several fixtures can be
@@ -107,10 +109,14 @@ inline Spec curve(int clocks, std::vector<int32_t> values, const std::wstring& s
 // types bricklets by their dimensions alone).
 class Experiment : public SampleData::InertExperiment {
 public:
-    explicit Experiment(const std::vector<Parameter>& parameters)
+    explicit Experiment(const std::vector<Parameter>& parameters,
+                        const std::vector<std::vector<std::wstring>>& instances = {})
         : m_structure(L"ProcessingStructure", L"1.0", L"Structure of a processing fixture")
     {
         m_structure.addNewExperimentElementInstance(L"Regulator", L"Z_Regulator", L"Regulators");
+        for (const std::vector<std::wstring>& instance : instances) {
+            m_structure.addNewExperimentElementInstance(instance.at(0), instance.at(1), instance.at(2));
+        }
         for (const Parameter& parameter : parameters) {
             m_parameters.addParameter(parameter.instance, parameter.name, parameter.unit,
                                       std::make_unique<Base::VString>(parameter.value));
@@ -141,7 +147,7 @@ private:
 // to the result set.
 class WrittenBricklet {
 public:
-    explicit WrittenBricklet(const Spec& spec) : m_experiment(spec.elementParameters)
+    explicit WrittenBricklet(const Spec& spec) : m_experiment(spec.elementParameters, spec.elementInstances)
     {
         // Descriptors read their data through the process's bricklet reader, which the load manager
         // makes, as in the program.

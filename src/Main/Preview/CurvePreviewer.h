@@ -1,22 +1,7 @@
 #ifndef MAIN_PREVIEW_CURVEPREVIEWER_H
 #define MAIN_PREVIEW_CURVEPREVIEWER_H
 
-#include "Main/Previewers/Previewer.h"
-
-namespace Main {
-
-// The base of the curve previewers.
-class CurvePreviewer : public Previewer {
-    Q_OBJECT
-
-public:
-    explicit CurvePreviewer(const Store::BrickletDescriptor* brickletDescriptor = nullptr, int places = 1);
-    ~CurvePreviewer() override;
-
-    // Rebuilds the axis scales after a change between linear and logarithmic values.
-    virtual void updateScales();
-};
-
-}  // namespace Main
+// The curve previewer base lives with the previewers of the bricklet kinds.
+#include "Main/PreviewerKinds/CurvePreviewer.h"
 
 #endif

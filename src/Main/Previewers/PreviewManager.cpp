@@ -1,6 +1,7 @@
 #include "Main/Previewers/PreviewManager.h"
 
 #include "Main/Application/MainLog.h"
+#include "Main/PreviewerKinds/PreviewerKinds.h"
 #include "Main/Previewers/Previewer.h"
 #include "Main/Processing/BrickletDataProcessor.h"
 #include "Main/Processing/BrickletDataProcessorCreator.h"
@@ -39,10 +40,10 @@ PreviewManager::PreviewerFactory previewerOfType[brickletTypeCount] = {
     nullptr,  //  1 "Atom Manipulation": AtMaCurvePreviewer
     nullptr,  //  2 "Force Curve": ForceCurvePreviewer
     nullptr,  //  3 "Phase/Amplitude Curve": PhaseAmplitudeCurvePreviewer
-    nullptr,  //  4 "Signal Over Time": SignalOverTimeCurvePreviewer
-    nullptr,  //  5 "Interferometer Curve": InterferometerCurvePreviewer
-    nullptr,  //  6 "1D Curve": SimpleCurvePreviewer
-    nullptr,  //  7 "2D SPM": SpmImagePreviewer
+    createSignalOverTimeCurvePreviewer,  //  4 "Signal Over Time": SignalOverTimeCurvePreviewer
+    createInterferometerCurvePreviewer,  //  5 "Interferometer Curve": InterferometerCurvePreviewer
+    createSimpleCurvePreviewer,  //  6 "1D Curve": SimpleCurvePreviewer
+    createSpmImagePreviewer,  //  7 "2D SPM": SpmImagePreviewer
     nullptr,  //  8 "2D ESp": ESpImagePreviewer
     nullptr,  //  9 "Path Spectroscopy": ESpDemMultipointPreviewer
     nullptr,  // 10 "ESp Region": ESpSpectraPreviewer

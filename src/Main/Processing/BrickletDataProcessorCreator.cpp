@@ -1,6 +1,9 @@
 #include "Main/Processing/BrickletDataProcessorCreator.h"
 
 #include "Main/Processing/CurveBrickletDataProcessor.h"
+#include "Main/Processing/ESpDemImageBrickletDataProcessor.h"
+#include "Main/Processing/ESpDemMultipointBrickletDataProcessor.h"
+#include "Main/Processing/ESpImageBrickletDataProcessor.h"
 #include "Main/Processing/ESpSnapshotBrickletDataProcessor.h"
 #include "Main/Processing/ESpSpectraBrickletDataProcessor.h"
 #include "Main/Processing/ImageBrickletDataProcessor.h"
@@ -22,9 +25,7 @@ template <class Processor> BrickletDataProcessor* create(ProcessedBrickletData* 
     return new Processor(data);
 }
 
-// The processor of each bricklet type, by type number. The kinds whose processors are not part of
-// the program yet (the remaining electron-spectroscopy kinds) have none: their bricklets are
-// reported like a type outside the table.
+// The processor of each bricklet type, by type number.
 const Create processorOfType[16] = {
     create<CurveBrickletDataProcessor>,  // 0 "SPM Spectroscopy"
     create<CurveBrickletDataProcessor>,  // 1 "Atom Manipulation"
@@ -34,14 +35,14 @@ const Create processorOfType[16] = {
     create<CurveBrickletDataProcessor>,  // 5 "Interferometer Curve"
     create<CurveBrickletDataProcessor>,  // 6 "1D Curve"
     create<ImageBrickletDataProcessor>,  // 7 "2D SPM"
-    nullptr,  // 8 "2D ESp"
-    nullptr,  // 9 "Path Spectroscopy"
+    create<ESpImageBrickletDataProcessor>,  // 8 "2D ESp"
+    create<ESpDemMultipointBrickletDataProcessor>,  // 9 "Path Spectroscopy"
     create<ESpSpectraBrickletDataProcessor>,  // 10 "ESp Region"
     create<VolumeCITSBrickletDataProcessor>,  // 11 "Volume CITS"
-    nullptr,  // 12 "Raw Path Spectroscopy"
-    nullptr,  // 13 "ESp SEM/SAM"
+    create<ESpRawDemMultipointBrickletDataProcessor>,  // 12 "Raw Path Spectroscopy"
+    create<ESpDemImageBrickletDataProcessor>,  // 13 "ESp SEM/SAM"
     create<ESpSnapshotBrickletDataProcessor>,  // 14 "ESp Snapshot Sequence"
-    nullptr,  // 15 "ESp Image Map"
+    create<ESpRawDemImageBrickletDataProcessor>,  // 15 "ESp Image Map"
 };
 
 }  // namespace

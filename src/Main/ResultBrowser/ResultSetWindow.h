@@ -7,6 +7,10 @@ class QItemSelectionModel;
 
 namespace Main {
 
+class BrickletsListView;
+class BrickletsSortFilterProxyModel;
+class BrickletsTableModel;
+class BrickletsTableView;
 class CentralWidget;
 class ExpResultsSortFilterProxyModel;
 class ExpResultsTableModel;
@@ -15,7 +19,8 @@ class LoadStateControl;
 class LoadStatisticsControl;
 
 // The program's window until the main window comes: the result-set table over its model and proxy,
-// with the load state and statistics controls below it, wired as the main window wires them.
+// the bricklet table and list over theirs, with the load state and statistics controls below them,
+// wired as the main window wires them.
 class ResultSetWindow : public QWidget {
     Q_OBJECT
 
@@ -27,6 +32,8 @@ public:
     LoadStatisticsControl* getStatistics() const { return m_statistics; }
     LoadStateControl* getLoadState() const { return m_loadState; }
     CentralWidget* getStrip() const { return m_strip; }
+    BrickletsTableView* getBrickletsTable() const { return m_brickletsTable; }
+    BrickletsListView* getBrickletsList() const { return m_brickletsList; }
 
 private:
     ExpResultsTableModel* m_model;
@@ -35,6 +42,11 @@ private:
     ExpResultsTableView* m_view;
     LoadStateControl* m_loadState;
     LoadStatisticsControl* m_statistics;
+    BrickletsTableModel* m_brickletsModel;
+    BrickletsSortFilterProxyModel* m_brickletsProxy;
+    QItemSelectionModel* m_brickletsSelection;
+    BrickletsTableView* m_brickletsTable;
+    BrickletsListView* m_brickletsList;
     // The preview strip below the table, as the main window's central widget will hold it.
     CentralWidget* m_strip;
 };

@@ -151,7 +151,7 @@ TEST_F(PreviewManagerTest, ARowGivesANewPreviewerEachTimeAndRowsWithoutABricklet
 
 TEST_F(PreviewManagerTest, KindsWithoutAPreviewerAreLoggedAndWarnedAbout)
 {
-    ASSERT_EQ(Main::PreviewManager::getPreviewerFactory(Store::BrickletDescriptor::SPM2D), nullptr);
+    RegisteredPreviewer noImages(Store::BrickletDescriptor::SPM2D, nullptr);
     RegisteredPreviewer curves(curve()->getBrickletType(), make<ShownPreviewer>);
     ASSERT_NE(manager().createPreviewer(curve(), false), nullptr);
     const QVector<int> shown = manager().findPreviewer(0)->getIds();

@@ -1,5 +1,5 @@
-// The tool previewshots on a sample-data folder: with no previewer of a kind in the program, every
-// type is listed as skipped and no picture is written; other argument counts end with exit code 2.
+// The tool previewshots on a sample-data folder: a type without a previewer in the program is listed
+// as skipped and no picture is written; other argument counts end with exit code 2.
 #include "Support/RunProgram.h"
 #include "Support/TemporaryFolder.h"
 
@@ -15,7 +15,7 @@ TEST(PreviewShotsTest, TypesWithoutAPreviewAreListedAsSkipped)
     TemporaryFolder folder;
     const std::string recorded = folder.file("recording");
     const ProgramRun recording =
-        runProgram(SAMPLEDATA_PROGRAM, {"--kinds", "images,curves", "--points", "256", "--interims", "0", "--manifest",
+        runProgram(SAMPLEDATA_PROGRAM, {"--kinds", "spectra", "--points", "256", "--interims", "0", "--manifest",
                                         folder.file("manifest.txt"), recorded});
     ASSERT_EQ(recording.exitCode, 0) << recording.output;
 
@@ -24,7 +24,7 @@ TEST(PreviewShotsTest, TypesWithoutAPreviewAreListedAsSkipped)
     offscreen.variables["QT_QPA_PLATFORM"] = "offscreen";
     const ProgramRun run = runProgram(PREVIEWSHOTS_PROGRAM, {recorded, out}, offscreen);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("skipped: 2D SPM\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("skipped: SPM Spectroscopy\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("0 previews written"), std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::is_directory(out));
     EXPECT_TRUE(std::filesystem::is_empty(out));

@@ -1,5 +1,8 @@
 #include "Main/Processing/BrickletDataProcessorCreator.h"
 #include "Main/Processing/CurveBrickletDataProcessor.h"
+#include "Main/Processing/ESpDemImageBrickletDataProcessor.h"
+#include "Main/Processing/ESpDemMultipointBrickletDataProcessor.h"
+#include "Main/Processing/ESpImageBrickletDataProcessor.h"
 #include "Main/Processing/ESpSnapshotBrickletDataProcessor.h"
 #include "Main/Processing/ESpSpectraBrickletDataProcessor.h"
 #include "Main/Processing/ImageBrickletDataProcessor.h"
@@ -17,12 +20,40 @@ namespace {
 
 using WrittenBricklets::WrittenBricklet;
 
-enum class Made { None, Curve, Image, Volume, Spectra, Snapshots };
+enum class Made {
+    None,
+    Curve,
+    Image,
+    Volume,
+    Spectra,
+    Snapshots,
+    ESpImage,
+    DemMultipoint,
+    RawDemMultipoint,
+    DemImage,
+    RawDemImage
+};
 
 Made kindOf(const Main::BrickletDataProcessor* processor)
 {
     if (processor == nullptr) {
         return Made::None;
+    }
+    // The most derived classes first.
+    if (dynamic_cast<const Main::ESpRawDemMultipointBrickletDataProcessor*>(processor)) {
+        return Made::RawDemMultipoint;
+    }
+    if (dynamic_cast<const Main::ESpDemMultipointBrickletDataProcessor*>(processor)) {
+        return Made::DemMultipoint;
+    }
+    if (dynamic_cast<const Main::ESpRawDemImageBrickletDataProcessor*>(processor)) {
+        return Made::RawDemImage;
+    }
+    if (dynamic_cast<const Main::ESpDemImageBrickletDataProcessor*>(processor)) {
+        return Made::DemImage;
+    }
+    if (dynamic_cast<const Main::ESpImageBrickletDataProcessor*>(processor)) {
+        return Made::ESpImage;
     }
     if (dynamic_cast<const Main::ESpSpectraBrickletDataProcessor*>(processor)) {
         return Made::Spectra;
@@ -58,14 +89,14 @@ TEST(ProcessorFactory, OneProcessorClassPerType)
         {5, Made::Curve, "Interferometer Curve"},
         {6, Made::Curve, "1D Curve"},
         {7, Made::Image, "2D SPM"},
-        {8, Made::None, "2D ESp"},
-        {9, Made::None, "Path Spectroscopy"},
+        {8, Made::ESpImage, "2D ESp"},
+        {9, Made::DemMultipoint, "Path Spectroscopy"},
         {10, Made::Spectra, "ESp Region"},
         {11, Made::Volume, "Volume CITS"},
-        {12, Made::None, "Raw Path Spectroscopy"},
-        {13, Made::None, "ESp SEM/SAM"},
+        {12, Made::RawDemMultipoint, "Raw Path Spectroscopy"},
+        {13, Made::DemImage, "ESp SEM/SAM"},
         {14, Made::Snapshots, "ESp Snapshot Sequence"},
-        {15, Made::None, "ESp Image Map"},
+        {15, Made::RawDemImage, "ESp Image Map"},
         {16, Made::None, "Unset"},
     };
     for (const Case& c : cases) {

@@ -220,7 +220,18 @@ TEST_F(ProgramTest, AScreenshotRunLoadsItsFolderPaintsTheWindowAndEnds)
         chains += line.rfind("file\t", 0) == 0 && line.size() > 10 && line.substr(line.size() - 10) == "_0001.zelb";
     }
     EXPECT_EQ(chains, 2);
-    EXPECT_EQ(readTextFile(screenshot() + ".rows"), "ExpResultsTableView " + std::to_string(chains) + "\n");
+    // The bricklet table and list: one row per bricklet the store loads from the folder.
+    const ProgramRun dump = runProgram(LOADDUMP_PROGRAM, {folder}, ProgramOptions());
+    ASSERT_EQ(dump.exitCode, 0);
+    int bricklets = 0;
+    for (size_t at = dump.output.find("\"channel_data_id\""); at != std::string::npos;
+         at = dump.output.find("\"channel_data_id\"", at + 1)) {
+        ++bricklets;
+    }
+    EXPECT_GT(bricklets, 0);
+    const std::string rows = "ExpResultsTableView " + std::to_string(chains) + "\nBrickletsTableView " +
+        std::to_string(bricklets) + "\nBrickletsListView " + std::to_string(bricklets) + "\n";
+    EXPECT_EQ(readTextFile(screenshot() + ".rows"), rows);
     EXPECT_FALSE(std::filesystem::exists(screenshot() + ".boxes"));
 }
 

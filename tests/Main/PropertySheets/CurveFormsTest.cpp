@@ -34,7 +34,8 @@ void setUpCurveTest()
     registerKinds();
 }
 
-using SpectraWithoutScale = FakeCurve<Main::CurvePreviewer, Kind<K::ESpSpectra>, Spectra, Averaging, Linked>;
+// Every curve previewer refreshes its scales; only a previewer of another base lacks it.
+using SpectraWithoutScale = Fake<Main::Previewer, Kind<K::ESpSpectra>, Spectra, Averaging, Linked>;
 using SnapshotWithoutScale = Fake<Main::Previewer, Kind<K::Image>, Kind<K::ESpSnapshot>, Image, Snapshot, Linked>;
 
 void doubleClick(QWidget* widget, const QPoint& position)

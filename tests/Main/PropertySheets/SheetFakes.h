@@ -263,9 +263,11 @@ public:
     bool isLogarithmicScaled() const override { return state.logarithmic; }
 };
 
+// Curve previewers refresh their scales through the base's ScaleRefresh.
 template <class Base, class... Mixins> class FakeCurve : public Fake<Base, Mixins...> {
 public:
     void updateScales() override { this->state.add("updateScales"); }
+    void refreshScale() override { this->state.add("refreshScale"); }
 };
 
 using K = Main::PreviewerKind;
@@ -277,9 +279,9 @@ using SamPreviewer = Fake<Main::Previewer, Kind<K::Image>, Kind<K::ESpDemImage>,
 using XpsPreviewer =
     Fake<Main::Previewer, Kind<K::Image>, Kind<K::ESpDemImage>, Kind<K::ESpRawDemImage>, Image, Holder, Sam>;
 using MultipointPreviewer = FakeCurve<Main::CurvePreviewer, Kind<K::ESpSpectra>, Kind<K::ESpDemMultipoint>, Holder,
-                                      Sam, Spectra, Path, Linked, Scale>;
+                                      Sam, Spectra, Path, Linked>;
 using SnapshotPreviewer = Fake<Main::Previewer, Kind<K::Image>, Kind<K::ESpSnapshot>, Image, Snapshot, Linked, Scale>;
-using SpectraPreviewer = FakeCurve<Main::CurvePreviewer, Kind<K::ESpSpectra>, Spectra, Averaging, Linked, Scale>;
+using SpectraPreviewer = FakeCurve<Main::CurvePreviewer, Kind<K::ESpSpectra>, Spectra, Averaging, Linked>;
 using SimpleCurvePreviewer = FakeCurve<Main::CurvePreviewer, Kind<K::SimpleCurve>>;
 using InterferometerPreviewer = FakeCurve<Main::CurvePreviewer, Kind<K::SimpleCurve>, Kind<K::InterferometerCurve>>;
 using SignalOverTimePreviewer = FakeCurve<Main::CurvePreviewer, Kind<K::SimpleCurve>, Kind<K::SignalOverTimeCurve>>;

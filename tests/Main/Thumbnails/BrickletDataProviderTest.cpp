@@ -187,7 +187,8 @@ TEST_F(BrickletDataProviderTest, UnreadableAndUnprocessableBrickletsArriveEmpty)
     auto unreadable = smallImage("Unreadable", true);
     std::filesystem::remove(unreadable->brickletFile());
     auto noProcessor = smallImage("NoProcessor");
-    noProcessor->descriptor()->setBrickletType(Store::BrickletDescriptor::ESp2D);
+    // Every type of the table has a processor: a type outside it has none.
+    noProcessor->descriptor()->setBrickletType(Store::BrickletDescriptor::Unset);
     Main::BrickletDataProvider provider;
     Receiver receiver(provider);
     receiver.request(unreadable->descriptor());
@@ -201,7 +202,7 @@ TEST_F(BrickletDataProviderTest, UnreadableAndUnprocessableBrickletsArriveEmpty)
               0u);
     const std::vector<std::string> errors = capture->getErrlogMessages();
     EXPECT_NE(std::find(errors.begin(), errors.end(),
-                        "Factory: Cannot create a DataProcessor for >" + fileOf(*noProcessor) + "< of type >2D ESp<"),
+                        "Factory: Cannot create a DataProcessor for >" + fileOf(*noProcessor) + "< of type >Unset<"),
               errors.end());
 }
 

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+KESTRELLE_IMAGING_BEGIN
+
 void ColorMapConversion::setRange(double newMinimum, double newMaximum)
 {
     minimum = newMinimum;
@@ -30,17 +32,19 @@ void ColorMapConversion::calculateConversion()
         const Base::String text(L"ColorMapConversion::calculateConversion: "
                                 L"while calculating the color map conversion numbers "
                                 L"an unroverable error occured.");
-        BASE_TRACE(L"Gui", Base::Error, text);
+        BASE_TRACE(KESTRELLE_IMAGING_PACKAGE, Base::Error, text);
         throw Base::MathException(text);
     }
     if (factor > 1e9) {
-        BASE_TRACE(L"Gui", Base::Info,
+        BASE_TRACE(KESTRELLE_IMAGING_PACKAGE, Base::Info,
                    L"ColorMapConversion::calculateConversion: " << L"factor=" << factor << L" > 1.E9 for min="
                                                                 << minimum << L", max=" << maximum);
     }
     if (offset > 1e9) {
-        BASE_TRACE(L"Gui", Base::Info,
+        BASE_TRACE(KESTRELLE_IMAGING_PACKAGE, Base::Info,
                    L"ColorMapConversion::calculateConversion: " << L"offset=" << offset << L" > 1.E9 for min="
                                                                 << minimum << L", max=" << maximum);
     }
 }
+
+KESTRELLE_IMAGING_END

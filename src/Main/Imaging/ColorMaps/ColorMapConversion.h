@@ -1,6 +1,8 @@
 #ifndef MAIN_IMAGING_COLORMAPCONVERSION_H
 #define MAIN_IMAGING_COLORMAPCONVERSION_H
 
+#include "Main/Imaging/ColorMaps/ImagingNames.h"
+
 #include <cstdint>
 
 namespace Main {
@@ -13,13 +15,14 @@ template <typename T> T clamp(T value, T low, T high)
 
 }  // namespace Main
 
+KESTRELLE_IMAGING_BEGIN
+
 // The linear map from a data range onto colour indices 0 ... levels - 1.
 class ColorMapConversion {
 public:
     explicit ColorMapConversion(int32_t levelCount) : levels(levelCount) { }
 
-    // Stores the range and computes factor and offset; throws Base::MathException (after a trace in
-    // package "Gui") when they cannot be computed.
+    // Stores the range and computes factor and offset; throws Base::MathException (after a trace) when they cannot be computed.
     void setRange(double minimum, double maximum);
     // Inline: called once per pixel.
     uint8_t toColorIndex(double value) const
@@ -48,5 +51,7 @@ private:
     double factor = 1.0;
     double offset = 0.0;
 };
+
+KESTRELLE_IMAGING_END
 
 #endif

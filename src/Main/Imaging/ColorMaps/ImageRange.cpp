@@ -11,6 +11,7 @@
 #include <limits>
 
 namespace Main {
+KESTRELLE_IMAGING_BEGIN
 
 namespace {
 
@@ -312,4 +313,5 @@ void convertToColorIndices(int32_t width, int32_t height, const std::vector<int3
     convertToColorIndices(width, height, values, image, markMissing, adjust, adjust ? getPercentileOfPixel() : 0.0);
 }
 
+KESTRELLE_IMAGING_END
 }  // namespace Main

@@ -1,10 +1,13 @@
 #ifndef MAIN_IMAGING_IMAGERANGE_H
 #define MAIN_IMAGING_IMAGERANGE_H
 
+#include "Main/Imaging/ColorMaps/ImagingNames.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace Main {
+KESTRELLE_IMAGING_BEGIN
 
 // Narrows [low, high] by the percentage of its width at both ends (rounded half up).
 void shrinkRangeByPercent(int32_t& low, int32_t& high, double percent);
@@ -34,6 +37,7 @@ void convertToColorIndices(int32_t width, int32_t height, const std::vector<int3
                            std::vector<unsigned char>& image, bool markMissing, bool adjustByPercentile,
                            double percentile);
 
+KESTRELLE_IMAGING_END
 }  // namespace Main
 
 #endif

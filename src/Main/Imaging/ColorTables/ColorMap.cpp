@@ -11,8 +11,6 @@
 
 namespace {
 
-const Base::String gui(L"Gui");
-
 // Absolute tolerance of one machine epsilon, as the colour positions are compared.
 bool equalPosition(double a, double b)
 {
@@ -31,11 +29,13 @@ Base::String toBase(const QString& text)
 
 void logTableError(const wchar_t* detail)
 {
-    BASE_TRACE(gui, Base::Error, detail);
-    BASE_ERRLOG(gui, Base::Error, L"When calculating a color table an error occured.");
+    BASE_TRACE(KESTRELLE_IMAGING_PACKAGE, Base::Error, detail);
+    BASE_ERRLOG(KESTRELLE_IMAGING_PACKAGE, Base::Error, L"When calculating a color table an error occured.");
 }
 
 }  // namespace
+
+KESTRELLE_IMAGING_BEGIN
 
 RgbVector operator-(const QColor& a, const QColor& b)
 {
@@ -144,7 +144,9 @@ QPixmap ParamColorTable::createPreview() const
     return preview;
 }
 
-namespace Gui {
+KESTRELLE_IMAGING_END
+
+namespace KESTRELLE_COLOR_MAP_NAMESPACE {
 
 namespace {
 
@@ -242,7 +244,7 @@ void ColorMap::setColorScheme(const QString& name)
     }
     if (found == nullptr) {
         found = schemes.front().get();
-        BASE_ERRLOG(gui, Base::Warning,
+        BASE_ERRLOG(KESTRELLE_IMAGING_PACKAGE, Base::Warning,
                     L"Setting a color table with the name >"
                         << toBase(name) << L"< did not succeed. Using color table >" << found->getName()
                         << L"< instead.");
@@ -336,4 +338,4 @@ void ColorMap::calculateColorTable()
     }
 }
 
-}  // namespace Gui
+}  // namespace KESTRELLE_COLOR_MAP_NAMESPACE

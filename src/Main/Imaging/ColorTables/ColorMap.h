@@ -2,6 +2,7 @@
 #define MAIN_IMAGING_COLORMAP_H
 
 #include "Base/Core/String.h"
+#include "Main/Imaging/ColorMaps/ImagingNames.h"
 
 #include <QColor>
 #include <QList>
@@ -13,6 +14,8 @@
 
 #include <memory>
 #include <vector>
+
+KESTRELLE_IMAGING_BEGIN
 
 // A colour difference, or the colour change per unit of position, in 8-bit colour steps.
 struct RgbVector {
@@ -51,7 +54,9 @@ private:
     QVector<QColor> table;
 };
 
-namespace Gui {
+KESTRELLE_IMAGING_END
+
+namespace KESTRELLE_COLOR_MAP_NAMESPACE {
 
 class ColorMapBase {
 public:
@@ -119,6 +124,6 @@ private:
     int transparentIndex = -1;
 };
 
-}  // namespace Gui
+}  // namespace KESTRELLE_COLOR_MAP_NAMESPACE
 
 #endif

@@ -12,6 +12,7 @@
 #include <utility>
 
 namespace Main {
+KESTRELLE_IMAGING_BEGIN
 
 namespace {
 
@@ -422,4 +423,5 @@ void levelLinewise(const LevellingImage& image)
     }
 }
 
+KESTRELLE_IMAGING_END
 }  // namespace Main

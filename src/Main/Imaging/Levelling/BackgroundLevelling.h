@@ -1,11 +1,14 @@
 #ifndef MAIN_IMAGING_BACKGROUNDLEVELLING_H
 #define MAIN_IMAGING_BACKGROUNDLEVELLING_H
 
+#include "Main/Imaging/ColorMaps/ImagingNames.h"
+
 #include <cstdint>
 #include <map>
 #include <vector>
 
 namespace Main {
+KESTRELLE_IMAGING_BEGIN
 
 // One direction image to level: width x height values, row-major, the line limits of the lines that
 // the data did not fill (line -> first column without a value, in reading direction), and whether the
@@ -54,6 +57,7 @@ void fillUnscannedPoints(const LevellingImage& image, int32_t minimum);
 int32_t roundClamped(double value);
 int32_t truncateClamped(double value);
 
+KESTRELLE_IMAGING_END
 }  // namespace Main
 
 #endif

@@ -39,6 +39,16 @@ void AxisInfo::addAxis(AxisEntry entry)
     }
 }
 
+const AxisEntry* AxisInfo::getEntryAfter(const Base::String& triggeredAxisName) const
+{
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].descriptor.triggerAxisName == static_cast<const std::wstring&>(triggeredAxisName)) {
+            return i + 1 < m_entries.size() ? &m_entries[i + 1] : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 AxisInfo getAxisInfo(void* bricklet, Kestrelle::Session* session)
 {
     AxisInfo layout;

@@ -49,6 +49,15 @@ public:
     const AxisEntry* getFirstAxis() const { return entryAt(0); }
 
     const std::vector<AxisEntry>& getEntries() const { return m_entries; }
+    // The entry that follows the first one whose axis is triggered by the named axis, or null when
+    // none is or that entry is the last.
+    const AxisEntry* getEntryAfter(const Base::String& triggeredAxisName) const;
+    // The entry at a position, whose parameters a caller may complete; null out of range.
+    AxisEntry* getEntry(int position)
+    {
+        return position < 0 || static_cast<size_t>(position) >= m_entries.size() ? nullptr
+                                                                                  : &m_entries[static_cast<size_t>(position)];
+    }
     int getChannelNumberPosition() const { return m_channelNumber; }
     int getEnergyIndexPosition() const { return m_energyIndex; }
     int getCurveIndexPosition() const { return m_curveIndex; }

@@ -1,0 +1,918 @@
+#include "PlugIns/Utilities/ESpProcessing/ESpDataProcessor.h"
+
+#include "Base/Core/Exception.h"
+#include "Base/ESpectroscopy/CurveMerger.h"
+#include "Base/ESpectroscopy/DispersionCorrector.h"
+#include "Base/ESpectroscopy/Regression.h"
+#include "Base/ESpectroscopy/StitchDataMerger.h"
+#include "Base/Numeric/Math.h"
+#include "Base/Smoothing/SpectralNumerics.h"
+#include "Base/Values/Boolean.h"
+#include "Base/Values/Double.h"
+#include "Base/Values/Integer.h"
+#include "Base/Values/VString.h"
+#include "Main/Imaging/Channels/ChannelOrder.h"
+#include "PlugIns/Utilities/Bricklets/InternalError.h"
+#include "PlugIns/Utilities/Transmission/TransmissionValues.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace PlugIn {
+
+namespace {
+
+const wchar_t* const invalidChannelCountText = L"Invalid channel count value.";
+
+[[noreturn]] void throwReportedBaseError(const Base::String& traceText, const Base::String& logText, int line,
+                                         const char* file)
+{
+    reportInternalError(traceText, logText, line, file);
+    throw Base::Exception(logText);
+}
+
+bool isFlagSet(const std::vector<bool>& flags, int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < flags.size() && flags[static_cast<size_t>(index)];
+}
+
+Base::String numbered(const wchar_t* base, int n)
+{
+    return Base::String(base) + Base::Integer(n).toString();
+}
+
+double toNumber(const Base::String& text)
+{
+    return Base::Double(text).toDouble();
+}
+
+// The rounded non-paralysable dead-time correction with q = dwell time / dead time; values at or
+// above q (and values that are not numbers) stay as they are.
+void correctDeadTimeRange(double q, std::vector<double>::iterator first, std::vector<double>::iterator last)
+{
+    for (; first != last; ++first) {
+        const double v = *first;
+        if (v < q) {
+            *first = std::floor(v * q / (q - v) + 0.5);
+        }
+    }
+}
+
+// Base::isAlmostEqual(x, 0, 4) without the call: at most 4 representable doubles from zero.
+inline bool isAlmostZero(double x)
+{
+    return std::fabs(x) <= 4.0 * std::numeric_limits<double>::denorm_min();
+}
+
+// q of a dead time and a dwell time, or 0 when no correction applies (also for non-finite times).
+double deadTimeRatio(double counterDeadTime, double dwellTime)
+{
+    if (!(counterDeadTime > 0.0)) {
+        return 0.0;
+    }
+    const double q = dwellTime / counterDeadTime;
+    return q > 0.0 && std::isfinite(q) ? q : 0.0;
+}
+
+}  // namespace
+
+ESpDataProcessor::ESpDataProcessor(Kestrelle::Session* session) : _session(session)
+{
+}
+
+ESpDataProcessor::~ESpDataProcessor()
+{
+    delete _data;
+    _data = nullptr;
+}
+
+int ESpDataProcessor::getImageCount()
+{
+    return _demScanParameters._containerCount;
+}
+
+int ESpDataProcessor::getChannelCount()
+{
+    throwReportedBaseError(L"Tried to access the channel count member function of ESpDataProcessor. Because the "
+                           L"channel count depends on the derived type the function has to be implemented in the used "
+                           L"derived type.",
+                           L"Invalid processor type for channel count call.", __LINE__, __FILE__);
+}
+
+int ESpDataProcessor::getDetectorChannelCount()
+{
+    return static_cast<int>(_demScanParameters._setIds.size());
+}
+
+CountedValues& ESpDataProcessor::getEnergyTypeData(int, int)
+{
+    throwReportedBaseError(L"This is either no data processor processing DEM data or this method has not been "
+                           L"implemented in the derived class.",
+                           L"Invalid data processor configuration.", __LINE__, __FILE__);
+}
+
+void ESpDataProcessor::throwContainerExists()
+{
+    PLUGIN_REPORTED_ERROR(BrickletProcException, Base::String(L"Data container already exists."));
+}
+
+void ESpDataProcessor::requireWithinCapacity(int64_t count, const Base::String& what, int64_t available) const
+{
+    const int64_t bound = std::max({m_dataCapacity, static_cast<int64_t>(_rawValues.size()), available});
+    if (count < 0 || count > bound) {
+        PLUGIN_BRICKLET_PROC_ERROR(Base::String(L"The ") + what + L" of " + std::to_wstring(count) +
+                                       L" values exceeds the data capacity of " + std::to_wstring(bound) + L" values.",
+                                   Base::String(L"Invalid data size."));
+    }
+}
+
+// Element parameters
+
+void ESpDataProcessor::readElementParameters(const BrickletInfo* info)
+{
+    if (info != nullptr && _session != nullptr) {
+        m_dataCapacity = std::max<int64_t>(m_dataCapacity, _session->getBrickletDataItemCapacity(info->getBricklet()));
+    }
+    getElementParameters(info, _spectroscopyParameters, L"Spectroscopy");
+    getElementParameters(info, _deflectorScannerParameters, L"DeflectorScanner");
+    getElementParameters(info, _larkspanScannerParameters, L"LarkspanScanner");
+    getElementParameters(info, _octupoleControlParameters, L"OctupoleControl");
+}
+
+void ESpDataProcessor::getElementParameters(const BrickletInfo* info, ElementParameterMap& out,
+                                            const Base::String& elementName)
+{
+    if (info == nullptr) {
+        throwReportedBaseError(L"Empty bricklet pointer.", L"Invalid data reference.", __LINE__, __FILE__);
+    }
+    out.clear();
+    const std::vector<std::wstring> names =
+        _session->getExperimentElementInstanceNames(info->getBricklet(), elementName, std::wstring());
+    if (names.size() > 1 && elementName != L"DeflectorScanner" && elementName != L"Spectroscopy") {
+        throwReportedBaseError(L"Invalid number of experiment element instances.", L"Internal Error.", __LINE__,
+                               __FILE__);
+    }
+    if (names.empty()) {
+        return;
+    }
+    // Of several instances, the one of the bricklet's channel group ("_A_" or "_B_" in its name)
+    // whose name ends in "_A" or "_B"; otherwise the first.
+    std::wstring instance = names.front();
+    if (names.size() > 1) {
+        const std::wstring& group = info->getChannelGroupName();
+        const wchar_t* suffix = group.find(L"_A_") != std::wstring::npos ? L"_A"
+            : group.find(L"_B_") != std::wstring::npos                   ? L"_B"
+                                                                         : nullptr;
+        if (suffix != nullptr) {
+            for (const std::wstring& name : names) {
+                if (name.size() >= 2 && name.compare(name.size() - 2, 2, suffix) == 0) {
+                    instance = name;
+                    break;
+                }
+            }
+        }
+    }
+    for (const auto& parameter : _session->getExperimentElementParameters(info->getBricklet(), instance)) {
+        out.insert(parameter.first, parameter.second);
+    }
+}
+
+// Look-up
+
+Base::String ESpDataProcessor::getParameterValue(bool mustExist, const Base::String& name,
+                                                 const Base::String& alternate1, const Base::String& alternate2,
+                                                 const Base::String& alternate3) const
+{
+    const Base::String* candidates[4] = {&name, &alternate1, &alternate2, &alternate3};
+    const std::wstring* found = nullptr;
+    for (size_t c = 0; c < 4; ++c) {
+        if (c > 0 && candidates[c]->empty()) {
+            continue;
+        }
+        // The last hit wins: a later name, then a later axis.
+        for (const AxisEntry& entry : _axisInfo.getEntries()) {
+            const auto hit = entry.parameters.find(*candidates[c]);
+            if (hit != entry.parameters.end()) {
+                found = &hit->second.value;
+            }
+        }
+    }
+    if (found != nullptr) {
+        return *found;
+    }
+    const ElementParameterMap* maps[4] = {&_spectroscopyParameters, &_larkspanScannerParameters,
+                                          &_deflectorScannerParameters, &_octupoleControlParameters};
+    for (size_t c = 0; c < 4; ++c) {
+        if (c > 0 && candidates[c]->empty()) {
+            continue;
+        }
+        for (const ElementParameterMap* map : maps) {
+            if (const Kestrelle::Session::Parameter* parameter = map->find(*candidates[c])) {
+                return parameter->value;
+            }
+        }
+    }
+    if (mustExist) {
+        PLUGIN_REPORTED_ERROR(BrickletProcException, Base::String(L"Parameter '") + name + L"' does not exist. ");
+    }
+    return Base::String();
+}
+
+bool ESpDataProcessor::hasParameter(const Base::String& name) const
+{
+    for (const AxisEntry& entry : _axisInfo.getEntries()) {
+        if (entry.parameters.count(name) != 0) {
+            return true;
+        }
+    }
+    return _spectroscopyParameters.contains(name) || _larkspanScannerParameters.contains(name) ||
+        _deflectorScannerParameters.contains(name) || _octupoleControlParameters.contains(name);
+}
+
+Base::String ESpDataProcessor::getActiveRegionKey() const
+{
+    const int active = Base::Integer(getParameterValue(true, L"Current_Acquisition_Region")).toInt();
+    for (const auto& parameter : _spectroscopyParameters) {
+        const std::vector<Base::String> pieces = parameter.first.tokenize(L'.', true);
+        if (pieces.size() == 2 && (pieces[0] == L"id" || pieces[0] == L"region_id") &&
+            Base::VString(Base::String(parameter.second.value)).toInt() == active) {
+            return pieces[1];
+        }
+    }
+    throw BrickletProcException(L"Cannot extract the active region index for the region ID >" +
+                                Base::Integer(active).toString() + L"<.");
+}
+
+std::vector<Base::String> ESpDataProcessor::splitLines(const Base::String& text)
+{
+    std::vector<Base::String> lines;
+    size_t start = 0;
+    for (size_t end = text.find(L'\n'); end != Base::String::npos; end = text.find(L'\n', start)) {
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+// Per-channel parameters
+
+void ESpDataProcessor::insertFromSpectroscopy(int axisPosition, const Base::String& name, const Base::String& source)
+{
+    AxisEntry* entry = _axisInfo.getEntry(axisPosition);
+    if (entry == nullptr || entry->parameters.count(name) != 0) {
+        return;
+    }
+    if (const Kestrelle::Session::Parameter* parameter = _spectroscopyParameters.find(source)) {
+        entry->parameters.emplace(name, *parameter);
+    }
+}
+
+void ESpDataProcessor::readDispersionFactors()
+{
+    std::vector<double>& factors = _channelCorrections._dispersionFactors;
+    factors.clear();
+    _maxDispersionFactor = 0.0;
+    for (int n = 0; n < std::numeric_limits<int>::max(); ++n) {
+        const Base::String name = numbered(L"Dispersion_Factor.", n);
+        if (!hasParameter(name)) {
+            break;
+        }
+        factors.push_back(toNumber(getParameterValue(true, name)));
+        insertFromSpectroscopy(_axisInfo.getChannelNumberPosition(), name, name);
+    }
+    if (factors.empty()) {
+        return;
+    }
+    const auto range = std::minmax_element(factors.begin(), factors.end());
+    const double a = std::fabs(*range.second);
+    const double b = std::fabs(*range.first);
+    _maxDispersionFactor = Base::Math::greater(a, b, Base::Math::EPSILON_D) ? a : b;
+    std::vector<double> ordered = factors;
+    reorderFromCentre(ordered);
+    const std::pair<double, double> line =
+        fitChannelLine(_channelCorrections._channelEnabled, ordered);  // (slope, constant)
+    _channelCorrections._dispersionSlope = line.first;
+    _channelCorrections._dispersionLineConstant = line.second;
+}
+
+void ESpDataProcessor::readNormalisationFactors()
+{
+    std::vector<double>& factors = _channelCorrections._normalisationFactors;
+    factors.clear();
+    for (int n = 0; n < std::numeric_limits<int>::max(); ++n) {
+        const Base::String primary = numbered(L"Normalisation_Factor.", n);
+        const Base::String alternate = numbered(L"Normalization_Factor.", n);
+        if (getParameterValue(false, primary, alternate).empty()) {
+            break;
+        }
+        factors.push_back(toNumber(getParameterValue(true, primary, alternate)));
+        insertFromSpectroscopy(_axisInfo.getChannelNumberPosition(), primary,
+                               _spectroscopyParameters.contains(primary) ? primary : alternate);
+    }
+}
+
+void ESpDataProcessor::readChannelEnables()
+{
+    std::vector<bool>& flags = _channelCorrections._channelEnabled;
+    flags.clear();
+    for (int n = 0; n < std::numeric_limits<int>::max(); ++n) {
+        const Base::String name = numbered(L"Enable_Channel.", n);
+        if (!hasParameter(name)) {
+            break;
+        }
+        flags.push_back(Base::Boolean(getParameterValue(true, name, name)).toBoolean());
+        insertFromSpectroscopy(_axisInfo.getKineticPosition(), name, name);
+    }
+    const AxisEntry* channels = _axisInfo.getChannelNumberAxis();
+    if (flags.empty() && channels != nullptr && channels->descriptor.valueCount > 0) {
+        requireWithinCapacity(channels->descriptor.valueCount, L"channel flag list");
+        flags.assign(static_cast<size_t>(channels->descriptor.valueCount), true);
+    }
+}
+
+void ESpDataProcessor::completeAxisParameters()
+{
+    using Parameter = Kestrelle::Session::Parameter;
+    if (AxisEntry* channels = _axisInfo.getEntry(_axisInfo.getChannelNumberPosition())) {
+        const double start = _escaScanParameters._scanStartEnergy;
+        const double end = _escaScanParameters._scanEndEnergy;
+        const bool energies = !Base::isAlmostEqual(start, end, 4);
+        if (energies) {
+            channels->parameters.emplace(L"Start_Energy", Parameter{2, L"eV", Base::Double(start).toString()});
+            channels->parameters.emplace(L"End_Energy", Parameter{2, L"eV", Base::Double(end).toString()});
+        }
+        const std::wstring unit = energies ? L"eV" : L"";
+        channels->parameters.emplace(L"Dispersion_Slope",
+                                     Parameter{2, unit, Base::Double(_channelCorrections._dispersionSlope).toString()});
+        channels->parameters.emplace(
+            L"Dispersion_Line_Constant",
+            Parameter{2, unit, Base::Double(_channelCorrections._dispersionLineConstant).toString()});
+    }
+    const int kinetic = _axisInfo.getKineticPosition();
+    if (AxisEntry* axis = _axisInfo.getEntry(kinetic)) {
+        const wchar_t* const renamed[3][2] = {{L"DEM_CAE_CRR_Mode", L"Transmission_Mode"},
+                                              {L"DEM_CAE_CRR_Value", L"Transmission_Value"},
+                                              {L"Dwell_Time", L"Dwell_Time"}};
+        for (const auto& pair : renamed) {
+            const Kestrelle::Session::Parameter* parameter = _spectroscopyParameters.find(pair[0]);
+            if (parameter != nullptr && axis->parameters.count(pair[0]) == 0) {
+                axis->parameters.emplace(pair[1], *parameter);
+            }
+        }
+        const wchar_t* const setNames[5] = {L"DEM_Peak_Energy.", L"DEM_Background_Energy_1.",
+                                            L"DEM_Background_Energy_2.", L"Enable_DEM_Background_Energy_1.",
+                                            L"Enable_DEM_Background_Energy_2."};
+        bool complete = true;
+        for (int n = 0; complete && n < std::numeric_limits<int>::max(); ++n) {
+            for (const wchar_t* base : setNames) {
+                const Base::String name = numbered(base, n);
+                const Kestrelle::Session::Parameter* parameter = _spectroscopyParameters.find(name);
+                if (parameter != nullptr && axis->parameters.count(name) == 0) {
+                    axis->parameters.emplace(name, *parameter);
+                } else {
+                    complete = false;
+                }
+            }
+        }
+    }
+    const int energyIndex = _axisInfo.getEnergyIndexPosition();
+    for (const wchar_t* name : {L"Start_Energy", L"End_Energy", L"Dwell_Time"}) {
+        insertFromSpectroscopy(energyIndex, name, name);
+    }
+    if (AxisEntry* index = _axisInfo.getEntry(_axisInfo.getIndexPosition())) {
+        if (index->parameters.count(L"Line_Scan_Length") == 0) {
+            const Kestrelle::Session::Parameter* length = _larkspanScannerParameters.find(L"Line_Scan_Length");
+            if (length == nullptr) {
+                length = _deflectorScannerParameters.find(L"Line_Scan_Length");
+            }
+            if (length != nullptr) {
+                index->parameters.emplace(L"Line_Scan_Length", *length);
+            }
+        }
+    }
+}
+
+// Raw data and corrections
+
+int ESpDataProcessor::loadRawData(void* bricklet, std::vector<double>& values)
+{
+    const int* data = nullptr;
+    int count = 0;
+    _session->loadBrickletContents(bricklet, &data, &count);
+    if (data == nullptr || count < 1) {
+        // Every load takes a reference, also one that brought no values.
+        _session->unloadBrickletContents(bricklet);
+        PLUGIN_REPORTED_ERROR(BrickletProcException, Base::String(L"No raw data available."));
+    }
+    values.assign(data, data + count);
+    _session->unloadBrickletContents(bricklet);
+    m_dataCapacity = std::max<int64_t>(m_dataCapacity, _session->getBrickletDataItemCapacity(bricklet));
+    return count;
+}
+
+void ESpDataProcessor::applyDeadTimeCorrection(double counterDeadTime, double dwellTime, std::vector<double>& values)
+{
+    const double q = deadTimeRatio(counterDeadTime, dwellTime);
+    if (q > 0.0) {
+        correctDeadTimeRange(q, values.begin(), values.end());
+    }
+}
+
+void ESpDataProcessor::correctDeadTime(const Base::ESpESCAScanParameters& record, std::vector<double>& values)
+{
+    applyDeadTimeCorrection(record._counterDeadTime, record._dwellTime, values);
+}
+
+void ESpDataProcessor::correctImageDeadTime(Base::ESpDEMScanParameters record, std::vector<double>& values)
+{
+    if (!(_demScanParameters._counterDeadTime > 0.0) || values.empty()) {
+        return;
+    }
+    const int64_t x = record._pointEntries.empty() ? record._axisLength1 : 1;
+    int64_t blockLength = record._rawCount;
+    if (record._dataLayout == 2) {
+        blockLength *= x;
+    } else if (record._dataLayout != 1) {
+        blockLength *= x * static_cast<int64_t>(record._axisLength2);
+    }
+    if (blockLength < 1) {
+        PLUGIN_BRICKLET_PROC_ERROR(L"Invalid dead-time block length " + std::to_wstring(blockLength) + L".",
+                                   Base::String(L"Invalid block length."));
+    }
+    if (record._dwellTimes.empty()) {
+        PLUGIN_BRICKLET_PROC_ERROR(Base::String(L"No dwell time for the dead-time correction."),
+                                   Base::String(L"Invalid dwell time count."));
+    }
+    const size_t block =
+        static_cast<uint64_t>(blockLength) > values.size() ? values.size() : static_cast<size_t>(blockLength);
+    size_t i = 0;
+    for (size_t start = 0; start < values.size(); start += block, ++i) {
+        const double q =
+            deadTimeRatio(_demScanParameters._counterDeadTime, record._dwellTimes[i % record._dwellTimes.size()]);
+        if (q > 0.0) {
+            const size_t end = std::min(values.size(), start + block);
+            correctDeadTimeRange(q, values.begin() + static_cast<std::ptrdiff_t>(start),
+                                 values.begin() + static_cast<std::ptrdiff_t>(end));
+        }
+    }
+}
+
+void ESpDataProcessor::applyEventSizeCorrection(double factor, std::vector<double>& values)
+{
+    if (!(factor > 0.0)) {
+        return;
+    }
+    const double scale = 1.0 / factor;
+    for (double& value : values) {
+        value *= scale;
+    }
+}
+
+void ESpDataProcessor::correctEventSize(const Base::ESpESCAScanParameters& record, std::vector<double>& values)
+{
+    applyEventSizeCorrection(record._eventSizeCorrectionFactor, values);
+}
+
+void ESpDataProcessor::applyNormalisationFactors(const std::vector<double>& factors, int channelCount,
+                                                 std::vector<double>& values)
+{
+    if (factors.empty()) {
+        return;
+    }
+    if (channelCount < 1) {
+        PLUGIN_BRICKLET_PROC_ERROR(invalidChannelCountText, invalidChannelCountText);
+    }
+    if (factors.size() < static_cast<size_t>(channelCount)) {
+        PLUGIN_BRICKLET_PROC_ERROR(L"Invalid normalisation value count.", L"Invalid normalisation values.");
+    }
+    const size_t channels = static_cast<size_t>(channelCount);
+    const double* factor = factors.data();
+    double* value = values.data();
+    // Block by block, so that the inner loop runs over the factors in step.
+    for (size_t start = 0; start < values.size(); start += channels) {
+        const size_t count = std::min(channels, values.size() - start);
+        for (size_t j = 0; j < count; ++j) {
+            value[start + j] *= factor[j];
+        }
+    }
+}
+
+void ESpDataProcessor::normaliseChannels(const Base::ESpESCAScanParameters& record, std::vector<double>& values)
+{
+    applyNormalisationFactors(_channelCorrections._normalisationFactors, record._numChannels, values);
+}
+
+void ESpDataProcessor::correctDispersionAndMerge(const Base::ESpESCAScanParameters& record,
+                                                 const std::vector<double>& in, std::vector<double>& out)
+{
+    if (record._numChannels < 1) {
+        PLUGIN_BRICKLET_PROC_ERROR(invalidChannelCountText, invalidChannelCountText);
+    }
+    const int64_t channels = record._numChannels;
+    const int64_t inputCount = channels * record._sumScanPts;
+    const int64_t outputCount = channels * record._numOutputPts;
+    // The counts come from the result file: the buffers they size must fit the bricklet's data.
+    requireWithinCapacity(inputCount, L"dispersion input", static_cast<int64_t>(in.size()));
+    requireWithinCapacity(outputCount, L"dispersion output", static_cast<int64_t>(in.size()));
+    std::vector<double> input(static_cast<size_t>(inputCount), 0.0);
+    std::copy_n(in.begin(), std::min(in.size(), input.size()), input.begin());
+    std::vector<double> corrected(static_cast<size_t>(outputCount), 0.0);
+
+    Base::DispersionCorrector::InputData correction;
+    correction.inputData = &input;
+    correction.outputData = &corrected;
+    correction.channelCount = record._numChannels;
+    correction.dispersionFactors = &_channelCorrections._dispersionFactors;
+    correction.outputStartEnergy = record._startEnergy;
+    correction.scanStartEnergy = record._scanStartEnergy;
+    correction.energyStep = record._stepEnergy;
+    correction.pointCount = record._numOutputPts;
+    correction.readoutCount = record._sumScanPts;
+    correction.crrMode = record._caeCrrMode == 1;
+    correction.caeCrrValue = record._caeCrrValue;
+    correction.readyMarginFactor = _maxDispersionFactor;
+    correction.workFunction = record._workFunction;
+    try {
+        Base::DispersionCorrector corrector(correction);
+        corrector.process(-1);
+    } catch (const Base::Exception& exception) {
+        throw BrickletProcException(L"Error when trying to do a dispersion correction. (" + exception.getMessage() +
+                                    L")");
+    }
+
+    out.assign(static_cast<size_t>(record._numOutputPts), 0.0);
+    Base::CurveMerger::InputData merging;
+    merging.inputData = &corrected;
+    merging.outputData = &out;
+    // The corrector writes one value per channel and point: the merger steps by the channel count,
+    // also when the file lists more dispersion factors than channels.
+    merging.channelCount = record._numChannels;
+    merging.outputStartEnergy = record._startEnergy;
+    merging.scanStartEnergy = record._scanStartEnergy;
+    merging.energyStep = record._stepEnergy;
+    merging.crrMode = record._caeCrrMode == 1;
+    merging.caeCrrValue = record._caeCrrValue;
+    merging.readyMarginFactor = _maxDispersionFactor;
+    merging.pointCount = record._numOutputPts;
+    merging.workFunction = record._workFunction;
+    Base::CurveMerger merger(merging);
+    merger.process(-1);
+}
+
+void ESpDataProcessor::correctDispersion(const Base::ESpESCAScanParameters& record, CountedValues& values)
+{
+    CountedValues merged;
+    correctDispersionAndMerge(record, values.values, merged.values);
+    values.swap(merged);
+}
+
+// Channel order
+
+void ESpDataProcessor::createChannelSortMap(int channelCount)
+{
+    _channelSortMap.clear();
+    if (channelCount > 0) {
+        requireWithinCapacity(channelCount, L"channel sort map");
+    }
+    for (int r = 0; r < channelCount; ++r) {
+        _channelSortMap[static_cast<int>(
+            getCentreOrderPosition(static_cast<size_t>(r), static_cast<size_t>(channelCount)))] = r;
+    }
+}
+
+void ESpDataProcessor::sortData(const std::vector<double>& in, std::vector<double>& out) const
+{
+    if (in.empty()) {
+        return;
+    }
+    if (_channelSortMap.empty()) {
+        PLUGIN_BRICKLET_PROC_ERROR(L"The channel sort map is empty, please execute 'createChannelSortMap' before "
+                                   L"calling sortData.",
+                                   L"Data flow mismatch error.");
+    }
+    std::vector<size_t> received;
+    received.reserve(_channelSortMap.size());
+    for (const auto& entry : _channelSortMap) {
+        received.push_back(static_cast<size_t>(entry.second));
+    }
+    const size_t m = received.size();
+    out.resize(in.size());
+    // An incomplete last block has no channel order: it stays as it is.
+    const size_t whole = in.size() - in.size() % m;
+    for (size_t block = 0; block < whole; block += m) {
+        for (size_t j = 0; j < m; ++j) {
+            out[block + j] = in[block + received[j]];
+        }
+    }
+    std::copy(in.begin() + static_cast<std::ptrdiff_t>(whole), in.end(),
+              out.begin() + static_cast<std::ptrdiff_t>(whole));
+}
+
+void sortResultByChannel(std::vector<double>& values, int channelCount)
+{
+    if (channelCount < 1) {
+        PLUGIN_BRICKLET_PROC_ERROR(invalidChannelCountText, invalidChannelCountText);
+    }
+    const size_t c = static_cast<size_t>(channelCount);
+    if (c == values.size()) {
+        reorderFromCentre(values);
+        return;
+    }
+    if (c > values.size()) {
+        return;  // no whole block
+    }
+    std::vector<size_t> received(c);
+    for (size_t r = 0; r < c; ++r) {
+        received[getCentreOrderPosition(r, c)] = r;
+    }
+    const size_t whole = values.size() - values.size() % c;
+    std::vector<double> block(c);
+    for (size_t start = 0; start < whole; start += c) {
+        for (size_t j = 0; j < c; ++j) {
+            block[j] = values[start + received[j]];
+        }
+        std::copy(block.begin(), block.end(), values.begin() + static_cast<std::ptrdiff_t>(start));
+    }
+}
+
+// Results
+
+std::pair<bool, int> ESpDataProcessor::calculateResult(int set, unsigned kind)
+{
+    switch (kind) {
+    case Peak: return calculatePeak(set);
+    case Background: return calculateBackground(set);
+    case Background1: return calculateBackground1(set);
+    case Background2: return calculateBackground2(set);
+    case PeakMinusBackground: return calculatePeakMinusBackground(set);
+    case RelativePeak: return calculateRelativePeak(set);
+    case PeakContrast: return calculatePeakContrast(set);
+    default: return {false, 0};
+    }
+}
+
+std::pair<bool, int> ESpDataProcessor::calculatePeak(int set)
+{
+    const CountedValues& peak = getEnergyTypeData(set, ESpData::Peak);
+    if (peak.count <= 0) {
+        return {false, 0};
+    }
+    _result = peak;
+    return {true, 1};
+}
+
+std::pair<bool, int> ESpDataProcessor::calculateBackground(int set)
+{
+    return combineBackgrounds(set, _result);
+}
+
+std::pair<bool, int> ESpDataProcessor::calculateBackground1(int set)
+{
+    if (!isFlagSet(_demScanParameters._background1Enabled, set)) {
+        return {false, 0};
+    }
+    const CountedValues& background = getEnergyTypeData(set, ESpData::Background1);
+    if (background.count <= 0) {
+        return {false, 0};
+    }
+    _result = background;
+    return {true, 1};
+}
+
+std::pair<bool, int> ESpDataProcessor::calculateBackground2(int set)
+{
+    if (!isFlagSet(_demScanParameters._background2Enabled, set)) {
+        return {false, 0};
+    }
+    const CountedValues& background = getEnergyTypeData(set, ESpData::Background2);
+    if (background.values.empty()) {
+        return {false, 0};
+    }
+    _result = background;
+    return {true, 1};
+}
+
+std::pair<bool, int> ESpDataProcessor::calculatePeakMinusBackground(int set)
+{
+    return combineWithBackground(set, PeakMinusBackground);
+}
+
+std::pair<bool, int> ESpDataProcessor::calculateRelativePeak(int set)
+{
+    return combineWithBackground(set, RelativePeak);
+}
+
+std::pair<bool, int> ESpDataProcessor::calculatePeakContrast(int set)
+{
+    return combineWithBackground(set, PeakContrast);
+}
+
+std::pair<bool, int> ESpDataProcessor::combineWithBackground(int set, unsigned kind)
+{
+    const CountedValues& peak = getEnergyTypeData(set, ESpData::Peak);
+    if (peak.values.empty()) {
+        return {false, 0};
+    }
+    const std::pair<const CountedValues*, int> found = findBackground(set, m_background);
+    if (found.first == nullptr) {
+        return {false, 0};
+    }
+    const CountedValues& background = *found.first;
+    if (peak.values.size() != background.values.size()) {
+        PLUGIN_REPORTED_ERROR(BrickletProcException, Base::String(L"Peak and background data differ in length."));
+    }
+    // Every check has passed: the result is written in place, reusing its storage.
+    const size_t size = background.values.size();
+    const size_t k =
+        static_cast<size_t>(std::clamp<int64_t>(std::min(peak.count, background.count), 0, static_cast<int64_t>(size)));
+    _result.values.resize(size);
+    const double* p = peak.values.data();
+    const double* b = background.values.data();
+    double* r = _result.values.data();
+    switch (kind) {
+    case PeakMinusBackground:
+        for (size_t i = 0; i < k; ++i) {
+            r[i] = p[i] - b[i];
+        }
+        break;
+    case RelativePeak:
+        for (size_t i = 0; i < k; ++i) {
+            r[i] = isAlmostZero(b[i]) ? 0.0 : (p[i] - b[i]) / b[i];
+        }
+        break;
+    default:
+        for (size_t i = 0; i < k; ++i) {
+            const double sum = p[i] + b[i];
+            r[i] = isAlmostZero(sum) ? 0.0 : (p[i] - b[i]) / sum;
+        }
+        break;
+    }
+    _result.count = static_cast<int>(k);
+    return {true, found.second};
+}
+
+double interpolateBackground(double x, double x1, double x2, double y1, double y2)
+{
+    if (!Base::Math::equal((x2 - x1) * (x - x1), 0.0, Base::Math::EPSILON_D)) {
+        return y1 + (x - x1) * (y2 - y1) / (x2 - x1);
+    }
+    if (Base::Math::equal(x1, x2, Base::Math::EPSILON_D)) {
+        return (y1 + y2) / 2.0;
+    }
+    return y1;
+}
+
+std::pair<bool, int> ESpDataProcessor::combineBackgrounds(int set, CountedValues& out)
+{
+    const std::pair<const CountedValues*, int> found = findBackground(set, m_background);
+    if (found.first == nullptr) {
+        return {false, 0};
+    }
+    if (found.first == &m_background) {
+        out.swap(m_background);
+    } else {
+        out = *found.first;
+    }
+    return {true, found.second};
+}
+
+std::pair<const CountedValues*, int> ESpDataProcessor::findBackground(int set, CountedValues& scratch)
+{
+    const Base::ESpDEMScanParameters& sets = _demScanParameters;
+    if (!isFlagSet(sets._background1Enabled, set)) {
+        return {nullptr, 0};
+    }
+    const CountedValues& first = getEnergyTypeData(set, ESpData::Background1);
+    if (first.count <= 0) {
+        return {nullptr, 0};
+    }
+    const CountedValues* second = nullptr;
+    if (isFlagSet(sets._background2Enabled, set)) {
+        second = &getEnergyTypeData(set, ESpData::Background2);
+        if (second->count <= 0) {
+            second = nullptr;
+        }
+    }
+    if (second == nullptr) {
+        return {&first, 1};
+    }
+    const size_t index = static_cast<size_t>(set);
+    if (index >= sets._peakEnergies.size() || index >= sets._background1Energies.size() ||
+        index >= sets._background2Energies.size()) {
+        return {nullptr, 0};
+    }
+    const double peakEnergy = sets._peakEnergies[index];
+    const double energy1 = sets._background1Energies[index];
+    const double energy2 = sets._background2Energies[index];
+    const size_t k = std::min({first.values.size(), static_cast<size_t>(first.count),
+                               static_cast<size_t>(second->count), second->values.size()});
+    scratch.values.assign(second->values.size(), 0.0);
+    for (size_t i = 0; i < k; ++i) {
+        scratch.values[i] = interpolateBackground(peakEnergy, energy1, energy2, first.values[i], second->values[i]);
+    }
+    scratch.count = static_cast<int>(k);
+    return {&scratch, 2};
+}
+
+bool ESpDataProcessor::isSetEnabled(int set)
+{
+    return set >= 0 && set < getDetectorChannelCount() && isFlagSet(_demScanParameters._setEnabled, set);
+}
+
+bool ESpDataProcessor::isPointIndexValid(int index) const
+{
+    return index >= 0 && static_cast<size_t>(index) < _demScanParameters._pointEntries.size();
+}
+
+void ESpDataProcessor::replaceZeroValues(std::vector<double>& values)
+{
+    if (std::find(values.begin(), values.end(), 0.0) == values.end()) {
+        return;
+    }
+    // The first of the sorted values that is not almost zero: the smallest such value (values that
+    // are not numbers have no place in that order).
+    bool found = false;
+    double replacement = 0.0;
+    for (const double value : values) {
+        if (!std::isnan(value) && !Base::isAlmostEqual(value, 0.0, 4) && (!found || value < replacement)) {
+            replacement = value;
+            found = true;
+        }
+    }
+    if (!found) {
+        return;
+    }
+    for (double& value : values) {
+        if (value == 0.0) {
+            value = replacement;
+        }
+    }
+}
+
+int ESpDataProcessor::getOutputPointCount() const
+{
+    const AxisEntry* channels = _axisInfo.getChannelNumberAxis();
+    const AxisEntry* energyIndex = _axisInfo.getEnergyIndexAxis();
+    if (energyIndex == nullptr || energyIndex->descriptor.valueCount <= 1) {
+        return channels == nullptr ? -1 : channels->descriptor.valueCount;
+    }
+    const AxisParameters& parameters = energyIndex->parameters;
+    const auto start = parameters.find(L"Start_Energy");
+    const auto end = parameters.find(L"End_Energy");
+    const auto transmission = parameters.find(L"Transmission_Value");
+    const std::vector<double>& factors = _channelCorrections._dispersionFactors;
+    if (start == parameters.end() || end == parameters.end() || transmission == parameters.end() ||
+        channels == nullptr || factors.empty()) {
+        return -1;
+    }
+    const auto range = std::minmax_element(factors.begin(), factors.end());
+    const uint32_t size = Base::StitchDataMerger::getOutputBufferSize(
+        toNumber(transmission->second.value), toNumber(start->second.value), toNumber(end->second.value), *range.first,
+        *range.second, static_cast<uint32_t>(std::max(channels->descriptor.valueCount, 0)));
+    return static_cast<int>(size);
+}
+
+// The detector window
+
+DetectorWindow fitDetectorWindow(std::vector<double> dispersionFactors, std::vector<bool> channelEnabled,
+                                 double energyOffset, double energyScale)
+{
+    if (dispersionFactors.size() != channelEnabled.size()) {
+        throwReportedBaseError(L"Vector sizes do not match. ", L"Vector sizes do not match. ", __LINE__, __FILE__);
+    }
+    DetectorWindow window;
+    const size_t n = dispersionFactors.size();
+    const size_t margin = n == 128 ? 20 : 0;
+    reorderFromCentre(dispersionFactors);
+    std::vector<double> x;
+    std::vector<double> y;
+    for (size_t i = margin; i + margin < n; ++i) {
+        // The flags in received order, paired with the factors in position order.
+        if (channelEnabled[i]) {
+            x.push_back(static_cast<double>(i));
+            y.push_back(dispersionFactors[i]);
+        }
+    }
+    if (x.size() >= 2) {
+        const std::pair<double, double> line = Base::Regression::linearRegression(x, y);  // (constant, slope)
+        window._lineConstant = line.first;
+        window._slope = line.second;
+    }
+    reorderFromCentre(channelEnabled);
+    for (size_t i = 0; i < n; ++i) {
+        if (channelEnabled[i]) {
+            if (window._firstChannel < 0) {
+                window._firstChannel = static_cast<int>(i);
+            }
+            window._lastChannel = static_cast<int>(i);
+        }
+    }
+    window._firstEnergy = (window._lineConstant + window._slope * window._firstChannel) * energyScale + energyOffset;
+    window._lastEnergy = (window._lineConstant + window._slope * window._lastChannel) * energyScale + energyOffset;
+    return window;
+}
+
+}  // namespace PlugIn

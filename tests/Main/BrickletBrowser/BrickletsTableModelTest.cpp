@@ -1,0 +1,298 @@
+// The bricklet table model over the store's bricklets, loaded from sample folders: its columns and
+// roles, its rows while folders load and sets go, and the thumbnails it composes.
+#include "Main/BrickletBrowser/BrickletsTableModel.h"
+
+#include "Main/BrickletBrowser/BrickletsSortFilterProxyModel.h"
+#include "Main/Gui/IconProvider.h"
+#include "Main/ResultBrowser/ExpParametersObject.h"
+#include "Main/Views/MultiSortFilterProxyModel.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/Filters/FilterDescriptor.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
+
+#include "Main/ResultBrowser/LoadedFolders.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QSignalSpy>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Model = Main::BrickletsTableModel;
+using testing::ElementsAre;
+
+const Store::BrickletDescriptor* brickletAt(const QAbstractItemModel& model, int row, int column = 0)
+{
+    return reinterpret_cast<const Store::BrickletDescriptor*>(
+        static_cast<quintptr>(model.index(row, column).data(Main::BrickletDescriptorRole).toULongLong()));
+}
+
+class BrickletsTableModelTest : public testing::Test {
+protected:
+    ~BrickletsTableModelTest() override { LoadedFolders::clear(); }
+
+    std::string writeImages(const std::string& name, int chains, const std::vector<std::string>& extra = {})
+    {
+        std::vector<std::string> options = {"--kinds", "images", "--points", "64"};
+        options.insert(options.end(), extra.begin(), extra.end());
+        return m_folders.write(name, chains, options);
+    }
+
+    LoadedFolders m_folders;
+};
+
+TEST_F(BrickletsTableModelTest, HeadersAlignmentsAndNotSortableColumns)
+{
+    Model model;
+    ASSERT_EQ(model.columnCount(), 26);
+    const std::vector<std::string> headers = {
+        "Label",        "Data File Name",  "Path",       "Result File Name", "Channel",
+        "Run Cycle",    "Scan Cycle",      "Dimension",  "Dimensions",       "Type",
+        "Rating",       "Timestamp",       "Sample",     "Data Set",         "Comment(s)",
+        "Parameter",    "Experiment",      "User",       "Calibration",      "Fill Level",
+        "View Types",   "Bricklet Number", "Dependants", "Referenced by",    "Creation Comment",
+        "Data Comments"};
+    const std::string alignments = "clllcrrccccclllllclrlrllll";
+    for (int section = 0; section < 26; ++section) {
+        EXPECT_EQ(model.headerData(section, Qt::Horizontal).toString().toStdString(), headers[section]);
+        const int alignment = model.headerData(section, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
+        EXPECT_EQ(alignment & Qt::AlignVertical_Mask, Qt::AlignVCenter) << section;
+        const char expected = section == 0 ? 'c' : alignments[static_cast<size_t>(section)];
+        const int horizontal = alignment & Qt::AlignHorizontal_Mask;
+        EXPECT_EQ(horizontal,
+                  expected == 'c'       ? Qt::AlignHCenter
+                      : expected == 'r' ? Qt::AlignRight
+                                        : Qt::AlignLeft)
+            << section;
+        const bool notSortable = section == 8 || section == 15 || section == 19 || section == 23;
+        EXPECT_EQ(model.headerData(section, Qt::Horizontal, Main::NotSortableRole), QVariant(notSortable)) << section;
+    }
+    EXPECT_EQ(model.headerData(30, Qt::Horizontal).toString().toStdString(),
+              "Bricklet-headerData(section=30, orientation=1, role=0");
+    EXPECT_FALSE(model.headerData(30, Qt::Horizontal, Main::NotSortableRole).isValid());
+    EXPECT_EQ(model.headerData(30, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(model.headerData(4, Qt::Vertical), QVariant(4));
+    EXPECT_EQ(model.headerData(4, Qt::Vertical, Main::NotSortableRole), QVariant(false));
+    EXPECT_EQ(model.headerData(4, Qt::Vertical, Qt::TextAlignmentRole).toInt(), Qt::AlignRight | Qt::AlignVCenter);
+}
+
+TEST_F(BrickletsTableModelTest, RowsFollowTheStoreThroughLoadsFilterAndRemovalOfASet)
+{
+    Model model;
+    Main::BrickletsSortFilterProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sortBy({SortKey(Model::Id_ResultFileName, Qt::DescendingOrder), SortKey(Model::Id_Label, 0)});
+    QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    std::vector<int> counts;
+    QObject::connect(&model, &Model::rowCountChanged, [&](int count) { counts.push_back(count); });
+
+    LoadedFolders::load(writeImages("first", 2));
+    const int firstRows = model.rowCount();
+    ASSERT_GT(firstRows, 0);
+    LoadedFolders::load(writeImages("second", 1, {"--seed", "2"}));
+    ASSERT_GT(model.rowCount(), firstRows);
+    EXPECT_EQ(counts.back(), model.rowCount());
+    EXPECT_EQ(proxy.rowCount(), model.rowCount());
+    EXPECT_EQ(static_cast<int>(counts.size()), model.rowCount());
+
+    // Every row of the store once, each giving its bricklet in every column.
+    std::set<const Store::BrickletDescriptor*> seen;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const Store::BrickletDescriptor* bricklet = brickletAt(model, row);
+        ASSERT_NE(bricklet, nullptr);
+        EXPECT_TRUE(seen.insert(bricklet).second);
+        for (int column = 1; column < model.columnCount(); ++column) {
+            EXPECT_EQ(brickletAt(model, row, column), bricklet);
+        }
+        EXPECT_EQ(model.indexFor(bricklet), model.index(row, 0));
+        EXPECT_EQ(proxy.mapToSource(proxy.indexFor(bricklet)), model.index(row, 0));
+    }
+    EXPECT_EQ(static_cast<int>(seen.size()), LoadedFolders::manager().getBrickletCount(nullptr));
+
+    // A filter without active entries shows every row; so does a null filter after it.
+    Store::FilterDescriptor inactive;
+    proxy.onFilterChanged(&inactive);
+    EXPECT_EQ(proxy.rowCount(), model.rowCount());
+    proxy.onFilterChanged(nullptr);
+    EXPECT_EQ(proxy.rowCount(), model.rowCount());
+    // An active filter: the rows of one channel group, then all rows again.
+    Store::FilterDescriptor oneChannel;
+    Store::FilterItemString channel;
+    channel.setValue(brickletAt(model, 0)->getChannelGroupName());
+    oneChannel.getChannelFilterItems().setActive(true);
+    oneChannel.getChannelFilterItems().addItem(channel);
+    proxy.onFilterChanged(&oneChannel);
+    EXPECT_GT(proxy.rowCount(), 0);
+    EXPECT_LT(proxy.rowCount(), model.rowCount());
+    for (int row = 0; row < proxy.rowCount(); ++row) {
+        EXPECT_EQ(proxy.index(row, Model::Id_ChannelName).data(), model.index(0, Model::Id_ChannelName).data());
+    }
+    proxy.onFilterChanged(nullptr);
+    EXPECT_EQ(proxy.rowCount(), model.rowCount());
+
+    // One set goes: its rows go before the store frees its bricklets; the rest stay as they were.
+    const Store::ExpResult* gone = brickletAt(model, 0)->getExpResult();
+    const Base::String goneSpec = gone->getFileSpec();
+    int goneRows = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        goneRows += brickletAt(model, row)->getExpResult() == gone ? 1 : 0;
+    }
+    const int before = model.rowCount();
+    LoadedFolders::manager().removeExperimentResult(goneSpec);
+    if (Main::ExpResultsListenerPrivate* bridge = Main::ExpResultsListenerPrivate::getInstance()) {
+        bridge->deliverQueued();
+    }
+    EXPECT_EQ(model.rowCount(), before - goneRows);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        EXPECT_NE(brickletAt(model, row)->getExpResult()->getFileSpec(), goneSpec);
+    }
+    LoadedFolders::manager().clear();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(proxy.rowCount(), 0);
+    EXPECT_EQ(counts.back(), 0);
+}
+
+TEST_F(BrickletsTableModelTest, AStoreWithoutBrickletsAndRepeatedOrUnknownHints)
+{
+    {
+        Model empty;
+        EXPECT_EQ(empty.rowCount(), 0);
+        EXPECT_EQ(empty.indexFor(nullptr), QModelIndex());
+    }
+    LoadedFolders::load(writeImages("hints", 1));
+    Model model;
+    ASSERT_GT(model.rowCount(), 1);
+    const Store::BrickletDescriptor* first = brickletAt(model, 0);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    const int rows = model.rowCount();
+
+    model.onExpResultBrickletAdded(*first);
+    EXPECT_EQ(model.rowCount(), rows);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>(), model.index(0, 0));
+    EXPECT_EQ(changed.at(0).at(1).value<QModelIndex>(), model.index(0, 25));
+    EXPECT_EQ(inserted.count(), 0);
+
+    // Removed once by the set, a later single removal of the same bricklet finds nothing.
+    model.onExpResultBrickletsBeginClear(*first->getExpResult());
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(removed.count(), 1);
+    model.onExpResultBrickletBeginRemove(*first);
+    EXPECT_EQ(removed.count(), 1);
+    model.onExpResultsBeginClear();
+    EXPECT_EQ(removed.count(), 1);
+}
+
+TEST_F(BrickletsTableModelTest, CellsOfALoadedImage)
+{
+    LoadedFolders::load(writeImages("cells", 1));
+    Model model;
+    ASSERT_GT(model.rowCount(), 0);
+    const QModelIndex label = model.index(0, Model::Id_Label);
+    const Store::BrickletDescriptor* bricklet = brickletAt(model, 0);
+    EXPECT_EQ(label.data().toString().toStdString(), bricklet->getDisplayString().getString(false));
+    EXPECT_EQ(label.data(Qt::ToolTipRole), model.index(0, Model::Id_ResultDataFileName).data(Qt::ToolTipRole));
+    EXPECT_EQ(model.index(0, Model::Id_Type).data().toString().toStdString(),
+              Store::BrickletDescriptor::brickletTypeToString(bricklet->getBrickletType()).getString(false));
+    EXPECT_THAT(model.index(0, Model::Id_Dimensions).data().toString().toStdString(),
+                testing::MatchesRegex("[0-9]+( x [0-9]+)+"));
+    EXPECT_THAT(model.index(0, Model::Id_ParameterSnapshot).data().toString().toStdString(),
+                testing::MatchesRegex("[0-9]+ parameters"));
+    EXPECT_FALSE(model.index(0, Model::Id_Type).data(Qt::DecorationRole).isValid());
+    EXPECT_FALSE(model.index(0, Model::Id_Type).data(Qt::ToolTipRole).isValid());
+    EXPECT_EQ(model.index(0, Model::Id_RunCycle).data(Qt::TextAlignmentRole).toInt(),
+              Qt::AlignRight | Qt::AlignVCenter);
+
+    // The parameters cell hands out a new object on every request; the requester owns it.
+    QObject* one = model.index(0, Model::Id_ParameterSnapshot).data(Qt::EditRole).value<QObject*>();
+    QObject* two = model.index(0, Model::Id_ParameterSnapshot).data(Qt::EditRole).value<QObject*>();
+    ASSERT_NE(qobject_cast<Main::ExpParametersObject*>(one), nullptr);
+    EXPECT_NE(one, two);
+    EXPECT_EQ(qobject_cast<Main::ExpParametersObject*>(one)->getExpElParameters(), bricklet->getExpElParameters());
+    delete one;
+    delete two;
+}
+
+// The thumbnail pictures a bricklet's row shows, once the icon provider has made it.
+QImage thumbnailOf(Model& model, int row)
+{
+    const QIcon icon = model.index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+    return icon.pixmap(128, 128).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+bool differsIn(const QImage& a, const QImage& b, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(BrickletsTableModelTest, QuarterRatingsOfAnImagePaintStarsInTheirQuartersOnly)
+{
+    LoadedFolders::load(writeImages("rated", 1, {"--markers", "off"}));
+    Model model;
+    int row = -1;
+    for (int r = 0; r < model.rowCount() && row < 0; ++r) {
+        const Store::BrickletDescriptor* bricklet = brickletAt(model, r);
+        if (bricklet->getBrickletType() == Store::BrickletDescriptor::SPM2D && bricklet->getPredecessor() == nullptr &&
+            bricklet->getSuccessor() == nullptr) {
+            row = r;
+        }
+    }
+    ASSERT_GE(row, 0) << "no single 2D SPM image in the sample folder";
+    auto* bricklet = const_cast<Store::BrickletDescriptor*>(brickletAt(model, row));
+    Main::IconProvider& icons = *Main::IconProvider::getInstance();
+    model.index(row, 0).data(Qt::DecorationRole);
+    ASSERT_TRUE(TestApplication::serveUntil([&] { return icons.hasBrickletIcon(bricklet); }));
+    const QImage plain = thumbnailOf(model, row);
+
+    // Quarter ratings 3, -1 (none), 1 and 0; one rating out of range in a second step.
+    for (const auto& [quarter, rating] : std::vector<std::pair<int, int>>{{0, 3}, {2, 1}, {3, 0}}) {
+        Store::GalleryAction action;
+        action.rating = rating;
+        action.id.itemIndex = quarter;
+        action.id.sequenceNumber = quarter;
+        bricklet->handleGalleryAction(action);
+    }
+    ASSERT_TRUE(bricklet->isMarkedAsFavourite(-1));
+    const QImage rated = thumbnailOf(model, row);
+    QDir().mkpath(KESTRELLE_TEST_PICTURE_DIR);
+    rated.save(QString(KESTRELLE_TEST_PICTURE_DIR) + "/BrickletBrowser-QuarterRatings.png");
+    // The stars sit at the bottom-left corner of each quarter.
+    const QRect stars[] = {QRect(2, 42, 58, 20), QRect(66, 42, 58, 20), QRect(2, 106, 58, 20), QRect(66, 106, 58, 20)};
+    EXPECT_TRUE(differsIn(plain, rated, stars[0]));
+    EXPECT_FALSE(differsIn(plain, rated, stars[1]));
+    EXPECT_TRUE(differsIn(plain, rated, stars[2]));
+    EXPECT_TRUE(differsIn(plain, rated, stars[3]));
+    // The provider's own icon stays as it was: the composition works on a copy.
+    EXPECT_EQ(icons.getBrickletIcon(bricklet).pixmap(128, 128).toImage().convertToFormat(QImage::Format_ARGB32), plain);
+    EXPECT_EQ(model.index(row, Model::Id_Rating).data().toInt(), 3);
+    EXPECT_FALSE(model.index(row, Model::Id_Rating).data(Qt::DecorationRole).value<QIcon>().isNull());
+
+    // A rating beyond three, as a file may hold, paints without harm.
+    Store::GalleryAction odd;
+    odd.rating = 7;
+    odd.id.itemIndex = 1;
+    odd.id.sequenceNumber = 1;
+    bricklet->handleGalleryAction(odd);
+    EXPECT_FALSE(thumbnailOf(model, row).isNull());
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// The tool previewshots on a sample-data folder with images, spectroscopy positions and curves: the
+// pictures of the kinds shown here, checked for their axes, plot area and markers.
+#include "KindFixtures.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace KindFixtures;
+
+bool isWhite(QRgb pixel)
+{
+    return QColor(pixel) == QColor(Qt::white);
+}
+
+bool isBlack(QRgb pixel)
+{
+    return QColor(pixel) == QColor(Qt::black);
+}
+
+TEST(PreviewShotsTest, TheCurveAndImageKindsArePictured)
+{
+    TemporaryFolder folder;
+    const std::string recorded = folder.file("recording");
+    const ProgramRun recording =
+        runProgram(SAMPLEDATA_PROGRAM, {"--kinds", "images,spectra,curves,atom", "--points", "4096", "--interims", "0",
+                                        "--manifest", folder.file("manifest.txt"), recorded});
+    ASSERT_EQ(recording.exitCode, 0) << recording.output;
+    const std::string out = folder.file("shots");
+    ProgramOptions offscreen;
+    offscreen.variables["QT_QPA_PLATFORM"] = "offscreen";
+    const ProgramRun run = runProgram(PREVIEWSHOTS_PROGRAM, {recorded, out}, offscreen);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    // The curves: a black plot inside the axes' margins (53 left, 12 right, 25 top, 40 bottom) on white.
+    for (const char* name : {"1D Curve", "Interferometer Curve", "Signal Over Time"}) {
+        SCOPED_TRACE(name);
+        QImage picture;
+        ASSERT_TRUE(picture.load(QString::fromStdString(out + "/" + name + ".png"))) << run.output;
+        GuiTest::writePicture(picture, std::string("previewshots ") + name);
+        ASSERT_EQ(picture.size(), QSize(600, 400));
+        EXPECT_EQ(countPixels(picture, QRect(0, 0, 600, 20), isWhite), 600 * 20);
+        EXPECT_EQ(countPixels(picture, QRect(590, 30, 10, 320), isWhite), 10 * 320);
+        EXPECT_EQ(countPixels(picture, QRect(53, 25, 535, 335), isWhite), 0);
+        EXPECT_GT(countPixels(picture, QRect(53, 25, 535, 335), isBlack), 0);
+        EXPECT_GT(countPixels(picture, QRect(53, 25, 535, 335), isGreen), 0);
+        // The scales are drawn beside and below the plot.
+        EXPECT_LT(countPixels(picture, QRect(0, 25, 50, 335), isWhite), 50 * 335);
+        EXPECT_LT(countPixels(picture, QRect(53, 362, 535, 36), isWhite), 535 * 36);
+    }
+
+    // The image: fitted into the square of the slot's height, a plot that is no longer white.
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(out + "/2D SPM.png"))) << run.output;
+    GuiTest::writePicture(image, "previewshots 2D SPM");
+    ASSERT_EQ(image.size(), QSize(600, 400));
+    EXPECT_EQ(countPixels(image, QRect(420, 0, 180, 400), isWhite), 180 * 400) << "right of the square";
+    EXPECT_LT(countPixels(image, QRect(100, 100, 200, 200), isWhite), 100);
+}
+
+}  // namespace
