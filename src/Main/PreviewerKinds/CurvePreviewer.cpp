@@ -42,7 +42,7 @@ CurvePreviewer::~CurvePreviewer() = default;
 void CurvePreviewer::prepareDisplay()
 {
     Previewer::prepareDisplay();
-    refreshScales();
+    refreshScale();
 }
 
 void CurvePreviewer::updateCaptions()
@@ -206,7 +206,7 @@ AxisText CurvePreviewer::verticalAxis(const Store::ChunkCCS::ChannelDescription*
     return text;
 }
 
-void CurvePreviewer::refreshScales()
+void CurvePreviewer::refreshScale()
 {
     Store::ChunkCCS::AxisDescription axis;
     Store::ChunkCCS::ScanDescription scan;
@@ -219,7 +219,7 @@ void CurvePreviewer::refreshScales()
 
 void CurvePreviewer::updateScales()
 {
-    refreshScales();
+    refreshScale();
 }
 
 QVector<QPointF> CurvePreviewer::makeLinearCurve(const Store::ChunkCCS::ChannelDescription* channel,

@@ -2,6 +2,7 @@
 #define MAIN_PREVIEWERKINDS_CURVEPREVIEWER_H
 
 #include "Main/Previewers/Previewer.h"
+#include "Main/PropertySheets/PreviewInterfaces.h"
 #include "Store/Chunkfile/Model/ChunkCCS.h"
 
 #include <QColor>
@@ -20,27 +21,11 @@ struct AxisText {
     double width = 0.0;
 };
 
-// What the property sheets call after display changes of a curve previewer.
-class ScaleRefresh {
-public:
-    virtual ~ScaleRefresh() = default;
-    // Computes the axes anew from the data.
-    virtual void refreshScales() = 0;
-    // Hands the axes to the renderer after a display change.
-    virtual void updateScales() = 0;
-};
-
-// Carried by every curve previewer; the curve sheets look for it.
-class PreviewCurveProperties {
-public:
-    virtual ~PreviewCurveProperties() = default;
-};
-
 // The base of the previewers that draw one-dimensional curves: one id, whose content is point list 0
 // followed by point list 1; the stored values are negated raw values (screen orientation), turned
 // into physical values for the axes by the channel's transfer function. Channels in decibels can be
 // shown as linear amplitudes. GUI thread only.
-class CurvePreviewer : public Previewer, public PreviewCurveProperties, public ScaleRefresh {
+class CurvePreviewer : public Previewer, public ScaleRefresh {
     Q_OBJECT
 
 public:
@@ -58,8 +43,10 @@ public:
 
     // Re-applies the scales after logarithmic display was switched.
     virtual void applyScalingMode();
-    void refreshScales() override;
-    void updateScales() override;
+    // Computes the axes anew from the data.
+    void refreshScale() override;
+    // Hands the axes to the renderer after a display change, such as logarithmic display switched.
+    virtual void updateScales();
 
     // The decibel values of the curve as linear amplitudes (empty unless the channel is in decibels);
     // with `rescale` stretched onto the range of the raw values.

@@ -7,6 +7,7 @@
 #include "Main/Processing/ImageBrickletDataProcessor.h"
 #include "Main/Processing/LoadedBricklet.h"
 #include "Main/Processing/ProcessedBrickletData.h"
+#include "Main/PropertySheets/PreviewerKind.h"
 #include "Main/Strings/StringConversions.h"
 
 #include "Base/Core/Exception.h"
@@ -25,6 +26,10 @@
 #include <memory>
 
 namespace Main {
+
+// The property sheets tell the image kind apart by this class.
+[[maybe_unused]] const bool imagePreviewerKindRegistered =
+    (registerPreviewerKind<ImagePreviewer>(PreviewerKind::Image), true);
 
 namespace {
 
@@ -370,13 +375,13 @@ void ImagePreviewer::setBrightness(int value)
     brightness = value;
 }
 
-void ImagePreviewer::setColorScheme(int index)
+void ImagePreviewer::setColourScheme(int index)
 {
-    if (index == colorScheme) {
+    if (index == colourScheme) {
         return;
     }
     setCacheValid(false);
-    colorScheme = index;
+    colourScheme = index;
     getColorMap()->setColorScheme(index);
 }
 
@@ -389,21 +394,21 @@ void ImagePreviewer::setInverted(bool inverted)
     getColorMap()->setInverted(inverted);
 }
 
-bool ImagePreviewer::isInverted()
+bool ImagePreviewer::isInverted() const
 {
     return getColorMap()->isInverted();
 }
 
-QStringList ImagePreviewer::getColorSchemeNames(QList<QPixmap>& previews)
+QStringList ImagePreviewer::getColourSchemes(QList<QPixmap>& icons) const
 {
-    return getColorMap()->getColorSchemeNames(previews);
+    return getColorMap()->getColorSchemeNames(icons);
 }
 
 void ImagePreviewer::resetColourSettings()
 {
     setBrightness(0);
     setContrast(0);
-    setColorScheme(0);
+    setColourScheme(0);
 }
 
 void ImagePreviewer::setBackgroundSubtraction(int mode)

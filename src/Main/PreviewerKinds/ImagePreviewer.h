@@ -2,6 +2,7 @@
 #define MAIN_PREVIEWERKINDS_IMAGEPREVIEWER_H
 
 #include "Main/Previewers/Previewer.h"
+#include "Main/PropertySheets/PreviewInterfaces.h"
 
 #include "Base/Core/String.h"
 #include "Store/Chunkfile/Model/ChunkCCS.h"
@@ -20,35 +21,12 @@
 
 namespace Main {
 
-// The colouring of an image that the image property sheets set.
-class PreviewImageProperties {
-public:
-    virtual ~PreviewImageProperties() = default;
-
-    virtual void setContrast(int value) = 0;
-    virtual void setBrightness(int value) = 0;
-    virtual void setColorScheme(int index) = 0;
-    virtual int getContrast() = 0;
-    virtual int getBrightness() = 0;
-    virtual int getColorScheme() = 0;
-    virtual void setInverted(bool inverted) = 0;
-    virtual bool isInverted() = 0;
-    virtual QStringList getColorSchemeNames(QList<QPixmap>& previews) = 0;
-    // Brightness, contrast and colour scheme back to 0.
-    virtual void resetColourSettings() = 0;
-
-protected:
-    int contrast = 0;
-    int brightness = 0;
-    int colorScheme = 0;
-};
-
 // A two-dimensional scan: one id per scan direction the processed data hold an image of (forward-up
 // 5, backward-up 6, forward-down 9, backward-down 10), each painted with the physical aspect ratio of
 // the scan in the colouring the property sheet sets. The content of an id is its image's bytes.
 // Channels in decibels are shown as linear amplitudes unless logarithmic display is on. The base of
 // every image previewer; GUI thread only.
-class ImagePreviewer : public Previewer, public PreviewImageProperties {
+class ImagePreviewer : public Previewer, public PreviewImageProperties, public ImageBackgroundSubtraction {
     Q_OBJECT
 
 public:
@@ -69,18 +47,17 @@ public:
 
     void setContrast(int value) override;
     void setBrightness(int value) override;
-    void setColorScheme(int index) override;
-    int getContrast() override { return contrast; }
-    int getBrightness() override { return brightness; }
-    int getColorScheme() override { return colorScheme; }
+    void setColourScheme(int index) override;
+    int getContrast() const override { return contrast; }
+    int getBrightness() const override { return brightness; }
+    int getColourScheme() const override { return colourScheme; }
     void setInverted(bool inverted) override;
-    bool isInverted() override;
-    QStringList getColorSchemeNames(QList<QPixmap>& previews) override;
+    bool isInverted() const override;
+    QStringList getColourSchemes(QList<QPixmap>& icons) const override;
     void resetColourSettings() override;
 
-    // Processes the bricklet anew with that background subtraction (0 none, 1 simple, 2 advanced,
-    // 3 linewise); the ids stay. Without the image processor kept for this previewer nothing changes.
-    void setBackgroundSubtraction(int mode);
+    // The ids stay. Without the image processor kept for this previewer nothing changes.
+    void setBackgroundSubtraction(int mode) override;
 
     // The physical height of the scan over its physical width; 1.0 for a scan without extent.
     double getAspectRatio() const;
@@ -115,6 +92,9 @@ protected:
     QMap<int, std::vector<unsigned char>> linearImages;
     // Per id, the index of the image of the processed data it shows.
     QMap<int, int> idImages;
+    int contrast = 0;
+    int brightness = 0;
+    int colourScheme = 0;
 };
 
 }  // namespace Main

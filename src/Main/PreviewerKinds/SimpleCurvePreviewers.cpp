@@ -4,6 +4,7 @@
 #include "Main/Previewers/PreviewManager.h"
 #include "Main/Processing/ProcessedBrickletData.h"
 #include "Main/Processing/SignalOverTimeBrickletDataProcessor.h"
+#include "Main/PropertySheets/PreviewerKind.h"
 #include "Main/Strings/StringConversions.h"
 
 #include "Base/Core/Exception.h"
@@ -19,6 +20,12 @@
 #include <memory>
 
 namespace Main {
+
+// The property sheets tell the plain curve kinds apart by these classes.
+[[maybe_unused]] const bool simpleCurvePreviewerKindsRegistered =
+    (registerPreviewerKind<SimpleCurvePreviewer>(PreviewerKind::SimpleCurve),
+     registerPreviewerKind<InterferometerCurvePreviewer>(PreviewerKind::InterferometerCurve),
+     registerPreviewerKind<SignalOverTimeCurvePreviewer>(PreviewerKind::SignalOverTimeCurve), true);
 
 void SimpleCurvePreviewer::prepareDisplay()
 {
@@ -62,7 +69,7 @@ void SignalOverTimeCurvePreviewer::prepareDisplay()
     currentIndex = processedData->getVariant();
     windowOffset = static_cast<double>(currentIndex) * processedData->getPointList0().size();
     tools.append(HorizontalDrag);
-    refreshScales();
+    refreshScale();
 }
 
 int SignalOverTimeCurvePreviewer::getWindowCut() const
@@ -145,7 +152,7 @@ void SignalOverTimeCurvePreviewer::appendBricklet(const Store::BrickletDescripto
     processedData->setMinimumValue(grown->getMinimum());
     processedData->setMaximumValue(grown->getMaximum());
     setCacheValid(false);
-    refreshScales();
+    refreshScale();
     PreviewManager::getInstance().requestUpdatePreviewSlots(this);
 }
 
@@ -171,7 +178,7 @@ void SignalOverTimeCurvePreviewer::dragHorizontally(int dx)
     updateScales();
 }
 
-void SignalOverTimeCurvePreviewer::refreshScales()
+void SignalOverTimeCurvePreviewer::refreshScale()
 {
     Store::ChunkCCS::AxisDescription axis;
     Store::ChunkCCS::ScanDescription scan;

@@ -41,7 +41,7 @@ public:
     bool isHorizontalDragActive() override { return horizontalDragActive; }
     // Scrolls the window by dx pixels of the plot; it stays inside the series.
     void dragHorizontally(int dx) override;
-    void refreshScales() override;
+    void refreshScale() override;
     void updateScales() override;
 
     double getWindowOffset() const { return windowOffset; }

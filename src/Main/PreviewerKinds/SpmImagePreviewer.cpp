@@ -1,6 +1,7 @@
 #include "Main/PreviewerKinds/SpmImagePreviewer.h"
 
 #include "Main/Processing/ProcessedBrickletData.h"
+#include "Main/PropertySheets/PreviewerKind.h"
 
 #include "Base/Logging/LogManager.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
@@ -11,6 +12,10 @@
 #include <cmath>
 
 namespace Main {
+
+// The property sheets tell the SPM image kind apart by this class.
+[[maybe_unused]] const bool spmImagePreviewerKindRegistered =
+    (registerPreviewerKind<SpmImagePreviewer>(PreviewerKind::SpmImage), true);
 
 namespace {
 

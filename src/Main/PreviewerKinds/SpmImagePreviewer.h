@@ -12,36 +12,6 @@
 
 namespace Main {
 
-// What the SPM image sheet reads and sets: which kinds of operations were measured on the image, the
-// kind whose positions are shown, and the background subtraction.
-class PreviewSpmImageProperties {
-public:
-    enum OperationCurveType { SpsCurves = 0, ForceCurves = 1, AtMaCurves = 2 };
-
-    virtual ~PreviewSpmImageProperties() = default;
-
-    virtual bool hasOperationPositions() { return operationPositionsAvailable; }
-    virtual bool hasSpsCurves() { return spsCurvesAvailable; }
-    virtual bool hasForceCurves() { return forceCurvesAvailable; }
-    virtual bool hasAtMaCurves() { return atMaCurvesAvailable; }
-    virtual void setOperationPositionsShown(bool shown) = 0;
-    virtual bool isOperationPositionsShown() { return operationPositionsShown; }
-    virtual void setOperationCurveType(int type) { operationCurveType = type; }
-    virtual int getOperationCurveType() { return operationCurveType; }
-    // Stores the mode only; reprocessing is the image previewer's setBackgroundSubtraction.
-    virtual void setBackgroundSubtractionMode(int mode) { backgroundSubtractionMode = mode; }
-    virtual int getBackgroundSubtractionMode() { return backgroundSubtractionMode; }
-
-protected:
-    bool operationPositionsAvailable = false;
-    bool spsCurvesAvailable = false;
-    bool forceCurvesAvailable = false;
-    bool atMaCurvesAvailable = false;
-    bool operationPositionsShown = true;
-    int operationCurveType = SpsCurves;
-    int backgroundSubtractionMode = 1;
-};
-
 // "2D SPM" bricklets: the image previewer with the positions of the spectroscopy curves, force curves
 // and atom-manipulation paths measured on the image, drawn on the image of their scan direction for
 // the chosen kind, with tool tips that give the positions relative to the scan's start.
@@ -63,7 +33,20 @@ public:
     // The text of the marker under the position, of the id painted last; a path wins over a point.
     bool getToolTip(QPointF position, QString& text) override;
 
+    // The kinds of curve operations whose positions can be shown.
+    enum OperationCurveType { SpsCurves = 0, ForceCurves = 1, AtMaCurves = 2 };
+
+    bool isOperationPositionsAvailable() const override { return operationPositionsAvailable; }
+    bool isSpsCurvesAvailable() const override { return spsCurvesAvailable; }
+    bool isForceCurvesAvailable() const override { return forceCurvesAvailable; }
+    bool isAtMaCurvesAvailable() const override { return atMaCurvesAvailable; }
     void setOperationPositionsShown(bool shown) override;
+    bool isOperationPositionsShown() const override { return operationPositionsShown; }
+    void setOperationCurveType(int type) override { operationCurveType = type; }
+    int getOperationCurveType() const override { return operationCurveType; }
+    // Stores the mode only; reprocessing is setBackgroundSubtraction.
+    void setBackgroundSubtractionMode(int mode) override { backgroundSubtractionMode = mode; }
+    int getBackgroundSubtractionMode() const override { return backgroundSubtractionMode; }
 
     const QVector<Store::SpsPosition>& getSpsPositions() const { return spsPositions; }
     const QVector<Store::SpsPosition>& getForcePositions() const { return forcePositions; }
@@ -81,6 +64,13 @@ protected:
     QVector<Previewer::ToolTipData<QPair<int, QPointF>>> pointToolTips;
     QVector<Previewer::ToolTipData<QPair<int, QLineF>>> lineToolTips;
     bool toolTipActive = false;
+    bool operationPositionsAvailable = false;
+    bool spsCurvesAvailable = false;
+    bool forceCurvesAvailable = false;
+    bool atMaCurvesAvailable = false;
+    bool operationPositionsShown = true;
+    int operationCurveType = SpsCurves;
+    int backgroundSubtractionMode = 1;
 };
 
 }  // namespace Main

@@ -271,16 +271,16 @@ TEST_F(ImagePreviewerTest, ColouringChangesEmptyTheCacheAndAnUnchangedSchemeDoes
     };
     ASSERT_TRUE(cached());
     const QVector<QRgb> table = previewer.getColorMap()->getColorTable();
-    previewer.setColorScheme(0);
+    previewer.setColourScheme(0);
     EXPECT_TRUE(previewer.isCacheValid());
     EXPECT_EQ(previewer.getColorMap()->getColorTable(), table);
     previewer.setContrast(0);
     EXPECT_FALSE(previewer.isCacheValid());
 
     ASSERT_TRUE(cached());
-    previewer.setColorScheme(2);
+    previewer.setColourScheme(2);
     EXPECT_FALSE(previewer.isCacheValid());
-    EXPECT_EQ(previewer.getColorScheme(), 2);
+    EXPECT_EQ(previewer.getColourScheme(), 2);
     EXPECT_NE(previewer.getColorMap()->getColorTable(), table);
     previewer.setContrast(30);
     previewer.setBrightness(-20);
@@ -300,7 +300,7 @@ TEST_F(ImagePreviewerTest, ColouringChangesEmptyTheCacheAndAnUnchangedSchemeDoes
     EXPECT_FALSE(previewer.isCacheValid());
     EXPECT_EQ(previewer.getContrast(), 0);
     EXPECT_EQ(previewer.getBrightness(), 0);
-    EXPECT_EQ(previewer.getColorScheme(), 0);
+    EXPECT_EQ(previewer.getColourScheme(), 0);
     EXPECT_EQ(previewer.getColorMap()->getColorTable(), table);
 }
 

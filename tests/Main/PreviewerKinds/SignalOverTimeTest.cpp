@@ -5,6 +5,7 @@
 
 #include "Main/PreviewerKinds/SimpleCurvePreviewers.h"
 #include "Main/Processing/ProcessedBrickletData.h"
+#include "Main/PropertySheets/PreviewerKind.h"
 
 #include "Base/Bus/Inbox.h"
 #include "Base/Bus/Message.h"
@@ -69,6 +70,14 @@ TEST_F(SignalOverTimeTest, TheFirstWindowShowsTheOwnBricklet)
         SCOPED_TRACE(place);
         auto* previewer = shown(place);
         EXPECT_EQ(previewer->objectName(), "SignalOverTimeCurvePreviewer");
+        // The property sheets know it as a signal-over-time curve, hence a plain curve and a curve.
+        using Kind = Main::PreviewerKind;
+        for (Kind kind : {Kind::Curve, Kind::SimpleCurve, Kind::SignalOverTimeCurve}) {
+            EXPECT_TRUE(Main::isPreviewerKind(previewer, kind)) << static_cast<int>(kind);
+        }
+        for (Kind kind : {Kind::InterferometerCurve, Kind::Image, Kind::SpsCurve}) {
+            EXPECT_FALSE(Main::isPreviewerKind(previewer, kind)) << static_cast<int>(kind);
+        }
         ProcessedBrickletData* data = previewer->getProcessedData();
         const QVector<Store::BrickletDescriptor*> list = data->getBricklets();
         ASSERT_EQ(static_cast<size_t>(list.size()), chain().size());

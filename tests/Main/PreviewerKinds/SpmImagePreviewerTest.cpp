@@ -5,6 +5,7 @@
 
 #include "Main/PreviewerKinds/SpmImagePreviewer.h"
 #include "Main/Processing/ProcessedBrickletData.h"
+#include "Main/PropertySheets/PreviewerKind.h"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +45,19 @@ TEST_F(SpmImagePreviewerTest, TheKindsFollowTheDependantBricklets)
         }
         auto* previewer = preview<Main::SpmImagePreviewer>(image);
         EXPECT_EQ(previewer->objectName(), "SpmImagePreviewer");
-        EXPECT_EQ(previewer->hasOperationPositions(), !kinds.empty());
-        EXPECT_EQ(previewer->hasSpsCurves(), kinds.count(Store::BrickletDescriptor::SPMSpectroscopy) == 1);
-        EXPECT_EQ(previewer->hasForceCurves(), kinds.count(Store::BrickletDescriptor::ForceCurve) == 1);
-        EXPECT_EQ(previewer->hasAtMaCurves(), kinds.count(Store::BrickletDescriptor::AtomManipulation) == 1);
-        const int expectedType = previewer->hasSpsCurves() ? 0
-            : previewer->hasForceCurves()                  ? 1
-            : previewer->hasAtMaCurves()                   ? 2
+        // The property sheets know it as an SPM image and an image.
+        using Kind = Main::PreviewerKind;
+        EXPECT_TRUE(Main::isPreviewerKind(previewer, Kind::Image));
+        EXPECT_TRUE(Main::isPreviewerKind(previewer, Kind::SpmImage));
+        EXPECT_FALSE(Main::isPreviewerKind(previewer, Kind::VolumeCITS));
+        EXPECT_FALSE(Main::isPreviewerKind(previewer, Kind::Curve));
+        EXPECT_EQ(previewer->isOperationPositionsAvailable(), !kinds.empty());
+        EXPECT_EQ(previewer->isSpsCurvesAvailable(), kinds.count(Store::BrickletDescriptor::SPMSpectroscopy) == 1);
+        EXPECT_EQ(previewer->isForceCurvesAvailable(), kinds.count(Store::BrickletDescriptor::ForceCurve) == 1);
+        EXPECT_EQ(previewer->isAtMaCurvesAvailable(), kinds.count(Store::BrickletDescriptor::AtomManipulation) == 1);
+        const int expectedType = previewer->isSpsCurvesAvailable() ? 0
+            : previewer->isForceCurvesAvailable()                  ? 1
+            : previewer->isAtMaCurvesAvailable()                   ? 2
                                                            : 0;
         EXPECT_EQ(previewer->getOperationCurveType(), expectedType);
         EXPECT_EQ(previewer->getTools().contains(Main::PreviewTools::ToolTip), !kinds.empty());
@@ -165,7 +172,7 @@ TEST_F(SpmImagePreviewerTest, PointToolTipsNameTheRelativePosition)
     }
 
     // Markers of another kind are not drawn and answer nothing.
-    previewer.setOperationCurveType(Main::PreviewSpmImageProperties::ForceCurves);
+    previewer.setOperationCurveType(Main::SpmImagePreviewer::ForceCurves);
     previewer.paintSquare();
     EXPECT_EQ(previewer.getPointToolTipCount(), 0);
     QString text;
@@ -178,7 +185,7 @@ TEST_F(SpmImagePreviewerTest, PathToolTipsWinOverPointToolTips)
     previewer.addSps(3e-9, 2e-9, 0);
     previewer.addSps(8e-9, 8e-9, 0);
     previewer.addPath(QPointF(2e-9, 2e-9), QPointF(6e-9, 2e-9), 0);
-    previewer.setOperationCurveType(Main::PreviewSpmImageProperties::AtMaCurves);
+    previewer.setOperationCurveType(Main::SpmImagePreviewer::AtMaCurves);
     previewer.paintSquare();
     EXPECT_EQ(previewer.getLineToolTipCount(), 1);
     EXPECT_EQ(previewer.getPointToolTipCount(), 0);
@@ -192,7 +199,7 @@ TEST_F(SpmImagePreviewerTest, PathToolTipsWinOverPointToolTips)
     EXPECT_EQ(text, pathText);
 
     // Points and paths at once (as a painting of the points would leave them): the path answers.
-    previewer.setOperationCurveType(Main::PreviewSpmImageProperties::SpsCurves);
+    previewer.setOperationCurveType(Main::SpmImagePreviewer::SpsCurves);
     previewer.paintSquare();
     previewer.paintPathsToo();
     ASSERT_EQ(previewer.getPointToolTipCount(), 2);

@@ -66,6 +66,7 @@ private:
 class RecordingCurvePreviewer : public RecordingPreviewer<CurvePreviewer> {
 public:
     void updateScales() override { calls.push_back("updateScales"); }
+    void refreshScale() override { calls.push_back("refreshScale"); }
 };
 
 using RecordingPlainPreviewer = RecordingPreviewer<Previewer>;
