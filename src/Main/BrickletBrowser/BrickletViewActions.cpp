@@ -28,8 +28,8 @@
 
 namespace Main {
 
-BrickletViewActions::BrickletViewActions(QAbstractItemView* view, QObject* mainWindow, const char* className)
-    : view(view), mainWindow(mainWindow), className(className)
+BrickletViewActions::BrickletViewActions(QAbstractItemView* itemView, QObject* window, const char* viewClassName)
+    : view(itemView), mainWindow(window), className(viewClassName)
 {
 }
 

@@ -69,9 +69,9 @@ void SimpleCurveProperties::updateProperties()
 {
     SheetControls::refreshCaptions(this, form->channelName, form->runScanCycle);
     SheetControls::refreshOverlays(this, form->chkRunScanCycle, form->chkChannelName, form->chkAxes);
-    if (Previewer* previewer = getPreviewer()) {
-        SheetControls::setChecked(form->chkLogarithmicValues, previewer->isLogarithmicScaled());
-        form->chkLogarithmicValues->setVisible(previewer->isLogarithmicScalingAvailable());
+    if (Previewer* shown = getPreviewer()) {
+        SheetControls::setChecked(form->chkLogarithmicValues, shown->isLogarithmicScaled());
+        form->chkLogarithmicValues->setVisible(shown->isLogarithmicScalingAvailable());
         form->gbCharacteristics->setVisible(!form->chkLogarithmicValues->isHidden());
     }
 }
@@ -107,9 +107,9 @@ void SpsCurveProperties::updateProperties()
     SheetControls::refreshCaptions(this, form->channelName, form->runScanCycle);
     SheetControls::refreshMiniDisplay(this, form->miniDisplay, form->lblDoubleClick, defaultMiniDisplayPixmap);
     SheetControls::refreshOverlays(this, form->chkRunScanCycle, form->chkChannelName, form->chkAxes);
-    if (Previewer* previewer = getPreviewer()) {
-        SheetControls::setChecked(form->chkLogarithmicValues, previewer->isLogarithmicScaled());
-        form->chkLogarithmicValues->setVisible(previewer->isLogarithmicScalingAvailable());
+    if (Previewer* shown = getPreviewer()) {
+        SheetControls::setChecked(form->chkLogarithmicValues, shown->isLogarithmicScaled());
+        form->chkLogarithmicValues->setVisible(shown->isLogarithmicScalingAvailable());
     }
     if (auto* sps = interfaceOf<PreviewSpsCurveProperties>(this)) {
         form->chkAveraged->setEnabled(sps->isAveragingAvailable());

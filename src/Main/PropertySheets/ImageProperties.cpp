@@ -128,12 +128,12 @@ void ImageProperties::refreshColourSettings(QSlider* contrast, QSlider* brightne
 
 void ImageProperties::refreshCharacteristics(QCheckBox* logarithmic, QWidget* group)
 {
-    Previewer* previewer = getPreviewer();
-    if (previewer == nullptr) {
+    Previewer* shown = getPreviewer();
+    if (shown == nullptr) {
         return;
     }
-    SheetControls::setChecked(logarithmic, previewer->isLogarithmicScaled());
-    logarithmic->setVisible(previewer->isLogarithmicScalingAvailable());
+    SheetControls::setChecked(logarithmic, shown->isLogarithmicScaled());
+    logarithmic->setVisible(shown->isLogarithmicScalingAvailable());
     // The form may not show yet: the box's own flag tells whether it is meant to show.
     group->setVisible(!logarithmic->isHidden());
 }

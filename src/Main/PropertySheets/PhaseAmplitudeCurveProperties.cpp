@@ -94,8 +94,8 @@ void PhaseAmplitudeCurveProperties::updateProperties()
         }
     }
     SheetControls::refreshOverlays(this, form->chkRunScanCycle, form->chkChannelName, form->chkAxes);
-    Previewer* previewer = getPreviewer();
-    if (previewer != nullptr && !previewer->isLogarithmicScalingAvailable()) {
+    Previewer* shown = getPreviewer();
+    if (shown != nullptr && !shown->isLogarithmicScalingAvailable()) {
         form->chkLogarithmicValues->hide();
     }
     auto* curves = interfaceOf<PreviewPhaseAmplitudeCurveProperties>(this);
@@ -111,7 +111,7 @@ void PhaseAmplitudeCurveProperties::updateProperties()
         form->chkLogarithmicValues->hide();
         form->gbCurveCharacteristics->hide();
     }
-    SheetControls::setChecked(form->chkLogarithmicValues, previewer->isLogarithmicScaled());
+    SheetControls::setChecked(form->chkLogarithmicValues, shown->isLogarithmicScaled());
     applySeparatedLayout(separated);
 }
 
@@ -142,9 +142,9 @@ void PhaseAmplitudeCurveProperties::applySeparatedLayout(bool separated)
 
 void PhaseAmplitudeCurveProperties::onMiniDisplayDoubleClicked()
 {
-    Previewer* previewer = getPreviewer();
+    Previewer* shown = getPreviewer();
     auto* linked = interfaceOf<PreviewLinkedProperties>(this);
-    if (!isPreviewerKind(previewer, PreviewerKind::PhaseAmplitudeCurve) || linked == nullptr) {
+    if (!isPreviewerKind(shown, PreviewerKind::PhaseAmplitudeCurve) || linked == nullptr) {
         return;
     }
     Previewer* partner = linked->getLinkedPreviewer();

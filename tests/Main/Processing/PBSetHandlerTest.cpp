@@ -24,7 +24,7 @@ struct Energies {
 
 // One computation as the DEM data processor runs it: the set's blocks out of the raw counts into
 // set values sized channels x width x height x planes, then the plane of the mode.
-struct Case {
+struct HandlerCase {
     const char* name;
     std::vector<int32_t> raw;
     int entries;
@@ -47,7 +47,7 @@ TEST(PBSetHandler, ExtractAndCalculate)
 {
     const std::vector<int32_t> twoSets = {10, 20, 30, 40, 11, 21, 31, 41};
     const char* failedApplying = "Failed applying calculated background energies.";
-    const Case cases[] = {
+    const HandlerCase cases[] = {
         // Entries 0.0, 0.1, 1.0, 1.1 per point; set 1 starts at entry 2.
         {"peak of set 1", twoSets, 4, 2, 2, 0, 0, 2, 1, {}, "Peak", {30, 40, 31, 41}, {30, 31}},
         {"background 1 of set 1", twoSets, 4, 2, 2, 0, 0, 2, 1, {}, "Background 1", {30, 40, 31, 41}, {40, 41}},
@@ -276,7 +276,7 @@ TEST(PBSetHandler, ExtractAndCalculate)
          "Failed returning result of background calculations.",
          1},
     };
-    for (const Case& c : cases) {
+    for (const HandlerCase& c : cases) {
         SCOPED_TRACE(c.name);
         Handler handler(c.loop, c.planes, c.entries, c.energies.peak, c.energies.background1, c.energies.background2,
                         c.height, c.width);

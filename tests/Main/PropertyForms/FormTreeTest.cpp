@@ -56,7 +56,7 @@ TEST_P(FormTree, WidgetTreeEqualsTheFormTable)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllForms, FormTree, ::testing::ValuesIn(FormTest::allForms()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 // Records what the forms ask to have translated and answers a marked text.
 class RecordingTranslator : public QTranslator {

@@ -34,10 +34,10 @@ public:
         ++forms;
         expandedAtForm = isExpanded();
     }
-    bool setPreviewer(Main::Previewer* previewer) override
+    bool setPreviewer(Main::Previewer* shown) override
     {
         ++previewers;
-        return PropertySheet::setPreviewer(previewer);
+        return PropertySheet::setPreviewer(shown);
     }
     void updateProperties() override { ++updates; }
 

@@ -264,9 +264,9 @@ TEST(ESpScanParametersTest, StitchParameters)
     };
     const Texts factors = {
         {L"Dispersion_Factor.0", L"-1"}, {L"Dispersion_Factor.1", L"0"}, {L"Dispersion_Factor.2", L"2"}};
-    const auto with = [](Texts a, const Texts& b) {
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
+    const auto with = [](Texts first, const Texts& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
     };
     const std::vector<Case> cases = {
         {"flags, factors and window",
