@@ -193,9 +193,12 @@ TEST_F(FactoryTest, ReuseRebindsAnotherPreviewerOfTheKindOnly)
     EXPECT_EQ(sheet->geometry().topLeft(), QPoint(77, 88));
     EXPECT_TRUE(second->state.calls.empty());
 
-    // A replacement of another form starts shrunk too.
+    // A replacement of another form starts shrunk too. The old sheet may be gone already, and a new
+    // one can then take its address: a guarded pointer tells the two apart.
+    QPointer<Main::PropertySheet> old = sheet;
     Main::PropertySheet* replaced = factory().createPropertySheet(&slot, add<VolumePreviewer>().second);
-    EXPECT_NE(replaced, sheet);
+    EXPECT_TRUE(old.isNull() || old.data() != replaced);
+    EXPECT_NE(dynamic_cast<Main::VolumeCITSProperties*>(replaced), nullptr);
     EXPECT_FALSE(replaced->isExpanded());
 }
 
@@ -233,8 +236,10 @@ TEST_F(FactoryTest, CorrespondingImageDecidesReuse)
         Main::PropertySheet* shown = factory().createPropertySheet(&slot, withImage->getFirstId());
         EXPECT_TRUE(shown->showsCorrespondingImage());
         shown->setExpanded(false);
+        QPointer<Main::PropertySheet> shownGuard = shown;
         Main::PropertySheet* hidden = factory().createPropertySheet(&slot, without->getFirstId());
-        EXPECT_NE(hidden, shown);
+        // A rebuilt sheet can take the address of the deleted one.
+        EXPECT_TRUE(shownGuard.isNull() || shownGuard.data() != hidden);
         EXPECT_FALSE(hidden->showsCorrespondingImage());
         EXPECT_FALSE(hidden->isExpanded());
         EXPECT_EQ(factory().createPropertySheet(&slot, alsoWithout->getFirstId()), hidden);
