@@ -9,6 +9,7 @@
 #include "PlugIns/Utilities/ESpProcessing/ESpRegionMPProcessor.h"
 #include "PlugIns/Utilities/ESpProcessing/ESpSpectraFacades.h"
 #include "PlugIns/Utilities/Manager/BrickletGroups.h"
+#include "Support/BenchFolders.h"
 #include "Support/FakeSession.h"
 
 #include <benchmark/benchmark.h>
@@ -54,7 +55,8 @@ struct Shape {
     std::map<std::wstring, std::map<std::wstring, std::wstring>> parameters;
 };
 
-FakeSession::Bricklet brickletOf(const Shape& shape, Kestrelle::Session::BrickletTypeCode type, std::vector<int> contents)
+FakeSession::Bricklet brickletOf(const Shape& shape, Kestrelle::Session::BrickletTypeCode type,
+                                 std::vector<int> contents)
 {
     FakeSession::Bricklet bricklet;
     bricklet.type = type;
@@ -122,8 +124,8 @@ Shape sweepShape(int channels, int readouts, const wchar_t* endEnergy)
         shape.parameters[L"Channel number"][L"Dispersion_Factor." + std::to_wstring(c)] =
             std::to_wstring(-0.1 + 0.2 * c / channels);
     }
-    shape.parameters[L"Kinetic Energy"] = {{L"Work_Function", L"0"},       {L"Start_Energy", L"10"},
-                                           {L"End_Energy", endEnergy},       {L"Step_Energy", L"1"},
+    shape.parameters[L"Kinetic Energy"] = {{L"Work_Function", L"0"},     {L"Start_Energy", L"10"},
+                                           {L"End_Energy", endEnergy},   {L"Step_Energy", L"1"},
                                            {L"Transmission_Mode", L"0"}, {L"Transmission_Value", L"20"}};
     return shape;
 }
@@ -172,7 +174,8 @@ void BM_SweepFacade(benchmark::State& state)
     }
     state.counters["floorRatio"] = best / floor;
 }
-BENCHMARK(BM_SweepFacade)->Unit(benchmark::kMillisecond)->Iterations(5);
+// One run each in a quick run, which only sees that the benchmark still runs.
+BENCHMARK(BM_SweepFacade)->Unit(benchmark::kMillisecond)->Iterations(Bench::isQuick() ? 1 : 5);
 
 void BM_SteppedSnapshotFacade(benchmark::State& state)
 {
@@ -186,19 +189,22 @@ void BM_SteppedSnapshotFacade(benchmark::State& state)
     std::vector<double> dispersion;
     for (int c = 0; c < channels; ++c) {
         dispersion.push_back(-0.64 + 0.01 * c);
-        shape.parameters[L"Channel number"][L"Dispersion_Factor." + std::to_wstring(c)] = std::to_wstring(dispersion.back());
+        shape.parameters[L"Channel number"][L"Dispersion_Factor." + std::to_wstring(c)] =
+            std::to_wstring(dispersion.back());
         shape.parameters[L"Channel number"][L"Enable_Channel." + std::to_wstring(c)] = L"1";
         shape.parameters[L"Channel number"][L"Normalisation_Factor." + std::to_wstring(c)] = L"1";
     }
-    shape.parameters[L"Energy_Index"] = {{L"Start_Energy", L"100"},       {L"End_Energy", L"120"},
-                                         {L"Step_Energy", L"5"},          {L"Transmission_Value", L"20"},
+    shape.parameters[L"Energy_Index"] = {{L"Start_Energy", L"100"},
+                                         {L"End_Energy", L"120"},
+                                         {L"Step_Energy", L"5"},
+                                         {L"Transmission_Value", L"20"},
                                          {L"Detector_Energy_Range", L"25.6"}};
     FakeSession session;
     session.setRecording(false);
     Selection selection;
     const size_t block = static_cast<size_t>(channels * steps);
-    void* handle = session.add(brickletOf(shape, Kestrelle::Session::BTC_ESpSnapshotSequence,
-                                          counts(block * snapshots, 3)));
+    void* handle =
+        session.add(brickletOf(shape, Kestrelle::Session::BTC_ESpSnapshotSequence, counts(block * snapshots, 3)));
     PlugIn::Spectra spectra(selection.add(handle, Kestrelle::Session::BTC_ESpSnapshotSequence, 1));
 
     const double window = (dispersion.back() - dispersion.front()) * 20 * 0.5;
@@ -230,7 +236,7 @@ void BM_SteppedSnapshotFacade(benchmark::State& state)
     }
     state.counters["floorRatio"] = best / floor;
 }
-BENCHMARK(BM_SteppedSnapshotFacade)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SteppedSnapshotFacade)->Unit(benchmark::kMillisecond)->Iterations(Bench::isQuick() ? 1 : 5);
 
 // Seconds per point of a set of the given points of three sweeps (128 channels x 20 readouts).
 double secondsPerPoint(int points)
