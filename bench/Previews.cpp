@@ -55,8 +55,8 @@ public:
     {
         ProcessedBrickletData* data = getProcessedData();
         idCount = 0;
-        for (const auto* image : {&data->getImageData0(), &data->getImageData1(), &data->getImageData2(),
-                                  &data->getImageData3()}) {
+        for (const auto* image :
+             {&data->getImageData0(), &data->getImageData1(), &data->getImageData2(), &data->getImageData3()}) {
             idCount += image->empty() ? 0 : 1;
         }
     }
@@ -79,9 +79,9 @@ Store::BrickletDescriptor* getImage(int points)
     Store::BrickletDescriptor*& image = loaded[points];
     image = nullptr;
     const std::string folder = sandbox.root + "/images" + std::to_string(points);
-    if (!Bench::runSiblingProgram("sampledata", {"--kinds", "images", "--points", std::to_string(points), "--bricklets",
-                                                 "6", "--interims", "0", "--manifest", sandbox.root + "/manifest.txt",
-                                                 folder})) {
+    if (!Bench::runSiblingProgram("sampledata",
+                                  {"--kinds", "images", "--points", std::to_string(points), "--bricklets", "6",
+                                   "--interims", "0", "--manifest", sandbox.root + "/manifest.txt", folder})) {
         return image;
     }
     Store::LoadManager& manager = Store::LoadManager::getInstance();

@@ -6,8 +6,8 @@
 // own reprocessing is not in these figures (reprocess_ms_per_switch reports it as 0).
 // "Rebind": the focus alternates 100 times between two SPM images: the sheet is kept and rebound.
 // Goal: under 5 ms a switch.
-#include "Main/Previewers/PreviewManager.h"
 #include "Main/Previewers/PropertySheetFactory.h"
+#include "Main/Previewers/PreviewManager.h"
 #include "Support/BenchVersionRecord.h"
 
 #include "SheetFakes.h"

@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray blob(reinterpret_cast<const char*>(data), static_cast<int>(size));
     Main::PreferenceTexts texts;
     Main::convertLegacyPreferences(blob, texts);
-    for (const QString* text : {&texts.resultPath, &texts.databasePath, &texts.databaseName, &texts.exportPath,
-                                &texts.exporter}) {
+    for (const QString* text :
+         {&texts.resultPath, &texts.databasePath, &texts.databaseName, &texts.exportPath, &texts.exporter}) {
         check(static_cast<size_t>(text->size()) * 2 <= size);
     }
     QString first;

@@ -104,7 +104,6 @@ template <class Step> void run(Step step)
     }
 }
 
-
 // The spectrum's records: copies of the bricklet, linked, two run cycles for two region points.
 void runSpectra(FakeSession& session, const FakeSession::Bricklet& shape, const std::wstring& technique,
                 Kestrelle::Session::BrickletTypeCode type, int count, const std::wstring& marker,

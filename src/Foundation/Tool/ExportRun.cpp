@@ -31,8 +31,8 @@ public:
     void handleExporterOperationEvent(const Kestrelle::ExporterOperationEvent& event) override
     {
         if (event.getType() == Kestrelle::ExporterOperationEvent::Progress) {
-            std::cerr << "progress " << static_cast<const Kestrelle::ExporterOperationProgressEvent&>(event).getPercentage()
-                      << "\n";
+            std::cerr << "progress "
+                      << static_cast<const Kestrelle::ExporterOperationProgressEvent&>(event).getPercentage() << "\n";
         } else if (event.getType() == Kestrelle::ExporterOperationEvent::Completed) {
             m_completed = static_cast<const Kestrelle::ExporterOperationCompletedEvent&>(event).getState();
         }

@@ -327,15 +327,9 @@ void ExpResultsListenerImpl::expResultsChanged(const Store::ExpResultsEvent& eve
             onExpResultBeginRemove(*expResult);
         }
         break;
-    case Store::ExpResultsEvent::ExpResultRemoved:
-        onExpResultRemoved(event.getFileSpec());
-        break;
-    case Store::ExpResultsEvent::ExpResultsBeginClear:
-        onExpResultsBeginClear();
-        break;
-    case Store::ExpResultsEvent::ExpResultsCleared:
-        onExpResultsCleared();
-        break;
+    case Store::ExpResultsEvent::ExpResultRemoved: onExpResultRemoved(event.getFileSpec()); break;
+    case Store::ExpResultsEvent::ExpResultsBeginClear: onExpResultsBeginClear(); break;
+    case Store::ExpResultsEvent::ExpResultsCleared: onExpResultsCleared(); break;
     case Store::ExpResultsEvent::ExpResultBrickletsBeginClear:
         if (expResult != nullptr) {
             onExpResultBrickletsBeginClear(*expResult);
@@ -346,25 +340,46 @@ void ExpResultsListenerImpl::expResultsChanged(const Store::ExpResultsEvent& eve
             onExpResultBrickletsCleared(*expResult);
         }
         break;
-    case Store::ExpResultsEvent::FilterOptionsChanged:
-        onFilterOptionsChanged();
-        break;
-    default:
-        break;
+    case Store::ExpResultsEvent::FilterOptionsChanged: onFilterOptionsChanged(); break;
+    default: break;
     }
 }
 
-void ExpResultsListenerImpl::onExpResultAdded(const Store::ExpResult&) { }
-void ExpResultsListenerImpl::onExpResultStatusChanged(const Store::ExpResult&) { }
-void ExpResultsListenerImpl::onExpResultBeginRemove(const Store::ExpResult&) { }
-void ExpResultsListenerImpl::onExpResultRemoved(Base::String) { }
-void ExpResultsListenerImpl::onExpResultsBeginClear() { }
-void ExpResultsListenerImpl::onExpResultsCleared() { }
-void ExpResultsListenerImpl::onExpResultBrickletAdded(const Store::BrickletDescriptor&) { }
-void ExpResultsListenerImpl::onExpResultBrickletBeginRemove(const Store::BrickletDescriptor&) { }
-void ExpResultsListenerImpl::onExpResultBrickletRemoved(Base::String, const Store::ExpResult&) { }
-void ExpResultsListenerImpl::onExpResultBrickletsBeginClear(const Store::ExpResult&) { }
-void ExpResultsListenerImpl::onExpResultBrickletsCleared(const Store::ExpResult&) { }
-void ExpResultsListenerImpl::onFilterOptionsChanged() { }
+void ExpResultsListenerImpl::onExpResultAdded(const Store::ExpResult&)
+{
+}
+void ExpResultsListenerImpl::onExpResultStatusChanged(const Store::ExpResult&)
+{
+}
+void ExpResultsListenerImpl::onExpResultBeginRemove(const Store::ExpResult&)
+{
+}
+void ExpResultsListenerImpl::onExpResultRemoved(Base::String)
+{
+}
+void ExpResultsListenerImpl::onExpResultsBeginClear()
+{
+}
+void ExpResultsListenerImpl::onExpResultsCleared()
+{
+}
+void ExpResultsListenerImpl::onExpResultBrickletAdded(const Store::BrickletDescriptor&)
+{
+}
+void ExpResultsListenerImpl::onExpResultBrickletBeginRemove(const Store::BrickletDescriptor&)
+{
+}
+void ExpResultsListenerImpl::onExpResultBrickletRemoved(Base::String, const Store::ExpResult&)
+{
+}
+void ExpResultsListenerImpl::onExpResultBrickletsBeginClear(const Store::ExpResult&)
+{
+}
+void ExpResultsListenerImpl::onExpResultBrickletsCleared(const Store::ExpResult&)
+{
+}
+void ExpResultsListenerImpl::onFilterOptionsChanged()
+{
+}
 
 }  // namespace Main

@@ -201,15 +201,15 @@ int CentralWidget::indexOfSlot(PreviewSlot* slot) const
 bool CentralWidget::isRightmostSlot(PreviewSlot* slot) const
 {
     PreviewSlot* rightmost = getRightmostSlot();
-    return rightmost != nullptr && slot != nullptr
-        && slot->getSlotGeometry().right() >= rightmost->getSlotGeometry().right();
+    return rightmost != nullptr && slot != nullptr &&
+        slot->getSlotGeometry().right() >= rightmost->getSlotGeometry().right();
 }
 
 bool CentralWidget::isLeftmostSlot(PreviewSlot* slot) const
 {
     PreviewSlot* leftmost = getLeftmostSlot();
-    return leftmost != nullptr && slot != nullptr
-        && leftmost->getSlotGeometry().left() >= slot->getSlotGeometry().left();
+    return leftmost != nullptr && slot != nullptr &&
+        leftmost->getSlotGeometry().left() >= slot->getSlotGeometry().left();
 }
 
 int CentralWidget::getHalfSlotStep(PreviewSlot* slot) const
@@ -264,11 +264,11 @@ PreviewSlot* CentralWidget::createSlot(int index, bool ensureVisible)
     index = qBound(0, index, stripSlots.size());
     PreviewSlot* rightmost = getRightmostSlot();
     PreviewSlot* leftmost = getLeftmostSlot();
-    if (ensureVisible && index > 0 && rightmost != nullptr
-        && rightmost->getSlotGeometry().right() + rightmost->getSlotGeometry().width() >= geometry().width()) {
+    if (ensureVisible && index > 0 && rightmost != nullptr &&
+        rightmost->getSlotGeometry().right() + rightmost->getSlotGeometry().width() >= geometry().width()) {
         alignRightTo(rightmost);
-    } else if (ensureVisible && index == 0 && leftmost != nullptr
-               && leftmost->getSlotGeometry().left() - leftmost->getSlotGeometry().width() < 0) {
+    } else if (ensureVisible && index == 0 && leftmost != nullptr &&
+               leftmost->getSlotGeometry().left() - leftmost->getSlotGeometry().width() < 0) {
         alignLeftTo(leftmost);
     }
     auto* slot = new PreviewSlot(this, slotRect(index));
@@ -291,8 +291,8 @@ PreviewSlot* CentralWidget::createSlot(int index, bool ensureVisible)
 PreviewSlot* CentralWidget::appendSlot()
 {
     PreviewSlot* rightmost = getRightmostSlot();
-    if (rightmost != nullptr
-        && rightmost->getSlotGeometry().right() + rightmost->getSlotGeometry().width() >= geometry().right()) {
+    if (rightmost != nullptr &&
+        rightmost->getSlotGeometry().right() + rightmost->getSlotGeometry().width() >= geometry().right()) {
         alignRightTo(rightmost);
     }
     return createSlot(stripSlots.size(), true);
@@ -432,9 +432,8 @@ void CentralWidget::slot_removeDuplicateSlots()
                 bool matched = false;
                 for (int idB : idsB) {
                     Previewer* previewerB = manager.findPreviewer(idB);
-                    if (previewerA != nullptr && previewerB != nullptr
-                        && typeid(*previewerA) == typeid(*previewerB)
-                        && previewerA->hasSameData(previewerB->getData(idB), idA)) {
+                    if (previewerA != nullptr && previewerB != nullptr && typeid(*previewerA) == typeid(*previewerB) &&
+                        previewerA->hasSameData(previewerB->getData(idB), idA)) {
                         matched = true;
                         break;
                     }
@@ -649,8 +648,8 @@ void CentralWidget::buildScrollMachine()
     auto* toMovement = new PreviewerSignalTransition(this, SIGNAL(sig_startScroll()), acceleration, "Acceleration");
     toMovement->setTargetState(movement);
     toMovement->addAnimation(accelerationAnimation);
-    auto* toDeceleration
-        = new PreviewerSignalTransition(accelerationAnimation, SIGNAL(finished()), movement, "Linear Movement");
+    auto* toDeceleration =
+        new PreviewerSignalTransition(accelerationAnimation, SIGNAL(finished()), movement, "Linear Movement");
     toDeceleration->setTargetState(deceleration);
     toDeceleration->addAnimation(movementAnimation);
     auto* toStop = new PreviewerSignalTransition(movementAnimation, SIGNAL(finished()), deceleration, "Deceleration");
@@ -869,8 +868,7 @@ PreviewSlot* CentralWidget::applyDecision(int code, PreviewSlot* target, const S
         return previewer != nullptr ? slot->addPreviewer(previewer) : slot->mergeSlot(droppedSlot);
     };
     switch (code) {
-    case SlotDropContext::Add:
-        return target != nullptr && !add(target) ? nullptr : target;
+    case SlotDropContext::Add: return target != nullptr && !add(target) ? nullptr : target;
     case SlotDropContext::Replace: {
         if (target == nullptr) {
             return nullptr;
@@ -908,8 +906,7 @@ PreviewSlot* CentralWidget::applyDecision(int code, PreviewSlot* target, const S
         stripeOffset -= getSlotStep(slot);
         return slot;
     }
-    default:
-        return target;
+    default: return target;
     }
 }
 
@@ -992,8 +989,7 @@ void CentralWidget::notifyPreviewSlots(const Previewer* previewer, int mode)
     }
 }
 
-void CentralWidget::InboxListener::onUpdatePreviewSlotsRequested(const Base::String& type,
-                                                                 const Base::Message& message)
+void CentralWidget::InboxListener::onUpdatePreviewSlotsRequested(const Base::String& type, const Base::Message& message)
 {
     if (message.getType() == type && type == PreviewManager::UpdatePreviewSlotsRequested) {
         notifyPreviewSlots(findMessagePreviewer(message), 0);
@@ -1032,8 +1028,8 @@ void CentralWidget::dragEnterEvent(QDragEnterEvent* event)
     if (source == nullptr || !stripSlots.contains(source) || under == source) {
         return;
     }
-    const bool beyondEnd = (source == stripSlots.front() && position.x() < slotRect(0).left())
-        || (source == stripSlots.back() && position.x() > slotRect(stripSlots.size() - 1).right());
+    const bool beyondEnd = (source == stripSlots.front() && position.x() < slotRect(0).left()) ||
+        (source == stripSlots.back() && position.x() > slotRect(stripSlots.size() - 1).right());
     if (const auto number = PreviewMimeData::findId(mime, PreviewMimeData::SlotFormat)) {
         if (findSlotByNumber(*number) == source && !beyondEnd) {
             draggedPlaceCount = source->getPreviewerIds().size();
@@ -1061,10 +1057,11 @@ void CentralWidget::dragMoveEvent(QDragMoveEvent* event)
     int allowed = 7;
     const QPoint position = event->pos();
     PreviewSlot* under = slotAt(position);
-    if (!rightArrow->visibleRegion().isEmpty() && rightArrow->visibleRegion().contains(rightArrow->mapFrom(this, position))) {
+    if (!rightArrow->visibleRegion().isEmpty() &&
+        rightArrow->visibleRegion().contains(rightArrow->mapFrom(this, position))) {
         slot_moveStripeRight();
-    } else if (!scrolling && !leftArrow->visibleRegion().isEmpty()
-               && leftArrow->visibleRegion().contains(leftArrow->mapFrom(this, position))) {
+    } else if (!scrolling && !leftArrow->visibleRegion().isEmpty() &&
+               leftArrow->visibleRegion().contains(leftArrow->mapFrom(this, position))) {
         slot_moveStripeLeft();
     } else if (under != nullptr) {
         const bool tabDrag = event->mimeData()->hasFormat(PreviewMimeData::TabFormat);
@@ -1118,8 +1115,8 @@ void CentralWidget::dropEvent(QDropEvent* event)
     }
     const int tabId = static_cast<int>(*tab);
     if (under == nullptr) {
-        PreviewSlot* target = position.x() < stripSlots.front()->getSlotGeometry().left() ? createSlot(0, true)
-                                                                                           : appendSlot();
+        PreviewSlot* target =
+            position.x() < stripSlots.front()->getSlotGeometry().left() ? createSlot(0, true) : appendSlot();
         if (target->addPreviewerById(tabId)) {
             moveTab(tabId, target);
         }
