@@ -54,15 +54,15 @@ bool SnapshotMultiPointExport::exportData()
     }
     const std::unique_ptr<ESpRegionMPProcessor> processor = createProcessor();
     const AxisInfo layout = processor->getAxisInfo();
+    // A stitched layout that gives no point count is refused before anything is stitched or divided by it.
+    const AxisEntry* energyIndex = layout.getEnergyIndexAxis();
+    if (energyIndex != nullptr && energyIndex->descriptor.valueCount > 1) {
+        getStitchedPointCount(layout, processor->getChannelCorrections(), snapshotMultiPointUnit);
+    }
     if (!processor->process(false)) {
         return false;
     }
     const ChannelCorrections& setup = processor->getChannelCorrections();
-    // A stitched layout that gives no point count is refused before anything is divided by it.
-    const AxisEntry* energyIndex = layout.getEnergyIndexAxis();
-    if (energyIndex != nullptr && energyIndex->descriptor.valueCount > 1) {
-        getStitchedPointCount(layout, setup, snapshotMultiPointUnit);
-    }
     const int outputPointCount = processor->getOutputPointCount();
     if (energyIndex != nullptr && energyIndex->descriptor.valueCount > 1 && outputPointCount <= 0) {
         throwVamasOutError(L"A stitched snapshot without output points.",

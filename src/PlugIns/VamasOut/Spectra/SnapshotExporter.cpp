@@ -63,13 +63,14 @@ bool SnapshotExporter::exportData()
     checkUnit();
     const std::unique_ptr<ESpSpectraFacade> processor = createProcessor();
     const AxisInfo layout = processor->getAxisInfo();
+    // A stitched layout that gives no point count is refused before anything is stitched or divided by it.
+    const int stitched = getStitchedPointCount(layout, processor->getChannelCorrections(), snapshotExporterUnit);
     if (!processor->process()) {
         return false;
     }
     const Base::ESpESCAScanParameters& parameters = processor->getScanParameters();
     writeExperimentHeader(parameters);
 
-    const int stitched = getStitchedPointCount(layout, processor->getChannelCorrections(), snapshotExporterUnit);
     const int pointCount = stitched > 0 ? stitched : parameters._numChannels;
     const SnapshotEnergyAxis axis =
         makeSnapshotEnergyAxis(parameters, layout, processor->getChannelCorrections(), stitched);
