@@ -7,6 +7,9 @@
 #include "PlugIns/Utilities/Bricklets/BrickletInfo.h"
 #include "PlugIns/VamasOut/Exporters/ExporterBase.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/TestData.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -43,6 +46,20 @@ inline size_t countFiles(const TemporaryFolder& folder)
         ++count;
     }
     return count;
+}
+
+// The written file byte for byte as tests/data/<golden> holds it; a differing file is copied into the
+// test's working folder as "<golden name>-written.vms" for a look.
+inline void expectGoldenFile(const std::string& written, const std::string& golden)
+{
+    const std::string expected = readTextFile(testDataPath(golden));
+    EXPECT_FALSE(expected.empty()) << golden;
+    const std::string actual = readTextFile(written);
+    if (actual != expected) {
+        const std::string copy = "./" + std::filesystem::path(golden).stem().string() + "-written.vms";
+        writeTextFile(copy, actual);
+        ADD_FAILURE() << "not the golden file " << golden << "; written into " << copy;
+    }
 }
 
 #endif

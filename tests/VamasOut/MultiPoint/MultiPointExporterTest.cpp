@@ -13,6 +13,7 @@
 #include "Support/LogCapture.h"
 #include "Support/LoggedTexts.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/TestData.h"
 #include "Support/ThrownMessage.h"
 #include "Support/VamasExportRun.h"
 #include "Support/VamasRead.h"
@@ -247,6 +248,23 @@ TEST(RegionMultiPointExportTest, SetsBecomeOneBlockPerSpectrumOrSnapshot)
         }
         expectReadBack(path, experiment);
     }
+}
+
+TEST(RegionMultiPointExportTest, ASnapshotMultipointFileIsWrittenByteForByte)
+{
+    const std::unique_ptr<MultiPointUnit> unit = snapshotPointSet(L"multipoint", 2, 2, 1, L"C 1s", true);
+    TemporaryFolder folder;
+    PlugIn::SnapshotMultiPointExport exporter(unit->set.get(), &unit->session, nullptr);
+    const std::string path = runExport(exporter, unit->firstRecord(), folder);
+    ASSERT_FALSE(path.empty());
+    expectGoldenFile(path, "VamasOut/SnapshotMultiPoint.vms");
+    const VamasRead read = readVamasFile(testDataPath("VamasOut/SnapshotMultiPoint.vms"));
+    ASSERT_TRUE(read.converted) << read.output;
+    ASSERT_EQ(read.blocks.size(), 4u);
+    EXPECT_EQ(read.blocks[3].identifier, "C 1s sn2/sw2");
+    const std::vector<double> last = snapshotPointValues(1, 2, 1);
+    EXPECT_THAT(read.blocks[3].y, ElementsAreArray(last.begin() + snapshotChannels, last.end()));
+    EXPECT_EQ(read.blocks[3].x.front(), 397.0);
 }
 
 TEST(RegionMultiPointExportTest, StitchedSnapshotPoints)

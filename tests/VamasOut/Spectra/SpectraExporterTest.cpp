@@ -14,6 +14,7 @@
 #include "Support/LogCapture.h"
 #include "Support/LoggedTexts.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/TestData.h"
 #include "Support/ThrownMessage.h"
 #include "Support/VamasExportRun.h"
 #include "Support/VamasRead.h"
@@ -212,6 +213,22 @@ TEST(SweepExporterTest, ASweepGroupIsOneBlockOfItsSummedSpectrum)
         EXPECT_NE(readTextFile(path).find("\r\n" + Base::String(test.identifier).getString(false) + "\r\nSample A\r\n"),
                   std::string::npos);
     }
+}
+
+TEST(SweepExporterTest, ASweepFileWithTransmissionIsWrittenByteForByte)
+{
+    const std::unique_ptr<SpectraUnit> unit = sweepGroup(L"C 1s", true);
+    TemporaryFolder folder;
+    bool running = true;
+    PlugIn::SweepExporter exporter(unit->spectra.get(), &unit->session, &running);
+    const std::string path = runExport(exporter, unit->firstRecord(), folder);
+    ASSERT_FALSE(path.empty());
+    expectGoldenFile(path, "VamasOut/SweepTransmission.vms");
+    const VamasRead read = readVamasFile(testDataPath("VamasOut/SweepTransmission.vms"));
+    ASSERT_TRUE(read.converted) << read.output;
+    ASSERT_EQ(read.blocks.size(), 1u);
+    EXPECT_THAT(read.blocks[0].x, ElementsAreArray(abscissaOf(3.0, 1.0, 8)));
+    EXPECT_THAT(read.blocks[0].y, ElementsAreArray(sweepSpectrum(6)));
 }
 
 TEST(SweepExporterTest, IdentifierAndLabelsFromSpeciesAndTransition)
