@@ -106,8 +106,8 @@ inline FakeSession::Bricklet shapeOf(const std::vector<Axis>& axes, const Texts&
 // Four channels 0.05 eV apart at pass energy 10 (constant analyser energy) over ten 1 eV readouts (the
 // axis starts at -4.25 eV, the work function 4.25 eV), merged onto 3 eV to 10 eV in steps of 1 eV:
 // eight points. Dwell time 0.2 s.
-inline FakeSession::Bricklet sweepShape(const std::wstring& transitionLabel, bool transmission,
-                                        const Texts& extra = {}, const Texts& scanner = {})
+inline FakeSession::Bricklet sweepShape(const std::wstring& transitionLabel, bool transmission, const Texts& extra = {},
+                                        const Texts& scanner = {})
 {
     const Texts kinetic = {{L"Work_Function", L"4.25"}, {L"Start_Energy", L"3"},      {L"End_Energy", L"10"},
                            {L"Step_Energy", L"1"},      {L"Transmission_Mode", L"0"}, {L"Transmission_Value", L"10"}};
@@ -172,22 +172,21 @@ inline Texts dispersionFactors(double offset, double slope)
 // per bricklet; dwell time 0.5 s, 0.25 s between snapshots. `channelEnergies` puts "Start_Energy" and
 // "End_Energy" on the channel-number axis, which then gives the energy axis.
 inline FakeSession::Bricklet snapshotShape(const std::wstring& transitionLabel, bool transmission, int snapshots = 3,
-                                           double offset = -0.2, double slope = 0.05,
-                                           const Texts& channelEnergies = {}, const Texts& extra = {},
-                                           const Texts& scanner = {})
+                                           double offset = -0.2, double slope = 0.05, const Texts& channelEnergies = {},
+                                           const Texts& extra = {}, const Texts& scanner = {})
 {
-    const std::vector<Axis> axes = {Axis{L"Channel number", snapshotChannels, 0.0, 1.0,
-                                         joined(dispersionFactors(offset, slope), channelEnergies)},
-                                    Axis{L"Energy_Index", 1},
-                                    Axis{L"Snapshot", snapshots}};
-    Texts spectroscopy = joined(configuration(transmission), {{L"Centre_Energy", L"400"},
-                                                              {L"Start_Energy", L"396"},
-                                                              {L"End_Energy", L"404"},
-                                                              {L"Step_Energy", L"1"},
-                                                              {L"Dwell_Time", L"0.5"},
-                                                              {L"Inter_Snapshot_Delay", L"0.25"},
-                                                              {L"Transmission_Mode", L"0"},
-                                                              {L"Transmission_Value", L"20"}});
+    const std::vector<Axis> axes = {
+        Axis{L"Channel number", snapshotChannels, 0.0, 1.0, joined(dispersionFactors(offset, slope), channelEnergies)},
+        Axis{L"Energy_Index", 1}, Axis{L"Snapshot", snapshots}};
+    Texts spectroscopy = joined(configuration(transmission),
+                                {{L"Centre_Energy", L"400"},
+                                 {L"Start_Energy", L"396"},
+                                 {L"End_Energy", L"404"},
+                                 {L"Step_Energy", L"1"},
+                                 {L"Dwell_Time", L"0.5"},
+                                 {L"Inter_Snapshot_Delay", L"0.25"},
+                                 {L"Transmission_Mode", L"0"},
+                                 {L"Transmission_Value", L"20"}});
     if (!transitionLabel.empty()) {
         spectroscopy.emplace_back(L"Transition_Label", transitionLabel);
     }
@@ -236,13 +235,14 @@ inline FakeSession::Bricklet stitchedShape(bool transmission, const Texts* energ
                                                        {L"Detector_Energy_Range", L"4"}};
     const std::vector<Axis> axes = {Axis{L"Channel number", snapshotChannels, 0.0, 1.0, channels},
                                     Axis{L"Energy_Index", 5, 0.0, 1.0, index}, Axis{L"Snapshot", 3}};
-    const Texts spectroscopy = joined(configuration(transmission), {{L"Centre_Energy", L"104"},
-                                                                    {L"Start_Energy", L"100"},
-                                                                    {L"End_Energy", L"108"},
-                                                                    {L"Step_Energy", L"2"},
-                                                                    {L"Dwell_Time", L"0.5"},
-                                                                    {L"Transmission_Mode", L"0"},
-                                                                    {L"Transition_Label", L"O 1s"}});
+    const Texts spectroscopy = joined(configuration(transmission),
+                                      {{L"Centre_Energy", L"104"},
+                                       {L"Start_Energy", L"100"},
+                                       {L"End_Energy", L"108"},
+                                       {L"Step_Energy", L"2"},
+                                       {L"Dwell_Time", L"0.5"},
+                                       {L"Transmission_Mode", L"0"},
+                                       {L"Transition_Label", L"O 1s"}});
     return shapeOf(axes, spectroscopy, Kestrelle::Session::BTC_ESpSnapshotSequence);
 }
 constexpr int stitchedPoints = 16;
@@ -259,8 +259,8 @@ public:
 
 // Records of the session's bricklets, one run cycle per spectrum, linked within it.
 struct Records {
-    PlugIn::BrickletInfo& add(FakeSession& session, FakeSession::Bricklet bricklet, int run,
-                              const std::wstring& marker, const std::wstring& technique)
+    PlugIn::BrickletInfo& add(FakeSession& session, FakeSession::Bricklet bricklet, int run, const std::wstring& marker,
+                              const std::wstring& technique)
     {
         const Kestrelle::Session::BrickletTypeCode type = bricklet.type;
         bricklet.runCycle = run;

@@ -1,6 +1,6 @@
 // The energy axis of a snapshot block and the refusal of stitched layouts that give no point count.
-#include "PlugIns/Utilities/ESpProcessing/ChannelCorrections.h"
 #include "PlugIns/VamasOut/Exporters/SpectrumBlocks.h"
+#include "PlugIns/Utilities/ESpProcessing/ChannelCorrections.h"
 #include "PlugIns/VamasOut/Exporters/VamasOutException.h"
 
 #include "Support/LogCapture.h"
@@ -57,18 +57,19 @@ TEST(SnapshotEnergyAxisTest, TheAxisComesFromTheStitchingTheChannelAxisOrTheDisp
     const PlugIn::AxisEntry plainChannels = axisOf(L"Channel number", 8);
     const PlugIn::AxisEntry oneStep = axisOf(L"Energy_Index", 1);
     const std::vector<Case> cases = {
-        {"stitched: start energy and the range over N", layoutOf({plainChannels, axisOf(L"Energy_Index", 5)}), 0, 20,
-         8, -0.2, 0.05, 16, 396, 0.5, 396, 404},
-        {"channel axis of one point", layoutOf({axisOf(L"Channel number", 1, {{L"Start_Energy", L"100"}, {L"End_Energy", L"100"}}), oneStep}),
-         0, 20, 1, 0, 0, 0, 99.999, 0.002, 100, 100},
+        {"stitched: start energy and the range over N", layoutOf({plainChannels, axisOf(L"Energy_Index", 5)}), 0, 20, 8,
+         -0.2, 0.05, 16, 396, 0.5, 396, 404},
+        {"channel axis of one point",
+         layoutOf({axisOf(L"Channel number", 1, {{L"Start_Energy", L"100"}, {L"End_Energy", L"100"}}), oneStep}), 0, 20,
+         1, 0, 0, 0, 99.999, 0.002, 100, 100},
         {"channel axis of eight points",
-         layoutOf({axisOf(L"Channel number", 8, {{L"Start_Energy", L"390"}, {L"End_Energy", L"411"}}), oneStep}), 0,
-         20, 8, 0, 0, 0, 390, 3, 390, 411},
+         layoutOf({axisOf(L"Channel number", 8, {{L"Start_Energy", L"390"}, {L"End_Energy", L"411"}}), oneStep}), 0, 20,
+         8, 0, 0, 0, 390, 3, 390, 411},
         {"channel axis with one energy only: the dispersion line",
          layoutOf({axisOf(L"Channel number", 8, {{L"Start_Energy", L"390"}}), oneStep}), 0, 20, 8, -0.2, 0.05, 0, 397,
          1, 397, 404},
-        {"rising dispersion line, channel 1 first", layoutOf({plainChannels, oneStep}), 0, 20, 8, -0.2, 0.05, 0, 397,
-         1, 397, 404},
+        {"rising dispersion line, channel 1 first", layoutOf({plainChannels, oneStep}), 0, 20, 8, -0.2, 0.05, 0, 397, 1,
+         397, 404},
         {"falling dispersion line, negative increment", layoutOf({plainChannels, oneStep}), 0, 20, 8, 0.25, -0.05, 0,
          404, -1, 404, 397},
         {"retard ratio: pass energy is the centre over the ratio", layoutOf({plainChannels, oneStep}), 1, 4, 8, -0.2,
@@ -130,21 +131,26 @@ TEST(StitchedPointCountTest, LayoutsThatGiveNoPointCountAreRefused)
          L"Cannot stitch the snapshots: the parameter 'Start_Energy' is missing."},
         {"no end energy", layoutOf({channels, axisOf(L"Energy_Index", 5, without(L"End_Energy"))}), spread, -1,
          L"Cannot stitch the snapshots: the parameter 'End_Energy' is missing."},
-        {"no pass energy", layoutOf({channels, axisOf(L"Energy_Index", 5, without(L"Transmission_Value"))}), spread,
-         -1, L"Cannot stitch the snapshots: the parameter 'Transmission_Value' is missing."},
+        {"no pass energy", layoutOf({channels, axisOf(L"Energy_Index", 5, without(L"Transmission_Value"))}), spread, -1,
+         L"Cannot stitch the snapshots: the parameter 'Transmission_Value' is missing."},
         {"equal dispersion factors", layoutOf({channels, axisOf(L"Energy_Index", 5, complete)}),
          std::vector<double>(8, 0.1), -1, L"Cannot stitch the snapshots: the dispersion factors are all equal."},
-        {"no dispersion factors", layoutOf({channels, axisOf(L"Energy_Index", 5, complete)}), {}, -1,
+        {"no dispersion factors",
+         layoutOf({channels, axisOf(L"Energy_Index", 5, complete)}),
+         {},
+         -1,
          L"Cannot stitch the snapshots: the dispersion factors are all equal."},
         {"one channel", layoutOf({axisOf(L"Channel number", 1), axisOf(L"Energy_Index", 5, complete)}), spread, -1,
          L"Cannot stitch the snapshots: fewer than two detector channels."},
         {"an empty range gives no point",
-         layoutOf({channels, axisOf(L"Energy_Index", 5,
-                                    {{L"Start_Energy", L"100"}, {L"End_Energy", L"100.2"}, {L"Transmission_Value", L"10"}})}),
+         layoutOf({channels,
+                   axisOf(L"Energy_Index", 5,
+                          {{L"Start_Energy", L"100"}, {L"End_Energy", L"100.2"}, {L"Transmission_Value", L"10"}})}),
          spread, -1, L"Cannot stitch the snapshots: invalid number of points."},
         {"a falling range gives no point",
-         layoutOf({channels, axisOf(L"Energy_Index", 5,
-                                    {{L"Start_Energy", L"108"}, {L"End_Energy", L"100"}, {L"Transmission_Value", L"10"}})}),
+         layoutOf({channels,
+                   axisOf(L"Energy_Index", 5,
+                          {{L"Start_Energy", L"108"}, {L"End_Energy", L"100"}, {L"Transmission_Value", L"10"}})}),
          spread, -1, L"Cannot stitch the snapshots: invalid number of points."},
     };
     for (const Case& test : cases) {

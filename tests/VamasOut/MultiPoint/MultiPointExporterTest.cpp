@@ -160,39 +160,85 @@ TEST(RegionMultiPointExportTest, SetsBecomeOneBlockPerSpectrumOrSnapshot)
         return ordinates;
     };
     const std::vector<Case> cases = {
-        {"five multipoint spectra", [] { return multiPointSet(L"C 1s", false); }, false,
-         {5, {L"Scan Position", VamasFormat::UnitD}, {1, 2, 3, 4, 5},
-          {L"C 1s", L"C 1s", L"C 1s", L"C 1s", L"C 1s"}, {L"C"}, sweeps(5)}},
-        {"a line scan of 0.0001 m over five positions", [] { return lineScan(5, L"0.0001", 5); }, false,
-         {5, {L"Distance to Start", VamasFormat::MicroMetre},
+        {"five multipoint spectra",
+         [] { return multiPointSet(L"C 1s", false); },
+         false,
+         {5,
+          {L"Scan Position", VamasFormat::UnitD},
+          {1, 2, 3, 4, 5},
+          {L"C 1s", L"C 1s", L"C 1s", L"C 1s", L"C 1s"},
+          {L"C"},
+          sweeps(5)}},
+        {"a line scan of 0.0001 m over five positions",
+         [] { return lineScan(5, L"0.0001", 5); },
+         false,
+         {5,
+          {L"Distance to Start", VamasFormat::MicroMetre},
           {0 * step * 1e6, 1 * step * 1e6, 2 * step * 1e6, 3 * step * 1e6, 4 * step * 1e6},
-          {L"C 1s", L"C 1s", L"C 1s", L"C 1s", L"C 1s"}, {L"C"}, sweeps(5)}},
-        {"a line scan of one position has no step", [] { return lineScan(2, L"0.0001", 1); }, false,
-         {2, {L"Distance to Start", VamasFormat::MicroMetre}, {VamasFormat::missingValue, VamasFormat::missingValue},
-          {L"C 1s", L"C 1s"}, {L"C"}, sweeps(2)}},
-        {"a survey is named by its point", [] { return multiPointSet(L"", false, 3); }, false,
-         {3, {L"Scan Position", VamasFormat::UnitD}, {1, 2, 3}, {L"survey pos: 1", L"survey pos: 2", L"survey pos: 3"},
-          {L"survey"}, sweeps(3)}},
-        {"a species alone keeps its blank", [] { return multiPointSet(L"C", true, 2); }, false,
+          {L"C 1s", L"C 1s", L"C 1s", L"C 1s", L"C 1s"},
+          {L"C"},
+          sweeps(5)}},
+        {"a line scan of one position has no step",
+         [] { return lineScan(2, L"0.0001", 1); },
+         false,
+         {2,
+          {L"Distance to Start", VamasFormat::MicroMetre},
+          {VamasFormat::missingValue, VamasFormat::missingValue},
+          {L"C 1s", L"C 1s"},
+          {L"C"},
+          sweeps(2)}},
+        {"a survey is named by its point",
+         [] { return multiPointSet(L"", false, 3); },
+         false,
+         {3,
+          {L"Scan Position", VamasFormat::UnitD},
+          {1, 2, 3},
+          {L"survey pos: 1", L"survey pos: 2", L"survey pos: 3"},
+          {L"survey"},
+          sweeps(3)}},
+        {"a species alone keeps its blank",
+         [] { return multiPointSet(L"C", true, 2); },
+         false,
          {2, {L"Scan Position", VamasFormat::UnitD}, {1, 2}, {L"C ", L"C "}, {L"C"}, sweeps(2)}},
         {"a snapshot line scan of length 0 is a list of points",
-         [] { return snapshotPointSet(L"linescan", 3, 1, 2, L"C 1s", false, {{L"Line_Scan_Length", L"0"}}); }, true,
-         {6, {L"Point Index", VamasFormat::UnitD}, {1, 1, 2, 2, 3, 3},
+         [] {
+             return snapshotPointSet(L"linescan", 3, 1, 2, L"C 1s", false, {{L"Line_Scan_Length", L"0"}});
+         },
+         true,
+         {6,
+          {L"Point Index", VamasFormat::UnitD},
+          {1, 1, 2, 2, 3, 3},
           {L"C 1s sn1/sw1", L"C 1s sn1/sw2", L"C 1s sn2/sw1", L"C 1s sn2/sw2", L"C 1s sn3/sw1", L"C 1s sn3/sw2"},
-          {L"C"}, snapshots(3, 1, 2)}},
+          {L"C"},
+          snapshots(3, 1, 2)}},
         {"3 repetitions x 2 bricklets: six blocks per spectrum",
-         [] { return snapshotPointSet(L"multipoint", 2, 2, 3, L"C 1s", false); }, true,
-         {12, {L"Point Index", VamasFormat::UnitD}, {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2},
+         [] { return snapshotPointSet(L"multipoint", 2, 2, 3, L"C 1s", false); },
+         true,
+         {12,
+          {L"Point Index", VamasFormat::UnitD},
+          {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2},
           {L"C 1s sn1/sw1", L"C 1s sn1/sw2", L"C 1s sn1/sw3", L"C 1s sn1/sw4", L"C 1s sn1/sw5", L"C 1s sn1/sw6",
            L"C 1s sn2/sw1", L"C 1s sn2/sw2", L"C 1s sn2/sw3", L"C 1s sn2/sw4", L"C 1s sn2/sw5", L"C 1s sn2/sw6"},
-          {L"C"}, snapshots(2, 2, 3)}},
+          {L"C"},
+          snapshots(2, 2, 3)}},
         {"no species: the centre energy names the snapshot",
-         [] { return snapshotPointSet(L"multipoint", 1, 2, 1, L"", true); }, true,
-         {2, {L"Point Index", VamasFormat::UnitD}, {1, 1}, {L"Snap 400.0 sn1/sw1", L"Snap 400.0 sn1/sw2"},
-          {L"Snap 400 [eV]"}, snapshots(1, 2, 1)}},
-        {"a species without transition", [] { return snapshotPointSet(L"multipoint", 3, 1, 1, L"C", false); }, true,
-         {3, {L"Point Index", VamasFormat::UnitD}, {1, 2, 3},
-          {L"C 400.0 sn1/sw1", L"C 400.0 sn2/sw1", L"C 400.0 sn3/sw1"}, {L"C"}, snapshots(3, 1, 1)}},
+         [] { return snapshotPointSet(L"multipoint", 1, 2, 1, L"", true); },
+         true,
+         {2,
+          {L"Point Index", VamasFormat::UnitD},
+          {1, 1},
+          {L"Snap 400.0 sn1/sw1", L"Snap 400.0 sn1/sw2"},
+          {L"Snap 400 [eV]"},
+          snapshots(1, 2, 1)}},
+        {"a species without transition",
+         [] { return snapshotPointSet(L"multipoint", 3, 1, 1, L"C", false); },
+         true,
+         {3,
+          {L"Point Index", VamasFormat::UnitD},
+          {1, 2, 3},
+          {L"C 400.0 sn1/sw1", L"C 400.0 sn2/sw1", L"C 400.0 sn3/sw1"},
+          {L"C"},
+          snapshots(3, 1, 1)}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -309,8 +355,9 @@ TEST(RegionMultiPointExportTest, MoreSpectraThanRecordsGiveOneBlockPerRecord)
     } cases[] = {{"sweeps", false, 3}, {"snapshots", true, 3}};
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        const std::unique_ptr<MultiPointUnit> unit =
-            test.snapshots ? snapshotPointSet(L"multipoint", 3, 1, 1, L"C 1s", false) : multiPointSet(L"C 1s", false, 3);
+        const std::unique_ptr<MultiPointUnit> unit = test.snapshots
+            ? snapshotPointSet(L"multipoint", 3, 1, 1, L"C 1s", false)
+            : multiPointSet(L"C 1s", false, 3);
         const auto extra = [](EditedProcessor& processor) {
             processor.getPointValues().push_back(processor.getPointValues().front());
         };
@@ -356,16 +403,24 @@ TEST(RegionMultiPointExportTest, SnapshotsBeyondAPointsDataAreLeftOut)
     const std::vector<Case> cases = {
         {"complete", {{whole0, whole1}, {whole1, whole0}}, nothing, 12, 0},
         {"a point of one snapshot per bricklet", {{whole0, whole1}, {oneSnapshot, oneSnapshot}}, nothing, 8, 4},
-        {"counts beyond 32 bits are bounded by the data", {{whole0, whole1}},
+        {"counts beyond 32 bits are bounded by the data",
+         {{whole0, whole1}},
          [](EditedProcessor& processor) {
              processor.getRegionParameters()[0]._extraAxisLength = INT32_MAX;
              processor.getRegionParameters()[0]._brickletCount = INT32_MAX;
          },
-         6, int64_t(INT32_MAX) * INT32_MAX - 6},
-        {"no channels: nothing to slice", {{whole0, whole1}},
-         [](EditedProcessor& processor) { processor.getRegionParameters()[0]._numChannels = 0; }, 0, 6},
-        {"empty data", {{whole0, whole1}},
-         [](EditedProcessor& processor) { processor.getPointValues()[0].values.clear(); }, 0, 6},
+         6,
+         int64_t(INT32_MAX) * INT32_MAX - 6},
+        {"no channels: nothing to slice",
+         {{whole0, whole1}},
+         [](EditedProcessor& processor) { processor.getRegionParameters()[0]._numChannels = 0; },
+         0,
+         6},
+        {"empty data",
+         {{whole0, whole1}},
+         [](EditedProcessor& processor) { processor.getPointValues()[0].values.clear(); },
+         0,
+         6},
     };
     loginOnce();
     for (const Case& test : cases) {
@@ -378,11 +433,12 @@ TEST(RegionMultiPointExportTest, SnapshotsBeyondAPointsDataAreLeftOut)
         capture.setLevel(Base::Errlog, ::getPackageName(), Base::Warning);
         const std::string warning = "Warning: Snapshots of the multipoint set of >/data/Sample_0001.zelb< hold fewer "
                                     "values than announced: " +
-                                    std::to_string(test.leftOut) + " of " +
-                                    std::to_string(test.leftOut + static_cast<int64_t>(test.blocks)) + " left out.";
+            std::to_string(test.leftOut) + " of " + std::to_string(test.leftOut + static_cast<int64_t>(test.blocks)) +
+            " left out.";
         if (test.blocks == 0) {
-            EXPECT_EQ(thrownMessage<PlugIn::VamasOut_Exception>([&] { runExport(exporter, unit.firstRecord(), folder); }),
-                      L"Invalid data.");
+            EXPECT_EQ(
+                thrownMessage<PlugIn::VamasOut_Exception>([&] { runExport(exporter, unit.firstRecord(), folder); }),
+                L"Invalid data.");
             EXPECT_EQ(countFiles(folder), 0u);
             EXPECT_THAT(LogTexts::errloggedWithoutHeartbeat(capture), testing::Contains(warning));
             continue;
@@ -464,7 +520,8 @@ TEST(RegionMultiPointExportTest, TheChecksNameTheirLineAndUnit)
         {"sweeps: no sweep", false, SweepHeader, true, true, emptyFirst, false, L"Invalid data.",
          "Empty sweeps container. - line 74 in SweepMultiPointExporter"},
         {"sweeps: no first record", false, SweepHeader, true, true, nullFirst, false,
-         L"Invalid sweep information reference.", "Empty sweep information pointer. - line 78 in SweepMultiPointExporter"},
+         L"Invalid sweep information reference.",
+         "Empty sweep information pointer. - line 78 in SweepMultiPointExporter"},
         {"snapshots: no session", true, Export, false, true, keep, false, L"Invalid reference to session object.",
          "Empty pointer to session object. - line 37 in SnapshotMultiPointExport"},
         {"snapshots: no data", true, Export, true, true, keep, true, L"Invalid data.",
@@ -485,8 +542,8 @@ TEST(RegionMultiPointExportTest, TheChecksNameTheirLineAndUnit)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         const std::unique_ptr<MultiPointUnit> unit = test.snapshots
-                                                         ? snapshotPointSet(L"multipoint", 2, 1, 1, L"C 1s", false)
-                                                         : multiPointSet(L"C 1s", false, 2);
+            ? snapshotPointSet(L"multipoint", 2, 1, 1, L"C 1s", false)
+            : multiPointSet(L"C 1s", false, 2);
         EditableSpectra first(&unit->records.records.front());
         bool replace = false;
         test.edit(*unit, first, replace);
@@ -501,8 +558,8 @@ TEST(RegionMultiPointExportTest, TheChecksNameTheirLineAndUnit)
         sweeps.replaceFirst = snapshots.replaceFirst = replace;
         if (test.emptyLists) {
             const auto make = [&] {
-                return std::make_unique<EditedProcessor>(&unit->session, unit->set.get(), [](EditedProcessor&) {},
-                                                         false);
+                return std::make_unique<EditedProcessor>(
+                    &unit->session, unit->set.get(), [](EditedProcessor&) {}, false);
             };
             sweeps.make = make;
             snapshots.make = make;
@@ -512,9 +569,8 @@ TEST(RegionMultiPointExportTest, TheChecksNameTheirLineAndUnit)
         std::wstring thrown;
         switch (test.call) {
         case Export:
-            thrown = thrownMessage<PlugIn::VamasOut_Exception>([&] {
-                test.snapshots ? snapshots.exportData() : sweeps.exportData();
-            });
+            thrown = thrownMessage<PlugIn::VamasOut_Exception>(
+                [&] { test.snapshots ? snapshots.exportData() : sweeps.exportData(); });
             break;
         case SweepHeader:
             thrown = thrownMessage<PlugIn::VamasOut_Exception>([&] { sweeps.writeExperimentHeader(records.at(0)); });

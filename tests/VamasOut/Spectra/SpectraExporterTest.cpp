@@ -185,7 +185,8 @@ TEST(SweepExporterTest, ASweepGroupIsOneBlockOfItsSummedSpectrum)
 
         const std::vector<double> spectrum = sweepSpectrum(6);
         if (!test.transmission) {
-            EXPECT_THAT(block.correspondingVariables, ElementsAre(VamasFormat::CorrespondingVariable(L"Intensity", L"d")));
+            EXPECT_THAT(block.correspondingVariables,
+                        ElementsAre(VamasFormat::CorrespondingVariable(L"Intensity", L"d")));
             EXPECT_THAT(block.ordinateValues, ElementsAreArray(spectrum));
             EXPECT_TRUE(block.ordinateRanges.empty());
         } else {
@@ -324,7 +325,8 @@ TEST(SpectraExporterTest, ACancelledExportWritesNothingAndReadsNothing)
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         // One session at a time: the session's internals are one per process.
-        const std::unique_ptr<SpectraUnit> unit = test.snapshots ? snapshotSequence(L"C 1s", false) : sweepGroup(L"C 1s", false);
+        const std::unique_ptr<SpectraUnit> unit =
+            test.snapshots ? snapshotSequence(L"C 1s", false) : sweepGroup(L"C 1s", false);
         bool running = false;
         std::unique_ptr<PlugIn::ExporterBase> exporter;
         if (test.snapshots) {
@@ -371,8 +373,7 @@ TEST(SnapshotExporterTest, EachSnapshotOfEachBrickletIsABlock)
         EXPECT_THAT(experiment.experimentalVariables,
                     ElementsAre(VamasFormat::ExperimentalVariable(L"Time", VamasFormat::Second)));
         ASSERT_EQ(experiment.blocks.size(), 6u);
-        const std::vector<double> values = inPositionOrder(
-            {snapshotCounts(0, 3 * snapshotChannels)});
+        const std::vector<double> values = inPositionOrder({snapshotCounts(0, 3 * snapshotChannels)});
         std::vector<double> all = values;
         const std::vector<double> second = inPositionOrder(snapshotCounts(1, 3 * snapshotChannels));
         all.insert(all.end(), second.begin(), second.end());
@@ -427,8 +428,7 @@ TEST(SnapshotExporterTest, EveryValueStandsAtItsChannelsEnergy)
             const double energy = 400.0 + Base::Double(Base::String(factors[received].second)).toDouble() * 20.0;
             EXPECT_NEAR(block.abscissaStart + position * block.abscissaIncrement, energy, 1e-9) << position;
             EXPECT_EQ(block.ordinateValues[2 * static_cast<size_t>(position)], raw[received]) << position;
-            EXPECT_NEAR(block.ordinateValues[2 * static_cast<size_t>(position) + 1], transmissionAt(energy, 20.0),
-                        1e-9)
+            EXPECT_NEAR(block.ordinateValues[2 * static_cast<size_t>(position) + 1], transmissionAt(energy, 20.0), 1e-9)
                 << position;
         }
         const VamasRead read = readVamasFile(path);
@@ -486,7 +486,6 @@ TEST(SnapshotExporterTest, StitchedSnapshotsTakeTheStitchedLength)
     }
     expectReadBack(path, {L"O 1s sn1", L"O 1s sn2", L"O 1s sn3"}, slices, std::vector<double>(3, 100.0),
                    std::vector<double>(3, 0.5));
-
 }
 
 TEST(SnapshotExporterTest, StitchedSnapshotsWithTransmission)
@@ -600,8 +599,9 @@ TEST(SnapshotExporterTest, SnapshotsBeyondTheDataAreLeftOut)
         LogCapture capture;
         capture.setLevel(Base::Errlog, ::getPackageName(), Base::Warning);
         if (test.blocks == 0) {
-            EXPECT_EQ(thrownMessage<PlugIn::VamasOut_Exception>([&] { runExport(exporter, unit->firstRecord(), folder); }),
-                      L"Invalid data.");
+            EXPECT_EQ(
+                thrownMessage<PlugIn::VamasOut_Exception>([&] { runExport(exporter, unit->firstRecord(), folder); }),
+                L"Invalid data.");
             EXPECT_EQ(countFiles(folder), 0u);
             continue;
         }
@@ -610,9 +610,10 @@ TEST(SnapshotExporterTest, SnapshotsBeyondTheDataAreLeftOut)
         EXPECT_EQ(exporter.getExperiment().spectralRegionCount, static_cast<int32_t>(test.blocks));
         const std::vector<std::string> warnings = LogTexts::errloggedWithoutHeartbeat(capture);
         if (test.blocks < 6) {
-            EXPECT_THAT(warnings, ElementsAre("Warning: Snapshots of >/data/Sample_0001.zelb< hold fewer values than "
-                                              "announced: " +
-                                              std::to_string(6 - test.blocks) + " of 6 left out."));
+            EXPECT_THAT(warnings,
+                        ElementsAre("Warning: Snapshots of >/data/Sample_0001.zelb< hold fewer values than "
+                                    "announced: " +
+                                    std::to_string(6 - test.blocks) + " of 6 left out."));
         } else {
             EXPECT_TRUE(warnings.empty());
         }

@@ -40,7 +40,6 @@ double stitchParameter(const AxisEntry& axis, const wchar_t* name, const char* u
 
 }  // namespace
 
-
 void throwVamasOutError(const Base::String& traceText, const Base::String& message, int line, const char* unitName)
 {
     reportInternalError(traceText, message, line, unitName);
@@ -49,8 +48,7 @@ void throwVamasOutError(const Base::String& traceText, const Base::String& messa
 
 double getSnapshotPassEnergy(const Base::ESpESCAScanParameters& parameters)
 {
-    return parameters._caeCrrMode == 0 ? parameters._caeCrrValue
-                                       : parameters._centreEnergy / parameters._caeCrrValue;
+    return parameters._caeCrrMode == 0 ? parameters._caeCrrValue : parameters._centreEnergy / parameters._caeCrrValue;
 }
 
 int getStitchedPointCount(const AxisInfo& layout, const ChannelCorrections& setup, const char* unitName)
@@ -67,24 +65,21 @@ int getStitchedPointCount(const AxisInfo& layout, const ChannelCorrections& setu
     const int channelCount = channels->descriptor.valueCount;
     if (channelCount < 2) {
         throwVamasOutError(L"A stitched snapshot needs two channels or more.",
-                           L"Cannot stitch the snapshots: fewer than two detector channels.", __LINE__,
-                           unitName);
+                           L"Cannot stitch the snapshots: fewer than two detector channels.", __LINE__, unitName);
     }
     const auto range = std::minmax_element(factors.begin(), factors.end());
     const double spacing = factors.empty() ? 0.0 : (*range.second - *range.first) * passEnergy / (channelCount - 1);
     if (spacing == 0.0 || !std::isfinite(spacing)) {
         throwVamasOutError(L"The dispersion factors of a stitched snapshot span no energy.",
-                           L"Cannot stitch the snapshots: the dispersion factors are all equal.", __LINE__,
-                           unitName);
+                           L"Cannot stitch the snapshots: the dispersion factors are all equal.", __LINE__, unitName);
     }
     const double points = std::floor((end - start) / spacing + 0.5);
     if (!(points >= 1.0) || points > static_cast<double>(Base::StitchDataMerger::MAX_OUTPUT_BUFFER_SIZE)) {
         throwVamasOutError(L"A stitched snapshot of " + Base::Double(points).toString() + L" points.",
                            L"Cannot stitch the snapshots: invalid number of points.", __LINE__, unitName);
     }
-    return static_cast<int>(Base::StitchDataMerger::getOutputBufferSize(passEnergy, start, end, *range.first,
-                                                                        *range.second,
-                                                                        static_cast<uint32_t>(channelCount)));
+    return static_cast<int>(Base::StitchDataMerger::getOutputBufferSize(
+        passEnergy, start, end, *range.first, *range.second, static_cast<uint32_t>(channelCount)));
 }
 
 SnapshotEnergyAxis makeSnapshotEnergyAxis(const Base::ESpESCAScanParameters& parameters, const AxisInfo& layout,
@@ -118,9 +113,9 @@ SnapshotEnergyAxis makeSnapshotEnergyAxis(const Base::ESpESCAScanParameters& par
     }
     // The values come in channel position order, channel 1 first: the axis starts there.
     const int count = parameters._numChannels;
-    const std::pair<double, double> energies = ExporterBase::getSnapshotEnergyAxis(
-        count, parameters._centreEnergy, getSnapshotPassEnergy(parameters), setup._dispersionLineConstant,
-        setup._dispersionSlope);
+    const std::pair<double, double> energies =
+        ExporterBase::getSnapshotEnergyAxis(count, parameters._centreEnergy, getSnapshotPassEnergy(parameters),
+                                            setup._dispersionLineConstant, setup._dispersionSlope);
     axis.start = energies.first;
     axis.increment = energies.second;
     axis.parameters._scanStartEnergy = energies.first;

@@ -58,8 +58,8 @@ void RegionMultiPointExport::addExperimentalVariable(const ESpRegionParameters& 
     }
 }
 
-void RegionMultiPointExport::addExperimentalVariableValue(const ESpRegionParameters& record,
-                                                          VamasFormat::Block& block, int point)
+void RegionMultiPointExport::addExperimentalVariableValue(const ESpRegionParameters& record, VamasFormat::Block& block,
+                                                          int point)
 {
     block.experimentalVariableValues.push_back(isListOfPoints(record) ? point + 1.0
                                                                       : getDistanceToStart(record, point));

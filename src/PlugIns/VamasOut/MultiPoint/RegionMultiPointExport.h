@@ -1,6 +1,7 @@
 #ifndef VAMASOUT_REGIONMULTIPOINTEXPORT_H
 #define VAMASOUT_REGIONMULTIPOINTEXPORT_H
 
+#include "PlugIns/Utilities/Axes/AxisInfo.h"
 #include "PlugIns/VamasOut/Exporters/ExporterBase.h"
 
 #include <memory>

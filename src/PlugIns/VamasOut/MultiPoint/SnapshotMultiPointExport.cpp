@@ -66,8 +66,7 @@ bool SnapshotMultiPointExport::exportData()
     const int outputPointCount = processor->getOutputPointCount();
     if (energyIndex != nullptr && energyIndex->descriptor.valueCount > 1 && outputPointCount <= 0) {
         throwVamasOutError(L"A stitched snapshot without output points.",
-                           L"Cannot stitch the snapshots: invalid number of points.", __LINE__,
-                           snapshotMultiPointUnit);
+                           L"Cannot stitch the snapshots: invalid number of points.", __LINE__, snapshotMultiPointUnit);
     }
     const std::vector<ESpRegionParameters>& records = processor->getRegionParameters();
     const std::vector<CountedValues>& spectra = processor->getPointValues();
@@ -124,8 +123,7 @@ void SnapshotMultiPointExport::writeExperimentHeader(const std::vector<ESpRegion
                            snapshotNoBrickletLine, snapshotMultiPointUnit);
     }
     if (m_session == nullptr) {
-        throwVamasOutError(L"Empty session pointer.",
-                           L"Critical exporter configuration error. Session object missing.",
+        throwVamasOutError(L"Empty session pointer.", L"Critical exporter configuration error. Session object missing.",
                            snapshotNoSessionInHeaderLine, snapshotMultiPointUnit);
     }
     m_experiment = VamasFormat::Experiment();

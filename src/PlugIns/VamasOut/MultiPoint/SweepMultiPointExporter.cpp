@@ -97,8 +97,8 @@ void SweepMultiPointExporter::writeBlock(const ESpRegionParameters& record, cons
     const Base::String& species = record._species;
     const Base::String& transition = record._transition;
     block.blockIdentifier = species.empty() && transition.empty()
-                                ? L"survey pos: " + Base::Integer(point + 1).toString()
-                                : species + L" " + transition;
+        ? L"survey pos: " + Base::Integer(point + 1).toString()
+        : species + L" " + transition;
     fillBlock(block, record);
     block.experimentalVariableValues.push_back(getBrickletInfo().isMultiPoint() ? point + 1.0
                                                                                 : getDistanceToStart(record, point));

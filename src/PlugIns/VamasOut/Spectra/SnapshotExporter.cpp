@@ -35,8 +35,8 @@ std::unique_ptr<ESpSpectraFacade> SnapshotExporter::createProcessor()
 void SnapshotExporter::checkUnit()
 {
     if (m_spectra == nullptr || m_spectra->getBrickletCount() == 0) {
-        throwVamasOutError(L"No sweeps available in the current spectra object.", L"No sweeps available.",
-                           noSweepsLine, snapshotExporterUnit);
+        throwVamasOutError(L"No sweeps available in the current spectra object.", L"No sweeps available.", noSweepsLine,
+                           snapshotExporterUnit);
     }
     const BrickletInfo* first = m_spectra->getBrickletInfo(0);
     if (first == nullptr) {
@@ -48,9 +48,8 @@ void SnapshotExporter::checkUnit()
                            noBrickletLine, snapshotExporterUnit);
     }
     if (m_session == nullptr) {
-        throwVamasOutError(L"Empty session pointer.",
-                           L"Critical exporter configuration error. Session object missing.", noSessionLine,
-                           snapshotExporterUnit);
+        throwVamasOutError(L"Empty session pointer.", L"Critical exporter configuration error. Session object missing.",
+                           noSessionLine, snapshotExporterUnit);
     }
 }
 
@@ -75,12 +74,11 @@ bool SnapshotExporter::exportData()
     const SnapshotEnergyAxis axis =
         makeSnapshotEnergyAxis(parameters, layout, processor->getChannelCorrections(), stitched);
     const std::vector<double>& values = processor->getResult().values;
-    const int64_t blocks = static_cast<int64_t>(m_spectra->getBrickletCount()) *
-        std::max<int64_t>(parameters._extraAxisLength, 0);
+    const int64_t blocks =
+        static_cast<int64_t>(m_spectra->getBrickletCount()) * std::max<int64_t>(parameters._extraAxisLength, 0);
     int64_t written = 0;
     // Slices lie one after the other: once one reaches beyond the data, every later one does.
-    while (written < blocks && pointCount > 0 &&
-           (written + 1) * pointCount <= static_cast<int64_t>(values.size())) {
+    while (written < blocks && pointCount > 0 && (written + 1) * pointCount <= static_cast<int64_t>(values.size())) {
         writeBlock(written, values, axis, pointCount, layout);
         ++written;
     }
@@ -129,8 +127,7 @@ void SnapshotExporter::writeBlock(int64_t index, const std::vector<double>& valu
     fillBlock(block, parameters);
     block.experimentalVariableValues.push_back(static_cast<double>(index) *
                                                (parameters._dwellTime + parameters._interSnapshotDelay));
-    block.speciesLabel =
-        species.empty() ? L"Snap " + defaultNumberText(parameters._centreEnergy) + L" [eV]" : species;
+    block.speciesLabel = species.empty() ? L"Snap " + defaultNumberText(parameters._centreEnergy) + L" [eV]" : species;
     block.abscissaStart = axis.start;
     block.abscissaIncrement = axis.increment;
     block.signalCollectionTime = parameters._dwellTime;

@@ -25,8 +25,8 @@ public:
     // The four checks of the unit, then a new experiment with the header fields.
     void writeExperimentHeader(const Base::ESpESCAScanParameters& parameters);
     // Block `index`: the pointCount values from index * pointCount on, which the caller has checked.
-    void writeBlock(int64_t index, const std::vector<double>& values, const SnapshotEnergyAxis& axis,
-                    int pointCount, const AxisInfo& layout);
+    void writeBlock(int64_t index, const std::vector<double>& values, const SnapshotEnergyAxis& axis, int pointCount,
+                    const AxisInfo& layout);
 
 protected:
     // The snapshot processor over the session and the group.

@@ -1,6 +1,7 @@
 #ifndef VAMASOUT_SPECTRAEXPORTER_H
 #define VAMASOUT_SPECTRAEXPORTER_H
 
+#include "PlugIns/Utilities/Axes/AxisInfo.h"
 #include "PlugIns/VamasOut/Exporters/ExporterBase.h"
 
 namespace PlugIn {

@@ -42,8 +42,8 @@ void SweepExporter::writeBlocks(const std::vector<double>& values, const Base::E
     VamasFormat::Block block(m_experiment.experimentMode, m_experiment.scanMode);
     const Base::String& species = parameters._species;
     const Base::String& transition = parameters._transition;
-    block.blockIdentifier = species.empty() && transition.empty() ? Base::String(L"survey")
-                                                                  : species + L" " + transition;
+    block.blockIdentifier =
+        species.empty() && transition.empty() ? Base::String(L"survey") : species + L" " + transition;
     fillBlock(block, parameters);
     block.speciesLabel = species.empty() ? Base::String(L"survey") : species;
     block.abscissaStart = parameters._startEnergy;

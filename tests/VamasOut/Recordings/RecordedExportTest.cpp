@@ -1,0 +1,162 @@
+// The electron-spectroscopy units of a sample-data recording, loaded by the result store and sorted by
+// the bricklet manager over the session, exported as the plug-in exports them: every unit either gives
+// a file that an outside VAMAS reader reads with one block per spectrum or snapshot, or a clear error
+// and no file.
+#include "PlugIns/Utilities/Manager/BrickletGroups.h"
+#include "PlugIns/Utilities/Manager/BrickletManager.h"
+#include "PlugIns/VamasOut/MultiPoint/SnapshotMultiPointExport.h"
+#include "PlugIns/VamasOut/MultiPoint/SweepMultiPointExporter.h"
+#include "PlugIns/VamasOut/Spectra/SnapshotExporter.h"
+#include "PlugIns/VamasOut/Spectra/SweepExporter.h"
+
+#include "Foundation/Session/Session.h"
+#include "Store/Kestrelle/Loading/LoadManager.h"
+#include "Store/Kestrelle/Loading/LoadStateEvent.h"
+#include "Store/Kestrelle/Loading/LoadStateListener.h"
+#include "Support/RunProgram.h"
+#include "Support/TemporaryFolder.h"
+#include "Support/VamasExportRun.h"
+#include "Support/VamasRead.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Waits for the load manager to come back to ready after the load a test starts.
+class ReadyWait : public Store::LoadStateListener {
+public:
+    ReadyWait() { Store::LoadManager::getInstance().addListener(*this); }
+    ~ReadyWait() override { Store::LoadManager::getInstance().removeListener(*this); }
+
+    void loadStateChanged(const Store::LoadStateEvent& event) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_states.push_back(event.getState());
+        m_condition.notify_all();
+    }
+    void resultSetCollectorProgess(const Store::LoadStateEvent&) override { }
+
+    bool waitForReady()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_condition.wait_for(lock, std::chrono::minutes(2),
+                                    [&] { return !m_states.empty() && m_states.back() == Store::LoadState::ls_Ready; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_condition;
+    std::vector<int> m_states;
+};
+
+struct Outcome {
+    std::string kind;
+    std::string file;  // written, or empty
+    std::wstring error;  // the exporter's error, or empty
+    size_t blocks = 0;  // in the experiment
+};
+
+Outcome exportUnit(const std::string& kind, PlugIn::ExporterBase& exporter, const PlugIn::BrickletInfo& first,
+                   const TemporaryFolder& folder)
+{
+    Outcome outcome;
+    outcome.kind = kind;
+    try {
+        outcome.file = runExport(exporter, first, folder);
+    } catch (const Base::Exception& exception) {
+        outcome.error = exception.getMessage();
+    }
+    outcome.blocks = exporter.getExperiment().blocks.size();
+    return outcome;
+}
+
+TEST(RecordedExportTest, TheRecordingsSpectraAndSetsExport)
+{
+    TemporaryFolder scratch;
+    const std::string recording = scratch.file("recording");
+    const ProgramRun run =
+        runProgram(SAMPLEDATA_PROGRAM, {"--chains", "1", "--points", "16", "--kinds", "esp", recording});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    {
+        ReadyWait wait;
+        Store::LoadManager::getInstance().startLoadDirectory(Base::String(recording, false), false);
+        ASSERT_TRUE(wait.waitForReady());
+    }
+    Kestrelle::Session session;
+    PlugIn::BrickletManager manager(&session, nullptr);
+    const PlugIn::BrickletGroups& groups = *manager.run();
+    bool running = true;
+    std::vector<Outcome> outcomes;
+    for (const PlugIn::Spectra& spectra : groups.sweepSpectras) {
+        TemporaryFolder folder;
+        PlugIn::SweepExporter exporter(&spectra, &session, &running);
+        outcomes.push_back(exportUnit("sweeps", exporter, *spectra.getBrickletInfo(0), folder));
+        outcomes.back().blocks = outcomes.back().file.empty() ? 0 : 1;
+        if (!outcomes.back().file.empty()) {
+            const VamasRead read = readVamasFile(outcomes.back().file);
+            EXPECT_TRUE(read.converted) << read.output;
+            EXPECT_EQ(read.blocks.size(), 1u);
+        } else {
+            EXPECT_EQ(countFiles(folder), 0u);
+        }
+    }
+    const auto exportSets = [&](const PlugIn::RegionMultiPointSets& sets, bool snapshots) {
+        for (const PlugIn::RegionMultiPointSet& set : sets) {
+            TemporaryFolder folder;
+            std::unique_ptr<PlugIn::ExporterBase> exporter;
+            if (snapshots) {
+                exporter = std::make_unique<PlugIn::SnapshotMultiPointExport>(&set, &session, &running);
+            } else {
+                exporter = std::make_unique<PlugIn::SweepMultiPointExporter>(&set, &session, &running);
+            }
+            outcomes.push_back(exportUnit(snapshots ? "snapshot set" : "sweep set", *exporter,
+                                          *set.getSpectra(0)->getBrickletInfo(0), folder));
+            if (!outcomes.back().file.empty()) {
+                const VamasRead read = readVamasFile(outcomes.back().file);
+                EXPECT_TRUE(read.converted) << read.output;
+                EXPECT_EQ(read.blocks.size(), outcomes.back().blocks);
+            } else {
+                EXPECT_EQ(countFiles(folder), 0u);
+            }
+        }
+    };
+    for (const PlugIn::Spectra& spectra : groups.snapshotSpectras) {
+        TemporaryFolder folder;
+        PlugIn::SnapshotExporter exporter(&spectra, &session, &running);
+        outcomes.push_back(exportUnit("snapshots", exporter, *spectra.getBrickletInfo(0), folder));
+        if (!outcomes.back().file.empty()) {
+            const VamasRead read = readVamasFile(outcomes.back().file);
+            EXPECT_TRUE(read.converted) << read.output;
+            EXPECT_EQ(read.blocks.size(), outcomes.back().blocks);
+        } else {
+            EXPECT_EQ(countFiles(folder), 0u);
+        }
+    }
+    exportSets(groups.sweepMultiPointSets, false);
+    exportSets(groups.snapshotMultiPointSets, true);
+
+    // The recording holds a sweep group and a snapshot sequence; each was exported or refused with a
+    // reason (the recording's spectra carry no work function, which the processors require).
+    std::vector<std::string> kinds;
+    for (const Outcome& outcome : outcomes) {
+        kinds.push_back(outcome.kind);
+    }
+    EXPECT_THAT(kinds, testing::IsSupersetOf({"sweeps", "snapshots"}));
+    for (const Outcome& outcome : outcomes) {
+        SCOPED_TRACE(outcome.kind);
+        EXPECT_TRUE(outcome.file.empty() != outcome.error.empty())
+            << Base::String(outcome.error).getString(false) << " / " << outcome.file;
+    }
+    Store::LoadManager::getInstance().clearData();
+}
+
+}  // namespace
