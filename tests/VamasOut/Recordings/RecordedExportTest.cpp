@@ -13,10 +13,12 @@
 #include "Store/Kestrelle/Loading/LoadManager.h"
 #include "Store/Kestrelle/Loading/LoadStateEvent.h"
 #include "Store/Kestrelle/Loading/LoadStateListener.h"
+#include "Support/ESpExportFixtures.h"
 #include "Support/RunProgram.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/VamasExportRun.h"
 #include "Support/VamasRead.h"
+#include "Support/WrittenBricklet.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -157,6 +159,52 @@ TEST(RecordedExportTest, TheRecordingsSpectraAndSetsExport)
             << Base::String(outcome.error).getString(false) << " / " << outcome.file;
     }
     Store::LoadManager::getInstance().clearData();
+}
+
+// A sweep of the fixtures' shape written through the result writer, loaded back through the store and
+// exported through the session: the merged spectrum, read back by an outside reader.
+TEST(RecordedExportTest, AWrittenSweepIsExportedFromTheStore)
+{
+    using WrittenBricklets::Axis;
+    WrittenBricklets::Spec spec;
+    spec.axes = {Axis{L"Channel number", 4, L"linear", 0.0, 1.0, L""},
+                 Axis{L"Kinetic Energy", 10, L"linear", -4.25, 1.0, L"eV"}};
+    spec.channel = L"Counts";
+    spec.unit = L"cnt";
+    for (const int value : ESpExport::sweepCounts()) {
+        spec.values.push_back(value);
+    }
+    spec.axisParameters[L"Channel number"] =
+        L"Dispersion_Factor.0,0,,Double;Dispersion_Factor.1,0.05,,Double;Dispersion_Factor.2,0.1,,Double;"
+        L"Dispersion_Factor.3,0.15,,Double";
+    spec.axisParameters[L"Kinetic Energy"] = L"Work_Function,4.25,eV,Double;Start_Energy,3,eV,Double;"
+                                             L"End_Energy,10,eV,Double;Step_Energy,1,eV,Double;"
+                                             L"Transmission_Value,10,eV,Double";
+    spec.elementInstances.push_back({L"Spectro", L"Spectroscopy", L"Spectrometers"});
+    ESpExport::Texts parameters = ESpExport::configuration(true);
+    parameters.insert(parameters.end(),
+                      {{L"Dwell_Time", L"0.2"}, {L"Transition_Label", L"C 1s"}, {L"Transmission_Mode", L"0"}});
+    for (const auto& parameter : parameters) {
+        spec.elementParameters.push_back({L"Spectro", parameter.first, L"", parameter.second});
+    }
+    WrittenBricklets::WrittenBricklet written(spec);
+    Kestrelle::Session session;
+    PlugIn::BrickletInfo info;
+    info.setBricklet(written.descriptor());
+    info.setType(Kestrelle::Session::BTC_ESpRegion);
+    info.setTechnique(L"xps");
+    ESpExport::EditableSpectra spectra(&info);
+    TemporaryFolder folder;
+    bool running = true;
+    PlugIn::SweepExporter exporter(&spectra, &session, &running);
+    const std::string path = runExport(exporter, info, folder);
+    ASSERT_FALSE(path.empty());
+    const VamasRead read = readVamasFile(path);
+    ASSERT_TRUE(read.converted) << read.output;
+    ASSERT_EQ(read.blocks.size(), 1u);
+    EXPECT_EQ(read.blocks[0].identifier, "C 1s");
+    EXPECT_THAT(read.blocks[0].x, testing::ElementsAre(3, 4, 5, 6, 7, 8, 9, 10));
+    EXPECT_THAT(read.blocks[0].y, testing::ElementsAreArray(ESpExport::sweepSpectrum(1)));
 }
 
 }  // namespace

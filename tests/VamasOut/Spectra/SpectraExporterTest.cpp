@@ -284,6 +284,30 @@ TEST(SweepExporterTest, TheChargeFollowsTheTechnique)
         EXPECT_EQ(exporter.getExperiment().blocks[0].technique, test.technique);
         EXPECT_EQ(exporter.getExperiment().blocks[0].detectedParticleCharge, test.charge);
     }
+    // A technique the exporters do not know fails the unit after its block was made: no file.
+    loginOnce();
+    SpectraUnit unit(sweepShape(L"C 1s", false), {sweepCounts()}, L"sims");
+    bool running = true;
+    PlugIn::SweepExporter exporter(unit.spectra.get(), &unit.session, &running);
+    TemporaryFolder folder;
+    EXPECT_EQ(thrownMessage<PlugIn::VAMASFormat_Exception>([&] { runExport(exporter, unit.firstRecord(), folder); }),
+              L"Invalid block technique.");
+    EXPECT_EQ(exporter.getExperiment().blocks.size(), 1u);
+    EXPECT_EQ(countFiles(folder), 0u);
+}
+
+TEST(SweepExporterTest, WithoutASessionTheUnitIsRefusedBeforeAnythingIsRead)
+{
+    const std::unique_ptr<SpectraUnit> unit = sweepGroup(L"C 1s", false);
+    bool running = true;
+    PlugIn::SweepExporter exporter(unit->spectra.get(), nullptr, &running);
+    TemporaryFolder folder;
+    loginOnce();
+    LogCapture capture;
+    EXPECT_EQ(thrownMessage<PlugIn::VamasOut_Exception>([&] { exporter.exportData(); }),
+              L"Critical exporter configuration error. Session object missing.");
+    EXPECT_THAT(LogTexts::traced(capture).front(), testing::StartsWith("Error: Empty session pointer. - line "));
+    EXPECT_EQ(countFiles(folder), 0u);
 }
 
 // A processor answering false, as one whose group lost its bricklets does.
@@ -344,6 +368,63 @@ TEST(SpectraExporterTest, ACancelledExportWritesNothingAndReadsNothing)
         EXPECT_NE(runExport(*exporter, unit->firstRecord(), folder), "");
         EXPECT_EQ(countFiles(folder), 1u);
     }
+}
+
+// Energies and times from a result file that are not finite numbers: the writer's marker in their place,
+// in identifiers and labels as well, and a file that an outside reader reads.
+TEST(SpectraExporterTest, NumbersThatAreNotFiniteNeverReachTheFile)
+{
+    const double nan = std::nan("");
+    const double infinity = HUGE_VAL;
+    std::string text;
+    {
+        const std::unique_ptr<SpectraUnit> unit = snapshotSequence(L"", true);
+        PlugIn::ESpSnapshotSpectraProcessor processor(&unit->session, unit->spectra.get());
+        ASSERT_TRUE(processor.process());
+        Base::ESpESCAScanParameters parameters = processor.getScanParameters();
+        parameters._centreEnergy = nan;
+        parameters._dwellTime = infinity;
+        parameters._interSnapshotDelay = -infinity;
+        TemporaryFolder folder;
+        bool running = true;
+        PlugIn::SnapshotExporter exporter(unit->spectra.get(), &unit->session, &running);
+        fixExportTime(exporter);
+        exporter.writeExperimentHeader(parameters);
+        const PlugIn::SnapshotEnergyAxis axis =
+            PlugIn::makeSnapshotEnergyAxis(parameters, processor.getAxisInfo(), processor.getChannelCorrections(), 0);
+        for (int64_t index = 0; index < 2; ++index) {
+            exporter.writeBlock(index, processor.getResult().values, axis, snapshotChannels, processor.getAxisInfo());
+        }
+        EXPECT_EQ(exporter.getExperiment().blocks[0].blockIdentifier, L"Snap 1e+037 sn1");
+        EXPECT_EQ(exporter.getExperiment().blocks[0].speciesLabel, L"Snap 1e+037 [eV]");
+        exporter.saveExperiment(folder.wfile("snapshots.vms"), true);
+        text = readTextFile(folder.file("snapshots.vms"));
+        const VamasRead read = readVamasFile(folder.file("snapshots.vms"));
+        ASSERT_TRUE(read.converted) << read.output;
+        EXPECT_EQ(read.blocks.size(), 2u);
+    }
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    EXPECT_EQ(text.find("inf"), std::string::npos);
+    {
+        const std::unique_ptr<SpectraUnit> unit = sweepGroup(L"C 1s", false);
+        PlugIn::ESpSweepSpectraProcessor processor(&unit->session, unit->spectra.get());
+        Base::ESpESCAScanParameters parameters = processor.getScanParameters();
+        parameters._startEnergy = nan;
+        parameters._stepEnergy = infinity;
+        parameters._dwellTime = nan;
+        TemporaryFolder folder;
+        bool running = true;
+        PlugIn::SweepExporter exporter(unit->spectra.get(), &unit->session, &running);
+        fixExportTime(exporter);
+        exporter.writeBlocks(sweepSpectrum(1), parameters, processor.getAxisInfo());
+        exporter.saveExperiment(folder.wfile("sweeps.vms"), true);
+        text = readTextFile(folder.file("sweeps.vms"));
+        const VamasRead read = readVamasFile(folder.file("sweeps.vms"));
+        ASSERT_TRUE(read.converted) << read.output;
+        EXPECT_EQ(read.blocks.size(), 1u);
+    }
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    EXPECT_EQ(text.find("inf"), std::string::npos);
 }
 
 // Snapshots
@@ -498,6 +579,27 @@ TEST(SnapshotExporterTest, StitchedSnapshotsWithTransmission)
     ASSERT_EQ(second.getExperiment().blocks.size(), 3u);
     EXPECT_EQ(second.getExperiment().blocks[0].ordinateValues.size(), 2u * stitchedPoints);
     EXPECT_EQ(second.getExperiment().blocks[0].ordinateRanges.size(), 2u);
+}
+
+TEST(SnapshotExporterTest, AStitchedSequenceWithoutPointCountIsRefused)
+{
+    const Texts noPassEnergy = {{L"Start_Energy", L"100"}, {L"End_Energy", L"108"}, {L"Step_Energy", L"2"}};
+    // The processor would take the pass energy of the spectroscopy element; the point count needs it on
+    // the energy-index axis.
+    FakeSession::Bricklet shape = stitchedShape(false, &noPassEnergy);
+    shape.parameters[{L"Spectro", L"CAE_Value"}] = Parameter{5, L"", L"10"};
+    SpectraUnit unit(shape, {snapshotCounts(0, 120)});
+    TemporaryFolder folder;
+    bool running = true;
+    PlugIn::SnapshotExporter exporter(unit.spectra.get(), &unit.session, &running);
+    loginOnce();
+    LogCapture capture;
+    EXPECT_EQ(thrownMessage<PlugIn::VamasOut_Exception>([&] { runExport(exporter, unit.firstRecord(), folder); }),
+              L"Cannot stitch the snapshots: the parameter 'Transmission_Value' is missing.");
+    EXPECT_THAT(LogTexts::traced(capture).front(),
+                testing::StartsWith("Error: The energy-index axis of a stitched snapshot has no 'Transmission_Value'. "
+                                    "- line "));
+    EXPECT_EQ(countFiles(folder), 0u);
 }
 
 TEST(SnapshotExporterTest, TheUnitsChecksNameTheirLine)

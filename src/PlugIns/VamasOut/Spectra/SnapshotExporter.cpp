@@ -82,10 +82,9 @@ bool SnapshotExporter::exportData()
         writeBlock(written, values, axis, pointCount, layout);
         ++written;
     }
-    const void* bricklet = getBrickletInfo().getBricklet();
     if (written < blocks) {
         BASE_ERRLOG(::getPackageName(), Base::Warning,
-                    L"Snapshots of >" << m_session->getResultDataFileSpec(const_cast<void*>(bricklet))
+                    L"Snapshots of >" << m_session->getResultDataFileSpec(getBrickletInfo().getBricklet())
                                       << L"< hold fewer values than announced: " << blocks - written << L" of "
                                       << blocks << L" left out.");
     }

@@ -20,6 +20,11 @@ bool SweepExporter::exportData()
     if (!isExportWanted()) {
         return false;
     }
+    // The processor reads through the session.
+    if (m_session == nullptr) {
+        throwVamasOutError(L"Empty session pointer.", L"Critical exporter configuration error. Session object missing.",
+                           __LINE__, sweepExporterUnit);
+    }
     const std::unique_ptr<ESpSpectraFacade> processor = createProcessor();
     const AxisInfo layout = processor->getAxisInfo();
     if (!processor->process()) {
