@@ -199,6 +199,11 @@ TEST(ESpScanParametersTest, AnEnergyStepThatSizesNothingSoundIsRefused)
     for (const auto& energy : energies) {
         cases.push_back({energy.first, plainAxes(energy.second), {}, nullptr, L"Invalid energy step."});
     }
+    {
+        // The first session of a process sets up logging; the capture has to come after that.
+        SpectraScenario first(shapeOf(cases.front().axes, cases.front().spectroscopy), {{1, 2, 3, 4}},
+                              cases.front().technique);
+    }
     LogCapture capture;
     runScanCases(cases);
     EXPECT_THAT(LogTexts::traced(capture), testing::Contains(testing::StartsWith("Error: Invalid energy step ")));
