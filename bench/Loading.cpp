@@ -12,6 +12,10 @@
 // of the same shape measured before in the same run ("ratio_to_1k", goal: within 1.2 at 1M; the long
 // chain against the plain 1k), and the
 // resident memory that the load added, in KiB per bricklet ("rss_kib_per_bricklet", goal: under 1.5).
+// On a machine busier than its processors the wall-clock times swing with the other work, so the
+// processor time of the whole program (user and system, every thread) during the load and during the
+// walk is reported too: "cpu_ns_per_bricklet" and "cpu_ratio_to_walk"; and the page faults of the
+// load per bricklet ("faults_per_bricklet"), which the machine's load does not change.
 // KESTRELLE_BENCH_LOAD_LIMIT (a number of bricklets) leaves out the larger recordings, and
 // KESTRELLE_BENCH_LOAD_DATA_FILE_LIMIT those of the data-file shape above it (a million small files
 // take some minutes to write); the sample-data tool is found next to this program.
@@ -24,6 +28,7 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -151,6 +156,24 @@ int64_t walkFiles(const std::vector<std::string>& files, int threads)
     return chunks;
 }
 
+// The processor time of the whole program so far, user and system, in seconds.
+double getProcessSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+        1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// The page faults of the whole program so far: memory touched for the first time (or given back
+// and touched again) costs one each, whatever else the machine does.
+int64_t getPageFaults()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<int64_t>(usage.ru_minflt + usage.ru_majflt);
+}
+
 int64_t getResidentBytes()
 {
     std::ifstream statm("/proc/self/statm");
@@ -238,6 +261,9 @@ void Load(benchmark::State& state)
     double loadSeconds = 0;
     double doneSeconds = 0;
     double walkSeconds = 0;
+    double loadProcessorSeconds = 0;
+    int64_t loadFaults = 0;
+    double walkProcessorSeconds = 0;
     // Measured at the first load of the recording only, with what earlier loads freed given back to the
     // system before: later loads reuse what the first one freed.
     static std::map<std::pair<int64_t, int64_t>, double> firstResident;
@@ -245,16 +271,22 @@ void Load(benchmark::State& state)
     const bool first = firstResident.count(key) == 0;
     for (auto _ : state) {
         const auto walkStart = Clock::now();
+        const double walkProcessorStart = getProcessSeconds();
         benchmark::DoNotOptimize(walkFiles(recording.files, 4));
+        walkProcessorSeconds += getProcessSeconds() - walkProcessorStart;
         walkSeconds += std::chrono::duration<double>(Clock::now() - walkStart).count();
 
         const int64_t residentBefore = getResidentBytes();
         clock.reset();
         const auto start = Clock::now();
+        const double processorStart = getProcessSeconds();
+        const int64_t faultsStart = getPageFaults();
         manager.startLoadFiles(Base::String(recording.list, false), false);
         double lastChain = 0;
         double done = 0;
         clock.wait(start, lastChain, done);
+        loadProcessorSeconds += getProcessSeconds() - processorStart;
+        loadFaults += getPageFaults() - faultsStart;
         state.SetIterationTime(lastChain);
         loadSeconds += lastChain;
         doneSeconds += done;
@@ -284,6 +316,9 @@ void Load(benchmark::State& state)
     state.counters["ratio_to_walk"] = loadSeconds / walkSeconds;
     state.counters["ratio_to_1k"] = small.second > 0 ? perBricklet / (small.first / small.second) : 0;
     state.counters["rss_kib_per_bricklet"] = firstResident[key];
+    state.counters["cpu_ns_per_bricklet"] = loadProcessorSeconds / runs / static_cast<double>(bricklets) * 1e9;
+    state.counters["faults_per_bricklet"] = static_cast<double>(loadFaults) / runs / static_cast<double>(bricklets);
+    state.counters["cpu_ratio_to_walk"] = walkProcessorSeconds > 0 ? loadProcessorSeconds / walkProcessorSeconds : 0;
 }
 
 }  // namespace

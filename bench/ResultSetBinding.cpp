@@ -192,13 +192,16 @@ struct ReadChain {
     }
 };
 
-void readChain(const std::vector<ChunkPlace>& places, ReadChain& read)
+// The chunks of places [first, end), all of them by default.
+void readChain(const std::vector<ChunkPlace>& places, ReadChain& read, size_t first = 0,
+               size_t end = static_cast<size_t>(-1))
 {
     Store::DSPFResultInFile chainFile(Base::String(places.front().file, false));
     if (!chainFile.open()) {
         std::abort();
     }
-    for (const ChunkPlace& place : places) {
+    for (size_t index = first; index < std::min(end, places.size()); ++index) {
+        const ChunkPlace& place = places[index];
         Store::BaseChunk* chunk = nullptr;
         if (place.dataFile) {
             Store::DSPFResultInFile data(Base::String(place.file, false));
@@ -223,9 +226,17 @@ void readChain(const std::vector<ChunkPlace>& places, ReadChain& read)
     }
 }
 
+void bindFrom(Store::ExpResult& result, ReadChain& read, size_t first, size_t end);
+
 void bind(Store::ExpResult& result, ReadChain& read)
 {
-    for (auto& entry : read.chunks) {
+    bindFrom(result, read, 0, read.chunks.size());
+}
+
+void bindFrom(Store::ExpResult& result, ReadChain& read, size_t first, size_t end)
+{
+    for (size_t index = first; index < end; ++index) {
+        auto& entry = read.chunks[index];
         Store::BaseChunk* chunk = entry.second;
         entry.second = nullptr;
         switch (entry.first->kind) {
@@ -297,9 +308,33 @@ double bindSeconds(const std::vector<ChunkPlace>& places, int count)
     return seconds / count;
 }
 
+// The processor time per bricklet of one binding as a load binds: each run of 256 chunks is read (not
+// timed) right before it is bound, so that the chunks are as fresh in the caches as those a chain
+// reader has just parsed, whatever the size of the chain.
+double bindJustReadSeconds(const std::vector<ChunkPlace>& places, int count)
+{
+    const size_t run = 256;
+    Store::ExpResult result(Base::String(places.front().file, false));
+    double seconds = 0;
+    for (size_t first = 0; first < places.size(); first += run) {
+        const size_t end = std::min(places.size(), first + run);
+        ReadChain read;
+        readChain(places, read, first, end);
+        const double start = getThreadSeconds();
+        bindFrom(result, read, 0, read.chunks.size());
+        seconds += getThreadSeconds() - start;
+    }
+    if (result.getBrickletCount(nullptr) != count) {
+        std::abort();
+    }
+    return seconds / count;
+}
+
 // Both sizes in turn, after a binding of each that is not counted: "ratio" is the fastest binding
 // at 100,000 against the fastest at 1,000, per bricklet, so that a busy moment of the machine that
-// falls on one size does not decide it.
+// falls on one size does not decide it. The chunks are bound as a load binds them, each run just
+// read ("ratio"), and all read before the binding ("ratioReadBefore", where at 100,000 every chunk
+// has left the caches before it is bound).
 void BM_BindRatio(benchmark::State& state)
 {
     const std::vector<ChunkPlace>& small = getChain(1000);
@@ -308,15 +343,20 @@ void BM_BindRatio(benchmark::State& state)
     bindSeconds(large, 100000);
     double fastestSmall = 1e9;
     double fastestLarge = 1e9;
+    double fastestSmallBefore = 1e9;
+    double fastestLargeBefore = 1e9;
     for (auto _ : state) {
         for (int run = 0; run < 10; ++run) {
-            fastestSmall = std::min(fastestSmall, bindSeconds(small, 1000));
+            fastestSmall = std::min(fastestSmall, bindJustReadSeconds(small, 1000));
+            fastestSmallBefore = std::min(fastestSmallBefore, bindSeconds(small, 1000));
         }
-        fastestLarge = std::min(fastestLarge, bindSeconds(large, 100000));
+        fastestLarge = std::min(fastestLarge, bindJustReadSeconds(large, 100000));
+        fastestLargeBefore = std::min(fastestLargeBefore, bindSeconds(large, 100000));
     }
     state.counters["perBricklet1k"] = fastestSmall;
     state.counters["perBricklet100k"] = fastestLarge;
     state.counters["ratio"] = fastestLarge / fastestSmall;
+    state.counters["ratioReadBefore"] = fastestLargeBefore / fastestSmallBefore;
 }
 
 BENCHMARK(BM_BindBricklets)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);

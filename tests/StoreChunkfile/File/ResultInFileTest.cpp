@@ -82,6 +82,29 @@ TEST(ResultInFileTest, EdgeCasesInBothModes)
              EXPECT_EQ(file.whereAmI(), 12);
              EXPECT_FALSE(file.isClosed());
          }},
+        // Level bytes that are not plain ASCII take the text conversion: a zero ends the word.
+        {"a zero among the level bytes",
+         ResultFile(std::string("TAVOZELB01\0"
+                                "1",
+                                12))
+             .getData(),
+         [](DSPFResultInFile& file, bool) {
+             ASSERT_TRUE(file.open());
+             EXPECT_EQ(file.getMagicWord(), Base::String(L"TAVOZELB01"));
+             EXPECT_EQ(file.whereAmI(), 12);
+         }},
+        {"a byte above 127 among the level bytes",
+         ResultFile("TAVOZELB01\xE9"
+                    "1")
+             .getData(),
+         [](DSPFResultInFile& file, bool) {
+             ASSERT_TRUE(file.open());
+             EXPECT_EQ(file.getMagicWord(),
+                       Base::String(std::string("TAVOZELB01\xE9"
+                                                "1"),
+                                    true));
+             EXPECT_EQ(file.whereAmI(), 12);
+         }},
         {"Int32, Int64 and Double little-endian",
          withBody(Fields()
                       .addBytes(std::string("\x00\xA2\xFF\x4E", 4))

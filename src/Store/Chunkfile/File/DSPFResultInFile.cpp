@@ -202,7 +202,16 @@ bool DSPFResultInFile::readHeader()
         count = m_stream.gcount();
     }
     if (count == length && isDSPFHeader(header)) {
-        m_magicWord = Base::String(std::string(header, length), true);
+        // Plain ASCII, as every file written has it, reads the same widened as converted; anything else
+        // (bytes above 127, a zero that ends the text) is converted.
+        if (std::all_of(header, header + length, [](char c) {
+                const auto byte = static_cast<unsigned char>(c);
+                return byte > 0 && byte < 128;
+            })) {
+            m_magicWord.assign(header, header + length);
+        } else {
+            m_magicWord = Base::String(std::string(header, length), true);
+        }
         return true;
     }
     STORE_RESULT_ERRLOG(Base::Error, L"Not a QUORVEX result file: >" << m_name << L"<");

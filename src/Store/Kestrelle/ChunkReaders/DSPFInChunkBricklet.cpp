@@ -71,11 +71,12 @@ ChunkBrickletDataTypeCode::Kind findItemKind(const Base::String& code)
 }
 
 // The name of the file read last on this thread, handed to every bricklet read from it.
-std::shared_ptr<const Base::String> shareFileSpec(Base::String fileSpec)
+// The name is copied only when it differs from the last one.
+std::shared_ptr<const Base::String> shareFileSpec(const Base::String& fileSpec)
 {
     thread_local std::shared_ptr<const Base::String> last;
     if (!last || *last != fileSpec) {
-        last = std::make_shared<const Base::String>(std::move(fileSpec));
+        last = std::make_shared<const Base::String>(fileSpec);
     }
     return last;
 }

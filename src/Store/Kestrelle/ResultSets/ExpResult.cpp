@@ -24,6 +24,7 @@
 #include "Store/Markup/Core/PackageName.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <exception>
 #include <optional>
 
@@ -155,12 +156,38 @@ void ExpResult::freeBricklet(std::unique_ptr<BrickletDescriptor> bricklet) const
     // Otherwise freed here, with no lock of the set's own taken for it.
 }
 
+namespace {
+
+bool isLogged(Base::LogCategory category, Base::LogLevel level)
+{
+    if (!Base::LogManager::_success) {
+        return false;
+    }
+    const Base::LogManager& manager = Base::LogManager::getInstance();
+    return category == Base::Errlog ? manager.isLoggingEnabled(getPackageName(), level)
+                                    : manager.isTracingEnabled(getPackageName(), level);
+}
+
+// Hands a whole line to the log, as the logging idiom streams it. It goes into the message's stream as
+// its contents in one piece: a stream that grows to take it makes a buffer of 2 KiB first, and a load
+// that logs a line per bricklet would make one each time, mostly in memory it touches for the first time.
+void logWholeText(Base::LogCategory category, Base::LogLevel level, const Base::String& text)
+{
+    Base::LogMessage message(getPackageName(), level, category);
+    message.getStream().str(text);
+    if (category == Base::Errlog) {
+        Base::LogManager::getInstance().handleErrLog(&message);
+    } else {
+        Base::LogManager::getInstance().handleTrace(&message);
+    }
+}
+
+}  // namespace
+
 void ExpResult::logMessage(Base::LogCategory category, Base::LogLevel level, const Base::String& message) const
 {
-    if (category == Base::Errlog) {
-        BASE_ERRLOG(getPackageName(), level, message);
-    } else {
-        BASE_TRACE(getPackageName(), level, message);
+    if (isLogged(category, level)) {
+        logWholeText(category, level, message);
     }
 }
 
@@ -180,13 +207,13 @@ void ExpResult::reportWhole(Base::LogCategory category, Base::LogLevel level, co
 void ExpResult::reportBrickletProblem(Base::LogCategory category, Base::LogLevel level, Base::String subject,
                                       const wchar_t* reason)
 {
-    // The log line as reportProblem writes it, streamed from its parts.
-    if (category == Base::Errlog) {
-        BASE_ERRLOG(getPackageName(), level,
-                    L"ExpResult >" << m_fileName << L"<: " << L"Data object >" << subject << L"<: " << reason);
-    } else {
-        BASE_TRACE(getPackageName(), level,
-                   L"ExpResult >" << m_fileName << L"<: " << L"Data object >" << subject << L"<: " << reason);
+    // The log line as reportProblem writes it, made from its parts only when it is logged.
+    if (isLogged(category, level)) {
+        Base::String line;
+        line.reserve(11 + m_fileName.size() + 16 + subject.size() + 3 + std::wcslen(reason));
+        line.append(L"ExpResult >").append(m_fileName).append(L"<: Data object >").append(subject).append(L"<: ");
+        line.append(reason);
+        logWholeText(category, level, line);
     }
     // setStatus's trace, of the same text.
     BASE_TRACE(getPackageName(), Base::Info, L"Data object >" << subject << L"<: " << reason);

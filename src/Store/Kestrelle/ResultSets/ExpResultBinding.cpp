@@ -38,6 +38,9 @@ struct TypeTest {
 // The rule of a 3-D "DSCREMAP" bricklet: decided by the master axis.
 const int ruleA = -100;
 
+// The most bricklets whose announcements the chain reader holds back for one batch.
+const size_t heldBackBatchRoom = 256;
+
 const TypeTest oneDimensional[] = {{"1DOF3DSC", 0}, {"1DPROFIL", 1}, {"1DSIMPLE", 6}, {"CONTICRV", 4},
                                    {"FRCCURVE", 2}, {"INTERFER", 5}, {"PHASEAMP", 3}};
 const TypeTest twoDimensional[] = {
@@ -288,6 +291,10 @@ void ExpResult::addBricklet(DSPFInChunkBricklet* chunk, bool skipDuplicateCheck)
         heldBack.espRegionIndex = m_markerESpRegionIndex;
         heldBack.pendingImageComments = m_pendingImageComments;
         heldBack.replacedLinks = std::move(replacedLinks);
+        if (m_heldBack.empty()) {
+            // Room for a whole batch at once, not grown (and moved) eight times on the way.
+            m_heldBack.reserve(heldBackBatchRoom);
+        }
         m_heldBack.push_back(std::move(heldBack));
         return;
     }
