@@ -42,7 +42,7 @@ TEST(ExperimentReaderTest, FixtureGivesItsCallsInOrder)
                     "DemoStructure.addNewExperimentElementInstance(Tip, Piezo, Standard)",
                     "addExperimentStructure(DemoStructure)", "getViewFactory()", "getProcessorFactory()", "getControllerFactory()",
                     "createViewSystem(Demo.vsys, Demo)", "createView(Z_Fw, Image, Tip, Display, )", "addView(Z_Fw)",
-                    "createProcessor(LineSlopeSubtractor, Slope)", "Slope.setExperimentElement(Tip)",
+                    "createProcessor(LineSlopeSubtractor, Slope)", "Slope.setExperimentElement(Tip)", "Slope.setCloneable(true)",
                     "Z_Fw.addProcessor(Slope)", "setViewSystem(Demo.vsys)", "addInstrument(Tip, TipData, TipSet, v1, )",
                     "addInstrument(Piezo.X, PiezoData, , , warm)", "addScriptURI(scripts/run.py)",
                     "addExperimentStructureParametersURI(<f>/Demo__Default.expp)", "setGroup(Default)",

@@ -174,7 +174,7 @@ TEST(ExperimentWriterTest, WrittenExperimentReadsBackTheSame)
             "setParameter(Tip,Piezo,Std,Gain,2,Double 0.5,false,false)", "setGroup(Scan)",
             "setParameter(Tip,Piezo,Std,Lines,1,Integer 256,true,false)", "setViewSystemParametersURI(Exp.viep)",
             "createViewSystem(Exp.vsys, Exp)", "createView(Z_Fw, Image, Tip, Display, )",
-            "Z_Fw.setAttribute(colour, grey & <blue>)", "Z_Fw.addProcessor(Slope)", "setViewSystem(Exp.vsys)",
+            "Z_Fw.setAttribute(colour, grey & <blue>)", "Slope.setCloneable(true)", "Z_Fw.addProcessor(Slope)", "setViewSystem(Exp.vsys)",
             "Slope.setParameterValue(Order, Integer 1)", "createWindow(Main, Main window)",
             "createWindowGroup(Tools, Tool windows, tools.png, Main)"}));
 

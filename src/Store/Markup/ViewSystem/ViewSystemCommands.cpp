@@ -74,8 +74,7 @@ void VSProcessorCommand::execute(ViewSystemNode& node)
         processor->setExperimentElement(experimentElement);
     }
     if (!cloneable.empty()) {
-        // Both lexical forms of the schema's true.
-        processor->setCloneable(cloneable == L"true" || cloneable == L"1");
+        processor->setCloneable(cloneable == L"true");
     }
     view->addProcessor(processor);
     setLineSlopeDefaults(*processor, *view);
