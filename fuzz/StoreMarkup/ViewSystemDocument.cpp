@@ -8,15 +8,26 @@
 #include "Store/Markup/ViewSystem/XmlViewSystemReader.h"
 #include "Store/Markup/ViewSystem/XmlViewSystemWriter.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The line-slope subtractor's defaults are set too, from the program's configuration file.
+    static const bool configured = [] {
+        DocumentFuzzing::writeInput(nullptr, 0, "Experiments/input.vsys");
+        ::setenv("XDG_CONFIG_HOME", (DocumentFuzzing::folder() + "/config").c_str(), 1);
+        const std::filesystem::path folder(
+            Base::Configuration::getInstance().getApplicationDataPath().getString(false));
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "DocumentFuzzing.cfg")
+            << "StoreMarkup.ViewSystemParameters.HackProcessorParameterValues = true\n";
+        return true;
+    }();
+    (void)configured;
     const std::string path = DocumentFuzzing::writeInput(data, size, "Experiments/input.vsys");
     static const std::string output = DocumentFuzzing::folder() + "/Experiments/output.vsys";
-    // Half of the inputs also get the line-slope subtractor's defaults.
-    Base::Configuration::getInstance().setValue(L"StoreMarkup.ViewSystemParameters.HackProcessorParameterValues",
-                                                size % 2 == 0);
     DocumentFuzzing::TouchingSetter setter;
     DocumentModels::Experiment experiment(setter);
     DocumentModels::ViewSystemFactory factory;

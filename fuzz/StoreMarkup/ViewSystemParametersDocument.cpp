@@ -4,16 +4,12 @@
 #include "StoreMarkup/DocumentFuzzing.h"
 #include "StoreMarkup/DocumentModels.h"
 
-#include "Base/Config/Configuration.h"
 #include "Base/Core/Exception.h"
 #include "Store/Markup/ViewSystemParameters/XmlViewSystemParametersReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = DocumentFuzzing::writeInput(data, size, "Experiments/input.viep");
-    // Half of the inputs end at the first name the view system does not know.
-    Base::Configuration::getInstance().setValue(L"StoreMarkup.ViewSystemParameters.OverrideNameError",
-                                                size % 2 == 0);
     DocumentModels::ViewSystem viewSystem;
     try {
         Store::XmlViewSystemParametersReader(Base::String(path, false), &viewSystem).read();
