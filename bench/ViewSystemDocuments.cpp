@@ -62,18 +62,10 @@ std::unique_ptr<TestViewSystem> makeViewSystem()
             for (int a = 0; a < parameterCount; ++a) {
                 const Base::String name = number(L"Parameter", 10 + a);
                 switch (a % 4) {
-                case 0:
-                    processor.addParameter(name, Base::Integer(a * 1000 + p));
-                    break;
-                case 1:
-                    processor.addParameter(name, Base::Double(0.1 * a + p));
-                    break;
-                case 2:
-                    processor.addParameter(name, Base::Boolean(a % 3 == 0));
-                    break;
-                default:
-                    processor.addParameter(name, Base::VString(L"text & <" + name + L">"));
-                    break;
+                case 0: processor.addParameter(name, Base::Integer(a * 1000 + p)); break;
+                case 1: processor.addParameter(name, Base::Double(0.1 * a + p)); break;
+                case 2: processor.addParameter(name, Base::Boolean(a % 3 == 0)); break;
+                default: processor.addParameter(name, Base::VString(L"text & <" + name + L">")); break;
                 }
             }
         }

@@ -40,18 +40,19 @@ TEST(ExperimentReaderTest, FixtureGivesItsCallsInOrder)
                     "Inner.addNewExperimentElementInstance(Scanner, XYScanner, Standard)",
                     "DemoStructure.addNewExperimentStructure(Inner)",
                     "DemoStructure.addNewExperimentElementInstance(Tip, Piezo, Standard)",
-                    "addExperimentStructure(DemoStructure)", "getViewFactory()", "getProcessorFactory()", "getControllerFactory()",
-                    "createViewSystem(Demo.vsys, Demo)", "createView(Z_Fw, Image, Tip, Display, )", "addView(Z_Fw)",
-                    "createProcessor(LineSlopeSubtractor, Slope)", "Slope.setExperimentElement(Tip)", "Slope.setCloneable(true)",
-                    "Z_Fw.addProcessor(Slope)", "setViewSystem(Demo.vsys)", "addInstrument(Tip, TipData, TipSet, v1, )",
-                    "addInstrument(Piezo.X, PiezoData, , , warm)", "addScriptURI(scripts/run.py)",
-                    "addExperimentStructureParametersURI(<f>/Demo__Default.expp)", "setGroup(Default)",
-                    "setParameter(Tip,Piezo,Standard,Gain,2,Double 0.5,false,false)",
+                    "addExperimentStructure(DemoStructure)", "getViewFactory()", "getProcessorFactory()",
+                    "getControllerFactory()", "createViewSystem(Demo.vsys, Demo)",
+                    "createView(Z_Fw, Image, Tip, Display, )", "addView(Z_Fw)",
+                    "createProcessor(LineSlopeSubtractor, Slope)", "Slope.setExperimentElement(Tip)",
+                    "Slope.setCloneable(true)", "Z_Fw.addProcessor(Slope)", "setViewSystem(Demo.vsys)",
+                    "addInstrument(Tip, TipData, TipSet, v1, )", "addInstrument(Piezo.X, PiezoData, , , warm)",
+                    "addScriptURI(scripts/run.py)", "addExperimentStructureParametersURI(<f>/Demo__Default.expp)",
+                    "setGroup(Default)", "setParameter(Tip,Piezo,Standard,Gain,2,Double 0.5,false,false)",
                     "addExperimentStructureParametersURI(<f>/Params/Demo__Scan.expp)", "setGroup(Scan)",
                     "setParameter(Scanner,XYScanner,Standard,Lines,1,Integer 256,true,false)",
                     "setViewSystemParametersURI(Demo.viep)", "findView(Z_Fw)", "Z_Fw.findProcessor(Slope)",
-                    "Slope.setParameterValue(Order, Integer 1)",
-                    "readWindowDescriptionElement(Window, <f>/Demo.xml)", "createWindow(Main, Main window)"));
+                    "Slope.setParameterValue(Order, Integer 1)", "readWindowDescriptionElement(Window, <f>/Demo.xml)",
+                    "createWindow(Main, Main window)"));
 
     // The nested reads are framed in the trace as written, "Parsing" after the structure, "parsing" after
     // a parameter file.
@@ -84,12 +85,13 @@ TEST(ExperimentReaderTest, BareNameIsReadFromTheExperimentsFolderWithItsReferenc
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->getExperiment(), experiment.get());
     const CallLog log = relativeTo(setup.log, experiments);
-    EXPECT_THAT(log,
-                IsSupersetOf(std::vector<std::string>{
-                    "createExperiment(Demo, 1.2, Demo & test, <f>/Demo.xml, DemoStructure.xml, "
-                    "Demo.vsys, Idle, Lab)",
-                    "createViewSystem(Demo.vsys, Demo)", "addExperimentStructureParametersURI(<f>/Params/Demo__Scan.expp)",
-                    "Slope.setParameterValue(Order, Integer 1)"}));
+    EXPECT_THAT(
+        log,
+        IsSupersetOf(std::vector<std::string>{
+            "createExperiment(Demo, 1.2, Demo & test, <f>/Demo.xml, DemoStructure.xml, "
+            "Demo.vsys, Idle, Lab)",
+            "createViewSystem(Demo.vsys, Demo)", "addExperimentStructureParametersURI(<f>/Params/Demo__Scan.expp)",
+            "Slope.setParameterValue(Order, Integer 1)"}));
     // No sink, no message.
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& call) { return call.rfind("show", 0) == 0; }),
               0);

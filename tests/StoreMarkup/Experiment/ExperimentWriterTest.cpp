@@ -126,8 +126,7 @@ TEST(ExperimentWriterTest, WritesTheDocumentAndItsCompanions)
             "    </Window>", "",
             "    <WindowGroup name=\"Tools\" caption=\"Tool windows\" icon=\"tools.png\" primaryWindow=\"Main\">",
             "      <WindowRef windowRef=\"Main\"/>", "    </WindowGroup>", "  </WindowDescription>", "</Experiment>"));
-    EXPECT_THAT(relativeTo(written.log, written.folder),
-                ElementsAre("writeWindows(4, <f>/Exp.xml)"));
+    EXPECT_THAT(relativeTo(written.log, written.folder), ElementsAre("writeWindows(4, <f>/Exp.xml)"));
     std::vector<std::string> names;
     for (const auto& file : filesIn(written.folder)) {
         names.push_back(file.first);
@@ -168,14 +167,25 @@ TEST(ExperimentWriterTest, WrittenExperimentReadsBackTheSame)
         IsSupersetOf(std::vector<std::string>{
             "createExperiment(Exp, , <tip> & \"probe\"\nline two, <f>/Exp.xml, ExpStructure.xml, Exp.vsys, Idle, "
             "Lab)",
-            "ExpStructure.addNewExperimentStructure(Inner)", "Tip.setDeploymentParameter(Axis, z)",
-            "addInstrument(Piezo.X, PiezoData, , , warm)", "addInstrument(Tip, TipData, TipSet, v1, )",
-            "addScriptURI(scripts/run.py)", "addScriptURI(a&b.py)", "setGroup(Active)",
-            "setParameter(Tip,Piezo,Std,Gain,2,Double 0.5,false,false)", "setGroup(Scan)",
-            "setParameter(Tip,Piezo,Std,Lines,1,Integer 256,true,false)", "setViewSystemParametersURI(Exp.viep)",
-            "createViewSystem(Exp.vsys, Exp)", "createView(Z_Fw, Image, Tip, Display, )",
-            "Z_Fw.setAttribute(colour, grey & <blue>)", "Slope.setCloneable(true)", "Z_Fw.addProcessor(Slope)", "setViewSystem(Exp.vsys)",
-            "Slope.setParameterValue(Order, Integer 1)", "createWindow(Main, Main window)",
+            "ExpStructure.addNewExperimentStructure(Inner)",
+            "Tip.setDeploymentParameter(Axis, z)",
+            "addInstrument(Piezo.X, PiezoData, , , warm)",
+            "addInstrument(Tip, TipData, TipSet, v1, )",
+            "addScriptURI(scripts/run.py)",
+            "addScriptURI(a&b.py)",
+            "setGroup(Active)",
+            "setParameter(Tip,Piezo,Std,Gain,2,Double 0.5,false,false)",
+            "setGroup(Scan)",
+            "setParameter(Tip,Piezo,Std,Lines,1,Integer 256,true,false)",
+            "setViewSystemParametersURI(Exp.viep)",
+            "createViewSystem(Exp.vsys, Exp)",
+            "createView(Z_Fw, Image, Tip, Display, )",
+            "Z_Fw.setAttribute(colour, grey & <blue>)",
+            "Slope.setCloneable(true)",
+            "Z_Fw.addProcessor(Slope)",
+            "setViewSystem(Exp.vsys)",
+            "Slope.setParameterValue(Order, Integer 1)",
+            "createWindow(Main, Main window)",
             "createWindowGroup(Tools, Tool windows, tools.png, Main)"}));
 
     // Written again, the experiment read back gives the same files.

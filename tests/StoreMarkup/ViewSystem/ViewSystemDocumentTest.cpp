@@ -87,13 +87,15 @@ TEST(ViewSystemDocumentTest, WrittenViewSystemReadsBackWithTheSameCalls)
         ElementsAre("getViewFactory()", "getProcessorFactory()", "getControllerFactory()",
                     "createViewSystem(Exp.vsys, Exp)", "createView(Z_Fw, Image, Tip & \"Piezo\" <1>, Display, )",
                     "addView(Z_Fw)", "Z_Fw.setAttribute(colour, grey & <blue> \"dark\")", "Z_Fw.setAttribute(empty, )",
-                    "createProcessor(LineSlopeSubtractor, Slope)", "Slope.setExperimentElement(Tip;Piezo.X)", "Slope.setCloneable(true)",
-                    "Z_Fw.addProcessor(Slope)", "Slope.setAttribute(mode, x\ty)", "createProcessor(Median, Filter)",
-                    "Filter.setCloneable(false)", "Z_Fw.addProcessor(Filter)", "createController(Zoom, Mouse)",
-                    "Zoom.setExperimentElement(Tip)", "Z_Fw.addController(Zoom)", "Zoom.setAttribute(step, 2)",
-                    "createView(Z_Bw, Image, , , )", "addView(Z_Bw)", "findView(Z_Fw)", "Z_Fw.findProcessor(Slope)",
-                    "Slope.setParameterValue(Active, Boolean true)", "Slope.setParameterValue(Gain, " + describeValue(Base::Double(0.1)) + ")",
-                    "Slope.setParameterValue(Limit, " + describeValue(Base::Double(-std::numeric_limits<double>::infinity())) + ")",
+                    "createProcessor(LineSlopeSubtractor, Slope)", "Slope.setExperimentElement(Tip;Piezo.X)",
+                    "Slope.setCloneable(true)", "Z_Fw.addProcessor(Slope)", "Slope.setAttribute(mode, x\ty)",
+                    "createProcessor(Median, Filter)", "Filter.setCloneable(false)", "Z_Fw.addProcessor(Filter)",
+                    "createController(Zoom, Mouse)", "Zoom.setExperimentElement(Tip)", "Z_Fw.addController(Zoom)",
+                    "Zoom.setAttribute(step, 2)", "createView(Z_Bw, Image, , , )", "addView(Z_Bw)", "findView(Z_Fw)",
+                    "Z_Fw.findProcessor(Slope)", "Slope.setParameterValue(Active, Boolean true)",
+                    "Slope.setParameterValue(Gain, " + describeValue(Base::Double(0.1)) + ")",
+                    "Slope.setParameterValue(Limit, " +
+                        describeValue(Base::Double(-std::numeric_limits<double>::infinity())) + ")",
                     "Slope.setParameterValue(Name, String a & <b> \"c\" ]]> \u00e4\u20ac)",
                     "Slope.setParameterValue(Offset, Integer -5)"));
 
@@ -138,10 +140,11 @@ TEST(ViewSystemDocumentTest, WrittenTextFollowsTheDocumentConventions)
             steps.push_back(message);
         }
     }
-    EXPECT_THAT(steps, ElementsAre("XVSW:  write <ViewSystem>", "XVSW:  write <View>", "XVSW:  write <Attribute>",
-                                   "XVSW:  write <Attribute>", "XVSW:  write <Processor>", "XVSW:  write <Attribute>",
-                                   "XVSW:  write <Processor>", "XVSW:  write <Controller>", "XVSW:  write <Attribute>",
-                                   "XVSW:  write <View>"));
+    EXPECT_THAT(steps,
+                ElementsAre("XVSW:  write <ViewSystem>", "XVSW:  write <View>", "XVSW:  write <Attribute>",
+                            "XVSW:  write <Attribute>", "XVSW:  write <Processor>", "XVSW:  write <Attribute>",
+                            "XVSW:  write <Processor>", "XVSW:  write <Controller>", "XVSW:  write <Attribute>",
+                            "XVSW:  write <View>"));
 
     // An empty view system: declaration, root start tag, end tag.
     TestViewSystem empty("empty");
@@ -193,23 +196,25 @@ INSTANTIATE_TEST_SUITE_P(
                  viewSystemDocument("  <View name=\"V\" type=\"T\"><Attribute name=\"a\" value=\"\"/></View>\n"),
                  false,
                  {"createView(V, T, , , )", "addView(V)", "V.setAttribute(a, )"}},
-        ReadCase{"AttributeOfAProcessor",
-                 viewSystemDocument("  <View name=\"V\" type=\"T\" source=\"s\">\n"
-                                    "    <Attribute name=\"a\" value=\"view\"/>\n"
-                                    "    <Processor name=\"P\" type=\"PT\" cloneable=\"false\">"
-                                    "<Attribute name=\"a\" value=\"processor\"/></Processor>\n"
-                                    "    <Controller name=\"C\" type=\"CT\"><Attribute name=\"a\" value=\"controller\"/>"
-                                    "</Controller>\n"
-                                    "  </View>\n"),
-                 false,
-                 {"createView(V, T, s, , )", "addView(V)", "V.setAttribute(a, view)", "createProcessor(PT, P)",
-                  "P.setCloneable(false)", "V.addProcessor(P)", "P.setAttribute(a, processor)",
-                  "createController(C, CT)", "V.addController(C)", "C.setAttribute(a, controller)"}},
+        ReadCase{
+            "AttributeOfAProcessor",
+            viewSystemDocument("  <View name=\"V\" type=\"T\" source=\"s\">\n"
+                               "    <Attribute name=\"a\" value=\"view\"/>\n"
+                               "    <Processor name=\"P\" type=\"PT\" cloneable=\"false\">"
+                               "<Attribute name=\"a\" value=\"processor\"/></Processor>\n"
+                               "    <Controller name=\"C\" type=\"CT\"><Attribute name=\"a\" value=\"controller\"/>"
+                               "</Controller>\n"
+                               "  </View>\n"),
+            false,
+            {"createView(V, T, s, , )", "addView(V)", "V.setAttribute(a, view)", "createProcessor(PT, P)",
+             "P.setCloneable(false)", "V.addProcessor(P)", "P.setAttribute(a, processor)", "createController(C, CT)",
+             "V.addController(C)", "C.setAttribute(a, controller)"}},
         ReadCase{"LineSlopeDefaults",
                  viewSystemDocument(slopeViews),
                  true,
                  {"createView(Z_Bw, Image, , , )", "addView(Z_Bw)", "createProcessor(LineSlopeSubtractor, S)",
-                  "S.setCloneable(true)", "Z_Bw.addProcessor(S)", "S.setParameterValue(SlopeSubtraction, String Automatic)",
+                  "S.setCloneable(true)", "Z_Bw.addProcessor(S)",
+                  "S.setParameterValue(SlopeSubtraction, String Automatic)",
                   "S.setParameterValue(OffsetSubtraction, String Automatic)", "createProcessor(Median, M)",
                   "M.setCloneable(true)", "Z_Bw.addProcessor(M)", "createView(Other, Image, , , )", "addView(Other)",
                   "createProcessor(LineSlopeSubtractor, S)", "S.setCloneable(true)", "Other.addProcessor(S)",
@@ -220,9 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {"createView(Z_Bw, Image, , , )", "addView(Z_Bw)", "createProcessor(LineSlopeSubtractor, S)",
                   "S.setCloneable(true)", "Z_Bw.addProcessor(S)", "createProcessor(Median, M)", "M.setCloneable(true)",
-                  "Z_Bw.addProcessor(M)",
-                  "createView(Other, Image, , , )", "addView(Other)", "createProcessor(LineSlopeSubtractor, S)",
-                  "S.setCloneable(true)", "Other.addProcessor(S)"}},
+                  "Z_Bw.addProcessor(M)", "createView(Other, Image, , , )", "addView(Other)",
+                  "createProcessor(LineSlopeSubtractor, S)", "S.setCloneable(true)", "Other.addProcessor(S)"}},
         // Every element may be the root: a View is read as one, an Attribute has nothing to be set on, a
         // SimpleCoordinate has no command.
         ReadCase{"ViewRoot",
@@ -230,10 +234,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "<Attribute name=\"a\" value=\"b\"/></View>",
                  false,
                  {"createView(V, T, , t, )", "addView(V)", "V.setAttribute(a, b)"}},
-        ReadCase{"AttributeRoot", "<Attribute xmlns=\"urn:kestrelle:experiment-documents\" name=\"a\" value=\"b\"/>",
-                 false, {}},
-        ReadCase{"SimpleCoordinateRoot", "<SimpleCoordinate xmlns=\"urn:kestrelle:experiment-documents\" axis=\"x\"/>",
-                 false, {}}),
+        ReadCase{"AttributeRoot",
+                 "<Attribute xmlns=\"urn:kestrelle:experiment-documents\" name=\"a\" value=\"b\"/>",
+                 false,
+                 {}},
+        ReadCase{"SimpleCoordinateRoot",
+                 "<SimpleCoordinate xmlns=\"urn:kestrelle:experiment-documents\" axis=\"x\"/>",
+                 false,
+                 {}}),
     [](const ::testing::TestParamInfo<ReadCase>& parameter) { return std::string(parameter.param.name); });
 
 struct FailingViewSystem {
@@ -279,15 +287,17 @@ INSTANTIATE_TEST_SUITE_P(
                           "Tag >Controller< in XML file <f>/Exp.vsys has no View to belong to", false},
         FailingViewSystem{"NotWellFormed", "<ViewSystem xmlns=\"urn:kestrelle:experiment-documents\">",
                           "XML file <f>/Exp.vsys, line 1, column 56: input ended before all started tags were ended; "
-                          "last tag started is 'ViewSystem'", false}),
+                          "last tag started is 'ViewSystem'",
+                          false}),
     [](const ::testing::TestParamInfo<FailingViewSystem>& parameter) { return std::string(parameter.param.name); });
 
 TEST(ViewSystemDocumentTest, FailureInTheModelDeletesTheViewSystem)
 {
     TemporaryFolder folder;
-    writeTextFile(folder.file("Exp.vsys"), viewSystemDocument("  <View name=\"Z_Fw\" type=\"T\">"
-                                                              "<Processor name=\"S\" type=\"LineSlopeSubtractor\"/>"
-                                                              "</View>\n"));
+    writeTextFile(folder.file("Exp.vsys"),
+                  viewSystemDocument("  <View name=\"Z_Fw\" type=\"T\">"
+                                     "<Processor name=\"S\" type=\"LineSlopeSubtractor\"/>"
+                                     "</View>\n"));
     ViewSystemLookups lookups;
     lookups.missing.insert(L"OffsetSubtraction");
     Base::Configuration::getInstance().setValue(hackKey, true);
@@ -350,8 +360,9 @@ TEST(ViewSystemDocumentTest, BareNameIsWrittenToAndReadFromTheExperimentsFolder)
     // The schema folder's blanks are written as "%20" in the schema location.
     const std::vector<std::string> trace = capture.getTraceMessages(Base::Info);
     EXPECT_THAT(trace, ::testing::Contains("XVSR: PARSING -> " + experiments + "Bare.vsys"));
-    EXPECT_THAT(trace, ::testing::Contains(::testing::AllOf(::testing::StartsWith("XVSR: Schema: "),
-                                                            ::testing::HasSubstr("/Schema%20Folder/VaDU-ViewSystem.xsd"))));
+    EXPECT_THAT(trace,
+                ::testing::Contains(::testing::AllOf(::testing::StartsWith("XVSR: Schema: "),
+                                                     ::testing::HasSubstr("/Schema%20Folder/VaDU-ViewSystem.xsd"))));
     EXPECT_THAT(trace, ::testing::Contains("XVSR: >ViewSystem<"));
     EXPECT_THAT(trace, ::testing::Contains("BVSC: >View<"));
     EXPECT_THAT(trace, ::testing::Contains("BVSC:   name = Z_Fw"));
@@ -374,9 +385,9 @@ TEST(ViewSystemDocumentTest, WriterWithoutAViewSystemOrFolderLeavesFilesAlone)
 
     // A model that throws while the document is written leaves the old one.
     made->views.front()->processors.front()->setAttribute(L"bad", L"\x01");
-    EXPECT_EQ(thrownText<Store::StoreException>(
-                  [&] { Store::XmlViewSystemWriter(Base::String(file, false), made.get()).write(); })
-                  .empty(),
+    EXPECT_EQ(thrownText<Store::StoreException>([&] {
+                  Store::XmlViewSystemWriter(Base::String(file, false), made.get()).write();
+              }).empty(),
               false);
     EXPECT_EQ(readTextFile(file), "old");
 }

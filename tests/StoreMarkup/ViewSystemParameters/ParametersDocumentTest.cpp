@@ -105,8 +105,9 @@ TEST_P(ParametersReadTest, AppliesTheValues)
     const std::vector<std::string> errors = capture.getTraceMessages(Base::Error);
     for (const std::string& call : target.log) {
         if (call.find("missing") != std::string::npos && GetParam().overrideNameError) {
-            EXPECT_THAT(errors, ::testing::Contains(::testing::StartsWith(
-                                    "Caught exception while reading view system parameters: no ")));
+            EXPECT_THAT(errors,
+                        ::testing::Contains(
+                            ::testing::StartsWith("Caught exception while reading view system parameters: no ")));
         }
     }
 }
@@ -115,40 +116,45 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParametersReadTest,
     ::testing::Values(
         ParametersCase{"NoViews", "", true, {}, ""},
-        ParametersCase{"AscendingNamesAndTheLaterValue",
-                       view("V", processor("P", parameter("b", "<Cardinal>2</Cardinal>") +
-                                                    parameter("a", "<Boolean>true</Boolean>") +
-                                                    parameter("b", "<Cardinal>-3</Cardinal>"))),
-                       true,
-                       {"findView(V)", "V.findProcessor(P)", "P.setParameterValue(a, Boolean true)",
-                        "P.setParameterValue(b, Integer -3)"},
-                       ""},
-        ParametersCase{"ValueTexts",
-                       view("V", processor("P", parameter("a", "") + parameter("b", "<String/>") +
-                                                    parameter("c", "<Cardinal> 12 </Cardinal>") +
-                                                    parameter("d", "<String>\n\t text \r\n</String>") +
-                                                    parameter("e", "<String>a<![CDATA[b]]>c<!-- d --></String>") +
-                                                    parameter("f", "<String>&amp;&lt;&quot;&#x20AC;</String>") +
-                                                    parameter("g", "<Double> 2.5e-1 </Double>") +
-                                                    parameter("h", "<Double>-INF</Double>") +
-                                                    parameter("i", "<Boolean>0</Boolean>"))),
-                       true,
-                       {"findView(V)", "V.findProcessor(P)", "P.setParameterValue(b, String )",
-                        "P.setParameterValue(c, Integer 12)", "P.setParameterValue(d, String text)",
-                        "P.setParameterValue(e, String ac)", "P.setParameterValue(f, String &<\"\u20ac)",
-                        "P.setParameterValue(g, Double 0.25)",
-                        "P.setParameterValue(h, " +
-                            describeValue(Base::Double(-std::numeric_limits<double>::infinity())) + ")",
-                        "P.setParameterValue(i, Boolean false)"},
-                       ""},
+        ParametersCase{
+            "AscendingNamesAndTheLaterValue",
+            view("V",
+                 processor("P",
+                           parameter("b", "<Cardinal>2</Cardinal>") + parameter("a", "<Boolean>true</Boolean>") +
+                               parameter("b", "<Cardinal>-3</Cardinal>"))),
+            true,
+            {"findView(V)", "V.findProcessor(P)", "P.setParameterValue(a, Boolean true)",
+             "P.setParameterValue(b, Integer -3)"},
+            ""},
+        ParametersCase{
+            "ValueTexts",
+            view("V",
+                 processor("P",
+                           parameter("a", "") + parameter("b", "<String/>") +
+                               parameter("c", "<Cardinal> 12 </Cardinal>") +
+                               parameter("d", "<String>\n\t text \r\n</String>") +
+                               parameter("e", "<String>a<![CDATA[b]]>c<!-- d --></String>") +
+                               parameter("f", "<String>&amp;&lt;&quot;&#x20AC;</String>") +
+                               parameter("g", "<Double> 2.5e-1 </Double>") + parameter("h", "<Double>-INF</Double>") +
+                               parameter("i", "<Boolean>0</Boolean>"))),
+            true,
+            {"findView(V)", "V.findProcessor(P)", "P.setParameterValue(b, String )",
+             "P.setParameterValue(c, Integer 12)", "P.setParameterValue(d, String text)",
+             "P.setParameterValue(e, String ac)", "P.setParameterValue(f, String &<\"\u20ac)",
+             "P.setParameterValue(g, Double 0.25)",
+             "P.setParameterValue(h, " + describeValue(Base::Double(-std::numeric_limits<double>::infinity())) + ")",
+             "P.setParameterValue(i, Boolean false)"},
+            ""},
         // Names the model does not know: the rest of the element is passed over, its siblings are read.
         ParametersCase{"NamesNotFoundArePassedOver",
                        view("missingView", processor("P", parameter("a", "<Cardinal>1</Cardinal>"))) +
-                           view("V", processor("missingProcessor", parameter("a", "<Cardinal>1</Cardinal>")) +
-                                         processor("P", parameter("a", "<Cardinal>1</Cardinal>") +
-                                                            parameter("missingParameter", "<Cardinal>2</Cardinal>") +
-                                                            parameter("z", "<Cardinal>3</Cardinal>")) +
-                                         processor("Q", parameter("x", "<Cardinal>4</Cardinal>"))) +
+                           view("V",
+                                processor("missingProcessor", parameter("a", "<Cardinal>1</Cardinal>")) +
+                                    processor("P",
+                                              parameter("a", "<Cardinal>1</Cardinal>") +
+                                                  parameter("missingParameter", "<Cardinal>2</Cardinal>") +
+                                                  parameter("z", "<Cardinal>3</Cardinal>")) +
+                                    processor("Q", parameter("x", "<Cardinal>4</Cardinal>"))) +
                            view("W", processor("P", parameter("w", "<Cardinal>5</Cardinal>"))),
                        true,
                        {"findView(missingView)", "findView(V)", "V.findProcessor(missingProcessor)",
@@ -157,24 +163,31 @@ INSTANTIATE_TEST_SUITE_P(
                         "Q.setParameterValue(x, Integer 4)", "findView(W)", "W.findProcessor(P)",
                         "P.setParameterValue(w, Integer 5)"},
                        ""},
-        ParametersCase{"WithoutOverrideANameNotFoundEndsTheRead",
-                       view("W", processor("P", parameter("w", "<Cardinal>5</Cardinal>"))) +
-                           view("missingView", "") + view("V", processor("P", parameter("a", "<Cardinal>1</Cardinal>"))),
-                       false,
-                       {"findView(W)", "W.findProcessor(P)", "P.setParameterValue(w, Integer 5)",
-                        "findView(missingView)"},
-                       "no view missingView"},
-        ParametersCase{"NullViewIsAnErrorWhateverTheOverride", view("unknownView", ""), true,
+        ParametersCase{
+            "WithoutOverrideANameNotFoundEndsTheRead",
+            view("W", processor("P", parameter("w", "<Cardinal>5</Cardinal>"))) + view("missingView", "") +
+                view("V", processor("P", parameter("a", "<Cardinal>1</Cardinal>"))),
+            false,
+            {"findView(W)", "W.findProcessor(P)", "P.setParameterValue(w, Integer 5)", "findView(missingView)"},
+            "no view missingView"},
+        ParametersCase{"NullViewIsAnErrorWhateverTheOverride",
+                       view("unknownView", ""),
+                       true,
                        {"findView(unknownView)"},
                        "Reference Attribute name = \"unknownView\" in tag >View< in XML file <f>/Exp.viep is not a "
                        "known View (not a parsed ViewSystem element)"},
-        ParametersCase{"NullProcessor", view("W", processor("Q", "")), true, {"findView(W)", "W.findProcessor(Q)"},
+        ParametersCase{"NullProcessor",
+                       view("W", processor("Q", "")),
+                       true,
+                       {"findView(W)", "W.findProcessor(Q)"},
                        "Reference Attribute name = \"Q\" in tag >Processor< in XML file <f>/Exp.viep is not a known "
                        "Processor (not a parsed ViewSystem element)"},
         // Larger than a 32-bit integer: valid for the schema, but no Integer; nothing of the processor is set.
         ParametersCase{"CardinalBeyondTheIntegers",
-                       view("V", processor("P", parameter("a", "<Cardinal>1</Cardinal>") +
-                                                    parameter("b", "<Cardinal>2147483648</Cardinal>"))),
+                       view("V",
+                            processor("P",
+                                      parameter("a", "<Cardinal>1</Cardinal>") +
+                                          parameter("b", "<Cardinal>2147483648</Cardinal>"))),
                        true,
                        {"findView(V)", "V.findProcessor(P)"},
                        "Failed to initialise Integer value object: >2147483648< is not an integer value "
@@ -183,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParametersCase{"ControllersArePassedOver",
                        "  <View name=\"V\">\n" + processor("P", parameter("a", "<Cardinal>1</Cardinal>")) +
                            "    <Controller name=\"C\">" + parameter("c", "<Cardinal>1</Cardinal>") +
-                           "</Controller>\n  </View>\n" + view("W", processor("P", parameter("w", "<Boolean>1</Boolean>"))),
+                           "</Controller>\n  </View>\n" +
+                           view("W", processor("P", parameter("w", "<Boolean>1</Boolean>"))),
                        true,
                        {"findView(V)", "V.findProcessor(P)", "P.setParameterValue(a, Integer 1)", "findView(W)",
                         "W.findProcessor(P)", "P.setParameterValue(w, Boolean true)"},
@@ -199,9 +213,9 @@ TEST(ParametersDocumentTest, ControllerWarningNamesTagAndFile)
     LogCapture capture;
     capture.setLevel(Base::Errlog, L"Store", Base::Warning);
     readViewSystemParameters(Base::String(file, false), target.viewSystem);
-    EXPECT_THAT(capture.getErrlogMessages(Base::Warning),
-                ElementsAre("Tag >Controller< in XML file " + file +
-                            " is skipped: parameters of controllers are not applied"));
+    EXPECT_THAT(
+        capture.getErrlogMessages(Base::Warning),
+        ElementsAre("Tag >Controller< in XML file " + file + " is skipped: parameters of controllers are not applied"));
 }
 
 TEST(ParametersDocumentTest, FactoryAndReaderKeepWhatTheyWereGiven)
@@ -219,7 +233,8 @@ TEST(ParametersDocumentTest, FactoryAndReaderKeepWhatTheyWereGiven)
 
     // A bare name is read from the experiments folder.
     const std::string experiments = DocumentTestEnvironment::getUserDataFolder() + "/Experiments/";
-    writeTextFile(experiments + "p.viep", parametersDocument(view("W", processor("P", parameter("a", "<Double>1</Double>")))));
+    writeTextFile(experiments + "p.viep",
+                  parametersDocument(view("W", processor("P", parameter("a", "<Double>1</Double>")))));
     reader->read();
     ASSERT_NE(xmlReader->getViewSystemParametersInfo(), nullptr);
     EXPECT_EQ(xmlReader->getViewSystemParametersInfo()->getFileName(), Base::String(experiments + "p.viep", false));
@@ -240,8 +255,9 @@ TEST(ParametersDocumentTest, CardinalTextsConvertAsIntegers)
         std::string expected;
     };
     for (const Case& test : {Case{L"12abc", "Integer 12"}, Case{L" 7", "Integer 7"}, Case{L"", "Integer 0"},
-                             Case{L"abc", "Failed to initialise Integer value object: >abc< is not an integer value "
-                                          "representation"}}) {
+                             Case{L"abc",
+                                  "Failed to initialise Integer value object: >abc< is not an integer value "
+                                  "representation"}}) {
         std::unique_ptr<xercesc::DOMDocument, void (*)(xercesc::DOMDocument*)> document(
             implementation->createDocument(nullptr, u"Cardinal", nullptr),
             [](xercesc::DOMDocument* d) { d->release(); });
@@ -294,23 +310,23 @@ TEST(ParametersDocumentTest, WriterIndentsAndFormatsEveryKind)
     capture.setLevel(Base::Trace, L"Store", Base::Info);
     const std::unique_ptr<TestViewSystem> made = makeParameters();
     Store::XmlViewSystemParametersWriter(Base::String(folder.file("Exp.viep"), false), made.get()).write();
-    EXPECT_THAT(documentLines(readTextFile(folder.file("Exp.viep"))),
-                ElementsAre("<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
-                            "<ViewSystemParameters xmlns=\"urn:kestrelle:experiment-documents\" "
-                            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">",
-                            "", "  <View name=\"Z_Fw\">", "    <Processor name=\"Slope\">",
-                            "      <Parameter name=\"Count\">", "        <Cardinal>-12</Cardinal>", "      </Parameter>",
-                            "      <Parameter name=\"Ratio\">", "        <Double>0.1234567</Double>", "      </Parameter>",
-                            "      <Parameter name=\"Scale\">", "        <Double>1234567</Double>", "      </Parameter>",
-                            "      <Parameter name=\"Small\">", "        <Double>1e-300</Double>", "      </Parameter>",
-                            "      <Parameter name=\"Limit\">", "        <Double>INF</Double>", "      </Parameter>",
-                            "      <Parameter name=\"Unset\">", "        <Double>NaN</Double>", "      </Parameter>",
-                            "      <Parameter name=\"On\">", "        <Boolean>false</Boolean>", "      </Parameter>",
-                            "      <Parameter name=\"Label\">", "        <String>a &amp; &lt;b> &quot;c&quot;</String>",
-                            "      </Parameter>", "    </Processor>", "  </View>", "", "  <View name=\"Z_Bw\">",
-                            "    <Processor name=\"Filter\">", "      <Parameter name=\"Size\">",
-                            "        <Cardinal>3</Cardinal>", "      </Parameter>", "    </Processor>", "  </View>",
-                            "</ViewSystemParameters>"));
+    EXPECT_THAT(
+        documentLines(readTextFile(folder.file("Exp.viep"))),
+        ElementsAre("<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                    "<ViewSystemParameters xmlns=\"urn:kestrelle:experiment-documents\" "
+                    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">",
+                    "", "  <View name=\"Z_Fw\">", "    <Processor name=\"Slope\">", "      <Parameter name=\"Count\">",
+                    "        <Cardinal>-12</Cardinal>", "      </Parameter>", "      <Parameter name=\"Ratio\">",
+                    "        <Double>0.1234567</Double>", "      </Parameter>", "      <Parameter name=\"Scale\">",
+                    "        <Double>1234567</Double>", "      </Parameter>", "      <Parameter name=\"Small\">",
+                    "        <Double>1e-300</Double>", "      </Parameter>", "      <Parameter name=\"Limit\">",
+                    "        <Double>INF</Double>", "      </Parameter>", "      <Parameter name=\"Unset\">",
+                    "        <Double>NaN</Double>", "      </Parameter>", "      <Parameter name=\"On\">",
+                    "        <Boolean>false</Boolean>", "      </Parameter>", "      <Parameter name=\"Label\">",
+                    "        <String>a &amp; &lt;b> &quot;c&quot;</String>", "      </Parameter>", "    </Processor>",
+                    "  </View>", "", "  <View name=\"Z_Bw\">", "    <Processor name=\"Filter\">",
+                    "      <Parameter name=\"Size\">", "        <Cardinal>3</Cardinal>", "      </Parameter>",
+                    "    </Processor>", "  </View>", "</ViewSystemParameters>"));
     EXPECT_TRUE(validatesAgainst(folder.file("Exp.viep"), "VaDU-ViewSystemParameters.xsd"));
     std::vector<std::string> steps;
     for (const std::string& message : capture.getTraceMessages(Base::Info)) {
@@ -378,8 +394,9 @@ TEST(ParametersDocumentTest, WriterFailuresLeaveTheOldFile)
     made->views.back()->processors.front()->addParameter(L"Kind", Base::Integer(1)).setType(Base::ValueEnumeration);
     const std::string message = thrownText<Store::StoreException>(
         [&] { Store::XmlViewSystemParametersWriter(Base::String(file, false), made.get()).write(); });
-    EXPECT_THAT(message, ::testing::MatchesRegex("Unexpected parameter type 4 - line [0-9]+ in "
-                                                 "XmlViewSystemParametersWriter\\.cpp"));
+    EXPECT_THAT(message,
+                ::testing::MatchesRegex("Unexpected parameter type 4 - line [0-9]+ in "
+                                        "XmlViewSystemParametersWriter\\.cpp"));
     EXPECT_THAT(capture.getTraceMessages(Base::Error), ::testing::Contains(message));
     EXPECT_THAT(capture.getErrlogMessages(Base::Error), ElementsAre(message));
     EXPECT_EQ(readTextFile(file), "old");

@@ -11,8 +11,8 @@
 #include "Store/Markup/Experiment/XmlExperimentInfo.h"
 #include "Store/Markup/Parsing/XmlReaderDocument.h"
 #include "Store/Markup/Schemas/SchemaStore.h"
-#include "Store/Markup/ViewSystem/ViewSystemReader.h"
 #include "Store/Markup/Structure/ExperimentStructureReader.h"
+#include "Store/Markup/ViewSystem/ViewSystemReader.h"
 #include "Store/Markup/Writing/ExperimentStructure.h"
 
 #include "Base/Core/UserMessage.h"

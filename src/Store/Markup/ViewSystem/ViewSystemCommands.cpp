@@ -23,8 +23,8 @@ View* currentView(const XmlViewSystemInfo& info)
 // topography views subtract automatically, all others not at all.
 void setLineSlopeDefaults(Processor& processor, View& view)
 {
-    if (!Base::Configuration::getInstance().getBoolValue(L"StoreMarkup.ViewSystemParameters.HackProcessorParameterValues",
-                                                         false) ||
+    if (!Base::Configuration::getInstance().getBoolValue(
+            L"StoreMarkup.ViewSystemParameters.HackProcessorParameterValues", false) ||
         processor.getType() != L"LineSlopeSubtractor") {
         return;
     }
@@ -49,8 +49,8 @@ void VSViewCommand::execute(ViewSystemNode& node)
     const Base::String target = readOptional(node, L"target");
     const Base::String source = readOptional(node, L"source");
     XmlViewSystemInfo& info = node.getInfo();
-    View* view = requireMade(
-        node, info.getReader()->getViewFactory()->createView(name, type, source, target, Base::String()));
+    View* view =
+        requireMade(node, info.getReader()->getViewFactory()->createView(name, type, source, target, Base::String()));
     info.getViewSystem()->addView(view);
     info.setCurrentView(view);
     visitChildren(node.getContext()->getChildNodes(), info);
@@ -93,8 +93,7 @@ void VSControllerCommand::execute(ViewSystemNode& node)
     if (view == nullptr) {
         failContext(node, L"View");
     }
-    Controller* controller =
-        requireMade(node, info.getReader()->getControllerFactory()->createController(name, type));
+    Controller* controller = requireMade(node, info.getReader()->getControllerFactory()->createController(name, type));
     if (!experimentElement.empty()) {
         controller->setExperimentElement(experimentElement);
     }
@@ -111,17 +110,10 @@ void VSAttributeCommand::execute(ViewSystemNode& node)
     traceAttribute(value, L"value");
     const XmlViewSystemInfo& info = node.getInfo();
     switch (info.getElementKind()) {
-    case XmlViewSystemInfo::ViewElement:
-        info.getView()->setAttribute(name, value);
-        break;
-    case XmlViewSystemInfo::ProcessorElement:
-        info.getProcessor()->setAttribute(name, value);
-        break;
-    case XmlViewSystemInfo::ControllerElement:
-        info.getController()->setAttribute(name, value);
-        break;
-    case XmlViewSystemInfo::NoElement:
-        break;
+    case XmlViewSystemInfo::ViewElement: info.getView()->setAttribute(name, value); break;
+    case XmlViewSystemInfo::ProcessorElement: info.getProcessor()->setAttribute(name, value); break;
+    case XmlViewSystemInfo::ControllerElement: info.getController()->setAttribute(name, value); break;
+    case XmlViewSystemInfo::NoElement: break;
     }
 }
 

@@ -26,7 +26,9 @@ STORE_EMPTY_INTERFACE(ViewSystemParameter)
 
 // Copying one copies the message kept by the virtual base Base::Exception.
 ViewNotFoundException::ViewNotFoundException() = default;
-ViewNotFoundException::ViewNotFoundException(const ViewNotFoundException& other) : Base::Exception(other) { }
+ViewNotFoundException::ViewNotFoundException(const ViewNotFoundException& other) : Base::Exception(other)
+{
+}
 ViewNotFoundException& ViewNotFoundException::operator=(const ViewNotFoundException& other)
 {
     Base::Exception::operator=(other);
@@ -34,8 +36,7 @@ ViewNotFoundException& ViewNotFoundException::operator=(const ViewNotFoundExcept
 }
 
 ProcessorNotFoundException::ProcessorNotFoundException() = default;
-ProcessorNotFoundException::ProcessorNotFoundException(const ProcessorNotFoundException& other)
-    : Base::Exception(other)
+ProcessorNotFoundException::ProcessorNotFoundException(const ProcessorNotFoundException& other) : Base::Exception(other)
 {
 }
 ProcessorNotFoundException& ProcessorNotFoundException::operator=(const ProcessorNotFoundException& other)

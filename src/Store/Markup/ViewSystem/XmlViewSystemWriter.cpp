@@ -30,8 +30,8 @@ std::string viewSystemIndent(int count)
 }
 
 // The free attributes of a view, processor or controller, one Attribute line each.
-template <class Owner> void writeAttributes(std::ostream& out, Owner& owner, const std::vector<Base::String>& names,
-                                            int indentation)
+template <class Owner>
+void writeAttributes(std::ostream& out, Owner& owner, const std::vector<Base::String>& names, int indentation)
 {
     for (const Base::String& name : names) {
         viewSystemTrace(L"Attribute");

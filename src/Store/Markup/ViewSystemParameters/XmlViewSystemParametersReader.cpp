@@ -61,8 +61,8 @@ void XmlViewSystemParametersReader::read()
                                                             document.getSchemaPath() + L" exist?  Root seems empty!",
                                                         viewSystemParametersReaderLog);
     STORE_TRACE(Info, L"XVSP: >" << getXmlTagName(root) << L"<");
-    const bool overrideNameError = Base::Configuration::getInstance().getBoolValue(
-        L"StoreMarkup.ViewSystemParameters.OverrideNameError", true);
+    const bool overrideNameError =
+        Base::Configuration::getInstance().getBoolValue(L"StoreMarkup.ViewSystemParameters.OverrideNameError", true);
     m_info = std::make_unique<XmlViewSystemParametersInfo>(fileName, document.getDirectory(), this, overrideNameError);
     ViewSystemParametersNode node(root, *m_info);
     node.visit();

@@ -83,8 +83,8 @@ void XmlViewSystemParametersWriter::traceStep(const wchar_t* text)
 void XmlViewSystemParametersWriter::writeHeader(std::ostream& out)
 {
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << xmlLineEnd << "<ViewSystemParameters xmlns=\""
-        << escapeXmlAttribute(documentNamespaceUri) << "\" xmlns:xsi=\"" << escapeXmlAttribute(schemaInstanceNamespaceUri)
-        << "\">" << xmlLineEnd;
+        << escapeXmlAttribute(documentNamespaceUri) << "\" xmlns:xsi=\""
+        << escapeXmlAttribute(schemaInstanceNamespaceUri) << "\">" << xmlLineEnd;
 }
 
 void XmlViewSystemParametersWriter::writeView(View& view, std::ostream& out, int indentation)
@@ -120,8 +120,7 @@ bool XmlViewSystemParametersWriter::writeProcessor(Processor& processor, std::os
     return true;
 }
 
-bool XmlViewSystemParametersWriter::writeParameter(ViewSystemParameter& parameter, std::ostream& out,
-                                                   int indentation)
+bool XmlViewSystemParametersWriter::writeParameter(ViewSystemParameter& parameter, std::ostream& out, int indentation)
 {
     if (!parameter.isPersistent()) {
         return false;
@@ -129,24 +128,15 @@ bool XmlViewSystemParametersWriter::writeParameter(ViewSystemParameter& paramete
     std::ostringstream line;
     const Base::ValueType kind = parameter.getType();
     switch (kind) {
-    case Base::ValueVoid:
-        return false;
-    case Base::ValueInteger:
-        writeCardinal(parameter.getValue(), line, indentation + 2);
-        break;
-    case Base::ValueDouble:
-        writeDouble(parameter.getValue(), line, indentation + 2);
-        break;
-    case Base::ValueBoolean:
-        writeBoolean(parameter.getValue(), line, indentation + 2);
-        break;
-    case Base::ValueString:
-        writeString(parameter.getValue(), line, indentation + 2);
-        break;
+    case Base::ValueVoid: return false;
+    case Base::ValueInteger: writeCardinal(parameter.getValue(), line, indentation + 2); break;
+    case Base::ValueDouble: writeDouble(parameter.getValue(), line, indentation + 2); break;
+    case Base::ValueBoolean: writeBoolean(parameter.getValue(), line, indentation + 2); break;
+    case Base::ValueString: writeString(parameter.getValue(), line, indentation + 2); break;
     default: {
-        const Base::String message = Base::locatedMessage(
-            L"Unexpected parameter type " + Base::String(std::to_wstring(static_cast<int>(kind))), __LINE__,
-            L"XmlViewSystemParametersWriter.cpp");
+        const Base::String message =
+            Base::locatedMessage(L"Unexpected parameter type " + Base::String(std::to_wstring(static_cast<int>(kind))),
+                                 __LINE__, L"XmlViewSystemParametersWriter.cpp");
         STORE_TRACE(Error, message);
         STORE_ERRLOG(Error, message);
         throw StoreException(message);
