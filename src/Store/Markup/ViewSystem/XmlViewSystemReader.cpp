@@ -20,9 +20,13 @@ const XmlReaderTexts viewSystemReaderTexts{L"XVSR: ", L"viewSystem definition fi
 }  // namespace
 
 XmlViewSystemReader::XmlViewSystemReader(const Base::String& fileName, ViewSystemFactory* factory)
-    : m_fileName(fileName), m_factory(factory), m_viewFactory(factory->getViewFactory()),
-      m_processorFactory(factory->getProcessorFactory()), m_controllerFactory(factory->getControllerFactory())
+    : m_fileName(fileName), m_factory(factory)
 {
+    if (m_factory != nullptr) {
+        m_viewFactory = m_factory->getViewFactory();
+        m_processorFactory = m_factory->getProcessorFactory();
+        m_controllerFactory = m_factory->getControllerFactory();
+    }
 }
 
 XmlViewSystemReader::~XmlViewSystemReader() = default;
@@ -31,6 +35,10 @@ ViewSystem* XmlViewSystemReader::read(Experiment* experiment)
 {
     if (experiment == nullptr) {
         viewSystemReaderLog.fail(L"No experiment to read the view-system document " + m_fileName + L" for");
+    }
+    if (m_factory == nullptr || m_viewFactory == nullptr || m_processorFactory == nullptr ||
+        m_controllerFactory == nullptr) {
+        viewSystemReaderLog.fail(L"Factories missing to read the view-system document " + m_fileName);
     }
     const XmlReaderDocument document(getFileName(), L"Experiments", &SchemaStore::getViewSystemSchemaPath,
                                      viewSystemReaderTexts, true);

@@ -13,7 +13,8 @@ namespace Store {
 // makes, with views, processors and controllers from the factories the view-system factory names.
 class XmlViewSystemReader : public ViewSystemReader {
 public:
-    // Asks the factory for its view, processor and controller factories, in this order.
+    // Asks the factory for its view, processor and controller factories, in this order. Without all of
+    // them, read fails with StoreException.
     XmlViewSystemReader(const Base::String& fileName, ViewSystemFactory* factory);
     ~XmlViewSystemReader() override;
 
@@ -36,9 +37,9 @@ private:
     XmlPlatform m_platform;
     Base::String m_fileName;
     ViewSystemFactory* m_factory;
-    ViewFactory* m_viewFactory;
-    ProcessorFactory* m_processorFactory;
-    ControllerFactory* m_controllerFactory;
+    ViewFactory* m_viewFactory = nullptr;
+    ProcessorFactory* m_processorFactory = nullptr;
+    ControllerFactory* m_controllerFactory = nullptr;
     std::unique_ptr<XmlViewSystemInfo> m_info;
 };
 
