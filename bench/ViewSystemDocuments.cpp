@@ -3,7 +3,10 @@
 // the commands, the calls into the model) is timed against parsing the same two files with the
 // validating parser alone, the write (walking the model, formatting, escaping, the file replaced whole)
 // against writing the same text from a prepared string through the same output file, alternately in the
-// same run. Reported: "ratio_to_parse" (goal: at most 1.5) and "ratio_to_write" (goal: at most 2).
+// same run. Reported: "ratio_to_parse" (goal: at most 1.5) and "ratio_to_write" (goal: at most 2), both of
+// the thread's processor time, so that other programs on a busy machine do not tip the ratios, and the same
+// ratios of wall time ("wall_ratio_..."), which include the file system's share; the wall time of the read
+// or the write is the benchmark's time.
 #include "Base/Core/Exception.h"
 #include "Base/Values/Boolean.h"
 #include "Base/Values/Double.h"
@@ -24,7 +27,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -35,6 +41,14 @@ KESTRELLE_BENCH_VERSION_RECORD(BenchViewSystemDocuments);
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The processor time of the calling thread, in seconds.
+double threadSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 Bench::Sandbox sandbox("BenchViewSystemDocuments");
 
@@ -109,6 +123,8 @@ std::string readFile(const std::string& path)
 }
 
 struct Documents {
+    Documents() { std::filesystem::create_directories(sandbox.root + "/Experiments"); }
+
     Base::String viewSystemFile{sandbox.root + "/Experiments/Bench.vsys", false};
     Base::String parametersFile{sandbox.root + "/Experiments/Bench.viep", false};
     std::unique_ptr<TestViewSystem> viewSystem = makeViewSystem();
@@ -154,20 +170,26 @@ void ReadViewSystem(benchmark::State& state)
     }
     double readSeconds = 0;
     double parseSeconds = 0;
+    double readWall = 0;
+    double parseWall = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
+        const double startCpu = threadSeconds();
         read();
         const auto middle = Clock::now();
+        const double middleCpu = threadSeconds();
         parse();
-        const auto end = Clock::now();
-        readSeconds += std::chrono::duration<double>(middle - start).count();
-        parseSeconds += std::chrono::duration<double>(end - middle).count();
+        readSeconds += middleCpu - startCpu;
+        parseSeconds += threadSeconds() - middleCpu;
+        readWall += std::chrono::duration<double>(middle - start).count();
+        parseWall += std::chrono::duration<double>(Clock::now() - middle).count();
         state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
     }
     const double runs = static_cast<double>(state.iterations());
-    state.counters["read_ms"] = readSeconds / runs * 1e3;
-    state.counters["parse_ms"] = parseSeconds / runs * 1e3;
+    state.counters["read_cpu_ms"] = readSeconds / runs * 1e3;
+    state.counters["parse_cpu_ms"] = parseSeconds / runs * 1e3;
     state.counters["ratio_to_parse"] = readSeconds / parseSeconds;
+    state.counters["wall_ratio_to_parse"] = readWall / parseWall;
 }
 
 void WriteViewSystem(benchmark::State& state)
@@ -192,20 +214,26 @@ void WriteViewSystem(benchmark::State& state)
     };
     double writeSeconds = 0;
     double floorSeconds = 0;
+    double writeWall = 0;
+    double floorWall = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
+        const double startCpu = threadSeconds();
         documents.write();
         const auto middle = Clock::now();
+        const double middleCpu = threadSeconds();
         writePrepared();
-        const auto end = Clock::now();
-        writeSeconds += std::chrono::duration<double>(middle - start).count();
-        floorSeconds += std::chrono::duration<double>(end - middle).count();
+        writeSeconds += middleCpu - startCpu;
+        floorSeconds += threadSeconds() - middleCpu;
+        writeWall += std::chrono::duration<double>(middle - start).count();
+        floorWall += std::chrono::duration<double>(Clock::now() - middle).count();
         state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
     }
     const double runs = static_cast<double>(state.iterations());
-    state.counters["write_ms"] = writeSeconds / runs * 1e3;
-    state.counters["prepared_ms"] = floorSeconds / runs * 1e3;
+    state.counters["write_cpu_ms"] = writeSeconds / runs * 1e3;
+    state.counters["prepared_cpu_ms"] = floorSeconds / runs * 1e3;
     state.counters["ratio_to_write"] = writeSeconds / floorSeconds;
+    state.counters["wall_ratio_to_write"] = writeWall / floorWall;
     state.counters["bytes"] = static_cast<double>(viewSystemText.size() + parametersText.size());
 }
 

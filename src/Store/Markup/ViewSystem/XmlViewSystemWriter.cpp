@@ -7,6 +7,7 @@
 #include "Store/Markup/ViewSystem/ViewSystem.h"
 #include "Store/Markup/Writing/XmlEscape.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,41 +20,58 @@ void viewSystemTrace(const wchar_t* element)
     STORE_TRACE(Info, L"XVSW:  write <" << element << L">");
 }
 
-void viewSystemAttribute(std::ostream& out, const char* name, const Base::String& value)
+void viewSystemAttribute(std::string& out, const char* name, const Base::String& value)
 {
-    out << ' ' << name << "=\"" << escapeXmlAttribute(value) << '"';
+    out += ' ';
+    out += name;
+    out += "=\"";
+    appendXmlAttribute(out, value);
+    out += '"';
 }
 
-std::string viewSystemIndent(int count)
+void viewSystemIndent(std::string& out, int count)
 {
-    return std::string(static_cast<size_t>(count), ' ');
+    out.append(static_cast<size_t>(count), ' ');
+}
+
+void viewSystemEndTag(std::string& out, int indentation, const char* tag)
+{
+    viewSystemIndent(out, indentation);
+    out += "</";
+    out += tag;
+    out += '>';
+    out += xmlLineEnd;
 }
 
 // The free attributes of a view, processor or controller, one Attribute line each.
 template <class Owner>
-void writeAttributes(std::ostream& out, Owner& owner, const std::vector<Base::String>& names, int indentation)
+void writeAttributes(std::string& out, Owner& owner, const std::vector<Base::String>& names, int indentation)
 {
     for (const Base::String& name : names) {
         viewSystemTrace(L"Attribute");
-        out << viewSystemIndent(indentation) << "<Attribute";
+        viewSystemIndent(out, indentation);
+        out += "<Attribute";
         viewSystemAttribute(out, "name", name);
         viewSystemAttribute(out, "value", owner.getAttribute(name));
-        out << "/>" << xmlLineEnd;
+        out += "/>";
+        out += xmlLineEnd;
     }
 }
 
 // The end of a processor's or controller's start tag, its attributes and its end tag.
-template <class Owner> void writeAttributedElement(std::ostream& out, Owner& owner, const char* tag, int indentation)
+template <class Owner> void writeAttributedElement(std::string& out, Owner& owner, const char* tag, int indentation)
 {
     std::vector<Base::String> names;
     owner.getAttributeNames(names);
     if (names.empty()) {
-        out << "/>" << xmlLineEnd;
+        out += "/>";
+        out += xmlLineEnd;
         return;
     }
-    out << '>' << xmlLineEnd;
+    out += '>';
+    out += xmlLineEnd;
     writeAttributes(out, owner, names, indentation + 2);
-    out << viewSystemIndent(indentation) << "</" << tag << '>' << xmlLineEnd;
+    viewSystemEndTag(out, indentation, tag);
 }
 
 }  // namespace
@@ -73,32 +91,42 @@ void XmlViewSystemWriter::write()
     Base::String fileName = m_fileName;
     XmlPathAssigner().getOutputFileName(L"Experiments", fileName);
     XmlOutputFile file(fileName);
-    std::ostream& out = file.getStream();
     viewSystemTrace(L"ViewSystem");
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << xmlLineEnd << "<ViewSystem";
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    out += xmlLineEnd;
+    out += "<ViewSystem";
     viewSystemAttribute(out, "xmlns", documentNamespaceUri);
     viewSystemAttribute(out, "xmlns:xsi", schemaInstanceNamespaceUri);
-    out << '>' << xmlLineEnd;
+    out += '>';
+    out += xmlLineEnd;
+    // Nothing reaches the file before the commit; each view is made in one buffer, used again.
+    std::ostream& stream = file.getStream();
+    stream << out;
     std::vector<View*> views;
     m_viewSystem->getViews(views);
     for (View* view : views) {
+        out.clear();
         writeView(out, *view, 2);
+        stream.write(out.data(), static_cast<std::streamsize>(out.size()));
     }
-    out << "</ViewSystem>" << xmlLineEnd;
+    stream << "</ViewSystem>" << xmlLineEnd;
     file.commit();
 }
 
-void XmlViewSystemWriter::writeView(std::ostream& out, View& view, int indentation)
+void XmlViewSystemWriter::writeView(std::string& out, View& view, int indentation)
 {
     viewSystemTrace(L"View");
-    out << xmlLineEnd << viewSystemIndent(indentation) << "<View";
+    out += xmlLineEnd;
+    viewSystemIndent(out, indentation);
+    out += "<View";
     viewSystemAttribute(out, "name", view.getName());
     viewSystemAttribute(out, "type", view.getType());
     viewSystemAttribute(out, "source", view.getSource());
     if (!view.getTarget().empty()) {
         viewSystemAttribute(out, "target", view.getTarget());
     }
-    out << '>' << xmlLineEnd;
+    out += '>';
+    out += xmlLineEnd;
 
     std::vector<Base::String> names;
     view.getAttributeNames(names);
@@ -113,13 +141,14 @@ void XmlViewSystemWriter::writeView(std::ostream& out, View& view, int indentati
     for (Controller* controller : controllers) {
         writeController(out, *controller, indentation + 2);
     }
-    out << viewSystemIndent(indentation) << "</View>" << xmlLineEnd;
+    viewSystemEndTag(out, indentation, "View");
 }
 
-void XmlViewSystemWriter::writeProcessor(std::ostream& out, Processor& processor, int indentation)
+void XmlViewSystemWriter::writeProcessor(std::string& out, Processor& processor, int indentation)
 {
     viewSystemTrace(L"Processor");
-    out << viewSystemIndent(indentation) << "<Processor";
+    viewSystemIndent(out, indentation);
+    out += "<Processor";
     viewSystemAttribute(out, "name", processor.getName());
     viewSystemAttribute(out, "type", processor.getType());
     if (!processor.getExperimentElement().empty()) {
@@ -132,10 +161,11 @@ void XmlViewSystemWriter::writeProcessor(std::ostream& out, Processor& processor
     writeAttributedElement(out, processor, "Processor", indentation);
 }
 
-void XmlViewSystemWriter::writeController(std::ostream& out, Controller& controller, int indentation)
+void XmlViewSystemWriter::writeController(std::string& out, Controller& controller, int indentation)
 {
     viewSystemTrace(L"Controller");
-    out << viewSystemIndent(indentation) << "<Controller";
+    viewSystemIndent(out, indentation);
+    out += "<Controller";
     viewSystemAttribute(out, "name", controller.getName());
     viewSystemAttribute(out, "type", controller.getType());
     if (!controller.getExperimentElement().empty()) {

@@ -3,7 +3,7 @@
 
 #include "Store/Markup/ViewSystem/ViewSystemWriter.h"
 
-#include <ostream>
+#include <string>
 
 namespace Store {
 
@@ -29,9 +29,10 @@ public:
     void write() override;
 
 private:
-    void writeView(std::ostream& out, View& view, int indentation);
-    void writeProcessor(std::ostream& out, Processor& processor, int indentation);
-    void writeController(std::ostream& out, Controller& controller, int indentation);
+    // Each appends its element to the document's text.
+    void writeView(std::string& out, View& view, int indentation);
+    void writeProcessor(std::string& out, Processor& processor, int indentation);
+    void writeController(std::string& out, Controller& controller, int indentation);
 
     Base::String m_fileName;
     ViewSystem* m_viewSystem;

@@ -12,38 +12,63 @@
 
 #include "Base/Values/Value.h"
 
-#include <sstream>
+#include <charconv>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Store {
 
 namespace {
 
-std::string parametersIndent(int count)
+void appendIndent(std::string& out, int count)
 {
-    return std::string(static_cast<size_t>(count), ' ');
+    out.append(static_cast<size_t>(count), ' ');
 }
 
 // Element text that reads back to the same characters, with the double quote written as in attributes.
-std::string escapeParameterText(const Base::String& text)
+void appendParameterText(std::string& out, const Base::String& text)
 {
-    const std::string escaped = escapeXmlText(text);
-    std::string result;
-    result.reserve(escaped.size());
-    for (const char character : escaped) {
-        if (character == '"') {
-            result += "&quot;";
-        } else {
-            result += character;
-        }
+    const size_t start = out.size();
+    appendXmlText(out, text);
+    for (size_t at = out.find('"', start); at != std::string::npos; at = out.find('"', at)) {
+        out.replace(at, 1, "&quot;");
     }
-    return result;
 }
 
-void valueLine(std::ostream& out, int indentation, const char* tag, const std::string& text)
+void appendValueLine(std::string& out, int indentation, const char* tag, std::string_view text)
 {
-    out << parametersIndent(indentation) << '<' << tag << '>' << text << "</" << tag << '>' << xmlLineEnd;
+    appendIndent(out, indentation);
+    out += '<';
+    out += tag;
+    out += '>';
+    out += text;
+    out += "</";
+    out += tag;
+    out += '>';
+    out += xmlLineEnd;
+}
+
+// A start or end tag with a name attribute on a line of its own.
+void appendNamedTag(std::string& out, int indentation, const char* tag, const Base::String& name)
+{
+    appendIndent(out, indentation);
+    out += '<';
+    out += tag;
+    out += " name=\"";
+    appendXmlAttribute(out, name);
+    out += "\">";
+    out += xmlLineEnd;
+}
+
+void appendEndTag(std::string& out, int indentation, const char* tag)
+{
+    appendIndent(out, indentation);
+    out += "</";
+    out += tag;
+    out += '>';
+    out += xmlLineEnd;
 }
 
 }  // namespace
@@ -63,15 +88,20 @@ void XmlViewSystemParametersWriter::write()
     }
     XmlOutputFile file(m_fileName);
     traceStep(L"write <ViewSystemParameters>");
-    std::ostream& out = file.getStream();
-    writeHeader(out);
-    std::ostringstream body;
+    // Nothing reaches the file before the commit; each view is made in one buffer, used again.
+    std::ostream& stream = file.getStream();
+    std::string text;
+    text.reserve(1 << 16);
+    writeHeader(text);
+    stream << text;
     std::vector<View*> views;
     m_viewSystem->getViews(views);
     for (View* view : views) {
-        writeView(*view, body, 2);
+        text.clear();
+        writeView(*view, text, 2);
+        stream.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
-    out << body.str() << "</ViewSystemParameters>" << xmlLineEnd;
+    stream << "</ViewSystemParameters>" << xmlLineEnd;
     file.commit();
 }
 
@@ -80,60 +110,69 @@ void XmlViewSystemParametersWriter::traceStep(const wchar_t* text)
     STORE_TRACE(Info, L"XVSPW:  " << text);
 }
 
-void XmlViewSystemParametersWriter::writeHeader(std::ostream& out)
+void XmlViewSystemParametersWriter::writeHeader(std::string& out)
 {
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << xmlLineEnd << "<ViewSystemParameters xmlns=\""
-        << escapeXmlAttribute(documentNamespaceUri) << "\" xmlns:xsi=\""
-        << escapeXmlAttribute(schemaInstanceNamespaceUri) << "\">" << xmlLineEnd;
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    out += xmlLineEnd;
+    out += "<ViewSystemParameters xmlns=\"" + escapeXmlAttribute(documentNamespaceUri) + "\" xmlns:xsi=\"" +
+        escapeXmlAttribute(schemaInstanceNamespaceUri) + "\">";
+    out += xmlLineEnd;
 }
 
-void XmlViewSystemParametersWriter::writeView(View& view, std::ostream& out, int indentation)
+void XmlViewSystemParametersWriter::writeView(View& view, std::string& out, int indentation)
 {
-    std::ostringstream processorsText;
+    const size_t start = out.size();
+    out += xmlLineEnd;
+    appendNamedTag(out, indentation, "View", view.getName());
     bool written = false;
     std::vector<Processor*> processors;
     view.getProcessors(processors);
     for (Processor* processor : processors) {
-        written = writeProcessor(*processor, processorsText, indentation + 2) || written;
+        written = writeProcessor(*processor, out, indentation + 2) || written;
     }
     if (!written) {
+        out.resize(start);
         return;
     }
-    out << xmlLineEnd << parametersIndent(indentation) << "<View name=\"" << escapeXmlAttribute(view.getName()) << "\">"
-        << xmlLineEnd << processorsText.str() << parametersIndent(indentation) << "</View>" << xmlLineEnd;
+    appendEndTag(out, indentation, "View");
 }
 
-bool XmlViewSystemParametersWriter::writeProcessor(Processor& processor, std::ostream& out, int indentation)
+bool XmlViewSystemParametersWriter::writeProcessor(Processor& processor, std::string& out, int indentation)
 {
-    std::ostringstream parametersText;
+    const size_t start = out.size();
+    appendNamedTag(out, indentation, "Processor", processor.getName());
     bool written = false;
     std::vector<ViewSystemParameter*> parameters;
     processor.getParameters(parameters);
     for (ViewSystemParameter* parameter : parameters) {
-        written = writeParameter(*parameter, parametersText, indentation + 2) || written;
+        written = writeParameter(*parameter, out, indentation + 2) || written;
     }
     if (!written) {
+        out.resize(start);
         return false;
     }
-    out << parametersIndent(indentation) << "<Processor name=\"" << escapeXmlAttribute(processor.getName()) << "\">"
-        << xmlLineEnd << parametersText.str() << parametersIndent(indentation) << "</Processor>" << xmlLineEnd;
+    appendEndTag(out, indentation, "Processor");
     return true;
 }
 
-bool XmlViewSystemParametersWriter::writeParameter(ViewSystemParameter& parameter, std::ostream& out, int indentation)
+bool XmlViewSystemParametersWriter::writeParameter(ViewSystemParameter& parameter, std::string& out, int indentation)
 {
     if (!parameter.isPersistent()) {
         return false;
     }
-    std::ostringstream line;
     const Base::ValueType kind = parameter.getType();
+    if (kind == Base::ValueVoid) {
+        return false;
+    }
+    const size_t start = out.size();
+    appendNamedTag(out, indentation, "Parameter", parameter.getName());
     switch (kind) {
-    case Base::ValueVoid: return false;
-    case Base::ValueInteger: writeCardinal(parameter.getValue(), line, indentation + 2); break;
-    case Base::ValueDouble: writeDouble(parameter.getValue(), line, indentation + 2); break;
-    case Base::ValueBoolean: writeBoolean(parameter.getValue(), line, indentation + 2); break;
-    case Base::ValueString: writeString(parameter.getValue(), line, indentation + 2); break;
+    case Base::ValueInteger: writeCardinal(parameter.getValue(), out, indentation + 2); break;
+    case Base::ValueDouble: writeDouble(parameter.getValue(), out, indentation + 2); break;
+    case Base::ValueBoolean: writeBoolean(parameter.getValue(), out, indentation + 2); break;
+    case Base::ValueString: writeString(parameter.getValue(), out, indentation + 2); break;
     default: {
+        out.resize(start);
         const Base::String message =
             Base::locatedMessage(L"Unexpected parameter type " + Base::String(std::to_wstring(static_cast<int>(kind))),
                                  __LINE__, L"XmlViewSystemParametersWriter.cpp");
@@ -142,29 +181,34 @@ bool XmlViewSystemParametersWriter::writeParameter(ViewSystemParameter& paramete
         throw StoreException(message);
     }
     }
-    out << parametersIndent(indentation) << "<Parameter name=\"" << escapeXmlAttribute(parameter.getName()) << "\">"
-        << xmlLineEnd << line.str() << parametersIndent(indentation) << "</Parameter>" << xmlLineEnd;
+    appendEndTag(out, indentation, "Parameter");
     return true;
 }
 
-void XmlViewSystemParametersWriter::writeCardinal(const Base::Value& value, std::ostream& out, int indentation)
+void XmlViewSystemParametersWriter::writeCardinal(const Base::Value& value, std::string& out, int indentation)
 {
-    valueLine(out, indentation, "Cardinal", std::to_string(value.toInt()));
+    char digits[16];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value.toInt());
+    appendValueLine(out, indentation, "Cardinal", std::string_view(digits, static_cast<size_t>(end.ptr - digits)));
 }
 
-void XmlViewSystemParametersWriter::writeBoolean(const Base::Value& value, std::ostream& out, int indentation)
+void XmlViewSystemParametersWriter::writeBoolean(const Base::Value& value, std::string& out, int indentation)
 {
-    valueLine(out, indentation, "Boolean", value.toBoolean() ? "true" : "false");
+    appendValueLine(out, indentation, "Boolean", value.toBoolean() ? "true" : "false");
 }
 
-void XmlViewSystemParametersWriter::writeDouble(const Base::Value& value, std::ostream& out, int indentation)
+void XmlViewSystemParametersWriter::writeDouble(const Base::Value& value, std::string& out, int indentation)
 {
-    valueLine(out, indentation, "Double", formatXmlDouble(value.toDouble()));
+    appendValueLine(out, indentation, "Double", formatXmlDouble(value.toDouble()));
 }
 
-void XmlViewSystemParametersWriter::writeString(const Base::Value& value, std::ostream& out, int indentation)
+void XmlViewSystemParametersWriter::writeString(const Base::Value& value, std::string& out, int indentation)
 {
-    valueLine(out, indentation, "String", escapeParameterText(value.toString()));
+    appendIndent(out, indentation);
+    out += "<String>";
+    appendParameterText(out, value.toString());
+    out += "</String>";
+    out += xmlLineEnd;
 }
 
 }  // namespace Store

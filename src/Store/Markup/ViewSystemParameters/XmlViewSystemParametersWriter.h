@@ -3,7 +3,7 @@
 
 #include "Base/Core/String.h"
 
-#include <ostream>
+#include <string>
 
 namespace Base {
 class Value;
@@ -37,14 +37,15 @@ public:
 
 private:
     void traceStep(const wchar_t* text);
-    void writeHeader(std::ostream& out);
-    void writeView(View& view, std::ostream& out, int indentation);
-    bool writeProcessor(Processor& processor, std::ostream& out, int indentation);
-    bool writeParameter(ViewSystemParameter& parameter, std::ostream& out, int indentation);
-    void writeCardinal(const Base::Value& value, std::ostream& out, int indentation);
-    void writeBoolean(const Base::Value& value, std::ostream& out, int indentation);
-    void writeDouble(const Base::Value& value, std::ostream& out, int indentation);
-    void writeString(const Base::Value& value, std::ostream& out, int indentation);
+    // The parts of the document are appended to a text; a part with nothing to store leaves it as it was.
+    void writeHeader(std::string& out);
+    void writeView(View& view, std::string& out, int indentation);
+    bool writeProcessor(Processor& processor, std::string& out, int indentation);
+    bool writeParameter(ViewSystemParameter& parameter, std::string& out, int indentation);
+    void writeCardinal(const Base::Value& value, std::string& out, int indentation);
+    void writeBoolean(const Base::Value& value, std::string& out, int indentation);
+    void writeDouble(const Base::Value& value, std::string& out, int indentation);
+    void writeString(const Base::Value& value, std::string& out, int indentation);
 
     Base::String m_fileName;
     ViewSystem* m_viewSystem;
