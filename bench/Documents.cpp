@@ -173,7 +173,7 @@ void ExperimentDocument(benchmark::State& state)
     Setter setter;
     DocumentModels::ExperimentFactory experiments(setter);
     DocumentModels::StructureFactory structures;
-    Store::ViewSystemFactory viewSystems;
+    DocumentModels::ViewSystemFactory viewSystems;
     measure(state,
             [&] {
                 Store::XmlExperimentReader reader(path, nullptr, &experiments, &structures, &viewSystems);

@@ -10,7 +10,6 @@
 #include "Store/Markup/Core/XmlText.h"
 #include "Store/Markup/Experiment/Experiment.h"
 #include "Store/Markup/Experiment/ExperimentFactory.h"
-#include "Store/Markup/Experiment/ViewSystem.h"
 #include "Store/Markup/Experiment/WindowOwner.h"
 #include "Store/Markup/Experiment/WorkspaceDocumentHandler.h"
 #include "Store/Markup/Experiment/XmlWindowDescriptionInfo.h"
@@ -19,6 +18,9 @@
 #include "Store/Markup/Instrument/Instrument.h"
 #include "Store/Markup/Instrument/InstrumentFactory.h"
 #include "Store/Markup/Instrument/PhysicalDevice.h"
+#include "Store/Markup/ViewSystem/ViewSystem.h"
+#include "Store/Markup/ViewSystem/ViewSystemExceptions.h"
+#include "Store/Markup/ViewSystem/ViewSystemFactory.h"
 #include "Store/Markup/Writing/ExperimentElementInstance.h"
 #include "Store/Markup/Writing/ExperimentElementParameterSetter.h"
 #include "Store/Markup/Writing/ExperimentStructure.h"
@@ -393,24 +395,9 @@ private:
     Store::ExperimentElementParameterSetter& m_setter;
 };
 
-// The workspace documents as far as an experiment names them: an empty view system per view-system
-// document, and the windows and window groups of a window description.
+// The window descriptions of an experiment: its windows and window groups.
 class WorkspaceDocuments : public Store::WorkspaceDocumentHandler {
 public:
-    Store::ViewSystem* readViewSystem(const Base::String&, Store::ViewSystemFactory* factory,
-                                      Store::Experiment* experiment) override
-    {
-        if (factory == nullptr || experiment == nullptr) {
-            std::abort();
-        }
-        return new Store::ViewSystem;
-    }
-    void readViewSystemParameters(const Base::String&, Store::ViewSystem* viewSystem) override
-    {
-        if (viewSystem == nullptr) {
-            std::abort();
-        }
-    }
     void readWindowDescriptionElement(xercesc::DOMElement* element,
                                       const Store::XmlWindowDescriptionInfo& info) override
     {
@@ -422,9 +409,234 @@ public:
                                                Base::String());
         }
     }
-    void writeViewSystem(const Base::String&, Store::ViewSystem*) override { }
-    void writeViewSystemParameters(const Base::String&, Store::ViewSystem*) override { }
     void writeWindows(std::ostream&, int, const Base::String&, Store::WindowOwner*) override { }
+};
+
+// A view system that makes the views and processors that a parameters document names as it looks them up,
+// except names starting with "missing", which throw the not-found exceptions, and names starting with
+// "null", which it does not know.
+inline bool startsWith(const Base::String& text, const wchar_t* prefix)
+{
+    return text.compare(0, std::char_traits<wchar_t>::length(prefix), prefix) == 0;
+}
+
+class NotFound : public Store::ViewNotFoundException,
+                 public Store::ProcessorNotFoundException,
+                 public Store::ProcessorParameterNotFoundException {
+public:
+    explicit NotFound(const Base::String& name) : Base::Exception(L"not found: " + name), m_name(name) { }
+    Base::String getViewName() const override { return m_name; }
+    Base::String getProcessorName() const override { return m_name; }
+    Base::String getParameterName() const override { return m_name; }
+
+private:
+    Base::String m_name;
+};
+
+class Attributes {
+public:
+    void setAttribute(const Base::String& name, const Base::String& value) { m_attributes[name] = value; }
+    Base::String getAttribute(const Base::String& name) const
+    {
+        const auto found = m_attributes.find(name);
+        return found == m_attributes.end() ? Base::String() : found->second;
+    }
+    void getAttributeNames(std::vector<Base::String>& names) const
+    {
+        for (const auto& entry : m_attributes) {
+            names.push_back(entry.first);
+        }
+    }
+
+private:
+    std::map<Base::String, Base::String> m_attributes;
+};
+
+class Processor : public Store::Processor {
+public:
+    Processor(const Base::String& type, const Base::String& name) : m_type(type), m_name(name) { }
+
+    void setAttribute(const Base::String& name, const Base::String& value) override
+    {
+        m_attributes.setAttribute(name, value);
+    }
+    Base::String getAttribute(const Base::String& name) override { return m_attributes.getAttribute(name); }
+    const Base::String& getName() override { return m_name; }
+    const Base::String& getType() override { return m_type; }
+    void setExperimentElement(const Base::String& experimentElement) override
+    {
+        m_experimentElement = experimentElement;
+    }
+    const Base::String& getExperimentElement() override { return m_experimentElement; }
+    void setCloneable(bool cloneable) override { m_cloneable = cloneable; }
+    bool isCloneable() override { return m_cloneable; }
+    void getAttributeNames(std::vector<Base::String>& names) override { m_attributes.getAttributeNames(names); }
+    void getParameters(std::vector<Store::ViewSystemParameter*>&) override { }
+    void setParameterValue(const Base::String& name, const Base::Value& value) override
+    {
+        if (startsWith(name, L"missing")) {
+            throw NotFound(name);
+        }
+        m_length += name.size() + touch(&value);
+    }
+
+private:
+    Attributes m_attributes;
+    Base::String m_type, m_name, m_experimentElement;
+    bool m_cloneable = true;
+    size_t m_length = 0;
+};
+
+class Controller : public Store::Controller {
+public:
+    Controller(const Base::String& name, const Base::String& type) : m_name(name), m_type(type) { }
+
+    void setAttribute(const Base::String& name, const Base::String& value) override
+    {
+        m_attributes.setAttribute(name, value);
+    }
+    Base::String getAttribute(const Base::String& name) override { return m_attributes.getAttribute(name); }
+    const Base::String& getName() override { return m_name; }
+    const Base::String& getType() override { return m_type; }
+    void setExperimentElement(const Base::String& experimentElement) override
+    {
+        m_experimentElement = experimentElement;
+    }
+    const Base::String& getExperimentElement() override { return m_experimentElement; }
+    void getAttributeNames(std::vector<Base::String>& names) override { m_attributes.getAttributeNames(names); }
+
+private:
+    Attributes m_attributes;
+    Base::String m_name, m_type, m_experimentElement;
+};
+
+class View : public Store::View {
+public:
+    View(const Base::String& name, const Base::String& type) : m_name(name), m_type(type) { }
+
+    void setAttribute(const Base::String& name, const Base::String& value) override
+    {
+        m_attributes.setAttribute(name, value);
+    }
+    Base::String getAttribute(const Base::String& name) override { return m_attributes.getAttribute(name); }
+    void addProcessor(Store::Processor* processor) override
+    {
+        if (processor == nullptr) {
+            std::abort();
+        }
+        m_processors.emplace_back(processor);
+    }
+    void addController(Store::Controller* controller) override
+    {
+        if (controller == nullptr) {
+            std::abort();
+        }
+        m_controllers.emplace_back(controller);
+    }
+    const Base::String& getName() override { return m_name; }
+    const Base::String& getType() override { return m_type; }
+    const Base::String& getSource() override { return m_none; }
+    const Base::String& getTarget() override { return m_none; }
+    void reservedOperation1() override { }
+    void reservedOperation2() override { }
+    void getAttributeNames(std::vector<Base::String>& names) override { m_attributes.getAttributeNames(names); }
+    void getProcessors(std::vector<Store::Processor*>& processors) override
+    {
+        for (const auto& processor : m_processors) {
+            processors.push_back(processor.get());
+        }
+    }
+    void getControllers(std::vector<Store::Controller*>& controllers) override
+    {
+        for (const auto& controller : m_controllers) {
+            controllers.push_back(controller.get());
+        }
+    }
+    Store::Processor* findProcessor(Base::String name) override
+    {
+        if (startsWith(name, L"missing")) {
+            throw NotFound(name);
+        }
+        if (startsWith(name, L"null")) {
+            return nullptr;
+        }
+        for (const auto& processor : m_processors) {
+            if (processor->getName() == name) {
+                return processor.get();
+            }
+        }
+        m_processors.push_back(std::make_unique<Processor>(L"Found", name));
+        return m_processors.back().get();
+    }
+
+private:
+    Attributes m_attributes;
+    Base::String m_name, m_type, m_none;
+    std::vector<std::unique_ptr<Store::Processor>> m_processors;
+    std::vector<std::unique_ptr<Store::Controller>> m_controllers;
+};
+
+class ViewSystem : public Store::ViewSystem {
+public:
+    void addView(Store::View* view) override
+    {
+        if (view == nullptr) {
+            std::abort();
+        }
+        m_views.emplace_back(view);
+    }
+    void getViews(std::vector<Store::View*>& views) override
+    {
+        for (const auto& view : m_views) {
+            views.push_back(view.get());
+        }
+    }
+    Store::View* findView(Base::String name) override
+    {
+        if (startsWith(name, L"missing")) {
+            throw NotFound(name);
+        }
+        if (startsWith(name, L"null")) {
+            return nullptr;
+        }
+        for (const auto& view : m_views) {
+            if (view->getName() == name) {
+                return view.get();
+            }
+        }
+        m_views.push_back(std::make_unique<View>(name, L"Found"));
+        return m_views.back().get();
+    }
+    void reservedOperation1() override { }
+    void reservedOperation2() override { }
+
+private:
+    std::vector<std::unique_ptr<Store::View>> m_views;
+};
+
+class ViewSystemFactory : public Store::ViewSystemFactory,
+                          public Store::ViewFactory,
+                          public Store::ProcessorFactory,
+                          public Store::ControllerFactory {
+public:
+    Store::ViewSystem* createViewSystem(Base::String, Base::String) override { return new ViewSystem; }
+    Store::ViewFactory* getViewFactory() override { return this; }
+    Store::ProcessorFactory* getProcessorFactory() override { return this; }
+    Store::ControllerFactory* getControllerFactory() override { return this; }
+    Store::View* createView(const Base::String& name, const Base::String& type, const Base::String&,
+                            const Base::String&, const Base::String&) override
+    {
+        return new View(name, type);
+    }
+    Store::Processor* createProcessor(const Base::String& type, const Base::String& name) override
+    {
+        return new Processor(type, name);
+    }
+    void reservedOperation1() override { }
+    Store::Controller* createController(const Base::String& name, const Base::String& type) override
+    {
+        return new Controller(name, type);
+    }
 };
 
 }  // namespace DocumentModels

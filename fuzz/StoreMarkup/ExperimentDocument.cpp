@@ -1,6 +1,6 @@
 // An experiment document of any content, with the documents it names: every outcome is an experiment
 // or one of the library's exceptions, never a crash, a hang or a leak. Beside the input lie a structure,
-// an element-parameter file and stand-ins for the view-system documents, which the seeds name.
+// an element-parameter file and the view-system documents, which the seeds name.
 #include "StoreMarkup/DocumentFuzzing.h"
 #include "StoreMarkup/DocumentModels.h"
 
@@ -21,7 +21,15 @@ const char parameters[] = "<?xml version=\"1.0\"?>\n"
                           "</Group>\n"
                           "  </ExperimentElementInstance>\n"
                           "</ExperimentElementParameters>\n";
-const char empty[] = "<?xml version=\"1.0\"?>\n<Empty/>\n";
+const char viewSystem[] = "<?xml version=\"1.0\"?>\n"
+                          "<ViewSystem xmlns=\"urn:kestrelle:experiment-documents\">\n"
+                          "  <View name=\"Z_Fw\" type=\"Image\"><Processor name=\"P\" type=\"T\"/></View>\n"
+                          "</ViewSystem>\n";
+const char viewSystemParameters[] = "<?xml version=\"1.0\"?>\n"
+                                    "<ViewSystemParameters xmlns=\"urn:kestrelle:experiment-documents\">\n"
+                                    "  <View name=\"Z_Fw\"><Processor name=\"P\"><Parameter name=\"A\">"
+                                    "<Double>0.5</Double></Parameter></Processor></View>\n"
+                                    "</ViewSystemParameters>\n";
 
 void writeCompanion(const char* name, const char* text)
 {
@@ -44,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool companions = [] {
         writeCompanion("Experiments/s.xml", structure);
         writeCompanion("Experiments/p.expp", parameters);
-        writeCompanion("Experiments/v.vsys", empty);
-        writeCompanion("Experiments/v.viep", empty);
+        writeCompanion("Experiments/v.vsys", viewSystem);
+        writeCompanion("Experiments/v.viep", viewSystemParameters);
         return true;
     }();
     (void)companions;
@@ -56,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DocumentFuzzing::TouchingSetter setter;
     DocumentModels::ExperimentFactory experiments(setter);
     DocumentModels::StructureFactory structures;
-    Store::ViewSystemFactory viewSystems;
+    DocumentModels::ViewSystemFactory viewSystems;
     Messages messages;
     try {
         Store::XmlExperimentReader reader(Base::String(path, false), &messages, &experiments, &structures,

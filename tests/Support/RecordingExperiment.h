@@ -6,13 +6,13 @@
 // the writer can be pointed at them and a read compared with what was written.
 
 #include "Support/RecordingStructure.h"
+#include "Support/RecordingViewSystem.h"
 #include "Support/StoringSetter.h"
 
 #include "Base/Core/UserMessage.h"
 #include "Store/Markup/Experiment/Experiment.h"
 #include "Store/Markup/Experiment/ExperimentFactory.h"
 #include "Store/Markup/Experiment/Project.h"
-#include "Store/Markup/Experiment/ViewSystem.h"
 
 #include <map>
 #include <memory>
@@ -23,13 +23,6 @@ inline std::string narrow(const Base::String& text)
 {
     return text.getString(false);
 }
-
-// A view system that only knows which document it came from.
-class TestViewSystem : public Store::ViewSystem {
-public:
-    explicit TestViewSystem(std::string from) : origin(std::move(from)) { }
-    std::string origin;
-};
 
 struct TestWindow {
     Base::String name, caption;

@@ -1,16 +1,13 @@
 #ifndef TESTS_SUPPORT_RECORDINGWORKSPACEDOCUMENTS_H
 #define TESTS_SUPPORT_RECORDINGWORKSPACEDOCUMENTS_H
 
-// The workspace documents for the experiment-document tests, until the library reads and writes them
-// itself: each call goes to the call log. The view-system documents are written and read as empty
-// documents; the window description as the windows and groups of a RecordingExperiment, read back into
-// the owner.
+// The window descriptions for the experiment-document tests, until the library reads and writes them
+// itself: each call goes to the call log. They are written as the windows and groups of a
+// RecordingExperiment and read back into the owner.
 
 #include "Support/RecordingExperiment.h"
 
-#include "Store/Markup/Core/DocumentNamespace.h"
 #include "Store/Markup/Core/XmlText.h"
-#include "Store/Markup/DocumentFiles/XmlOutputFile.h"
 #include "Store/Markup/Experiment/WorkspaceDocumentHandler.h"
 #include "Store/Markup/Experiment/XmlWindowDescriptionInfo.h"
 #include "Store/Markup/Writing/XmlEscape.h"
@@ -24,18 +21,6 @@ class RecordingWorkspaceDocuments : public Store::WorkspaceDocumentHandler {
 public:
     explicit RecordingWorkspaceDocuments(CallLog& log) : m_log(log) { }
 
-    Store::ViewSystem* readViewSystem(const Base::String& fileName, Store::ViewSystemFactory*,
-                                      Store::Experiment*) override
-    {
-        m_log.push_back("readViewSystem(" + narrow(fileName) + ")");
-        return new TestViewSystem(narrow(fileName));
-    }
-    void readViewSystemParameters(const Base::String& fileName, Store::ViewSystem* viewSystem) override
-    {
-        const auto* known = dynamic_cast<TestViewSystem*>(viewSystem);
-        m_log.push_back("readViewSystemParameters(" + narrow(fileName) + ", " +
-                        (known != nullptr ? known->origin : std::string("?")) + ")");
-    }
     void readWindowDescriptionElement(xercesc::DOMElement* element,
                                       const Store::XmlWindowDescriptionInfo& info) override
     {
@@ -55,16 +40,6 @@ public:
                 }
             }
         }
-    }
-    void writeViewSystem(const Base::String& fileName, Store::ViewSystem*) override
-    {
-        m_log.push_back("writeViewSystem(" + narrow(fileName) + ")");
-        writeEmptyDocument(fileName, "ViewSystem");
-    }
-    void writeViewSystemParameters(const Base::String& fileName, Store::ViewSystem*) override
-    {
-        m_log.push_back("writeViewSystemParameters(" + narrow(fileName) + ")");
-        writeEmptyDocument(fileName, "ViewSystemParameters");
     }
     void writeWindows(std::ostream& stream, int indentation, const Base::String& fileName,
                       Store::WindowOwner* owner) override
@@ -98,14 +73,6 @@ public:
     }
 
 private:
-    static void writeEmptyDocument(const Base::String& fileName, const char* root)
-    {
-        Store::XmlOutputFile file(fileName);
-        file.getStream() << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << Store::xmlLineEnd << '<' << root
-                         << " xmlns=\"" << narrow(Store::documentNamespaceUri) << "\"/>" << Store::xmlLineEnd;
-        file.commit();
-    }
-
     CallLog& m_log;
 };
 

@@ -10,14 +10,13 @@
 
 #include "Base/Config/Configuration.h"
 #include "Store/Markup/Experiment/ExperimentReader.h"
-#include "Store/Markup/Experiment/ViewSystem.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
 // The fixture: Demo.xml with its structure (including Inner.xml), two parameter files (one in Params/),
-// and stand-ins for the view-system documents, in a folder named "Experiments".
+// and the view-system documents, in a folder named "Experiments".
 inline std::string fixtureFolder()
 {
     return testDataPath("StoreMarkup/Experiment/Experiments/");
@@ -67,7 +66,8 @@ struct ReadSetup {
     RecordingStructureFactory structures{log, ""};
     NamedProject project{L"Lab"};
     RecordingUserMessage message{log};
-    Store::ViewSystemFactory viewSystems;
+    ViewSystemLookups lookups;
+    RecordingViewSystemFactory viewSystems{log, &lookups};
     bool withViewSystemFactory = true;
 
     std::unique_ptr<RecordingExperiment> read(const std::string& file)

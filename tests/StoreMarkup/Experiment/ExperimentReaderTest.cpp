@@ -40,15 +40,19 @@ TEST(ExperimentReaderTest, FixtureGivesItsCallsInOrder)
                     "Inner.addNewExperimentElementInstance(Scanner, XYScanner, Standard)",
                     "DemoStructure.addNewExperimentStructure(Inner)",
                     "DemoStructure.addNewExperimentElementInstance(Tip, Piezo, Standard)",
-                    "addExperimentStructure(DemoStructure)", "readViewSystem(<f>/Demo.vsys)",
-                    "setViewSystem(<f>/Demo.vsys)", "addInstrument(Tip, TipData, TipSet, v1, )",
-                    "addInstrument(Piezo.X, PiezoData, , , warm)", "addScriptURI(scripts/run.py)",
-                    "addExperimentStructureParametersURI(<f>/Demo__Default.expp)", "setGroup(Default)",
-                    "setParameter(Tip,Piezo,Standard,Gain,2,Double 0.5,false,false)",
+                    "addExperimentStructure(DemoStructure)", "getViewFactory()", "getProcessorFactory()",
+                    "getControllerFactory()", "createViewSystem(Demo.vsys, Demo)",
+                    "createView(Z_Fw, Image, Tip, Display, )", "addView(Z_Fw)",
+                    "createProcessor(LineSlopeSubtractor, Slope)", "Slope.setExperimentElement(Tip)",
+                    "Slope.setCloneable(true)", "Z_Fw.addProcessor(Slope)", "setViewSystem(Demo.vsys)",
+                    "addInstrument(Tip, TipData, TipSet, v1, )", "addInstrument(Piezo.X, PiezoData, , , warm)",
+                    "addScriptURI(scripts/run.py)", "addExperimentStructureParametersURI(<f>/Demo__Default.expp)",
+                    "setGroup(Default)", "setParameter(Tip,Piezo,Standard,Gain,2,Double 0.5,false,false)",
                     "addExperimentStructureParametersURI(<f>/Params/Demo__Scan.expp)", "setGroup(Scan)",
                     "setParameter(Scanner,XYScanner,Standard,Lines,1,Integer 256,true,false)",
-                    "setViewSystemParametersURI(Demo.viep)", "readViewSystemParameters(<f>/Demo.viep, <f>/Demo.vsys)",
-                    "readWindowDescriptionElement(Window, <f>/Demo.xml)", "createWindow(Main, Main window)"));
+                    "setViewSystemParametersURI(Demo.viep)", "findView(Z_Fw)", "Z_Fw.findProcessor(Slope)",
+                    "Slope.setParameterValue(Order, Integer 1)", "readWindowDescriptionElement(Window, <f>/Demo.xml)",
+                    "createWindow(Main, Main window)"));
 
     // The nested reads are framed in the trace as written, "Parsing" after the structure, "parsing" after
     // a parameter file.
@@ -81,12 +85,13 @@ TEST(ExperimentReaderTest, BareNameIsReadFromTheExperimentsFolderWithItsReferenc
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->getExperiment(), experiment.get());
     const CallLog log = relativeTo(setup.log, experiments);
-    EXPECT_THAT(log,
-                IsSupersetOf(std::vector<std::string>{
-                    "createExperiment(Demo, 1.2, Demo & test, <f>/Demo.xml, DemoStructure.xml, "
-                    "Demo.vsys, Idle, Lab)",
-                    "readViewSystem(<f>/Demo.vsys)", "addExperimentStructureParametersURI(<f>/Params/Demo__Scan.expp)",
-                    "readViewSystemParameters(<f>/Demo.viep, <f>/Demo.vsys)"}));
+    EXPECT_THAT(
+        log,
+        IsSupersetOf(std::vector<std::string>{
+            "createExperiment(Demo, 1.2, Demo & test, <f>/Demo.xml, DemoStructure.xml, "
+            "Demo.vsys, Idle, Lab)",
+            "createViewSystem(Demo.vsys, Demo)", "addExperimentStructureParametersURI(<f>/Params/Demo__Scan.expp)",
+            "Slope.setParameterValue(Order, Integer 1)"}));
     // No sink, no message.
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& call) { return call.rfind("show", 0) == 0; }),
               0);
@@ -226,14 +231,16 @@ TEST(ExperimentReaderTest, FailuresAfterTheStructureDeleteTheExperiment)
     EXPECT_EQ(RecordingExperiment::alive(), 0);
     EXPECT_EQ(RecordingStructure::alive(), 0);
     {
-        // No reader of view-system documents yet.
+        // The view system fails part-way: it goes with the experiment.
         ReadSetup setup;
-        ScopedWorkspaceDocuments none(nullptr);
-        EXPECT_EQ(
-            relativeTo({thrownText<Store::StoreException>([&] { setup.read(folder + "Demo.xml"); })}, folder).front(),
-            "Reading the view-system document <f>/Demo.vsys is not supported yet");
+        setup.lookups.missing.insert(L"SlopeSubtraction");
+        ScopedSetting<bool> hack(L"StoreMarkup.ViewSystemParameters.HackProcessorParameterValues", true, false);
+        EXPECT_EQ(thrownText<Store::ProcessorParameterNotFoundException>([&] { setup.read(folder + "Demo.xml"); }),
+                  "no parameter SlopeSubtraction in Slope");
+        EXPECT_THAT(setup.log, ::testing::Contains("createViewSystem(Demo.vsys, Demo)"));
     }
     EXPECT_EQ(RecordingExperiment::alive(), 0);
+    EXPECT_EQ(TestViewSystem::alive(), 0);
     {
         // The factory makes no experiment.
         ReadSetup setup;

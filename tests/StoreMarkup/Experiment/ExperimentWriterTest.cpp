@@ -78,7 +78,11 @@ struct ExperimentToWrite {
         store.addInstance(L"Tip", L"Piezo", L"Std");
         store.add(L"Scan", L"Tip", L"Lines", std::make_unique<Base::Integer>(256), true);
         store.add(L"Active", L"Tip", L"Gain", std::make_unique<Base::Double>(0.5));
-        experiment->setViewSystem(new TestViewSystem("built"));
+        auto viewSystem = std::make_unique<TestViewSystem>("built");
+        TestView& view = viewSystem->addTestView(L"Z_Fw", L"Image", L"Tip", L"Display");
+        view.setAttribute(L"colour", L"grey & <blue>");
+        view.addTestProcessor(L"LineSlopeSubtractor", L"Slope").addParameter(L"Order", Base::Integer(1));
+        experiment->setViewSystem(viewSystem.release());
         experiment->setViewSystemParametersURI(L"Exp.viep");
         experiment->createWindow(L"Main", L"Main window");
         experiment->createWindowGroup(L"Tools", L"Tool windows", L"tools.png", L"Main");
@@ -122,9 +126,7 @@ TEST(ExperimentWriterTest, WritesTheDocumentAndItsCompanions)
             "    </Window>", "",
             "    <WindowGroup name=\"Tools\" caption=\"Tool windows\" icon=\"tools.png\" primaryWindow=\"Main\">",
             "      <WindowRef windowRef=\"Main\"/>", "    </WindowGroup>", "  </WindowDescription>", "</Experiment>"));
-    EXPECT_THAT(relativeTo(written.log, written.folder),
-                ElementsAre("writeViewSystem(<f>/Exp.vsys)", "writeViewSystemParameters(<f>/Exp.viep)",
-                            "writeWindows(4, <f>/Exp.xml)"));
+    EXPECT_THAT(relativeTo(written.log, written.folder), ElementsAre("writeWindows(4, <f>/Exp.xml)"));
     std::vector<std::string> names;
     for (const auto& file : filesIn(written.folder)) {
         names.push_back(file.first);
@@ -134,6 +136,8 @@ TEST(ExperimentWriterTest, WritesTheDocumentAndItsCompanions)
     EXPECT_TRUE(validatesAgainst(written.folder + "ExpStructure.xml", "VaDU-Structure.xsd"));
     EXPECT_TRUE(validatesAgainst(written.folder + "Sub/Inner.xml", "VaDU-Structure.xsd"));
     EXPECT_TRUE(validatesAgainst(written.folder + "Exp.expp", "VaDU-Parameters.xsd"));
+    EXPECT_TRUE(validatesAgainst(written.folder + "Exp.vsys", "VaDU-ViewSystem.xsd"));
+    EXPECT_TRUE(validatesAgainst(written.folder + "Exp.viep", "VaDU-ViewSystemParameters.xsd"));
     EXPECT_NE(readTextFile(written.folder + "ExpStructure.xml")
                   .find("<ExperimentStructureURI fileSpec=\"" + written.folder + "Sub/Inner.xml\"/>"),
               std::string::npos);
@@ -163,12 +167,25 @@ TEST(ExperimentWriterTest, WrittenExperimentReadsBackTheSame)
         IsSupersetOf(std::vector<std::string>{
             "createExperiment(Exp, , <tip> & \"probe\"\nline two, <f>/Exp.xml, ExpStructure.xml, Exp.vsys, Idle, "
             "Lab)",
-            "ExpStructure.addNewExperimentStructure(Inner)", "Tip.setDeploymentParameter(Axis, z)",
-            "addInstrument(Piezo.X, PiezoData, , , warm)", "addInstrument(Tip, TipData, TipSet, v1, )",
-            "addScriptURI(scripts/run.py)", "addScriptURI(a&b.py)", "setGroup(Active)",
-            "setParameter(Tip,Piezo,Std,Gain,2,Double 0.5,false,false)", "setGroup(Scan)",
-            "setParameter(Tip,Piezo,Std,Lines,1,Integer 256,true,false)", "setViewSystemParametersURI(Exp.viep)",
-            "readViewSystemParameters(<f>/Exp.viep, <f>/Exp.vsys)", "createWindow(Main, Main window)",
+            "ExpStructure.addNewExperimentStructure(Inner)",
+            "Tip.setDeploymentParameter(Axis, z)",
+            "addInstrument(Piezo.X, PiezoData, , , warm)",
+            "addInstrument(Tip, TipData, TipSet, v1, )",
+            "addScriptURI(scripts/run.py)",
+            "addScriptURI(a&b.py)",
+            "setGroup(Active)",
+            "setParameter(Tip,Piezo,Std,Gain,2,Double 0.5,false,false)",
+            "setGroup(Scan)",
+            "setParameter(Tip,Piezo,Std,Lines,1,Integer 256,true,false)",
+            "setViewSystemParametersURI(Exp.viep)",
+            "createViewSystem(Exp.vsys, Exp)",
+            "createView(Z_Fw, Image, Tip, Display, )",
+            "Z_Fw.setAttribute(colour, grey & <blue>)",
+            "Slope.setCloneable(true)",
+            "Z_Fw.addProcessor(Slope)",
+            "setViewSystem(Exp.vsys)",
+            "Slope.setParameterValue(Order, Integer 1)",
+            "createWindow(Main, Main window)",
             "createWindowGroup(Tools, Tool windows, tools.png, Main)"}));
 
     // Written again, the experiment read back gives the same files.
@@ -297,9 +314,11 @@ TEST(ExperimentWriterTest, FailuresLeaveTheDocumentsAsTheyWere)
     EXPECT_EQ(filesIn(folder), before);
 
     {
-        // No writer of view-system documents yet.
-        ScopedWorkspaceDocuments none(nullptr);
-        EXPECT_EQ(failure([] {}), "Writing the view-system document <f>/Exp.vsys is not supported yet");
+        // A parameter kind that the view-system parameters document cannot hold.
+        TestProcessor& slope = *static_cast<TestViewSystem&>(*written.experiment->viewSystem).views[0]->processors[0];
+        slope.addParameter(L"Mode", Base::Integer(2)).setType(Base::ValueEnumeration);
+        EXPECT_THAT(failure([&] { slope.parameters.pop_back(); }),
+                    ::testing::StartsWith("Unexpected parameter type 4 - line "));
     }
     EXPECT_EQ(filesIn(folder), before);
 

@@ -1,10 +1,8 @@
-// What the workspace classes promise the experiment documents before the workspace documents exist,
-// and the structure writer that an experiment gives.
+// What the window-description classes promise the experiment documents before window descriptions are
+// read and written, and the structure writer that an experiment gives.
 #include "ExperimentFiles.h"
 
 #include "Store/Markup/Core/StoreException.h"
-#include "Store/Markup/Experiment/ViewSystemReader.h"
-#include "Store/Markup/Experiment/ViewSystemWriter.h"
 #include "Store/Markup/Structure/ExperimentStructureWriter.h"
 #include "Store/Markup/Writing/XmlMatchWriter.h"
 
@@ -21,65 +19,6 @@ namespace {
 
 using ::testing::ElementsAre;
 namespace fs = std::filesystem;
-
-TEST(WorkspaceStandInsTest, ReadersKeepTheirPromisesAndHandTheReadingOn)
-{
-    CallLog log;
-    TestViewSystem viewSystem("vs");
-    Store::ViewSystemFactory viewSystems;
-
-    EXPECT_EQ(thrownMessage([] { Store::ViewSystemReaderFactory().createFileViewSystemReader(L"v.xml", nullptr); }),
-              L"Factory undefined at creation of ViewSystemReader");
-    EXPECT_EQ(Store::ViewSystemParametersReaderFactory().createFileViewSystemParametersReader(L"p.viep", nullptr),
-              nullptr);
-
-    std::unique_ptr<Store::ViewSystemReader> reader(
-        Store::ViewSystemReaderFactory().createFileViewSystemReader(L"/x/v.xml", &viewSystems));
-    std::unique_ptr<Store::ViewSystemParametersReader> parameters(
-        Store::ViewSystemParametersReaderFactory().createFileViewSystemParametersReader(L"/x/p.viep", &viewSystem));
-    EXPECT_EQ(reader->getViewSystemFactory(), &viewSystems);
-    EXPECT_EQ(parameters->getFileName(), L"/x/p.viep");
-    EXPECT_EQ(parameters->getViewSystem(), &viewSystem);
-    {
-        ScopedWorkspaceDocuments none(nullptr);
-        EXPECT_EQ(thrownMessage<Store::StoreException>([&] { reader->read(nullptr); }),
-                  L"Reading the view-system document /x/v.xml is not supported yet");
-        EXPECT_EQ(thrownMessage<Store::StoreException>([&] { parameters->read(); }),
-                  L"Reading the view-system parameters document /x/p.viep is not supported yet");
-    }
-    RecordingWorkspaceDocuments documents(log);
-    ScopedWorkspaceDocuments installed(&documents);
-    delete reader->read(nullptr);
-    parameters->read();
-    EXPECT_THAT(log, ElementsAre("readViewSystem(/x/v.xml)", "readViewSystemParameters(/x/p.viep, vs)"));
-}
-
-TEST(WorkspaceStandInsTest, WritersKeepTheirPromisesAndHandTheWritingOn)
-{
-    const std::string experiments = DocumentTestEnvironment::getUserDataFolder() + "/Experiments/";
-    CallLog log;
-    TestViewSystem viewSystem("vs");
-    TemporaryFolder folder;
-
-    // A bare parameters file goes into the experiments folder; without a view system nothing is written.
-    Store::XmlViewSystemParametersWriter bare(L"Bare.viep", &viewSystem);
-    EXPECT_EQ(bare.getFileName(), Base::String(experiments + "Bare.viep", false));
-    Store::XmlViewSystemParametersWriter(Base::String(folder.file("none.viep"), false), nullptr).write();
-    Store::XmlViewSystemWriter(Base::String(folder.file("none.xml"), false), nullptr).write();
-    EXPECT_TRUE(fs::is_empty(folder.path()));
-    EXPECT_EQ(thrownMessage<Store::StoreException>([&] { bare.write(); }),
-              Base::String("Writing the view-system parameters document " + experiments +
-                               "Bare.viep is not supported "
-                               "yet",
-                           false));
-
-    RecordingWorkspaceDocuments documents(log);
-    ScopedWorkspaceDocuments installed(&documents);
-    bare.write();
-    Store::XmlViewSystemWriter(Base::String(folder.file("v.xml"), false), &viewSystem).write();
-    EXPECT_THAT(relativeTo(log, folder.path().string() + "/"),
-                ElementsAre("writeViewSystemParameters(" + experiments + "Bare.viep)", "writeViewSystem(<f>/v.xml)"));
-}
 
 TEST(WorkspaceStandInsTest, WindowDescriptionIsWrittenAroundTheOwnersWindows)
 {

@@ -42,14 +42,16 @@ Base::String getAttributeErrorText(const xercesc::DOMElement* element, const Bas
 Base::String getMissingContextText(const xercesc::DOMElement* element, const Base::String& fileName,
                                    const Base::String& missing);
 
-// Visits every element among the children with a node of type NodeType, made from the element, the
-// info and the context; other children (text, comments) are passed over.
+// Visits every element among the children (an element's child list) with a node of type NodeType, made
+// from the element, the info and the context; other children (text, comments) are passed over. The
+// children are walked as siblings: the library's list counts and indexes from the first child on every
+// call, which would make a long list quadratic.
 template <class NodeType, class Info, class... Context>
 void visitChildElements(xercesc::DOMNodeList* children, Info& info, Context... context)
 {
-    for (XMLSize_t index = 0; children != nullptr && index < children->getLength(); ++index) {
-        xercesc::DOMNode* child = children->item(index);
-        if (child != nullptr && child->getNodeType() == xercesc::DOMNode::ELEMENT_NODE) {
+    xercesc::DOMNode* first = children != nullptr ? children->item(0) : nullptr;
+    for (xercesc::DOMNode* child = first; child != nullptr; child = child->getNextSibling()) {
+        if (child->getNodeType() == xercesc::DOMNode::ELEMENT_NODE) {
             NodeType node(static_cast<xercesc::DOMElement*>(child), info, context...);
             node.visit();
         }

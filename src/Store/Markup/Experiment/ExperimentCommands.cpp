@@ -5,10 +5,10 @@
 #include "Store/Markup/DocumentFiles/DocumentReference.h"
 #include "Store/Markup/Experiment/Experiment.h"
 #include "Store/Markup/Experiment/ExperimentNode.h"
-#include "Store/Markup/Experiment/ViewSystemReader.h"
 #include "Store/Markup/Experiment/XmlWindowDescriptionInfo.h"
 #include "Store/Markup/Parameters/ExperimentElementParameterReader.h"
 #include "Store/Markup/Parameters/ExperimentElementParameterReaderFactory.h"
+#include "Store/Markup/ViewSystemParameters/ViewSystemParametersReader.h"
 
 #include <xercesc/dom/DOMElement.hpp>
 

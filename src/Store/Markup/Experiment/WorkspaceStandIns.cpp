@@ -1,17 +1,13 @@
-// The workspace classes that the experiment documents call, as far as the experiment documents rely on
-// them; the reading and writing of the workspace documents themselves goes to the installed
+// The window-description classes that the experiment documents call, as far as the experiment documents
+// rely on them; the reading and writing of window descriptions themselves goes to the installed
 // WorkspaceDocumentHandler.
 #include "Store/Markup/Commands/CommandLog.h"
 #include "Store/Markup/Experiment/Experiment.h"
 #include "Store/Markup/Experiment/Project.h"
-#include "Store/Markup/Experiment/ViewSystem.h"
-#include "Store/Markup/Experiment/ViewSystemReader.h"
-#include "Store/Markup/Experiment/ViewSystemWriter.h"
 #include "Store/Markup/Experiment/WindowDescriptionNode.h"
 #include "Store/Markup/Experiment/WindowOwner.h"
 #include "Store/Markup/Experiment/WorkspaceDocumentHandler.h"
 #include "Store/Markup/Experiment/XmlWindowDescriptionInfo.h"
-#include "Store/Markup/Paths/XmlPathAssigner.h"
 #include "Store/Markup/Writing/XmlEscape.h"
 #include "Store/Markup/Writing/XmlMatchWriter.h"
 
@@ -35,46 +31,6 @@ WorkspaceDocumentHandler& requireHandler(const Base::String& what)
     return *handler;
 }
 
-// Reads through the handler once the experiment asks for it.
-class PendingViewSystemReader : public ViewSystemReader {
-public:
-    PendingViewSystemReader(const Base::String& fileName, ViewSystemFactory* factory)
-        : m_fileName(fileName), m_factory(factory)
-    {
-    }
-
-    ViewSystem* read(Experiment* experiment) override
-    {
-        return requireHandler(L"Reading the view-system document " + m_fileName)
-            .readViewSystem(m_fileName, m_factory, experiment);
-    }
-    ViewSystemFactory* getViewSystemFactory() override { return m_factory; }
-
-private:
-    Base::String m_fileName;
-    ViewSystemFactory* m_factory;
-};
-
-class PendingViewSystemParametersReader : public ViewSystemParametersReader {
-public:
-    PendingViewSystemParametersReader(const Base::String& fileName, ViewSystem* viewSystem)
-        : m_fileName(fileName), m_viewSystem(viewSystem)
-    {
-    }
-
-    void read() override
-    {
-        requireHandler(L"Reading the view-system parameters document " + m_fileName)
-            .readViewSystemParameters(m_fileName, m_viewSystem);
-    }
-    Base::String getFileName() override { return m_fileName; }
-    ViewSystem* getViewSystem() override { return m_viewSystem; }
-
-private:
-    Base::String m_fileName;
-    ViewSystem* m_viewSystem;
-};
-
 }  // namespace
 
 WorkspaceDocumentHandler::WorkspaceDocumentHandler() = default;
@@ -90,94 +46,6 @@ WorkspaceDocumentHandler* setWorkspaceDocumentHandler(WorkspaceDocumentHandler* 
 WorkspaceDocumentHandler* getWorkspaceDocumentHandler()
 {
     return installedHandler.load();
-}
-
-ViewSystem::ViewSystem() = default;
-ViewSystem::ViewSystem(const ViewSystem&) = default;
-ViewSystem& ViewSystem::operator=(const ViewSystem&) = default;
-ViewSystem::~ViewSystem() = default;
-
-ViewSystemFactory::ViewSystemFactory() = default;
-ViewSystemFactory::ViewSystemFactory(const ViewSystemFactory&) = default;
-ViewSystemFactory& ViewSystemFactory::operator=(const ViewSystemFactory&) = default;
-ViewSystemFactory::~ViewSystemFactory() = default;
-
-ViewSystemReader::ViewSystemReader() = default;
-ViewSystemReader::ViewSystemReader(const ViewSystemReader&) = default;
-ViewSystemReader& ViewSystemReader::operator=(const ViewSystemReader&) = default;
-ViewSystemReader::~ViewSystemReader() = default;
-
-ViewSystemReaderFactory::ViewSystemReaderFactory() = default;
-ViewSystemReaderFactory::ViewSystemReaderFactory(const ViewSystemReaderFactory&) = default;
-ViewSystemReaderFactory& ViewSystemReaderFactory::operator=(const ViewSystemReaderFactory&) = default;
-ViewSystemReaderFactory::~ViewSystemReaderFactory() = default;
-
-ViewSystemReader* ViewSystemReaderFactory::createFileViewSystemReader(const Base::String& fileName,
-                                                                      ViewSystemFactory* factory)
-{
-    if (factory == nullptr) {
-        throw Base::Exception(L"Factory undefined at creation of ViewSystemReader");
-    }
-    return new PendingViewSystemReader(fileName, factory);
-}
-
-ViewSystemParametersReader::ViewSystemParametersReader() = default;
-ViewSystemParametersReader::ViewSystemParametersReader(const ViewSystemParametersReader&) = default;
-ViewSystemParametersReader& ViewSystemParametersReader::operator=(const ViewSystemParametersReader&) = default;
-ViewSystemParametersReader::~ViewSystemParametersReader() = default;
-
-ViewSystemParametersReaderFactory::ViewSystemParametersReaderFactory() = default;
-ViewSystemParametersReaderFactory::ViewSystemParametersReaderFactory(const ViewSystemParametersReaderFactory&) =
-    default;
-ViewSystemParametersReaderFactory&
-ViewSystemParametersReaderFactory::operator=(const ViewSystemParametersReaderFactory&) = default;
-ViewSystemParametersReaderFactory::~ViewSystemParametersReaderFactory() = default;
-
-ViewSystemParametersReader*
-ViewSystemParametersReaderFactory::createFileViewSystemParametersReader(const Base::String& fileName,
-                                                                        ViewSystem* viewSystem)
-{
-    if (viewSystem == nullptr) {
-        return nullptr;
-    }
-    return new PendingViewSystemParametersReader(fileName, viewSystem);
-}
-
-ViewSystemWriter::ViewSystemWriter() = default;
-ViewSystemWriter::ViewSystemWriter(const ViewSystemWriter&) = default;
-ViewSystemWriter& ViewSystemWriter::operator=(const ViewSystemWriter&) = default;
-ViewSystemWriter::~ViewSystemWriter() = default;
-
-XmlViewSystemWriter::XmlViewSystemWriter(const Base::String& fileName, ViewSystem* viewSystem)
-    : m_fileName(fileName), m_viewSystem(viewSystem)
-{
-}
-
-XmlViewSystemWriter::~XmlViewSystemWriter() = default;
-
-void XmlViewSystemWriter::write()
-{
-    if (m_viewSystem == nullptr) {
-        return;
-    }
-    requireHandler(L"Writing the view-system document " + m_fileName).writeViewSystem(m_fileName, m_viewSystem);
-}
-
-XmlViewSystemParametersWriter::XmlViewSystemParametersWriter(const Base::String& fileName, ViewSystem* viewSystem)
-    : m_fileName(fileName), m_viewSystem(viewSystem)
-{
-    XmlPathAssigner().getOutputFileName(L"Experiments", m_fileName);
-}
-
-XmlViewSystemParametersWriter::~XmlViewSystemParametersWriter() = default;
-
-void XmlViewSystemParametersWriter::write()
-{
-    if (m_viewSystem == nullptr) {
-        return;
-    }
-    requireHandler(L"Writing the view-system parameters document " + m_fileName)
-        .writeViewSystemParameters(m_fileName, m_viewSystem);
 }
 
 XmlMatchWriter::XmlMatchWriter(const Base::String& fileName, WindowOwner* owner) : m_fileName(fileName), m_owner(owner)

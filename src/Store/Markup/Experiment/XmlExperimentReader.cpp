@@ -8,11 +8,11 @@
 #include "Store/Markup/Experiment/ExperimentFactory.h"
 #include "Store/Markup/Experiment/ExperimentNode.h"
 #include "Store/Markup/Experiment/Project.h"
-#include "Store/Markup/Experiment/ViewSystemReader.h"
 #include "Store/Markup/Experiment/XmlExperimentInfo.h"
 #include "Store/Markup/Parsing/XmlReaderDocument.h"
 #include "Store/Markup/Schemas/SchemaStore.h"
 #include "Store/Markup/Structure/ExperimentStructureReader.h"
+#include "Store/Markup/ViewSystem/ViewSystemReader.h"
 #include "Store/Markup/Writing/ExperimentStructure.h"
 
 #include "Base/Core/UserMessage.h"

@@ -63,7 +63,34 @@ std::string escape(const Base::String& text, bool attribute)
     return out;
 }
 
+// Plain printable ASCII is copied as it is; anything else goes through escape.
+void appendEscaped(std::string& out, const Base::String& text, bool attribute)
+{
+    for (const wchar_t code : text) {
+        if (code < 0x20 || code >= 0x7F || code == L'&' || code == L'<' || code == L'"' || code == L'>') {
+            out += escape(text, attribute);
+            return;
+        }
+    }
+    const size_t mark = out.size();
+    out.resize(mark + text.size());
+    char* plain = &out[mark];
+    for (const wchar_t code : text) {
+        *plain++ = static_cast<char>(code);
+    }
+}
+
 }  // namespace
+
+void appendXmlAttribute(std::string& out, const Base::String& text)
+{
+    appendEscaped(out, text, true);
+}
+
+void appendXmlText(std::string& out, const Base::String& text)
+{
+    appendEscaped(out, text, false);
+}
 
 std::string escapeXmlAttribute(const Base::String& text)
 {

@@ -15,6 +15,9 @@ namespace Store {
 // A character that XML 1.0 cannot hold at all throws StoreException.
 std::string escapeXmlAttribute(const Base::String& text);
 std::string escapeXmlText(const Base::String& text);
+// The same, appended to `out`; a text that throws leaves `out` as it was.
+void appendXmlAttribute(std::string& out, const Base::String& text);
+void appendXmlText(std::string& out, const Base::String& text);
 
 // The end of every line a document writer writes (the writers' text mode on the original platform).
 inline constexpr const char* xmlLineEnd = "\r\n";

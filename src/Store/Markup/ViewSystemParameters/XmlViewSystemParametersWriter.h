@@ -1,0 +1,56 @@
+#ifndef STORE_XMLVIEWSYSTEMPARAMETERSWRITER_H
+#define STORE_XMLVIEWSYSTEMPARAMETERSWRITER_H
+
+#include "Base/Core/String.h"
+
+#include <string>
+
+namespace Base {
+class Value;
+}
+
+namespace Store {
+
+class Processor;
+class View;
+class ViewSystem;
+class ViewSystemParameter;
+
+// Writes the persistent parameter values of a view system's processors as a view-system parameters
+// document (".viep"). Views and processors with nothing to store leave no trace; controllers are never
+// written.
+class XmlViewSystemParametersWriter {
+public:
+    // A file name without a folder is placed into the folder of the kind "Experiments".
+    XmlViewSystemParametersWriter(const Base::String& fileName, ViewSystem* viewSystem);
+    ~XmlViewSystemParametersWriter();
+
+    XmlViewSystemParametersWriter(const XmlViewSystemParametersWriter&) = delete;
+    XmlViewSystemParametersWriter& operator=(const XmlViewSystemParametersWriter&) = delete;
+
+    // Without a view system nothing is written and no file is touched. The document replaces the file only
+    // once it is complete: a parameter of a kind the document cannot hold (StoreException "Unexpected
+    // parameter type <kind> - line <n> in <source>"), a file that cannot be written (StoreException) or an
+    // exception of the model leaves the file as it was.
+    void write();
+    const Base::String& getFileName() const { return m_fileName; }
+
+private:
+    void traceStep(const wchar_t* text);
+    // The parts of the document are appended to a text; a part with nothing to store leaves it as it was.
+    void writeHeader(std::string& out);
+    void writeView(View& view, std::string& out, int indentation);
+    bool writeProcessor(Processor& processor, std::string& out, int indentation);
+    bool writeParameter(ViewSystemParameter& parameter, std::string& out, int indentation);
+    void writeCardinal(const Base::Value& value, std::string& out, int indentation);
+    void writeBoolean(const Base::Value& value, std::string& out, int indentation);
+    void writeDouble(const Base::Value& value, std::string& out, int indentation);
+    void writeString(const Base::Value& value, std::string& out, int indentation);
+
+    Base::String m_fileName;
+    ViewSystem* m_viewSystem;
+};
+
+}  // namespace Store
+
+#endif
