@@ -25,6 +25,8 @@ ESpImageProcessorImpl::ESpImageProcessorImpl(Kestrelle::Session* session, const 
     if (!info->isESpSemSam() && !info->isESpImageMap() && !info->is2DESp()) {
         PLUGIN_BRICKLET_PROC_ERROR(L"Object has invalid type code.", L"Object has invalid type code.");
     }
+    // Counts read from the parameters size buffers only within the bricklet's data.
+    learnDataCapacity(info->getBricklet());
     _axisInfo = PlugIn::getAxisInfo(info->getBricklet(), _session);
     readElementParameters(info);
     readImageScanParameters(info, _demScanParameters);

@@ -36,6 +36,8 @@ ESpPBMPProcessorImpl::ESpPBMPProcessorImpl(Kestrelle::Session* session, const PB
     if (!info->isRawPathSpectroscopy() && !info->isPathSpectroscopy()) {
         PLUGIN_BRICKLET_PROC_ERROR(L"Object has invalid type code.", L"Object has invalid type code.");
     }
+    // Counts read from the parameters size buffers only within the bricklet's data.
+    learnDataCapacity(info->getBricklet());
     _axisInfo = PlugIn::getAxisInfo(info->getBricklet(), _session);
     readElementParameters(info);
     readMultiPointScanParameters(info, _demScanParameters);
