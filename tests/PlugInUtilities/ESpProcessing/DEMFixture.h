@@ -162,29 +162,52 @@ inline FakeSession::Bricklet brickletOf(const Shape& shape)
     return bricklet;
 }
 
-// One bricklet in a session of its own with its record and group item.
-struct Scenario {
-    explicit Scenario(const Shape& shape) : Scenario(shape, brickletOf(shape)) { }
-    Scenario(const Shape& shape, FakeSession::Bricklet bricklet)
-    {
-        handle = session.add(std::move(bricklet));
-        info.setBricklet(handle);
-        info.setType(shape.type);
-        info.setTechnique(shape.technique);
-        info.setMultiplexTechnique(shape.multiplex);
-        if (!shape.marker.empty()) {
-            info.getSupplementaryData().parse(PlugIn::SupplementaryData::markerPrefix + shape.marker);
-            info.setMultiPointScanType(info.getSupplementaryData().getScanType());
-        }
-        item = std::make_unique<PlugIn::BrickletItem>(&info);
-        multiPointItem = std::make_unique<PlugIn::PBMultiPointItem>(&info);
-    }
-
-    FakeSession session;
+// A bricklet's record and its group items.
+struct Record {
     void* handle = nullptr;
     PlugIn::BrickletInfo info;
     std::unique_ptr<PlugIn::BrickletItem> item;
     std::unique_ptr<PlugIn::PBMultiPointItem> multiPointItem;
+};
+
+// One bricklet in a session of its own (the process has one session at a time), with its record and
+// group items; further bricklets may join the session.
+struct Scenario {
+    explicit Scenario(const Shape& shape) : Scenario(shape, brickletOf(shape)) { }
+    Scenario(const Shape& shape, FakeSession::Bricklet bricklet) : main(add(shape, std::move(bricklet)))
+    {
+        handle = main.handle;
+        info = &main.info;
+        item = main.item.get();
+        multiPointItem = main.multiPointItem.get();
+    }
+
+    Record& add(const Shape& shape) { return add(shape, brickletOf(shape)); }
+    Record& add(const Shape& shape, FakeSession::Bricklet bricklet)
+    {
+        records.push_back(std::make_unique<Record>());
+        Record& record = *records.back();
+        record.handle = session.add(std::move(bricklet));
+        record.info.setBricklet(record.handle);
+        record.info.setType(shape.type);
+        record.info.setTechnique(shape.technique);
+        record.info.setMultiplexTechnique(shape.multiplex);
+        if (!shape.marker.empty()) {
+            record.info.getSupplementaryData().parse(PlugIn::SupplementaryData::markerPrefix + shape.marker);
+            record.info.setMultiPointScanType(record.info.getSupplementaryData().getScanType());
+        }
+        record.item = std::make_unique<PlugIn::BrickletItem>(&record.info);
+        record.multiPointItem = std::make_unique<PlugIn::PBMultiPointItem>(&record.info);
+        return record;
+    }
+
+    FakeSession session;
+    std::vector<std::unique_ptr<Record>> records;
+    Record& main;
+    void* handle = nullptr;
+    PlugIn::BrickletInfo* info = nullptr;
+    PlugIn::BrickletItem* item = nullptr;
+    PlugIn::PBMultiPointItem* multiPointItem = nullptr;
 };
 
 // A marker of n points (i, 2 i).

@@ -208,9 +208,9 @@ TEST(ESpDEMScanParametersTest, MultiPointLayout)
         shape.spectroscopy = joined({DEMFixture::setParameters(0, true, false), test.element});
         DEMFixture::Scenario bricklet(shape);
         ESpProcessingFixture::TestProcessor processor(&bricklet.session, bricklet.handle);
-        processor.setUp(bricklet.info);
+        processor.setUp(*bricklet.info);
         Base::ESpDEMScanParameters& record = processor._demScanParameters;
-        processor.readMultiPointScanParameters(&bricklet.info, record);
+        processor.readMultiPointScanParameters(bricklet.info, record);
         EXPECT_EQ(record._rawCount, test.rawCount);
         EXPECT_EQ(record._dataLayout, test.dataLayout);
         EXPECT_EQ(record._scanGeometry, test.scanGeometry);
@@ -237,8 +237,8 @@ TEST(ESpDEMScanParametersTest, ChannelCorrectionsAndRefusals)
                                   {L"Enable_Channel.1", L"false"}}});
     DEMFixture::Scenario bricklet(shape);
     ESpProcessingFixture::TestProcessor processor(&bricklet.session, bricklet.handle);
-    processor.setUp(bricklet.info);
-    processor.readImageScanParameters(&bricklet.info, processor._demScanParameters);
+    processor.setUp(*bricklet.info);
+    processor.readImageScanParameters(bricklet.info, processor._demScanParameters);
     EXPECT_EQ(processor._channelCorrections._counterDeadTime, 0.001);
     EXPECT_EQ(processor._channelCorrections._eventSizeCorrectionFactor, 2.0);
     EXPECT_THAT(processor._channelCorrections._normalisationFactors, ElementsAre(1.5, 0.5));

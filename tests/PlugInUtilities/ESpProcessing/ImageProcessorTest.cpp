@@ -137,7 +137,7 @@ TEST(ESpImageProcessorTest, ConstructionCorrectionsAndResults)
         if (!test.thrown.empty()) {
             EXPECT_EQ(thrownMessage<PlugIn::BrickletProcException>([&] {
                           ESpImageProcessorImpl processor(&scenario.session,
-                                                          test.noItem ? nullptr : scenario.item.get());
+                                                          test.noItem ? nullptr : scenario.item);
                       }),
                       test.thrown);
             EXPECT_THAT(LogTexts::traced(capture),
@@ -147,7 +147,7 @@ TEST(ESpImageProcessorTest, ConstructionCorrectionsAndResults)
             continue;
         }
         EXPECT_EQ(thrownText([&] {
-                      ESpImageProcessorImpl processor(&scenario.session, scenario.item.get());
+                      ESpImageProcessorImpl processor(&scenario.session, scenario.item);
                       test.check(processor);
                   }),
                   nothingThrownText);
@@ -169,7 +169,7 @@ TEST(ESpImageProcessorTest, LayoutOfTheContainer)
         shape.type = Kestrelle::Session::BTC_ESpImageMap;
         DEMFixture::Scenario scenario(shape);
         std::unique_ptr<ESpImageProcessorImpl> made;
-        ASSERT_EQ(thrownText([&] { made = std::make_unique<ESpImageProcessorImpl>(&scenario.session, scenario.item.get()); }),
+        ASSERT_EQ(thrownText([&] { made = std::make_unique<ESpImageProcessorImpl>(&scenario.session, scenario.item); }),
                   nothingThrownText);
         ESpImageProcessorImpl& processor = *made;
         const Base::ESpDEMScanParameters& record = processor.getDEMScanParameters();
