@@ -263,4 +263,24 @@ TEST(ESpDEMScanParametersTest, ChannelCorrectionsAndRefusals)
     }
 }
 
+TEST(ESpDEMScanParametersTest, TenThousandSets)
+{
+    Texts element = {{L"CAE_CRR_Value", L"1"}, {L"DEM_Dwell_Time", L"1"}};
+    for (int set = 0; set < 10000; ++set) {
+        const std::wstring n = std::to_wstring(set);
+        element.insert(element.end(), {{L"Peak_Background_Set_ID." + n, n},
+                                       {L"DEM_Peak_Energy." + n, L"1"},
+                                       {L"DEM_Background_Energy_1." + n, L"2"},
+                                       {L"DEM_Background_Energy_2." + n, L"3"}});
+    }
+    ESpProcessingFixture::Scenario scenario({{L"Kinetic Energy", 1}}, {{L"Spectroscopy", L"Spectro", element}});
+    scenario.setUp();
+    Base::ESpDEMParameters record;
+    scenario.processor->readPeakBackgroundSets(record);
+    ASSERT_EQ(record._setIds.size(), 10000u);
+    EXPECT_EQ(record._setIds.back(), 9999);
+    EXPECT_EQ(record._dwellTimes.size(), 10000u);
+    EXPECT_EQ(record._setEnabled, std::vector<bool>(10000, true));
+}
+
 }  // namespace

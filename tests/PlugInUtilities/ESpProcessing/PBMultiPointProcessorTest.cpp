@@ -1,5 +1,7 @@
 // Peak/background multipoint data over the fake session: containers by type, refusals, the point,
 // channel and selection results, and the dead-time correction of the summed records.
+#include "PlugIns/Utilities/ESpData/ESpDataException.h"
+#include "PlugIns/Utilities/ESpProcessing/ESpImageProcessor.h"
 #include "PlugIns/Utilities/ESpProcessing/ESpPBMPProcessor.h"
 
 #include "DEMFixture.h"
@@ -273,6 +275,54 @@ TEST(ESpPBMPProcessorTest, TwoEnergyStepsCorrectPeakAndBackground1Only)
             expected.push_back(type == 3 ? value : correctedOnce(value, 1.0, 0.01));
         }
         EXPECT_THAT(processor.getEnergyTypeData(0, type).values, ElementsAreArray(expected));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ESpPBMPProcessorTest, HostileCountsAndTimes)
+{
+    // Dwell times that cannot correct anything leave the sums as they are.
+    // (A text that is no number is refused by the reader with Base::ValueException.)
+    for (const wchar_t* dwellTime : {L"0", L"-1", L"1e-320"}) {
+        SCOPED_TRACE(Base::String(dwellTime).getString(false));
+        DEMFixture::Shape shape = deadTimeShape(L"0.01");
+        shape.energies = 2;
+        shape.spectroscopy = joined({DEMFixture::setParameters(0, true, false),
+                                     {{L"Counter_Dead_Time_Sec", L"0.01"}, {L"Dwell_Time.0", dwellTime}}});  // the later wins
+        DEMFixture::Scenario scenario(shape);
+        std::unique_ptr<ESpPBMPProcessorImpl> processor;
+        ASSERT_EQ(thrownText([&] {
+                      processor = std::make_unique<ESpPBMPProcessorImpl>(&scenario.session, scenario.multiPointItem);
+                  }),
+                  nothingThrownText);
+        EXPECT_EQ(processor->calculateSelected(0, 0, {}), MultiPointOutcome(true, 1));
+        EXPECT_THAT(std::vector<double>(processor->getResult().values.begin(), processor->getResult().values.begin() + 2),
+                    ElementsAre(7, 10));
+    }
+
+    // More points in the marker than in the raw values: the missing points have no values.
+    DEMFixture::Shape shape = multiPointShape(Kestrelle::Session::BTC_RawPathSpectroscopy);
+    shape.marker = DEMFixture::pointMarker(20);
+    DEMFixture::Scenario scenario(shape);
+    ESpPBMPProcessorImpl processor(&scenario.session, scenario.multiPointItem);
+    EXPECT_EQ(processor.calculate(0, 19, 0), MultiPointOutcome(false, 0));
+    EXPECT_EQ(processor.calculate(0, 11, 0), MultiPointOutcome(true, 1));
+
+    // Axes far beyond the raw values: refused before the records are made.
+    DEMFixture::Shape image;
+    image.channels = 8;
+    image.spectroscopy = DEMFixture::setParameters(0, false, false);
+    DEMFixture::Record& huge = scenario.add(image);
+    scenario.session.at(huge.handle).axes[L"X"].valueCount = 65536;
+    scenario.session.at(huge.handle).axes[L"Y"].valueCount = 65536;
+    PlugIn::ESpImageProcessor facade(&scenario.session, huge.item.get());
+    for (const auto& call : std::vector<std::function<void()>>{[&] { facade.calculateResult(0, 0); },
+                                                               [&] { facade.calculateSelected(0, 0, {}); },
+                                                               [&] { facade.calculateForEnergy(0, 0, 0, true); }}) {
+        EXPECT_EQ(thrownMessage<PlugIn::ESpDataException>(call), L"Internal processing error.");
     }
 }
 
