@@ -1,7 +1,8 @@
 // The image and peak/background multipoint facades of the plug-in library over the tests' table
 // session. An iXPS SEM/SAM image of 256 x 256 pixels, 8 channels and 3 sets of 3 energies: the
 // facade's construction plus calculateSelected for every set and the five exported kinds, against one
-// pass summing the raw values' channels in the same run (goal floorRatio at most 6), and the heap's
+// pass summing the raw values' channels in the same run (goal floorRatio at most 6; apart, the
+// calculations alone, and the whole against taking the raw values over as doubles), and the heap's
 // peak during it against twice the raw values as doubles plus one result (goal memoryRatio at most 1).
 // Raw Path Spectroscopy of 3 sets through calculate for every point and the kinds 0, 2 and 3: the
 // time per call at 1,000 points against 100 (goal perCallRatio at most 1.2).
@@ -109,12 +110,20 @@ void BM_ImageFacade(benchmark::State& state)
             benchmark::DoNotOptimize(sums.data());
         },
         5);
+    // What any processor of the raw values does first: take them over as doubles into fresh memory.
+    const double conversion = bestSeconds(
+        [&] {
+            std::vector<double> converted(raw.begin(), raw.end());
+            benchmark::DoNotOptimize(converted.data());
+        },
+        5);
     const size_t rawBytes = values.size() * sizeof(double);
     const size_t resultBytes = size_t(256) * 256 * sizeof(double);
     values = std::vector<double>();
     sums = std::vector<double>();
 
     double best = 1e30;
+    double bestCalculations = 1e30;
     double memoryRatio = 0.0;
     for (auto _ : state) {
         const size_t before = heapInUse.load();
@@ -122,18 +131,24 @@ void BM_ImageFacade(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         {
             PlugIn::ESpImageProcessor facade(&scenario.session, scenario.item);
+            const auto constructed = std::chrono::steady_clock::now();
             for (int set = 0; set < facade.getDetectorChannelCount(); ++set) {
                 for (const unsigned kind : {0u, 1u, 4u, 5u, 6u}) {
                     facade.calculateSelected(set, kind, {});
                     benchmark::DoNotOptimize(facade.getResult().values.data());
                 }
             }
+            const std::chrono::duration<double> calculations = std::chrono::steady_clock::now() - constructed;
+            bestCalculations = std::min(bestCalculations, calculations.count());
         }
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         best = std::min(best, elapsed.count());
         memoryRatio = double(heapPeak.load() - before) / double(2 * rawBytes + resultBytes);
     }
     state.counters["floorRatio"] = best / floor;
+    // Apart: the fifteen calculations against the floor, and everything against the conversion.
+    state.counters["calculationRatio"] = bestCalculations / floor;
+    state.counters["conversionRatio"] = best / conversion;
     state.counters["memoryRatio"] = memoryRatio;
 }
 // One run in a quick run, which only sees that the benchmark still runs.
