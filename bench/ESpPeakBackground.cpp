@@ -6,9 +6,9 @@
 // peak during it against twice the raw values as doubles plus one result (goal memoryRatio at most 1).
 // Raw Path Spectroscopy of 3 sets through calculate for every point and the kinds 0, 2 and 3: the
 // time per call at 1,000 points against 100 (goal perCallRatio at most 1.2).
+#include "PlugInUtilities/ESpProcessing/DEMFixture.h"
 #include "PlugIns/Utilities/ESpProcessing/ESpImageProcessor.h"
 #include "PlugIns/Utilities/ESpProcessing/ESpPBMPProcessor.h"
-#include "PlugInUtilities/ESpProcessing/DEMFixture.h"
 #include "Support/BenchFolders.h"
 
 #include <benchmark/benchmark.h>
@@ -80,10 +80,11 @@ DEMFixture::Shape setsShape(Kestrelle::Session::BrickletTypeCode type)
     shape.type = type;
     shape.channels = 8;
     shape.energies = 9;
-    shape.spectroscopy = DEMFixture::joined({DEMFixture::setParameters(0, true, true),
-                                             DEMFixture::setParameters(1, true, true),
-                                             DEMFixture::setParameters(2, true, true),
-                                             {{L"Counter_Dead_Time_Sec", L"1e-8"}, {L"Event_Size_Correction_Factor", L"1"}}});
+    shape.spectroscopy =
+        DEMFixture::joined({DEMFixture::setParameters(0, true, true),
+                            DEMFixture::setParameters(1, true, true),
+                            DEMFixture::setParameters(2, true, true),
+                            {{L"Counter_Dead_Time_Sec", L"1e-8"}, {L"Event_Size_Correction_Factor", L"1"}}});
     shape.value = [](int sample, int energy, int channel) { return (sample * 7 + energy * 3 + channel) % 97; };
     return shape;
 }

@@ -198,9 +198,9 @@ void runPeakBackground(FakeSession& session, const FakeSession::Bricklet& shape,
                        int multiplex, const std::wstring& marker, const Base::String& text)
 {
     using Session = Kestrelle::Session;
-    for (const Session::BrickletTypeCode type : {Session::BTC_ESpSEMSAM, Session::BTC_ESpImageMap, Session::BTC_2DESp,
-                                                 Session::BTC_PathSpectroscopy, Session::BTC_RawPathSpectroscopy,
-                                                 Session::BTC_ESpRegion}) {
+    for (const Session::BrickletTypeCode type :
+         {Session::BTC_ESpSEMSAM, Session::BTC_ESpImageMap, Session::BTC_2DESp, Session::BTC_PathSpectroscopy,
+          Session::BTC_RawPathSpectroscopy, Session::BTC_ESpRegion}) {
         FakeSession::Bricklet bricklet = shape;
         bricklet.type = type;
         PlugIn::BrickletInfo info;
@@ -236,7 +236,8 @@ void runPeakBackground(FakeSession& session, const FakeSession::Bricklet& shape,
         run([&] {
             PlugIn::ESpPBMPProcessor multiPoint(&session, &multiPointItem);
             const int sets = std::min(multiPoint.getDetectorChannelCount(), 3);
-            const int points = static_cast<int>(std::min<size_t>(multiPoint.getDEMScanParameters()._pointEntries.size(), 3));
+            const int points =
+                static_cast<int>(std::min<size_t>(multiPoint.getDEMScanParameters()._pointEntries.size(), 3));
             for (int set = -1; set <= sets; ++set) {
                 for (unsigned kind = 0; kind <= 7; ++kind) {
                     run([&] { multiPoint.calculateSelected(set, kind, {}); });

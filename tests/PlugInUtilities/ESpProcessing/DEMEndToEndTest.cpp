@@ -97,8 +97,8 @@ TEST(ESpDEMEndToEndTest, WrittenBrickletsGiveTheResultsOfTheirTables)
         shape.energies = 2;
         shape.x = 12;
         shape.marker = DEMFixture::pointMarker(12);
-        shape.spectroscopy = DEMFixture::joined(
-            {DEMFixture::setParameters(0, true, false), {{L"Counter_Dead_Time_Sec", L"1e-5"}}});
+        shape.spectroscopy =
+            DEMFixture::joined({DEMFixture::setParameters(0, true, false), {{L"Counter_Dead_Time_Sec", L"1e-5"}}});
         return shape;
     };
     DEMFixture::Shape semSam;

@@ -133,9 +133,15 @@ TEST(ESpDEMFacadeTest, EveryOperationReachesTheProcessor)
         {"calculateResult 2 5", [&] { return imageFacade.calculateResult(2, 5); }},
         {"calculateForEnergy 1 0 6 1", [&] { return imageFacade.calculateForEnergy(1, 0, 6, true); }},
         {"calculateForEnergy 0 3 0 0", [&] { return imageFacade.calculateForEnergy(0, 3, 0, false); }},
-        {"calculateSelected 1 4 10", [&] { return imageFacade.calculateSelected(1, 4, {true, false}); }},
+        {"calculateSelected 1 4 10",
+         [&] {
+             return imageFacade.calculateSelected(1, 4, {true, false});
+         }},
         {"getDetectorChannelCount", [&] { return FacadeOutcome(multiPointFacade.getDetectorChannelCount() == 43, 1); }},
-        {"calculateSelected 0 6 01", [&] { return multiPointFacade.calculateSelected(0, 6, {false, true}); }},
+        {"calculateSelected 0 6 01",
+         [&] {
+             return multiPointFacade.calculateSelected(0, 6, {false, true});
+         }},
         {"calculate 1 2 3", [&] { return multiPointFacade.calculate(1, 2, 3); }},
     };
     for (const Case& test : cases) {

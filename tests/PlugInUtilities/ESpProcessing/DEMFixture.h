@@ -77,7 +77,10 @@ struct Shape {
     {
         return type == Kestrelle::Session::BTC_PathSpectroscopy || type == Kestrelle::Session::BTC_RawPathSpectroscopy;
     }
-    bool hasChannelAxis() const { return technique.rfind(L"ixps", 0) == 0 || technique.find(L"sam_aes") != std::wstring::npos; }
+    bool hasChannelAxis() const
+    {
+        return technique.rfind(L"ixps", 0) == 0 || technique.find(L"sam_aes") != std::wstring::npos;
+    }
     int channelCount() const { return hasChannelAxis() ? channels : 1; }
 };
 

@@ -24,7 +24,9 @@ using testing::MatchesRegex;
 Texts setEnergies(int index)
 {
     const std::wstring n = std::to_wstring(index);
-    return {{L"DEM_Peak_Energy." + n, L"10"}, {L"DEM_Background_Energy_1." + n, L"11"}, {L"DEM_Background_Energy_2." + n, L"12"}};
+    return {{L"DEM_Peak_Energy." + n, L"10"},
+            {L"DEM_Background_Energy_1." + n, L"11"},
+            {L"DEM_Background_Energy_2." + n, L"12"}};
 }
 
 const Texts sharedSetTexts = {{L"CAE_CRR_Value", L"20"}, {L"DEM_Dwell_Time", L"0.1"}};
@@ -50,8 +52,11 @@ TEST(ESpDEMScanParametersTest, PeakBackgroundSets)
     };
     const std::vector<Case> cases = {
         {"an id for set 0, an enable flag for set 1, nothing for set 2",
-         joined({{{L"Peak_Background_Set_ID.0", L"5"}, {L"Enable_Peak_Background_Set.1", L"true"}}, setEnergies(0),
-                 setEnergies(1), setEnergies(3), sharedSetTexts}),
+         joined({{{L"Peak_Background_Set_ID.0", L"5"}, {L"Enable_Peak_Background_Set.1", L"true"}},
+                 setEnergies(0),
+                 setEnergies(1),
+                 setEnergies(3),
+                 sharedSetTexts}),
          {},
          {{5, 1}, {true, true}, {false, false}, {false, false}, {1, 1}, {20, 20}}},
         {"no set 0", joined({setEnergies(1), {{L"Peak_Background_Set_ID.1", L"2"}}, sharedSetTexts}), {}, {}},
@@ -60,13 +65,17 @@ TEST(ESpDEMScanParametersTest, PeakBackgroundSets)
          {},
          {{7}, {true}, {false}, {false}, {1}, {20}}},
         {"a disabled set with both SEM background flags",
-         joined({{{L"Enable_Peak_Background_Set.0", L"false"}, {L"Enable_SEM_Background_Energy_1.0", L"1"},
+         joined({{{L"Enable_Peak_Background_Set.0", L"false"},
+                  {L"Enable_SEM_Background_Energy_1.0", L"1"},
                   {L"Enable_SEM_Background_Energy_2.0", L"TRUE"}},
-                 setEnergies(0), sharedSetTexts}),
+                 setEnergies(0),
+                 sharedSetTexts}),
          {},
          {{0}, {false}, {true}, {true}, {1}, {20}}},
         {"a negative id is skipped, the scan goes on",
-         joined({{{L"Peak_Background_Set_ID.0", L"-1"}, {L"Peak_Background_Set_ID.1", L"3"}}, setEnergies(1), sharedSetTexts}),
+         joined({{{L"Peak_Background_Set_ID.0", L"-1"}, {L"Peak_Background_Set_ID.1", L"3"}},
+                 setEnergies(1),
+                 sharedSetTexts}),
          {},
          {{3}, {true}, {false}, {false}, {1}, {20}}},
         {"no background-1 energy",
@@ -75,23 +84,31 @@ TEST(ESpDEMScanParametersTest, PeakBackgroundSets)
          {},
          L"Parameter 'DEM_Background_Energy_1.0' does not exist. "},
         {"retard ratio mode of the set",
-         joined({{{L"Peak_Background_Set_ID.0", L"1"}, {L"Transmission_Mode.0", L"1"}, {L"DEM_CRR_Value", L"3"},
-                  {L"DEM_CAE_Value", L"4"}, {L"DEM_Dwell_Time", L"1"}},
+         joined({{{L"Peak_Background_Set_ID.0", L"1"},
+                  {L"Transmission_Mode.0", L"1"},
+                  {L"DEM_CRR_Value", L"3"},
+                  {L"DEM_CAE_Value", L"4"},
+                  {L"DEM_Dwell_Time", L"1"}},
                  setEnergies(0)}),
          {},
          {{1}, {true}, {false}, {false}, {1}, {3}}},
         {"analyser energy mode of the set",
-         joined({{{L"Peak_Background_Set_ID.0", L"1"}, {L"Transmission_Mode.0", L"0"}, {L"DEM_CRR_Value", L"3"},
-                  {L"DEM_CAE_Value", L"4"}, {L"DEM_Dwell_Time", L"1"}},
+         joined({{{L"Peak_Background_Set_ID.0", L"1"},
+                  {L"Transmission_Mode.0", L"0"},
+                  {L"DEM_CRR_Value", L"3"},
+                  {L"DEM_CAE_Value", L"4"},
+                  {L"DEM_Dwell_Time", L"1"}},
                  setEnergies(0)}),
          {},
          {{1}, {true}, {false}, {false}, {0}, {4}}},
         {"only CAE_CRR_Value, retard ratio",
-         joined({{{L"Peak_Background_Set_ID.0", L"1"}, {L"Transmission_Mode.0", L"1"}}, setEnergies(0), sharedSetTexts}),
+         joined(
+             {{{L"Peak_Background_Set_ID.0", L"1"}, {L"Transmission_Mode.0", L"1"}}, setEnergies(0), sharedSetTexts}),
          {},
          {{1}, {true}, {false}, {false}, {1}, {20}}},
         {"only CAE_CRR_Value, analyser energy",
-         joined({{{L"Peak_Background_Set_ID.0", L"1"}, {L"Transmission_Mode.0", L"0"}}, setEnergies(0), sharedSetTexts}),
+         joined(
+             {{{L"Peak_Background_Set_ID.0", L"1"}, {L"Transmission_Mode.0", L"0"}}, setEnergies(0), sharedSetTexts}),
          {},
          {{1}, {true}, {false}, {false}, {0}, {20}}},
         {"a global mode: only the text 0 means analyser energy",
@@ -100,8 +117,12 @@ TEST(ESpDEMScanParametersTest, PeakBackgroundSets)
          {{1}, {true}, {false}, {false}, {1}, {20}}},
         {"SEM names beat DEM names among the axes",
          joined({setEnergies(0), sharedSetTexts}),
-         {{L"Peak_Background_Set_ID.0", L"9"}, {L"Sem_Id.0", L"8"}, {L"DEM_Peak_Energy.0", L"1"},
-          {L"SEM_Peak_Energy.0", L"2"}, {L"DEM_CAE_CRR_Value", L"5"}, {L"SEM_CAE_CRR_Value", L"6"}},
+         {{L"Peak_Background_Set_ID.0", L"9"},
+          {L"Sem_Id.0", L"8"},
+          {L"DEM_Peak_Energy.0", L"1"},
+          {L"SEM_Peak_Energy.0", L"2"},
+          {L"DEM_CAE_CRR_Value", L"5"},
+          {L"SEM_CAE_CRR_Value", L"6"}},
          {{8}, {true}, {false}, {false}, {1}, {6}, {2}}},
         {"an id that is no number",
          joined({{{L"Peak_Background_Set_ID.0", L"abc"}}, setEnergies(0), sharedSetTexts}),
@@ -131,9 +152,9 @@ TEST(ESpDEMScanParametersTest, PeakBackgroundSets)
         }
         // Every per-set list has one entry per set.
         const size_t count = sets.ids.size();
-        for (const size_t size : {record._peakEnergies.size(), record._background1Energies.size(),
-                                  record._background2Energies.size(), record._peakLabels.size(),
-                                  record._peakLabelSuffixes.size(), record._dwellTimes.size()}) {
+        for (const size_t size :
+             {record._peakEnergies.size(), record._background1Energies.size(), record._background2Energies.size(),
+              record._peakLabels.size(), record._peakLabelSuffixes.size(), record._dwellTimes.size()}) {
             EXPECT_EQ(size, count);
         }
         EXPECT_EQ(record._peakLabelSuffixes, std::vector<Base::String>(count));
@@ -145,7 +166,8 @@ TEST(ESpDEMScanParametersTest, PeakBackgroundSets)
 
 TEST(ESpDEMScanParametersTest, SettingsCommonToAllSetsAndASecondRead)
 {
-    const Texts element = joined({DEMFixture::setParameters(0, true, false), DEMFixture::setParameters(1, true, true),
+    const Texts element = joined({DEMFixture::setParameters(0, true, false),
+                                  DEMFixture::setParameters(1, true, true),
                                   {{L"Transition_Label.1", L"O 1s"},
                                    {L"DEM_Peak_Transition_Label", L"C 1s"},
                                    {L"Dwell_Time.0", L"0.25"},
@@ -190,8 +212,15 @@ TEST(ESpDEMScanParametersTest, MultiPointLayout)
     };
     const std::vector<Case> cases = {
         {"iXPS multipoint, energy first", L"ixps", 0, DEMFixture::pointMarker(3), {}, 4, 1, 2, 0.0},
-        {"instrument model, energy second", L"sam", 1, DEMFixture::pointMarker(3, L"linescan"),
-         {{L"Line_Scan_Length", L"2.5e-6"}}, 1, 2, 1, 2.5e-6},
+        {"instrument model, energy second",
+         L"sam",
+         1,
+         DEMFixture::pointMarker(3, L"linescan"),
+         {{L"Line_Scan_Length", L"2.5e-6"}},
+         1,
+         2,
+         1,
+         2.5e-6},
         {"another technique: the trigger axis", L"xps_tolvik", 1, L"", {}, 3, 2, 0, 0.0},
         {"no energy axis found: the layout stays", L"ixps", 3, L"", {}, 4, 0, 0, 0.0},
     };
@@ -268,10 +297,11 @@ TEST(ESpDEMScanParametersTest, TenThousandSets)
     Texts element = {{L"CAE_CRR_Value", L"1"}, {L"DEM_Dwell_Time", L"1"}};
     for (int set = 0; set < 10000; ++set) {
         const std::wstring n = std::to_wstring(set);
-        element.insert(element.end(), {{L"Peak_Background_Set_ID." + n, n},
-                                       {L"DEM_Peak_Energy." + n, L"1"},
-                                       {L"DEM_Background_Energy_1." + n, L"2"},
-                                       {L"DEM_Background_Energy_2." + n, L"3"}});
+        element.insert(element.end(),
+                       {{L"Peak_Background_Set_ID." + n, n},
+                        {L"DEM_Peak_Energy." + n, L"1"},
+                        {L"DEM_Background_Energy_1." + n, L"2"},
+                        {L"DEM_Background_Energy_2." + n, L"3"}});
     }
     ESpProcessingFixture::Scenario scenario({{L"Kinetic Energy", 1}}, {{L"Spectroscopy", L"Spectro", element}});
     scenario.setUp();

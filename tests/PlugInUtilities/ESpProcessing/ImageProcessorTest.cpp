@@ -59,11 +59,8 @@ TEST(ESpImageProcessorTest, ConstructionCorrectionsAndResults)
         bool noItem = false;
     };
     const std::vector<Case> cases = {
-        {"an ESp Region",
-         [](DEMFixture::Shape& shape) { shape.type = Kestrelle::Session::BTC_ESpRegion; },
-         nullptr,
-         L"Object has invalid type code.",
-         "Object has invalid type code\\."},
+        {"an ESp Region", [](DEMFixture::Shape& shape) { shape.type = Kestrelle::Session::BTC_ESpRegion; }, nullptr,
+         L"Object has invalid type code.", "Object has invalid type code\\."},
         {"no record", nullptr, nullptr, L"Invalid object information reference.",
          "Invalid bricklet information pointer\\.", true},
         {"not iXPS: the raw values stay whatever the corrections",
@@ -86,8 +83,7 @@ TEST(ESpImageProcessorTest, ConstructionCorrectionsAndResults)
              EXPECT_THAT(processor.getResult().values,
                          ElementsAreArray(perPixel([](int p) { return (3000 + 10 * p + 3) / 2.0; })));
          }},
-        {"five channels: position order over all channels, one value per pixel otherwise",
-         nullptr,
+        {"five channels: position order over all channels, one value per pixel otherwise", nullptr,
          [](ESpImageProcessorImpl& processor) {
              EXPECT_EQ(processor.getChannelCount(), 5);
              EXPECT_EQ(processor.calculateResult(0, 0), Outcome(true, 1));
@@ -102,8 +98,9 @@ TEST(ESpImageProcessorTest, ConstructionCorrectionsAndResults)
              EXPECT_THAT(processor.getResult().values, ElementsAreArray(perPixel([](int p) { return 2002 + 10 * p; })));
              EXPECT_EQ(processor.calculateSelected(0, 4, {true, false, true, false, false}), Outcome(true, 2));
              // Peak minus the background between 11 and 12 at the peak energy 10: 2 B1 - B2.
-             EXPECT_THAT(processor.getResult().values,
-                         ElementsAreArray(perPixel([](int p) { return (2002 + 20 * p) - (2 * (4002 + 20 * p) - (6002 + 20 * p)); })));
+             EXPECT_THAT(processor.getResult().values, ElementsAreArray(perPixel([](int p) {
+                             return (2002 + 20 * p) - (2 * (4002 + 20 * p) - (6002 + 20 * p));
+                         })));
          }},
         {"set -1 and a disabled set keep the result",
          [](DEMFixture::Shape& shape) {
@@ -136,8 +133,7 @@ TEST(ESpImageProcessorTest, ConstructionCorrectionsAndResults)
         LogCapture capture;
         if (!test.thrown.empty()) {
             EXPECT_EQ(thrownMessage<PlugIn::BrickletProcException>([&] {
-                          ESpImageProcessorImpl processor(&scenario.session,
-                                                          test.noItem ? nullptr : scenario.item);
+                          ESpImageProcessorImpl processor(&scenario.session, test.noItem ? nullptr : scenario.item);
                       }),
                       test.thrown);
             EXPECT_THAT(LogTexts::traced(capture),
@@ -183,8 +179,7 @@ TEST(ESpImageProcessorTest, LayoutOfTheContainer)
         EXPECT_EQ(record._rawCount, 5);
         // Whatever the layout, the background-1 image of channel 1 is that channel at energy 2.
         EXPECT_EQ(processor.calculateForEnergy(1, 0, 2, true), Outcome(true, 1));
-        EXPECT_THAT(processor.getResult().values,
-                    ElementsAreArray(perPixel([](int p) { return 2001 + 10 * p; }, 6)));
+        EXPECT_THAT(processor.getResult().values, ElementsAreArray(perPixel([](int p) { return 2001 + 10 * p; }, 6)));
     }
 }
 

@@ -71,9 +71,7 @@ TEST(ESpPBMPProcessorTest, ConstructionAndResults)
         bool noItem = false;
     };
     const std::vector<Case> cases = {
-        {"Path Spectroscopy: summed per point, in container order",
-         path,
-         nullptr,
+        {"Path Spectroscopy: summed per point, in container order", path, nullptr,
          [](OpenMultiPointProcessor& processor) {
              EXPECT_NE(dynamic_cast<const PlugIn::ESpPBMPData*>(processor.container()), nullptr);
              EXPECT_EQ(dynamic_cast<const PlugIn::ESpPBRawMPData*>(processor.container()), nullptr);
@@ -87,11 +85,10 @@ TEST(ESpPBMPProcessorTest, ConstructionAndResults)
              EXPECT_THAT(processor.getResult().values,
                          ElementsAreArray(pointValues([](int p) { return 4 * (1000 + 10 * p) + 6; })));
              EXPECT_EQ(processor.calculateForEnergy(1, 0, 0, true), MultiPointOutcome(true, 1));
-             EXPECT_THAT(processor.getResult().values, ElementsAreArray(pointValues([](int p) { return 1001 + 10 * p; })));
+             EXPECT_THAT(processor.getResult().values,
+                         ElementsAreArray(pointValues([](int p) { return 1001 + 10 * p; })));
          }},
-        {"Raw Path Spectroscopy: one point's channels in position order",
-         raw,
-         nullptr,
+        {"Raw Path Spectroscopy: one point's channels in position order", raw, nullptr,
          [](OpenMultiPointProcessor& processor) {
              EXPECT_NE(dynamic_cast<const PlugIn::ESpPBRawMPData*>(processor.container()), nullptr);
              EXPECT_EQ(processor.getDEMScanParameters()._rawCount, 4);
@@ -100,44 +97,46 @@ TEST(ESpPBMPProcessorTest, ConstructionAndResults)
              EXPECT_EQ(processor.calculate(0, 11, 2), MultiPointOutcome(true, 1));
              EXPECT_THAT(processor.getResult().values, ElementsAre(2113, 2112, 2111, 2110));
          }},
-        {"unknown sets and points keep the result",
-         raw,
+        {"unknown sets and points keep the result", raw,
          [](DEMFixture::Shape& shape, FakeSession::Bricklet&) {
              shape.spectroscopy = joined({shape.spectroscopy, DEMFixture::setParameters(1, false, false, false)});
          },
          [](OpenMultiPointProcessor& processor) {
              ASSERT_EQ(processor.calculate(0, 1, 0), MultiPointOutcome(true, 1));
              const std::vector<double> kept = processor.getResult().values;
-             for (const auto& setAndPoint : std::vector<std::pair<int, int>>{{1, 0}, {-1, 0}, {2, 0}, {0, -1}, {0, 12}}) {
+             for (const auto& setAndPoint :
+                  std::vector<std::pair<int, int>>{{1, 0}, {-1, 0}, {2, 0}, {0, -1}, {0, 12}}) {
                  EXPECT_EQ(processor.calculate(setAndPoint.first, setAndPoint.second, 0), MultiPointOutcome(false, 0));
              }
              EXPECT_EQ(processor.calculateSelected(1, 0, {}), MultiPointOutcome(false, 0));
              EXPECT_EQ(processor.calculateForEnergy(0, -1, 0, true), MultiPointOutcome(false, 0));
              EXPECT_EQ(processor.getResult().values, kept);
          }},
-        {"not iXPS: the raw values stay whatever the corrections",
-         path,
+        {"not iXPS: the raw values stay whatever the corrections", path,
          [](DEMFixture::Shape& shape, FakeSession::Bricklet&) {
              shape.technique = L"xps";
-             shape.spectroscopy = joined({shape.spectroscopy,
-                                          {{L"Event_Size_Correction_Factor", L"2"}, {L"Normalisation_Factor.0", L"3"}}});
+             shape.spectroscopy = joined(
+                 {shape.spectroscopy, {{L"Event_Size_Correction_Factor", L"2"}, {L"Normalisation_Factor.0", L"3"}}});
          },
          [](OpenMultiPointProcessor& processor) {
              EXPECT_EQ(processor.getChannelCount(), 1);
              EXPECT_EQ(processor.calculateForEnergy(0, 0, 0, true), MultiPointOutcome(true, 1));
-             EXPECT_THAT(processor.getResult().values, ElementsAreArray(pointValues([](int p) { return 1000 + 10 * p; })));
+             EXPECT_THAT(processor.getResult().values,
+                         ElementsAreArray(pointValues([](int p) { return 1000 + 10 * p; })));
          }},
-        {"iXPS: event size and normalisation at construction",
-         raw,
+        {"iXPS: event size and normalisation at construction", raw,
          [](DEMFixture::Shape& shape, FakeSession::Bricklet&) {
-             shape.spectroscopy = joined(
-                 {shape.spectroscopy,
-                  {{L"Event_Size_Correction_Factor", L"2"}, {L"Normalisation_Factor.0", L"1"}, {L"Normalisation_Factor.1", L"2"},
-                   {L"Normalisation_Factor.2", L"3"}, {L"Normalisation_Factor.3", L"4"}}});
+             shape.spectroscopy = joined({shape.spectroscopy,
+                                          {{L"Event_Size_Correction_Factor", L"2"},
+                                           {L"Normalisation_Factor.0", L"1"},
+                                           {L"Normalisation_Factor.1", L"2"},
+                                           {L"Normalisation_Factor.2", L"3"},
+                                           {L"Normalisation_Factor.3", L"4"}}});
          },
          [](OpenMultiPointProcessor& processor) {
              EXPECT_EQ(processor.calculate(0, 0, 0), MultiPointOutcome(true, 1));
-             EXPECT_THAT(processor.getResult().values, ElementsAre(4 * 1003 / 2.0, 3 * 1002 / 2.0, 2 * 1001 / 2.0, 500));
+             EXPECT_THAT(processor.getResult().values,
+                         ElementsAre(4 * 1003 / 2.0, 3 * 1002 / 2.0, 2 * 1001 / 2.0, 500));
          }},
         {"an ESp Region", Kestrelle::Session::BTC_ESpRegion, nullptr, nullptr, L"Object has invalid type code.",
          "Object has invalid type code\\."},
@@ -202,7 +201,8 @@ DEMFixture::Shape deadTimeShape(const wchar_t* deadTime)
     shape.energies = 8;
     shape.x = 12;
     shape.marker = DEMFixture::pointMarker(12);
-    shape.spectroscopy = joined({DEMFixture::setParameters(0, true, true), DEMFixture::setParameters(1, true, true),
+    shape.spectroscopy = joined({DEMFixture::setParameters(0, true, true),
+                                 DEMFixture::setParameters(1, true, true),
                                  DEMFixture::setParameters(2, true, false),
                                  {{L"Counter_Dead_Time_Sec", deadTime}}});
     shape.value = [](int point, int energy, int) { return 40 * energy + 3 * point + 7; };
@@ -290,8 +290,9 @@ TEST(ESpPBMPProcessorTest, HostileCountsAndTimes)
         SCOPED_TRACE(Base::String(dwellTime).getString(false));
         DEMFixture::Shape shape = deadTimeShape(L"0.01");
         shape.energies = 2;
-        shape.spectroscopy = joined({DEMFixture::setParameters(0, true, false),
-                                     {{L"Counter_Dead_Time_Sec", L"0.01"}, {L"Dwell_Time.0", dwellTime}}});  // the later wins
+        shape.spectroscopy =
+            joined({DEMFixture::setParameters(0, true, false),
+                    {{L"Counter_Dead_Time_Sec", L"0.01"}, {L"Dwell_Time.0", dwellTime}}});  // the later wins
         DEMFixture::Scenario scenario(shape);
         std::unique_ptr<ESpPBMPProcessorImpl> processor;
         ASSERT_EQ(thrownText([&] {
@@ -299,8 +300,9 @@ TEST(ESpPBMPProcessorTest, HostileCountsAndTimes)
                   }),
                   nothingThrownText);
         EXPECT_EQ(processor->calculateSelected(0, 0, {}), MultiPointOutcome(true, 1));
-        EXPECT_THAT(std::vector<double>(processor->getResult().values.begin(), processor->getResult().values.begin() + 2),
-                    ElementsAre(7, 10));
+        EXPECT_THAT(
+            std::vector<double>(processor->getResult().values.begin(), processor->getResult().values.begin() + 2),
+            ElementsAre(7, 10));
     }
 
     // More points in the marker than in the raw values: the missing points have no values.

@@ -99,16 +99,15 @@ void ESpDataProcessor::readPeakBackgroundSets(Base::ESpDEMParameters& record)
         if (hasParameter(valueName)) {
             record._caeCrrValues.push_back(demNumber(getParameterValue(true, valueName)));
         } else {
-            record._caeCrrValues.push_back(demNumber(
-                getParameterValue(true, record._caeCrrModes.back() == 1 ? L"DEM_CRR_Value" : L"DEM_CAE_Value",
-                                  L"CAE_CRR_Value", L"DEM_CAE_CRR_Value", L"SEM_CAE_CRR_Value")));
+            record._caeCrrValues.push_back(
+                demNumber(getParameterValue(true, record._caeCrrModes.back() == 1 ? L"DEM_CRR_Value" : L"DEM_CAE_Value",
+                                            L"CAE_CRR_Value", L"DEM_CAE_CRR_Value", L"SEM_CAE_CRR_Value")));
         }
 
         const Base::String labelName = demIndexed(L"Transition_Label.", index);
-        record._peakLabels.push_back(hasParameter(labelName)
-                                         ? getParameterValue(true, labelName)
-                                         : getParameterValue(false, L"DEM_Peak_Transition_Label",
-                                                             L"SEM_Peak_Transition_Label"));
+        record._peakLabels.push_back(hasParameter(labelName) ? getParameterValue(true, labelName)
+                                                             : getParameterValue(false, L"DEM_Peak_Transition_Label",
+                                                                                 L"SEM_Peak_Transition_Label"));
         record._peakLabelSuffixes.emplace_back();
 
         const Base::String dwellName = demIndexed(L"Dwell_Time.", index);
