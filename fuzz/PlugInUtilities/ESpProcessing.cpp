@@ -325,8 +325,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         case L'N': spectrumBricklets = std::clamp(countOf(std::wcstod(rest.c_str(), nullptr)), 1, 4); break;
         case L'Y':
-            spectrumType =
-                static_cast<Kestrelle::Session::BrickletTypeCode>(countOf(std::wcstod(rest.c_str(), nullptr)));
+            // Codes the type can hold (its values need five bits); others are no value of it at all.
+            spectrumType = static_cast<Kestrelle::Session::BrickletTypeCode>(
+                std::clamp(countOf(std::wcstod(rest.c_str(), nullptr)), 0, 31));
             break;
         case L'M': marker = rest; break;
         case L'X': multiplex = std::clamp(countOf(std::wcstod(rest.c_str(), nullptr)), 0, 3); break;
