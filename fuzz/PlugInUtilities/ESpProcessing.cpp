@@ -13,11 +13,16 @@
 //   B set flags: enabled background-1 background-2 peak-energy energy-1 energy-2 (one line per set)
 //   N bricklets of the spectrum (1 to 4; copies, the k-th without its last k values)
 //   Y type code of the spectrum's bricklets      M multipoint marker of the spectrum's bricklets
-// The spectrum's bricklets then run through the sweep, snapshot and region multipoint facades.
+//   X multiplex technique of the image and multipoint bricklets (0 to 3)
+// The spectrum's bricklets then run through the sweep, snapshot and region multipoint facades, and
+// copies of the bricklet typed as images, multipoint data and a region through the image and
+// peak/background multipoint facades.
 #include "FuzzSupport.h"
 
 #include "PlugIns/Utilities/ESpData/ESpDataException.h"
 #include "PlugIns/Utilities/ESpProcessing/ESpDataProcessor.h"
+#include "PlugIns/Utilities/ESpProcessing/ESpImageProcessor.h"
+#include "PlugIns/Utilities/ESpProcessing/ESpPBMPProcessor.h"
 #include "PlugIns/Utilities/ESpProcessing/ESpRegionMPProcessor.h"
 #include "PlugIns/Utilities/ESpProcessing/ESpSpectraFacades.h"
 #include "PlugIns/Utilities/Manager/BrickletGroups.h"
@@ -179,6 +184,73 @@ void runSpectra(FakeSession& session, const FakeSession::Bricklet& shape, const 
     });
 }
 
+// A result must not count more values than it holds.
+void checkCounted(const PlugIn::CountedValues& result, const Base::String& text)
+{
+    if (result.count < 0 || static_cast<size_t>(result.count) > result.values.size()) {
+        Fuzz::fail("a peak/background result counts more values than it holds", text);
+    }
+}
+
+// The bricklet as every image and multipoint type (and one that is neither) through both facades;
+// the calculations walk a few sets, kinds, channels and points around the valid ones.
+void runPeakBackground(FakeSession& session, const FakeSession::Bricklet& shape, const std::wstring& technique,
+                       int multiplex, const std::wstring& marker, const Base::String& text)
+{
+    using Session = Kestrelle::Session;
+    for (const Session::BrickletTypeCode type :
+         {Session::BTC_ESpSEMSAM, Session::BTC_ESpImageMap, Session::BTC_2DESp, Session::BTC_PathSpectroscopy,
+          Session::BTC_RawPathSpectroscopy, Session::BTC_ESpRegion}) {
+        FakeSession::Bricklet bricklet = shape;
+        bricklet.type = type;
+        PlugIn::BrickletInfo info;
+        info.setBricklet(session.add(bricklet));
+        info.setType(type);
+        info.setTechnique(technique);
+        info.setMultiplexTechnique(multiplex);
+        run([&] { info.getSupplementaryData().parse(PlugIn::SupplementaryData::markerPrefix + marker); });
+        info.setMultiPointScanType(info.getSupplementaryData().getScanType());
+        const PlugIn::BrickletItem item(&info);
+        const PlugIn::PBMultiPointItem multiPointItem(&info);
+        run([&] {
+            PlugIn::ESpImageProcessor image(&session, &item);
+            const int sets = std::min(image.getDetectorChannelCount(), 3);
+            const int channels = std::clamp(image.getChannelCount(), 0, 64);
+            for (int set = -1; set <= sets; ++set) {
+                for (unsigned kind = 0; kind <= 7; ++kind) {
+                    run([&] { image.calculateResult(set, kind); });
+                    checkCounted(image.getResult(), text);
+                    for (int channel = -1; channel <= std::min(channels, 2); ++channel) {
+                        run([&] { image.calculateForEnergy(channel, set, kind, channel != 1); });
+                        checkCounted(image.getResult(), text);
+                    }
+                    std::vector<bool> flags(static_cast<size_t>(channels), true);
+                    if (!flags.empty()) {
+                        flags.front() = false;
+                    }
+                    run([&] { image.calculateSelected(set, kind, flags); });
+                    checkCounted(image.getResult(), text);
+                }
+            }
+        });
+        run([&] {
+            PlugIn::ESpPBMPProcessor multiPoint(&session, &multiPointItem);
+            const int sets = std::min(multiPoint.getDetectorChannelCount(), 3);
+            const int points =
+                static_cast<int>(std::min<size_t>(multiPoint.getDEMScanParameters()._pointEntries.size(), 3));
+            for (int set = -1; set <= sets; ++set) {
+                for (unsigned kind = 0; kind <= 7; ++kind) {
+                    run([&] { multiPoint.calculateSelected(set, kind, {}); });
+                    checkCounted(multiPoint.getResult(), text);
+                    for (int point = -1; point <= points; ++point) {
+                        run([&] { multiPoint.calculate(set, point, kind); });
+                    }
+                }
+            }
+        });
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -197,6 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int spectrumBricklets = 1;
     Kestrelle::Session::BrickletTypeCode spectrumType = Kestrelle::Session::BTC_ESpRegion;
     std::wstring marker;
+    int multiplex = 0;
     std::wistringstream lines(text);
     std::wstring line;
     while (std::getline(lines, line)) {
@@ -252,10 +325,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         case L'N': spectrumBricklets = std::clamp(countOf(std::wcstod(rest.c_str(), nullptr)), 1, 4); break;
         case L'Y':
-            spectrumType =
-                static_cast<Kestrelle::Session::BrickletTypeCode>(countOf(std::wcstod(rest.c_str(), nullptr)));
+            // Codes the type can hold (its values need five bits); others are no value of it at all.
+            spectrumType = static_cast<Kestrelle::Session::BrickletTypeCode>(
+                std::clamp(countOf(std::wcstod(rest.c_str(), nullptr)), 0, 31));
             break;
         case L'M': marker = rest; break;
+        case L'X': multiplex = std::clamp(countOf(std::wcstod(rest.c_str(), nullptr)), 0, 3); break;
         default: break;
         }
     }
@@ -364,5 +439,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     runSpectra(session, bricklet, technique, spectrumType, spectrumBricklets, marker, text);
+    runPeakBackground(session, bricklet, technique, multiplex, marker, text);
     return 0;
 }

@@ -125,6 +125,7 @@ struct ESpDEMScanParameters : ESpDEMParameters, ESpConfigParameters {
     int32_t _containerCount = 0;
     std::vector<ESpDEMPointEntry> _pointEntries;
     int32_t _dataLayout = 0;  // 1, 2 or 3: the data axis that carries the kinetic energy
+    int32_t _scanGeometry = 0;  // 1 line scan, 2 multipoint, 0 otherwise
 
     static int32_t computeReferenceChannelNum(int32_t channelCount);
 };

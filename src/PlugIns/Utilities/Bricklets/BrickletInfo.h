@@ -134,6 +134,7 @@ public:
     void setParentResultFileSpec(const Base::String& fileSpec) { m_parentResultFileSpec = fileSpec; }
     void setBricklet(void* bricklet) { m_bricklet = bricklet; }
     void setMultiplexTechnique(int technique) { m_multiplexTechnique = technique; }
+    void setMultiPointScanType(int type) { m_multiPointScanType = type; }
     SupplementaryData& getSupplementaryData() { return m_supplementaryData; }
     void setChainsInSelection(Chain predecessors, Chain successors);
 

@@ -88,6 +88,17 @@ public:
     // or pass energy. A channel number outside the channel axis is skipped with a warning.
     void readStitchParameters(StitchParameters& parameters);
 
+    // The scan record of an image or a peak/background multipoint bricklet, after the axes and element
+    // parameters were set up for it; also the dead time and event size of the channel corrections.
+    // A null record throws BrickletProcException "Invalid object information reference.".
+    void readImageScanParameters(const BrickletInfo* info, Base::ESpDEMScanParameters& record);
+    // As for an image, then the multipoint layout: points, line length (in _minimumValue), channels per
+    // point (_rawCount), energy axis (_dataLayout) and scan geometry.
+    void readMultiPointScanParameters(const BrickletInfo* info, Base::ESpDEMScanParameters& record);
+    // The peak/background sets, DEM or SEM names. Every set read adds exactly one entry to each per-set
+    // list, so entry k of every list belongs to set k.
+    void readPeakBackgroundSets(Base::ESpDEMParameters& record);
+
     // Data handling.
     int loadRawData(void* bricklet, std::vector<double>& values);
     void correctDeadTime(const Base::ESpESCAScanParameters& record, std::vector<double>& values);
