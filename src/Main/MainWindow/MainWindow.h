@@ -42,7 +42,7 @@ class ExpResultsTableModel;
 class ExpResultsTableView;
 class ExportItemsAction;
 class ExportStateControl;
-class FilterPlaceholder;
+class FilterPanel;
 class LinkItemSelectionModel;
 class LoadStateControl;
 class LoadStatisticsControl;
@@ -74,7 +74,7 @@ public:
     QMenu* getToolsMenu() const { return toolsMenu; }
     QMenu* getHelpMenu() const { return helpMenu; }
     CentralWidget* getCentralWidget() const { return centralWidget; }
-    FilterPlaceholder* getFilterPlaceholder() const { return filterPlaceholder; }
+    FilterPanel* getFilterPanel() const { return filterPanel; }
     ExpResultsTableModel* getExpResultsModel() const { return expResultsModel; }
     QItemSelectionModel* getExpResultsSelection() const { return expResultsSelection; }
     BrickletsTableModel* getBrickletsModel() const { return brickletsModel; }
@@ -182,7 +182,7 @@ private:
     BrickletCalibrationData* brickletCalibrationData = nullptr;
     BrickletCommentsView* brickletCommentsView = nullptr;
     CommonModelDataView* brickletDataView = nullptr;
-    FilterPlaceholder* filterPlaceholder = nullptr;
+    FilterPanel* filterPanel = nullptr;
     const Store::FilterDescriptor* currentFilter = nullptr;
     LoadStateControl* loadStateControl = nullptr;
     LoadStatisticsControl* loadStatisticsControl = nullptr;
