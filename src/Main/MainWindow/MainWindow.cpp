@@ -446,9 +446,9 @@ void MainWindow::createDockWindows()
     connect(filterPanel, &QWidget::windowTitleChanged, filterDock, &QWidget::setWindowTitle);
     connect(filterPanel, &QWidget::windowIconChanged, filterDock, &QWidget::setWindowIcon);
     addDock(filterDock->windowTitle(), QStringLiteral("DockFilter"), filterScroller, Qt::RightDockWidgetArea);
-    // The first start shares the width between the detail docks, the preview strip and the filter;
-    // a stored layout replaces this.
-    resizeDocks({parameterDock, filterDock}, {260, 420}, Qt::Horizontal);
+    // Beside the narrow tool dock, not below it: a column of the tool dock's fixed width would
+    // leave the filter no room.
+    splitDockWidget(toolDock, filterDock, Qt::Horizontal);
     // The panel keeps every filter it announced alive while it lives, so that the queued calls find
     // theirs.
     connect(filterPanel, &FilterPanel::filterChanged, this, &MainWindow::onFilterChanged, Qt::QueuedConnection);
@@ -689,12 +689,31 @@ void MainWindow::readSettings()
     if (application == nullptr) {
         resize(1024, 768);
         move(200, 200);
+        firstLayout = true;
         return;
     }
     resize(application->getSettingsValue(QStringLiteral("MainWindow/Size"), QSize(1024, 768)).toSize());
     move(application->getSettingsValue(QStringLiteral("MainWindow/Position"), QPoint(200, 200)).toPoint());
     restoreGeometry(application->getSettingsValue(QStringLiteral("MainWindow/Geometry")).toByteArray());
-    restoreState(application->getSettingsValue(QStringLiteral("MainWindow/State")).toByteArray(), 0);
+    const QByteArray state = application->getSettingsValue(QStringLiteral("MainWindow/State")).toByteArray();
+    firstLayout = state.isEmpty() || !restoreState(state, 0);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!firstLayout) {
+        return;
+    }
+    // Without a stored layout the docks would take their widths in turn, and the filter, the last,
+    // would be left a sliver: the first show shares the width between the detail docks, the
+    // preview strip and the filter.
+    firstLayout = false;
+    auto* details = findChild<QDockWidget*>(QStringLiteral("BrickletParameterData"));
+    auto* filter = findChild<QDockWidget*>(QStringLiteral("DockFilter"));
+    if (details != nullptr && filter != nullptr) {
+        resizeDocks({details, filter}, {260, 420}, Qt::Horizontal);
+    }
 }
 
 void MainWindow::writeSettings()

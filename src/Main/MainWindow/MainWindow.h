@@ -129,6 +129,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -187,6 +188,8 @@ private:
     LoadStateControl* loadStateControl = nullptr;
     LoadStatisticsControl* loadStatisticsControl = nullptr;
     ExportStateControl* exportStateControl = nullptr;
+    // No stored layout was restored: the first show sizes the docks.
+    bool firstLayout = false;
     // The result set the table last followed to.
     QPersistentModelIndex lastFollowedExpResult;
 

@@ -233,6 +233,9 @@ TEST_F(MainWindowTest, ActionsFollowTheLoadTheFilterAndTheSelection)
     EXPECT_EQ(findDock(window, "DockBrickletsTableView")->windowTitle(), "Objects Table (filtered)");
     EXPECT_EQ(findDock(window, "DockBrickletsListView")->windowTitle(), "Objects List (filtered)");
     EXPECT_EQ(findDock(window, "ExpResultsTableView")->windowTitle(), "Result Sets Table (filtered)");
+    // The filter's dock names the set in force.
+    EXPECT_EQ(findDock(window, "DockFilter")->windowTitle(), window.getFilterPanel()->windowTitle());
+    EXPECT_TRUE(findDock(window, "DockFilter")->windowTitle().startsWith(QString::fromUtf8("Filter \u2014 ")));
     applyFilter(*window.getFilterPanel(), Store::FilterDescriptor());
     ASSERT_TRUE(serveUntil([&] { return findDock(window, "DockBrickletsTableView")->windowTitle() == "Objects Table"; }));
     EXPECT_EQ(findDock(window, "ExpResultsTableView")->windowTitle(), "Result Sets Table");
