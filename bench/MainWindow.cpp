@@ -6,10 +6,10 @@
 // the seconds of the load, the ratio to "LoadFloor" (the same load through the application without
 // a window; goal: within 1.5 times) and the longest gap of a 5 ms timer of the GUI thread during the
 // load (goal: under 50 ms, the event loop is never blocked longer).
+#include "Main/MainWindow/MainWindow.h"
 #include "Base/Names/UserManager.h"
 #include "Main/Application/Application.h"
 #include "Main/BrickletBrowser/BrickletsTableModel.h"
-#include "Main/MainWindow/MainWindow.h"
 #include "Main/ResultBrowser/ExpResultsTableModel.h"
 #include "Store/Kestrelle/Loading/LoadManager.h"
 #include "Store/Kestrelle/ResultSets/ExpResultManager.h"
@@ -163,7 +163,7 @@ void BM_WindowLoad(benchmark::State& state)
         LoopGapProbe probe;
         seconds += loadThroughApplication([&] {
             return window.getExpResultsModel()->rowCount() == 10 &&
-                   window.getBrickletsModel()->rowCount() == brickletCount();
+                window.getBrickletsModel()->rowCount() == brickletCount();
         });
         gap = std::max(gap, probe.longestMilliseconds());
         state.PauseTiming();

@@ -57,8 +57,8 @@ Base::String asText(const char* text)
 
 const std::vector<Base::String>& SystemReport::getFrameworkModuleNames()
 {
-    static const std::vector<Base::String> names = {L"Platform",       L"Base",           L"Foundation",
-                                                    L"StoreChunkfile", L"Store_Kestrelle", L"StoreMarkup"};
+    static const std::vector<Base::String> names = {L"Platform",        L"Base",       L"Foundation", L"StoreChunkfile",
+                                                    L"Store_Kestrelle", L"StoreMarkup"};
     return names;
 }
 
@@ -74,8 +74,8 @@ std::vector<SystemReport::Module> SystemReport::readFrameworkModules(const Base:
     for (const Base::String& name : getFrameworkModuleNames()) {
         try {
             const Base::VersionInfo version(moduleFolder, name, false);
-            modules.push_back(
-                {version.getInternalName(), version.getPrivateBuild(), version.getSpecialBuild(), version.getDescription()});
+            modules.push_back({version.getInternalName(), version.getPrivateBuild(), version.getSpecialBuild(),
+                               version.getDescription()});
         } catch (const Base::VersionNotAvailableException&) {
             BASE_ERRLOG(getPackageName(), Base::Info, skippedText(moduleFolder, name));
         }
@@ -108,7 +108,7 @@ std::vector<SystemReport::Module> SystemReport::makeSupportModules(const Base::S
 std::vector<SystemReport::KnownVersion> SystemReport::getKnownSupportVersions()
 {
     const std::string ace = std::to_string(ACE::major_version()) + "." + std::to_string(ACE::minor_version()) + "." +
-                            std::to_string(ACE::micro_version());
+        std::to_string(ACE::micro_version());
     const Base::String qt = asText(qVersion());
     return {
         {L"Ace", Base::String(ace, false), L"ADAPTIVE Communication Environment"},
@@ -176,23 +176,12 @@ Base::String SystemReport::escape(const Base::String& text)
     escaped.reserve(text.size());
     for (const wchar_t c : text) {
         switch (c) {
-        case L'&':
-            escaped += L"&amp;";
-            break;
-        case L'<':
-            escaped += L"&lt;";
-            break;
-        case L'>':
-            escaped += L"&gt;";
-            break;
-        case L'"':
-            escaped += L"&quot;";
-            break;
-        case L'\'':
-            escaped += L"&#39;";
-            break;
-        default:
-            escaped += c;
+        case L'&': escaped += L"&amp;"; break;
+        case L'<': escaped += L"&lt;"; break;
+        case L'>': escaped += L"&gt;"; break;
+        case L'"': escaped += L"&quot;"; break;
+        case L'\'': escaped += L"&#39;"; break;
+        default: escaped += c;
         }
     }
     return escaped;
@@ -288,10 +277,11 @@ Base::String SystemReport::write(const Facts& facts)
         };
         for (const Kestrelle::Session::PlugInInfo& plugIn : facts.plugIns) {
             const std::wstring state = plugIn.loaded ? std::wstring(L"loaded") : L"not loaded: " + e(plugIn.loadError);
-            line(L"<TR>" + plugInCell(L"25%", L"left", e(plugIn.name)) + plugInCell(L"15%", L"left", e(plugIn.version)) +
-                 plugInCell(L"25%", L"left", e(plugIn.producer)) +
-                 plugInCell(L"25%", L"left", e(Base::FileSpec(Base::String(plugIn.fileSpec)).getFileNameWithoutPath())) +
-                 plugInCell(L"10%", L"center", state) + L"</TR>");
+            line(
+                L"<TR>" + plugInCell(L"25%", L"left", e(plugIn.name)) + plugInCell(L"15%", L"left", e(plugIn.version)) +
+                plugInCell(L"25%", L"left", e(plugIn.producer)) +
+                plugInCell(L"25%", L"left", e(Base::FileSpec(Base::String(plugIn.fileSpec)).getFileNameWithoutPath())) +
+                plugInCell(L"10%", L"center", state) + L"</TR>");
         }
         line(L"</TABLE>");
     } else {

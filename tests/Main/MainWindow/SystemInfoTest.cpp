@@ -237,7 +237,8 @@ TEST_F(MainWindowTest, AMissingLibrarySkipsItsFrameworkRowAndAMissingVersionShow
         EXPECT_FALSE(version.version.empty()) << version.name.getString(false);
     }
     EXPECT_EQ(known[1].version, Base::String(qVersion(), false));
-    known.erase(std::remove_if(known.begin(), known.end(), [](const auto& v) { return v.name == L"Qwt"; }), known.end());
+    known.erase(std::remove_if(known.begin(), known.end(), [](const auto& v) { return v.name == L"Qwt"; }),
+                known.end());
     const std::vector<Report::Module> support = Report::makeSupportModules(Base::String(libraries, false), known);
     ASSERT_EQ(support.size(), 6U);
     EXPECT_EQ(support[4].internalName, L"Qwt");
@@ -252,9 +253,9 @@ TEST_F(MainWindowTest, AMissingLibrarySkipsItsFrameworkRowAndAMissingVersionShow
             messages.push_back(message);
         }
     }
-    EXPECT_THAT(messages, ElementsAre("Info: Could not obtain version info of file >" + libraries +
-                                          "/StoreMarkup< -- skipped",
-                                      "Error: Could not obtain version info of file >" + libraries + "/Qwt< -- skipped"));
+    EXPECT_THAT(messages,
+                ElementsAre("Info: Could not obtain version info of file >" + libraries + "/StoreMarkup< -- skipped",
+                            "Error: Could not obtain version info of file >" + libraries + "/Qwt< -- skipped"));
 }
 
 TEST_F(MainWindowTest, TheReportOfTheRunningProgramNamesItsLibrariesFoldersAndPlugIns)
@@ -269,11 +270,12 @@ TEST_F(MainWindowTest, TheReportOfTheRunningProgramNamesItsLibrariesFoldersAndPl
     // The installation of the tests holds the plug-in folder only: its library folder is empty. The
     // test exporter is the one plug-in.
     const std::string installation = Base::Configuration::getInstance().getInstallationPath().getString(false);
-    EXPECT_THAT(text, HasSubstr("Installation:</FONT></TD><TD WIDTH=\"75%\"><FONT FACE=\"Arial\">" + installation +
-                                "</FONT>"));
+    EXPECT_THAT(
+        text, HasSubstr("Installation:</FONT></TD><TD WIDTH=\"75%\"><FONT FACE=\"Arial\">" + installation + "</FONT>"));
     EXPECT_THAT(text, HasSubstr("<COLGROUP SPAN=\"4\"/>\n</TABLE>"));
-    EXPECT_THAT(text, HasSubstr(">QtCore</FONT></P></TD>\n<TD WIDTH=\"74%\"><P><FONT FACE=\"Arial\">" +
-                                std::string(qVersion()) + " (Qt Core)</FONT>"));
+    EXPECT_THAT(text,
+                HasSubstr(">QtCore</FONT></P></TD>\n<TD WIDTH=\"74%\"><P><FONT FACE=\"Arial\">" +
+                          std::string(qVersion()) + " (Qt Core)</FONT>"));
     EXPECT_THAT(text, HasSubstr("<td style=\"width: 25%; text-align: left;\">Alpha</td>"));
     const std::string persistence = Base::Configuration::getInstance().getApplicationUserDataPath().getString(false);
     EXPECT_THAT(text, HasSubstr("Persistence root:</FONT></TD><TD WIDTH=\"75%\"><FONT FACE=\"Arial\">" + persistence));
@@ -283,8 +285,9 @@ TEST_F(MainWindowTest, TheReportOfTheRunningProgramNamesItsLibrariesFoldersAndPl
     const size_t compilerAt = about.find("Plug-in Compiler: ");
     ASSERT_NE(compilerAt, std::string::npos);
     const std::string compiler = about.substr(compilerAt + 18, about.find('<', compilerAt) - compilerAt - 18);
-    EXPECT_THAT(text, HasSubstr("<H4><FONT FACE=\"Arial\">Plug-in Compiler</FONT></H4>\n<FONT FACE=\"Arial\">" + compiler +
-                                "</FONT>\n"));
+    EXPECT_THAT(text,
+                HasSubstr("<H4><FONT FACE=\"Arial\">Plug-in Compiler</FONT></H4>\n<FONT FACE=\"Arial\">" + compiler +
+                          "</FONT>\n"));
 }
 
 TEST_F(MainWindowTest, TheSystemInformationDialogShowsTheReportAndSavesIt)
@@ -324,8 +327,9 @@ TEST_F(MainWindowTest, TheSystemInformationDialogShowsTheReportAndSavesIt)
     // Markup in a plug-in record or a user name, a path with "&" and "<": shown as written.
     Gui::SystemInfoDialog dialog(nullptr, QString::fromStdWString(Report::write(sampleFacts())));
     const QString text = dialog.getBrowser()->toPlainText();
-    for (const char* written : {"<b>Alpha</b>", "Smith & Sons", "/opt/R&D <test>/PlugIns", "\"lab\" as \"O'Neil \"Nick\"\"",
-                                "not loaded: no createInstance <missing>", "Linux 6.1 <x86_64>"}) {
+    for (const char* written :
+         {"<b>Alpha</b>", "Smith & Sons", "/opt/R&D <test>/PlugIns", "\"lab\" as \"O'Neil \"Nick\"\"",
+          "not loaded: no createInstance <missing>", "Linux 6.1 <x86_64>"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(written))) << written << "\n" << text.toStdString();
     }
     EXPECT_EQ(dialog.minimumSize(), QSize(500, 270));
