@@ -10,6 +10,7 @@
 #include "Foundation/Session/Session.h"
 #include "Main/Application/MainLog.h"
 #include "Main/Application/MessageBoxes.h"
+#include "Main/Application/SystemReport.h"
 #include "Main/Dump/DumpTool.h"
 #include "Main/Previewers/PreviewManager.h"
 #include "Main/Strings/StringConversions.h"
@@ -172,6 +173,12 @@ bool Application::hasPlugIns() const
 QString Application::getPlugInPath() const
 {
     return m_session != nullptr ? toQString(m_session->getPlugInPath()) : QString();
+}
+
+void Application::getSystemInformation(Base::String& report) const
+{
+    const QString plugInFolder = QDir::toNativeSeparators(QDir(getPlugInPath()).absolutePath());
+    report = SystemReport::write(SystemReport::collect(m_session, toBaseString(plugInFolder)));
 }
 
 QString Application::getDefaultResultPath() const

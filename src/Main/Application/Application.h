@@ -1,6 +1,7 @@
 #ifndef MAIN_APPLICATION_H
 #define MAIN_APPLICATION_H
 
+#include "Base/Core/String.h"
 #include "Foundation/Export/ExporterOperationEventListener.h"
 #include "Store/Kestrelle/Loading/LoadStateListener.h"
 
@@ -78,6 +79,8 @@ public:
     Kestrelle::Session* getSession() const { return m_session; }
     bool hasPlugIns() const;
     QString getPlugInPath() const;
+    // The HTML report of the installation, built anew (see SystemReport).
+    void getSystemInformation(Base::String& report) const;
     QString getDefaultResultPath() const;
     QString getDefaultDatabasePath() const;
     QString getDefaultDatabaseName() const { return QString(); }

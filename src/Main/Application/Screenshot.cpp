@@ -64,8 +64,10 @@ bool Screenshot::capture(QWidget& window, const QString& file)
         QTextStream out(&rows);
         out.setCodec("UTF-8");
         for (const QAbstractItemView* view : window.findChildren<QAbstractItemView*>()) {
-            // A table's headers are item views too, but show no rows.
-            if (qobject_cast<const QHeaderView*>(view) != nullptr) {
+            // A table's headers are item views too, but show no rows; the lists inside combo boxes
+            // and other helpers of a widget are not named and not shown.
+            if (qobject_cast<const QHeaderView*>(view) != nullptr || view->objectName().isEmpty() ||
+                !view->isVisible()) {
                 continue;
             }
             const int count = view->model() != nullptr ? view->model()->rowCount() : 0;

@@ -12,8 +12,8 @@ class Application;
 // The screenshot run (environment variable KESTRELLE_SCREENSHOT naming a PNG file): the program
 // takes its message boxes in place of showing them (each appended to "<file>.boxes" as one line of
 // kind, title and text separated by tabs, the text's line breaks written as \n), and once its queued loads have ended and the loop is idle, writes a picture of its
-// main window to the file and "<file>.rows" (object name and row count of each item view but the headers, one view
-// a line), then ends its loop with 0.
+// main window to the file and "<file>.rows" (object name and row count of each named item view the window
+// shows, but the headers, one view a line), then ends its loop with 0.
 class Screenshot {
 public:
     // The file named by KESTRELLE_SCREENSHOT; empty when the variable is unset or empty.

@@ -6,6 +6,8 @@
 #include "Main/Application/Application.h"
 #include "Main/Strings/StringConversions.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -113,41 +115,77 @@ QString AboutDialog::getText() const
     return textLabel->text();
 }
 
-PlugInDialog::PlugInDialog(QWidget* parent) : QDialog(parent)
+namespace {
+
+std::vector<Kestrelle::Session::PlugInInfo> sessionPlugIns()
 {
-    setWindowTitle(QStringLiteral("About Plug-ins"));
+    Application* application = Application::instance();
+    if (application == nullptr || application->getSession() == nullptr) {
+        return {};
+    }
+    return application->getSession()->getPlugInInfo();
+}
+
+QString sessionPlugInFolder()
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getPlugInPath() : QString();
+}
+
+}  // namespace
+
+PlugInDialog::PlugInDialog(QWidget* parent) : PlugInDialog(parent, sessionPlugIns(), sessionPlugInFolder())
+{
+}
+
+PlugInDialog::PlugInDialog(QWidget* parent, const std::vector<Kestrelle::Session::PlugInInfo>& records,
+                           const QString& plugInFolder)
+    : QDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
+{
     auto* layout = new QVBoxLayout(this);
+    heading = new QLabel(QStringLiteral("Kestrelle plug-in modules\n(Plug-in directory: %1)")
+                             .arg(QDir::toNativeSeparators(QDir(plugInFolder).absolutePath())),
+                         this);
+    layout->addWidget(heading, 0);
     table = new QTableWidget(this);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(table, 1);
+    auto* okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::close);
+    layout->addWidget(okButton, 0, Qt::AlignHCenter);
+    setWindowTitle(QStringLiteral("Plug-in Information"));
+
     table->setColumnCount(6);
     table->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Version"), QStringLiteral("Producer"),
-                                      QStringLiteral("Type"), QStringLiteral("State"), QStringLiteral("File")});
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Application* application = Application::instance();
-    if (application != nullptr && application->getSession() != nullptr) {
-        const auto records = application->getSession()->getPlugInInfo();
-        table->setRowCount(static_cast<int>(records.size()));
-        int row = 0;
-        for (const Kestrelle::Session::PlugInInfo& info : records) {
-            const QString state = info.loaded ? QStringLiteral("loaded")
-                                              : QStringLiteral("not loaded: \n") + QString::fromStdWString(info.loadError);
-            const QStringList cells = {QString::fromStdWString(info.name),     QString::fromStdWString(info.version),
-                                       QString::fromStdWString(info.producer), QString::fromStdWString(info.type),
-                                       state,                                  QString::fromStdWString(info.fileSpec)};
-            for (int column = 0; column < cells.size(); ++column) {
-                auto* item = new QTableWidgetItem(cells[column]);
-                item->setFlags(Qt::ItemIsEnabled);
-                table->setItem(row, column, item);
-            }
-            ++row;
+                                      QStringLiteral("Type"), QStringLiteral("File"), QStringLiteral("Load State")});
+    table->verticalHeader()->hide();
+    table->setShowGrid(false);
+    for (const Kestrelle::Session::PlugInInfo& info : records) {
+        const int row = table->rowCount();
+        table->insertRow(row);
+        const QString state = info.loaded ? QStringLiteral("loaded")
+                                          : QStringLiteral("not loaded: \n") + QString::fromStdWString(info.loadError);
+        const QStringList cells = {QString::fromStdWString(info.name),     QString::fromStdWString(info.version),
+                                   QString::fromStdWString(info.producer), QString::fromStdWString(info.type),
+                                   QFileInfo(QString::fromStdWString(info.fileSpec)).fileName(), state};
+        for (int column = 0; column < cells.size(); ++column) {
+            // Plain items: the texts show as written, whatever they hold.
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setFlags(Qt::ItemIsEnabled);
+            table->setItem(row, column, item);
         }
     }
+    table->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+    table->resizeColumnsToContents();
     table->resizeRowsToContents();
-    layout->addWidget(table);
-    auto* okButton = new QPushButton(QStringLiteral("&OK"), this);
-    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-    layout->addWidget(okButton, 0, Qt::AlignRight);
-    resize(720, 300);
+    int width = 2;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        width += table->columnWidth(column);
+    }
+    table->setMinimumWidth(width);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
 }
 
 }  // namespace Main

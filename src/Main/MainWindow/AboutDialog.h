@@ -1,7 +1,11 @@
 #ifndef MAIN_MAINWINDOW_ABOUTDIALOG_H
 #define MAIN_MAINWINDOW_ABOUTDIALOG_H
 
+#include "Foundation/Session/Session.h"
+
 #include <QDialog>
+
+#include <vector>
 
 class QLabel;
 class QTableWidget;
@@ -26,15 +30,20 @@ private:
     QLabel* textLabel = nullptr;
 };
 
-// The plug-in modules the session found: six columns, one row per module, nothing selectable.
+// The plug-in modules the session found: the plug-in folder above six columns, one row per module,
+// nothing selectable or editable.
 class PlugInDialog : public QDialog {
     Q_OBJECT
 
 public:
     explicit PlugInDialog(QWidget* parent = nullptr);
+    PlugInDialog(QWidget* parent, const std::vector<Kestrelle::Session::PlugInInfo>& records,
+                 const QString& plugInFolder);
+    QLabel* getHeading() const { return heading; }
     QTableWidget* getTable() const { return table; }
 
 private:
+    QLabel* heading = nullptr;
     QTableWidget* table = nullptr;
 };
 

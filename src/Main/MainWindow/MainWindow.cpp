@@ -16,12 +16,15 @@
 #include "Main/BrickletBrowser/ExportItemsAction.h"
 #include "Main/Central/CentralWidget.h"
 #include "Main/Dump/DumpTool.h"
+#include "Main/Filters/FilterPanel.h"
 #include "Main/MainWindow/AboutDialog.h"
 #include "Main/MainWindow/ExportFileDialog.h"
 #include "Main/MainWindow/ExportStateControl.h"
-#include "Main/MainWindow/FilterPlaceholder.h"
 #include "Main/MainWindow/OpenFileExtensionWidget.h"
 #include "Main/MainWindow/PreferencesDialog.h"
+#include "Main/MainWindow/SystemInfoDialog.h"
+#include "Main/Previewers/PreviewSlot.h"
+#include "Main/Previewers/PropertySheetFactory.h"
 #include "Main/ResultBrowser/ExpResultsSortFilterProxyModel.h"
 #include "Main/ResultBrowser/ExpResultsTableModel.h"
 #include "Main/ResultBrowser/ExpResultsTableView.h"
@@ -43,6 +46,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
@@ -269,6 +273,8 @@ QDockWidget* MainWindow::addDock(const QString& title, const QString& name, QWid
 void MainWindow::createDockWindows()
 {
     centralWidget = new CentralWidget(this);
+    // The strip's slots open their property sheets through the program's one sheet holder.
+    PreviewSlot::setSheetFactory(&PropertySheetFactory::getInstance());
     // The docks around it never squeeze the preview strip away.
     centralWidget->setMinimumWidth(240);
     setCentralWidget(centralWidget);
@@ -428,12 +434,27 @@ void MainWindow::createDockWindows()
         tabifyDockWidget(expResultDataDock, brickletDataDock);
     }
 
-    filterPlaceholder = new FilterPlaceholder(this);
-    addDock(QStringLiteral("Filter"), QStringLiteral("DockFilter"), filterPlaceholder, Qt::RightDockWidgetArea);
-    connect(filterPlaceholder, &FilterPlaceholder::filterChanged, this, &MainWindow::onFilterChanged, Qt::QueuedConnection);
-    connect(filterPlaceholder, &FilterPlaceholder::filterChanged, expResultsProxy, &ExpResultsSortFilterProxyModel::onFilterChanged,
+    auto* filterDock = new QDockWidget(QStringLiteral("Filter"), this);
+    filterPanel = new FilterPanel(filterDock);
+    // The panel is as wide as all its criteria; in a scroll area its dock can be narrowed, so that the
+    // window and the preview strip keep their room. The dock's title follows the panel's.
+    auto* filterScroller = new QScrollArea(filterDock);
+    filterScroller->setObjectName(QStringLiteral("FilterScrollArea"));
+    filterScroller->setFrameShape(QFrame::NoFrame);
+    filterScroller->setWidgetResizable(true);
+    filterScroller->setWidget(filterPanel);
+    connect(filterPanel, &QWidget::windowTitleChanged, filterDock, &QWidget::setWindowTitle);
+    connect(filterPanel, &QWidget::windowIconChanged, filterDock, &QWidget::setWindowIcon);
+    addDock(filterDock->windowTitle(), QStringLiteral("DockFilter"), filterScroller, Qt::RightDockWidgetArea);
+    // Beside the narrow tool dock, not below it: a column of the tool dock's fixed width would
+    // leave the filter no room.
+    splitDockWidget(toolDock, filterDock, Qt::Horizontal);
+    // The panel keeps every filter it announced alive while it lives, so that the queued calls find
+    // theirs.
+    connect(filterPanel, &FilterPanel::filterChanged, this, &MainWindow::onFilterChanged, Qt::QueuedConnection);
+    connect(filterPanel, &FilterPanel::filterChanged, expResultsProxy, &ExpResultsSortFilterProxyModel::onFilterChanged,
             Qt::QueuedConnection);
-    connect(filterPlaceholder, &FilterPlaceholder::filterChanged, brickletsProxy, &BrickletsSortFilterProxyModel::onFilterChanged,
+    connect(filterPanel, &FilterPanel::filterChanged, brickletsProxy, &BrickletsSortFilterProxyModel::onFilterChanged,
             Qt::QueuedConnection);
 }
 
@@ -643,8 +664,16 @@ void MainWindow::aboutPlugins()
 
 void MainWindow::systemInfo()
 {
-    // The system-information report and its dialog are not part of the program yet.
-    BASE_TRACE(getPackageName(), Base::Info, L"MainWindow::systemInfo: no system-information report available");
+    Application* application = Application::instance();
+    if (application == nullptr) {
+        return;
+    }
+    Base::String report;
+    application->getSystemInformation(report);
+    Gui::SystemInfoDialog dialog(this, toQString(report));
+    dialog.setWindowTitle(QStringLiteral("System Information"));
+    dialog.resize(840, 630);
+    dialog.exec();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -660,12 +689,31 @@ void MainWindow::readSettings()
     if (application == nullptr) {
         resize(1024, 768);
         move(200, 200);
+        firstLayout = true;
         return;
     }
     resize(application->getSettingsValue(QStringLiteral("MainWindow/Size"), QSize(1024, 768)).toSize());
     move(application->getSettingsValue(QStringLiteral("MainWindow/Position"), QPoint(200, 200)).toPoint());
     restoreGeometry(application->getSettingsValue(QStringLiteral("MainWindow/Geometry")).toByteArray());
-    restoreState(application->getSettingsValue(QStringLiteral("MainWindow/State")).toByteArray(), 0);
+    const QByteArray state = application->getSettingsValue(QStringLiteral("MainWindow/State")).toByteArray();
+    firstLayout = state.isEmpty() || !restoreState(state, 0);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!firstLayout) {
+        return;
+    }
+    // Without a stored layout the docks would take their widths in turn, and the filter, the last,
+    // would be left a sliver: the first show shares the width between the detail docks, the
+    // preview strip and the filter.
+    firstLayout = false;
+    auto* details = findChild<QDockWidget*>(QStringLiteral("BrickletParameterData"));
+    auto* filter = findChild<QDockWidget*>(QStringLiteral("DockFilter"));
+    if (details != nullptr && filter != nullptr) {
+        resizeDocks({details, filter}, {260, 420}, Qt::Horizontal);
+    }
 }
 
 void MainWindow::writeSettings()

@@ -42,7 +42,7 @@ class ExpResultsTableModel;
 class ExpResultsTableView;
 class ExportItemsAction;
 class ExportStateControl;
-class FilterPlaceholder;
+class FilterPanel;
 class LinkItemSelectionModel;
 class LoadStateControl;
 class LoadStatisticsControl;
@@ -74,7 +74,7 @@ public:
     QMenu* getToolsMenu() const { return toolsMenu; }
     QMenu* getHelpMenu() const { return helpMenu; }
     CentralWidget* getCentralWidget() const { return centralWidget; }
-    FilterPlaceholder* getFilterPlaceholder() const { return filterPlaceholder; }
+    FilterPanel* getFilterPanel() const { return filterPanel; }
     ExpResultsTableModel* getExpResultsModel() const { return expResultsModel; }
     QItemSelectionModel* getExpResultsSelection() const { return expResultsSelection; }
     BrickletsTableModel* getBrickletsModel() const { return brickletsModel; }
@@ -129,6 +129,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -182,11 +183,13 @@ private:
     BrickletCalibrationData* brickletCalibrationData = nullptr;
     BrickletCommentsView* brickletCommentsView = nullptr;
     CommonModelDataView* brickletDataView = nullptr;
-    FilterPlaceholder* filterPlaceholder = nullptr;
+    FilterPanel* filterPanel = nullptr;
     const Store::FilterDescriptor* currentFilter = nullptr;
     LoadStateControl* loadStateControl = nullptr;
     LoadStatisticsControl* loadStatisticsControl = nullptr;
     ExportStateControl* exportStateControl = nullptr;
+    // No stored layout was restored: the first show sizes the docks.
+    bool firstLayout = false;
     // The result set the table last followed to.
     QPersistentModelIndex lastFollowedExpResult;
 

@@ -12,7 +12,7 @@
 #include "Main/BrickletBrowser/BrickletsListView.h"
 #include "Main/MainWindow/ExportFileDialog.h"
 #include "Main/MainWindow/ExportStateControl.h"
-#include "Main/MainWindow/FilterPlaceholder.h"
+#include "Main/Filters/FilterPanel.h"
 #include "Main/MainWindow/PreferencesDialog.h"
 #include "Main/MainWindow/PreferencesRecord.h"
 #include "Main/ResultBrowser/ExpResultsTableView.h"
@@ -240,7 +240,7 @@ void MainWindow::slot_exportStateChanged(int type, int)
         loadStateControl->hide();
         loadStatisticsControl->hide();
         exportStateControl->show();
-        filterPlaceholder->setEnabled(false);
+        filterPanel->setEnabled(false);
     } else if (type == 1) {
         statusBar()->showMessage(tr("Export by '%1' finished").arg(workingExporter), 2000);
         // One export runs at a time: once none runs, no kept selection is read any more.
@@ -252,7 +252,7 @@ void MainWindow::slot_exportStateChanged(int type, int)
         loadStateControl->hide();
         loadStatisticsControl->show();
         exportStateControl->hide();
-        filterPlaceholder->setEnabled(true);
+        filterPanel->setEnabled(true);
     }
     updatePlainActions();
 }

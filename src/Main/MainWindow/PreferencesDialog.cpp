@@ -1,6 +1,7 @@
 #include "Main/MainWindow/PreferencesDialog.h"
 
 #include "Base/Config/Configuration.h"
+#include "Base/Config/ConfigurationKeys.h"
 #include "Foundation/Session/Session.h"
 #include "Main/Application/Application.h"
 
@@ -62,7 +63,8 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
-    if (!Base::Configuration::getInstance().getBoolValue(L"Main.UseDatabase", true)) {
+    const Base::ConfigurationKeys::BoolKey& useDatabase = Base::ConfigurationKeys::useDatabase;
+    if (!Base::Configuration::getInstance().getBoolValue(useDatabase.key, useDatabase.defaultValue)) {
         databaseGroup->hide();
         adjustSize();
         setFixedHeight(sizeHint().height());

@@ -1,6 +1,7 @@
 #include "Main/Previewers/PropertySheetFactory.h"
 
 #include "Main/Previewers/PreviewManager.h"
+#include "Main/Previewers/PreviewSlot.h"
 #include "Main/Previewers/Previewer.h"
 #include "Main/PropertySheets/CurveProperties.h"
 #include "Main/PropertySheets/ESpImageProperties.h"
@@ -129,6 +130,16 @@ PropertySheet* PropertySheetFactory::remakePropertySheet(QWidget* parent, int pr
         return nullptr;
     }
     return createPropertySheet(parent, previewerId);
+}
+
+PropertySheet* PropertySheetFactory::createPropertySheet(PreviewSlot* slot, int id)
+{
+    return createPropertySheet(static_cast<QWidget*>(slot), id);
+}
+
+PropertySheet* PropertySheetFactory::remakePropertySheet(PreviewSlot* slot, int id)
+{
+    return remakePropertySheet(static_cast<QWidget*>(slot), id);
 }
 
 void PropertySheetFactory::deletePropertySheet()

@@ -1,26 +1,37 @@
 #include "MainWindowHarness.h"
 
+#include "Base/Config/Configuration.h"
+
 #include "Main/BrickletBrowser/BrickletsSortFilterProxyModel.h"
 #include "Main/BrickletBrowser/BrickletsTableModel.h"
 #include "Main/BrickletBrowser/BrickletsTableView.h"
 #include "Main/Central/CentralWidget.h"
+#include "Main/Filters/FilterPanel.h"
+#include "Main/Filters/FilterSetsViews.h"
 #include "Main/MainWindow/AboutDialog.h"
 #include "Main/MainWindow/ExportFileDialog.h"
 #include "Main/MainWindow/ExportStateControl.h"
-#include "Main/MainWindow/FilterPlaceholder.h"
 #include "Main/MainWindow/MainWindow.h"
 #include "Main/MainWindow/OpenFileExtensionWidget.h"
+#include "Main/Previewers/PreviewManager.h"
+#include "Main/Previewers/PreviewSlot.h"
+#include "Main/Previewers/PropertySheetFactory.h"
+#include "Main/PropertySheets/PropertySheet.h"
 #include "Main/ResultBrowser/ExpResultsTableModel.h"
+#include "Main/ResultBrowser/ExpResultsTableView.h"
 #include "Main/ResultBrowser/LoadStatisticsControl.h"
 #include "Store/Kestrelle/Filters/FilterDescriptor.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QLabel>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTableWidget>
 #include <QUrl>
 #include <QDockWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -29,6 +40,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -73,6 +85,14 @@ Store::FilterDescriptor hidingEverything()
     filter.getChannelFilterItems().setActive(true);
     filter.getChannelFilterItems().addItem(channel);
     return filter;
+}
+
+// A new filter set with the conditions of the filter, made the panel's current one as the user picks
+// it in the tool bar.
+void applyFilter(Main::FilterPanel& panel, const Store::FilterDescriptor& filter)
+{
+    const QModelIndex added = panel.getModel().addFilterSet(&filter);
+    panel.getToolBar()->getComboBox()->setCurrentIndex(added.row());
 }
 
 bool waitForIdleWith(const Main::MainWindow& window, int resultSets)
@@ -205,7 +225,7 @@ TEST_F(MainWindowTest, ActionsFollowTheLoadTheFilterAndTheSelection)
 
     // A filter hiding every bricklet: "Export" follows the proxy, "Convert" the whole model; the
     // dock titles say so exactly while the filter has active entries.
-    window.getFilterPlaceholder()->setFilter(hidingEverything());
+    applyFilter(*window.getFilterPanel(), hidingEverything());
     ASSERT_TRUE(serveUntil([&] { return window.getBrickletsProxy()->rowCount() == 0; }));
     serveUntil([&] { return findDock(window, "DockBrickletsTableView")->windowTitle().endsWith("(filtered)"); });
     EXPECT_FALSE(enabled("&Export..."));
@@ -213,7 +233,10 @@ TEST_F(MainWindowTest, ActionsFollowTheLoadTheFilterAndTheSelection)
     EXPECT_EQ(findDock(window, "DockBrickletsTableView")->windowTitle(), "Objects Table (filtered)");
     EXPECT_EQ(findDock(window, "DockBrickletsListView")->windowTitle(), "Objects List (filtered)");
     EXPECT_EQ(findDock(window, "ExpResultsTableView")->windowTitle(), "Result Sets Table (filtered)");
-    window.getFilterPlaceholder()->setFilter(Store::FilterDescriptor());
+    // The filter's dock names the set in force.
+    EXPECT_EQ(findDock(window, "DockFilter")->windowTitle(), window.getFilterPanel()->windowTitle());
+    EXPECT_TRUE(findDock(window, "DockFilter")->windowTitle().startsWith(QString::fromUtf8("Filter \u2014 ")));
+    applyFilter(*window.getFilterPanel(), Store::FilterDescriptor());
     ASSERT_TRUE(serveUntil([&] { return findDock(window, "DockBrickletsTableView")->windowTitle() == "Objects Table"; }));
     EXPECT_EQ(findDock(window, "ExpResultsTableView")->windowTitle(), "Result Sets Table");
     serveUntil([&] { return enabled("&Export..."); });
@@ -283,7 +306,7 @@ TEST_F(MainWindowTest, OpenFolderExportAndConvertGoTheWholeWay)
     EXPECT_EQ(boxes[0].title, "Export Status Messages");
     EXPECT_EQ(boxes[0].text, "Alpha wrote <everything> & more\n");
     EXPECT_EQ(window.getKeptSelectionCount(), 0);
-    EXPECT_TRUE(window.getFilterPlaceholder()->isEnabled());
+    EXPECT_TRUE(window.getFilterPanel()->isEnabled());
     EXPECT_FALSE(window.getExportStateControl()->isVisible());
     const std::string written = (target.path() / "export.txt").string();
     EXPECT_EQ(readLines(written).size(), bricklets);
@@ -312,7 +335,7 @@ TEST_F(MainWindowTest, TheExportStateControlShowsARunningExport)
     window.slot_exportStateChanged(0, 0);
     control->slot_exportStateChanged(0, 0);
     EXPECT_TRUE(control->isVisible());
-    EXPECT_FALSE(window.getFilterPlaceholder()->isEnabled());
+    EXPECT_FALSE(window.getFilterPanel()->isEnabled());
     EXPECT_TRUE(control->getCancelButton()->isEnabled());
     EXPECT_TRUE(control->isSweeping());
     // A first 0 % keeps the sweep; the first percentage stops it and shows the text.
@@ -331,7 +354,7 @@ TEST_F(MainWindowTest, TheExportStateControlShowsARunningExport)
     window.slot_exportStateChanged(1, 0);
     EXPECT_FALSE(control->getCancelButton()->isEnabled());
     EXPECT_FALSE(control->isVisible());
-    EXPECT_TRUE(window.getFilterPlaceholder()->isEnabled());
+    EXPECT_TRUE(window.getFilterPanel()->isEnabled());
     // No session messages: no box.
     EXPECT_TRUE(boxes.empty());
 }
@@ -440,13 +463,116 @@ TEST_F(MainWindowTest, TheAboutAndPlugInBoxesNameTheirPartsAsWritten)
     EXPECT_TRUE(about.contains("CMake")) << about.toStdString();
 
     Main::PlugInDialog dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Plug-in Information");
+    EXPECT_EQ(dialog.getHeading()->text(),
+              "Kestrelle plug-in modules\n(Plug-in directory: " +
+                  QDir(Main::Application::instance()->getPlugInPath()).absolutePath() + ")");
     QTableWidget* table = dialog.getTable();
     ASSERT_EQ(table->columnCount(), 6);
+    QStringList headers;
+    for (int column = 0; column < 6; ++column) {
+        headers.append(table->horizontalHeaderItem(column)->text());
+    }
+    EXPECT_EQ(headers, QStringList({"Name", "Version", "Producer", "Type", "File", "Load State"}));
     ASSERT_EQ(table->rowCount(), 1);
     EXPECT_EQ(table->item(0, 0)->text(), "Alpha");
     EXPECT_EQ(table->item(0, 3)->text(), "Exporter");
-    EXPECT_EQ(table->item(0, 4)->text(), "loaded");
+    EXPECT_TRUE(table->item(0, 4)->text().endsWith(".so")) << table->item(0, 4)->text().toStdString();
+    EXPECT_FALSE(table->item(0, 4)->text().contains('/'));
+    EXPECT_EQ(table->item(0, 5)->text(), "loaded");
     for (int column = 0; column < 6; ++column) {
         EXPECT_FALSE(table->item(0, column)->flags() & Qt::ItemIsSelectable);
+        EXPECT_FALSE(table->item(0, column)->flags() & Qt::ItemIsEditable);
     }
+
+    // A module that could not be loaded shows its error on a second line; texts show as written.
+    Kestrelle::Session::PlugInInfo refused;
+    refused.fileSpec = L"/plug ins/R&D/libBeta.so";
+    refused.name = L"<b>Beta</b>";
+    refused.type = L"Exporter";
+    refused.loadError = L"undefined symbol: createInstance";
+    Main::PlugInDialog refusedDialog(nullptr, {refused}, "/plug ins/R&D");
+    QTableWidget* refusedTable = refusedDialog.getTable();
+    ASSERT_EQ(refusedTable->rowCount(), 1);
+    EXPECT_EQ(refusedTable->item(0, 0)->text(), "<b>Beta</b>");
+    EXPECT_EQ(refusedTable->item(0, 4)->text(), "libBeta.so");
+    EXPECT_EQ(refusedTable->item(0, 5)->text(), "not loaded: \nundefined symbol: createInstance");
+    EXPECT_GT(refusedTable->rowHeight(0), refusedTable->fontMetrics().height() * 3 / 2);
+    refusedTable->selectRow(0);
+    EXPECT_TRUE(refusedTable->selectionModel()->selectedIndexes().isEmpty());
+}
+
+TEST_F(MainWindowTest, APreviewersPropertySheetOpensFromItsSlot)
+{
+    const std::string folder = writeSamples("previewed", 1);
+    Main::MainWindow window;
+    window.show();
+    EXPECT_EQ(Main::PreviewSlot::getSheetFactory(), &Main::PropertySheetFactory::getInstance());
+    ASSERT_TRUE(Main::Application::instance()->queueFolder(QString::fromStdString(folder)));
+    ASSERT_TRUE(waitForIdleWith(window, 1));
+    ASSERT_TRUE(serveUntil([&] { return window.getBrickletsProxy()->rowCount() > 0; }));
+
+    // "Show Preview" of the table's current row puts its previewer into a slot of the strip, whose
+    // "Properties..." opens the previewer's sheet under the slot.
+    Main::BrickletsTableView* table = window.getBrickletsTableView();
+    table->setCurrentIndex(window.getBrickletsProxy()->index(0, 0));
+    QMetaObject::invokeMethod(table, "slot_showPreview", Qt::DirectConnection);
+    ASSERT_EQ(window.getCentralWidget()->getPreviewSlots().size(), 1);
+    Main::PreviewSlot* slot = window.getCentralWidget()->getPreviewSlots().first();
+    EXPECT_EQ(slot->findChildren<Main::PropertySheet*>().size(), 0);
+    slot->slot_properties();
+    Main::PropertySheet* sheet = Main::PropertySheetFactory::getInstance().getPropertySheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->parent(), slot);
+    EXPECT_TRUE(sheet->isVisible());
+    Main::PropertySheetFactory::getInstance().deletePropertySheet();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(slot->findChildren<Main::PropertySheet*>().size(), 0);
+    // The previews go before the store frees their bricklets.
+    window.getCentralWidget()->slot_removeAllSlots();
+    Main::PreviewManager::getInstance().clear();
+}
+
+TEST_F(MainWindowTest, WithTheDumpToolConfiguredTheViewsOfferDumpsThatRunIt)
+{
+    const std::string folder = writeSamples("dumped", 2);
+    const wchar_t* const key = L"Main.Chunkwalk.FileSpec";
+    Base::Configuration::getInstance().setValue(key, Base::String(CHUNKWALK_PROGRAM, false));
+    struct ToolReset {
+        const wchar_t* key;
+        ~ToolReset() { Base::Configuration::getInstance().setValue(key, Base::String()); }
+    } reset{key};
+
+    Main::MainWindow window;
+    window.show();
+    QAction* dumpResultSet = findAction(window, "Dump Selected Result Set");
+    QAction* dumpBricklets = findAction(window, "Dump Selected Bricklets");
+    ASSERT_NE(dumpResultSet, nullptr);
+    ASSERT_NE(dumpBricklets, nullptr);
+    EXPECT_EQ(dumpResultSet->statusTip(), "Dump the selected result set");
+    EXPECT_EQ(dumpBricklets->statusTip(), "Dump all selected objects");
+    // In no menu of the bar; in the context menus of the views.
+    for (QMenu* menu : {window.getFileMenu(), window.getViewMenu(), window.getToolsMenu(), window.getHelpMenu()}) {
+        EXPECT_FALSE(menu->actions().contains(dumpResultSet));
+        EXPECT_FALSE(menu->actions().contains(dumpBricklets));
+    }
+    ASSERT_TRUE(Main::Application::instance()->queueFolder(QString::fromStdString(folder)));
+    ASSERT_TRUE(waitForIdleWith(window, 2));
+    EXPECT_TRUE(window.getExpResultsTableView()->createContextMenu(QPoint(2, 2))->actions().contains(dumpResultSet));
+    EXPECT_TRUE(window.getBrickletsTableView()->createContextMenu(QPoint(2, 2))->actions().contains(dumpBricklets));
+
+    // Enabled by a selection; the tool then writes its listing beside the selected result set's file.
+    ASSERT_TRUE(serveUntil([] { return Main::Application::instance()->getLoadState() == 2; }));
+    EXPECT_FALSE(dumpResultSet->isEnabled());
+    const QModelIndex second = window.getExpResultsModel()->index(1, 0);
+    window.getExpResultsSelection()->select(second, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(serveUntil([&] { return dumpResultSet->isEnabled(); }));
+    const std::string resultFile = window.getExpResultsModel()->index(1, 2).data().toString().toStdString();
+    const std::string otherFile = window.getExpResultsModel()->index(0, 2).data().toString().toStdString();
+    ASSERT_FALSE(resultFile.empty());
+    dumpResultSet->trigger();
+    EXPECT_TRUE(std::filesystem::exists(resultFile + ".txt")) << resultFile;
+    EXPECT_GT(std::filesystem::file_size(resultFile + ".txt"), 0U);
+    EXPECT_FALSE(std::filesystem::exists(otherFile + ".txt"));
+    EXPECT_TRUE(boxes.empty());
 }

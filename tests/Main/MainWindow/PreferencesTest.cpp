@@ -1,5 +1,7 @@
 #include "MainWindowHarness.h"
 
+#include "Base/Config/Configuration.h"
+
 #include "Main/MainWindow/MainWindow.h"
 #include "Main/MainWindow/OpenFileExtensionWidget.h"
 #include "Main/MainWindow/PreferencesDialog.h"
@@ -11,6 +13,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -103,6 +106,7 @@ TEST_F(MainWindowTest, ALegacyRecordGivesTheNewKeysAtClose)
 
 TEST_F(MainWindowTest, ThePreferencesDialogChangesTheTextsOnlyWhenAccepted)
 {
+    Base::Configuration::getInstance().setValue(L"Main.UseDatabase", true);
     QString resultPath = "/r";
     QString databasePath = "/d";
     QString databaseName = "n";
@@ -134,6 +138,45 @@ TEST_F(MainWindowTest, ThePreferencesDialogChangesTheTextsOnlyWhenAccepted)
     Main::PreferencesDialog dialog;
     dialog.setValues("/r", "/d", "n", "/e", "Gone");
     EXPECT_EQ(dialog.getExporterBox()->currentIndex(), -1);
+    Base::Configuration::getInstance().setValue(L"Main.UseDatabase", false);
+}
+
+TEST_F(MainWindowTest, TheDatabaseFieldsAreOfferedOnlyWhenTheDatabaseIsUsed)
+{
+    struct Case {
+        const char* name;
+        std::optional<bool> useDatabase;
+        bool shown;
+    };
+    const Case cases[] = {{"unset", std::nullopt, false}, {"false", false, false}, {"true", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.useDatabase) {
+            Base::Configuration::getInstance().setValue(L"Main.UseDatabase", *c.useDatabase);
+        }
+        QString resultPath = "/r";
+        QString databasePath = "/d";
+        QString databaseName = "n";
+        QString exportPath = "/e";
+        QString exporter = "Alpha";
+        bool visible = false;
+        bool fixedHeight = false;
+        whenModal<Main::PreferencesDialog>([&](Main::PreferencesDialog* dialog) {
+            visible = dialog->getDatabaseGroup()->isVisible();
+            fixedHeight = dialog->minimumHeight() == dialog->maximumHeight();
+            dialog->accept();
+        });
+        EXPECT_TRUE(Main::PreferencesDialog::getPreferences(resultPath, databasePath, databaseName, exportPath,
+                                                            exporter, nullptr));
+        EXPECT_EQ(visible, c.shown);
+        EXPECT_EQ(fixedHeight, !c.shown);
+        // Hidden fields give empty texts.
+        EXPECT_EQ(databasePath, c.shown ? "/d" : "");
+        EXPECT_EQ(databaseName, c.shown ? "n" : "");
+        EXPECT_EQ(resultPath, "/r");
+        EXPECT_EQ(exporter, "Alpha");
+    }
+    Base::Configuration::getInstance().setValue(L"Main.UseDatabase", false);
 }
 
 TEST_F(MainWindowTest, TheOpenDialogsStatusLineCountsResultSetsAndObjects)

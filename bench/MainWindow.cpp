@@ -1,0 +1,184 @@
+// The main window while a large folder loads, measured against a floor taken in the same run.
+//
+// "WindowLoad": a sample-data folder of 100,000 curve bricklets (ten chains; 1,000 with
+// KESTRELLE_BENCH_QUICK) queued on the application while the program's main window is shown
+// offscreen, until the store is idle and the window's bricklet table holds every bricklet. Reported:
+// the seconds of the load, the ratio to "LoadFloor" (the same load through the application without
+// a window; goal: within 1.5 times) and the longest gap of a 5 ms timer of the GUI thread during the
+// load (goal: under 50 ms, the event loop is never blocked longer).
+#include "Main/MainWindow/MainWindow.h"
+#include "Base/Names/UserManager.h"
+#include "Main/Application/Application.h"
+#include "Main/BrickletBrowser/BrickletsTableModel.h"
+#include "Main/ResultBrowser/ExpResultsTableModel.h"
+#include "Store/Kestrelle/Loading/LoadManager.h"
+#include "Store/Kestrelle/ResultSets/ExpResultManager.h"
+
+#include "Support/BenchFolders.h"
+#include "Support/BenchVersionRecord.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+KESTRELLE_BENCH_VERSION_RECORD(BenchMainWindow);
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Bench::Sandbox sandbox("BenchMainWindow");
+
+// The program's application object, made once and left to the end of the process.
+Main::Application& application()
+{
+    static int argc = 1;
+    static char name[] = "BenchMainWindow";
+    static char* argv[] = {name, nullptr};
+    static Main::Application* app = [] {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        Bench::setUpLogging();
+        if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
+            Base::UserManager::getInstance().login(L"bench", L"");
+        }
+        return new Main::Application(argc, argv);
+    }();
+    return *app;
+}
+
+int brickletCount()
+{
+    return Bench::isQuick() ? 1000 : 100000;
+}
+
+const std::string& folder()
+{
+    static const std::string made = [] {
+        const std::string path = sandbox.root + "/curves";
+        if (!Bench::runSiblingProgram("sampledata",
+                                      {"--kinds", "curves", "--chains", "10", "--bricklets",
+                                       std::to_string(brickletCount() / 10), "--points", "16", "--interims", "0",
+                                       "--data-files", "off", "--markers", "off", "--manifest",
+                                       sandbox.root + "/manifest.txt", path})) {
+            std::abort();
+        }
+        return path;
+    }();
+    return made;
+}
+
+Store::LoadManager& loads()
+{
+    return Store::LoadManager::getInstance();
+}
+
+int storedBricklets()
+{
+    return loads().getExperimentResults().getBrickletCount(nullptr);
+}
+
+// The longest pause of a 5 ms timer of the GUI thread while the loop runs.
+class LoopGapProbe {
+public:
+    LoopGapProbe()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const auto now = Clock::now();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_last = Clock::now();
+        m_timer.start();
+    }
+    double longestMilliseconds() const { return std::chrono::duration<double, std::milli>(m_longest).count(); }
+
+private:
+    QTimer m_timer;
+    Clock::time_point m_last;
+    Clock::duration m_longest{};
+};
+
+// Queues the folder on the application and serves the GUI thread until everything is idle and
+// done() holds; the seconds it took.
+double loadThroughApplication(const std::function<bool()>& done)
+{
+    Main::Application& app = application();
+    const auto start = Clock::now();
+    if (!app.queueFolder(QString::fromStdString(folder()))) {
+        std::abort();
+    }
+    while (!(app.isIdle() && app.getLoadState() == 2 && storedBricklets() == brickletCount() && done())) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void clearStore(const std::function<bool()>& done = [] { return true; })
+{
+    loads().cancelLoad();
+    loads().getExperimentResults().clear();
+    while (!(application().isIdle() && done())) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+double floorSeconds = 0;
+
+void BM_LoadFloor(benchmark::State& state)
+{
+    application();
+    folder();
+    double seconds = 0;
+    for (auto _ : state) {
+        seconds += loadThroughApplication([] { return true; });
+        state.PauseTiming();
+        clearStore();
+        state.ResumeTiming();
+    }
+    floorSeconds = seconds / static_cast<double>(state.iterations());
+    state.counters["seconds"] = floorSeconds;
+    state.counters["bricklets"] = brickletCount();
+}
+
+void BM_WindowLoad(benchmark::State& state)
+{
+    application();
+    folder();
+    double seconds = 0;
+    double gap = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Main::MainWindow window;
+        window.show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        LoopGapProbe probe;
+        seconds += loadThroughApplication([&] {
+            return window.getExpResultsModel()->rowCount() == 10 &&
+                window.getBrickletsModel()->rowCount() == brickletCount();
+        });
+        gap = std::max(gap, probe.longestMilliseconds());
+        state.PauseTiming();
+        clearStore([&] { return window.getBrickletsModel()->rowCount() == 0; });
+        state.ResumeTiming();
+    }
+    const double mean = seconds / static_cast<double>(state.iterations());
+    state.counters["seconds"] = mean;
+    state.counters["ratio_to_floor"] = floorSeconds > 0 ? mean / floorSeconds : 0;
+    state.counters["longest_gap_ms"] = gap;
+    state.counters["bricklets"] = brickletCount();
+}
+
+// The floor first, so that the window's load reports its ratio to it.
+BENCHMARK(BM_LoadFloor)->Unit(benchmark::kMillisecond)->Iterations(Bench::isQuick() ? 1 : 3);
+BENCHMARK(BM_WindowLoad)->Unit(benchmark::kMillisecond)->Iterations(Bench::isQuick() ? 1 : 3);
+
+}  // namespace
