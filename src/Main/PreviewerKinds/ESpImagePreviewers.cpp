@@ -60,53 +60,63 @@ ESpDemImagePreviewer::~ESpDemImagePreviewer()
 void ESpDemImagePreviewer::prepareDisplay()
 {
     ImagePreviewer::prepareDisplay();
-    if (!dependantBricklets.empty()) {
-        setOperationPositionsAvailable(true);
-        QVector<const Store::DSPFInChunkMarker*> chunks;
-        for (const Store::BrickletDescriptor* dependant : dependantBricklets) {
-            if (dependant == nullptr) {
-                continue;
-            }
-            auto record = std::make_unique<Store::MultiPointSupplementaryData>();
-            if (dependant->getMultiPointSupplementaryData(record.get())) {
-                const Store::DSPFInChunkMarker* chunk = dependant->getChunkMarkerMultiPointSupplementaryData();
-                const QString name = toQString(dependant->getDisplayString());
-                const int index = record->pointIndex;
-                if (index == -1) {
-                    if (chunks.contains(chunk)) {
-                        duplicateSetMarker = true;
-                    } else {
-                        chunks.append(chunk);
-                        delete multipointSets.value(name);
-                        multipointSets.insert(name, record.release());
-                    }
-                } else {
-                    if (index < 0 || static_cast<size_t>(index) >= record->physicalX.size() ||
-                        static_cast<size_t>(index) >= record->physicalY.size()) {
-                        BASE_TRACE(getPackageName(), Base::Error,
-                                   L"Index exceeds the size of multiPointData array - line "
-                                       << __LINE__ << L" in " << sourceFileName(__FILE__));
-                        BASE_ERRLOG(getPackageName(), Base::Error, inconsistentMultipointText);
-                        throw Base::Exception(inconsistentMultipointText);
-                    }
-                    if (!chunks.contains(chunk)) {
-                        chunks.append(chunk);
-                    }
-                    PointMarker marker;
-                    marker.direction = record->dataIdInfo.itemIndex;
-                    marker.position = QPointF(record->physicalX[static_cast<size_t>(index)],
-                                              record->physicalY[static_cast<size_t>(index)]);
-                    marker.sequence = chunks.indexOf(chunk);
-                    marker.pointIndex = index;
-                    marker.name = name;
-                    singlePointMarkers.append(marker);
-                }
-                setOperationPositionsAvailable(true);
-            }
-            tools.append(ToolTip);
+    QVector<MultipointReading> readings;
+    for (const Store::BrickletDescriptor* dependant : dependantBricklets) {
+        if (dependant == nullptr) {
+            continue;
         }
+        MultipointReading reading;
+        reading.read = dependant->getMultiPointSupplementaryData(&reading.record);
+        reading.chunk = dependant->getChunkMarkerMultiPointSupplementaryData();
+        reading.name = toQString(dependant->getDisplayString());
+        readings.append(reading);
     }
+    addMarkers(readings);
     idCount = 1;
+}
+
+void ESpDemImagePreviewer::addMarkers(const QVector<MultipointReading>& readings)
+{
+    if (!readings.isEmpty()) {
+        setOperationPositionsAvailable(true);
+    }
+    for (const MultipointReading& reading : readings) {
+        if (reading.read) {
+            const Store::MultiPointSupplementaryData& record = reading.record;
+            const int index = record.pointIndex;
+            if (index == -1) {
+                if (chunks.contains(reading.chunk)) {
+                    duplicateSetMarker = true;
+                } else {
+                    chunks.append(reading.chunk);
+                    delete multipointSets.value(reading.name);
+                    multipointSets.insert(reading.name, new Store::MultiPointSupplementaryData(record));
+                }
+            } else {
+                if (index < 0 || static_cast<size_t>(index) >= record.physicalX.size() ||
+                    static_cast<size_t>(index) >= record.physicalY.size()) {
+                    BASE_TRACE(getPackageName(), Base::Error,
+                               L"Index exceeds the size of multiPointData array - line "
+                                   << __LINE__ << L" in " << sourceFileName(__FILE__));
+                    BASE_ERRLOG(getPackageName(), Base::Error, inconsistentMultipointText);
+                    throw Base::Exception(inconsistentMultipointText);
+                }
+                if (!chunks.contains(reading.chunk)) {
+                    chunks.append(reading.chunk);
+                }
+                PointMarker marker;
+                marker.direction = record.dataIdInfo.itemIndex;
+                marker.position = QPointF(record.physicalX[static_cast<size_t>(index)],
+                                          record.physicalY[static_cast<size_t>(index)]);
+                marker.sequence = chunks.indexOf(reading.chunk);
+                marker.pointIndex = index;
+                marker.name = reading.name;
+                singlePointMarkers.append(marker);
+            }
+            setOperationPositionsAvailable(true);
+        }
+        tools.append(ToolTip);
+    }
 }
 
 void ESpDemImagePreviewer::setIds(const QVector<int>& newIds)

@@ -38,6 +38,16 @@ public:
     };
     // Hover area key: (sequence, point) and the position relative to the scan's start.
     using MarkerKey = QPair<QPair<int, int>, QPointF>;
+    // The multipoint record of one dependant measurement as read from its bricklet.
+    struct MultipointReading {
+        // False: the bricklet's multipoint marker could not be read.
+        bool read = false;
+        Store::MultiPointSupplementaryData record;
+        // The marker chunk that defines the set; measurements of one set share it.
+        const void* chunk = nullptr;
+        // The measurement bricklet's display name.
+        QString name;
+    };
 
     explicit ESpDemImagePreviewer(ProcessedBrickletData* data);
     ~ESpDemImagePreviewer() override;
@@ -71,6 +81,11 @@ public:
     const QVector<Previewer::ToolTipData<MarkerKey>>& getMarkerToolTips() const { return markerToolTips; }
 
 protected:
+    // Takes the markers of the readings in order: whole sets (point index -1), once per chunk, and
+    // single points, numbered by the order in which their chunks first appear. Throws
+    // Base::Exception when a point's index lies beyond its set's coordinates.
+    void addMarkers(const QVector<MultipointReading>& readings);
+
     QMap<QString, Store::MultiPointSupplementaryData*> multipointSets;
     QVector<Previewer::ToolTipData<MarkerKey>> markerToolTips;
     bool duplicateSetMarker = false;
@@ -79,6 +94,8 @@ protected:
     ESpDemImageBrickletDataProcessor* cachedProcessor = nullptr;
 
 private:
+    // The chunks of the readings taken so far, in the order met.
+    QVector<const void*> chunks;
     void drawPointMarker(QPainter* painter, const QRect& plot, QPointF position, const MarkerKey::first_type& key,
                          const QString& name);
 };

@@ -90,7 +90,9 @@ void PhaseAmplitudeCurvePreviewer::prepareDisplay()
     } else if (linkedBricklet != nullptr) {
         channel = getChannelAndScan(linkedBricklet, axis, scan);
     }
-    if (channel != nullptr && CurveValues::applyTransferFunction(1.0, channel) != 1.0) {
+    // Only decibel values have a linear counterpart: a scaled channel in volts is shown as it is.
+    if (channel != nullptr && CurveValues::applyTransferFunction(1.0, channel) != 1.0 &&
+        CurveValues::isDecibelUnit(CurveValues::getChannelUnitText(channel))) {
         decibelScaled = true;
         convertPointList3(channel);
     } else {
