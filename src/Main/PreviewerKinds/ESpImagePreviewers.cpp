@@ -96,8 +96,8 @@ void ESpDemImagePreviewer::addMarkers(const QVector<MultipointReading>& readings
                 if (index < 0 || static_cast<size_t>(index) >= record.physicalX.size() ||
                     static_cast<size_t>(index) >= record.physicalY.size()) {
                     BASE_TRACE(getPackageName(), Base::Error,
-                               L"Index exceeds the size of multiPointData array - line "
-                                   << __LINE__ << L" in " << sourceFileName(__FILE__));
+                               L"Index exceeds the size of multiPointData array - line " << __LINE__ << L" in "
+                                                                                         << sourceFileName(__FILE__));
                     BASE_ERRLOG(getPackageName(), Base::Error, inconsistentMultipointText);
                     throw Base::Exception(inconsistentMultipointText);
                 }
@@ -106,8 +106,8 @@ void ESpDemImagePreviewer::addMarkers(const QVector<MultipointReading>& readings
                 }
                 PointMarker marker;
                 marker.direction = record.dataIdInfo.itemIndex;
-                marker.position = QPointF(record.physicalX[static_cast<size_t>(index)],
-                                          record.physicalY[static_cast<size_t>(index)]);
+                marker.position =
+                    QPointF(record.physicalX[static_cast<size_t>(index)], record.physicalY[static_cast<size_t>(index)]);
                 marker.sequence = chunks.indexOf(reading.chunk);
                 marker.pointIndex = index;
                 marker.name = reading.name;
@@ -147,8 +147,7 @@ void ESpDemImagePreviewer::paint(QPainter* painter, int id, const QRect& target)
     }
     for (const PointMarker& marker : singlePointMarkers) {
         if (getIdForDirection(marker.direction) == id) {
-            drawPointMarker(painter, plot, marker.position, qMakePair(marker.sequence, marker.pointIndex),
-                            marker.name);
+            drawPointMarker(painter, plot, marker.position, qMakePair(marker.sequence, marker.pointIndex), marker.name);
         }
     }
     int cursor = 0;
@@ -208,11 +207,8 @@ bool ESpDemImagePreviewer::getToolTip(QPointF position, QString& text)
             text += k == lastPoint ? lead + QStringLiteral("<td></td><td></td>")
                                    : QStringLiteral("%1<td></td><td>Pt. %2%3</td>").arg(lead).arg(k + 1).arg(separator);
         } else {
-            text += QStringLiteral("%1<td>Seq. %2, </td><td>Pt. %3%4</td>")
-                        .arg(lead)
-                        .arg(s + 1)
-                        .arg(k + 1)
-                        .arg(separator);
+            text +=
+                QStringLiteral("%1<td>Seq. %2, </td><td>Pt. %3%4</td>").arg(lead).arg(s + 1).arg(k + 1).arg(separator);
         }
         text += names.isEmpty() ? QStringLiteral("</tr>")
                                 : QStringLiteral("<td>%1</td></tr>").arg(names.front().toHtmlEscaped());

@@ -59,13 +59,28 @@ PhaseAmplitudeCurvePreviewer::~PhaseAmplitudeCurvePreviewer() = default;
 
 void PhaseAmplitudeCurvePreviewer::prepareDisplay()
 {
-    {
+    bool pairRead = true;
+    try {
         // The pair is made of the own curve already processed and the partner's, read here.
         PhaseAmplitudeBrickletDataProcessor processor(processedData);
         processor.processData(nullptr, 0);
+    } catch (const Base::Exception& error) {
+        pairRead = false;
+        BASE_TRACE(L"Main", Base::Warning,
+                   L"PhaseAmplitudeCurvePreviewer: the partner curve is not shown: " << error.getMessage());
+    } catch (const std::exception& error) {
+        pairRead = false;
+        BASE_TRACE(L"Main", Base::Warning,
+                   L"PhaseAmplitudeCurvePreviewer: the partner curve is not shown: " << error.what());
     }
     const Store::BrickletDescriptor* own = getBrickletDescriptor();
-    if (linkedBricklet == nullptr && own != nullptr) {
+    if (!pairRead) {
+        // The own curve alone, as the second kind (no conversion of its values is known).
+        processedData->getPointList2() = processedData->getPointList0();
+        processedData->getPointList3().clear();
+        processedData->setVariant(OwnIsSecondKind);
+        linkedBricklet = nullptr;
+    } else if (linkedBricklet == nullptr && own != nullptr) {
         linkedBricklet = own->getPredecessor() != nullptr ? own->getPredecessor() : own->getSuccessor();
     }
     if (linkedBricklet != nullptr) {
@@ -194,10 +209,9 @@ void PhaseAmplitudeCurvePreviewer::refreshScale()
     if ((curveKinds & OwnIsFirstKind) != 0) {
         fillFirstKindScales(channel, minimum, maximum);
     } else {
-        AxisText vertical = verticalAxis(channel, minimum, maximum);
-        if ((curveKinds & Unconverted) != 0) {
-            vertical.width = maximum - minimum;
-        }
+        // The unconverted range belongs to the first-kind curve; this second-kind curve keeps its own
+        // channel's transfer function.
+        const AxisText vertical = verticalAxis(channel, minimum, maximum);
         setYAxis(vertical.label, vertical.unit, vertical.start, vertical.width, 100, 1.0);
     }
 
@@ -218,8 +232,7 @@ void PhaseAmplitudeCurvePreviewer::refreshScale()
 
 void PhaseAmplitudeCurvePreviewer::applyScalingMode()
 {
-    const AxisText& record =
-        logarithmicScaled || (curveKinds & Unconverted) != 0 ? decibelScale : linearScale;
+    const AxisText& record = logarithmicScaled || (curveKinds & Unconverted) != 0 ? decibelScale : linearScale;
     if ((curveKinds & OwnIsFirstKind) != 0) {
         setYAxis(record.label, record.unit, record.start, record.width, 100, 1.0);
     } else {

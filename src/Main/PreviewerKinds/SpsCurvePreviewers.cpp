@@ -146,7 +146,8 @@ void SpsCurvePreviewer::appendBricklet(const Store::BrickletDescriptor* bricklet
                    L"SpsCurvePreviewer: the continuing bricklet is not averaged: " << error.getMessage());
         return;
     } catch (const std::exception& error) {
-        BASE_TRACE(L"Main", Base::Warning, L"SpsCurvePreviewer: the continuing bricklet is not averaged: " << error.what());
+        BASE_TRACE(L"Main", Base::Warning,
+                   L"SpsCurvePreviewer: the continuing bricklet is not averaged: " << error.what());
         return;
     }
     averagedData->setBricklets(grown->getBricklets());
@@ -271,8 +272,7 @@ QPixmap AtMaCurvePreviewer::getLinkedPixmap(const QSize& size)
         return QPixmap();
     }
     Store::ProfileLocations locations;
-    const bool located =
-        getBrickletDescriptor() != nullptr && getBrickletDescriptor()->getProfileLocations(&locations);
+    const bool located = getBrickletDescriptor() != nullptr && getBrickletDescriptor()->getProfileLocations(&locations);
     const TemporaryPreviewer temporary(linkedBricklet);
     auto* image = dynamic_cast<ImagePreviewer*>(temporary.get());
     if (image == nullptr) {

@@ -57,8 +57,7 @@ int VolumeCITSPreviewer::getCurvePointCount() const
 void VolumeCITSPreviewer::setZPlane(int zeroBasedPlane)
 {
     setCacheValid(false);
-    auto* processor =
-        dynamic_cast<VolumeCITSBrickletDataProcessor*>(PreviewManager::getInstance().getProcessor(this));
+    auto* processor = dynamic_cast<VolumeCITSBrickletDataProcessor*>(PreviewManager::getInstance().getProcessor(this));
     if (processor == nullptr) {
         BASE_TRACE(L"Main", Base::Warning,
                    L"VolumeCITSPreviewer: no volume processor kept for the previewer; the plane shown stays");

@@ -94,6 +94,8 @@ TEST(ESpDemImagePreviewer, SetsAndCalculationMethodsReprocess)
     previewer->selectImage(3);
     EXPECT_NE(previewer->getProcessedData(), before);
     seen.append(shownBytes(*previewer));
+    // Peak minus background 1 of the first set: the disc.
+    GuiTest::writePicture(painted(*previewer, previewer->getFirstId(), QSize(400, 300)), "ESp SEM-SAM");
     previewer->setPBSetName("2");
     previewer->setPBSetIndex(1);
     previewer->selectPBSet(previewer->getPBSetIndex());
@@ -106,7 +108,6 @@ TEST(ESpDemImagePreviewer, SetsAndCalculationMethodsReprocess)
             EXPECT_NE(seen[i], seen[j]) << i << " and " << j;
         }
     }
-    GuiTest::writePicture(painted(*previewer, previewer->getFirstId(), QSize(400, 300)), "ESp SEM-SAM");
 
     // A set text that is no number reprocesses nothing.
     const ProcessedBrickletData* shown = previewer->getProcessedData();
@@ -225,12 +226,14 @@ TEST(ESpDemImagePreviewer, SinglePointsOfTwoChunks)
     };
     const Case cases[] = {
         {PlacedESpImagePreviewer::at(1e-9, 1e-9), true,
-         positionRow.arg("1 nm, 1 nm") + "<table style='white-space:pre'><tr><td>Seq. 1, </td><td>Pt. 1: </td><td>A</td></tr></table>"},
+         positionRow.arg("1 nm, 1 nm") +
+             "<table style='white-space:pre'><tr><td>Seq. 1, </td><td>Pt. 1: </td><td>A</td></tr></table>"},
         {PlacedESpImagePreviewer::at(5e-9, 5e-9), true,
          positionRow.arg("5 nm, 5 nm") +
              "<table style='white-space:pre'><tr><td>Seq. 1, </td><td>Pt. 3: </td><td>C&lt;1&gt;</td></tr></table>"},
         {PlacedESpImagePreviewer::at(7e-9, 7e-9), true,
-         positionRow.arg("7 nm, 7 nm") + "<table style='white-space:pre'><tr><td>Seq. 2, </td><td>Pt. 1: </td><td>D</td></tr></table>"},
+         positionRow.arg("7 nm, 7 nm") +
+             "<table style='white-space:pre'><tr><td>Seq. 2, </td><td>Pt. 1: </td><td>D</td></tr></table>"},
         {QPointF(150, 20), false, "</table>"},
     };
     for (const Case& c : cases) {
@@ -248,8 +251,8 @@ TEST(ESpDemImagePreviewer, OverlappingPointsShareOnePositionTable)
 {
     PlacedESpImagePreviewer previewer;
     const std::vector<QPointF> set = {{0, 0}, {0, 0}, {4e-9, 4e-9}, {4e-9, 4e-9}};
-    previewer.addMarkers({PlacedESpImagePreviewer::reading(1, 2, set, "third"),
-                          PlacedESpImagePreviewer::reading(1, 3, set, "fourth")});
+    previewer.addMarkers(
+        {PlacedESpImagePreviewer::reading(1, 2, set, "third"), PlacedESpImagePreviewer::reading(1, 3, set, "fourth")});
     previewer.paintSquare();
     EXPECT_EQ(previewer.tip(PlacedESpImagePreviewer::at(4e-9, 4e-9)).toStdString(),
               (positionRow.arg("4 nm, 4 nm") +
@@ -318,7 +321,9 @@ Main::Previewer* makeReadingPreviewer(ProcessedBrickletData* data)
     return new ReadingESpImagePreviewer(data);
 }
 
-void noWarning(const QString& /*title*/, const QString& /*text*/) { }
+void noWarning(const QString& /*title*/, const QString& /*text*/)
+{
+}
 
 TEST(ESpDemImagePreviewer, InconsistentPointIndexMakesNoPreviewer)
 {
@@ -384,8 +389,7 @@ TEST(ESpImagePreviewers, ImagesOfTheRecording)
         // The "2D ESp" processor keeps no peak/background sets.
         EXPECT_TRUE(previewer->getPBSets().isEmpty());
         const QImage picture = painted(*previewer, previewer->getFirstId(), QSize(400, 300));
-        EXPECT_LT(countPixels(picture, QRect(60, 30, 200, 200), [](QRgb p) { return p == qRgb(255, 255, 255); }),
-                  100);
+        EXPECT_LT(countPixels(picture, QRect(60, 30, 200, 200), [](QRgb p) { return p == qRgb(255, 255, 255); }), 100);
         manager().clear();
     }
 }

@@ -150,7 +150,8 @@ TEST_F(LinkedCurvePreviewersTest, LinkedPictureOfTheSpectroscopyImage)
         EXPECT_NEAR(previewer->getMarkerPosition().x(), expected.x(), 1e-9);
         EXPECT_NEAR(previewer->getMarkerPosition().y(), expected.y(), 1e-9);
         const QImage pixels = picture.toImage();
-        const QRect around(QPoint(static_cast<int>(expected.x()) - 8, static_cast<int>(expected.y()) - 8), QSize(17, 17));
+        const QRect around(QPoint(static_cast<int>(expected.x()) - 8, static_cast<int>(expected.y()) - 8),
+                           QSize(17, 17));
         EXPECT_GT(countPixels(pixels, around, isGreen), 0) << "the marker";
         GuiTest::writePicture(picture.scaled(240, 240), "SPS linked picture");
 
@@ -160,8 +161,8 @@ TEST_F(LinkedCurvePreviewersTest, LinkedPictureOfTheSpectroscopyImage)
         Main::Previewer* opened = previewer->getLinkedPreviewer();
         ASSERT_NE(opened, nullptr);
         EXPECT_EQ(opened->getBrickletDescriptor(), image);
-        EXPECT_EQ(opened->getFirstId(), dynamic_cast<Main::ImagePreviewer*>(opened)->getIdForDirection(
-                                            position.dataIdInfo.itemIndex));
+        EXPECT_EQ(opened->getFirstId(),
+                  dynamic_cast<Main::ImagePreviewer*>(opened)->getIdForDirection(position.dataIdInfo.itemIndex));
         ++pictured;
         manager().clear();
     }
@@ -252,10 +253,7 @@ public:
         m_written.back()->descriptor()->setBrickletType(Type::SPMSpectroscopy);
     }
     // The bricklet at that place continues the one before it.
-    void link(size_t index)
-    {
-        ChainLinks::link(at(index - 1), at(index));
-    }
+    void link(size_t index) { ChainLinks::link(at(index - 1), at(index)); }
     Store::BrickletDescriptor* at(size_t index) const { return m_written.at(index)->descriptor(); }
     ~WrittenCurves()
     {

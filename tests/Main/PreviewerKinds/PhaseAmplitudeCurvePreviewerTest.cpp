@@ -226,8 +226,8 @@ TEST(PhaseAmplitudeCurvePreviewer, OwnSecondKindWithUnconvertedPartner)
     EXPECT_FALSE(previewer->isSeparated());
     EXPECT_TRUE(previewer->isSeparationAvailable());
     // Own second kind, the partner's channel maps 1.0 to 1.0.
-    EXPECT_EQ(previewer->getCurveFlags(), PhaseAmplitudeCurvePreviewer::OwnIsSecondKind |
-                                              PhaseAmplitudeCurvePreviewer::Unconverted);
+    EXPECT_EQ(previewer->getCurveFlags(),
+              PhaseAmplitudeCurvePreviewer::OwnIsSecondKind | PhaseAmplitudeCurvePreviewer::Unconverted);
     EXPECT_TRUE(previewer->isLogarithmicScaled());
     EXPECT_FALSE(previewer->isLogarithmicScalingAvailable());
     EXPECT_EQ(previewer->getQFactor(), 0.0);
@@ -240,8 +240,11 @@ TEST(PhaseAmplitudeCurvePreviewer, OwnSecondKindWithUnconvertedPartner)
     EXPECT_DOUBLE_EQ(previewer->getRightAxisSettings().length,
                      previewer->getPartnerMaximum() - previewer->getPartnerMinimum());
     EXPECT_EQ(previewer->getYAxisSettings().label, "Phase");
+    // The own phase axis in degrees (the channel divides by 100), whatever the partner needs.
     const double minimum = previewer->getProcessedData()->getMinimum();
     const double maximum = previewer->getProcessedData()->getMaximum();
+    EXPECT_DOUBLE_EQ(previewer->getYAxisSettings().offset, -maximum / 100.0);
+    EXPECT_DOUBLE_EQ(previewer->getYAxisSettings().length, (maximum - minimum) / 100.0);
 
     QRect plot(0, 0, 600, 400);
     EXPECT_EQ(previewer->adjustPlotRect(plot), QRect(QPoint(53, 25), QPoint(546, 359)));
@@ -312,8 +315,8 @@ TEST(PhaseAmplitudeCurvePreviewer, PairsOfTheRecording)
         SCOPED_TRACE(bricklet->getFileName().getString(false));
         auto* previewer = preview<PhaseAmplitudeCurvePreviewer>(bricklet);
         const int kinds = previewer->getCurveFlags();
-        EXPECT_NE(kinds & (PhaseAmplitudeCurvePreviewer::OwnIsFirstKind | PhaseAmplitudeCurvePreviewer::OwnIsSecondKind),
-                  0);
+        EXPECT_NE(
+            kinds & (PhaseAmplitudeCurvePreviewer::OwnIsFirstKind | PhaseAmplitudeCurvePreviewer::OwnIsSecondKind), 0);
         EXPECT_EQ(previewer->isSeparationAvailable(), previewer->getLinkedBricklet() != nullptr);
         if (previewer->isSeparationAvailable() && !previewer->isSeparated()) {
             PaintedSlot slot(previewer);

@@ -4,6 +4,7 @@
 #include "KindFixtures.h"
 
 #include "Main/PreviewerKinds/VolumeCITSPreviewer.h"
+#include "Main/Previewers/PreviewSlot.h"
 #include "Main/Processing/ProcessedBrickletData.h"
 #include "Main/Processing/VolumeCITSBrickletDataProcessor.h"
 #include "Main/PropertySheets/PreviewerKind.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QMouseEvent>
+#include <QTest>
 
 #include <memory>
 
@@ -129,6 +132,31 @@ TEST_F(VolumeCITSPreviewerTest, VerticalDragSteps)
         // Every case ends with no distance gathered, so the next starts afresh.
         ASSERT_EQ(previewer->getDragDistance(), 0);
     }
+}
+
+TEST_F(VolumeCITSPreviewerTest, MiddleButtonDragThroughASlot)
+{
+    Main::PreviewSlot slot(nullptr, QRect(0, 0, 300, 300));
+    slot.addPreviewer(previewer);
+    slot.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&slot));
+    std::vector<Main::Previewer*> sheetRequests;
+    QObject::connect(&slot, &Main::PreviewSlot::sig_updatePropertySheet,
+                     [&sheetRequests](Main::Previewer* requested) { sheetRequests.push_back(requested); });
+    QTest::mousePress(&slot, Qt::MiddleButton, Qt::NoModifier, QPoint(100, 100));
+    // Upwards 25, 5 and 10 pixels: planes 3, 3 and 4.
+    std::vector<int> planes;
+    for (const QPoint& local : {QPoint(100, 75), QPoint(100, 70), QPoint(100, 60)}) {
+        QMouseEvent move(QEvent::MouseMove, local, slot.mapToGlobal(local), Qt::NoButton, Qt::MiddleButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&slot, &move);
+        planes.push_back(previewer->getZPlaneIndex());
+    }
+    QTest::mouseRelease(&slot, Qt::MiddleButton, Qt::NoModifier, QPoint(100, 60));
+    EXPECT_EQ(planes, (std::vector<int>{3, 3, 4}));
+    EXPECT_EQ(shown(), planeImage(3));
+    EXPECT_EQ(sheetRequests, std::vector<Main::Previewer*>(3, previewer));
+    EXPECT_FALSE(previewer->isVerticalDragActive());
 }
 
 TEST_F(VolumeCITSPreviewerTest, PlaneNumberCaption)
