@@ -353,6 +353,14 @@ int ImagePreviewer::getIdForDirection(int directionIndex) const
     return ids.front();
 }
 
+void ImagePreviewer::clearIdFlag(int id)
+{
+    if (idFlags.contains(id)) {
+        setCacheValid(false);
+        idFlags.insert(id, false);
+    }
+}
+
 void ImagePreviewer::scaleToSiPrefix(QString& unitText, const Base::String& baseUnit, double& value)
 {
     double low = value;

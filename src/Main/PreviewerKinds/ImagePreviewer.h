@@ -69,6 +69,8 @@ public:
     int getIdForDirection(int directionIndex) const;
     // The value divided by the SI prefix that suits it; the unit text gets the prefixed unit.
     static void scaleToSiPrefix(QString& unitText, const Base::String& baseUnit, double& value);
+    // Colour index 0 of the id's image is painted with the scheme's first colour, not transparent.
+    void clearIdFlag(int id);
     // Decibel images recomputed as linear amplitudes (only for a channel in decibels).
     void makeLinearImages();
     // Paints the bytes into the pixmap, keeps it as the id's picture and picks the caption colour.

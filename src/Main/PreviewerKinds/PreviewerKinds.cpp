@@ -1,7 +1,11 @@
 #include "Main/PreviewerKinds/PreviewerKinds.h"
 
+#include "Main/PreviewerKinds/ESpImagePreviewers.h"
+#include "Main/PreviewerKinds/PhaseAmplitudeCurvePreviewer.h"
 #include "Main/PreviewerKinds/SimpleCurvePreviewers.h"
 #include "Main/PreviewerKinds/SpmImagePreviewer.h"
+#include "Main/PreviewerKinds/SpsCurvePreviewers.h"
+#include "Main/PreviewerKinds/VolumeCITSPreviewer.h"
 
 namespace Main {
 
@@ -23,6 +27,46 @@ Previewer* createSimpleCurvePreviewer(ProcessedBrickletData* data)
 Previewer* createSpmImagePreviewer(ProcessedBrickletData* data)
 {
     return new SpmImagePreviewer(data);
+}
+
+Previewer* createSpsCurvePreviewer(ProcessedBrickletData* data)
+{
+    return new SpsCurvePreviewer(data);
+}
+
+Previewer* createForceCurvePreviewer(ProcessedBrickletData* data)
+{
+    return new ForceCurvePreviewer(data);
+}
+
+Previewer* createAtMaCurvePreviewer(ProcessedBrickletData* data)
+{
+    return new AtMaCurvePreviewer(data);
+}
+
+Previewer* createPhaseAmplitudeCurvePreviewer(ProcessedBrickletData* data)
+{
+    return new PhaseAmplitudeCurvePreviewer(data);
+}
+
+Previewer* createVolumeCITSPreviewer(ProcessedBrickletData* data)
+{
+    return new VolumeCITSPreviewer(data);
+}
+
+Previewer* createESpImagePreviewer(ProcessedBrickletData* data)
+{
+    return new ESpImagePreviewer(data);
+}
+
+Previewer* createESpDemImagePreviewer(ProcessedBrickletData* data)
+{
+    return new ESpDemImagePreviewer(data);
+}
+
+Previewer* createESpRawDemImagePreviewer(ProcessedBrickletData* data)
+{
+    return new ESpRawDemImagePreviewer(data);
 }
 
 }  // namespace Main

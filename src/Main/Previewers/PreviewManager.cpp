@@ -36,22 +36,22 @@ constexpr int brickletTypeCount = 16;
 // The previewer of each store bricklet type. A kind whose previewer is not part of the program yet
 // has none: its bricklets are reported as an unhandled preview type.
 PreviewManager::PreviewerFactory previewerOfType[brickletTypeCount] = {
-    nullptr,  //  0 "SPM Spectroscopy": SpsCurvePreviewer
-    nullptr,  //  1 "Atom Manipulation": AtMaCurvePreviewer
-    nullptr,  //  2 "Force Curve": ForceCurvePreviewer
-    nullptr,  //  3 "Phase/Amplitude Curve": PhaseAmplitudeCurvePreviewer
+    createSpsCurvePreviewer,  //  0 "SPM Spectroscopy": SpsCurvePreviewer
+    createAtMaCurvePreviewer,  //  1 "Atom Manipulation": AtMaCurvePreviewer
+    createForceCurvePreviewer,  //  2 "Force Curve": ForceCurvePreviewer
+    createPhaseAmplitudeCurvePreviewer,  //  3 "Phase/Amplitude Curve": PhaseAmplitudeCurvePreviewer
     createSignalOverTimeCurvePreviewer,  //  4 "Signal Over Time": SignalOverTimeCurvePreviewer
     createInterferometerCurvePreviewer,  //  5 "Interferometer Curve": InterferometerCurvePreviewer
     createSimpleCurvePreviewer,  //  6 "1D Curve": SimpleCurvePreviewer
     createSpmImagePreviewer,  //  7 "2D SPM": SpmImagePreviewer
-    nullptr,  //  8 "2D ESp": ESpImagePreviewer
+    createESpImagePreviewer,  //  8 "2D ESp": ESpImagePreviewer
     nullptr,  //  9 "Path Spectroscopy": ESpDemMultipointPreviewer
     nullptr,  // 10 "ESp Region": ESpSpectraPreviewer
-    nullptr,  // 11 "Volume CITS": VolumeCITSPreviewer
+    createVolumeCITSPreviewer,  // 11 "Volume CITS": VolumeCITSPreviewer
     nullptr,  // 12 "Raw Path Spectroscopy": ESpRawDemMultipointPreviewer
-    nullptr,  // 13 "ESp SEM/SAM": ESpDemImagePreviewer
+    createESpDemImagePreviewer,  // 13 "ESp SEM/SAM": ESpDemImagePreviewer
     nullptr,  // 14 "ESp Snapshot Sequence": ESpSnapshotPreviewer
-    nullptr,  // 15 "ESp Image Map": ESpRawDemImagePreviewer
+    createESpRawDemImagePreviewer,  // 15 "ESp Image Map": ESpRawDemImagePreviewer
 };
 
 void showWarningBox(const QString& title, const QString& text)
@@ -107,7 +107,7 @@ PreviewManager::WarningFunction PreviewManager::setWarningFunction(WarningFuncti
     return std::exchange(warningFunction, function != nullptr ? function : showWarningBox);
 }
 
-Previewer* PreviewManager::createPreviewer(const Store::BrickletDescriptor* descriptor, bool dragged)
+Previewer* PreviewManager::createPreviewer(const Store::BrickletDescriptor* descriptor, bool dragged, bool quiet)
 {
     if (descriptor == nullptr) {
         BASE_ERRLOG(getPackageName(), Base::Error, L"PreviewManager: Preview not created - no bricklet given");
@@ -164,7 +164,7 @@ Previewer* PreviewManager::createPreviewer(const Store::BrickletDescriptor* desc
     if (previewer == nullptr || previewer->getPlaceCount() < 1) {
         previewer.reset();
         processor.reset();
-        notCreated(descriptor);
+        notCreated(descriptor, quiet);
         return nullptr;
     }
     Previewer* made = previewer.release();
@@ -174,11 +174,14 @@ Previewer* PreviewManager::createPreviewer(const Store::BrickletDescriptor* desc
     return made;
 }
 
-void PreviewManager::notCreated(const Store::BrickletDescriptor* descriptor)
+void PreviewManager::notCreated(const Store::BrickletDescriptor* descriptor, bool quiet)
 {
     BASE_ERRLOG(getPackageName(), Base::Error,
                 L"PreviewManager: Preview not created - " << L"Failed to process object data for >"
                                                           << fileNameOf(descriptor) << L"<");
+    if (quiet) {
+        return;
+    }
     warningFunction(QStringLiteral("Show Preview"),
                     QStringLiteral("Unable to display data") + QLatin1Char('\n') +
                         QStringLiteral("The data object contains information that cannot be processed."));

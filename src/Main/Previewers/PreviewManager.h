@@ -48,8 +48,9 @@ public:
     PreviewManager& operator=(const PreviewManager&) = delete;
 
     // Processes the bricklet and makes its previewer with fresh ids; null (logged, the user warned)
-    // when the bricklet gives nothing to show or its kind has no previewer.
-    Previewer* createPreviewer(const Store::BrickletDescriptor* descriptor, bool dragged);
+    // when the bricklet gives nothing to show or its kind has no previewer. A quiet request (a picture
+    // made inside another display) only logs the failure.
+    Previewer* createPreviewer(const Store::BrickletDescriptor* descriptor, bool dragged, bool quiet = false);
     // A new previewer of the bricklet of the index's row (role 33 of column 0); null without one.
     Previewer* getPreviewerForIndex(const QAbstractItemModel* model, const QModelIndex& index, bool dragged);
     // Takes a previewer made elsewhere and gives it as many new ids as places it takes.
@@ -88,7 +89,7 @@ private:
     PreviewManager();
     void transmit(const wchar_t* type, const Previewer* previewer);
     void giveIds(Previewer* previewer);
-    void notCreated(const Store::BrickletDescriptor* descriptor);
+    void notCreated(const Store::BrickletDescriptor* descriptor, bool quiet);
     // The first report of the bricklet that is still pending.
     void removePending(const Store::BrickletDescriptor* bricklet);
     void removePending(quint64 number);

@@ -146,6 +146,22 @@ void PreviewRenderer::closeSlotWidgets(QWidget* slotWidget)
                  scales.end());
 }
 
+void PreviewRenderer::removeScales(const QString& axisName)
+{
+    const auto named = [&axisName](const ScaleEntry& entry) { return entry.axisName == axisName; };
+    // Taken out of the list first: deleting a scale must not meet an entry that still names it.
+    QList<ScaleEntry> removed;
+    for (const ScaleEntry& entry : scales) {
+        if (named(entry)) {
+            removed.append(entry);
+        }
+    }
+    scales.erase(std::remove_if(scales.begin(), scales.end(), named), scales.end());
+    for (const ScaleEntry& entry : removed) {
+        delete entry.scale.data();
+    }
+}
+
 QMap<QString, QPointer<Gui::PreviewScale>> PreviewRenderer::getScales(QWidget* slotWidget) const
 {
     QMap<QString, QPointer<Gui::PreviewScale>> found;

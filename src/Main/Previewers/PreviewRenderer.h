@@ -86,6 +86,8 @@ public:
     virtual void closeSlotWidgets(QWidget* slotWidget);
     // Axis name to scale, for the scales kept for the widget (a later one of a name wins).
     QMap<QString, QPointer<Gui::PreviewScale>> getScales(QWidget* slotWidget) const;
+    // Deletes every kept scale of that axis name, on every widget, and forgets it.
+    void removeScales(const QString& axisName);
     // The widget of every kept scale, in creation order (once per scale).
     QList<QWidget*> getSlotWidgets() const;
 

@@ -47,8 +47,14 @@ public:
     template <class T> class ToolTipData {
     public:
         ToolTipData(const QVector<QPointF>& points, const T& key) : content(points, key) { }
+        ToolTipData(const QVector<QPointF>& points, const T& key, const QStringList& areaTexts)
+            : texts(areaTexts), content(points, key)
+        {
+        }
 
         QPair<QVector<QPointF>, T> getContent() const { return content; }
+        // What the area names (such as the measurement made there); may be empty.
+        const QStringList& getTexts() const { return texts; }
         // Throws Base::Exception "Error implementing toolTips" when the points do not fit the key.
         QVariant getArea() const { return Previewer::areaOf(content.first, content.second); }
 
@@ -94,6 +100,13 @@ public:
 
     QVector<int> getIds() const { return ids; }
     int getFirstId() const { return firstId; }
+    // The id shown first, such as the one a linked curve refers to; one of the held ids.
+    void setFirstId(int id)
+    {
+        if (ids.contains(id)) {
+            firstId = id;
+        }
+    }
     const Store::BrickletDescriptor* getBrickletDescriptor() const;
     QVector<const Store::BrickletDescriptor*> getBricklets() const { return bricklets; }
     int getBrickletType() const { return brickletType; }

@@ -28,7 +28,7 @@ TEST(PreviewShotsTest, TheCurveAndImageKindsArePictured)
     TemporaryFolder folder;
     const std::string recorded = folder.file("recording");
     const ProgramRun recording =
-        runProgram(SAMPLEDATA_PROGRAM, {"--kinds", "images,spectra,curves,atom", "--points", "4096", "--interims", "0",
+        runProgram(SAMPLEDATA_PROGRAM, {"--kinds", "images,spectra,curves,atom,esp", "--points", "4096", "--interims", "0",
                                         "--manifest", folder.file("manifest.txt"), recorded});
     ASSERT_EQ(recording.exitCode, 0) << recording.output;
     const std::string out = folder.file("shots");
@@ -38,7 +38,8 @@ TEST(PreviewShotsTest, TheCurveAndImageKindsArePictured)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     // The curves: a black plot inside the axes' margins (53 left, 12 right, 25 top, 40 bottom) on white.
-    for (const char* name : {"1D Curve", "Interferometer Curve", "Signal Over Time"}) {
+    for (const char* name : {"1D Curve", "Interferometer Curve", "Signal Over Time", "SPM Spectroscopy", "Force Curve",
+                             "Atom Manipulation"}) {
         SCOPED_TRACE(name);
         QImage picture;
         ASSERT_TRUE(picture.load(QString::fromStdString(out + "/" + name + ".png"))) << run.output;
@@ -54,13 +55,24 @@ TEST(PreviewShotsTest, TheCurveAndImageKindsArePictured)
         EXPECT_LT(countPixels(picture, QRect(53, 362, 535, 36), isWhite), 535 * 36);
     }
 
-    // The image: fitted into the square of the slot's height, a plot that is no longer white.
-    QImage image;
-    ASSERT_TRUE(image.load(QString::fromStdString(out + "/2D SPM.png"))) << run.output;
-    GuiTest::writePicture(image, "previewshots 2D SPM");
-    ASSERT_EQ(image.size(), QSize(600, 400));
-    EXPECT_EQ(countPixels(image, QRect(420, 0, 180, 400), isWhite), 180 * 400) << "right of the square";
-    EXPECT_LT(countPixels(image, QRect(100, 100, 200, 200), isWhite), 100);
+    // The pair of phase and amplitude: room for the partner's scale on the right (53 pixels).
+    QImage pair;
+    ASSERT_TRUE(pair.load(QString::fromStdString(out + "/Phase-Amplitude Curve.png"))) << run.output;
+    GuiTest::writePicture(pair, "previewshots Phase-Amplitude Curve");
+    ASSERT_EQ(pair.size(), QSize(600, 400));
+    EXPECT_EQ(countPixels(pair, QRect(53, 25, 494, 335), isWhite), 0);
+    EXPECT_LT(countPixels(pair, QRect(548, 25, 52, 335), isWhite), 52 * 335) << "the right scale";
+
+    // The images: fitted into the square of the slot's height, a plot that is no longer white.
+    for (const char* name : {"2D SPM", "2D ESp"}) {
+        SCOPED_TRACE(name);
+        QImage image;
+        ASSERT_TRUE(image.load(QString::fromStdString(out + "/" + name + ".png"))) << run.output;
+        GuiTest::writePicture(image, std::string("previewshots ") + name);
+        ASSERT_EQ(image.size(), QSize(600, 400));
+        EXPECT_EQ(countPixels(image, QRect(420, 0, 180, 400), isWhite), 180 * 400) << "right of the square";
+        EXPECT_LT(countPixels(image, QRect(100, 100, 200, 200), isWhite), 100);
+    }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ TEST(PreviewShotsTest, TypesWithoutAPreviewAreListedAsSkipped)
     TemporaryFolder folder;
     const std::string recorded = folder.file("recording");
     const ProgramRun recording =
-        runProgram(SAMPLEDATA_PROGRAM, {"--kinds", "spectra", "--points", "256", "--interims", "0", "--manifest",
+        runProgram(SAMPLEDATA_PROGRAM, {"--kinds", "volume", "--points", "256", "--interims", "0", "--manifest",
                                         folder.file("manifest.txt"), recorded});
     ASSERT_EQ(recording.exitCode, 0) << recording.output;
 
@@ -24,7 +24,8 @@ TEST(PreviewShotsTest, TypesWithoutAPreviewAreListedAsSkipped)
     offscreen.variables["QT_QPA_PLATFORM"] = "offscreen";
     const ProgramRun run = runProgram(PREVIEWSHOTS_PROGRAM, {recorded, out}, offscreen);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("skipped: SPM Spectroscopy\n"), std::string::npos) << run.output;
+    // The tool's volumes carry no grid, so no plane can be shown.
+    EXPECT_NE(run.output.find("skipped: Volume CITS\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("0 previews written"), std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::is_directory(out));
     EXPECT_TRUE(std::filesystem::is_empty(out));

@@ -1,0 +1,349 @@
+// The spectroscopy, force and atom-manipulation previewers: single and averaged curves of a chain of
+// continuing bricklets (from the sample-data tool and written here), decibel channels, and the
+// linked picture of the image the curve was measured on with its marker.
+#include "KindFixtures.h"
+
+#include "Main/PreviewerKinds/ImagePreviewer.h"
+#include "Main/PreviewerKinds/SimpleCurvePreviewers.h"
+#include "Main/PreviewerKinds/SpmImagePreviewer.h"
+#include "Main/PreviewerKinds/SpsCurvePreviewers.h"
+#include "Main/Processing/ProcessedBrickletData.h"
+#include "Main/PropertySheets/PreviewerKind.h"
+
+#include "Store/Kestrelle/Markers/MarkerRecords.h"
+
+#include "Support/WrittenBricklet.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace KindFixtures;
+using Type = Store::BrickletDescriptor;
+
+class LinkedCurvePreviewersTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { recording = new Recording("images,spectra,curves,atom", "4096"); }
+    static void TearDownTestSuite()
+    {
+        delete recording;
+        recording = nullptr;
+    }
+    ~LinkedCurvePreviewersTest() override
+    {
+        manager().clear();
+        manager().clearPendingBricklets();
+    }
+
+    static Recording* recording;
+};
+
+Recording* LinkedCurvePreviewersTest::recording = nullptr;
+
+int chainLength(const Store::BrickletDescriptor* bricklet)
+{
+    while (bricklet->getPredecessor() != nullptr) {
+        bricklet = bricklet->getPredecessor();
+    }
+    int length = 0;
+    for (; bricklet != nullptr; bricklet = bricklet->getSuccessor()) {
+        ++length;
+    }
+    return length;
+}
+
+TEST_F(LinkedCurvePreviewersTest, SingleAndAveragedCurvesOfTheRecording)
+{
+    for (const int type : {Type::SPMSpectroscopy, Type::ForceCurve}) {
+        const std::vector<Store::BrickletDescriptor*> curves = recording->findAll(type);
+        ASSERT_FALSE(curves.empty());
+        for (Store::BrickletDescriptor* bricklet : curves) {
+            SCOPED_TRACE(bricklet->getFileName().getString(false) + " " + std::to_string(type));
+            const int length = chainLength(bricklet);
+            for (const bool dragged : {false, true}) {
+                Main::Previewer* made = manager().createPreviewer(bricklet, dragged);
+                auto* previewer = dynamic_cast<Main::SpsCurvePreviewer*>(made);
+                ASSERT_NE(previewer, nullptr);
+                EXPECT_EQ(previewer->objectName(),
+                          type == Type::ForceCurve ? "ForceCurvePreviewer" : "SpsCurvePreviewer");
+                EXPECT_TRUE(Main::isPreviewerKind(previewer, Main::PreviewerKind::SpsCurve));
+                EXPECT_EQ(Main::isPreviewerKind(previewer, Main::PreviewerKind::ForceCurve), type == Type::ForceCurve);
+                EXPECT_EQ(previewer->getAveragedData()->getVariant(), length);
+                EXPECT_EQ(previewer->isAveragingAvailable(), length > 1);
+                EXPECT_EQ(previewer->isAveraged(), length > 1 && !dragged);
+                // The manager offers continuing bricklets against the averaged data.
+                EXPECT_EQ(previewer->getProcessedData(), previewer->getAveragedData());
+                EXPECT_EQ(previewer->getBricklets().size(), previewer->isAveraged() ? length : 1);
+                manager().removePreviewer(made);
+            }
+        }
+    }
+}
+
+// The recording's curves name the image they were measured on by marker; the chains are read one by
+// one here, so the test links each curve to the recording's first image itself.
+template <class Base> class LinkedToFirstImage : public Base {
+public:
+    explicit LinkedToFirstImage(ProcessedBrickletData* data) : Base(data)
+    {
+        if (this->linkedBricklet == nullptr) {
+            this->linkedBricklet = firstImage;
+        }
+    }
+    static const Store::BrickletDescriptor* firstImage;
+};
+template <class Base> const Store::BrickletDescriptor* LinkedToFirstImage<Base>::firstImage = nullptr;
+
+template <class Base> Main::Previewer* makeLinked(ProcessedBrickletData* data)
+{
+    return new LinkedToFirstImage<Base>(data);
+}
+
+// The previewers of one curve type made linked to the first image while it lives.
+template <class Base> class LinkedFactory {
+public:
+    LinkedFactory(int type, const Store::BrickletDescriptor* image)
+        : m_type(type), m_previous(Main::PreviewManager::setPreviewerFactory(type, makeLinked<Base>))
+    {
+        LinkedToFirstImage<Base>::firstImage = image;
+    }
+    ~LinkedFactory() { Main::PreviewManager::setPreviewerFactory(m_type, m_previous); }
+
+private:
+    int m_type;
+    Main::PreviewManager::PreviewerFactory m_previous;
+};
+
+TEST_F(LinkedCurvePreviewersTest, LinkedPictureOfTheSpectroscopyImage)
+{
+    const Store::BrickletDescriptor* image = recording->find(Type::SPM2D);
+    ASSERT_NE(image, nullptr);
+    const LinkedFactory<Main::SpsCurvePreviewer> linked(Type::SPMSpectroscopy, image);
+    int pictured = 0;
+    for (Store::BrickletDescriptor* bricklet : recording->findAll(Type::SPMSpectroscopy)) {
+        Store::SpsPosition position;
+        if (!bricklet->getSpsPosition(&position)) {
+            continue;
+        }
+        SCOPED_TRACE(bricklet->getFileName().getString(false));
+        auto* previewer = preview<Main::SpsCurvePreviewer>(bricklet);
+        ASSERT_EQ(previewer->getLinkedBricklet(), image);
+        const int count = manager().getPreviewerCount();
+        const QPixmap picture = previewer->createMiniDisplayPixmap(QSize(120, 120));
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.size(), QSize(120, 120));
+        EXPECT_EQ(manager().getPreviewerCount(), count) << "the temporary previewer is gone";
+
+        // The picture is that of the image of the marker's direction (the first id when missing), the
+        // marker at the position mapped into the picture.
+        auto* shown = preview<Main::SpmImagePreviewer>(image);
+        const int id = shown->getIdForDirection(position.dataIdInfo.itemIndex);
+        EXPECT_EQ(previewer->getLastLinkedPicture().toImage(), shown->renderPixmap(id).toImage());
+        QPointF expected(position.physicalX, position.physicalY);
+        shown->mapToPlot(QRect(0, 0, 120, 120), expected);
+        ASSERT_TRUE(previewer->hasMarker());
+        EXPECT_NEAR(previewer->getMarkerPosition().x(), expected.x(), 1e-9);
+        EXPECT_NEAR(previewer->getMarkerPosition().y(), expected.y(), 1e-9);
+        const QImage pixels = picture.toImage();
+        const QRect around(QPoint(static_cast<int>(expected.x()) - 8, static_cast<int>(expected.y()) - 8),
+                           QSize(17, 17));
+        EXPECT_GT(countPixels(pixels, around, isGreen), 0) << "the marker";
+        GuiTest::writePicture(picture.scaled(240, 240), "SPS linked picture");
+
+        // Opened, the image previewer shows that direction first.
+        EXPECT_EQ(previewer->getLinkedPreviewKey(shown), id);
+        EXPECT_EQ(previewer->getLinkedPreviewKey(previewer), 0) << "no SPM image previewer";
+        Main::Previewer* opened = previewer->getLinkedPreviewer();
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->getBrickletDescriptor(), image);
+        EXPECT_EQ(opened->getFirstId(),
+                  dynamic_cast<Main::ImagePreviewer*>(opened)->getIdForDirection(position.dataIdInfo.itemIndex));
+        ++pictured;
+        manager().clear();
+    }
+    EXPECT_GT(pictured, 0);
+}
+
+TEST_F(LinkedCurvePreviewersTest, AtomManipulationArrowOnItsImage)
+{
+    const LinkedFactory<Main::AtMaCurvePreviewer> linked(Type::AtomManipulation, recording->find(Type::SPM2D));
+    int pictured = 0;
+    for (Store::BrickletDescriptor* bricklet : recording->findAll(Type::AtomManipulation)) {
+        SCOPED_TRACE(bricklet->getFileName().getString(false));
+        auto* previewer = preview<Main::AtMaCurvePreviewer>(bricklet);
+        EXPECT_EQ(previewer->objectName(), "AtMaCurvePreviewer");
+        EXPECT_TRUE(Main::isPreviewerKind(previewer, Main::PreviewerKind::AtMaCurve));
+        Store::ProfileLocations locations;
+        if (previewer->getLinkedBricklet() == nullptr || !bricklet->getProfileLocations(&locations)) {
+            EXPECT_TRUE(previewer->createMiniDisplayPixmap(QSize(120, 120)).isNull() ||
+                        previewer->getLinkedBricklet() != nullptr);
+            continue;
+        }
+        const int count = manager().getPreviewerCount();
+        const QPixmap picture = previewer->createMiniDisplayPixmap(QSize(120, 120));
+        EXPECT_EQ(manager().getPreviewerCount(), count);
+        ASSERT_FALSE(picture.isNull());
+        ASSERT_TRUE(previewer->hasProfileLine());
+        auto* image = preview<Main::SpmImagePreviewer>(previewer->getLinkedBricklet());
+        QPointF start(locations.physicalX1, locations.physicalY1);
+        QPointF end(locations.physicalX2, locations.physicalY2);
+        image->mapToPlot(QRect(0, 0, 120, 120), start);
+        image->mapToPlot(QRect(0, 0, 120, 120), end);
+        EXPECT_EQ(previewer->getProfileLine(), QLineF(start, end));
+        EXPECT_EQ(previewer->getLinkedPreviewKey(image), image->getIdForDirection(locations.dataIdInfo.itemIndex));
+        EXPECT_EQ(previewer->getLinkedPreviewKey(previewer), 0);
+        GuiTest::writePicture(picture.scaled(240, 240), "AtMa linked picture");
+        ++pictured;
+        manager().clear();
+    }
+    EXPECT_GT(pictured, 0);
+}
+
+TEST(ImagePreviewerIdFlag, ClearedFlagPaintsColourIndexZero)
+{
+    // An incomplete image paints index 0 transparent until its flag is cleared.
+    auto* data = new ProcessedBrickletData(nullptr, nullptr, false);
+    data->setWidth(4);
+    data->setHeight(2);
+    data->getImageData0().assign(8, 0);
+    data->setFwdUpIncomplete(true);
+    Main::ImagePreviewer previewer(data);
+    previewer.prepareDisplay();
+    previewer.setIds({3});
+    EXPECT_EQ(qAlpha(previewer.renderPixmap(3).toImage().pixel(1, 1)), 0);
+    previewer.clearIdFlag(3);
+    EXPECT_EQ(qAlpha(previewer.renderPixmap(3).toImage().pixel(1, 1)), 255);
+}
+
+// Links written bricklets into a continuation chain, as the result set does when it reads one.
+struct ChainLinks : Store::BrickletDescriptor {
+    static void link(Store::BrickletDescriptor* previous, Store::BrickletDescriptor* next)
+    {
+        if (next != nullptr) {
+            (next->*&ChainLinks::setPredecessor)(previous);
+        }
+        if (previous != nullptr) {
+            (previous->*&ChainLinks::setSuccessor)(next);
+        }
+    }
+    static void unlink(Store::BrickletDescriptor* bricklet)
+    {
+        (bricklet->*&ChainLinks::setPredecessor)(nullptr);
+        (bricklet->*&ChainLinks::setSuccessor)(nullptr);
+    }
+};
+
+// Curves written here: values i * factor along a sweep, of the type given, linked into a chain.
+class WrittenCurves {
+public:
+    void add(int factor, const std::wstring& unit = L"A")
+    {
+        std::vector<int32_t> values;
+        for (int i = 0; i < 16; ++i) {
+            values.push_back((i + 1) * factor);
+        }
+        WrittenBricklets::Spec spec = WrittenBricklets::curve(16, values);
+        spec.unit = unit;
+        m_written.push_back(std::make_unique<WrittenBricklets::WrittenBricklet>(spec));
+        m_written.back()->descriptor()->setBrickletType(Type::SPMSpectroscopy);
+    }
+    // The bricklet at that place continues the one before it.
+    void link(size_t index) { ChainLinks::link(at(index - 1), at(index)); }
+    Store::BrickletDescriptor* at(size_t index) const { return m_written.at(index)->descriptor(); }
+    ~WrittenCurves()
+    {
+        manager().clear();
+        for (const auto& written : m_written) {
+            ChainLinks::unlink(written->descriptor());
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<WrittenBricklets::WrittenBricklet>> m_written;
+};
+
+TEST(SpsCurvePreviewer, LoneBrickletShowsItsSingleCurve)
+{
+    WrittenCurves curves;
+    curves.add(10);
+    auto* previewer = preview<Main::SpsCurvePreviewer>(curves.at(0));
+    EXPECT_EQ(previewer->getAveragedData()->getVariant(), 1);
+    EXPECT_FALSE(previewer->isAveraged());
+    EXPECT_FALSE(previewer->isAveragingAvailable());
+    EXPECT_FALSE(previewer->isLogarithmicScaled());
+    EXPECT_EQ(previewer->getBricklets().size(), 1);
+    EXPECT_EQ(previewer->getLinkedBricklet(), nullptr);
+    EXPECT_TRUE(previewer->createMiniDisplayPixmap(QSize(50, 50)).isNull());
+    EXPECT_EQ(previewer->getLinkedPreviewer(), nullptr);
+}
+
+TEST(SpsCurvePreviewer, DecibelChannelStartsLogarithmic)
+{
+    WrittenCurves curves;
+    curves.add(10, L"dB_V");
+    auto* previewer = preview<Main::SpsCurvePreviewer>(curves.at(0));
+    EXPECT_TRUE(previewer->isLogarithmicScaled());
+    EXPECT_TRUE(previewer->isDecibelScaled());
+    EXPECT_EQ(previewer->getDecibelScale().unit, "dBV");
+    EXPECT_EQ(previewer->getLinearScale().unit, "V");
+    EXPECT_EQ(previewer->getYAxisSettings().unit, "dBV");
+}
+
+TEST(SpsCurvePreviewer, ContinuingBrickletsAreAveragedOnce)
+{
+    WrittenCurves curves;
+    curves.add(10);
+    curves.add(20);
+    curves.add(60);
+    curves.link(1);
+    auto* previewer = preview<Main::SpsCurvePreviewer>(curves.at(0));
+    ASSERT_TRUE(previewer->isAveragingAvailable());
+    ASSERT_TRUE(previewer->isAveraged());
+    EXPECT_EQ(previewer->getAveragedData()->getVariant(), 2);
+    // Point i holds the mean of the curves' values, stored negated: (i + 1) * 15.
+    const QVector<QPointF> averaged = previewer->getProcessedData()->getPointList0();
+    ASSERT_EQ(averaged.size(), 16);
+    EXPECT_DOUBLE_EQ(averaged[3].y(), -60.0);
+    const Main::AxisSettings averagedAxis = previewer->getYAxisSettings();
+
+    // Single: the own curve, its bricklet and its scale.
+    previewer->setAveraged(false);
+    EXPECT_EQ(previewer->getBricklets().size(), 2) << "stored only";
+    previewer->applyAveragedSetting();
+    EXPECT_EQ(previewer->getBricklets().size(), 1);
+    EXPECT_NE(previewer->getYAxisSettings().length, averagedAxis.length);
+    EXPECT_DOUBLE_EQ(previewer->getData(previewer->getFirstId()).value<QVector<QPointF>>()[3].y(), -40.0);
+    previewer->setAveraged(true);
+    previewer->applyAveragedSetting();
+    EXPECT_EQ(previewer->getBricklets().size(), 2);
+
+    // The third bricklet continues the measurement; a second report of it changes nothing.
+    curves.link(2);
+    for (int report = 0; report < 2; ++report) {
+        previewer->appendBricklet(curves.at(2));
+        EXPECT_EQ(previewer->getAveragedData()->getVariant(), 3);
+        EXPECT_EQ(previewer->getBricklets().size(), 3);
+        EXPECT_DOUBLE_EQ(previewer->getProcessedData()->getPointList0()[3].y(), -120.0);
+    }
+}
+
+TEST(SpsCurvePreviewer, DraggedPreviewOffersAveragingOff)
+{
+    WrittenCurves curves;
+    curves.add(10);
+    curves.add(20);
+    curves.link(1);
+    Main::Previewer* made = manager().createPreviewer(curves.at(1), true);
+    auto* previewer = dynamic_cast<Main::SpsCurvePreviewer*>(made);
+    ASSERT_NE(previewer, nullptr);
+    EXPECT_TRUE(previewer->isAveragingAvailable());
+    EXPECT_FALSE(previewer->isAveraged());
+    EXPECT_EQ(previewer->getBricklets(), QVector<const Store::BrickletDescriptor*>{curves.at(1)});
+}
+
+}  // namespace
