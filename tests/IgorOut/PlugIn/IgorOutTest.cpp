@@ -1,7 +1,9 @@
 // The IGOR export plug-in as the session loads it, its flags and keys, and the operations its
 // writers share: file stems, wave names, the end of every note, and opening and closing wave files.
 #include "IgorOut/IgorOutTestSupport.h"
+#include "PlugIns/IgorOut/Layout/WaveLayout.h"
 #include "PlugIns/IgorOut/PlugIn/IgorOut.h"
+#include "PlugIns/IgorOut/WaveFile/IgorWaveFile.h"
 
 #include "Base/Names/UserManager.h"
 #include "Foundation/Session/Session.h"
@@ -209,6 +211,66 @@ TEST_F(IgorOutFilesTest, WaveFilesAreCreatedOnlyWhereAllowedAndRemovedUnlessComp
     EXPECT_FALSE(std::filesystem::exists(m_folder.file("failed.ibw")));
 
     EXPECT_FALSE(m_plugIn->closeWaveFile(failed, &file, true));  // no file: nothing to close
+}
+
+TEST_F(IgorOutFilesTest, TheWaveNoteStartsWithTheWaveNameAndStaysInTheAnsiCodePage)
+{
+    EXPECT_EQ(m_plugIn->makeWaveNote(L"I 3-1 \u00b5", "Channel: I\r", "Stripped lines: 2\r", "raw!"),
+              "I 3-1 \xb5\rChannel: I\rStripped lines: 2\rExport created by IgorOut v142101\r");
+}
+
+// One wave file from a layout: refused before a file exists, removed when any write fails.
+TEST_F(IgorOutFilesTest, AWaveFileIsWrittenWholeOrNotAtAll)
+{
+    PlugIn::WaveLayout layout(nullptr, nullptr);
+    layout.dimensionCount = 1;
+    layout.pointsPerLine = 2;
+    const std::vector<double> values = {1.0, 2.0};
+    const auto writeValues = [&](PlugIn::IgorWaveFile& wave, FILE* file) {
+        return wave.writeBytes(file, values.size() * sizeof(double), values.data());
+    };
+    const auto prepared = [&](PlugIn::IgorWaveFile& wave) {
+        wave.prepare(&layout, L"w", false);
+        wave.setNote(m_plugIn->makeWaveNote(L"w", "", "", nullptr));
+        return std::ref(wave);
+    };
+
+    const Base::String path(m_folder.file("w.ibw"), false);
+    PlugIn::IgorWaveFile wave;
+    EXPECT_EQ(m_plugIn->writeWaveFile(path, prepared(wave), writeValues), IgorOut::WaveWritten);
+    EXPECT_EQ(std::filesystem::file_size(m_folder.file("w.ibw")), 384u + 16u + wave.getNote().size());
+
+    const Base::String failed(m_folder.file("failed.ibw"), false);
+    PlugIn::IgorWaveFile failing;
+    EXPECT_EQ(m_plugIn->writeWaveFile(failed, prepared(failing),
+                                      [](PlugIn::IgorWaveFile&, FILE*) { return PlugIn::IgorWaveFile::writeError; }),
+              IgorOut::WaveWriteFailed);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.file("failed.ibw")));
+
+    PlugIn::IgorWaveFile throwing;
+    EXPECT_THROW(m_plugIn->writeWaveFile(failed, prepared(throwing),
+                                         [](PlugIn::IgorWaveFile&, FILE*) -> int { throw std::bad_alloc(); }),
+                 std::bad_alloc);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.file("failed.ibw")));
+
+    layout.dimensionCount = 0;
+    PlugIn::IgorWaveFile refused;
+    EXPECT_EQ(m_plugIn->writeWaveFile(failed, prepared(refused), writeValues), IgorOut::WaveRefused);
+    layout.dimensionCount = 2;  // and no direction selected
+    EXPECT_EQ(m_plugIn->writeWaveFile(failed, prepared(refused), writeValues), IgorOut::WaveRefused);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.file("failed.ibw")));
+    EXPECT_THAT(m_session.getMessages(), testing::IsEmpty());
+
+    layout.dimensionCount = 1;
+    {
+        ScopedSetting overwrite(IgorOut::overwriteKey, false, true);
+        m_plugIn->readConfiguration();
+    }
+    const auto before = std::filesystem::file_size(m_folder.file("w.ibw"));
+    PlugIn::IgorWaveFile existing;
+    EXPECT_EQ(m_plugIn->writeWaveFile(path, prepared(existing), writeValues), IgorOut::WaveNotCreated);
+    EXPECT_EQ(std::filesystem::file_size(m_folder.file("w.ibw")), before);
+    EXPECT_EQ(m_session.getMessages().size(), 1u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Foundation/Output/OutputFiles.h"
 #include "Foundation/Output/OutputLocation.h"
 #include "Foundation/Session/Session.h"
+#include "PlugIns/IgorOut/WaveFile/IgorWaveFile.h"
 
 #include <unistd.h>
 
@@ -82,6 +83,38 @@ std::string IgorOut::makeNoteTrailer(const char* rawModeLine) const
         lines += std::string(rawModeLine) + "\r";
     }
     return lines;
+}
+
+std::string IgorOut::makeWaveNote(const Base::String& waveName, const std::string& objectNote,
+                                  const std::string& writerLines, const char* rawModeLine) const
+{
+    return Kestrelle::unicodeToAnsi(waveName) + "\r" + objectNote + writerLines + makeNoteTrailer(rawModeLine);
+}
+
+IgorOut::WaveFileResult IgorOut::writeWaveFile(const Base::String& path, IgorWaveFile& wave,
+                                               const std::function<int(IgorWaveFile&, FILE*)>& writeData)
+{
+    if (!wave.fillHeaders()) {
+        return WaveRefused;
+    }
+    FILE* file = nullptr;
+    if (!createWaveFile(path, &file) || file == nullptr) {
+        return WaveNotCreated;
+    }
+    int result = 0;
+    try {
+        result = wave.writeHeaders(file);
+        if (result == 0) {
+            result = writeData(wave, file);
+        }
+        if (result == 0) {
+            result = wave.writeTrailer(file);
+        }
+    } catch (...) {
+        closeWaveFile(path, &file, false);
+        throw;
+    }
+    return closeWaveFile(path, &file, result == 0) ? WaveWritten : WaveWriteFailed;
 }
 
 bool IgorOut::createWaveFile(const Base::String& path, FILE** file)

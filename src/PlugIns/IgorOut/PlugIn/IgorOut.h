@@ -10,9 +10,12 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace PlugIn {
+
+class IgorWaveFile;
 
 class IgorOut : public virtual PlugInBase {
 public:
@@ -51,6 +54,18 @@ public:
     // Closes the wave file. Unless it was written completely (and its buffered bytes reach the disk)
     // the file is removed, so that no truncated wave stays behind; true when the file is complete.
     bool closeWaveFile(const Base::String& path, FILE** file, bool written);
+
+    enum WaveFileResult { WaveWritten = 0, WaveRefused, WaveNotCreated, WaveWriteFailed };
+    // Writes one prepared wave (its note set) as the file of the path: fills the headers, and only
+    // when they describe the layout creates the file, then writes the headers, the data through
+    // writeData (0 or IgorWaveFile::writeError) and the trailer, and closes the file. A file that
+    // was not written completely is removed; an exception of writeData passes, the file removed.
+    WaveFileResult writeWaveFile(const Base::String& path, IgorWaveFile& wave,
+                                 const std::function<int(IgorWaveFile&, FILE*)>& writeData);
+    // The complete wave note in the ANSI code page: the wave name, "\r", the data object's note, the
+    // writer's own lines, then the trailer of makeNoteTrailer.
+    std::string makeWaveNote(const Base::String& waveName, const std::string& objectNote,
+                             const std::string& writerLines, const char* rawModeLine) const;
 
     bool isRunning() const { return m_running; }
     bool isOverwriteEnabled() const { return m_overwrite; }
