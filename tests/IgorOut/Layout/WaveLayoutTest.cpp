@@ -120,6 +120,8 @@ TEST_F(WaveLayoutTest, BrickletLayoutsCountPointsLinesAndCurves)
         EXPECT_EQ(layout.backwardUpLines, c.backwardUpLines) << c.what;
         EXPECT_EQ(layout.backwardDownLines, c.backwardDownLines) << c.what;
         EXPECT_TRUE(layout.contentsLoaded);
+        ASSERT_TRUE(layout.prepare()) << c.what;
+        EXPECT_EQ(m_session.getOutstandingLoads(), 1) << c.what;
         layout.releaseContents();
         layout.releaseContents();
         EXPECT_EQ(m_session.getOutstandingLoads(), 0) << c.what;

@@ -6,6 +6,7 @@
 #include "PlugIns/Utilities/Bricklets/InternalError.h"
 #include "PlugIns/Utilities/Curves/Curves.h"
 
+#include <algorithm>
 #include <string>
 
 namespace PlugIn {
@@ -133,7 +134,10 @@ void SOTCurveProcessor::process()
         contents.requireData();
         const int* raw = contents.getData();
         const size_t count = static_cast<size_t>(contents.getCount());
-        m_data.reserve(m_data.size() + count);
+        // Grown geometrically: a reservation of the exact size per section would copy the curve anew each time.
+        if (m_data.capacity() - m_data.size() < count) {
+            m_data.reserve(std::max(m_data.size() + count, 2 * m_data.capacity()));
+        }
         for (size_t i = 0; i < count; ++i) {
             m_data.push_back(m_session->toPhysical(raw[i], bricklet));
         }

@@ -264,6 +264,8 @@ bool WaveLayout::prepare()
 
 bool WaveLayout::prepareBricklet()
 {
+    // A layout prepared again holds one load, not two.
+    releaseContents();
     applyChannelRule();
     const int* data = nullptr;
     int count = 0;

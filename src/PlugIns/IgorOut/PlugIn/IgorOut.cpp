@@ -10,6 +10,9 @@
 
 #include <unistd.h>
 
+#include <memory>
+#include <new>
+
 namespace PlugIn {
 
 const wchar_t* const IgorOut::overwriteKey = L"Main.PlugIns.OverwriteExportFiles";
@@ -100,6 +103,12 @@ IgorOut::WaveFileResult IgorOut::writeWaveFile(const Base::String& path, IgorWav
     FILE* file = nullptr;
     if (!createWaveFile(path, &file) || file == nullptr) {
         return WaveNotCreated;
+    }
+    // Rows handed over one at a time reach the file in large writes: here a write call per row costs
+    // several times the copying. The buffer outlives the stream, which is closed below on every path.
+    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[streamBufferSize]);
+    if (buffer != nullptr) {
+        std::setvbuf(file, buffer.get(), _IOFBF, streamBufferSize);
     }
     int result = 0;
     try {

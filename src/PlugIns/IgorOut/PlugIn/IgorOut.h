@@ -55,6 +55,8 @@ public:
     // the file is removed, so that no truncated wave stays behind; true when the file is complete.
     bool closeWaveFile(const Base::String& path, FILE** file, bool written);
 
+    // The stream buffer of a wave file that writeWaveFile writes.
+    static constexpr size_t streamBufferSize = size_t(1) << 20;
     enum WaveFileResult { WaveWritten = 0, WaveRefused, WaveNotCreated, WaveWriteFailed };
     // Writes one prepared wave (its note set) as the file of the path: fills the headers, and only
     // when they describe the layout creates the file, then writes the headers, the data through
