@@ -102,7 +102,8 @@ private:
 // Registers the configuration folder of a test program; use once per program.
 #define IGOROUT_TEST_CONFIGURATION                                                                                     \
     namespace {                                                                                                        \
-    const auto* const igorOutConfiguration = ::testing::AddGlobalTestEnvironment(new IgorOutTests::ConfigurationFolder); \
+    const auto* const igorOutConfiguration =                                                                           \
+        ::testing::AddGlobalTestEnvironment(new IgorOutTests::ConfigurationFolder);                                    \
     }
 
 #endif

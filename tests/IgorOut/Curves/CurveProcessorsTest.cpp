@@ -1,7 +1,7 @@
 // The signal-over-time and repeated-spectroscopy processors over a fake session that counts the loads
 // of bricklet contents: every load is given back, whatever fails.
-#include "IgorOut/IgorOutTestSupport.h"
 #include "PlugIns/IgorOut/Curves/CurveProcessors.h"
+#include "IgorOut/IgorOutTestSupport.h"
 #include "PlugIns/Utilities/Bricklets/BrickletProcException.h"
 #include "PlugIns/Utilities/Curves/Curves.h"
 
@@ -47,7 +47,8 @@ protected:
         return &m_records.back();
     }
 
-    template <class Curve> std::unique_ptr<TestCurve<Curve>> makeCurve(const std::vector<PlugIn::BrickletInfo*>& records)
+    template <class Curve>
+    std::unique_ptr<TestCurve<Curve>> makeCurve(const std::vector<PlugIn::BrickletInfo*>& records)
     {
         auto curve = std::make_unique<TestCurve<Curve>>(records.front());
         for (size_t i = 1; i < records.size(); ++i) {

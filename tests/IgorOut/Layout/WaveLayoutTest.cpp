@@ -1,8 +1,8 @@
 // The wave layout of bricklets, processed curves and snapshots over fake-session bricklets: the
 // counts and scaling that the wave headers take, and the refusal of dimensions that cannot be laid out.
+#include "PlugIns/IgorOut/Layout/WaveLayout.h"
 #include "IgorOut/IgorOutTestSupport.h"
 #include "PlugIns/IgorOut/Curves/CurveProcessors.h"
-#include "PlugIns/IgorOut/Layout/WaveLayout.h"
 #include "PlugIns/Utilities/Curves/Curves.h"
 #include "PlugIns/Utilities/ESpData/CountedValues.h"
 
@@ -38,8 +38,8 @@ AxisDescriptor makeAxis(int clocks, bool mirrored, const std::wstring& next = st
 
 class WaveLayoutTest : public testing::Test {
 protected:
-    void* addCurve(int clocks, bool mirrored, int values, Kestrelle::Session::BrickletTypeCode type =
-                                                              Kestrelle::Session::BTC_SPMSpectroscopy)
+    void* addCurve(int clocks, bool mirrored, int values,
+                   Kestrelle::Session::BrickletTypeCode type = Kestrelle::Session::BTC_SPMSpectroscopy)
     {
         FakeSession::Bricklet bricklet;
         bricklet.type = type;
@@ -99,8 +99,8 @@ TEST_F(WaveLayoutTest, BrickletLayoutsCountPointsLinesAndCurves)
     const Expected cases[] = {
         {"mirrored curve of 400 clocks", addCurve(400, true, 400), 200, 200, 0, 0, 0, 0, 0, 0, 0, 0},
         {"curve recorded to 120 of 200", addCurve(200, false, 120), 200, 120, 0, 0, 0, 0, 0, 0, 0, 0},
-        {"full curve of 200", addCurve(200, false, 200, Kestrelle::Session::BTC_ForceCurve), 200, 200, 1, 0, 0, 0, 0,
-         0, 0, 0},
+        {"full curve of 200", addCurve(200, false, 200, Kestrelle::Session::BTC_ForceCurve), 200, 200, 1, 0, 0, 0, 0, 0,
+         0, 0},
         {"image 256 x 256, X mirrored, 100 lines", addImage(512, true, 256, false, 51200), 256, 51201, 0, 100, 100, 100,
          100, 0, 100, 0},
         {"image 4 x 2, Y mirrored, 3 lines", addImage(4, false, 4, true, 12), 4, 13, 0, 3, 3, 0, 2, 1, 0, 0},
@@ -207,11 +207,8 @@ TEST_F(WaveLayoutTest, DecibelUnitsBecomeVoltsOnlyWithTheKeySet)
         bool deLogarithm;
     };
     const Case cases[] = {
-        {L"dB_V", true, L"V", true},
-        {L"dB_V", false, L"dB_V", false},
-        {L"dB", true, L"dB", false},
-        {L"db_V", true, L"db_V", false},
-        {L"V", true, L"V", false},
+        {L"dB_V", true, L"V", true},     {L"dB_V", false, L"dB_V", false}, {L"dB", true, L"dB", false},
+        {L"db_V", true, L"db_V", false}, {L"V", true, L"V", false},
     };
     void* bricklet = addCurve(10, false, 10);
     for (const Case& c : cases) {
@@ -469,6 +466,63 @@ TEST_F(WaveLayoutTest, CreatorInfoNamesExperimentProjectUserProgramAndTime)
               L"Experiment 'Topo' (Project 'Surface') executed by user 'anna' (Quorvex version 3.1) on "
               L"05-Mar-2024 14:03:07");
     EXPECT_EQ(WaveLayout(nullptr, bricklet).makeCreatorInfo(), L"");
+}
+
+// A region spectrum is scaled from the scan's start and step energy, whatever its trigger axis says,
+// and gets the unit defaults.
+TEST_F(SnapshotLayoutTest, RegionSpectraAreScaledFromTheScanEnergies)
+{
+    void* bricklet = addSnapshots(1, 1);
+    Base::ESpESCAScanParameters parameters;
+    parameters._startEnergy = 280.0;
+    parameters._stepEnergy = 0.05;
+    PlugIn::CountedValues spectrum = values(8);
+    spectrum.count = 5;  // the valid values only
+    WaveLayout layout(&m_session, bricklet);
+    layout.applyRegionRule(parameters, spectrum);
+    layout.isRegionSpectrum = true;
+    ASSERT_TRUE(layout.prepare());
+    EXPECT_EQ(layout.kind, L"ESP");
+    EXPECT_EQ(layout.dimensionCount, 1);
+    EXPECT_EQ(layout.pointsPerLine, 5);
+    EXPECT_EQ(layout.valueCount, 5);
+    EXPECT_EQ(layout.rawCount, 4);
+    EXPECT_DOUBLE_EQ(layout.xStart, 280.0);
+    EXPECT_DOUBLE_EQ(layout.xDelta, 0.05);
+    EXPECT_DOUBLE_EQ(layout.xRange, 0.25);
+    EXPECT_EQ(layout.xAxis.physicalUnit, L"eV");
+    EXPECT_EQ(layout.channelUnit, L"cts");
+    EXPECT_FALSE(layout.contentsLoaded);
+
+    WaveLayout empty(&m_session, bricklet);
+    empty.applyRegionRule(parameters, PlugIn::CountedValues());
+    empty.isRegionSpectrum = true;
+    EXPECT_FALSE(empty.prepare());
+}
+
+TEST_F(WaveLayoutTest, AveragedSpectraKeepTheFirstSpectrumsAxis)
+{
+    void* first = addCurve(4, false, 4);
+    void* second = addCurve(4, false, 4);
+    m_session.at(first).contents = {1, 2, 3, 4};
+    m_session.at(second).contents = {3, 4, 5, 6};
+    PlugIn::BrickletInfo records[2];
+    records[0].setBricklet(first);
+    records[1].setBricklet(second);
+    struct Curve : PlugIn::SPSCurve {
+        Curve(PlugIn::BrickletInfo* a, PlugIn::BrickletInfo* b) : SPSCurve(a) { append(b); }
+    } curve(&records[0], &records[1]);
+    PlugIn::SPSSpectraProcessor processor(&m_session, &curve);
+    processor.process();
+    WaveLayout layout(&m_session, first, processor);
+    ASSERT_TRUE(layout.prepare());
+    EXPECT_EQ(layout.kind, L"SPS");
+    EXPECT_TRUE(layout.isSpsAverage);
+    EXPECT_EQ(layout.valueCount, 4);
+    EXPECT_EQ(std::vector<double>(layout.processedData, layout.processedData + layout.processedCount),
+              std::vector<double>({2.0, 3.0, 4.0, 5.0}));
+    EXPECT_DOUBLE_EQ(layout.xDelta, 0.01);
+    EXPECT_EQ(m_session.getOutstandingLoads(), 0);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The IGOR export plug-in as the session loads it, its flags and keys, and the operations its
 // writers share: file stems, wave names, the end of every note, and opening and closing wave files.
+#include "PlugIns/IgorOut/PlugIn/IgorOut.h"
 #include "IgorOut/IgorOutTestSupport.h"
 #include "PlugIns/IgorOut/Layout/WaveLayout.h"
-#include "PlugIns/IgorOut/PlugIn/IgorOut.h"
 #include "PlugIns/IgorOut/WaveFile/IgorWaveFile.h"
 
 #include "Base/Names/UserManager.h"

@@ -1,8 +1,8 @@
 // The bytes of IGOR binary wave files as written from hand-built layouts: the headers, their
 // checksum, the data, the note and the long unit texts; and the short writes that must not pass.
+#include "PlugIns/IgorOut/WaveFile/IgorWaveFile.h"
 #include "IgorOut/IgorOutTestSupport.h"
 #include "PlugIns/IgorOut/Layout/WaveLayout.h"
-#include "PlugIns/IgorOut/WaveFile/IgorWaveFile.h"
 
 #include "Support/RunProgram.h"
 #include "Support/TemporaryFolder.h"
@@ -308,8 +308,8 @@ TEST_F(IgorWaveFileTest, LayoutsThatCannotBeDescribedAreRefused)
 
 TEST(IgorWaveBytes, BytesPerPointFollowTheNumberType)
 {
-    const std::pair<int, int> cases[] = {{2, 4}, {4, 8}, {8, 1}, {0x10, 2}, {0x20, 4}, {0x48, 1}, {0x60, 4},
-                                         {5, 16}, {0x21, 8}, {0, 0}, {1, 0}, {0x80, 0}, {6, 0}};
+    const std::pair<int, int> cases[] = {{2, 4},  {4, 8},    {8, 1}, {0x10, 2}, {0x20, 4}, {0x48, 1}, {0x60, 4},
+                                         {5, 16}, {0x21, 8}, {0, 0}, {1, 0},    {0x80, 0}, {6, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(IgorWaveFile::getBytesPerPoint(c.first), c.second) << c.first;
     }
@@ -431,10 +431,8 @@ TEST_F(IgorWaveFileTest, AnIndependentReaderReadsWavesOfOneTwoAndThreeDimensions
     }
     const Case cases[] = {
         {"curve", curve, {1.5, -2.0, 1e300}, {"3", "0", "0", "0"}, {"0.5", "0", "0", "0"}, {"1", "0", "0", "0"}},
-        {"image", image, {1, 2, 3, 4, 5, 6}, {"3", "2", "0", "0"}, {"0.5", "0.125", "0", "0"},
-         {"1", "-4", "0", "0"}},
-        {"volume", volume, volumeValues, {"3", "2", "2", "0"}, {"0.5", "0.125", "0.01", "0"},
-         {"1", "-4", "2.5", "0"}},
+        {"image", image, {1, 2, 3, 4, 5, 6}, {"3", "2", "0", "0"}, {"0.5", "0.125", "0", "0"}, {"1", "-4", "0", "0"}},
+        {"volume", volume, volumeValues, {"3", "2", "2", "0"}, {"0.5", "0.125", "0.01", "0"}, {"1", "-4", "2.5", "0"}},
     };
     for (const Case& c : cases) {
         const std::string path = m_folder.file(std::string(c.what) + ".ibw");

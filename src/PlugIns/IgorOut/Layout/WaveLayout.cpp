@@ -56,8 +56,7 @@ void splitLines(int32_t lines, int32_t frameLines, int32_t& upLines, int32_t& do
 
 const wchar_t* const directionTexts[] = {L"", L"forward up", L"backward up", L"forward down", L"backward down"};
 
-const char* const monthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const monthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // "%d-%b-%Y %H:%M:%S" in the C locale, whatever the process locale; at most 29 characters.
 Base::String formatCreationTime(const tm& time)
@@ -193,8 +192,10 @@ void WaveLayout::applySnapshotRule(const Base::ESpESCAScanParameters& parameters
                                    double dispersionSlope, double dispersionLineConstant)
 {
     scanParameters = parameters;
-    const int32_t v = std::max(0, std::min(values.count, static_cast<int32_t>(std::min<size_t>(
-                                                             values.values.size(), static_cast<size_t>(int32Max)))));
+    const int32_t v =
+        std::max(0,
+                 std::min(values.count,
+                          static_cast<int32_t>(std::min<size_t>(values.values.size(), static_cast<size_t>(int32Max)))));
     processedData = values.values.data();
     processedCount = v;
     applyChannelRule();
@@ -276,18 +277,42 @@ bool WaveLayout::prepareBricklet()
     typeCode = session->getType(bricklet);
     bool prepared = false;
     switch (typeCode) {
-    case Kestrelle::Session::BTC_SPMSpectroscopy: kind = L"SPS"; prepared = applyCurveRule(); break;
-    case Kestrelle::Session::BTC_AtomManipulation: kind = L"ATMA"; prepared = applyCurveRule(); break;
-    case Kestrelle::Session::BTC_1DCurve: kind = L"arbitrary curve"; prepared = applyCurveRule(); break;
-    case Kestrelle::Session::BTC_ForceCurve: kind = L"Force Curve"; prepared = applyCurveRule(); break;
-    case Kestrelle::Session::BTC_PhaseAmplitudeCurve: kind.clear(); prepared = applyCurveRule(); break;
-    case Kestrelle::Session::BTC_SignalOverTime: kind = L"SOT"; prepared = applyCurveRule(); break;
+    case Kestrelle::Session::BTC_SPMSpectroscopy:
+        kind = L"SPS";
+        prepared = applyCurveRule();
+        break;
+    case Kestrelle::Session::BTC_AtomManipulation:
+        kind = L"ATMA";
+        prepared = applyCurveRule();
+        break;
+    case Kestrelle::Session::BTC_1DCurve:
+        kind = L"arbitrary curve";
+        prepared = applyCurveRule();
+        break;
+    case Kestrelle::Session::BTC_ForceCurve:
+        kind = L"Force Curve";
+        prepared = applyCurveRule();
+        break;
+    case Kestrelle::Session::BTC_PhaseAmplitudeCurve:
+        kind.clear();
+        prepared = applyCurveRule();
+        break;
+    case Kestrelle::Session::BTC_SignalOverTime:
+        kind = L"SOT";
+        prepared = applyCurveRule();
+        break;
     case Kestrelle::Session::BTC_InterferometerCurve:
         kind = L"Interferometer Curve";
         prepared = applyCurveRule();
         break;
-    case Kestrelle::Session::BTC_2DSPM: kind.clear(); prepared = applyImageRule(); break;
-    case Kestrelle::Session::BTC_VolumeCITS: kind = L"VolumeCITS"; prepared = applyVolumeRule(); break;
+    case Kestrelle::Session::BTC_2DSPM:
+        kind.clear();
+        prepared = applyImageRule();
+        break;
+    case Kestrelle::Session::BTC_VolumeCITS:
+        kind = L"VolumeCITS";
+        prepared = applyVolumeRule();
+        break;
     default: return false;
     }
     dimensionsValid = prepared;
@@ -462,7 +487,7 @@ void WaveLayout::applyUnitDefault(AxisDescriptor& axis, const Base::String& axis
         axis.physicalUnit = unit;
         BASE_TRACE(::getPackageName(), Base::Warning,
                    L"setting unspecified physical unit for axis >" << static_cast<const std::wstring&>(axisName)
-                                                                    << L"< to >" << unit << L"<.");
+                                                                   << L"< to >" << unit << L"<.");
     }
 }
 
@@ -498,8 +523,8 @@ Base::String WaveLayout::makeCreatorInfo() const
     const Kestrelle::Session::BrickletMetaData metaData = session->getMetaData(bricklet);
     const tm created = session->getCreationTimestamp(bricklet);
     return L"Experiment '" + experiment.experimentName + L"' (Project '" + experiment.projectName +
-           L"') executed by user '" + metaData.fileAccountName + L"' (" + metaData.fileCreatorName + L" version " +
-           metaData.fileCreatorVersion + L") on " + formatCreationTime(created);
+        L"') executed by user '" + metaData.fileAccountName + L"' (" + metaData.fileCreatorName + L" version " +
+        metaData.fileCreatorVersion + L") on " + formatCreationTime(created);
 }
 
 void WaveLayout::releaseContents()

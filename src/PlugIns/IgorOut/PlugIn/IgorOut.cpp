@@ -21,7 +21,9 @@ const wchar_t* const IgorOut::spsAverageKey = L"Debug.PlugIns.IgorOut.SPSAverage
 const wchar_t* const IgorOut::sotConcatenateKey = L"Debug.PlugIns.IgorOut.SOTConcatenate";
 const wchar_t* const IgorOut::suppressCreatorInfoKey = L"Debug.PlugIns.IgorOut.SuppressCreatorInfo";
 
-IgorOut::IgorOut() : m_displayName("IgorOut", true), m_version("v142101", true), m_producer("Tavora", true) { }
+IgorOut::IgorOut() : m_displayName("IgorOut", true), m_version("v142101", true), m_producer("Tavora", true)
+{
+}
 
 void IgorOut::getInfo(std::wstring* name, std::wstring* version, std::wstring* producer)
 {
@@ -63,7 +65,7 @@ Base::String IgorOut::makeFileStem(void* bricklet) const
         // The chain file's "_0001" goes, whatever the last five characters are; a shorter name goes whole.
         name.resize(name.size() > 5 ? name.size() - 5 : 0);
         name += L"--" + Base::Integer(m_session->getRunCycleCount(bricklet)).toString() + L"_" +
-                Base::Integer(m_session->getScanCycleCount(bricklet)).toString();
+            Base::Integer(m_session->getScanCycleCount(bricklet)).toString();
     }
     name += L"-" + m_session->getChannelGroupName(bricklet);
     return m_session->makePath(m_targetFolder, name);
@@ -72,8 +74,8 @@ Base::String IgorOut::makeFileStem(void* bricklet) const
 Base::String IgorOut::makeWaveBaseName(void* bricklet) const
 {
     return m_session->getChannelGroupName(bricklet) + L" " +
-           Base::Integer(m_session->getRunCycleCount(bricklet)).toString() + L"-" +
-           Base::Integer(m_session->getScanCycleCount(bricklet)).toString();
+        Base::Integer(m_session->getRunCycleCount(bricklet)).toString() + L"-" +
+        Base::Integer(m_session->getScanCycleCount(bricklet)).toString();
 }
 
 std::string IgorOut::makeNoteTrailer(const char* rawModeLine) const
