@@ -66,6 +66,7 @@ public:
         std::wstring creationComment;
         std::vector<std::wstring> dataComments;
         BrickletMetaData metaData;
+        ExperimentInfo experiment;
         tm creationTime{};
         // Answered by the session's non-virtual getTransferFunctionDetails and
         // getBrickletDataItemCapacity; read when the bricklet is added (or by setStoreAnswers).
@@ -237,6 +238,10 @@ public:
     }
 
     BrickletMetaData getMetaData(void* bricklet) override { return find("getMetaData", bricklet).metaData; }
+    ExperimentInfo getExperimentInfo(void* bricklet) override
+    {
+        return find("getExperimentInfo", bricklet).experiment;
+    }
     tm getCreationTimestamp(void* bricklet) override { return find("getCreationTimestamp", bricklet).creationTime; }
 
     BrickletTypeCode getType(void* bricklet) override { return find("getType", bricklet).type; }
