@@ -52,6 +52,22 @@ int snapshotClampToInt(double value)
                                              std::numeric_limits<int>::min()));
 }
 
+// The continuous-snapshot processor with the point count of its snapshot axis.
+class SequenceProcessor : public ESpContinuousSnapshotBrickletDataProcessor {
+public:
+    using ESpContinuousSnapshotBrickletDataProcessor::ESpContinuousSnapshotBrickletDataProcessor;
+    int64_t getSnapshotPointCount() const { return snapshotAxis != nullptr ? snapshotAxis->m_numberOfClocks : 0; }
+};
+
+// The spectra data processor with the snapshot values it reads.
+class SequenceParameters : public ESpSpectraDataProcessor {
+public:
+    using ESpSpectraDataProcessor::ESpSpectraDataProcessor;
+    double getThresholdStart() const { return thresholdStart; }
+    double getThresholdStep() const { return thresholdStep; }
+    double getInterSnapshotDelay() const { return interSnapshotDelay; }
+};
+
 }  // namespace
 
 void ChannelEnergyCalibration::calibrate(const std::vector<double>& values, const std::vector<bool>& flags,
@@ -108,8 +124,8 @@ void ESpSnapshotPreviewer::prepareDisplay()
     thresholdScan = (flags & 2) != 0;
     setCurveDisplay(isStitchMode());
 
-    ESpContinuousSnapshotBrickletDataProcessor processor(processedData);
-    ESpSpectraDataProcessor spectra(&processor, processedData);
+    SequenceProcessor processor(processedData);
+    SequenceParameters spectra(&processor, processedData);
     spectra.readChannelParameters();
     bool constantAnalyserEnergy = false;
     spectra.getAnalyserSettings(passValue, centreEnergy, excitationEnergy, constantAnalyserEnergy);

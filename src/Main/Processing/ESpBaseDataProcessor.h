@@ -64,9 +64,6 @@ public:
     double getSnapshotStepEnergy() const { return snapshotStepEnergy; }
     double getPassEnergy() const { return passEnergy; }
     bool hasThreshold() const { return hasThresholdValue; }
-    double getThresholdStart() const { return thresholdStart; }
-    double getThresholdStep() const { return thresholdStep; }
-    double getInterSnapshotDelay() const { return interSnapshotDelay; }
     std::vector<bool>& getChannelFlags() { return channelFlags; }
     std::vector<double>& getNormalizationFactors() { return normalizationFactors; }
     std::vector<double> getDispersionFactors() const { return dispersionFactors; }

@@ -17,8 +17,6 @@ public:
     void processData(const int32_t* values, int count) override;
 
     int getCurveCount() const { return curveCount; }
-    // The points of the snapshot axis; 0 without one.
-    int64_t getSnapshotPointCount() const { return snapshotAxis != nullptr ? snapshotAxis->m_numberOfClocks : 0; }
     const std::vector<std::vector<double>>& getSpectra() const { return spectra; }
 
     // Every whole row of rowLength values without its leading and trailing values, then what the

@@ -13,6 +13,8 @@
 #include "Main/Processing/ESpSnapshotBrickletDataProcessor.h"
 #include "Main/Processing/ProcessedBrickletData.h"
 
+#include "Store/Kestrelle/Markers/MarkerRecords.h"
+
 #include "Main/Processing/DemFixtures.h"
 #include "Main/Processing/ESpFixtures.h"
 
@@ -25,6 +27,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <iostream>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -610,7 +613,7 @@ protected:
 
 Recording* ESpSampleData::recording = nullptr;
 
-TEST_F(ESpSampleData, EveryKindPreviewsAndLinksItsImage)
+TEST_F(ESpSampleData, EveryKindPreviewsWhenItsDataProcess)
 {
     forgetPreferences();
     const ClearedPreviews cleared;
@@ -641,20 +644,42 @@ TEST_F(ESpSampleData, EveryKindPreviewsAndLinksItsImage)
         EXPECT_EQ(previewer->objectName(), QString::fromUtf8(kind.objectName));
         GuiTest::writePicture(painted(*previewer, previewer->getFirstId(), QSize(600, 400)),
                               std::string("ESp sample ") + kind.objectName);
-        auto* linked = dynamic_cast<Main::LinkedESpPreviewer*>(previewer);
-        ASSERT_NE(linked, nullptr);
-        if (linked->getLinkedBricklet() == nullptr) {
+    }
+    forgetPreferences();
+}
+
+// The linked picture of each kind's bricklet: the image its multipoint record was measured on, both
+// points marked, made by a previewer that goes again at once.
+TEST_F(ESpSampleData, LinkedPictureMarksEveryPoint)
+{
+    const ClearedPreviews cleared;
+    int pictures = 0;
+    for (const int type : {Type::ESpRegion, Type::PathSpectroscopy, Type::RawPathSpectroscopy,
+                           Type::ESpSnapshotSequence}) {
+        SCOPED_TRACE(type);
+        Store::BrickletDescriptor* bricklet = recording->find(type);
+        ASSERT_NE(bricklet, nullptr);
+        const ProcessedBrickletData data(bricklet, nullptr, false);
+        Main::LinkedESpPreviewer linked(&data);
+        Store::MultiPointSupplementaryData record;
+        if (linked.getLinkedBricklet() == nullptr || !bricklet->getMultiPointSupplementaryData(&record)) {
+            EXPECT_TRUE(linked.getLinkedPixmap(QSize(120, 120)).isNull());
             continue;
         }
         const int before = manager().getPreviewerCount();
-        const QPixmap picture = linked->getLinkedPixmap(QSize(120, 120));
+        const QPixmap picture = linked.getLinkedPixmap(QSize(120, 120));
         EXPECT_EQ(manager().getPreviewerCount(), before) << "the picture's previewer went at once";
-        if (!picture.isNull()) {
-            GuiTest::writePicture(picture, std::string("ESp linked ") + kind.objectName);
-            EXPECT_EQ(linked->getPointPositions().size(), 2);
+        if (picture.isNull()) {
+            continue;
         }
+        ++pictures;
+        GuiTest::writePicture(picture, "ESp linked picture " + std::to_string(type));
+        EXPECT_EQ(linked.getPointPositions().size(), 2);
+        EXPECT_EQ(linked.getCurrentPoint(), record.pointIndex);
+        EXPECT_EQ(picture.size(), Main::LinkedESpPreviewer::fitLinkedSize(linked.getLastLinkedPicture().size(),
+                                                                          QSize(120, 120)));
     }
-    forgetPreferences();
+    std::cout << pictures << " linked pictures\n";
 }
 
 }  // namespace
