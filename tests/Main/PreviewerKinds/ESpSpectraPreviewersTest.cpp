@@ -27,8 +27,8 @@
 #include <QSettings>
 
 #include <algorithm>
-#include <iostream>
 #include <cmath>
+#include <iostream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -97,7 +97,7 @@ TEST(AxisPreferences, TwoBigEndianIntegersAndWhatShortStreamsRead)
 ESpFixtures::Written regionOf(const std::vector<int32_t>& counts, const std::wstring& dwell,
                               const std::wstring& excitation)
 {
-    Parameters spectroscopy = {{L"Start_Energy", L"100"},     {L"End_Energy", L"110"},       {L"Step_Energy", L"1"},
+    Parameters spectroscopy = {{L"Start_Energy", L"100"},    {L"End_Energy", L"110"},       {L"Step_Energy", L"1"},
                                {L"Transmission_Mode", L"0"}, {L"Transmission_Value", L"1"}, {L"Dwell_Time", dwell}};
     if (!excitation.empty()) {
         spectroscopy.push_back({L"Excitation_Energy", excitation});
@@ -134,8 +134,7 @@ struct RegionSeries {
     std::unique_ptr<Main::ESpSpectraPreviewer> previewer;
 };
 
-void expectAxis(const Main::AxisSettings& axis, const QString& label, const QString& unit, double offset,
-                double length)
+void expectAxis(const Main::AxisSettings& axis, const QString& label, const QString& unit, double offset, double length)
 {
     EXPECT_EQ(axis.label, label);
     EXPECT_EQ(axis.unit, unit);
@@ -150,7 +149,9 @@ TEST(ESpSpectraPreviewer, SumOfThreeSpectraPerSpectrumAndSecondAndBindingEnergy)
                          regionOf(ramp(30), L"0.1", L"1486.6")},
                         3);
     Main::ESpSpectraPreviewer& previewer = *series.previewer;
+    previewer.setIds({900});
     EXPECT_EQ(previewer.objectName(), QStringLiteral("ESpCurvePreviewer"));
+    GuiTest::writePicture(painted(previewer, 900, QSize(600, 400)), "ESp region sum of three");
     ASSERT_TRUE(previewer.isAveragingAvailable());
     EXPECT_TRUE(previewer.isAveraged());
     EXPECT_EQ(previewer.getAveragedCurveCount(), 3);
@@ -293,6 +294,8 @@ TEST(ESpDemMultipointPreviewer, OrdinateAndAbscissaFromTheProcessor)
     auto* data = new ProcessedBrickletData(fixture.data());
     Main::ESpDemMultipointPreviewer previewer(data);
     previewer.prepareDisplay();
+    previewer.setIds({902});
+    GuiTest::writePicture(painted(previewer, 902, QSize(600, 400)), "ESp path of four points");
     EXPECT_EQ(previewer.objectName(), QStringLiteral("PathSpectroscopyPreviewer"));
     EXPECT_EQ(previewer.getProcessedData(), nullptr);
     // Points without positions: the index, forced.
@@ -483,8 +486,8 @@ TEST(ESpSnapshotPreviewer, WindowMovesThroughTheSequenceAndStops)
         int dy, offset, tail, index;
     };
     // A line is 8 bytes; the index counts the windows after the one shown, rounded.
-    const Step steps[] = {{1, 2 * w - 8, 8, 0}, {3, w, w, 1}, {2, w - 16, w + 16, 1}, {1, w - 24, w + 24, 2},
-                          {100, 0, 2 * w, 2}, {-1000, 2 * w, 0, 0}};
+    const Step steps[] = {{1, 2 * w - 8, 8, 0},   {3, w, w, 1},       {2, w - 16, w + 16, 1},
+                          {1, w - 24, w + 24, 2}, {100, 0, 2 * w, 2}, {-1000, 2 * w, 0, 0}};
     for (const Step& s : steps) {
         previewer->dragVertically(s.dy);
         EXPECT_EQ(previewer->getWindowOffset(), s.offset) << s.dy;
@@ -535,7 +538,8 @@ TEST(ESpSnapshotPreviewer, ShortSequenceAndChannelAxes)
     expectAxis(previewer->getXAxisSettings(), "Channel", "", 7, -7);
     EXPECT_EQ(storedPreferences(QStringLiteral("ESpSnapshotPreviewer")), Main::AxisPreferences::encode(2, 1));
     // Every setting is saved, also an unchanged one.
-    Main::Application::instance()->setSettingsValue(QStringLiteral("Preferences/ESpSnapshotPreviewer"), QByteArray("x"));
+    Main::Application::instance()->setSettingsValue(QStringLiteral("Preferences/ESpSnapshotPreviewer"),
+                                                    QByteArray("x"));
     previewer->setEnergyAxis(2);
     EXPECT_EQ(storedPreferences(QStringLiteral("ESpSnapshotPreviewer")), Main::AxisPreferences::encode(2, 1));
 
@@ -654,8 +658,8 @@ TEST_F(ESpSampleData, LinkedPictureMarksEveryPoint)
 {
     const ClearedPreviews cleared;
     int pictures = 0;
-    for (const int type : {Type::ESpRegion, Type::PathSpectroscopy, Type::RawPathSpectroscopy,
-                           Type::ESpSnapshotSequence}) {
+    for (const int type :
+         {Type::ESpRegion, Type::PathSpectroscopy, Type::RawPathSpectroscopy, Type::ESpSnapshotSequence}) {
         SCOPED_TRACE(type);
         Store::BrickletDescriptor* bricklet = recording->find(type);
         ASSERT_NE(bricklet, nullptr);
@@ -676,8 +680,8 @@ TEST_F(ESpSampleData, LinkedPictureMarksEveryPoint)
         GuiTest::writePicture(picture, "ESp linked picture " + std::to_string(type));
         EXPECT_EQ(linked.getPointPositions().size(), 2);
         EXPECT_EQ(linked.getCurrentPoint(), record.pointIndex);
-        EXPECT_EQ(picture.size(), Main::LinkedESpPreviewer::fitLinkedSize(linked.getLastLinkedPicture().size(),
-                                                                          QSize(120, 120)));
+        EXPECT_EQ(picture.size(),
+                  Main::LinkedESpPreviewer::fitLinkedSize(linked.getLastLinkedPicture().size(), QSize(120, 120)));
     }
     std::cout << pictures << " linked pictures\n";
 }
