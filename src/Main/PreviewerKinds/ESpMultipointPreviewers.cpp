@@ -3,6 +3,7 @@
 #include "Main/Previewers/PreviewManager.h"
 #include "Main/Processing/ESpDemMultipointBrickletDataProcessor.h"
 #include "Main/Processing/ProcessedBrickletData.h"
+#include "Main/PropertySheets/PreviewerKind.h"
 
 #include "Base/Numeric/Math.h"
 
@@ -15,6 +16,10 @@
 #include <cmath>
 
 namespace Main {
+
+// The property sheets tell this kind apart by its class.
+[[maybe_unused]] const bool espMultipointPreviewerKindRegistered =
+    (registerPreviewerKind<ESpDemMultipointPreviewer>(PreviewerKind::ESpDemMultipoint), true);
 
 ESpDemMultipointPreviewer::ESpDemMultipointPreviewer(ProcessedBrickletData* data)
     : ESpSpectraPreviewer(data), ESpImagePropertiesHolder(this)
@@ -42,8 +47,8 @@ ESpDemMultipointBrickletDataProcessor* ESpDemMultipointPreviewer::asOwnProcessor
     return dynamic_cast<ESpDemMultipointBrickletDataProcessor*>(kept);
 }
 
-std::unique_ptr<ESpDemMultipointBrickletDataProcessor> ESpDemMultipointPreviewer::makeProcessor(
-    ProcessedBrickletData* data) const
+std::unique_ptr<ESpDemMultipointBrickletDataProcessor>
+ESpDemMultipointPreviewer::makeProcessor(ProcessedBrickletData* data) const
 {
     return std::make_unique<ESpDemMultipointBrickletDataProcessor>(data);
 }
@@ -177,8 +182,8 @@ ESpDemMultipointBrickletDataProcessor* ESpRawDemMultipointPreviewer::asOwnProces
     return dynamic_cast<ESpRawDemMultipointBrickletDataProcessor*>(kept);
 }
 
-std::unique_ptr<ESpDemMultipointBrickletDataProcessor> ESpRawDemMultipointPreviewer::makeProcessor(
-    ProcessedBrickletData* data) const
+std::unique_ptr<ESpDemMultipointBrickletDataProcessor>
+ESpRawDemMultipointPreviewer::makeProcessor(ProcessedBrickletData* data) const
 {
     return std::make_unique<ESpRawDemMultipointBrickletDataProcessor>(data);
 }

@@ -7,6 +7,7 @@
 #include "Main/Processing/ESpAveragingSpectraBrickletDataProcessor.h"
 #include "Main/Processing/ESpSpectraDataProcessor.h"
 #include "Main/Processing/ProcessedBrickletData.h"
+#include "Main/PropertySheets/PreviewerKind.h"
 #include "Main/Strings/StringConversions.h"
 
 #include "Base/Core/Exception.h"
@@ -24,6 +25,10 @@
 #include <string>
 
 namespace Main {
+
+// The property sheets tell this kind apart by its class.
+[[maybe_unused]] const bool espSnapshotPreviewerKindRegistered =
+    (registerPreviewerKind<ESpSnapshotPreviewer>(PreviewerKind::ESpSnapshot), true);
 
 namespace {
 
@@ -48,8 +53,8 @@ int snapshotClampToInt(double value)
     if (!std::isfinite(value)) {
         return 0;
     }
-    return static_cast<int>(std::max<double>(std::min<double>(value, std::numeric_limits<int>::max()),
-                                             std::numeric_limits<int>::min()));
+    return static_cast<int>(
+        std::max<double>(std::min<double>(value, std::numeric_limits<int>::max()), std::numeric_limits<int>::min()));
 }
 
 // The continuous-snapshot processor with the point count of its snapshot axis.
@@ -71,8 +76,7 @@ public:
 }  // namespace
 
 void ChannelEnergyCalibration::calibrate(const std::vector<double>& values, const std::vector<bool>& flags,
-                                         double centreEnergy, double passValue, double& startEnergy,
-                                         double& endEnergy)
+                                         double centreEnergy, double passValue, double& startEnergy, double& endEnergy)
 {
     if (values.size() != flags.size()) {
         failSnapshot(L"Vector sizes do not match. ", __LINE__, L"Vector sizes do not match. ");
@@ -174,9 +178,8 @@ void ESpSnapshotPreviewer::prepareDisplay()
     processedData->setFullProcessing(true);
     processor.processBrickletData();
     snapshotCount = processor.getSnapshotCount();
-    totalTime = snapshotFiniteOr((spectra.getInterSnapshotDelay() + dwellTime) *
-                             static_cast<double>(processor.getSnapshotPointCount()),
-                         0.0);
+    totalTime = snapshotFiniteOr(
+        (spectra.getInterSnapshotDelay() + dwellTime) * static_cast<double>(processor.getSnapshotPointCount()), 0.0);
     idCount = 1;
 
     const int w = windowBytes();
@@ -217,7 +220,8 @@ void ESpSnapshotPreviewer::prepareScales()
     channel = CurveValues::getChannelDescription(bricklet);
     const double minimum = processedData->getMinimum();
     const double maximum = processedData->getMaximum();
-    double d = CurveValues::applyTransferFunction(maximum, channel) - CurveValues::applyTransferFunction(minimum, channel);
+    double d =
+        CurveValues::applyTransferFunction(maximum, channel) - CurveValues::applyTransferFunction(minimum, channel);
     double start = 0.0;
     if (d < 0) {
         start = CurveValues::applyTransferFunction(-minimum, channel);
@@ -251,10 +255,9 @@ void ESpSnapshotPreviewer::prepareScales()
                 const int64_t n = scan.m_values.m_forwardAndBack ? count / 2 - 1 : count - 1;
                 const double step = snapshotFiniteOr(scan.m_values.m_step, 0.0);
                 const int x = snapshotClampToInt(static_cast<double>(n) * step);
-                channelAxis = AxisSettings(QStringLiteral("Channel"), unit,
-                                           static_cast<double>(x) - trailingDisabledChannels,
-                                           static_cast<double>(leadingDisabledChannels + trailingDisabledChannels) - x,
-                                           100, -step);
+                channelAxis = AxisSettings(
+                    QStringLiteral("Channel"), unit, static_cast<double>(x) - trailingDisabledChannels,
+                    static_cast<double>(leadingDisabledChannels + trailingDisabledChannels) - x, 100, -step);
                 kineticAxis = AxisSettings(QStringLiteral("Kinetic Energy"), QStringLiteral("eV"), startEnergy,
                                            energyWidth, 100, 1.0);
                 bindingAxis = AxisSettings(QStringLiteral("Binding Energy"), QStringLiteral("eV"),
@@ -380,7 +383,8 @@ QPixmap ESpSnapshotPreviewer::renderPixmap(int id)
     const size_t w = processedData->getImageData0().size();
     const size_t from = std::min(static_cast<size_t>(std::max(windowOffset, 0)), sequence.size());
     std::vector<unsigned char> window(sequence.begin() + static_cast<std::ptrdiff_t>(from),
-                                      sequence.begin() + static_cast<std::ptrdiff_t>(std::min(sequence.size(), from + w)));
+                                      sequence.begin() +
+                                          static_cast<std::ptrdiff_t>(std::min(sequence.size(), from + w)));
     // A short last window is drawn with its missing lines left empty.
     window.resize(w, 0);
     drawIdImage(window, pixmap, id, QRect(QPoint(0, 0), pixmap.size()));
@@ -493,9 +497,10 @@ void ESpSnapshotPreviewer::appendBricklet(const Store::BrickletDescriptor* brick
     manager.requestUpdatePreviewSlots(this);
 
     if (channel != nullptr) {
-        double d = std::trunc(snapshotFiniteOr(CurveValues::applyTransferFunction(processedData->getMaximum(), channel) -
-                                           CurveValues::applyTransferFunction(processedData->getMinimum(), channel),
-                                       0.0));
+        double d =
+            std::trunc(snapshotFiniteOr(CurveValues::applyTransferFunction(processedData->getMaximum(), channel) -
+                                            CurveValues::applyTransferFunction(processedData->getMinimum(), channel),
+                                        0.0));
         double start = 0.0;
         if (d < 0) {
             start = CurveValues::applyTransferFunction(-processedData->getMinimum(), channel);

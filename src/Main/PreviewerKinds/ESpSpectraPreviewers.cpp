@@ -6,6 +6,7 @@
 #include "Main/Processing/ESpAveragingSpectraBrickletDataProcessor.h"
 #include "Main/Processing/ESpSpectraBrickletDataProcessor.h"
 #include "Main/Processing/ProcessedBrickletData.h"
+#include "Main/PropertySheets/PreviewerKind.h"
 
 #include "Base/Core/Exception.h"
 
@@ -17,6 +18,10 @@
 #include <cmath>
 
 namespace Main {
+
+// The property sheets tell this kind apart by its class.
+[[maybe_unused]] const bool espSpectraPreviewerKindRegistered =
+    (registerPreviewerKind<ESpSpectraPreviewer>(PreviewerKind::ESpSpectra), true);
 
 namespace {
 
@@ -201,8 +206,8 @@ void ESpSpectraPreviewer::refreshScale()
     if (energyAxis == 0 || bindingEnergyUnavailable) {
         energyText = AxisText{QStringLiteral("Kinetic Energy"), QStringLiteral("eV"), startEnergy, energyWidth};
     } else if (energyAxis == 1) {
-        energyText =
-            AxisText{QStringLiteral("Binding Energy"), QStringLiteral("eV"), excitationEnergy - startEnergy, -energyWidth};
+        energyText = AxisText{QStringLiteral("Binding Energy"), QStringLiteral("eV"), excitationEnergy - startEnergy,
+                              -energyWidth};
     }
     setXAxis(energyText.label, energyText.unit, energyText.start, energyText.width, 100, 1.0);
     setYAxis(intensityText.label, intensityText.unit, intensityText.start, intensityText.width, 100, 1.0);

@@ -12,6 +12,7 @@
 #include "Main/Processing/ESpDemMultipointBrickletDataProcessor.h"
 #include "Main/Processing/ESpSnapshotBrickletDataProcessor.h"
 #include "Main/Processing/ProcessedBrickletData.h"
+#include "Main/PropertySheets/PreviewerKind.h"
 
 #include "Store/Kestrelle/Markers/MarkerRecords.h"
 
@@ -151,6 +152,8 @@ TEST(ESpSpectraPreviewer, SumOfThreeSpectraPerSpectrumAndSecondAndBindingEnergy)
     Main::ESpSpectraPreviewer& previewer = *series.previewer;
     previewer.setIds({900});
     EXPECT_EQ(previewer.objectName(), QStringLiteral("ESpCurvePreviewer"));
+    EXPECT_TRUE(Main::isPreviewerKind(&previewer, Main::PreviewerKind::ESpSpectra));
+    EXPECT_FALSE(Main::isPreviewerKind(&previewer, Main::PreviewerKind::ESpDemMultipoint));
     GuiTest::writePicture(painted(previewer, 900, QSize(600, 400)), "ESp region sum of three");
     ASSERT_TRUE(previewer.isAveragingAvailable());
     EXPECT_TRUE(previewer.isAveraged());
@@ -297,6 +300,7 @@ TEST(ESpDemMultipointPreviewer, OrdinateAndAbscissaFromTheProcessor)
     previewer.setIds({902});
     GuiTest::writePicture(painted(previewer, 902, QSize(600, 400)), "ESp path of four points");
     EXPECT_EQ(previewer.objectName(), QStringLiteral("PathSpectroscopyPreviewer"));
+    EXPECT_TRUE(Main::isPreviewerKind(&previewer, Main::PreviewerKind::ESpDemMultipoint));
     EXPECT_EQ(previewer.getProcessedData(), nullptr);
     // Points without positions: the index, forced.
     expectAxis(previewer.getXAxisSettings(), "Index", "idx", 1, 3);
@@ -468,6 +472,7 @@ TEST(ESpSnapshotPreviewer, WindowMovesThroughTheSequenceAndStops)
     SnapshotSeries series(3, dwellOne);
     auto previewer = series.make();
     EXPECT_EQ(previewer->objectName(), QStringLiteral("ESpSnapshotPreviewer"));
+    EXPECT_TRUE(Main::isPreviewerKind(previewer.get(), Main::PreviewerKind::ESpSnapshot));
     EXPECT_EQ(previewer->getPlaceCount(), 1);
     EXPECT_TRUE(previewer->getTools().contains(Main::PreviewTools::VerticalDrag));
     EXPECT_FALSE(previewer->isCurveDisplay());
