@@ -1,6 +1,9 @@
 #include "Main/PreviewerKinds/PreviewerKinds.h"
 
 #include "Main/PreviewerKinds/ESpImagePreviewers.h"
+#include "Main/PreviewerKinds/ESpMultipointPreviewers.h"
+#include "Main/PreviewerKinds/ESpSnapshotPreviewer.h"
+#include "Main/PreviewerKinds/ESpSpectraPreviewers.h"
 #include "Main/PreviewerKinds/PhaseAmplitudeCurvePreviewer.h"
 #include "Main/PreviewerKinds/SimpleCurvePreviewers.h"
 #include "Main/PreviewerKinds/SpmImagePreviewer.h"
@@ -67,6 +70,26 @@ Previewer* createESpDemImagePreviewer(ProcessedBrickletData* data)
 Previewer* createESpRawDemImagePreviewer(ProcessedBrickletData* data)
 {
     return new ESpRawDemImagePreviewer(data);
+}
+
+Previewer* createESpSpectraPreviewer(ProcessedBrickletData* data)
+{
+    return new ESpSpectraPreviewer(data);
+}
+
+Previewer* createESpDemMultipointPreviewer(ProcessedBrickletData* data)
+{
+    return new ESpDemMultipointPreviewer(data);
+}
+
+Previewer* createESpRawDemMultipointPreviewer(ProcessedBrickletData* data)
+{
+    return new ESpRawDemMultipointPreviewer(data);
+}
+
+Previewer* createESpSnapshotPreviewer(ProcessedBrickletData* data)
+{
+    return new ESpSnapshotPreviewer(data);
 }
 
 }  // namespace Main

@@ -7,7 +7,7 @@ namespace Main {
 
 class Previewer;
 
-// The previewers of the curve, image, volume and ESp image kinds, as the preview manager's table makes them.
+// The previewers of the curve, image, volume, ESp image, spectra, path and snapshot kinds, as the preview manager's table makes them.
 Previewer* createSignalOverTimeCurvePreviewer(ProcessedBrickletData* data);
 Previewer* createInterferometerCurvePreviewer(ProcessedBrickletData* data);
 Previewer* createSimpleCurvePreviewer(ProcessedBrickletData* data);
@@ -20,6 +20,10 @@ Previewer* createVolumeCITSPreviewer(ProcessedBrickletData* data);
 Previewer* createESpImagePreviewer(ProcessedBrickletData* data);
 Previewer* createESpDemImagePreviewer(ProcessedBrickletData* data);
 Previewer* createESpRawDemImagePreviewer(ProcessedBrickletData* data);
+Previewer* createESpSpectraPreviewer(ProcessedBrickletData* data);
+Previewer* createESpDemMultipointPreviewer(ProcessedBrickletData* data);
+Previewer* createESpRawDemMultipointPreviewer(ProcessedBrickletData* data);
+Previewer* createESpSnapshotPreviewer(ProcessedBrickletData* data);
 
 }  // namespace Main
 

@@ -45,12 +45,12 @@ PreviewManager::PreviewerFactory previewerOfType[brickletTypeCount] = {
     createSimpleCurvePreviewer,  //  6 "1D Curve": SimpleCurvePreviewer
     createSpmImagePreviewer,  //  7 "2D SPM": SpmImagePreviewer
     createESpImagePreviewer,  //  8 "2D ESp": ESpImagePreviewer
-    nullptr,  //  9 "Path Spectroscopy": ESpDemMultipointPreviewer
-    nullptr,  // 10 "ESp Region": ESpSpectraPreviewer
+    createESpDemMultipointPreviewer,  //  9 "Path Spectroscopy": ESpDemMultipointPreviewer
+    createESpSpectraPreviewer,  // 10 "ESp Region": ESpSpectraPreviewer
     createVolumeCITSPreviewer,  // 11 "Volume CITS": VolumeCITSPreviewer
-    nullptr,  // 12 "Raw Path Spectroscopy": ESpRawDemMultipointPreviewer
+    createESpRawDemMultipointPreviewer,  // 12 "Raw Path Spectroscopy": ESpRawDemMultipointPreviewer
     createESpDemImagePreviewer,  // 13 "ESp SEM/SAM": ESpDemImagePreviewer
-    nullptr,  // 14 "ESp Snapshot Sequence": ESpSnapshotPreviewer
+    createESpSnapshotPreviewer,  // 14 "ESp Snapshot Sequence": ESpSnapshotPreviewer
     createESpRawDemImagePreviewer,  // 15 "ESp Image Map": ESpRawDemImagePreviewer
 };
 
