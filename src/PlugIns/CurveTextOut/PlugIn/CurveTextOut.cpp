@@ -166,16 +166,8 @@ bool CurveTextOut::writeTextFile(const BrickletInfo& info, int fileIndex, const 
         m_session->addMessage(L"Error when trying to create the file >" + path + L"<.");
         return false;
     }
-    // The files carry Windows line ends on every platform, so they read the same everywhere.
-    std::string lines;
-    lines.reserve(text.size() + text.size() / 16);
-    for (const char c : text) {
-        if (c == '\n') {
-            lines += '\r';
-        }
-        lines += c;
-    }
-    bool written = std::fwrite(lines.data(), 1, lines.size(), file) == lines.size();
+    // The session opens text files in text mode: every "\n" reaches the disk as CR LF.
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     written = std::fflush(file) == 0 && written && std::ferror(file) == 0;
     m_session->closeOutputFile(&file);
     if (!written) {
