@@ -244,9 +244,11 @@ TEST_F(CurveTextRunTest, ImagesAreRefusedAfterTheCurvesAreWritten)
     EXPECT_THAT(files(), ElementsAre("Sample--2_1-I(V).txt"));
     EXPECT_THAT(m_session.getRecordedMessages(), ElementsAre(L"Cannot export >/data/Image_0001.zelb" + refusalEnd));
     EXPECT_THAT(m_session.getProgress(), ElementsAre(0));
+}
 
+TEST_F(CurveTextRunTest, RefusedOnlySelectionsGiveOneMessagePerBricklet)
+{
     // Refused only: one message per bricklet, no progress.
-    TextSession refusedOnly;
     FakeSession::Bricklet first;
     first.type = image;
     first.dimensions = 2;
@@ -258,13 +260,13 @@ TEST_F(CurveTextRunTest, ImagesAreRefusedAfterTheCurvesAreWritten)
     twoDimensionalESp.type = Kestrelle::Session::BTC_2DESp;
     twoDimensionalESp.runCycle = 3;
     twoDimensionalESp.file = L"/data/ESp_0001.zelb";
-    refusedOnly.add(twoDimensionalESp);
-    refusedOnly.add(first);
-    refusedOnly.add(second);
-    EXPECT_TRUE(m_plugIn.runExport(&refusedOnly, m_folder.path().wstring(), refusedOnly.selection()));
-    EXPECT_THAT(refusedOnly.getProgress(), IsEmpty());
+    m_session.add(twoDimensionalESp);
+    m_session.add(first);
+    m_session.add(second);
+    EXPECT_TRUE(run());
+    EXPECT_THAT(m_session.getProgress(), IsEmpty());
     // The 2D ESp bricklet is refused too, after the others.
-    EXPECT_THAT(refusedOnly.getRecordedMessages(),
+    EXPECT_THAT(m_session.getRecordedMessages(),
                 ElementsAre(L"Cannot export >/data/Sample_0001.zelb" + refusalEnd,
                             L"Cannot export >/data/Other_0001.zelb" + refusalEnd,
                             L"Cannot export >/data/ESp_0001.zelb" + refusalEnd));

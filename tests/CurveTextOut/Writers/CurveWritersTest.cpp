@@ -36,6 +36,18 @@ Parameter value(const std::wstring& text, const std::wstring& unit = L"")
     return parameter;
 }
 
+// Exports the one bricklet with a session of its own (one session lives at a time) and reads the file.
+std::string exportOne(const FakeSession::Bricklet& bricklet, const std::string& fileName)
+{
+    TextSession session;
+    session.add(bricklet);
+    TemporaryFolder folder;
+    std::unique_ptr<CurveTextOut> plugIn = std::make_unique<CurveTextOut>();
+    EXPECT_TRUE(plugIn->runExport(&session, folder.path().wstring(), session.selection()));
+    EXPECT_THAT(session.getRecordedMessages(), IsEmpty());
+    return readFile(folder.path() / fileName);
+}
+
 class CurveWritersTest : public testing::Test {
 protected:
     bool run() { return m_plugIn->runExport(&m_session, m_folder.path().wstring(), m_session.selection()); }
@@ -150,7 +162,7 @@ TEST_F(CurveWritersTest, AnAtomManipulationCurveWithEveryLine)
     expectGoldenFile(file("Sample--1_1-Z.txt"), "atma_full.txt");
 }
 
-TEST_F(CurveWritersTest, AtomManipulationLinesFollowTheirParametersAndPositions)
+TEST(CurveWriters, AtomManipulationLinesFollowTheirParametersAndPositions)
 {
     const std::string pad = std::string(34 - 16, ' ');
     struct Case {
@@ -208,7 +220,6 @@ TEST_F(CurveWritersTest, AtomManipulationLinesFollowTheirParametersAndPositions)
          {}},
     };
     for (const Case& c : cases) {
-        TextSession session;
         FakeSession::Bricklet bricklet = makeCurveBricklet(Kestrelle::Session::BTC_AtomManipulation, 1, {1, 2});
         bricklet.channelGroup = L"Z";
         bricklet.channelUnit = L"m";
@@ -216,10 +227,7 @@ TEST_F(CurveWritersTest, AtomManipulationLinesFollowTheirParametersAndPositions)
         bricklet.parameters = c.parameters;
         bricklet.spatial.xCoordinates = c.x;
         bricklet.spatial.yCoordinates = c.y;
-        session.add(bricklet);
-        TemporaryFolder folder;
-        EXPECT_TRUE(m_plugIn->runExport(&session, folder.path().wstring(), session.selection()));
-        const std::string written = readFile(folder.path() / "Sample--1_1-Z.txt");
+        const std::string written = exportOne(bricklet, "Sample--1_1-Z.txt");
         for (const std::string& line : c.present) {
             EXPECT_THAT(written, HasSubstr(line)) << c.name;
         }
@@ -260,21 +268,17 @@ TEST_F(CurveWritersTest, SignalOverTimeSectionsAndTheirConcatenation)
                                                        "CurveTextOut" / "sot_combined.txt"));
 }
 
-TEST_F(CurveWritersTest, ASingleSectionCarriesARangeLineOnlyForLongScanCycleTexts)
+TEST(CurveWriters, ASingleSectionCarriesARangeLineOnlyForLongScanCycleTexts)
 {
     struct Case {
         int scanCycle;
         bool rangeLine;
     };
     for (const Case c : {Case{7, false}, Case{12, true}}) {
-        TextSession session;
         FakeSession::Bricklet bricklet = makeCurveBricklet(Kestrelle::Session::BTC_SignalOverTime, 1, {1, 2});
         bricklet.scanCycle = c.scanCycle;
-        session.add(bricklet);
-        TemporaryFolder folder;
-        EXPECT_TRUE(m_plugIn->runExport(&session, folder.path().wstring(), session.selection()));
         const std::string name = "Sample--1_" + std::to_string(c.scanCycle) + "-I(V)_1.txt";
-        EXPECT_EQ(readFile(folder.path() / name).find("# Concatenated curves" + std::string(13, ' ') + "12\r\n") !=
+        EXPECT_EQ(exportOne(bricklet, name).find("# Concatenated curves" + std::string(13, ' ') + "12\r\n") !=
                       std::string::npos,
                   c.rangeLine);
     }
@@ -297,7 +301,7 @@ TEST_F(CurveWritersTest, ASinglePointSpectroscopyAveragedOnAMirroredRamp)
     expectGoldenFile(file("Sample--5_2-I(V).txt"), "sps_spectrum.txt");
 }
 
-TEST_F(CurveWritersTest, RasterLinesNeedTheModesRasterParameter)
+TEST(CurveWriters, RasterLinesNeedTheModesRasterParameter)
 {
     const auto spectroscopy = [](const wchar_t* name) { return std::make_pair(std::wstring(L"Spectroscopy"), std::wstring(name)); };
     const std::string raster = "# Raster time";
@@ -317,14 +321,10 @@ TEST_F(CurveWritersTest, RasterLinesNeedTheModesRasterParameter)
         {{{spectroscopy(L"Raster_Time_1"), value(L"1")}}, ""},
     };
     for (const Case& c : cases) {
-        TextSession session;
-        TemporaryFolder folder;
         FakeSession::Bricklet bricklet = makeCurveBricklet(Kestrelle::Session::BTC_SPMSpectroscopy, 1, {1, 2, 3, 4});
         bricklet.instances[L"Spectroscopy"] = {L"Spectroscopy"};
         bricklet.parameters = c.parameters;
-        session.add(bricklet);
-        EXPECT_TRUE(m_plugIn->runExport(&session, folder.path().wstring(), session.selection()));
-        const std::string written = readFile(folder.path() / "Sample--1_1-I(V)_1.txt");
+        const std::string written = exportOne(bricklet, "Sample--1_1-I(V)_1.txt");
         const size_t start = written.find("# Ramp end value");
         const size_t end = written.find("# Automatic ramp reversal");
         ASSERT_NE(start, std::string::npos);
