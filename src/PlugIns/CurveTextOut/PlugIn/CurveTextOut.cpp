@@ -135,6 +135,10 @@ bool CurveTextOut::runExport(Kestrelle::Session* session, std::wstring outputFol
             refuse(item.getBrickletInfo()->getBricklet());
         }
         result = true;
+    } catch (const Base::Exception& exception) {
+        // The user sees one message; what went wrong stays in the error log.
+        BASE_ERRLOG(::getPackageName(), Base::Warning, static_cast<const std::wstring&>(exception.getMessage()));
+        session->addMessage(L"Unknown error when exporting data!");
     } catch (...) {
         session->addMessage(L"Unknown error when exporting data!");
     }
