@@ -1,0 +1,193 @@
+// A recording of the sample-data tool loaded by a real session and exported: a Python script reads
+// every file's columns and compares them with the session's physical values and axes.
+#include "PlugIns/CurveTextOut/PlugIn/CurveTextOut.h"
+#include "CurveTextOut/CurveTextOutTestSupport.h"
+
+#include "Base/Names/UserManager.h"
+#include "Foundation/Session/Session.h"
+#include "PlugIns/Utilities/Bricklets/BrickletInfo.h"
+#include "PlugIns/Utilities/Export/ExportUtilities.h"
+#include "PlugIns/Utilities/Manager/BrickletManager.h"
+#include "Support/RunProgram.h"
+#include "Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using CurveTextOutTests::ScopedSetting;
+using PlugIn::CurveTextOut;
+
+// Writes the rows a curve file must hold, at full precision, as "<file name>.expected".
+class ExpectedFiles {
+public:
+    ExpectedFiles(Kestrelle::Session& session, const std::filesystem::path& target, std::filesystem::path folder)
+        : m_session(session), m_target(target), m_folder(std::move(folder))
+    {
+        std::filesystem::create_directories(m_folder);
+    }
+
+    // The physical values of a bricklet, converted back from dB(V) as the plug-in does by default.
+    std::vector<double> values(void* bricklet)
+    {
+        const int* data = nullptr;
+        int count = 0;
+        m_session.loadBrickletContents(bricklet, &data, &count);
+        std::vector<double> result;
+        const bool deLog = m_session.getChannelUnit(bricklet) == L"dB_V";
+        for (int i = 0; data != nullptr && i < count; ++i) {
+            const double value = m_session.toPhysical(data[i], bricklet);
+            result.push_back(deLog ? std::pow(10.0, value / 20.0) : value);
+        }
+        m_session.unloadBrickletContents(bricklet);
+        return result;
+    }
+
+    void write(const PlugIn::BrickletInfo& info, int index, const std::vector<double>& y, void* axisBricklet,
+               bool turns)
+    {
+        const Kestrelle::Session::AxisDescriptor axis =
+            m_session.getAxisDescriptor(axisBricklet, m_session.getTriggerAxisName(axisBricklet));
+        std::string name = std::filesystem::path(
+                               PlugIn::makeBrickletExportPath(&m_session, info, m_target.wstring()).getString(false))
+                               .filename()
+                               .string();
+        if (index >= 0) {
+            name += "_" + std::to_string(index);
+        }
+        std::ofstream out(m_folder / (name + ".txt.expected"));
+        double x = axis.physicalStart;
+        double step = axis.physicalIncrement;
+        char line[80];
+        for (size_t k = 0; k < y.size(); ++k) {
+            std::snprintf(line, sizeof line, "%.17g %.17g\n", x, y[k]);
+            out << line;
+            if (turns && axis.triangular && static_cast<long long>(k) + 1 == axis.valueCount / 2) {
+                step = -step;
+            } else {
+                x += step;
+            }
+        }
+        ++m_count;
+    }
+
+    int getCount() const { return m_count; }
+
+private:
+    Kestrelle::Session& m_session;
+    std::filesystem::path m_target;
+    std::filesystem::path m_folder;
+    int m_count = 0;
+};
+
+TEST(CurveTextSampleData, EveryColumnReadsBackAsTheSessionsValues)
+{
+    if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
+        Base::UserManager::getInstance().login(L"tester", L"");
+    }
+    TemporaryFolder scratch;
+    const std::string recording = scratch.file("sampledata");
+    ProgramOptions quiet;
+    quiet.keepErrors = false;
+    ASSERT_EQ(runProgram(SAMPLEDATA_PROGRAM,
+                         {"--chains", "1", "--points", "40", "--kinds", "curves,spectra,atom", recording}, quiet)
+                  .exitCode,
+              0);
+    Kestrelle::Session session;
+    ASSERT_TRUE(session.loadAllResultSets(Base::String(recording, false), false));
+    const std::filesystem::path target = scratch.path() / "target";
+    std::filesystem::create_directories(target);
+
+    // Per-bricklet files besides the combined ones, so that every bricklet is read back.
+    const ScopedSetting concatenate(CurveTextOut::sotConcatenateKey, false);
+    const ScopedSetting average(CurveTextOut::spsAverageKey, false);
+    const std::unique_ptr<CurveTextOut> plugIn = std::make_unique<CurveTextOut>();
+    EXPECT_TRUE(plugIn->runExport(&session, target.wstring(), nullptr));
+    for (const std::wstring& message : session.getMessages()) {
+        ADD_FAILURE() << Base::String(message).getString(false);
+    }
+
+    ExpectedFiles expected(session, target, scratch.path() / "expected");
+    PlugIn::BrickletManager manager(&session, nullptr);
+    const PlugIn::BrickletGroups& groups = *manager.run();
+    auto eachBricklet = [&](const auto& curves) {
+        for (const auto& curve : curves.getCurves()) {
+            for (int i = 0; i < curve.getBrickletCount(); ++i) {
+                const PlugIn::BrickletInfo& info = *curve.getBrickletInfo(i);
+                expected.write(info, -1, expected.values(info.getBricklet()), info.getBricklet(), true);
+            }
+        }
+    };
+    eachBricklet(groups.unspecificCurves);
+    eachBricklet(groups.phaseAmplitudeCurves);
+    eachBricklet(groups.atmaCurves);
+    for (const PlugIn::SignalOverTimeCurve& curve : groups.signalOverTimeCurves.getCurves()) {
+        std::vector<double> all;
+        void* first = curve.getBrickletInfo(0)->getBricklet();
+        for (int i = 0; i < curve.getBrickletCount(); ++i) {
+            const PlugIn::BrickletInfo& info = *curve.getBrickletInfo(i);
+            const std::vector<double> section = expected.values(info.getBricklet());
+            expected.write(info, -1, section, first, false);
+            all.insert(all.end(), section.begin(), section.end());
+        }
+        expected.write(*curve.getBrickletInfo(0), curve.getBrickletCount(), all, first, false);
+    }
+    for (const PlugIn::SPSCurve& curve : groups.spsCurves.getCurves()) {
+        std::vector<double> sum;
+        void* first = curve.getBrickletInfo(0)->getBricklet();
+        for (int i = 0; i < curve.getBrickletCount(); ++i) {
+            const PlugIn::BrickletInfo& info = *curve.getBrickletInfo(i);
+            const std::vector<double> spectrum = expected.values(info.getBricklet());
+            expected.write(info, -1, spectrum, first, true);
+            sum.resize(spectrum.size(), 0.0);
+            for (size_t k = 0; k < spectrum.size(); ++k) {
+                sum[k] += spectrum[k];
+            }
+        }
+        for (double& value : sum) {
+            value /= curve.getBrickletCount();
+        }
+        expected.write(*curve.getBrickletInfo(0), curve.getBrickletCount(), sum, first, true);
+    }
+    EXPECT_GT(expected.getCount(), 0);
+
+    const ProgramRun check = runProgram(
+        "/usr/bin/python3", {CURVETEXT_COLUMN_CHECK, target.string(), (scratch.path() / "expected").string()});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    std::cout << check.output;
+}
+
+TEST(CurveTextSampleData, SpectraWithoutAnalyserSettingsEndTheRun)
+{
+    // The tool's electron-spectroscopy recordings carry no work function: their processing fails,
+    // and since spectra come first nothing is written.
+    if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
+        Base::UserManager::getInstance().login(L"tester", L"");
+    }
+    TemporaryFolder scratch;
+    const std::string recording = scratch.file("sampledata");
+    ProgramOptions quiet;
+    quiet.keepErrors = false;
+    ASSERT_EQ(runProgram(SAMPLEDATA_PROGRAM, {"--chains", "1", "--points", "40", "--kinds", "esp,curves", recording},
+                         quiet)
+                  .exitCode,
+              0);
+    Kestrelle::Session session;
+    ASSERT_TRUE(session.loadAllResultSets(Base::String(recording, false), false));
+    const std::filesystem::path target = scratch.path() / "target";
+    std::filesystem::create_directories(target);
+    const std::unique_ptr<CurveTextOut> plugIn = std::make_unique<CurveTextOut>();
+    EXPECT_FALSE(plugIn->runExport(&session, target.wstring(), nullptr));
+    EXPECT_EQ(session.getMessages(), std::vector<std::wstring>{L"Unknown error when exporting data!"});
+    EXPECT_TRUE(std::filesystem::is_empty(target));
+}
+
+}  // namespace
