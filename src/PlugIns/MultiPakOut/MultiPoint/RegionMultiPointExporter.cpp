@@ -20,10 +20,10 @@ namespace {
 
 const char* const regionMultiPointUnit = "RegionMultiPointExporter";
 // The check lines by which the trace names the checks, as every release of the exporter has.
-constexpr int noSessionLine = 38;
-constexpr int noDataLine = 70;
-constexpr int noSweepsLine = 94;
-constexpr int noPointsLine = 175;
+constexpr int regionNoSessionLine = 38;
+constexpr int regionNoDataLine = 70;
+constexpr int regionNoSweepsLine = 94;
+constexpr int regionNoPointsLine = 175;
 
 }  // namespace
 
@@ -43,7 +43,7 @@ const BrickletInfo& RegionMultiPointExporter::getBrickletInfo() const
     const Spectra* first = getFirstSpectrum();
     const BrickletInfo* info = first == nullptr || first->getBrickletCount() == 0 ? nullptr : first->getBrickletInfo(0);
     if (info == nullptr) {
-        reportInternalError(L"No sweeps available.", L"No sweeps available.", noSweepsLine, regionMultiPointUnit);
+        reportInternalError(L"No sweeps available.", L"No sweeps available.", regionNoSweepsLine, regionMultiPointUnit);
         throw BrickletProcException(L"No sweeps available.");
     }
     return *info;
@@ -63,7 +63,7 @@ bool RegionMultiPointExporter::exportData()
 {
     if (m_session == nullptr) {
         throwMultiPakOutError(L"Empty pointer to session object.", L"Invalid reference to session object.",
-                              noSessionLine, regionMultiPointUnit);
+                              regionNoSessionLine, regionMultiPointUnit);
     }
     const std::unique_ptr<ESpRegionMPProcessor> processor = createProcessor();
     const AxisInfo layout = processor->getAxisInfo();
@@ -80,7 +80,7 @@ void RegionMultiPointExporter::fillFile(std::vector<ESpRegionParameters>& record
                                         const AxisInfo& layout)
 {
     if (records.empty() || spectra.empty() || records.size() != spectra.size()) {
-        throwMultiPakOutError(L"No parameters or data given.", L"Invalid data.", noDataLine, regionMultiPointUnit);
+        throwMultiPakOutError(L"No parameters or data given.", L"Invalid data.", regionNoDataLine, regionMultiPointUnit);
     }
     const size_t channels = spectra.front().values.size();
     for (const CountedValues& spectrum : spectra) {
@@ -167,7 +167,7 @@ void RegionMultiPointExporter::setDataBlocks(const ESpRegionParameters& first, M
     const size_t n = spectra.size();
     if (n < 1) {
         throwMultiPakOutError(L"Invalid number of measurement points.", L"Invalid number of measurement points.",
-                              noPointsLine, regionMultiPointUnit);
+                              regionNoPointsLine, regionMultiPointUnit);
     }
     const size_t m = spectra.front().values.size();
     for (const CountedValues& spectrum : spectra) {

@@ -13,7 +13,7 @@ namespace PlugIn {
 namespace {
 const char* const spectraExporterUnit = "SpectraExporter";
 // The trace names the empty-group check by this position, as every release of the exporters has.
-constexpr int noSweepsLine = 25;
+constexpr int spectraNoSweepsLine = 25;
 }  // namespace
 
 SpectraExporter::SpectraExporter(const Spectra* spectra, Kestrelle::Session* session, bool* running)
@@ -26,7 +26,7 @@ const BrickletInfo& SpectraExporter::getBrickletInfo() const
     const BrickletInfo* first =
         m_spectra == nullptr || m_spectra->getBrickletCount() == 0 ? nullptr : m_spectra->getBrickletInfo(0);
     if (first == nullptr) {
-        throwMultiPakOutError(L"No sweeps available.", L"No sweeps available.", noSweepsLine, spectraExporterUnit);
+        throwMultiPakOutError(L"No sweeps available.", L"No sweeps available.", spectraNoSweepsLine, spectraExporterUnit);
     }
     return *first;
 }
