@@ -357,13 +357,16 @@ TEST_F(SpectraExporterTest, WithoutAChannelAxisTheCycleLengthIsTheChannelCount)
 
 TEST_F(SpectraExporterTest, NothingIsWrittenForACancelledOrEmptyUnit)
 {
-    auto sweeps = sweepGroup(L"C 1s", false);
-    auto snapshots = snapshotSequence(L"", false);
     bool running = false;
+    {
+        // One session at a time.
+        auto snapshots = snapshotSequence(L"", false);
+        PlugIn::SnapshotExporter snapshotExporter(snapshots->spectra.get(), &snapshots->session, &running);
+        EXPECT_EQ(runMultiPakExport(snapshotExporter, snapshots->firstRecord(), folder, L".pro"), "");
+    }
+    auto sweeps = sweepGroup(L"C 1s", false);
     PlugIn::SweepExporter sweepExporter(sweeps->spectra.get(), &sweeps->session, &running);
-    PlugIn::SnapshotExporter snapshotExporter(snapshots->spectra.get(), &snapshots->session, &running);
     EXPECT_EQ(runMultiPakExport(sweepExporter, sweeps->firstRecord(), folder, L".spe"), "");
-    EXPECT_EQ(runMultiPakExport(snapshotExporter, snapshots->firstRecord(), folder, L".pro"), "");
 
     running = true;
     sweeps->spectra->clearMembers();
@@ -389,15 +392,18 @@ TEST_F(SpectraExporterTest, DivisorsThatAreZeroOrNotFiniteRefuseTheUnit)
         {3, nan, L"Invalid dwell time: nan."},
         {3, -INFINITY, L"Invalid dwell time: -inf."},
     };
-    auto unit = sweepGroup(L"C 1s", false);
     bool running = true;
-    for (const auto& entry : sweepCases) {
-        PlugIn::SweepExporter exporter(unit->spectra.get(), &unit->session, &running);
-        Base::ESpESCAScanParameters scan;
-        scan._sweepCount = entry.sweeps;
-        scan._dwellTime = entry.dwell;
-        EXPECT_EQ(thrownMessage<PlugIn::MultiPakOut_Exception>([&] { exporter.fillFile({1.0}, scan); }),
-                  entry.message);
+    {
+        // One session at a time.
+        auto unit = sweepGroup(L"C 1s", false);
+        for (const auto& entry : sweepCases) {
+            PlugIn::SweepExporter exporter(unit->spectra.get(), &unit->session, &running);
+            Base::ESpESCAScanParameters scan;
+            scan._sweepCount = entry.sweeps;
+            scan._dwellTime = entry.dwell;
+            EXPECT_EQ(thrownMessage<PlugIn::MultiPakOut_Exception>([&] { exporter.fillFile({1.0}, scan); }),
+                      entry.message);
+        }
     }
     auto snapshots = snapshotSequence(L"", false);
     PlugIn::SnapshotExporter exporter(snapshots->spectra.get(), &snapshots->session, &running);
@@ -425,11 +431,14 @@ TEST_F(SpectraExporterTest, DivisorsThatAreZeroOrNotFiniteRefuseTheUnit)
 TEST_F(SpectraExporterTest, StitchedSnapshotsNeedTheirEnergyIndexParameters)
 {
     const Texts lacking = {{L"Start_Energy", L"100"}, {L"End_Energy", L"108"}, {L"Step_Energy", L"2"}};
-    auto unit = stitchedSnapshot(false, &lacking);
     bool running = true;
-    PlugIn::SnapshotExporter exporter(unit->spectra.get(), &unit->session, &running);
-    EXPECT_EQ(thrownMessage<PlugIn::MultiPakOut_Exception>([&] { exporter.exportData(); }),
-              L"Cannot stitch the snapshots: the parameter 'Transmission_Value' is missing.");
+    {
+        // One session at a time.
+        auto unit = stitchedSnapshot(false, &lacking);
+        PlugIn::SnapshotExporter exporter(unit->spectra.get(), &unit->session, &running);
+        EXPECT_EQ(thrownMessage<PlugIn::MultiPakOut_Exception>([&] { exporter.exportData(); }),
+                  L"Cannot stitch the snapshots: the parameter 'Transmission_Value' is missing.");
+    }
 
     // With them, each cycle holds the stitched points.
     auto whole = stitchedSnapshot(false);
@@ -445,12 +454,15 @@ TEST_F(SpectraExporterTest, StitchedSnapshotsNeedTheirEnergyIndexParameters)
 
 TEST_F(SpectraExporterTest, GoldenSpectrumAndDepthProfile)
 {
-    auto sweeps = sweepGroup(L"C 1s", false);
     bool running = true;
-    PlugIn::SweepExporter sweepExporter(sweeps->spectra.get(), &sweeps->session, &running);
-    const std::string spectrum = runMultiPakExport(sweepExporter, sweeps->firstRecord(), folder, L".spe");
-    expectGoldenMultiPakFile(spectrum, "MultiPakOut/SweepSpectrum.spe");
-    expectReaderAccepts(spectrum);
+    {
+        // One session at a time.
+        auto sweeps = sweepGroup(L"C 1s", false);
+        PlugIn::SweepExporter sweepExporter(sweeps->spectra.get(), &sweeps->session, &running);
+        const std::string spectrum = runMultiPakExport(sweepExporter, sweeps->firstRecord(), folder, L".spe");
+        expectGoldenMultiPakFile(spectrum, "MultiPakOut/SweepSpectrum.spe");
+        expectReaderAccepts(spectrum);
+    }
 
     auto snapshots = snapshotSequence(L"O 1s", false);
     PlugIn::SnapshotExporter snapshotExporter(snapshots->spectra.get(), &snapshots->session, &running);
