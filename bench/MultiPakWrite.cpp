@@ -4,7 +4,8 @@
 // Rows: "LinePro", one line profile of 1,000 points x 1,000 channels (10^6 doubles, 8 MB) against one
 // fwrite of the same 8 MB (goal: within 1.5x); "SpectrumFiles", 1,000 SPECTRUM files of 1,000 points
 // against 1,000 files of the same doubles (goal: within 2x). The "Ratio" rows measure exporter and
-// floor in turn (thread CPU time, best of three) and give "vsFloor".
+// floor in turn (thread CPU time, best of three) and give "vsFloor". Each round starts in an empty
+// folder.
 #include "PlugIns/MultiPakOut/MultiPoint/SweepMultiPointExporter.h"
 #include "PlugIns/MultiPakOut/Spectra/SweepExporter.h"
 #include "PlugIns/Utilities/ESpProcessing/ChannelCorrections.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -61,6 +63,15 @@ const std::string& outputFolder()
 {
     static const Bench::TemporaryFolder folder;
     return folder.root;
+}
+
+// Every round writes into an empty folder, as an export into a new target folder does: replacing the
+// files of the round before would add the file system's truncation of their data to both sides.
+void clearOutput()
+{
+    for (const auto& entry : std::filesystem::directory_iterator(outputFolder())) {
+        std::filesystem::remove(entry.path());
+    }
 }
 
 // The line scan whose records and first bricklet name the file and fill its header; every point's
@@ -160,6 +171,7 @@ template <class Work> double bestSeconds(Work work, int rounds)
 {
     double best = 1e30;
     for (int round = 0; round < rounds; ++round) {
+        clearOutput();
         const double start = threadSeconds();
         work();
         best = std::min(best, threadSeconds() - start);
@@ -171,6 +183,9 @@ template <void (*Work)()> void BM_Run(benchmark::State& state)
 {
     line();
     for (auto _ : state) {
+        state.PauseTiming();
+        clearOutput();
+        state.ResumeTiming();
         Work();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(results().size() * pointCount));
@@ -188,7 +203,10 @@ template <void (*Work)(), void (*Floor)()> void BM_Ratio(benchmark::State& state
     state.counters["vsFloor"] = ratio;
 }
 
-BENCHMARK_TEMPLATE(BM_Run, exportLinePro)->Name("LinePro")->Unit(benchmark::kMillisecond)->MinTime(Bench::getMinTime(1.0));
+BENCHMARK_TEMPLATE(BM_Run, exportLinePro)
+    ->Name("LinePro")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(Bench::getMinTime(1.0));
 BENCHMARK_TEMPLATE(BM_Run, floorLinePro)
     ->Name("LineProFloor")
     ->Unit(benchmark::kMillisecond)

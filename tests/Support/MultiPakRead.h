@@ -19,7 +19,7 @@
 
 struct MultiPakRead {
     std::vector<std::string> headerLines;  // between "SOFH" and "EOFH", without CR LF
-    std::string binary;                    // everything after "EOFH\r\n"
+    std::string binary;  // everything after "EOFH\r\n"
     bool valid = false;
 
     uint32_t word(size_t offset) const

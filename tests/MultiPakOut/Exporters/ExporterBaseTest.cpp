@@ -243,8 +243,9 @@ TEST_F(ExporterBaseTest, DataOffsetsFollowTheDescriptorsAndNeverWrap)
 
     descriptors[0].byteCount = 0xfffffff0u;
     descriptors[1].byteCount = 0x100u;
-    EXPECT_EQ(thrownMessage<PlugIn::MultiPakOut_Exception>([&] { ExporterBase::setRegionDataOffsets(file, descriptors); }),
-              L"The data are too large for a MultiPak file: data offset exceeds 4294967295.");
+    EXPECT_EQ(
+        thrownMessage<PlugIn::MultiPakOut_Exception>([&] { ExporterBase::setRegionDataOffsets(file, descriptors); }),
+        L"The data are too large for a MultiPak file: data offset exceeds 4294967295.");
     EXPECT_EQ(PlugIn::toDescriptorWord(0xffffffffull, L"byte count"), 0xffffffffu);
     EXPECT_THROW(PlugIn::toDescriptorWord(0x100000000ull, L"byte count"), PlugIn::MultiPakOut_Exception);
 }
@@ -257,9 +258,9 @@ TEST_F(ExporterBaseTest, SoftwareVersionDatesAndAcquisitionFile)
         std::wstring expected;
     } cases[] = {
         {L"Abcdefghijklmnopq", L"1.0", L"Abcdefghijklmno"},  // 17 characters: the first 15
-        {L"Abcdef", L"2.1.3-beta", L"Abcdef 2.1.3"},          // 12 characters
-        {L"Abcdefghi", L"2.1.3", L"Abcdefghi 2.1.3"},         // exactly 15
-        {L"Abcdefghij", L"2.1.3", L"Abcdefghij"},             // 16: the name alone
+        {L"Abcdef", L"2.1.3-beta", L"Abcdef 2.1.3"},  // 12 characters
+        {L"Abcdefghi", L"2.1.3", L"Abcdefghi 2.1.3"},  // exactly 15
+        {L"Abcdefghij", L"2.1.3", L"Abcdefghij"},  // 16: the name alone
         {L"Quorvex", L"-7", L"Quorvex "},
     };
     for (const auto& entry : cases) {
@@ -290,9 +291,9 @@ TEST_F(ExporterBaseTest, FileDescriptionKinds)
     const struct {
         int kind;
         const wchar_t* value;
-    } cases[] = {{0, L"P -Au film"},          {1, L"B -Au film"},         {2, L"B1 -Au film"},
-                 {3, L"B2 -Au film"},         {4, L"P-B -Au film"},       {5, L"(P-B)/B -Au film"},
-                 {6, L"(P-B)/(P+B) -Au film"}, {7, L"Au film"},           {-1, L"Au film"}};
+    } cases[] = {{0, L"P -Au film"},           {1, L"B -Au film"},   {2, L"B1 -Au film"},
+                 {3, L"B2 -Au film"},          {4, L"P-B -Au film"}, {5, L"(P-B)/B -Au film"},
+                 {6, L"(P-B)/(P+B) -Au film"}, {7, L"Au film"},      {-1, L"Au film"}};
     for (const auto& entry : cases) {
         MultiPakHeader header;
         header[L"FileDesc"] = L"Au film";
@@ -317,9 +318,9 @@ TEST_F(ExporterBaseTest, SourceAndBeamFieldsByTechnique)
     dem._xRayPower = 1486.6;
     const struct {
         const wchar_t* technique;
-        std::vector<std::wstring> watt;   // XraySource, XrayPower
+        std::vector<std::wstring> watt;  // XraySource, XrayPower
         std::vector<std::wstring> plain;  // the same from the DEM record
-        std::vector<std::wstring> beam;   // EBeamEnergy, EBeamCurrent
+        std::vector<std::wstring> beam;  // EBeamEnergy, EBeamCurrent
     } cases[] = {
         {L"xps", {L"Al", L"200 W"}, {L"Mg", L"1486.5999999999999091"}, {L"", L""}},
         {L"aes", {L"", L""}, {L"", L""}, {L"3 keV", L"500000000 nA"}},
@@ -376,12 +377,18 @@ Base::ESpConfigParameters commentedConfig()
 
 TEST_F(ExporterBaseTest, CommentLinesInOrder)
 {
-    const std::vector<std::wstring> start = {L"CREATION COMMENT START", L"first line",      L"",
-                                             L"CREATION COMMENT END",   L"DATA COMMENT START", L"  Au film ",
-                                             L"   ",                    L"second comment",  L"DATA COMMENT END",
-                                             L"Source Comment: source", L"Spectrometer Comment: spectrometer"};
-    const std::vector<std::wstring> angles = {L"Source Phi: 12", L"Source Theta: 54.5",
-                                              L"Counter Dead Time: 0.125"};
+    const std::vector<std::wstring> start = {L"CREATION COMMENT START",
+                                             L"first line",
+                                             L"",
+                                             L"CREATION COMMENT END",
+                                             L"DATA COMMENT START",
+                                             L"  Au film ",
+                                             L"   ",
+                                             L"second comment",
+                                             L"DATA COMMENT END",
+                                             L"Source Comment: source",
+                                             L"Spectrometer Comment: spectrometer"};
+    const std::vector<std::wstring> angles = {L"Source Phi: 12", L"Source Theta: 54.5", L"Counter Dead Time: 0.125"};
     const struct {
         const wchar_t* technique;
         std::vector<std::wstring> slits;

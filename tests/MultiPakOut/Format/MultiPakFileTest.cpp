@@ -51,8 +51,9 @@ std::string headerText(const MultiPakFile& file)
 TEST(MultiPakFileTest, MandatoryFieldsAloneGiveEightLinesAndAZeroBinaryHeader)
 {
     const std::string text = written(mandatoryOnly());
-    const std::string header = "SOFH\r\nPlatform: PC\r\nTechnique: XPS\r\nFileType: SPECTRUM\r\nFileDate: 2026 01 15\r\n"
-                               "NoSpectralReg: 1\r\nNoSpatialArea: 1\r\nEOFH\r\n";
+    const std::string header =
+        "SOFH\r\nPlatform: PC\r\nTechnique: XPS\r\nFileType: SPECTRUM\r\nFileDate: 2026 01 15\r\n"
+        "NoSpectralReg: 1\r\nNoSpatialArea: 1\r\nEOFH\r\n";
     EXPECT_EQ(text, header + std::string(16, '\0'));
 }
 
@@ -62,16 +63,22 @@ TEST(MultiPakFileTest, EveryKeyInFileOrder)
     const std::vector<std::wstring> lists = {L"Comment", L"SpectralRegDef", L"DepthCalDef", L"SpatialAreaDef",
                                              L"SpatialAreaDesc"};
     const std::vector<std::string> order = {
-        "Platform", "Technique", "FileType", "FileDesc", "Comment", "SoftwareVersion", "InstrumentModel",
-        "Institution", "FileDate", "AcqFileDate", "AcqFilename", "Operator", "ExperimentID", "StagePosition",
-        "SampleID", "SampleDesc", "ScanMode", "EBeamEnergy", "EBeamCurrent", "EBeamDiameter", "PhotoFilename",
-        "SXIFilename", "XraySource", "XrayPower", "XrayBeamDiameter", "NeutralizerEnergy", "NeutralizerCurrent",
-        "SourceAnalyzerAngle", "AnalyzerMode", "AnalyzerWorkFcn", "IntensityRecal", "IntensityCalCoeff",
-        "EnergyRecal", "EnergyReference", "SputterIon", "SputterEnergy", "SputterCurrent", "SputterRaster",
-        "PreAcqSputterTime", "PreAcqSputterRate", "NoSpectralReg", "SpectralRegDef", "NoDpDataCyc",
-        "NoPreSputterCyc", "SputterInterval", "SputterMode", "SampleRotation", "DepthRecal", "NoDepthReg",
-        "DepthCalDef", "NoPolarAngles", "PolarIncrement", "PolarMode", "NoLinePts", "NoMapPixelsXY",
-        "EBeamScanIncXY", "Magnification", "XrayScanIncXY", "NoSpatialArea", "SpatialAreaDef", "SpatialAreaDesc"};
+        "Platform",         "Technique",         "FileType",           "FileDesc",
+        "Comment",          "SoftwareVersion",   "InstrumentModel",    "Institution",
+        "FileDate",         "AcqFileDate",       "AcqFilename",        "Operator",
+        "ExperimentID",     "StagePosition",     "SampleID",           "SampleDesc",
+        "ScanMode",         "EBeamEnergy",       "EBeamCurrent",       "EBeamDiameter",
+        "PhotoFilename",    "SXIFilename",       "XraySource",         "XrayPower",
+        "XrayBeamDiameter", "NeutralizerEnergy", "NeutralizerCurrent", "SourceAnalyzerAngle",
+        "AnalyzerMode",     "AnalyzerWorkFcn",   "IntensityRecal",     "IntensityCalCoeff",
+        "EnergyRecal",      "EnergyReference",   "SputterIon",         "SputterEnergy",
+        "SputterCurrent",   "SputterRaster",     "PreAcqSputterTime",  "PreAcqSputterRate",
+        "NoSpectralReg",    "SpectralRegDef",    "NoDpDataCyc",        "NoPreSputterCyc",
+        "SputterInterval",  "SputterMode",       "SampleRotation",     "DepthRecal",
+        "NoDepthReg",       "DepthCalDef",       "NoPolarAngles",      "PolarIncrement",
+        "PolarMode",        "NoLinePts",         "NoMapPixelsXY",      "EBeamScanIncXY",
+        "Magnification",    "XrayScanIncXY",     "NoSpatialArea",      "SpatialAreaDef",
+        "SpatialAreaDesc"};
     ASSERT_EQ(order.size(), PlugIn::MultiPakHeader::fieldCount);
     // Filled in reverse: the written order is the header's, not the order of filling.
     for (auto key = order.rbegin(); key != order.rend(); ++key) {
@@ -100,9 +107,10 @@ TEST(MultiPakFileTest, EmptyValuesAreLeftOutAndEachMandatoryFieldIsNeeded)
     file.header[L"FileDesc"] = L"";
     file.header.getList(L"Comment").values = {L"first", L"", L"third"};
     file.header.getList(L"SpatialAreaDesc").values = {L"", L""};
-    EXPECT_EQ(headerText(file), "SOFH\r\nPlatform: PC\r\nTechnique: XPS\r\nFileType: SPECTRUM\r\nComment: first\r\n"
-                                "Comment: third\r\nFileDate: 2026 01 15\r\nNoSpectralReg: 1\r\nNoSpatialArea: 1\r\n"
-                                "EOFH\r\n");
+    EXPECT_EQ(headerText(file),
+              "SOFH\r\nPlatform: PC\r\nTechnique: XPS\r\nFileType: SPECTRUM\r\nComment: first\r\n"
+              "Comment: third\r\nFileDate: 2026 01 15\r\nNoSpectralReg: 1\r\nNoSpatialArea: 1\r\n"
+              "EOFH\r\n");
     EXPECT_TRUE(file.hasMandatoryFields());
     for (const wchar_t* key : mandatoryKeys) {
         SCOPED_TRACE(Base::String(key).getString(false));
@@ -154,12 +162,12 @@ TEST(MultiPakFileTest, GoldenDescriptorBytes)
     descriptor.dataOffset = 384;
     descriptor.trailingCode = 2;
     const unsigned char expected[96] = {
-        3,    0,    0,    0,    1,    0, 0, 0, 0,    0,    0, 0, 1, 0, 0, 0,  // number, codes, layout
-        4,    3,    2,    1,    201,  0, 0, 0, 5,    0,    0, 0, 1, 0, 0, 0,  // block code, extents
-        'c',  'h',  'n',  0,    0,    0, 0, 0, 'r',  'e',  'g', 0, 0, 0, 0, 0,  // axis labels
-        0,    0,    0,    0,    0,    0, 0, 0, 'c',  '/',  's', 0, 0, 0, 0, 0,  // third label, unit
-        0,    0,    0,    0,    0,    0, 0, 0, 'f',  '8',  0,   0, 0x68, 0x1f, 0, 0,  // unit, "f8", bytes
-        0x80, 0x01, 0,    0,    2,    0, 0, 0, 0,    0,    0, 0, 0, 0, 0, 0};  // offset, trailing, zeros
+        3,    0,    0,   0, 1,   0, 0, 0, 0,   0,   0,   0, 1,    0,    0, 0,  // number, codes, layout
+        4,    3,    2,   1, 201, 0, 0, 0, 5,   0,   0,   0, 1,    0,    0, 0,  // block code, extents
+        'c',  'h',  'n', 0, 0,   0, 0, 0, 'r', 'e', 'g', 0, 0,    0,    0, 0,  // axis labels
+        0,    0,    0,   0, 0,   0, 0, 0, 'c', '/', 's', 0, 0,    0,    0, 0,  // third label, unit
+        0,    0,    0,   0, 0,   0, 0, 0, 'f', '8', 0,   0, 0x68, 0x1f, 0, 0,  // unit, "f8", bytes
+        0x80, 0x01, 0,   0, 2,   0, 0, 0, 0,   0,   0,   0, 0,    0,    0, 0};  // offset, trailing, zeros
     const auto bytes = descriptor.toBytes();
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string(reinterpret_cast<const char*>(expected), 96));
 

@@ -269,9 +269,8 @@ TEST_F(MultiPointExporterTest, UnitsThatCannotMakeARightFileAreRefused)
         for (size_t k = 0; k < spectra.size(); ++k) {
             spectra[k].values = entry.spectra[k];
         }
-        EXPECT_EQ(thrownMessage<PlugIn::MultiPakOut_Exception>([&] {
-                      exporter.fillFile(records, spectra, PlugIn::ChannelCorrections(), PlugIn::AxisInfo());
-                  }),
+        EXPECT_EQ(thrownMessage<PlugIn::MultiPakOut_Exception>(
+                      [&] { exporter.fillFile(records, spectra, PlugIn::ChannelCorrections(), PlugIn::AxisInfo()); }),
                   entry.message);
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
@@ -294,9 +293,8 @@ TEST_F(MultiPointExporterTest, FailureReportsNameTheirChecks)
         PlugIn::SweepMultiPointExporter exporter(unit->set.get(), &unit->session, &running);
         std::vector<ESpRegionParameters> records;
         std::vector<CountedValues> spectra;
-        EXPECT_EQ(thrownMessage<PlugIn::MultiPakOut_Exception>([&] {
-                      exporter.fillFile(records, spectra, PlugIn::ChannelCorrections(), PlugIn::AxisInfo());
-                  }),
+        EXPECT_EQ(thrownMessage<PlugIn::MultiPakOut_Exception>(
+                      [&] { exporter.fillFile(records, spectra, PlugIn::ChannelCorrections(), PlugIn::AxisInfo()); }),
                   L"Invalid data.");
         EXPECT_THAT(LogTexts::traced(capture),
                     ElementsAre("Error: No parameters or data given. - line 70 in RegionMultiPointExporter",
@@ -380,8 +378,7 @@ TEST_F(MultiPointExporterTest, ALineScanOfSnapshotsIsReadBack)
     EXPECT_EQ(read.block(0), std::vector<double>({0.0, 100.0, 200.0}));
     EXPECT_EQ(read.descriptorWord(2, 20), static_cast<uint32_t>(snapshotChannels));
     EXPECT_EQ(read.descriptorWord(2, 24), 3u);
-    EXPECT_THAT(read.values("SpectralRegDef"),
-                ElementsAre(testing::StartsWith("1 1 O1s 111 8 ")));
+    EXPECT_THAT(read.values("SpectralRegDef"), ElementsAre(testing::StartsWith("1 1 O1s 111 8 ")));
     expectReaderAccepts(path);
 }
 

@@ -46,8 +46,7 @@ std::vector<double> scaled(std::vector<double> values, double first, double seco
 }
 
 // The processor's own result for the unit, as the exporter receives it.
-template <class Processor>
-std::vector<double> processed(SpectraUnit& unit)
+template <class Processor> std::vector<double> processed(SpectraUnit& unit)
 {
     Processor processor(&unit.session, unit.spectra.get());
     EXPECT_TRUE(processor.process());
@@ -97,9 +96,20 @@ void expectHeader(const MultiPakRead& read, std::map<std::string, std::string> e
 
 std::vector<std::string> configurationComments()
 {
-    return {"CREATION COMMENT START", "first line", "second line", "CREATION COMMENT END", "DATA COMMENT START",
-            "  a data comment", "   ", "DATA COMMENT END", "Entrance Slit: 1 mm dia", "Exit Slit: 5 x 11 mm",
-            "Source Phi: 12", "Source Theta: 54.5", "Counter Dead Time: 0", "X-Ray Voltage: 0"};
+    return {"CREATION COMMENT START",
+            "first line",
+            "second line",
+            "CREATION COMMENT END",
+            "DATA COMMENT START",
+            "  a data comment",
+            "   ",
+            "DATA COMMENT END",
+            "Entrance Slit: 1 mm dia",
+            "Exit Slit: 5 x 11 mm",
+            "Source Phi: 12",
+            "Source Theta: 54.5",
+            "Counter Dead Time: 0",
+            "X-Ray Voltage: 0"};
 }
 
 class SpectraExporterTest : public testing::Test {
@@ -202,6 +212,24 @@ TEST_F(SpectraExporterTest, RegionLinesOfSweptRegions)
     }
 }
 
+TEST_F(SpectraExporterTest, EnergiesThatAreNotNumbersRefuseTheRegionLine)
+{
+    auto unit = sweepGroup(L"C 1s", false);
+    bool running = true;
+    PlugIn::SweepExporter exporter(unit->spectra.get(), &unit->session, &running);
+    const double nan = std::nan("");
+    for (const auto& energies :
+         std::vector<std::vector<double>>{{nan, 10.0, 1.0}, {0.0, INFINITY, 1.0}, {0.0, 10.0, nan}}) {
+        Base::ESpESCAScanParameters scan;
+        scan._excitationEnergy = 1486.5;
+        scan._startEnergy = energies[0];
+        scan._endEnergy = energies[1];
+        scan._stepEnergy = energies[2];
+        EXPECT_EQ(thrownMessage<PlugIn::MultiPakOut_Exception>([&] { exporter.getSpectralRegDef(1, scan); }),
+                  L"Invalid energy axis.");
+    }
+}
+
 TEST_F(SpectraExporterTest, NotesSweepCountAndMagnificationComments)
 {
     const struct {
@@ -267,10 +295,9 @@ TEST_F(SpectraExporterTest, ASnapshotSequenceBecomesADepthProfileOfOneCyclePerSn
     EXPECT_EQ(read.word(4), 3u);
     EXPECT_EQ(read.word(8), 288u);
     EXPECT_EQ(read.word(12), 16u);
-    const uint32_t expected[3][18] = {
-        {1, 1, 0, 0, 8, 100, 1, 1, 0, 0, 0, 0, 0, 0, 0, 800, 304, 2},
-        {2, 1, 0, 0, 2, 100, 1, 1, 0, 0, 0, 0, 0, 0, 0, 800, 1104, 2},
-        {3, 1, 0, 1, 1, 8, 100, 1, 0, 0, 0, 0, 0, 0, 0, 6400, 1904, 0}};
+    const uint32_t expected[3][18] = {{1, 1, 0, 0, 8, 100, 1, 1, 0, 0, 0, 0, 0, 0, 0, 800, 304, 2},
+                                      {2, 1, 0, 0, 2, 100, 1, 1, 0, 0, 0, 0, 0, 0, 0, 800, 1104, 2},
+                                      {3, 1, 0, 1, 1, 8, 100, 1, 0, 0, 0, 0, 0, 0, 0, 6400, 1904, 0}};
     for (size_t d = 0; d < 3; ++d) {
         SCOPED_TRACE(d);
         for (size_t i = 0; i < 8; ++i) {
@@ -319,8 +346,7 @@ TEST_F(SpectraExporterTest, SnapshotRegionLines)
         scan._excitationEnergy = 1486.5;
         scan._dwellTime = 0.5;
         scan._caeCrrValue = 20.0;
-        EXPECT_EQ(exporter.getSnapshotRegDef(1, scan, setup, 20.0, none, entry.points).getString(false),
-                  entry.line);
+        EXPECT_EQ(exporter.getSnapshotRegDef(1, scan, setup, 20.0, none, entry.points).getString(false), entry.line);
     }
 }
 
@@ -374,8 +400,8 @@ TEST_F(SpectraExporterTest, NothingIsWrittenForACancelledOrEmptyUnit)
     LogCapture capture;
     EXPECT_EQ(thrownMessage<PlugIn::MultiPakOut_Exception>([&] { sweepExporter.getBrickletInfo(); }),
               L"No sweeps available.");
-    EXPECT_THAT(LogTexts::traced(capture), ElementsAre("Error: No sweeps available. - line 25 in SpectraExporter",
-                                                       "Error: No sweeps available."));
+    EXPECT_THAT(LogTexts::traced(capture),
+                ElementsAre("Error: No sweeps available. - line 25 in SpectraExporter", "Error: No sweeps available."));
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
@@ -418,6 +444,12 @@ TEST_F(SpectraExporterTest, DivisorsThatAreZeroOrNotFiniteRefuseTheUnit)
     scan._extraAxisLength = 0;
     EXPECT_EQ(thrownMessage<PlugIn::MultiPakOut_Exception>(
                   [&] { exporter.fillFile({1.0}, scan, PlugIn::ChannelCorrections(), none, -1, 1); }),
+              L"Invalid data.");
+    // Values that do not divide into the announced cycles make no consistent file.
+    scan._extraAxisLength = 2;
+    EXPECT_EQ(thrownMessage<PlugIn::MultiPakOut_Exception>([&] {
+                  exporter.fillFile({1.0, 2.0, 3.0}, scan, PlugIn::ChannelCorrections(), none, -1, 1);
+              }),
               L"Invalid data.");
     // A retard ratio of zero would divide the centre energy by it.
     scan._extraAxisLength = 1;

@@ -5,10 +5,10 @@
 #include "Foundation/Output/IOException.h"
 #include "Foundation/Session/Session.h"
 #include "PlugIns/MultiPakOut/Exporters/MultiPakOutException.h"
+#include "PlugIns/MultiPakOut/Exporters/StdioStreamBuffer.h"
 #include "PlugIns/Utilities/Bricklets/BrickletInfo.h"
 #include "PlugIns/Utilities/Bricklets/InternalError.h"
 #include "PlugIns/Utilities/Export/ExportUtilities.h"
-#include "PlugIns/VamasOut/Exporters/OutputFileBuffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,8 +109,7 @@ double checkedDivisor(double value, const wchar_t* name, const char* unitName)
 {
     if (!std::isfinite(value) || value == 0.0) {
         throwMultiPakOutError(Base::String(L"Divisor ") + name + L" is " + numberText(value) + L".",
-                              Base::String(L"Invalid ") + name + L": " + numberText(value) + L".", __LINE__,
-                              unitName);
+                              Base::String(L"Invalid ") + name + L": " + numberText(value) + L".", __LINE__, unitName);
     }
     return value;
 }
@@ -122,8 +121,7 @@ ExporterBase::ExporterBase(Kestrelle::Session* session, bool* running)
 
 ExporterBase::~ExporterBase() = default;
 
-std::vector<Base::String> ExporterBase::writeOutputFiles(const BrickletInfo& info,
-                                                         const Base::String& targetDirectory,
+std::vector<Base::String> ExporterBase::writeOutputFiles(const BrickletInfo& info, const Base::String& targetDirectory,
                                                          const Base::String& suffix, const Base::String& extension,
                                                          bool overwrite)
 {
@@ -134,8 +132,7 @@ std::vector<Base::String> ExporterBase::writeOutputFiles(const BrickletInfo& inf
         return written;
     }
     for (size_t i = 0; i < m_extraFiles.size(); ++i) {
-        const Base::String name =
-            makeOutputFileName(info, targetDirectory, suffix, extension, static_cast<int>(i) + 1);
+        const Base::String name = makeOutputFileName(info, targetDirectory, suffix, extension, static_cast<int>(i) + 1);
         writeFile(name, overwrite, m_extraFiles[i]);
         written.push_back(name);
     }
@@ -183,17 +180,19 @@ void ExporterBase::writeFile(const Base::String& fileName, bool overwrite, const
     } catch (const Kestrelle::IOException& exception) {
         throw Base::Exception(prefix + exception.getMessageText());
     }
+    // The file is written through the stream the session opened on it: no second open by name, which a
+    // link put in its place meanwhile could send elsewhere.
+    bool written = false;
+    {
+        StdioStreamBuffer buffer(handle);
+        written = writeToBuffer(file, buffer) && buffer.finish();
+    }
     m_session->closeOutputFile(&handle);
-
-    // The path as the session took it: every '\' is the separator.
-    std::wstring path = fileName;
-    std::replace(path.begin(), path.end(), L'\\', L'/');
-    const std::string native = Base::String(path).getString(false);
-    OutputFileBuffer buffer;
-    const bool written = buffer.open(native) && writeToBuffer(file, buffer);
-    if (!buffer.close() || !written) {
+    if (!written) {
         // A short file would pass for a complete one with fewer values: none is left behind.
-        ::unlink(native.c_str());
+        std::wstring path = fileName;
+        std::replace(path.begin(), path.end(), L'\\', L'/');
+        ::unlink(Base::String(path).getString(false).c_str());
         reportInternalError(outputAccessError, outputAccessError, __LINE__, exporterBaseUnit);
         throw Base::Exception(prefix + outputAccessError);
     }
@@ -207,8 +206,7 @@ void ExporterBase::prependFileDesc(MultiPakHeader& header, const Base::String& t
 
 void ExporterBase::prependFileDescKind(MultiPakHeader& header, int resultKind)
 {
-    static const wchar_t* const labels[] = {L"P -",   L"B -",       L"B1 -",         L"B2 -",
-                                            L"P-B -", L"(P-B)/B -", L"(P-B)/(P+B) -"};
+    static const wchar_t* const labels[] = {L"P -", L"B -", L"B1 -", L"B2 -", L"P-B -", L"(P-B)/B -", L"(P-B)/(P+B) -"};
     if (resultKind >= 0 && resultKind < 7) {
         prependFileDesc(header, labels[resultKind]);
     }
@@ -223,8 +221,7 @@ void ExporterBase::setXraySourceFields(MultiPakHeader& header, const Base::ESpDE
     header[L"XrayBeamDiameter"] = Base::String();
 }
 
-void ExporterBase::setXraySourceFieldsWatt(MultiPakHeader& header,
-                                           const Base::ESpESCAScanParameters& parameters) const
+void ExporterBase::setXraySourceFieldsWatt(MultiPakHeader& header, const Base::ESpESCAScanParameters& parameters) const
 {
     if (getBrickletInfo().isXps()) {
         header[L"XraySource"] = parameters._excitationSourceLabel;
@@ -247,8 +244,7 @@ void ExporterBase::setStagePosition(MultiPakHeader& header, const Base::ESpConfi
     std::ostringstream text;
     text.imbue(std::locale::classic());
     text << std::fixed << std::setprecision(1) << config._samplePositionX << ' ' << config._samplePositionY << ' '
-         << config._samplePositionZ << ' ' << config._sampleSurfaceNormalTheta << ' '
-         << config._sampleSurfaceNormalPhi;
+         << config._samplePositionZ << ' ' << config._sampleSurfaceNormalTheta << ' ' << config._sampleSurfaceNormalPhi;
     header[L"StagePosition"] = Base::String(text.str(), true);
 }
 

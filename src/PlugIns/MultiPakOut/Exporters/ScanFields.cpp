@@ -24,15 +24,13 @@ double axisParameter(const AxisEntry& axis, const wchar_t* name, const char* uni
     const auto entry = axis.parameters.find(name);
     if (entry == axis.parameters.end()) {
         throwMultiPakOutError(Base::String(L"The energy-index axis of a stitched snapshot has no '") + name + L"'.",
-                              Base::String(L"Cannot stitch the snapshots: the parameter '") + name +
-                                  L"' is missing.",
+                              Base::String(L"Cannot stitch the snapshots: the parameter '") + name + L"' is missing.",
                               __LINE__, unitName);
     }
     const double value = Base::Double(Base::String(entry->second.value)).toDouble();
     if (!std::isfinite(value)) {
         throwMultiPakOutError(Base::String(L"The stitching parameter '") + name + L"' is not a finite number.",
-                              Base::String(L"Cannot stitch the snapshots: the parameter '") + name +
-                                  L"' is invalid.",
+                              Base::String(L"Cannot stitch the snapshots: the parameter '") + name + L"' is invalid.",
                               __LINE__, unitName);
     }
     return value;
@@ -77,11 +75,12 @@ void fillScanHeaderFields(ExporterBase& exporter, MultiPakHeader& header, const 
     header[L"IntensityRecal"] = L"no";
     header[L"IntensityCalCoeff"] = realText(scan._intensityCoefficientA) + L" " + realText(scan._intensityCoefficientB);
     header[L"EnergyRecal"] = L"no";
-    for (const wchar_t* key : {L"EnergyReference", L"SputterIon", L"SputterEnergy", L"SputterCurrent", L"SputterRaster",
-                               L"PreAcqSputterTime", L"PreAcqSputterRate", L"NoDpDataCyc", L"NoPreSputterCyc",
-                               L"SputterInterval", L"SputterMode", L"SampleRotation", L"DepthRecal", L"NoDepthReg",
-                               L"NoPolarAngles", L"PolarIncrement", L"PolarMode", L"NoLinePts", L"NoMapPixelsXY",
-                               L"EBeamScanIncXY", L"Magnification", L"XrayScanIncXY"}) {
+    for (const wchar_t* key :
+         {L"EnergyReference",   L"SputterIon",        L"SputterEnergy", L"SputterCurrent",  L"SputterRaster",
+          L"PreAcqSputterTime", L"PreAcqSputterRate", L"NoDpDataCyc",   L"NoPreSputterCyc", L"SputterInterval",
+          L"SputterMode",       L"SampleRotation",    L"DepthRecal",    L"NoDepthReg",      L"NoPolarAngles",
+          L"PolarIncrement",    L"PolarMode",         L"NoLinePts",     L"NoMapPixelsXY",   L"EBeamScanIncXY",
+          L"Magnification",     L"XrayScanIncXY"}) {
         header[key] = Base::String();
     }
     header[L"NoSpectralReg"] = L"1";
@@ -105,8 +104,8 @@ Base::String makeSpectralRegDef(int regionNumber, const Base::String& name, cons
     const double points = axis.step != 0.0 ? std::fabs(std::trunc((axis.first - axis.second) / axis.step)) + 1.0
                                            : std::fabs(std::trunc(axis.first - axis.second)) + 1.0;
     if (!(points <= static_cast<double>(std::numeric_limits<int32_t>::max()))) {
-        throwMultiPakOutError(L"The energy axis of the region has too many points.", L"Invalid energy axis.",
-                              __LINE__, unitName);
+        throwMultiPakOutError(L"The energy axis of the region has too many points.", L"Invalid energy axis.", __LINE__,
+                              unitName);
     }
     const double range = std::max(std::fabs(axis.second - axis.first), 1.0);
     const int precision = static_cast<int>(std::floor(std::fabs(std::log10(range / 65535.0))));
@@ -128,8 +127,7 @@ double getSnapshotPassEnergy(const Base::ESpESCAScanParameters& scan)
 bool isStitchedLayout(const AxisInfo& layout)
 {
     const AxisEntry* energyIndex = layout.getEnergyIndexAxis();
-    return energyIndex != nullptr && energyIndex->descriptor.valueCount > 1 &&
-           layout.getChannelNumberAxis() != nullptr;
+    return energyIndex != nullptr && energyIndex->descriptor.valueCount > 1 && layout.getChannelNumberAxis() != nullptr;
 }
 
 int getStitchedPointCount(const AxisInfo& layout, const ChannelCorrections& setup, const char* unitName)

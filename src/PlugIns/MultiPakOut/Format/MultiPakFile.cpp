@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 
 namespace PlugIn {
 
@@ -13,28 +15,67 @@ struct HeaderKey {
     bool isList;
 };
 
-const HeaderKey headerKeys[MultiPakHeader::fieldCount] = {
-    {L"Platform", false},         {L"Technique", false},         {L"FileType", false},
-    {L"FileDesc", false},         {L"Comment", true},            {L"SoftwareVersion", false},
-    {L"InstrumentModel", false},  {L"Institution", false},       {L"FileDate", false},
-    {L"AcqFileDate", false},      {L"AcqFilename", false},       {L"Operator", false},
-    {L"ExperimentID", false},     {L"StagePosition", false},     {L"SampleID", false},
-    {L"SampleDesc", false},       {L"ScanMode", false},          {L"EBeamEnergy", false},
-    {L"EBeamCurrent", false},     {L"EBeamDiameter", false},     {L"PhotoFilename", false},
-    {L"SXIFilename", false},      {L"XraySource", false},        {L"XrayPower", false},
-    {L"XrayBeamDiameter", false}, {L"NeutralizerEnergy", false}, {L"NeutralizerCurrent", false},
-    {L"SourceAnalyzerAngle", false}, {L"AnalyzerMode", false},   {L"AnalyzerWorkFcn", false},
-    {L"IntensityRecal", false},   {L"IntensityCalCoeff", false}, {L"EnergyRecal", false},
-    {L"EnergyReference", false},  {L"SputterIon", false},        {L"SputterEnergy", false},
-    {L"SputterCurrent", false},   {L"SputterRaster", false},     {L"PreAcqSputterTime", false},
-    {L"PreAcqSputterRate", false}, {L"NoSpectralReg", false},    {L"SpectralRegDef", true},
-    {L"NoDpDataCyc", false},      {L"NoPreSputterCyc", false},   {L"SputterInterval", false},
-    {L"SputterMode", false},      {L"SampleRotation", false},    {L"DepthRecal", false},
-    {L"NoDepthReg", false},       {L"DepthCalDef", true},        {L"NoPolarAngles", false},
-    {L"PolarIncrement", false},   {L"PolarMode", false},         {L"NoLinePts", false},
-    {L"NoMapPixelsXY", false},    {L"EBeamScanIncXY", false},    {L"Magnification", false},
-    {L"XrayScanIncXY", false},    {L"NoSpatialArea", false},     {L"SpatialAreaDef", true},
-    {L"SpatialAreaDesc", true}};
+const HeaderKey headerKeys[MultiPakHeader::fieldCount] = {{L"Platform", false},
+                                                          {L"Technique", false},
+                                                          {L"FileType", false},
+                                                          {L"FileDesc", false},
+                                                          {L"Comment", true},
+                                                          {L"SoftwareVersion", false},
+                                                          {L"InstrumentModel", false},
+                                                          {L"Institution", false},
+                                                          {L"FileDate", false},
+                                                          {L"AcqFileDate", false},
+                                                          {L"AcqFilename", false},
+                                                          {L"Operator", false},
+                                                          {L"ExperimentID", false},
+                                                          {L"StagePosition", false},
+                                                          {L"SampleID", false},
+                                                          {L"SampleDesc", false},
+                                                          {L"ScanMode", false},
+                                                          {L"EBeamEnergy", false},
+                                                          {L"EBeamCurrent", false},
+                                                          {L"EBeamDiameter", false},
+                                                          {L"PhotoFilename", false},
+                                                          {L"SXIFilename", false},
+                                                          {L"XraySource", false},
+                                                          {L"XrayPower", false},
+                                                          {L"XrayBeamDiameter", false},
+                                                          {L"NeutralizerEnergy", false},
+                                                          {L"NeutralizerCurrent", false},
+                                                          {L"SourceAnalyzerAngle", false},
+                                                          {L"AnalyzerMode", false},
+                                                          {L"AnalyzerWorkFcn", false},
+                                                          {L"IntensityRecal", false},
+                                                          {L"IntensityCalCoeff", false},
+                                                          {L"EnergyRecal", false},
+                                                          {L"EnergyReference", false},
+                                                          {L"SputterIon", false},
+                                                          {L"SputterEnergy", false},
+                                                          {L"SputterCurrent", false},
+                                                          {L"SputterRaster", false},
+                                                          {L"PreAcqSputterTime", false},
+                                                          {L"PreAcqSputterRate", false},
+                                                          {L"NoSpectralReg", false},
+                                                          {L"SpectralRegDef", true},
+                                                          {L"NoDpDataCyc", false},
+                                                          {L"NoPreSputterCyc", false},
+                                                          {L"SputterInterval", false},
+                                                          {L"SputterMode", false},
+                                                          {L"SampleRotation", false},
+                                                          {L"DepthRecal", false},
+                                                          {L"NoDepthReg", false},
+                                                          {L"DepthCalDef", true},
+                                                          {L"NoPolarAngles", false},
+                                                          {L"PolarIncrement", false},
+                                                          {L"PolarMode", false},
+                                                          {L"NoLinePts", false},
+                                                          {L"NoMapPixelsXY", false},
+                                                          {L"EBeamScanIncXY", false},
+                                                          {L"Magnification", false},
+                                                          {L"XrayScanIncXY", false},
+                                                          {L"NoSpatialArea", false},
+                                                          {L"SpatialAreaDef", true},
+                                                          {L"SpatialAreaDesc", true}};
 
 const char* const lineEnd = "\r\n";
 
@@ -50,15 +91,34 @@ void putText(char* out, const std::string& text, size_t size)
     std::memcpy(out, text.data(), std::min(text.size(), size));
 }
 
-template <class Item>
-size_t findKey(const std::vector<Item>& items, const wchar_t* key)
+// Where each key's field or list stands in the header; built once, read by every header.
+struct KeyPlace {
+    bool isList = false;
+    size_t index = 0;
+};
+
+const std::unordered_map<std::wstring, KeyPlace>& keyPlaces()
 {
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (static_cast<const std::wstring&>(items[i].key) == key) {
-            return i;
+    static const std::unordered_map<std::wstring, KeyPlace> places = [] {
+        std::unordered_map<std::wstring, KeyPlace> made;
+        size_t fields = 0;
+        size_t lists = 0;
+        for (const HeaderKey& key : headerKeys) {
+            made[key.key] = KeyPlace{key.isList, key.isList ? lists++ : fields++};
         }
+        return made;
+    }();
+    return places;
+}
+
+size_t findKey(const wchar_t* key, bool isList)
+{
+    const auto& places = keyPlaces();
+    const auto place = places.find(key);
+    if (place == places.end() || place->second.isList != isList) {
+        throw std::out_of_range("not a MultiPak header key of this kind");
     }
-    throw std::out_of_range("not a MultiPak header key");
+    return place->second.index;
 }
 
 }  // namespace
@@ -102,22 +162,22 @@ MultiPakHeader::MultiPakHeader()
 
 MultiPakHeaderField& MultiPakHeader::getField(const wchar_t* key)
 {
-    return m_fields[findKey(m_fields, key)];
+    return m_fields[findKey(key, false)];
 }
 
 const MultiPakHeaderField& MultiPakHeader::getField(const wchar_t* key) const
 {
-    return m_fields[findKey(m_fields, key)];
+    return m_fields[findKey(key, false)];
 }
 
 MultiPakHeaderList& MultiPakHeader::getList(const wchar_t* key)
 {
-    return m_lists[findKey(m_lists, key)];
+    return m_lists[findKey(key, true)];
 }
 
 const MultiPakHeaderList& MultiPakHeader::getList(const wchar_t* key) const
 {
-    return m_lists[findKey(m_lists, key)];
+    return m_lists[findKey(key, true)];
 }
 
 void MultiPakHeader::write(std::ostream& stream) const

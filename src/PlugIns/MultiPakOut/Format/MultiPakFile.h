@@ -71,8 +71,8 @@ struct MultiPakRegionDescriptor {
     uint32_t blockCode = 0;
     std::array<uint32_t, 3> extents{};
     std::array<std::string, 3> axisLabels;  // 8 bytes each
-    std::string unitLabel;                  // 16 bytes
-    std::string elementType = "f8";         // 4 bytes
+    std::string unitLabel;  // 16 bytes
+    std::string elementType = "f8";  // 4 bytes
     uint32_t byteCount = 0;
     uint32_t dataOffset = 0;
     uint32_t trailingCode = 0;
@@ -99,7 +99,10 @@ public:
     static std::vector<char> toBlock(const double* values, size_t count);
     // The same bytes into `out`, which must hold count x 8 bytes.
     static void toBlock(const double* values, size_t count, char* out);
-    static std::vector<char> toBlock(const std::vector<double>& values) { return toBlock(values.data(), values.size()); }
+    static std::vector<char> toBlock(const std::vector<double>& values)
+    {
+        return toBlock(values.data(), values.size());
+    }
 
     MultiPakHeader header;
     MultiPakBinaryHeader binaryHeader;

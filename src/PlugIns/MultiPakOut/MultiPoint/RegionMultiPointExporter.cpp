@@ -70,17 +70,16 @@ bool RegionMultiPointExporter::exportData()
     if (!processor->process(true)) {
         return false;
     }
-    fillFile(processor->getRegionParameters(), processor->getPointValues(), processor->getChannelCorrections(),
-             layout);
+    fillFile(processor->getRegionParameters(), processor->getPointValues(), processor->getChannelCorrections(), layout);
     return true;
 }
 
-void RegionMultiPointExporter::fillFile(std::vector<ESpRegionParameters>& records,
-                                        std::vector<CountedValues>& spectra, const ChannelCorrections& setup,
-                                        const AxisInfo& layout)
+void RegionMultiPointExporter::fillFile(std::vector<ESpRegionParameters>& records, std::vector<CountedValues>& spectra,
+                                        const ChannelCorrections& setup, const AxisInfo& layout)
 {
     if (records.empty() || spectra.empty() || records.size() != spectra.size()) {
-        throwMultiPakOutError(L"No parameters or data given.", L"Invalid data.", regionNoDataLine, regionMultiPointUnit);
+        throwMultiPakOutError(L"No parameters or data given.", L"Invalid data.", regionNoDataLine,
+                              regionMultiPointUnit);
     }
     const size_t channels = spectra.front().values.size();
     for (const CountedValues& spectrum : spectra) {
@@ -94,7 +93,7 @@ void RegionMultiPointExporter::fillFile(std::vector<ESpRegionParameters>& record
     for (size_t k = 0; k < records.size(); ++k) {
         const ESpRegionParameters& record = records[k];
         double divisor = checkedDivisor(record._brickletCount, L"bricklet count", regionMultiPointUnit) *
-                         checkedDivisor(record._dwellTime, L"dwell time", regionMultiPointUnit);
+            checkedDivisor(record._dwellTime, L"dwell time", regionMultiPointUnit);
         if (perCurve) {
             divisor *= checkedDivisor(record._extraAxisLength, L"snapshot count", regionMultiPointUnit);
         }
@@ -139,7 +138,9 @@ void RegionMultiPointExporter::setRegionDescriptors(const ESpRegionParameters&, 
     const uint32_t points = toDescriptorWord(pointCount, L"point count");
     const uint32_t channels = toDescriptorWord(channelCount, L"channel count");
     const uint32_t pointBytes = toDescriptorWord(pointCount * 8, L"byte count");
-    const uint32_t spectraBytes = toDescriptorWord(pointCount * channelCount * 8, L"byte count");
+    // Both counts fit 32 bits here, so their product fits 64 bits before it is checked.
+    const uint32_t values = toDescriptorWord(static_cast<uint64_t>(points) * channels, L"value count");
+    const uint32_t spectraBytes = toDescriptorWord(static_cast<uint64_t>(values) * 8, L"byte count");
     std::vector<MultiPakRegionDescriptor> descriptors(3);
     const uint32_t blockCodes[3] = {8, 2, 1};
     const char* const units[3] = {"um", "c/s", "c/s"};
@@ -151,7 +152,8 @@ void RegionMultiPointExporter::setRegionDescriptors(const ESpRegionParameters&, 
         descriptor.secondFormatCode = 1;
         descriptor.layoutFlag = i == 2 ? 1 : 0;
         descriptor.blockCode = blockCodes[i];
-        descriptor.extents = i < 2 ? std::array<uint32_t, 3>{points, 1, 1} : std::array<uint32_t, 3>{channels, points, 1};
+        descriptor.extents =
+            i < 2 ? std::array<uint32_t, 3>{points, 1, 1} : std::array<uint32_t, 3>{channels, points, 1};
         descriptor.axisLabels = {i < 2 ? "pnt" : "chn", "reg", ""};
         descriptor.unitLabel = units[i];
         descriptor.byteCount = i < 2 ? pointBytes : spectraBytes;

@@ -47,8 +47,8 @@ Base::String SnapshotMultiPointExport::getSpectralRegDef(int, int regionNumber, 
         axis.second = start + width;
         axis.step = step;
     }
-    return makeSpectralRegDef(regionNumber, makeRegionName(first, L"Snap"), axis, first._dwellTime,
-                              first._caeCrrValue, unit);
+    return makeSpectralRegDef(regionNumber, makeRegionName(first, L"Snap"), axis, first._dwellTime, first._caeCrrValue,
+                              unit);
 }
 
 }  // namespace PlugIn

@@ -20,8 +20,8 @@ Base::String SweepMultiPointExporter::getSpectralRegDef(int, int regionNumber, c
         axis.second = first._endEnergy;
         axis.step = first._stepEnergy;
     }
-    return makeSpectralRegDef(regionNumber, makeRegionName(first, L"Sweep"), axis, first._dwellTime,
-                              first._caeCrrValue, "SweepMultiPointExporter");
+    return makeSpectralRegDef(regionNumber, makeRegionName(first, L"Sweep"), axis, first._dwellTime, first._caeCrrValue,
+                              "SweepMultiPointExporter");
 }
 
 }  // namespace PlugIn

@@ -2,7 +2,6 @@
 
 #include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
-#include "Base/Values/Integer.h"
 #include "PlugIns/MultiPakOut/Exporters/MultiPakOutException.h"
 #include "PlugIns/MultiPakOut/Exporters/ScanFields.h"
 #include "PlugIns/Utilities/Bricklets/BrickletInfo.h"
@@ -11,8 +10,8 @@
 #include "PlugIns/Utilities/ESpProcessing/ESpSpectraFacades.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
+#include <string>
 
 namespace PlugIn {
 
@@ -54,9 +53,10 @@ void SnapshotExporter::fillFile(std::vector<double> counts, const Base::ESpESCAS
                                 size_t bricklets)
 {
     const double factor = 1.0 / checkedDivisor(scan._dwellTime, L"dwell time", snapshotExporterUnit);
-    const uint64_t cycles = static_cast<uint64_t>(bricklets) * static_cast<uint64_t>(std::max(scan._extraAxisLength, 0));
-    const uint64_t perCycle = pointCount > 0 ? static_cast<uint64_t>(pointCount)
-                                             : static_cast<uint64_t>(std::max(scan._numChannels, 0));
+    const uint64_t cycles =
+        static_cast<uint64_t>(bricklets) * static_cast<uint64_t>(std::max(scan._extraAxisLength, 0));
+    const uint64_t perCycle =
+        pointCount > 0 ? static_cast<uint64_t>(pointCount) : static_cast<uint64_t>(std::max(scan._numChannels, 0));
     if (cycles == 0 || counts.empty()) {
         throwMultiPakOutError(L"No parameters or data given.", L"Invalid data.", __LINE__, snapshotExporterUnit);
     }
@@ -88,9 +88,9 @@ void SnapshotExporter::fillFile(std::vector<double> counts, const Base::ESpESCAS
     fillScanHeaderFields(*this, header, scan, L"DEPTHPRO");
     header.getList(L"Comment").values.clear();
     addSpectraComments(header, scan);
-    header.getList(L"SpectralRegDef").values = {getSnapshotRegDef(
-        1, scan, setup, getSnapshotPassEnergy(scan), layout, static_cast<int>(lengthWord))};
-    header[L"NoDpDataCyc"] = Base::Integer(static_cast<int>(std::min<uint64_t>(cycles, INT32_MAX))).toString();
+    header.getList(L"SpectralRegDef").values = {
+        getSnapshotRegDef(1, scan, setup, getSnapshotPassEnergy(scan), layout, static_cast<int>(lengthWord))};
+    header[L"NoDpDataCyc"] = std::to_wstring(cycles);
     header[L"NoDepthReg"] = L"0";
     header[L"NoSpatialArea"] = L"0";
     header.getList(L"SpatialAreaDef").values.clear();
@@ -107,8 +107,8 @@ void SnapshotExporter::fillFile(std::vector<double> counts, const Base::ESpESCAS
         descriptor.firstFormatCode = 1;
         descriptor.layoutFlag = layoutFlags[i];
         descriptor.blockCode = blockCodes[i];
-        descriptor.extents = i < 2 ? std::array<uint32_t, 3>{cycleWord, 1, 1}
-                                   : std::array<uint32_t, 3>{lengthWord, cycleWord, 1};
+        descriptor.extents =
+            i < 2 ? std::array<uint32_t, 3>{cycleWord, 1, 1} : std::array<uint32_t, 3>{lengthWord, cycleWord, 1};
         descriptor.axisLabels = {"cyc", "reg", ""};
         descriptor.unitLabel = units[i];
         descriptor.byteCount = i < 2 ? cycleBytes : dataBytes;

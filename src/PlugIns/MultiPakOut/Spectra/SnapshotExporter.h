@@ -22,8 +22,7 @@ public:
     bool exportData() override;
     // The region line of a snapshot region of `pointCount` points per snapshot.
     Base::String getSnapshotRegDef(int regionNumber, const Base::ESpESCAScanParameters& scan,
-                                   const ChannelCorrections& setup, double passEnergy, AxisInfo layout,
-                                   int pointCount);
+                                   const ChannelCorrections& setup, double passEnergy, AxisInfo layout, int pointCount);
     // The file of processed snapshots (counts, one snapshot after the other) of `bricklets` bricklets.
     void fillFile(std::vector<double> counts, const Base::ESpESCAScanParameters& scan, const ChannelCorrections& setup,
                   const AxisInfo& layout, int pointCount, size_t bricklets);

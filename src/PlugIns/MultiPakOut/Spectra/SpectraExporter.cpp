@@ -26,7 +26,8 @@ const BrickletInfo& SpectraExporter::getBrickletInfo() const
     const BrickletInfo* first =
         m_spectra == nullptr || m_spectra->getBrickletCount() == 0 ? nullptr : m_spectra->getBrickletInfo(0);
     if (first == nullptr) {
-        throwMultiPakOutError(L"No sweeps available.", L"No sweeps available.", spectraNoSweepsLine, spectraExporterUnit);
+        throwMultiPakOutError(L"No sweeps available.", L"No sweeps available.", spectraNoSweepsLine,
+                              spectraExporterUnit);
     }
     return *first;
 }
