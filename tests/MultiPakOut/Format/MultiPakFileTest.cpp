@@ -147,6 +147,17 @@ TEST(MultiPakFileTest, LineBreaksInsideValuesCannotForgeHeaderLines)
     }
 }
 
+TEST(MultiPakFileTest, ValuesAreWrittenInTheAnsiCodePage)
+{
+    MultiPakFile file = mandatoryOnly();
+    file.header[L"SampleDesc"] = L"Au 5 \u00b5m, \u00e9tch\u00e9";
+    file.header.getList(L"Comment").values = {L"\u00c5ngstr\u00f6m"};
+    const MultiPakRead read = parseMultiPak(written(file));
+    EXPECT_EQ(read.value("SampleDesc"), "Au 5 \xb5m, \xe9tch\xe9");
+    EXPECT_EQ(read.value("Comment"), "\xc5ngstr\xf6m");
+    EXPECT_EQ(file.header.getField(L"SampleDesc").key, L"SampleDesc");
+}
+
 TEST(MultiPakFileTest, GoldenDescriptorBytes)
 {
     MultiPakRegionDescriptor descriptor;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -125,7 +126,13 @@ size_t findKey(const wchar_t* key, bool isList)
 
 std::string toHeaderText(const Base::String& text)
 {
-    std::string bytes = text.getString(true);
+    std::string bytes;
+    // ASCII is the same in the ANSI code page: only other texts need the conversion.
+    if (std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0 && c < 0x80; })) {
+        bytes.assign(text.begin(), text.end());
+    } else {
+        bytes = text.getString(true);
+    }
     std::replace(bytes.begin(), bytes.end(), '\r', ' ');
     std::replace(bytes.begin(), bytes.end(), '\n', ' ');
     return bytes;
@@ -149,25 +156,27 @@ std::ostream& operator<<(std::ostream& stream, const MultiPakHeaderList& list)
 
 MultiPakHeader::MultiPakHeader()
 {
+    size_t list = 0;
     for (const HeaderKey& key : headerKeys) {
         if (key.isList) {
-            m_order.push_back({true, m_lists.size()});
-            m_lists.push_back({key.key, {}});
-        } else {
-            m_order.push_back({false, m_fields.size()});
-            m_fields.push_back({key.key, Base::String()});
+            m_lists[list++].key = key.key;
         }
     }
 }
 
-MultiPakHeaderField& MultiPakHeader::getField(const wchar_t* key)
+Base::String& MultiPakHeader::operator[](const wchar_t* key)
 {
-    return m_fields[findKey(key, false)];
+    return m_values[findKey(key, false)];
 }
 
-const MultiPakHeaderField& MultiPakHeader::getField(const wchar_t* key) const
+const Base::String& MultiPakHeader::operator[](const wchar_t* key) const
 {
-    return m_fields[findKey(key, false)];
+    return m_values[findKey(key, false)];
+}
+
+MultiPakHeaderField MultiPakHeader::getField(const wchar_t* key) const
+{
+    return MultiPakHeaderField{key, m_values[findKey(key, false)]};
 }
 
 MultiPakHeaderList& MultiPakHeader::getList(const wchar_t* key)
@@ -182,13 +191,29 @@ const MultiPakHeaderList& MultiPakHeader::getList(const wchar_t* key) const
 
 void MultiPakHeader::write(std::ostream& stream) const
 {
-    for (const Entry& entry : m_order) {
-        if (entry.isList) {
-            stream << m_lists[entry.index];
+    // One text for the whole header, written at once.
+    std::string text;
+    size_t value = 0;
+    size_t list = 0;
+    const auto addLine = [&text](const HeaderKey& key, const Base::String& line) {
+        if (!line.empty()) {
+            text.append(key.key, key.key + std::wcslen(key.key));
+            text += ": ";
+            text += toHeaderText(line);
+            text += lineEnd;
+        }
+    };
+    for (const HeaderKey& key : headerKeys) {
+        if (key.isList) {
+            for (const Base::String& line : m_lists[list].values) {
+                addLine(key, line);
+            }
+            ++list;
         } else {
-            stream << m_fields[entry.index];
+            addLine(key, m_values[value++]);
         }
     }
+    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 std::array<char, MultiPakRegionDescriptor::size> MultiPakRegionDescriptor::toBytes() const

@@ -26,33 +26,30 @@ struct MultiPakHeaderList {
     std::vector<Base::String> values;
 };
 
-// The 61 fields in file order. Keys are fixed; asking for a key that is not one of them throws
-// std::out_of_range (a fault of the caller, not of the data).
+// The 61 fields in file order. Keys are fixed and held once for all headers; a header holds the values.
+// Asking for a key that is not one of them, or for a single field as a list or the other way round,
+// throws std::out_of_range (a fault of the caller, not of the data).
 class MultiPakHeader {
 public:
     static constexpr size_t fieldCount = 61;
+    static constexpr size_t listCount = 5;
 
     MultiPakHeader();
 
-    MultiPakHeaderField& getField(const wchar_t* key);
-    const MultiPakHeaderField& getField(const wchar_t* key) const;
+    // The value of a single field.
+    Base::String& operator[](const wchar_t* key);
+    const Base::String& operator[](const wchar_t* key) const;
+    // The field as key and value.
+    MultiPakHeaderField getField(const wchar_t* key) const;
     MultiPakHeaderList& getList(const wchar_t* key);
     const MultiPakHeaderList& getList(const wchar_t* key) const;
-    // Shorthand for getField(key).value.
-    Base::String& operator[](const wchar_t* key) { return getField(key).value; }
-    const Base::String& operator[](const wchar_t* key) const { return getField(key).value; }
 
     // The fields in file order.
     void write(std::ostream& stream) const;
 
 private:
-    struct Entry {
-        bool isList = false;
-        size_t index = 0;
-    };
-    std::vector<MultiPakHeaderField> m_fields;
-    std::vector<MultiPakHeaderList> m_lists;
-    std::vector<Entry> m_order;
+    std::array<Base::String, fieldCount - listCount> m_values;
+    std::array<MultiPakHeaderList, listCount> m_lists;
 };
 
 // Words 1, descriptor count N, N x 96 and 16, written little-endian.
