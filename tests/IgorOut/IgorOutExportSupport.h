@@ -49,6 +49,8 @@ public:
         }
         CountingSession::closeOutputFile(file);
     }
+    std::wstring getSampleName(void*) override { return L"Au(111)"; }
+    std::wstring getDataSetName(void*) override { return L"Default"; }
     int getOpenFiles() const { return m_openFiles; }
 
 private:

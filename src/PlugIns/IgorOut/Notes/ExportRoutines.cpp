@@ -320,10 +320,7 @@ int IgorOut::exportSpsCurve(const SPSCurve& curve)
     return count;
 }
 
-namespace {
-
-// The note of ESp region and snapshot spectra, from the processor's scan parameters.
-std::string makeSpectraNote(const Base::ESpESCAScanParameters& parameters, const BrickletInfo& first,
+std::string makeSpectraNote(const Base::ESpESCAScanParameters& parameters, bool apertureModel,
                             const WaveLayout& layout, bool snapshot)
 {
     NoteText note;
@@ -382,7 +379,7 @@ std::string makeSpectraNote(const Base::ESpESCAScanParameters& parameters, const
         }
         note << "\r";
     };
-    if (first.isTolvikTechnique()) {
+    if (apertureModel) {
         note << "Aperture: " << parameters._aperture << "\r";
     } else {
         slitLine("Entrance Slit: ", parameters._entranceSlit,
@@ -396,8 +393,6 @@ std::string makeSpectraNote(const Base::ESpESCAScanParameters& parameters, const
     return note.getText();
 }
 
-}  // namespace
-
 int IgorOut::exportSnapshotSpectra(const Spectra& spectra, int index)
 {
     const int count = spectra.getBrickletCount();
@@ -410,7 +405,7 @@ int IgorOut::exportSnapshotSpectra(const Spectra& spectra, int index)
     const BrickletInfo& first = *spectra.getBrickletInfo(0);
     WaveLayout layout(m_session, first.getBricklet(), processor);
     layout.prepare();
-    writeSnapshotWave(first, index, makeSpectraNote(parameters, first, layout, true), layout);
+    writeSnapshotWave(first, index, makeSpectraNote(parameters, first.isTolvikTechnique(), layout, true), layout);
     return count;
 }
 
@@ -426,7 +421,7 @@ int IgorOut::exportRegionSpectra(const Spectra& spectra, int index)
     const BrickletInfo& first = *spectra.getBrickletInfo(0);
     WaveLayout layout(m_session, first.getBricklet(), processor);
     layout.prepare();
-    writeSpectrumWave(first, index, makeSpectraNote(parameters, first, layout, false), layout);
+    writeSpectrumWave(first, index, makeSpectraNote(parameters, first.isTolvikTechnique(), layout, false), layout);
     return count;
 }
 

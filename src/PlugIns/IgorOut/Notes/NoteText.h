@@ -6,11 +6,14 @@
 // three digits after the point, which then holds for the rest of the note.
 
 #include "Base/Core/String.h"
+#include "Base/ESpectroscopy/ESpScanParameters.h"
 
 #include <cstdint>
 #include <string>
 
 namespace PlugIn {
+
+struct WaveLayout;
 
 class NoteText {
 public:
@@ -51,6 +54,10 @@ private:
 double readNumber(const std::wstring& text);
 // Its leading integer, 0 when it starts with none; beyond the 64-bit range -1.
 long long readInteger(const std::wstring& text);
+// The object note of ESp region or snapshot spectra: the scan parameters, the analyser's aperture
+// (analyser models that have one) or its entrance slit, the layout's channel and creator.
+std::string makeSpectraNote(const Base::ESpESCAScanParameters& parameters, bool apertureModel,
+                            const WaveLayout& layout, bool snapshot);
 // Whether the text holds anything but blanks and control characters.
 bool hasVisibleCharacter(const std::wstring& text);
 
