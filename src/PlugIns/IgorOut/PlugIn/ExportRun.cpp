@@ -137,6 +137,17 @@ bool IgorOut::runExport(Kestrelle::Session* session, std::wstring outputFolder, 
             }
         }
     } catch (...) {
+        // The user learns that the run failed; the trace keeps why.
+        try {
+            throw;
+        } catch (const Base::Exception& exception) {
+            BASE_TRACE(::getPackageName(), Base::Error,
+                       L"IGOR export ended: " << static_cast<const std::wstring&>(exception.getMessage()));
+        } catch (const std::exception& exception) {
+            BASE_TRACE(::getPackageName(), Base::Error, L"IGOR export ended: " << exception.what());
+        } catch (...) {
+            BASE_TRACE(::getPackageName(), Base::Error, L"IGOR export ended by an unknown exception");
+        }
         session->addMessage(L"Unknown error when exporting data!");
         result = false;
     }

@@ -188,10 +188,9 @@ bool IgorOut::exportImage(void* bricklet, const std::string& notes)
             // Files of one frame are written one after the other: forward before backward.
         }
         if (!prepared) {
-            layout.selectDirection(true, true);
-            IgorWaveFile wave;
-            wave.prepare(&layout, makeWaveBaseName(bricklet), m_rawExport);
-            m_session->addMessage(L"Invalid wave type >" + Base::Integer(wave.getType()).toString() + L"<: ");
+            // A layout that cannot be laid out gives headers of no wave type.
+            const int type = m_rawExport ? IgorWaveFile::typeInt32 : IgorWaveFile::typeDouble;
+            m_session->addMessage(L"Invalid wave type >" + Base::Integer(type).toString() + L"<: ");
             result = false;
         } else {
             result = writePlannedWaves(*this, layout, files, false, bricklet, notes);
@@ -262,10 +261,9 @@ bool IgorOut::exportVolume(void* bricklet, const std::string& notes)
             }
         }
         if (!prepared) {
-            layout.selectDirection(true, true);
-            IgorWaveFile wave;
-            wave.prepare(&layout, makeWaveBaseName(bricklet), m_rawExport);
-            m_session->addMessage(L"Invalid wave type >" + Base::Integer(wave.getType()).toString() + L"<: ");
+            // A layout that cannot be laid out gives headers of no wave type.
+            const int type = m_rawExport ? IgorWaveFile::typeInt32 : IgorWaveFile::typeDouble;
+            m_session->addMessage(L"Invalid wave type >" + Base::Integer(type).toString() + L"<: ");
             result = false;
         } else {
             result = writePlannedWaves(*this, layout, files, true, bricklet, notes);
