@@ -131,8 +131,7 @@ void addBricklets(LinearSession& session, Kind kind)
 
 // One kind's session, plug-in and target folder; one session lives at a time.
 struct KindRun {
-    explicit KindRun(Kind kind)
-        : folder(sandbox().root + "/kind" + std::to_string(static_cast<int>(kind)))
+    explicit KindRun(Kind kind) : folder(sandbox().root + "/kind" + std::to_string(static_cast<int>(kind)))
     {
         session.setRecording(false);
         addBricklets(session, kind);

@@ -96,8 +96,7 @@ inline FakeSession::Bricklet makeImage(int points, bool mirrored, int lines, boo
     return bricklet;
 }
 
-inline FakeSession::Bricklet makeCurve(Kestrelle::Session::BrickletTypeCode type, int points, bool mirrored,
-                                       int values)
+inline FakeSession::Bricklet makeCurve(Kestrelle::Session::BrickletTypeCode type, int points, bool mirrored, int values)
 {
     FakeSession::Bricklet bricklet;
     bricklet.type = type;
@@ -123,8 +122,7 @@ inline FakeSession::Bricklet makeVolume(int points, int lines, int spectroscopy,
     bricklet.scanCycle = 1;
     bricklet.dimensions = 3;
     bricklet.triggerAxis = L"V";
-    bricklet.axes[L"V"] =
-        makeAxis(mirrored ? 2 * spectroscopy : spectroscopy, mirrored, L"X", -1.0, 0.25, L"V");
+    bricklet.axes[L"V"] = makeAxis(mirrored ? 2 * spectroscopy : spectroscopy, mirrored, L"X", -1.0, 0.25, L"V");
     bricklet.axes[L"X"] = makeAxis(points, false, L"Y", 0.0, 1e-9, L"m");
     bricklet.axes[L"Y"] = makeAxis(lines, false, L"", 0.0, 1e-9, L"m");
     Kestrelle::Session::IntervalDescriptor x;

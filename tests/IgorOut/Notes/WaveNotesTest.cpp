@@ -99,10 +99,10 @@ TEST(WaveNotes, NotesOfEachKindMatchTheirGoldenTexts)
         std::function<void(ExportSession&)> fill;
         const char* file;
     } cases[] = {
-        {"signal-over-time-one-section",
-         [](ExportSession& s) { s.add(makeDescribed(Type::BTC_SignalOverTime, 7)); }, "Sample--2_7-I_1.ibw"},
-        {"signal-over-time-cycle-12",
-         [](ExportSession& s) { s.add(makeDescribed(Type::BTC_SignalOverTime, 12)); }, "Sample--2_12-I_1.ibw"},
+        {"signal-over-time-one-section", [](ExportSession& s) { s.add(makeDescribed(Type::BTC_SignalOverTime, 7)); },
+         "Sample--2_7-I_1.ibw"},
+        {"signal-over-time-cycle-12", [](ExportSession& s) { s.add(makeDescribed(Type::BTC_SignalOverTime, 12)); },
+         "Sample--2_12-I_1.ibw"},
         {"phase-amplitude-second",
          [](ExportSession& s) {
              FakeSession::Bricklet phase = makeDescribed(Type::BTC_PhaseAmplitudeCurve, 1);
@@ -162,8 +162,8 @@ TEST(WaveNotes, NotesOfEachKindMatchTheirGoldenTexts)
              s.add(sps);
          },
          "Sample--2_1-I.ibw"},
-        {"unspecific-curve",
-         [](ExportSession& s) { s.add(makeDescribed(Type::BTC_InterferometerCurve, 1)); }, "Sample--2_1-I.ibw"},
+        {"unspecific-curve", [](ExportSession& s) { s.add(makeDescribed(Type::BTC_InterferometerCurve, 1)); },
+         "Sample--2_1-I.ibw"},
         {"image",
          [](ExportSession& s) {
              FakeSession::Bricklet image = IgorOutTests::makeImage(2, false, 2, false, 4);
@@ -272,9 +272,17 @@ TEST(WaveNotes, ParameterTextsReadAsTheirLeadingNumber)
         double number;
         long long integer;
     } cases[] = {
-        {L"abc", 0.0, 0},    {L"", 0.0, 0},       {L"1e999", INFINITY, 1}, {L"-1e999", -INFINITY, -1},
-        {L"1e-999", 0.0, 1}, {L" 2.5%", 2.5, 2},  {L"+3x", 3.0, 3},        {L"-0.5", -0.5, 0},
-        {L"--1", 0.0, 0},    {L"12abc", 12.0, 12}, {L"99999999999999999999", 1e20, -1},
+        {L"abc", 0.0, 0},
+        {L"", 0.0, 0},
+        {L"1e999", INFINITY, 1},
+        {L"-1e999", -INFINITY, -1},
+        {L"1e-999", 0.0, 1},
+        {L" 2.5%", 2.5, 2},
+        {L"+3x", 3.0, 3},
+        {L"-0.5", -0.5, 0},
+        {L"--1", 0.0, 0},
+        {L"12abc", 12.0, 12},
+        {L"99999999999999999999", 1e20, -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PlugIn::readNumber(c.text), c.number) << Base::String(c.text).getString(false);

@@ -49,8 +49,8 @@ std::vector<double> toDoubles(const std::vector<std::string>& texts)
 }
 
 // The first `count` values from `start` on, `stride` apart, as the session converts them.
-std::vector<double> convert(Kestrelle::Session& session, void* bricklet, const int* data, int64_t start,
-                            int64_t stride, int64_t count)
+std::vector<double> convert(Kestrelle::Session& session, void* bricklet, const int* data, int64_t start, int64_t stride,
+                            int64_t count)
 {
     std::vector<double> values;
     for (int64_t i = 0; i < count; ++i) {
@@ -79,10 +79,10 @@ TEST(IgorOutEndToEnd, ASampleRecordingOfEveryKindExportsReadableWavesOfTheSessio
     // The sample ESp data lacks parameters that the ESp processing requires (its work function), a
     // failure that ends the whole run, and the sample volume's grid tables are not triggered by its
     // spectroscopy axis, so no wave layout fits it: the recording leaves both out.
-    ASSERT_EQ(runProgram(SAMPLEDATA_PROGRAM, {"--points", "32", "--kinds", "images,spectra,curves,atom", recording},
-                         quiet)
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        runProgram(SAMPLEDATA_PROGRAM, {"--points", "32", "--kinds", "images,spectra,curves,atom", recording}, quiet)
+            .exitCode,
+        0);
     const std::filesystem::path target = folder.path() / "target";
     std::filesystem::create_directories(target);
 

@@ -5,8 +5,8 @@
 
 #include "Base/Core/Exception.h"
 #include "Base/Core/PackageName.h"
-#include "Support/LogCapture.h"
 #include "Base/Logging/LogManager.h"
+#include "Support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -69,8 +69,13 @@ TEST(IgorOutExportRun, RefusedAndUnsupportedSelectionsAreCountedAndLogged)
          {warningOf(1, 1)},
          {L"3 data objects could not be exported because their types are unsupported."},
          0},
-        {"image and path spectroscopy", {Type::BTC_2DSPM, Type::BTC_PathSpectroscopy}, true, {0}, {warningOf(2, 1)},
-         {one}, 1},
+        {"image and path spectroscopy",
+         {Type::BTC_2DSPM, Type::BTC_PathSpectroscopy},
+         true,
+         {0},
+         {warningOf(2, 1)},
+         {one},
+         1},
         {"all unsupported",
          {Type::BTC_ESpSEMSAM, Type::BTC_PathSpectroscopy, Type::BTC_Unset},
          false,

@@ -129,9 +129,19 @@ TEST(WaveWriters, ImagesBeyondOrShortOfTheirLinesWriteOnlyLoadedRows)
         {"half a line", 4, 4, 2, false, false, {}},
         {"a line and a half", 4, 4, 6, false, false, {"_Forward_Up.ibw"}},
         {"frames beyond the lines", 2, 2, 40, false, true, {"_Forward_Down.ibw", "_Forward_Up.ibw"}},
-        {"forward line of a pair only", 2, 2, 2 * 4 + 2, true, true,
+        {"forward line of a pair only",
+         2,
+         2,
+         2 * 4 + 2,
+         true,
+         true,
          {"_Backward_Up.ibw", "_Forward_Down.ibw", "_Forward_Up.ibw"}},
-        {"not a multiple of a line", 3, 3, 3 * 6 + 7, true, true,
+        {"not a multiple of a line",
+         3,
+         3,
+         3 * 6 + 7,
+         true,
+         true,
          {"_Backward_Down.ibw", "_Backward_Up.ibw", "_Forward_Down.ibw", "_Forward_Up.ibw"}},
     };
     for (const auto& c : cases) {
@@ -213,18 +223,18 @@ TEST(WaveWriters, ACancelledImageLeavesOnlyCompleteFiles)
 TEST(WaveWriters, AVolumeWritesItsPlanesPerDirectionAndTraceAndRetraceWhenMirrored)
 {
     {
-    ExportRun<> r;
-    r.session.add(IgorOutTests::makeVolume(2, 2, 3, false, 12));
-    EXPECT_TRUE(r.run());
-    auto waves = r.readAll("Sample--1_1-I(V)");
-    ASSERT_EQ(waves.size(), 1u);
-    const WrittenWave& trace = waves.at("_Forward_Up_Trace.ibw");
-    EXPECT_EQ(trace.name, "I(V) 1-1 Forward Up Trace");
-    EXPECT_THAT(std::vector<int>(trace.size, trace.size + 3), ElementsAre(2, 2, 3));
-    EXPECT_THAT(trace.values, ElementsAreArray(physicalOf({1, 4, 7, 10, 2, 5, 8, 11, 3, 6, 9, 12})));
-    EXPECT_DOUBLE_EQ(trace.offset[2], -1.0);
-    EXPECT_DOUBLE_EQ(trace.delta[2], 0.25);
-    r.expectReleased();
+        ExportRun<> r;
+        r.session.add(IgorOutTests::makeVolume(2, 2, 3, false, 12));
+        EXPECT_TRUE(r.run());
+        auto waves = r.readAll("Sample--1_1-I(V)");
+        ASSERT_EQ(waves.size(), 1u);
+        const WrittenWave& trace = waves.at("_Forward_Up_Trace.ibw");
+        EXPECT_EQ(trace.name, "I(V) 1-1 Forward Up Trace");
+        EXPECT_THAT(std::vector<int>(trace.size, trace.size + 3), ElementsAre(2, 2, 3));
+        EXPECT_THAT(trace.values, ElementsAreArray(physicalOf({1, 4, 7, 10, 2, 5, 8, 11, 3, 6, 9, 12})));
+        EXPECT_DOUBLE_EQ(trace.offset[2], -1.0);
+        EXPECT_DOUBLE_EQ(trace.delta[2], 0.25);
+        r.expectReleased();
     }
 
     ExportSession mirrored;
@@ -236,8 +246,7 @@ TEST(WaveWriters, AVolumeWritesItsPlanesPerDirectionAndTraceAndRetraceWhenMirror
                 ElementsAre("Sample--1_1-I(V)_Forward_Up_Retrace.ibw", "Sample--1_1-I(V)_Forward_Up_Trace.ibw"));
     const WrittenWave mirroredTrace = readWrittenWave(folder.path() / "Sample--1_1-I(V)_Forward_Up_Trace.ibw");
     const WrittenWave retrace = readWrittenWave(folder.path() / "Sample--1_1-I(V)_Forward_Up_Retrace.ibw");
-    EXPECT_THAT(mirroredTrace.values,
-                ElementsAreArray(physicalOf({1, 7, 13, 19, 2, 8, 14, 20, 3, 9, 15, 21})));
+    EXPECT_THAT(mirroredTrace.values, ElementsAreArray(physicalOf({1, 7, 13, 19, 2, 8, 14, 20, 3, 9, 15, 21})));
     EXPECT_THAT(retrace.values, ElementsAreArray(physicalOf({4, 10, 16, 22, 5, 11, 17, 23, 6, 12, 18, 24})));
     EXPECT_EQ(mirrored.getOutstandingLoads(), 0);
 }
@@ -356,6 +365,21 @@ TEST(WaveWriters, ConcatenatedSignalOverTimeIsASpectrumOfDoublesAlsoInRawMode)
     const std::string ending = "WARNING: raw export not supported for this data type!\r";
     ASSERT_GE(wave.note.size(), ending.size());
     EXPECT_EQ(wave.note.substr(wave.note.size() - ending.size()), ending);
+}
+
+TEST(WaveWriters, ACurveWithoutAWaveLeavesNoFileAndSaysWhy)
+{
+    ExportRun<> r;
+    FakeSession::Bricklet curve = IgorOutTests::makeCurve(Kestrelle::Session::BTC_1DCurve, 4, false, 4);
+    curve.axes[L"V"].valueCount = 0;
+    r.session.add(curve);
+    EXPECT_TRUE(r.run());
+    EXPECT_THAT(
+        r.session.getRecordedMessages(),
+        ElementsAre(L"Invalid wave type >4<: ",
+                    L"Failed to write output file >" + (r.folder.path() / "Sample--2_3-I.ibw").wstring() + L"< "));
+    EXPECT_THAT(listFiles(r.folder.path()), IsEmpty());
+    r.expectReleased();
 }
 
 }  // namespace

@@ -278,8 +278,8 @@ int IgorOut::exportSpsCurve(const SPSCurve& curve)
     const int clocks = axis.triangular ? axis.valueCount / 2 : axis.valueCount;
     head.setScientific();
     head << "Ramp start value: " << axis.physicalStart << " " << axis.physicalUnit << "\r";
-    head << "Ramp end value: " << axis.physicalStart + (clocks - 1) * axis.physicalIncrement << " "
-         << axis.physicalUnit << "\r";
+    head << "Ramp end value: " << axis.physicalStart + (clocks - 1) * axis.physicalIncrement << " " << axis.physicalUnit
+         << "\r";
     Parameters spectroscopy;
     if (findOnlyInstance(m_session, first, L"Spectroscopy", spectroscopy)) {
         if (const auto* modeParameter = findParameter(spectroscopy, L"Spectroscopy_Mode")) {
@@ -320,8 +320,8 @@ int IgorOut::exportSpsCurve(const SPSCurve& curve)
     return count;
 }
 
-std::string makeSpectraNote(const Base::ESpESCAScanParameters& parameters, bool apertureModel,
-                            const WaveLayout& layout, bool snapshot)
+std::string makeSpectraNote(const Base::ESpESCAScanParameters& parameters, bool apertureModel, const WaveLayout& layout,
+                            bool snapshot)
 {
     NoteText note;
     note << "Transition: " << parameters._species << " " << parameters._transition << "\r";

@@ -41,8 +41,7 @@ NoteText& NoteText::operator<<(const std::wstring& text)
 
 NoteText& NoteText::operator<<(double value)
 {
-    appendNumber(m_text, value, m_scientific ? NumberStyle::Scientific : NumberStyle::General,
-                 m_scientific ? 3 : 6);
+    appendNumber(m_text, value, m_scientific ? NumberStyle::Scientific : NumberStyle::General, m_scientific ? 3 : 6);
     return *this;
 }
 
@@ -84,8 +83,9 @@ long long readInteger(const std::wstring& text)
 
 bool hasVisibleCharacter(const std::wstring& text)
 {
-    return std::any_of(text.begin(), text.end(),
-                       [](wchar_t c) { return !std::iswspace(static_cast<wint_t>(c)) && !std::iswcntrl(static_cast<wint_t>(c)); });
+    return std::any_of(text.begin(), text.end(), [](wchar_t c) {
+        return !std::iswspace(static_cast<wint_t>(c)) && !std::iswcntrl(static_cast<wint_t>(c));
+    });
 }
 
 }  // namespace PlugIn

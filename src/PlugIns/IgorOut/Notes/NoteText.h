@@ -56,8 +56,8 @@ double readNumber(const std::wstring& text);
 long long readInteger(const std::wstring& text);
 // The object note of ESp region or snapshot spectra: the scan parameters, the analyser's aperture
 // (analyser models that have one) or its entrance slit, the layout's channel and creator.
-std::string makeSpectraNote(const Base::ESpESCAScanParameters& parameters, bool apertureModel,
-                            const WaveLayout& layout, bool snapshot);
+std::string makeSpectraNote(const Base::ESpESCAScanParameters& parameters, bool apertureModel, const WaveLayout& layout,
+                            bool snapshot);
 // Whether the text holds anything but blanks and control characters.
 bool hasVisibleCharacter(const std::wstring& text);
 

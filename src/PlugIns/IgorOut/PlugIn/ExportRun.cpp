@@ -71,17 +71,15 @@ bool IgorOut::runExport(Kestrelle::Session* session, std::wstring outputFolder, 
         m_totalCount = groups.getBrickletCount();
         refused = static_cast<int>(groups.unsupportedBricklets.size() + groups.pbMultiPoints.size() +
                                    groups.espImages.size() + groups.esp2DImages.size());
-        const int supported = groups.sweepSpectras.getBrickletCount() +
-            groups.sweepMultiPointSets.getBrickletCount() + groups.snapshotSpectras.getBrickletCount() +
-            groups.snapshotMultiPointSets.getBrickletCount() + groups.atmaCurves.getBrickletCount() +
-            groups.spsCurves.getBrickletCount() + groups.phaseAmplitudeCurves.getBrickletCount() +
-            groups.signalOverTimeCurves.getBrickletCount() + groups.unspecificCurves.getBrickletCount() +
+        const int supported = groups.sweepSpectras.getBrickletCount() + groups.sweepMultiPointSets.getBrickletCount() +
+            groups.snapshotSpectras.getBrickletCount() + groups.snapshotMultiPointSets.getBrickletCount() +
+            groups.atmaCurves.getBrickletCount() + groups.spsCurves.getBrickletCount() +
+            groups.phaseAmplitudeCurves.getBrickletCount() + groups.signalOverTimeCurves.getBrickletCount() +
+            groups.unspecificCurves.getBrickletCount() +
             static_cast<int>(groups.spmImages.size() + groups.volumeCitsData.size());
         if (supported > 0) {
             const double step = 100.0 / supported;
-            const auto handle = [&](int handled) {
-                m_handledCount += handled;
-            };
+            const auto handle = [&](int handled) { m_handledCount += handled; };
             const auto progress = [&] { session->showWorkInProgress(static_cast<int>(m_handledCount * step)); };
             const auto walk = [&](const auto& members, const auto& exportMember) {
                 for (const auto& member : members) {

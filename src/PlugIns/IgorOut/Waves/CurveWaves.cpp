@@ -35,10 +35,18 @@ bool IgorOut::exportCurve(void* bricklet, const std::string& notes)
     WaveLayout layout(m_session, bricklet);
     bool result = true;
     try {
-        layout.prepare();
+        const bool prepared = layout.prepare();
         const Base::String stem = makeFileStem(bricklet);
         const bool mirrored = layout.xAxis.triangular;
         const Base::String tracePath = stem + (mirrored ? L"_Trace" : L"") + L".ibw";
+        if (!prepared) {
+            // A curve whose axis gives no wave: the headers could not be written.
+            const int type = m_rawExport ? IgorWaveFile::typeInt32 : IgorWaveFile::typeDouble;
+            m_session->addMessage(L"Invalid wave type >" + Base::Integer(type).toString() + L"<: ");
+            m_session->addMessage(L"Failed to write output file >" + tracePath + L"< ");
+            layout.releaseContents();
+            return false;
+        }
         result = writeCurveWave(tracePath, layout, notes, true);
         // A retrace recorded not at all has no file.
         if (mirrored && layout.rawCount > layout.pointsPerLine) {
@@ -103,8 +111,7 @@ bool IgorOut::writeCurveWave(const Base::String& path, const WaveLayout& layout,
     }
 }
 
-bool IgorOut::writeSpectrumWave(const BrickletInfo& info, int index, const std::string& notes,
-                                const WaveLayout& layout)
+bool IgorOut::writeSpectrumWave(const BrickletInfo& info, int index, const std::string& notes, const WaveLayout& layout)
 {
     Base::String path = makeBrickletExportPath(m_session, info, m_targetFolder);
     if (index >= 0) {
