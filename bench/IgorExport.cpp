@@ -148,7 +148,12 @@ struct KindRun {
 
     void run()
     {
-        if (!plugIn.runExport(&session, std::filesystem::path(folder).wstring(), session.selection())) {
+        // A run that reports a problem measures something else.
+        if (!plugIn.runExport(&session, std::filesystem::path(folder).wstring(), session.selection()) ||
+            !session.getMessages().empty()) {
+            for (const std::wstring& message : session.getMessages()) {
+                std::fprintf(stderr, "%s\n", Base::String(message).getString(false).c_str());
+            }
             std::abort();
         }
     }
@@ -213,6 +218,8 @@ void BM_IgorExportRatio(benchmark::State& state)
         ratio = run / floor;
         state.counters["runS"] = run;
         state.counters["floorS"] = floor;
+        state.counters["files"] = static_cast<double>(
+            std::distance(std::filesystem::directory_iterator(fixture->folder), std::filesystem::directory_iterator()));
         fixture->clear();
     }
     state.counters["vsFloor"] = ratio;
