@@ -166,7 +166,9 @@ struct KindRun {
             files.emplace_back(entry.path().string() + ".floor", std::filesystem::file_size(entry.path()));
         }
         void* context = nullptr;
-        std::vector<double> converted;
+        // Buffers kept from round to round: the floor pays no fresh pages the run does not pay.
+        std::vector<double>& converted = m_converted;
+        converted.clear();
         while (void* bricklet = session.getNextBricklet(&context, session.selection())) {
             const int* data = nullptr;
             int count = 0;
@@ -179,7 +181,8 @@ struct KindRun {
         size_t offset = 0;
         for (const auto& file : files) {
             const size_t values = std::min((file.second - 384) / sizeof(double), converted.size() - offset);
-            std::string image(384, '\0');
+            std::string& image = m_image;
+            image.assign(384, '\0');
             image.append(reinterpret_cast<const char*>(converted.data() + offset), values * sizeof(double));
             image.resize(file.second, 'n');
             offset += values;
@@ -205,6 +208,8 @@ struct KindRun {
     LinearSession session;
     PlugIn::IgorOut plugIn;
     std::string folder;
+    std::vector<double> m_converted;
+    std::string m_image;
 };
 
 void BM_IgorExportRatio(benchmark::State& state)
