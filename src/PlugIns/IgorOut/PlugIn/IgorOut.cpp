@@ -32,18 +32,6 @@ void IgorOut::getInfo(std::wstring* name, std::wstring* version, std::wstring* p
     *producer = m_producer;
 }
 
-bool IgorOut::runExport(Kestrelle::Session* session, std::wstring outputFolder, void* selection)
-{
-    m_running = true;
-    m_session = session;
-    m_targetFolder = outputFolder;
-    m_totalCount = 0;
-    m_handledCount = 0;
-    readConfiguration();
-    m_running = false;
-    return m_handledCount > 0;
-}
-
 void IgorOut::readConfiguration()
 {
     Base::Configuration& configuration = Base::Configuration::getInstance();
@@ -103,8 +91,9 @@ IgorOut::WaveFileResult IgorOut::writeWaveFile(const Base::String& path, IgorWav
         return WaveRefused;
     }
     FILE* file = nullptr;
-    if (!createWaveFile(path, &file) || file == nullptr) {
-        return WaveNotCreated;
+    bool thrown = false;
+    if (!createWaveFile(path, &file, &thrown) || file == nullptr) {
+        return thrown ? WaveNotCreated : WaveCreateRefused;
     }
     // Rows handed over one at a time reach the file in large writes: here a write call per row costs
     // several times the copying. The buffer outlives the stream, which is closed below on every path.
@@ -128,11 +117,14 @@ IgorOut::WaveFileResult IgorOut::writeWaveFile(const Base::String& path, IgorWav
     return closeWaveFile(path, &file, result == 0) ? WaveWritten : WaveWriteFailed;
 }
 
-bool IgorOut::createWaveFile(const Base::String& path, FILE** file)
+bool IgorOut::createWaveFile(const Base::String& path, FILE** file, bool* thrown)
 {
     try {
         return m_session->createOutputFile(path, true, m_overwrite, file, true);
     } catch (const Kestrelle::IOException& exception) {
+        if (thrown != nullptr) {
+            *thrown = true;
+        }
         m_session->addMessage(L"Unable to create output file >" + path + L"<: " + exception.getMessageText());
         return false;
     }

@@ -16,6 +16,14 @@
 namespace PlugIn {
 
 class IgorWaveFile;
+class BrickletInfo;
+class UnspecificCurve;
+class SignalOverTimeCurve;
+class PhaseAmplitudeCurve;
+class AtMaCurve;
+class SPSCurve;
+class Spectra;
+struct WaveLayout;
 
 class IgorOut : public virtual PlugInBase {
 public:
@@ -50,14 +58,16 @@ public:
     // Opens a new wave file through the session, replacing an existing one only when overwriting is
     // allowed. A refusal of the session becomes the message "Unable to create output file >path<: "
     // with its text; false then, and when the session gave no file.
-    bool createWaveFile(const Base::String& path, FILE** file);
+    bool createWaveFile(const Base::String& path, FILE** file, bool* thrown = nullptr);
     // Closes the wave file. Unless it was written completely (and its buffered bytes reach the disk)
     // the file is removed, so that no truncated wave stays behind; true when the file is complete.
     bool closeWaveFile(const Base::String& path, FILE** file, bool written);
 
     // The stream buffer of a wave file that writeWaveFile writes.
     static constexpr size_t streamBufferSize = size_t(1) << 20;
-    enum WaveFileResult { WaveWritten = 0, WaveRefused, WaveNotCreated, WaveWriteFailed };
+    // WaveNotCreated: the session refused the file with an exception (reported); WaveCreateRefused:
+    // it gave no file without one (not reported).
+    enum WaveFileResult { WaveWritten = 0, WaveRefused, WaveNotCreated, WaveWriteFailed, WaveCreateRefused };
     // Writes one prepared wave (its note set) as the file of the path: fills the headers, and only
     // when they describe the layout creates the file, then writes the headers, the data through
     // writeData (0 or IgorWaveFile::writeError) and the trailer, and closes the file. A file that
@@ -68,6 +78,31 @@ public:
     // writer's own lines, then the trailer of makeNoteTrailer.
     std::string makeWaveNote(const Base::String& waveName, const std::string& objectNote,
                              const std::string& writerLines, const char* rawModeLine) const;
+
+    // The wave writers. Each builds and prepares its own layout where it takes a bricklet, gives back
+    // every load it made, reports its failures in the session's message list and leaves no file
+    // behind that it did not write completely. False when a file could not be written.
+    bool exportImage(void* bricklet, const std::string& notes);
+    bool exportVolume(void* bricklet, const std::string& notes);
+    bool exportCurve(void* bricklet, const std::string& notes);
+    // The trace (or retrace) wave of a prepared curve layout as the file of the path.
+    bool writeCurveWave(const Base::String& path, const WaveLayout& layout, const std::string& notes, bool trace);
+    // One wave of a layout's processed values; index -1 adds no index to the file name.
+    bool writeSpectrumWave(const BrickletInfo& info, int index, const std::string& notes, const WaveLayout& layout);
+    bool writeSnapshotWave(const BrickletInfo& info, int index, const std::string& notes, WaveLayout& layout);
+
+    // The export routines per data kind: each composes the wave notes of its kind and calls the
+    // writer that fits. The group routines return the number of bricklets of the object, whatever
+    // the writers did.
+    void exportVolumeCitsData(void* bricklet);
+    void exportImageData(void* bricklet);
+    int exportUnspecificCurves(const UnspecificCurve& curve);
+    int exportSignalOverTimeCurve(const SignalOverTimeCurve& curve);
+    int exportPhaseAmplitudeCurve(const PhaseAmplitudeCurve& curve);
+    int exportAtMaCurve(const AtMaCurve& curve);
+    int exportSpsCurve(const SPSCurve& curve);
+    int exportSnapshotSpectra(const Spectra& spectra, int index);
+    int exportRegionSpectra(const Spectra& spectra, int index);
 
     bool isRunning() const { return m_running; }
     bool isOverwriteEnabled() const { return m_overwrite; }

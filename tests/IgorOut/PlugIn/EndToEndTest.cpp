@@ -1,0 +1,161 @@
+// The export of a sample recording of every kind through the real session: every wave file is read
+// by the independent reader, its point count matches its dimensions, and the values of images,
+// curves and volumes are the session's conversion of the bricklet's raw values.
+#include "PlugIns/IgorOut/PlugIn/IgorOut.h"
+
+#include "Base/Names/UserManager.h"
+#include "Foundation/Session/Session.h"
+#include "Support/RunProgram.h"
+#include "Support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using Fields = std::map<std::string, std::vector<std::string>>;
+
+Fields readWithPythonIgor(const std::string& path)
+{
+    const ProgramRun run = runProgram("/usr/bin/python3", {IGOROUT_WAVE_READER, path});
+    EXPECT_EQ(run.exitCode, 0) << path << run.output;
+    Fields fields;
+    for (const std::string& line : run.lines) {
+        std::istringstream words(line);
+        std::string key;
+        words >> key;
+        std::vector<std::string>& values = fields[key];
+        for (std::string value; words >> value;) {
+            values.push_back(value);
+        }
+    }
+    return fields;
+}
+
+std::vector<double> toDoubles(const std::vector<std::string>& texts)
+{
+    std::vector<double> values;
+    for (const std::string& text : texts) {
+        values.push_back(std::stod(text));
+    }
+    return values;
+}
+
+// The first `count` values from `start` on, `stride` apart, as the session converts them.
+std::vector<double> convert(Kestrelle::Session& session, void* bricklet, const int* data, int64_t start, int64_t stride,
+                            int64_t count)
+{
+    std::vector<double> values;
+    for (int64_t i = 0; i < count; ++i) {
+        values.push_back(session.toPhysical(data[start + i * stride], bricklet));
+    }
+    return values;
+}
+
+void expectSameValues(const std::vector<double>& actual, const std::vector<double>& expected, const std::string& what)
+{
+    ASSERT_GE(actual.size(), expected.size()) << what;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_DOUBLE_EQ(actual[i], expected[i]) << what << " value " << i;
+    }
+}
+
+TEST(IgorOutEndToEnd, ASampleRecordingOfEveryKindExportsReadableWavesOfTheSessionsValues)
+{
+    if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
+        Base::UserManager::getInstance().login(L"tester", L"");
+    }
+    TemporaryFolder folder;
+    const std::string recording = folder.file("recording");
+    ProgramOptions quiet;
+    quiet.keepErrors = false;
+    // The sample ESp data lacks parameters that the ESp processing requires (its work function), a
+    // failure that ends the whole run, and the sample volume's grid tables are not triggered by its
+    // spectroscopy axis, so no wave layout fits it: the recording leaves both out.
+    ASSERT_EQ(
+        runProgram(SAMPLEDATA_PROGRAM, {"--points", "32", "--kinds", "images,spectra,curves,atom", recording}, quiet)
+            .exitCode,
+        0);
+    const std::filesystem::path target = folder.path() / "target";
+    std::filesystem::create_directories(target);
+
+    Kestrelle::Session session;
+    ASSERT_TRUE(session.loadAllResultSets(std::filesystem::path(recording).wstring(), false));
+    auto plugIn = std::make_unique<PlugIn::IgorOut>();
+    EXPECT_TRUE(plugIn->runExport(&session, target.wstring(), nullptr));
+    for (const std::wstring& message : session.getMessages()) {
+        ADD_FAILURE() << Base::String(message).getString(false);
+    }
+
+    // Every file: read by the independent reader, as many values as its dimensions say.
+    std::map<std::string, Fields> waves;
+    for (const auto& entry : std::filesystem::directory_iterator(target)) {
+        const std::string name = entry.path().filename().string();
+        const Fields fields = readWithPythonIgor(entry.path().string());
+        int64_t points = 1;
+        for (const std::string& size : fields.at("nDim")) {
+            points *= std::max<int64_t>(std::stoll(size), 1);
+        }
+        EXPECT_EQ(static_cast<int64_t>(fields.at("wData").size()), points) << name;
+        EXPECT_EQ(fields.at("version"), std::vector<std::string>{"5"}) << name;
+        waves[name] = fields;
+    }
+    ASSERT_FALSE(waves.empty());
+
+    // Images, curves and volumes hold the session's conversion of the raw values.
+    std::set<int> kinds;
+    void* context = nullptr;
+    while (void* bricklet = session.getNextBricklet(&context, nullptr)) {
+        const Base::String stem = Base::String(plugIn->makeFileStem(bricklet));
+        const std::string file = std::filesystem::path(stem.getString(false)).filename().string();
+        const int type = session.getType(bricklet);
+        const int* data = nullptr;
+        int count = 0;
+        session.loadBrickletContents(bricklet, &data, &count);
+        const std::wstring axisName = session.getTriggerAxisName(bricklet);
+        const Kestrelle::Session::AxisDescriptor axis = session.getAxisDescriptor(bricklet, axisName);
+        const int64_t points = axis.triangular ? axis.valueCount / 2 : axis.valueCount;
+        const auto check = [&](const std::string& name, int64_t start, int64_t stride, int64_t values) {
+            ASSERT_EQ(waves.count(name), 1u) << name;
+            expectSameValues(toDoubles(waves.at(name).at("wData")),
+                             convert(session, bricklet, data, start, stride, values), name);
+            kinds.insert(type);
+        };
+        switch (type) {
+        case Kestrelle::Session::BTC_2DSPM:
+            if (count >= points) {
+                check(file + "_Forward_Up.ibw", 0, 1, points);
+            }
+            break;
+        case Kestrelle::Session::BTC_1DCurve:
+        case Kestrelle::Session::BTC_ForceCurve:
+        case Kestrelle::Session::BTC_InterferometerCurve:
+        case Kestrelle::Session::BTC_AtomManipulation:
+            check(file + (axis.triangular ? "_Trace.ibw" : ".ibw"), 0, 1, std::min<int64_t>(count, points));
+            break;
+        case Kestrelle::Session::BTC_VolumeCITS:
+            // The first row of the first plane: the first value of each curve.
+            for (const auto& wave : waves) {
+                if (wave.first.rfind(file + "_Forward_Up_Trace", 0) == 0) {
+                    const int64_t rowPoints = std::stoll(wave.second.at("nDim")[0]);
+                    check(wave.first, 0, axis.valueCount, rowPoints);
+                }
+            }
+            break;
+        default: break;
+        }
+        session.unloadBrickletContents(bricklet);
+    }
+    EXPECT_EQ(kinds.count(Kestrelle::Session::BTC_2DSPM), 1u);
+    EXPECT_EQ(kinds.count(Kestrelle::Session::BTC_AtomManipulation), 1u);
+    session.eraseResultSets();
+}
+
+}  // namespace
