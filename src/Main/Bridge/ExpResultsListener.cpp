@@ -26,9 +26,32 @@ ExpResultsListenerPrivate* bridgeInstance = nullptr;
 // How long one slice of queued events may keep the GUI thread from its event loop.
 constexpr std::chrono::milliseconds sliceBudget(5);
 
+// Bricklet additions handed on as one run: a run costs each listener's model about one insertion
+// (a proxy over a large model rebuilds its whole map at each), so runs are as long as keeps one of
+// them within its budget. The limit halves after a run over the budget and doubles after a full run
+// under half of it.
+constexpr std::chrono::milliseconds runBudget(8);
+constexpr size_t firstRunLimit = 256;
+constexpr size_t smallestRunLimit = 8;
+constexpr size_t largestRunLimit = 16384;
+
 Store::ExpResultManager& resultManager()
 {
     return Store::LoadManager::getInstance().getExperimentResults();
+}
+
+// Calls a handler; what it throws is logged, so that the next handler still runs.
+template <typename Handler> void handOn(const Handler& handler)
+{
+    try {
+        handler();
+    } catch (const Base::Exception& exception) {
+        BASE_ERRLOG(getPackageName(), Base::Error,
+                    L"MainThread experienced bugcheck: '" << exception.getMessage() << L"'");
+    } catch (const std::exception& exception) {
+        BASE_ERRLOG(getPackageName(), Base::Error,
+                    L"MainThread experienced bugcheck: '" << Base::String(exception.what(), false) << L"'");
+    }
 }
 
 bool isGuiThread()
@@ -53,7 +76,7 @@ private:
     ExpResultsListenerPrivate& m_bridge;
 };
 
-ExpResultsListenerPrivate::ExpResultsListenerPrivate()
+ExpResultsListenerPrivate::ExpResultsListenerPrivate() : m_runLimit(firstRunLimit)
 {
     qRegisterMetaType<Store::ExpResultsEvent>("Store::ExpResultsEvent");
     // While cancelLoad waits for a load to stop, the GUI thread keeps handing events on: a load
@@ -181,6 +204,31 @@ bool ExpResultsListenerPrivate::takeQueued(Queued& item)
     return true;
 }
 
+bool ExpResultsListenerPrivate::takeAddedRun(std::vector<Store::ExpResultsEvent>& run)
+{
+    run.clear();
+    Base::MutexWrapper lock(m_queueMutex);
+    while (!m_queue.empty() && run.size() < m_runLimit &&
+           m_queue.front().event.getHint() == Store::ExpResultsEvent::ExpResultBrickletAdded &&
+           m_queue.front().ticket == 0) {
+        run.push_back(std::move(m_queue.front().event));
+        m_queue.pop_front();
+    }
+    return !run.empty();
+}
+
+void ExpResultsListenerPrivate::deliverAddedRun(const std::vector<Store::ExpResultsEvent>& run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    dispatchAddedRun(run);
+    const auto took = std::chrono::steady_clock::now() - start;
+    if (took > runBudget) {
+        m_runLimit = std::max(smallestRunLimit, std::min(m_runLimit, run.size()) / 2);
+    } else if (run.size() >= m_runLimit && took < runBudget / 2) {
+        m_runLimit = std::min(largestRunLimit, m_runLimit * 2);
+    }
+}
+
 void ExpResultsListenerPrivate::deliver(const Queued& item)
 {
     // The waiting store thread is released also when a handler throws.
@@ -203,9 +251,16 @@ void ExpResultsListenerPrivate::deliver(const Queued& item)
 void ExpResultsListenerPrivate::deliverQueued()
 {
     const DeliveryScope scope(*this);
+    std::vector<Store::ExpResultsEvent> run;
     Queued item;
-    while (takeQueued(item)) {
-        deliver(item);
+    for (;;) {
+        if (takeAddedRun(run)) {
+            deliverAddedRun(run);
+        } else if (takeQueued(item)) {
+            deliver(item);
+        } else {
+            return;
+        }
     }
 }
 
@@ -213,8 +268,10 @@ void ExpResultsListenerPrivate::slot_deliverSlice()
 {
     const DeliveryScope scope(*this);
     const auto end = std::chrono::steady_clock::now() + sliceBudget;
+    std::vector<Store::ExpResultsEvent> run;
     for (;;) {
         Queued item;
+        bool addedRun = false;
         {
             Base::MutexWrapper lock(m_queueMutex);
             if (m_queue.empty()) {
@@ -224,16 +281,25 @@ void ExpResultsListenerPrivate::slot_deliverSlice()
             if (std::chrono::steady_clock::now() >= end) {
                 break;
             }
-            item = std::move(m_queue.front());
-            m_queue.pop_front();
+            addedRun = m_queue.front().event.getHint() == Store::ExpResultsEvent::ExpResultBrickletAdded &&
+                m_queue.front().ticket == 0;
+            if (!addedRun) {
+                item = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
         }
-        deliver(item);
+        // Only this thread takes from the queue: the additions at its front are still there.
+        if (!addedRun) {
+            deliver(item);
+        } else if (takeAddedRun(run)) {
+            deliverAddedRun(run);
+        }
     }
     // The rest after the event loop had its turn.
     postSlice();
 }
 
-void ExpResultsListenerPrivate::dispatch(const Store::ExpResultsEvent& event)
+template <typename Call> void ExpResultsListenerPrivate::forEachListener(const Call& call)
 {
     // A handler may attach or detach listeners: the walk goes over the list as it was, skipping
     // those that left meanwhile.
@@ -242,16 +308,18 @@ void ExpResultsListenerPrivate::dispatch(const Store::ExpResultsEvent& event)
         if (std::find(m_listeners.begin(), m_listeners.end(), attached) == m_listeners.end()) {
             continue;
         }
-        try {
-            attached.listener->expResultsChanged(event);
-        } catch (const Base::Exception& exception) {
-            BASE_ERRLOG(getPackageName(), Base::Error,
-                        L"MainThread experienced bugcheck: '" << exception.getMessage() << L"'");
-        } catch (const std::exception& exception) {
-            BASE_ERRLOG(getPackageName(), Base::Error,
-                        L"MainThread experienced bugcheck: '" << Base::String(exception.what(), false) << L"'");
-        }
+        handOn([&call, &attached] { call(*attached.listener); });
     }
+}
+
+void ExpResultsListenerPrivate::dispatch(const Store::ExpResultsEvent& event)
+{
+    forEachListener([&event](ExpResultsListenerImpl& listener) { listener.expResultsChanged(event); });
+}
+
+void ExpResultsListenerPrivate::dispatchAddedRun(const std::vector<Store::ExpResultsEvent>& run)
+{
+    forEachListener([&run](ExpResultsListenerImpl& listener) { listener.expResultBrickletsAdded(run); });
 }
 
 // Listener mixin.
@@ -342,6 +410,14 @@ void ExpResultsListenerImpl::expResultsChanged(const Store::ExpResultsEvent& eve
         break;
     case Store::ExpResultsEvent::FilterOptionsChanged: onFilterOptionsChanged(); break;
     default: break;
+    }
+}
+
+void ExpResultsListenerImpl::expResultBrickletsAdded(const std::vector<Store::ExpResultsEvent>& events)
+{
+    // One at a time, as if each had come alone: a handler that throws leaves the others their turn.
+    for (const Store::ExpResultsEvent& event : events) {
+        handOn([this, &event] { expResultsChanged(event); });
     }
 }
 
