@@ -27,13 +27,13 @@ ExpResultsListenerPrivate* bridgeInstance = nullptr;
 constexpr std::chrono::milliseconds sliceBudget(5);
 
 // Bricklet additions handed on as one run: a run costs each listener's model about one insertion
-// (a proxy over a large model rebuilds its whole map at each), so runs are as long as keeps one of
-// them within its budget. The limit halves after a run over the budget and doubles after a full run
-// under half of it.
-constexpr std::chrono::milliseconds runBudget(8);
-constexpr size_t firstRunLimit = 256;
+// (a proxy over a large model rebuilds its whole map at each) and some microseconds a row: the next
+// run is as long as the last one's time a row lets it be within the budget, and at most twice as
+// long as the last, so that a limit grows only on runs that showed what they cost.
+constexpr std::chrono::microseconds runBudget(8000);
+constexpr size_t firstRunLimit = 64;
 constexpr size_t smallestRunLimit = 8;
-constexpr size_t largestRunLimit = 16384;
+constexpr size_t largestRunLimit = 8192;
 
 Store::ExpResultManager& resultManager()
 {
@@ -221,12 +221,10 @@ void ExpResultsListenerPrivate::deliverAddedRun(const std::vector<Store::ExpResu
 {
     const auto start = std::chrono::steady_clock::now();
     dispatchAddedRun(run);
-    const auto took = std::chrono::steady_clock::now() - start;
-    if (took > runBudget) {
-        m_runLimit = std::max(smallestRunLimit, std::min(m_runLimit, run.size()) / 2);
-    } else if (run.size() >= m_runLimit && took < runBudget / 2) {
-        m_runLimit = std::min(largestRunLimit, m_runLimit * 2);
-    }
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const auto fitting = static_cast<size_t>(static_cast<double>(run.size()) * static_cast<double>(runBudget.count()) /
+                                             static_cast<double>(std::max<int64_t>(took.count(), 1)));
+    m_runLimit = std::clamp(fitting, smallestRunLimit, std::min(largestRunLimit, std::max(m_runLimit, 2 * run.size())));
 }
 
 void ExpResultsListenerPrivate::deliver(const Queued& item)
