@@ -7,7 +7,8 @@
 // count), the ratio to "FeedFloor", the same load without GUI listeners beside a counting one (goal:
 // within 1.5 times), the longest gap of a 5 ms timer of the GUI thread during the load (goal: under
 // 50 ms; with the most processor time the GUI thread spent between two ticks, since on a loaded
-// machine a gap may be a wait for a processor) and the thumbnails requested (goal: those of the rows the views paint, not one per row).
+// machine a gap may be a wait for a processor) and the thumbnails requested (goal: those of the rows
+// the views paint, not one per row).
 //
 // "Remove": the loaded folder removed from the store on the GUI thread while model, proxy and views
 // follow it: microseconds per bricklet (goal: at 100,000 within 2 times that at 1,000).
