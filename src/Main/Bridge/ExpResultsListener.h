@@ -32,8 +32,9 @@ class ExpResultsListenerImpl;
 // Events of the store's threads wait in the bridge's queue, which the GUI thread empties in slices
 // that return to its event loop. Consecutive bricklet additions go to each listener as one run
 // (expResultBrickletsAdded), so that a model inserts them as one range; the length of a run follows
-// the time the last one took, so that no run keeps the GUI thread long. An event the store makes on the GUI thread itself is handed on at
-// once, after the queued ones, so that it never overtakes what happened before it. While the GUI
+// the time the last one took, so that no run keeps the GUI thread long. An event the store makes on
+// the GUI thread itself is handed on at once, after the queued ones, so that it never overtakes
+// what happened before it. While the GUI
 // thread waits in the application's cancelLoad for a stopping load, it keeps emptying the queue, so
 // that a store thread held by an announcement can finish.
 //
