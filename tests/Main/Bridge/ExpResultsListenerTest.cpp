@@ -309,8 +309,8 @@ TEST_F(BridgeTest, ManyEventsArriveInOrderWhileTheEventLoopKeepsRunning)
     EXPECT_EQ(m_journal.back(), "A beginRemove B_0001.zelb");
 }
 
-// Notes each run of bricklet additions it is handed ("<listener> run <length>") before its events go
-// through the handlers one by one.
+// Notes the length of each run of bricklet additions it is handed before its events go through the
+// handlers one by one.
 class RunRecorder : public Recorder {
 public:
     using Recorder::Recorder;
@@ -353,7 +353,7 @@ TEST_F(BridgeTest, ConsecutiveBrickletAdditionsReachEachListenerAsOneRunInOrder)
     }
 }
 
-TEST_F(BridgeTest, ALongRunOfAdditionsIsHandedOnInOrderInBoundedRuns)
+TEST_F(BridgeTest, ALongRunOfAdditionsIsHandedOnInBoundedRunsBeforeWhatFollows)
 {
     RunRecorder a("A", m_journal);
     std::vector<Event> events(
@@ -365,7 +365,7 @@ TEST_F(BridgeTest, ALongRunOfAdditionsIsHandedOnInOrderInBoundedRuns)
     int total = 0;
     for (int run : a.runs) {
         EXPECT_GT(run, 0);
-        EXPECT_LE(run, 16384);
+        EXPECT_LE(run, 8192);
         total += run;
     }
     EXPECT_EQ(total, 50000);
