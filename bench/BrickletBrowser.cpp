@@ -6,7 +6,9 @@
 // bricklet (goal: at 100,000 within 2 times that at 1,000, so nothing grows with the square of the
 // count), the ratio to "FeedFloor", the same load without GUI listeners beside a counting one (goal:
 // within 1.5 times), the longest gap of a 5 ms timer of the GUI thread during the load (goal: under
-// 50 ms) and the thumbnails requested (goal: those of the rows the views paint, not one per row).
+// 50 ms; with the most processor time the GUI thread spent between two ticks, since on a loaded
+// machine a gap may be a wait for a processor) and the thumbnails requested (goal: those of the rows
+// the views paint, not one per row).
 //
 // "Remove": the loaded folder removed from the store on the GUI thread while model, proxy and views
 // follow it: microseconds per bricklet (goal: at 100,000 within 2 times that at 1,000).
@@ -32,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <set>
@@ -89,7 +92,17 @@ int storedBricklets()
     return loads().getExperimentResults().getBrickletCount(nullptr);
 }
 
-// The longest pause of a 5 ms timer of the GUI thread while the loop runs.
+// The GUI thread's processor time so far: on a loaded machine a pause of the timer below may be a
+// wait for a processor, which this does not count.
+Clock::duration threadTime()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The longest pause of a 5 ms timer of the GUI thread while the loop runs, and the most processor
+// time the GUI thread spent between two of its ticks (the longest step that kept it from its loop).
 class GapProbe {
 public:
     GapProbe()
@@ -97,18 +110,25 @@ public:
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const auto now = Clock::now();
+            const auto worked = threadTime();
             m_longest = std::max(m_longest, now - m_last);
+            m_longestWork = std::max(m_longestWork, worked - m_lastWork);
             m_last = now;
+            m_lastWork = worked;
         });
         m_last = Clock::now();
+        m_lastWork = threadTime();
         m_timer.start();
     }
     double longestMilliseconds() const { return std::chrono::duration<double, std::milli>(m_longest).count(); }
+    double longestWorkMilliseconds() const { return std::chrono::duration<double, std::milli>(m_longestWork).count(); }
 
 private:
     QTimer m_timer;
     Clock::time_point m_last;
     Clock::duration m_longest{};
+    Clock::duration m_lastWork{};
+    Clock::duration m_longestWork{};
 };
 
 // The model, counting the rows whose thumbnail a view asked for.
@@ -212,6 +232,7 @@ void BM_Feed(benchmark::State& state)
     const std::string folder = folderOf(count);
     double seconds = 0;
     double gap = 0;
+    double work = 0;
     size_t requested = 0;
     int rows = 0;
     for (auto _ : state) {
@@ -227,6 +248,7 @@ void BM_Feed(benchmark::State& state)
             return true;
         });
         gap = std::max(gap, probe.longestMilliseconds());
+        work = std::max(work, probe.longestWorkMilliseconds());
         requested = browser.model.thumbnailRows.size();
         rows = browser.model.rowCount();
         state.PauseTiming();
@@ -240,6 +262,7 @@ void BM_Feed(benchmark::State& state)
     state.counters["ratio_to_1k"] =
         feedSecondsPerBricklet[1000] > 0 ? feedSecondsPerBricklet[count] / feedSecondsPerBricklet[1000] : 0;
     state.counters["longest_gap_ms"] = gap;
+    state.counters["longest_step_cpu_ms"] = work;
     state.counters["thumbnails_requested"] = static_cast<double>(requested);
     state.counters["rows"] = rows;
 }

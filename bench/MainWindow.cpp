@@ -5,7 +5,8 @@
 // offscreen, until the store is idle and the window's bricklet table holds every bricklet. Reported:
 // the seconds of the load, the ratio to "LoadFloor" (the same load through the application without
 // a window; goal: within 1.5 times) and the longest gap of a 5 ms timer of the GUI thread during the
-// load (goal: under 50 ms, the event loop is never blocked longer).
+// load (goal: under 50 ms, the event loop is never blocked longer), with the most processor time the
+// GUI thread spent between two ticks (on a loaded machine a gap may be a wait for a processor).
 #include "Main/MainWindow/MainWindow.h"
 #include "Base/Names/UserManager.h"
 #include "Main/Application/Application.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -84,7 +86,17 @@ int storedBricklets()
     return loads().getExperimentResults().getBrickletCount(nullptr);
 }
 
-// The longest pause of a 5 ms timer of the GUI thread while the loop runs.
+// The GUI thread's processor time so far: on a loaded machine a pause of the timer below may be a
+// wait for a processor, which this does not count.
+Clock::duration threadTime()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The longest pause of a 5 ms timer of the GUI thread while the loop runs, and the most processor
+// time the GUI thread spent between two of its ticks (the longest step that kept it from its loop).
 class LoopGapProbe {
 public:
     LoopGapProbe()
@@ -92,18 +104,25 @@ public:
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const auto now = Clock::now();
+            const auto worked = threadTime();
             m_longest = std::max(m_longest, now - m_last);
+            m_longestWork = std::max(m_longestWork, worked - m_lastWork);
             m_last = now;
+            m_lastWork = worked;
         });
         m_last = Clock::now();
+        m_lastWork = threadTime();
         m_timer.start();
     }
     double longestMilliseconds() const { return std::chrono::duration<double, std::milli>(m_longest).count(); }
+    double longestWorkMilliseconds() const { return std::chrono::duration<double, std::milli>(m_longestWork).count(); }
 
 private:
     QTimer m_timer;
     Clock::time_point m_last;
     Clock::duration m_longest{};
+    Clock::duration m_lastWork{};
+    Clock::duration m_longestWork{};
 };
 
 // Queues the folder on the application and serves the GUI thread until everything is idle and
@@ -137,14 +156,22 @@ void BM_LoadFloor(benchmark::State& state)
     application();
     folder();
     double seconds = 0;
+    double gap = 0;
+    double work = 0;
     for (auto _ : state) {
+        LoopGapProbe probe;
         seconds += loadThroughApplication([] { return true; });
+        gap = std::max(gap, probe.longestMilliseconds());
+        work = std::max(work, probe.longestWorkMilliseconds());
         state.PauseTiming();
         clearStore();
         state.ResumeTiming();
     }
     floorSeconds = seconds / static_cast<double>(state.iterations());
     state.counters["seconds"] = floorSeconds;
+    // What the machine's load alone makes of the gaps below.
+    state.counters["longest_gap_ms"] = gap;
+    state.counters["longest_step_cpu_ms"] = work;
     state.counters["bricklets"] = brickletCount();
 }
 
@@ -154,6 +181,7 @@ void BM_WindowLoad(benchmark::State& state)
     folder();
     double seconds = 0;
     double gap = 0;
+    double work = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Main::MainWindow window;
@@ -166,6 +194,7 @@ void BM_WindowLoad(benchmark::State& state)
                 window.getBrickletsModel()->rowCount() == brickletCount();
         });
         gap = std::max(gap, probe.longestMilliseconds());
+        work = std::max(work, probe.longestWorkMilliseconds());
         state.PauseTiming();
         clearStore([&] { return window.getBrickletsModel()->rowCount() == 0; });
         state.ResumeTiming();
@@ -174,6 +203,7 @@ void BM_WindowLoad(benchmark::State& state)
     state.counters["seconds"] = mean;
     state.counters["ratio_to_floor"] = floorSeconds > 0 ? mean / floorSeconds : 0;
     state.counters["longest_gap_ms"] = gap;
+    state.counters["longest_step_cpu_ms"] = work;
     state.counters["bricklets"] = brickletCount();
 }
 

@@ -36,6 +36,7 @@ threaded_areas=(
     Server        # the command server's pool thread, its peers and a stop from another thread
     Bridge        # result-store events queued from the store's threads to the GUI thread, announcements waited for
     Central       # the preview strip following bricklets removed on the store's threads through the bridge
+    BrickletBrowser # the bricklet model and docks following bricklets added and removed on the store's threads
     Filters       # the filter control refreshing its offered values while the store loads on pool threads
 )
 

@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <unordered_set>
+
 namespace Main {
 
 namespace {
@@ -351,6 +353,21 @@ void BrickletsTableModel::appendRow(const Store::BrickletDescriptor* bricklet)
     endInsertRows();
 }
 
+void BrickletsTableModel::appendRows(std::vector<const Store::BrickletDescriptor*>& added)
+{
+    if (added.empty()) {
+        return;
+    }
+    const int first = rowCount();
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(added.size()) - 1);
+    bricklets.insert(bricklets.end(), added.begin(), added.end());
+    for (size_t i = 0; i < added.size(); ++i) {
+        rowOf[added[i]] = first + static_cast<int>(i);
+    }
+    endInsertRows();
+    added.clear();
+}
+
 void BrickletsTableModel::removeRowAt(int row)
 {
     beginRemoveRows(QModelIndex(), row, row);
@@ -369,11 +386,43 @@ void BrickletsTableModel::onExpResultBrickletAdded(const Store::BrickletDescript
                                << L"Insert bricklet entry");
         appendRow(&bricklet);
     } else {
-        BASE_TRACE(getPackageName(), Base::Info,
-                   traceName() << L"::onExpResultBrickletAdded(" << bricklet.getFileName() << L"): "
-                               << L"Update bricklet entry");
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        updateRow(bricklet, row);
     }
+}
+
+void BrickletsTableModel::updateRow(const Store::BrickletDescriptor& bricklet, int row)
+{
+    BASE_TRACE(getPackageName(), Base::Info,
+               traceName() << L"::onExpResultBrickletAdded(" << bricklet.getFileName() << L"): "
+                           << L"Update bricklet entry");
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void BrickletsTableModel::expResultBrickletsAdded(const std::vector<Store::ExpResultsEvent>& events)
+{
+    // New bricklets gather until one already has a row (or comes a second time): they go in first,
+    // so that every signal goes out in the order the events came.
+    std::vector<const Store::BrickletDescriptor*> added;
+    added.reserve(events.size());
+    std::unordered_set<const Store::BrickletDescriptor*> pending;
+    for (const Store::ExpResultsEvent& event : events) {
+        const Store::BrickletDescriptor* bricklet = event.getBrickletDescriptor();
+        if (bricklet == nullptr) {
+            continue;
+        }
+        if (findRow(bricklet) < 0 && pending.count(bricklet) == 0) {
+            BASE_TRACE(getPackageName(), Base::Info,
+                       traceName() << L"::onExpResultBrickletAdded(" << bricklet->getFileName() << L"): "
+                                   << L"Insert bricklet entry");
+            pending.insert(bricklet);
+            added.push_back(bricklet);
+            continue;
+        }
+        appendRows(added);
+        pending.clear();
+        updateRow(*bricklet, findRow(bricklet));
+    }
+    appendRows(added);
 }
 
 void BrickletsTableModel::onExpResultBrickletBeginRemove(const Store::BrickletDescriptor& bricklet)

@@ -71,6 +71,9 @@ public:
     const Store::BrickletDescriptor* getBricklet(int row) const;
 
     void onExpResultBrickletAdded(const Store::BrickletDescriptor& bricklet) override;
+    // The new bricklets of the run enter as one range of rows: a proxy over the model then places
+    // them in one pass instead of one pass over all its rows for each.
+    void expResultBrickletsAdded(const std::vector<Store::ExpResultsEvent>& events) override;
     void onExpResultBrickletBeginRemove(const Store::BrickletDescriptor& bricklet) override;
     void onExpResultsBeginClear() override;
     // Every row of the set goes before the store frees its bricklets, whatever hints follow.
@@ -95,6 +98,9 @@ private:
     QVariant editData(const Store::BrickletDescriptor& bricklet, int column) const;
     int findRow(const Store::BrickletDescriptor* bricklet) const;
     void appendRow(const Store::BrickletDescriptor* bricklet);
+    // Emptied.
+    void appendRows(std::vector<const Store::BrickletDescriptor*>& added);
+    void updateRow(const Store::BrickletDescriptor& bricklet, int row);
     void removeRowAt(int row);
     void removeRowsOf(const Store::ExpResult& expResult, const char* operation);
     void reindexFrom(int row);

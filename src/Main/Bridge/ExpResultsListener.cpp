@@ -26,9 +26,32 @@ ExpResultsListenerPrivate* bridgeInstance = nullptr;
 // How long one slice of queued events may keep the GUI thread from its event loop.
 constexpr std::chrono::milliseconds sliceBudget(5);
 
+// Bricklet additions handed on as one run: a run costs each listener's model about one insertion
+// (a proxy over a large model rebuilds its whole map at each) and some microseconds a row: the next
+// run is as long as the last one's time a row lets it be within the budget, and at most twice as
+// long as the last, so that a limit grows only on runs that showed what they cost.
+constexpr std::chrono::microseconds runBudget(8000);
+constexpr size_t firstRunLimit = 64;
+constexpr size_t smallestRunLimit = 8;
+constexpr size_t largestRunLimit = 8192;
+
 Store::ExpResultManager& resultManager()
 {
     return Store::LoadManager::getInstance().getExperimentResults();
+}
+
+// Calls a handler; what it throws is logged, so that the next handler still runs.
+template <typename Handler> void handOn(const Handler& handler)
+{
+    try {
+        handler();
+    } catch (const Base::Exception& exception) {
+        BASE_ERRLOG(getPackageName(), Base::Error,
+                    L"MainThread experienced bugcheck: '" << exception.getMessage() << L"'");
+    } catch (const std::exception& exception) {
+        BASE_ERRLOG(getPackageName(), Base::Error,
+                    L"MainThread experienced bugcheck: '" << Base::String(exception.what(), false) << L"'");
+    }
 }
 
 bool isGuiThread()
@@ -53,7 +76,7 @@ private:
     ExpResultsListenerPrivate& m_bridge;
 };
 
-ExpResultsListenerPrivate::ExpResultsListenerPrivate()
+ExpResultsListenerPrivate::ExpResultsListenerPrivate() : m_runLimit(firstRunLimit)
 {
     qRegisterMetaType<Store::ExpResultsEvent>("Store::ExpResultsEvent");
     // While cancelLoad waits for a load to stop, the GUI thread keeps handing events on: a load
@@ -181,6 +204,29 @@ bool ExpResultsListenerPrivate::takeQueued(Queued& item)
     return true;
 }
 
+bool ExpResultsListenerPrivate::takeAddedRun(std::vector<Store::ExpResultsEvent>& run)
+{
+    run.clear();
+    Base::MutexWrapper lock(m_queueMutex);
+    while (!m_queue.empty() && run.size() < m_runLimit &&
+           m_queue.front().event.getHint() == Store::ExpResultsEvent::ExpResultBrickletAdded &&
+           m_queue.front().ticket == 0) {
+        run.push_back(std::move(m_queue.front().event));
+        m_queue.pop_front();
+    }
+    return !run.empty();
+}
+
+void ExpResultsListenerPrivate::deliverAddedRun(const std::vector<Store::ExpResultsEvent>& run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    dispatchAddedRun(run);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const auto fitting = static_cast<size_t>(static_cast<double>(run.size()) * static_cast<double>(runBudget.count()) /
+                                             static_cast<double>(std::max<int64_t>(took.count(), 1)));
+    m_runLimit = std::clamp(fitting, smallestRunLimit, std::min(largestRunLimit, std::max(m_runLimit, 2 * run.size())));
+}
+
 void ExpResultsListenerPrivate::deliver(const Queued& item)
 {
     // The waiting store thread is released also when a handler throws.
@@ -203,9 +249,16 @@ void ExpResultsListenerPrivate::deliver(const Queued& item)
 void ExpResultsListenerPrivate::deliverQueued()
 {
     const DeliveryScope scope(*this);
+    std::vector<Store::ExpResultsEvent> run;
     Queued item;
-    while (takeQueued(item)) {
-        deliver(item);
+    for (;;) {
+        if (takeAddedRun(run)) {
+            deliverAddedRun(run);
+        } else if (takeQueued(item)) {
+            deliver(item);
+        } else {
+            return;
+        }
     }
 }
 
@@ -213,8 +266,10 @@ void ExpResultsListenerPrivate::slot_deliverSlice()
 {
     const DeliveryScope scope(*this);
     const auto end = std::chrono::steady_clock::now() + sliceBudget;
+    std::vector<Store::ExpResultsEvent> run;
     for (;;) {
         Queued item;
+        bool addedRun = false;
         {
             Base::MutexWrapper lock(m_queueMutex);
             if (m_queue.empty()) {
@@ -224,16 +279,25 @@ void ExpResultsListenerPrivate::slot_deliverSlice()
             if (std::chrono::steady_clock::now() >= end) {
                 break;
             }
-            item = std::move(m_queue.front());
-            m_queue.pop_front();
+            addedRun = m_queue.front().event.getHint() == Store::ExpResultsEvent::ExpResultBrickletAdded &&
+                m_queue.front().ticket == 0;
+            if (!addedRun) {
+                item = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
         }
-        deliver(item);
+        // Only this thread takes from the queue: the additions at its front are still there.
+        if (!addedRun) {
+            deliver(item);
+        } else if (takeAddedRun(run)) {
+            deliverAddedRun(run);
+        }
     }
     // The rest after the event loop had its turn.
     postSlice();
 }
 
-void ExpResultsListenerPrivate::dispatch(const Store::ExpResultsEvent& event)
+template <typename Call> void ExpResultsListenerPrivate::forEachListener(const Call& call)
 {
     // A handler may attach or detach listeners: the walk goes over the list as it was, skipping
     // those that left meanwhile.
@@ -242,16 +306,18 @@ void ExpResultsListenerPrivate::dispatch(const Store::ExpResultsEvent& event)
         if (std::find(m_listeners.begin(), m_listeners.end(), attached) == m_listeners.end()) {
             continue;
         }
-        try {
-            attached.listener->expResultsChanged(event);
-        } catch (const Base::Exception& exception) {
-            BASE_ERRLOG(getPackageName(), Base::Error,
-                        L"MainThread experienced bugcheck: '" << exception.getMessage() << L"'");
-        } catch (const std::exception& exception) {
-            BASE_ERRLOG(getPackageName(), Base::Error,
-                        L"MainThread experienced bugcheck: '" << Base::String(exception.what(), false) << L"'");
-        }
+        handOn([&call, &attached] { call(*attached.listener); });
     }
+}
+
+void ExpResultsListenerPrivate::dispatch(const Store::ExpResultsEvent& event)
+{
+    forEachListener([&event](ExpResultsListenerImpl& listener) { listener.expResultsChanged(event); });
+}
+
+void ExpResultsListenerPrivate::dispatchAddedRun(const std::vector<Store::ExpResultsEvent>& run)
+{
+    forEachListener([&run](ExpResultsListenerImpl& listener) { listener.expResultBrickletsAdded(run); });
 }
 
 // Listener mixin.
@@ -342,6 +408,14 @@ void ExpResultsListenerImpl::expResultsChanged(const Store::ExpResultsEvent& eve
         break;
     case Store::ExpResultsEvent::FilterOptionsChanged: onFilterOptionsChanged(); break;
     default: break;
+    }
+}
+
+void ExpResultsListenerImpl::expResultBrickletsAdded(const std::vector<Store::ExpResultsEvent>& events)
+{
+    // One at a time, as if each had come alone: a handler that throws leaves the others their turn.
+    for (const Store::ExpResultsEvent& event : events) {
+        handOn([this, &event] { expResultsChanged(event); });
     }
 }
 

@@ -30,8 +30,11 @@ class ExpResultsListenerImpl;
 // of a set) hold the notifying store thread until every GUI listener has let go.
 //
 // Events of the store's threads wait in the bridge's queue, which the GUI thread empties in slices
-// that return to its event loop. An event the store makes on the GUI thread itself is handed on at
-// once, after the queued ones, so that it never overtakes what happened before it. While the GUI
+// that return to its event loop. Consecutive bricklet additions go to each listener as one run
+// (expResultBrickletsAdded), so that a model inserts them as one range; the length of a run follows
+// the time the last one took, so that no run keeps the GUI thread long. An event the store makes on
+// the GUI thread itself is handed on at once, after the queued ones, so that it never overtakes
+// what happened before it. While the GUI
 // thread waits in the application's cancelLoad for a stopping load, it keeps emptying the queue, so
 // that a store thread held by an announcement can finish.
 //
@@ -85,8 +88,15 @@ private:
     // Takes the next queued event; false when none is left.
     bool takeQueued(Queued& item) KESTRELLE_EXCLUDES(m_queueMutex);
     void deliver(const Queued& item) KESTRELLE_EXCLUDES(m_queueMutex);
+    // Takes the queued bricklet additions at the front, at most m_runLimit; false when the front
+    // holds none.
+    bool takeAddedRun(std::vector<Store::ExpResultsEvent>& run) KESTRELLE_EXCLUDES(m_queueMutex);
+    // Hands the run on and sizes the next one by the time this one took.
+    void deliverAddedRun(const std::vector<Store::ExpResultsEvent>& run);
     // Every listener attached now, in order of attachment; one detached meanwhile is skipped.
     void dispatch(const Store::ExpResultsEvent& event);
+    void dispatchAddedRun(const std::vector<Store::ExpResultsEvent>& run);
+    template <typename Call> void forEachListener(const Call& call);
     // Releases the store threads that wait and lets later events pass untouched.
     void close() KESTRELLE_EXCLUDES(m_queueMutex);
     void postSlice();
@@ -102,6 +112,7 @@ private:
     uint64_t m_lastSerial = 0;
     bool m_registered = false;
     int m_deliveryDepth = 0;
+    size_t m_runLimit;
 
     Base::Mutex m_queueMutex{false};
     Base::WaitCondition m_handledCondition;
@@ -130,6 +141,10 @@ public:
 
     // Calls the handler of the event's hint; an unknown hint calls none.
     virtual void expResultsChanged(const Store::ExpResultsEvent& event);
+    // Consecutive events of hint ExpResultBrickletAdded, in the order the store made them. Each goes
+    // through expResultsChanged unless a listener takes the run at once (a model inserting its rows
+    // as one range).
+    virtual void expResultBrickletsAdded(const std::vector<Store::ExpResultsEvent>& events);
 
     virtual void onExpResultAdded(const Store::ExpResult& expResult);
     virtual void onExpResultStatusChanged(const Store::ExpResult& expResult);

@@ -357,6 +357,27 @@ void ExpResultsTableModel::onExpResultBrickletAdded(const Store::BrickletDescrip
     updateBrickletCount(bricklet.getExpResult());
 }
 
+void ExpResultsTableModel::expResultBrickletsAdded(const std::vector<Store::ExpResultsEvent>& events)
+{
+    std::vector<const Store::ExpResult*> changed;
+    for (const Store::ExpResultsEvent& event : events) {
+        const Store::BrickletDescriptor* bricklet = event.getBrickletDescriptor();
+        if (bricklet == nullptr) {
+            continue;
+        }
+        BASE_TRACE(getPackageName(), Base::Success,
+                   traceName() << L"::onExpResultBrickletAdded(" << bricklet->getFileName() << L"): "
+                               << L"Update bricklet count");
+        const Store::ExpResult* expResult = bricklet->getExpResult();
+        if (std::find(changed.begin(), changed.end(), expResult) == changed.end()) {
+            changed.push_back(expResult);
+        }
+    }
+    for (const Store::ExpResult* expResult : changed) {
+        updateBrickletCount(expResult);
+    }
+}
+
 void ExpResultsTableModel::onExpResultBrickletRemoved(Base::String fileSpec, const Store::ExpResult& expResult)
 {
     BASE_TRACE(getPackageName(), Base::Success,

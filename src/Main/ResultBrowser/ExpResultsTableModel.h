@@ -59,6 +59,8 @@ public:
     void onExpResultBeginRemove(const Store::ExpResult& expResult) override;
     void onExpResultsBeginClear() override;
     void onExpResultBrickletAdded(const Store::BrickletDescriptor& bricklet) override;
+    // Each set's count changes once for the run.
+    void expResultBrickletsAdded(const std::vector<Store::ExpResultsEvent>& events) override;
     void onExpResultBrickletRemoved(Base::String fileSpec, const Store::ExpResult& expResult) override;
     void onExpResultBrickletsCleared(const Store::ExpResult& expResult) override;
 

@@ -94,7 +94,11 @@ void MultiSortFilterProxyModel::applySort()
 bool MultiSortFilterProxyModel::lessThan(const QModelIndex& sourceLeft, const QModelIndex& sourceRight) const
 {
     if (keys.isEmpty() || keys.first().column != sourceLeft.column()) {
-        return lessThanInColumn(sourceLeft, sourceRight);
+        if (lessThanInColumn(sourceLeft, sourceRight)) {
+            return true;
+        }
+        return insertedFirst >= 0 && !lessThanInColumn(sourceRight, sourceLeft) &&
+            insertedTieBefore(sourceLeft.row(), sourceRight.row());
     }
     // The base proxy turns the comparison round for a descending primary key: a key whose order
     // differs from the primary's compares the other way round.
@@ -114,7 +118,23 @@ bool MultiSortFilterProxyModel::lessThan(const QModelIndex& sourceLeft, const QM
             return !sameOrder;
         }
     }
-    return false;
+    return insertedFirst >= 0 && insertedTieBefore(sourceLeft.row(), sourceRight.row());
+}
+
+bool MultiSortFilterProxyModel::insertedTieBefore(int leftRow, int rightRow) const
+{
+    // Rows inserted one by one each go after the rows equal to it; inserted at once they are sorted
+    // among themselves (stably) and merged in. Among equal rows an inserted one goes after those
+    // that were there, and inserted ones keep their source order, so that both ways give one order.
+    // The base proxy turns the comparison round for a descending sort.
+    const int first = sortOrder() == Qt::AscendingOrder ? leftRow : rightRow;
+    const int second = sortOrder() == Qt::AscendingOrder ? rightRow : leftRow;
+    const bool firstInserted = first >= insertedFirst && first <= insertedLast;
+    const bool secondInserted = second >= insertedFirst && second <= insertedLast;
+    if (firstInserted && secondInserted) {
+        return first < second;
+    }
+    return !firstInserted && secondInserted;
 }
 
 bool MultiSortFilterProxyModel::lessThanInColumn(const QModelIndex& sourceLeft, const QModelIndex& sourceRight) const
@@ -125,8 +145,22 @@ bool MultiSortFilterProxyModel::lessThanInColumn(const QModelIndex& sourceLeft, 
 void MultiSortFilterProxyModel::setSourceModel(QAbstractItemModel* model)
 {
     disconnect(sourceDataChangedConnection);
+    disconnect(sourceRowsAboutToBeInsertedConnection);
+    disconnect(sourceRowsInsertedConnection);
+    insertedFirst = insertedLast = -1;
     QSortFilterProxyModel::setSourceModel(model);
     if (model != nullptr) {
+        // The rows the source inserts, while the base proxy places them (its handler runs before
+        // the one that forgets them).
+        sourceRowsAboutToBeInsertedConnection = connect(
+            model, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex& parent, int first, int last) {
+                if (!parent.isValid()) {
+                    insertedFirst = first;
+                    insertedLast = last;
+                }
+            });
+        sourceRowsInsertedConnection = connect(model, &QAbstractItemModel::rowsInserted, this,
+                                               [this] { insertedFirst = insertedLast = -1; });
         // Connected after the base proxy's own handler, which places changed rows by the primary
         // column only when that column changed.
         sourceDataChangedConnection = connect(model, &QAbstractItemModel::dataChanged, this,

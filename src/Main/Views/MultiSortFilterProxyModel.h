@@ -17,7 +17,8 @@ constexpr int NotSortableRole = Qt::UserRole + 3;
 //
 // Rows are compared key by key (lessThan), so that the order stays lexicographic also while the
 // proxy sorts dynamically: inserted rows and changed key cells find their places by all keys. Rows
-// equal on every key keep their relative order. A subclass compares the cells of one column in
+// equal on every key keep their relative order; inserted ones follow those there before them, in
+// the order of the source, whether they come one by one or many at once. A subclass compares the cells of one column in
 // lessThanInColumn.
 class MultiSortFilterProxyModel : public QSortFilterProxyModel {
     Q_OBJECT
@@ -66,8 +67,16 @@ private:
     void applySort();
     void onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
 
+    // Among rows equal on every key, whether the left one goes first while the source inserts rows.
+    bool insertedTieBefore(int leftRow, int rightRow) const;
+
     SortKeyList keys;
     QMetaObject::Connection sourceDataChangedConnection;
+    QMetaObject::Connection sourceRowsAboutToBeInsertedConnection;
+    QMetaObject::Connection sourceRowsInsertedConnection;
+    // The top-level rows the source is inserting; -1 at other times.
+    int insertedFirst = -1;
+    int insertedLast = -1;
 };
 
 }  // namespace Main

@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,12 +116,12 @@ TEST(BrickletDetailViewsTest, TheCurrentBrickletRemovedByAStoreThreadMovesTheDoc
     ASSERT_EQ(harness.sourceSelection->currentIndex().row(), last);
     const Base::String goneSpec = gone->getFileSpec();
 
-    bool done = false;
+    std::atomic<bool> done{false};
     std::thread remover([&] {
         LoadedFolders::manager().removeExperimentResult(goneSpec);
         done = true;
     });
-    EXPECT_TRUE(TestApplication::serveUntil([&] { return done; }));
+    EXPECT_TRUE(TestApplication::serveUntil([&] { return done.load(); }));
     remover.join();
     if (Main::ExpResultsListenerPrivate* bridge = Main::ExpResultsListenerPrivate::getInstance()) {
         bridge->deliverQueued();

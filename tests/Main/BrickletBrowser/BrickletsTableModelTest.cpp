@@ -21,8 +21,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -103,7 +105,11 @@ TEST_F(BrickletsTableModelTest, RowsFollowTheStoreThroughLoadsFilterAndRemovalOf
     ASSERT_GT(model.rowCount(), firstRows);
     EXPECT_EQ(counts.back(), model.rowCount());
     EXPECT_EQ(proxy.rowCount(), model.rowCount());
-    EXPECT_EQ(static_cast<int>(counts.size()), model.rowCount());
+    // Bricklets announced one after another may enter together: the count only grows, by one step
+    // per insertion.
+    EXPECT_LE(static_cast<int>(counts.size()), model.rowCount());
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+    EXPECT_EQ(std::adjacent_find(counts.begin(), counts.end()), counts.end());
 
     // Every row of the store once, each giving its bricklet in every column.
     std::set<const Store::BrickletDescriptor*> seen;
@@ -160,6 +166,124 @@ TEST_F(BrickletsTableModelTest, RowsFollowTheStoreThroughLoadsFilterAndRemovalOf
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(proxy.rowCount(), 0);
     EXPECT_EQ(counts.back(), 0);
+}
+
+std::vector<const Store::BrickletDescriptor*> rowsOf(const QAbstractItemModel& model)
+{
+    std::vector<const Store::BrickletDescriptor*> rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        rows.push_back(brickletAt(model, row));
+    }
+    return rows;
+}
+
+std::vector<Store::ExpResultsEvent> addedEvents(const std::vector<const Store::BrickletDescriptor*>& bricklets)
+{
+    std::vector<Store::ExpResultsEvent> events;
+    for (const Store::BrickletDescriptor* bricklet : bricklets) {
+        events.emplace_back(Store::ExpResultsEvent::ExpResultBrickletAdded, bricklet);
+    }
+    return events;
+}
+
+// The store's bricklets handed to two models, once in runs as the bridge hands on consecutive
+// additions and once one by one: each run's new bricklets enter as one insertion, a bricklet that
+// has its row (or comes twice in a run) only changes it, and proxies over the two models show the
+// same rows in the same order, also the order of a proxy sorted once every row is there.
+TEST_F(BrickletsTableModelTest, ARunOfAddedBrickletsEntersAsOneInsertionAndSortsAsOneByOne)
+{
+    LoadedFolders::load(m_folders.write("runs", 4, {"--bricklets", "6"}));
+    std::vector<const Store::BrickletDescriptor*> bricklets;
+    {
+        Model all;
+        bricklets = rowsOf(all);
+    }
+    const int count = static_cast<int>(bricklets.size());
+    ASSERT_GT(count, 10);
+    const auto b = [&bricklets](int i) { return bricklets[static_cast<size_t>(i)]; };
+    // Ties on every key are many: three chains write the same channels and bricklet numbers.
+    const std::vector<std::vector<const Store::BrickletDescriptor*>> runs = {
+        {b(0), b(1), b(1), b(2)},
+        std::vector<const Store::BrickletDescriptor*>(bricklets.begin() + 3, bricklets.begin() + 8),
+        std::vector<const Store::BrickletDescriptor*>(bricklets.begin() + 8, bricklets.end()),
+        {b(4)}};
+    using Range = std::pair<int, int>;
+    const std::vector<Range> expectedInsertions = {{0, 1}, {2, 2}, {3, 7}, {8, count - 1}};
+    const std::vector<int> expectedChanges = {1, 4};
+
+    Store::FilterDescriptor forceCurves;
+    Store::FilterItemString channel;
+    channel.setValue(L"Fz");
+    forceCurves.getChannelFilterItems().setActive(true);
+    forceCurves.getChannelFilterItems().addItem(channel);
+    struct Case {
+        const char* name;
+        SortKeyList keys;
+        const Store::FilterDescriptor* filter;
+    };
+    const Case cases[] = {
+        {"channel up, number down, filtered",
+         {SortKey(Model::Id_ChannelName, Qt::AscendingOrder), SortKey(Model::Id_SequenceNumber, Qt::DescendingOrder)},
+         &forceCurves},
+        {"number down, channel up",
+         {SortKey(Model::Id_SequenceNumber, Qt::DescendingOrder), SortKey(Model::Id_ChannelName, Qt::AscendingOrder)},
+         nullptr},
+        {"type only", {SortKey(Model::Id_Type, Qt::AscendingOrder)}, nullptr},
+        {"unsorted, filtered", {}, &forceCurves},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model byRuns;
+        Model oneByOne;
+        byRuns.removeRows(0, byRuns.rowCount());
+        oneByOne.removeRows(0, oneByOne.rowCount());
+        Main::BrickletsSortFilterProxyModel runsProxy;
+        Main::BrickletsSortFilterProxyModel oneByOneProxy;
+        for (auto [model, proxy] : {std::make_pair(&byRuns, &runsProxy), std::make_pair(&oneByOne, &oneByOneProxy)}) {
+            proxy->setSourceModel(model);
+            // Whatever keys an earlier proxy stored, these apply.
+            proxy->sortBy({});
+            proxy->sortBy(c.keys);
+            proxy->onFilterChanged(c.filter);
+        }
+        QAbstractItemModelTester proxyTester(&runsProxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QSignalSpy inserted(&byRuns, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&byRuns, &QAbstractItemModel::dataChanged);
+        QSignalSpy insertedOneByOne(&oneByOne, &QAbstractItemModel::rowsInserted);
+        for (const auto& run : runs) {
+            const std::vector<Store::ExpResultsEvent> events = addedEvents(run);
+            byRuns.expResultBrickletsAdded(events);
+            for (const Store::ExpResultsEvent& event : events) {
+                oneByOne.onExpResultBrickletAdded(*event.getBrickletDescriptor());
+            }
+        }
+
+        std::vector<Range> insertions;
+        for (const QList<QVariant>& signal : inserted) {
+            insertions.emplace_back(signal.at(1).toInt(), signal.at(2).toInt());
+        }
+        EXPECT_EQ(insertions, expectedInsertions);
+        std::vector<int> changes;
+        for (const QList<QVariant>& signal : changed) {
+            changes.push_back(signal.at(0).value<QModelIndex>().row());
+        }
+        EXPECT_EQ(changes, expectedChanges);
+        EXPECT_EQ(insertedOneByOne.count(), count);
+
+        EXPECT_EQ(rowsOf(byRuns), bricklets);
+        EXPECT_EQ(rowsOf(oneByOne), bricklets);
+        const auto shown = rowsOf(runsProxy);
+        EXPECT_EQ(shown, rowsOf(oneByOneProxy));
+        EXPECT_EQ(shown.size() < bricklets.size(), c.filter != nullptr);
+        Main::BrickletsSortFilterProxyModel sortedAfter;
+        sortedAfter.setSourceModel(&byRuns);
+        sortedAfter.onFilterChanged(c.filter);
+        sortedAfter.sortBy({});
+        sortedAfter.sortBy(c.keys);
+        EXPECT_EQ(rowsOf(sortedAfter), shown);
+        runsProxy.onFilterChanged(nullptr);
+        oneByOneProxy.onFilterChanged(nullptr);
+    }
 }
 
 TEST_F(BrickletsTableModelTest, AStoreWithoutBrickletsAndRepeatedOrUnknownHints)

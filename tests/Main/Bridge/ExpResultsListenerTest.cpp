@@ -309,6 +309,68 @@ TEST_F(BridgeTest, ManyEventsArriveInOrderWhileTheEventLoopKeepsRunning)
     EXPECT_EQ(m_journal.back(), "A beginRemove B_0001.zelb");
 }
 
+// Notes the length of each run of bricklet additions it is handed before its events go through the
+// handlers one by one.
+class RunRecorder : public Recorder {
+public:
+    using Recorder::Recorder;
+
+    void expResultBrickletsAdded(const std::vector<Event>& events) override
+    {
+        runs.push_back(static_cast<int>(events.size()));
+        Recorder::expResultBrickletsAdded(events);
+    }
+    std::vector<int> runs;
+};
+
+TEST_F(BridgeTest, ConsecutiveBrickletAdditionsReachEachListenerAsOneRunInOrder)
+{
+    RunRecorder a("A", m_journal);
+    RunRecorder b("B", m_journal);
+    std::vector<Event> noted;
+    a.before = [&noted](const Event& event) { noted.push_back(event); };
+    const Event added(Event::ExpResultBrickletAdded, static_cast<const Store::BrickletDescriptor*>(nullptr));
+    const std::vector<Event> events = {Event(Event::ExpResultAdded, &m_setA),
+                                       added,
+                                       added,
+                                       added,
+                                       Event(Event::ExpResultStatusChanged, &m_setA),
+                                       added,
+                                       Event(Event::ExpResultAdded, &m_setB)};
+    StoreThread store(events);
+    store.join();
+    EXPECT_TRUE(TestApplication::serveUntil([&] { return m_journal.size() == 6; }));
+    // Each run goes to every listener before the next event; the other events as always.
+    EXPECT_THAT(m_journal,
+                ElementsAre("A added A_0001.zelb", "B added A_0001.zelb", "A status A_0001.zelb",
+                            "B status A_0001.zelb", "A added B_0001.zelb", "B added B_0001.zelb"));
+    EXPECT_EQ(a.runs, (std::vector<int>{3, 1}));
+    EXPECT_EQ(b.runs, a.runs);
+    // By default a run's events pass the listener's event handler one by one, in the store's order.
+    ASSERT_EQ(noted.size(), events.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(noted[i].getHint(), events[i].getHint()) << i;
+    }
+}
+
+TEST_F(BridgeTest, ALongRunOfAdditionsIsHandedOnInBoundedRunsBeforeWhatFollows)
+{
+    RunRecorder a("A", m_journal);
+    std::vector<Event> events(
+        50000, Event(Event::ExpResultBrickletAdded, static_cast<const Store::BrickletDescriptor*>(nullptr)));
+    events.emplace_back(Event::ExpResultBeginRemove, &m_setB);
+    StoreThread store(events);
+    EXPECT_TRUE(TestApplication::serveUntil([&] { return store.returned() == static_cast<int>(events.size()); }));
+    EXPECT_THAT(m_journal, ElementsAre("A beginRemove B_0001.zelb"));
+    int total = 0;
+    for (int run : a.runs) {
+        EXPECT_GT(run, 0);
+        EXPECT_LE(run, 8192);
+        total += run;
+    }
+    EXPECT_EQ(total, 50000);
+}
+
 TEST_F(BridgeTest, TheLastListenerLeavingLetsAWaitingStoreThreadGo)
 {
     auto listener = std::make_unique<Recorder>("A", m_journal);
