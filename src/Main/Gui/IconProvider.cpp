@@ -8,6 +8,7 @@
 
 #include "Base/Core/Exception.h"
 #include "Base/Logging/LogManager.h"
+#include "Base/Threads/ThreadPool.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
 #include "Store/Kestrelle/DataReader/BrickletReadEvent.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
@@ -18,6 +19,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 
 Q_DECLARE_METATYPE(Store::BrickletReadEvent)
@@ -68,8 +70,8 @@ IconProvider::IconProvider() : QObject(nullptr), provider(std::make_unique<Brick
     connect(provider.get(), &BrickletDataProvider::sig_brickletDataProcessed, this,
             &IconProvider::slot_brickletDataProcessed);
     const std::array<const char*, 7> statusImages{
-        ":/Images/QuorvexDoc.png",         ":/Images/QuorvexDoc-inProgress.png", ":/Images/QuorvexDoc-aborted.png",
-        ":/Images/QuorvexDoc-ok.png",      ":/Images/QuorvexDoc-partial.png",    ":/Images/QuorvexDoc-error.png",
+        ":/Images/QuorvexDoc.png",        ":/Images/QuorvexDoc-inProgress.png", ":/Images/QuorvexDoc-aborted.png",
+        ":/Images/QuorvexDoc-ok.png",     ":/Images/QuorvexDoc-partial.png",    ":/Images/QuorvexDoc-error.png",
         ":/Images/QuorvexDoc-unknown.png"};
     for (size_t i = 0; i < statusImages.size(); ++i) {
         addIconSizes(readStatusIcons[i], QPixmap(QString::fromLatin1(statusImages[i])));
@@ -101,9 +103,15 @@ IconProvider* IconProvider::getInstance()
 {
     IconProvider*& instance = iconProviderInstance();
     if (instance == nullptr) {
+        // A process that exits without destroying its application object would otherwise wait
+        // forever in the pool's destructor for the provider's thread: the pool is made first, so
+        // that the exit handler registered after it runs before it is destroyed.
+        Base::ThreadPool::getInstance();
         instance = new IconProvider();
         // Its pictures and the provider's threads must go before the application object.
         qAddPostRoutine(deleteIconProviderInstance);
+        static const bool exitHandler = std::atexit(deleteIconProviderInstance) == 0;
+        static_cast<void>(exitHandler);
     }
     return instance;
 }
@@ -223,7 +231,8 @@ void IconProvider::slot_brickletDataProcessed(ProcessedBrickletData* data)
                 changed = descriptor;
             }
         } catch (...) {
-            BASE_ERRLOG(getPackageName(), Base::Error, L"IconProvider: No processed bricklet data for further processing");
+            BASE_ERRLOG(getPackageName(), Base::Error,
+                        L"IconProvider: No processed bricklet data for further processing");
         }
     }
     if (changed != nullptr) {
