@@ -84,7 +84,7 @@ TEST(ProjectDocumentTest, ProjectsAreWrittenLineByLine)
          {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", rootStart + " name=\"P\" version=\"1.0\">", "", "",
           "  <ProjectWindow icon=\"p.png\" name=\"Project\"/>", "", "", "  <WindowDescription>",
           "    <Window name=\"W\" caption=\"c\">", "      <Layout>", "        <BoxSpecification/>", "      </Layout>",
-          "    </Window>", "", "  </WindowDescription>", "", "  <ActiveLayout name=\"L\"/>", "</Project>"}},
+          "    </Window>", "", "  </WindowDescription>", "", "", "  <ActiveLayout name=\"L\"/>", "</Project>"}},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.description);
@@ -150,10 +150,11 @@ TEST(ProjectDocumentTest, AnyGlobalRootIsReadThroughTheProjectTable)
                                        "W.setBorderStyle(noFrame)", "W.setBoxLayout(auto, vertical)"));
 
     LogCapture capture;
+    capture.setLevel(Base::Errlog, L"Store", Base::Warning);
     writeTextFile(file, "<Window" + ns + " name=\"W\" caption=\"c\"><Layout><BoxSpecification/></Layout></Window>");
     WorkspaceReadSetup skipped;
     skipped.readProject(file);
-    EXPECT_THAT(skipped.log, ElementsAre("createProject(, , , " + file + ")"));
+    EXPECT_THAT(skipped.log, ElementsAre("createProject(W, , , " + file + ")"));
     EXPECT_THAT(capture.getErrlogMessages(Base::Warning),
                 Contains("Tag <Window> in XML file " + file + " is unknown by schema, or has no command assigned!"));
 
@@ -175,6 +176,7 @@ TEST(ProjectDocumentTest, ExperimentsAreReadFromTheirDocumentsAndWrittenWhereThe
         experiment->addExperimentStructure(new RecordingStructure(written.log, Base::String(name) + L"Structure", L"",
                                                                   L"", Base::String(experiments, false) + name +
                                                                       L"Structure.xml"));
+        experiment->addInstrument(L"Tip", L"TipData", L"", L"", L"");
         written.project.experiments.push_back(std::move(experiment));
     }
     written.write();

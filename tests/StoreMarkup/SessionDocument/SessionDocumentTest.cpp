@@ -4,6 +4,8 @@
 #include "Store/Markup/Core/StoreException.h"
 #include "Store/Markup/SessionDocument/XmlSessionReader.h"
 
+#include <xercesc/dom/DOM.hpp>
+
 #include "Support/DocumentTestEnvironment.h"
 #include "Support/LogCapture.h"
 #include "Support/TemporaryFolder.h"
@@ -79,6 +81,7 @@ struct SessionToWrite {
                 auto viewSystem = std::make_unique<TestViewSystem>("built");
                 viewSystem->addTestView(L"Z_Fw", L"Image", L"Tip", L"Display");
                 experiment->setViewSystem(viewSystem.release());
+                experiment->addInstrument(L"Tip", L"TipData", L"", L"", L"");
                 experiment->createWindow(L"Scan", L"Scan window")->addStretch(2);
                 project->experiments.push_back(std::move(experiment));
             }
@@ -163,10 +166,22 @@ TEST(SessionDocumentTest, ProjectsAreAddedBeforeTheMainWindowSettings)
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "BSC:  Continue Parsing -> " + file), 2);
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "BSC:  " + std::string(51, '=')), 4);
 
-    writeTextFile(file, sessionDocument("  <MainWindowSettings xPos=\"1\" yPos=\"2\" width=\"\" height=\"4\"/>\n"));
-    WorkspaceReadSetup empty;
-    EXPECT_EQ(thrownText<Store::StoreException>([&] { empty.readSession(file); }),
-              "Tag >MainWindowSettings< in XML file " + file + " has no, empty, or wrong attribute width");
+    // The schema refuses an empty number before any command runs; the command refuses it too.
+    const Store::XmlPlatform platform;
+    xercesc::DOMDocument* document =
+        xercesc::DOMImplementationRegistry::getDOMImplementation(u"LS")->createDocument(nullptr, u"Session", nullptr);
+    xercesc::DOMElement* settings = document->createElement(u"MainWindowSettings");
+    for (const char16_t* name : {u"xPos", u"yPos", u"height"}) {
+        settings->setAttribute(name, u"1");
+    }
+    settings->setAttribute(u"width", u"");
+    CallLog log;
+    RecordingSession session(log, L"S");
+    Store::SessionNode node(settings, Store::XmlSessionInfo(&session, L"s.xml", L"/", nullptr));
+    EXPECT_EQ(thrownMessage<Store::StoreException>([&] { node.visit(); }),
+              L"Tag >MainWindowSettings< in XML file s.xml has no, empty, or wrong attribute width");
+    EXPECT_THAT(log, ElementsAre());
+    document->release();
 }
 
 TEST(SessionDocumentTest, SessionWithoutProjectsTracesTheProjectStepOnce)

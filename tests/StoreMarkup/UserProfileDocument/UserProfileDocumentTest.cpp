@@ -99,8 +99,8 @@ TEST(UserProfileDocumentTest, MissingTextsEndTheReadWithoutTellingTheKeyCode)
     capture.setLevel(Base::Trace, L"Store", Base::Info);
     CallLog log;
     RecordingUserProfileFactory factory(log);
-    writeTextFile(file, profileDocument(std::string("  <User accountName=\"ada\" keyCode=\"") + secret +
-                                        "\"/>\n  <User accountName=\"bob\" keyCode=\"\"/>\n"));
+    writeTextFile(file, profileDocument("  <User accountName=\"ada\" keyCode=\"s3cr&amp;t-K3y\"/>\n"
+                                        "  <User accountName=\"bob\" keyCode=\"\"/>\n"));
     EXPECT_EQ(thrownText<Store::StoreException>([&] { readProfile(file, factory); }),
               "Tag >User< in XML file " + file + " has no, empty, or wrong attribute keyCode");
     expectNoKeyCode(capture);

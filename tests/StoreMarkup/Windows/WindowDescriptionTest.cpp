@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
@@ -172,6 +173,7 @@ TEST(WindowDescriptionTest, WindowsAreWrittenElementByElement)
 TEST(WindowDescriptionTest, WrittenWindowsAreValidAndReadBackToTheSameCalls)
 {
     TemporaryFolder folder;
+    std::filesystem::create_directories(folder.file("Projects"));
     CallLog log;
     RecordingProject project(log, L"P", L"1", L"", Base::String(projectFile(folder), false));
     project.icon = L"p.png";
