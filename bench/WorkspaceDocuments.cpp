@@ -72,9 +72,9 @@ struct Workspace {
                                &Store::SchemaStore::getProjectSchemaPath);
             for (int e = 0; e < experimentCount; ++e) {
                 const Base::String name = projectName + L"_" + Base::String(std::to_wstring(e));
-                auto experiment = std::make_unique<RecordingExperiment>(
-                    log, name, L"1", L"", experiments + name + L".xml", experiments + name + L"S.xml",
-                    name + L".vsys", L"");
+                auto experiment =
+                    std::make_unique<RecordingExperiment>(log, name, L"1", L"", experiments + name + L".xml",
+                                                          experiments + name + L"S.xml", name + L".vsys", L"");
                 experiment->addExperimentStructure(
                     new RecordingStructure(log, name + L"S", L"", L"", experiments + name + L"S.xml"));
                 experiment->addInstrument(L"Tip", L"TipData", L"", L"", L"");

@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string path = DocumentFuzzing::writeInput(data, size, "Work/Projects/input.xml");
     WorkspaceFuzzing::Factories factories;
     try {
-        Store::XmlProjectReader reader(Base::String(path, false), nullptr, &factories.projects,
-                                       &factories.experiments, &factories.structures, &factories.viewSystems);
+        Store::XmlProjectReader reader(Base::String(path, false), nullptr, &factories.projects, &factories.experiments,
+                                       &factories.structures, &factories.viewSystems);
         reader.read();
     } catch (const Base::Exception&) {
     }

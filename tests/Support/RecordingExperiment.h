@@ -31,8 +31,8 @@ public:
                         const Base::String& description, const Base::String& fileName,
                         const Base::String& experimentStructureURI, const Base::String& viewSystemURI,
                         const Base::String& experimentStateRepresentative)
-        : setter(&log), windows(log), m_log(log), m_name(name), m_version(version), m_description(description), m_fileName(fileName),
-          m_structureURI(experimentStructureURI), m_viewSystemURI(viewSystemURI),
+        : setter(&log), windows(log), m_log(log), m_name(name), m_version(version), m_description(description),
+          m_fileName(fileName), m_structureURI(experimentStructureURI), m_viewSystemURI(viewSystemURI),
           m_stateRepresentative(experimentStateRepresentative)
     {
         ++alive();

@@ -20,7 +20,8 @@ inline std::string projectDocument(const std::string& body, const std::string& b
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<Project xmlns=\"urn:kestrelle:experiment-documents\" name=\"P\" version=\"1\">\n" +
-        before + "  <ProjectWindow icon=\"p.png\" name=\"Project\"/>\n" + body + "  <ActiveLayout name=\"L\"/>\n</Project>\n";
+        before + "  <ProjectWindow icon=\"p.png\" name=\"Project\"/>\n" + body +
+        "  <ActiveLayout name=\"L\"/>\n</Project>\n";
 }
 
 // Everything a project or session read needs, recording into one log.

@@ -57,7 +57,8 @@ TEST(ProjectDocumentTest, ProjectsAreWrittenLineByLine)
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {"an empty project", [](RecordingProject&) {},
+        {"an empty project",
+         [](RecordingProject&) {},
          {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", rootStart + " name=\"P\" version=\"1.0\">", "", "",
           "  <ProjectWindow icon=\"p.png\" name=\"Project\"/>", "", "", "  <ActiveLayout name=\"L\"/>", "</Project>"}},
         {"scripts, layouts with and without settings",
@@ -107,26 +108,27 @@ TEST(ProjectDocumentTest, ElementsGiveTheirCallsInDocumentOrder)
 {
     TemporaryFolder folder;
     const std::string file = folder.file("Projects/P.xml");
-    writeTextFile(file,
-                  projectDocument("  <WindowDescription><Window name=\"A\" caption=\"a\"><Layout><BoxSpecification/>"
-                                  "</Layout></Window></WindowDescription>\n"
-                                  "  <WindowDescription><WindowGroup name=\"G\" caption=\"g\" icon=\"i\">"
-                                  "<WindowRef windowRef=\"A\"/></WindowGroup></WindowDescription>\n"
-                                  "  <WindowLayout name=\"L\" type=\"integrated\">\n"
-                                  "    <WindowSettings windowRef=\"A\" sizeX=\"1\" sizeY=\"2\" posX=\"-3\" posY=\"4\"/>\n"
-                                  "  </WindowLayout>\n  <WindowLayout name=\"Empty\" type=\"floating\"/>\n",
-                                  "  <ScriptURI fileSpec=\"a &amp; b.py\"/>\n"));
+    writeTextFile(
+        file,
+        projectDocument("  <WindowDescription><Window name=\"A\" caption=\"a\"><Layout><BoxSpecification/>"
+                        "</Layout></Window></WindowDescription>\n"
+                        "  <WindowDescription><WindowGroup name=\"G\" caption=\"g\" icon=\"i\">"
+                        "<WindowRef windowRef=\"A\"/></WindowGroup></WindowDescription>\n"
+                        "  <WindowLayout name=\"L\" type=\"integrated\">\n"
+                        "    <WindowSettings windowRef=\"A\" sizeX=\"1\" sizeY=\"2\" posX=\"-3\" posY=\"4\"/>\n"
+                        "  </WindowLayout>\n  <WindowLayout name=\"Empty\" type=\"floating\"/>\n",
+                        "  <ScriptURI fileSpec=\"a &amp; b.py\"/>\n"));
     LogCapture capture;
     capture.setLevel(Base::Trace, L"Store", Base::Info);
     WorkspaceReadSetup setup;
     RecordingProject* project = setup.readProject(file);
-    EXPECT_THAT(setup.log, ElementsAre("createProject(P, 1, , " + file + ")", "addScriptUri(a & b.py)",
-                                       "setProjectWindowIcon(p.png)", "setProjectWindowName(Project)",
-                                       "createWindow(A, a)", "A.setBorderStyle(noFrame)",
-                                       "A.setBoxLayout(auto, vertical)", "createWindowGroup(G, g, i, )",
-                                       "G.addWindowRef(A)", "createWindowLayout(L)", "L.setFloating(false)",
-                                       "L.addWindowSettings(A, 1, 2, -3, 4, visible, )", "createWindowLayout(Empty)",
-                                       "Empty.setFloating(true)", "setActiveLayout(L)"));
+    EXPECT_THAT(setup.log,
+                ElementsAre("createProject(P, 1, , " + file + ")", "addScriptUri(a & b.py)",
+                            "setProjectWindowIcon(p.png)", "setProjectWindowName(Project)", "createWindow(A, a)",
+                            "A.setBorderStyle(noFrame)", "A.setBoxLayout(auto, vertical)",
+                            "createWindowGroup(G, g, i, )", "G.addWindowRef(A)", "createWindowLayout(L)",
+                            "L.setFloating(false)", "L.addWindowSettings(A, 1, 2, -3, 4, visible, )",
+                            "createWindowLayout(Empty)", "Empty.setFloating(true)", "setActiveLayout(L)"));
     EXPECT_EQ(project->windows.windows.size(), 1u);
     EXPECT_EQ(project->windows.windowGroups.size(), 1u);
     const std::vector<std::string> trace = capture.getTraceMessages(Base::Info);
@@ -141,13 +143,15 @@ TEST(ProjectDocumentTest, AnyGlobalRootIsReadThroughTheProjectTable)
     TemporaryFolder folder;
     const std::string file = folder.file("Projects/P.xml");
     const std::string ns = " xmlns=\"urn:kestrelle:experiment-documents\"";
-    writeTextFile(file, "<WindowDescription" + ns +
+    writeTextFile(file,
+                  "<WindowDescription" + ns +
                       "><Window name=\"W\" caption=\"c\"><Layout><BoxSpecification/></Layout></Window>"
                       "</WindowDescription>");
     WorkspaceReadSetup setup;
     setup.readProject(file);
-    EXPECT_THAT(setup.log, ElementsAre("createProject(, , , " + file + ")", "createWindow(W, c)",
-                                       "W.setBorderStyle(noFrame)", "W.setBoxLayout(auto, vertical)"));
+    EXPECT_THAT(setup.log,
+                ElementsAre("createProject(, , , " + file + ")", "createWindow(W, c)", "W.setBorderStyle(noFrame)",
+                            "W.setBoxLayout(auto, vertical)"));
 
     LogCapture capture;
     capture.setLevel(Base::Errlog, L"Store", Base::Warning);
@@ -173,17 +177,17 @@ TEST(ProjectDocumentTest, ExperimentsAreReadFromTheirDocumentsAndWrittenWhereThe
         auto experiment = std::make_unique<RecordingExperiment>(
             written.log, name, L"1", L"", Base::String(experiments, false) + name + L".xml",
             Base::String(experiments, false) + name + L"Structure.xml", L"", L"");
-        experiment->addExperimentStructure(new RecordingStructure(written.log, Base::String(name) + L"Structure", L"",
-                                                                  L"", Base::String(experiments, false) + name +
-                                                                      L"Structure.xml"));
+        experiment->addExperimentStructure(
+            new RecordingStructure(written.log, Base::String(name) + L"Structure", L"", L"",
+                                   Base::String(experiments, false) + name + L"Structure.xml"));
         experiment->addInstrument(L"Tip", L"TipData", L"", L"", L"");
         written.project.experiments.push_back(std::move(experiment));
     }
     written.write();
     const std::vector<std::string> lines = documentLines(readTextFile(written.file));
-    EXPECT_THAT(std::vector<std::string>(lines.begin() + 2, lines.begin() + 5),
-                ElementsAre("", "  <ExperimentRef experimentURI=\"E1.xml\"/>",
-                            "  <ExperimentRef experimentURI=\"E2.xml\"/>"));
+    EXPECT_THAT(
+        std::vector<std::string>(lines.begin() + 2, lines.begin() + 5),
+        ElementsAre("", "  <ExperimentRef experimentURI=\"E1.xml\"/>", "  <ExperimentRef experimentURI=\"E2.xml\"/>"));
     EXPECT_TRUE(validatesAgainst(written.file, "VaDU-Project.xsd"));
     EXPECT_TRUE(validatesAgainst(experiments + "E1.xml", "VaDU-Experiment.xsd"));
     EXPECT_TRUE(validatesAgainst(experiments + "E2.xml", "VaDU-Experiment.xsd"));
@@ -265,9 +269,12 @@ TEST(ProjectDocumentTest, FactoriesRefuseMissingParts)
 
 TEST(ProjectDocumentTest, ReferencesAreTheLastSlashPiece)
 {
-    const std::vector<std::pair<std::wstring, std::wstring>> cases = {
-        {L"C:/data/x/e.xml", L"e.xml"}, {L"C:\\data\\e.xml", L"C:\\data\\e.xml"}, {L"e.xml", L"e.xml"},
-        {L"a/b.xml/", L"b.xml"},        {L"//", L""},                             {L"", L""}};
+    const std::vector<std::pair<std::wstring, std::wstring>> cases = {{L"C:/data/x/e.xml", L"e.xml"},
+                                                                      {L"C:\\data\\e.xml", L"C:\\data\\e.xml"},
+                                                                      {L"e.xml", L"e.xml"},
+                                                                      {L"a/b.xml/", L"b.xml"},
+                                                                      {L"//", L""},
+                                                                      {L"", L""}};
     for (const auto& entry : cases) {
         EXPECT_EQ(Store::getLastSlashPiece(entry.first), entry.second) << Base::String(entry.first).getString(false);
     }

@@ -59,8 +59,8 @@ struct SessionToWrite {
         fs::create_directories(folder);
         const Base::String experiments(folder + "Experiments/", false);
         for (const wchar_t* projectName : {L"Alpha", L"Beta"}) {
-            auto project = std::make_unique<RecordingProject>(log, projectName, L"1", L"", Base::String(projectName) +
-                                                                                              L".xml");
+            auto project =
+                std::make_unique<RecordingProject>(log, projectName, L"1", L"", Base::String(projectName) + L".xml");
             project->icon = L"p.png";
             project->windowName = projectName;
             project->activeLayout = L"Main";
@@ -73,9 +73,9 @@ struct SessionToWrite {
             layout->addWindowSettings(L"Overview", 800, 600, 10, 20, L"maximised", L"");
             for (int index = 1; index <= 2; ++index) {
                 const Base::String name = Base::String(projectName) + std::to_wstring(index);
-                auto experiment = std::make_unique<RecordingExperiment>(log, name, L"1", L"", experiments + name + L".xml",
-                                                                        experiments + name + L"Structure.xml",
-                                                                        name + L".vsys", L"");
+                auto experiment =
+                    std::make_unique<RecordingExperiment>(log, name, L"1", L"", experiments + name + L".xml",
+                                                          experiments + name + L"Structure.xml", name + L".vsys", L"");
                 experiment->addExperimentStructure(
                     new RecordingStructure(log, name + L"Structure", L"", L"", experiments + name + L"Structure.xml"));
                 auto viewSystem = std::make_unique<TestViewSystem>("built");
@@ -115,14 +115,13 @@ TEST(SessionDocumentTest, SessionWithProjectsExperimentsAndWindowsReadsBackTheSa
                             "  <MainWindowSettings xPos=\"-20\" yPos=\"5\" width=\"1024\" height=\"768\"/>",
                             "</Session>"));
     const std::map<std::string, std::string> first = filesBelow(written.folder);
-    const std::map<std::string, const char*> schemas = {
-        {"S.xml", "VaDU-Session.xsd"},
-        {"Projects/Alpha.xml", "VaDU-Project.xsd"},
-        {"Projects/Beta.xml", "VaDU-Project.xsd"},
-        {"Experiments/Alpha1.xml", "VaDU-Experiment.xsd"},
-        {"Experiments/Beta2.xml", "VaDU-Experiment.xsd"},
-        {"Experiments/Alpha1Structure.xml", "VaDU-Structure.xsd"},
-        {"Experiments/Beta2.vsys", "VaDU-ViewSystem.xsd"}};
+    const std::map<std::string, const char*> schemas = {{"S.xml", "VaDU-Session.xsd"},
+                                                        {"Projects/Alpha.xml", "VaDU-Project.xsd"},
+                                                        {"Projects/Beta.xml", "VaDU-Project.xsd"},
+                                                        {"Experiments/Alpha1.xml", "VaDU-Experiment.xsd"},
+                                                        {"Experiments/Beta2.xml", "VaDU-Experiment.xsd"},
+                                                        {"Experiments/Alpha1Structure.xml", "VaDU-Structure.xsd"},
+                                                        {"Experiments/Beta2.vsys", "VaDU-ViewSystem.xsd"}};
     for (const auto& entry : schemas) {
         EXPECT_TRUE(first.count(entry.first) == 1) << entry.first;
         EXPECT_TRUE(validatesAgainst(written.folder + entry.first, entry.second)) << entry.first;
@@ -132,9 +131,12 @@ TEST(SessionDocumentTest, SessionWithProjectsExperimentsAndWindowsReadsBackTheSa
     RecordingSession* back = setup.readSession(written.file());
     ASSERT_EQ(back->projects.size(), 2u);
     EXPECT_THAT(setup.log, Contains("addProject(Alpha)"));
-    EXPECT_EQ(std::count(setup.log.begin(), setup.log.end(), std::string("Main.addWindowSettings(Overview, 800, 600, 10, 20, maximised, )")), 2);
+    EXPECT_EQ(std::count(setup.log.begin(), setup.log.end(),
+                         std::string("Main.addWindowSettings(Overview, 800, 600, 10, 20, maximised, )")),
+              2);
     EXPECT_EQ(std::count(setup.log.begin(), setup.log.end(), std::string("Scan.addStretch(2)")), 4);
-    EXPECT_EQ(std::count(setup.log.begin(), setup.log.end(), std::string("createView(Z_Fw, Image, Tip, Display, )")), 4);
+    EXPECT_EQ(std::count(setup.log.begin(), setup.log.end(), std::string("createView(Z_Fw, Image, Tip, Display, )")),
+              4);
     EXPECT_EQ(setup.log.back(), "setMainWindowSettings(-20, 5, 1024, 768)");
 
     // Written again from what was read, every file is the same.
@@ -149,8 +151,9 @@ TEST(SessionDocumentTest, ProjectsAreAddedBeforeTheMainWindowSettings)
     TemporaryFolder folder;
     const std::string file = folder.file("S.xml");
     writeTextFile(folder.file("Projects/A.xml"), projectDocument(""));
-    writeTextFile(file, sessionDocument("  <ProjectURI fileSpec=\"A.xml\"/>\n  <ProjectURI fileSpec=\"A.xml\"/>\n"
-                                        "  <MainWindowSettings xPos=\"-20\" yPos=\"0\" width=\"3\" height=\"4\"/>\n"));
+    writeTextFile(file,
+                  sessionDocument("  <ProjectURI fileSpec=\"A.xml\"/>\n  <ProjectURI fileSpec=\"A.xml\"/>\n"
+                                  "  <MainWindowSettings xPos=\"-20\" yPos=\"0\" width=\"3\" height=\"4\"/>\n"));
     LogCapture capture;
     capture.setLevel(Base::Trace, L"Store", Base::Info);
     WorkspaceReadSetup setup;
@@ -207,8 +210,9 @@ TEST(SessionDocumentTest, FailuresKeepTheOldDocuments)
     written.projects[1]->activeLayout.clear();
     written.projects[0]->activeLayout = L"Other";
     EXPECT_EQ(thrownText<Store::StoreException>([&] { written.write(); }),
-              "Tag >ActiveLayout< in XML file " + written.folder + "Projects/Beta.xml has no, empty, or wrong "
-              "attribute name");
+              "Tag >ActiveLayout< in XML file " + written.folder +
+                  "Projects/Beta.xml has no, empty, or wrong "
+                  "attribute name");
     EXPECT_EQ(readTextFile(written.file()), first.at("S.xml"));
     EXPECT_EQ(readTextFile(written.folder + "Projects/Beta.xml"), first.at("Projects/Beta.xml"));
 

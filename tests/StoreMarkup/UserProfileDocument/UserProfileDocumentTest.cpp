@@ -70,16 +70,16 @@ TEST(UserProfileDocumentTest, ProfilesAreWrittenOwnerOnlyAndReadBack)
                             "    <User accountName=\"bob\" keyCode=\"k2\"/>",
                             "    <User accountName=\"bob\" realName=\"Robert\" keyCode=\"k3\"/>", "</UserProfile>"));
     EXPECT_TRUE(validatesAgainst(file, "UserProfile.xsd"));
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(::stat(file.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 
     CallLog readLog;
     RecordingUserProfileFactory factory(readLog);
     RecordingUserProfile* back = readProfile(file, factory);
-    EXPECT_THAT(readLog, ElementsAre("createUserProfile(" + file + ")", "createUser(ada, Ada <L> & \"B\")",
-                                     "addUser(ada)", "createUser(bob, )", "addUser(bob)", "createUser(bob, Robert)",
-                                     "addUser(bob)"));
+    EXPECT_THAT(readLog,
+                ElementsAre("createUserProfile(" + file + ")", "createUser(ada, Ada <L> & \"B\")", "addUser(ada)",
+                            "createUser(bob, )", "addUser(bob)", "createUser(bob, Robert)", "addUser(bob)"));
     ASSERT_EQ(back->users.size(), 3u);
     EXPECT_EQ(static_cast<RecordingUser&>(*back->users[0]).key, Base::String(secret, false));
     expectNoKeyCode(capture);
@@ -99,8 +99,9 @@ TEST(UserProfileDocumentTest, MissingTextsEndTheReadWithoutTellingTheKeyCode)
     capture.setLevel(Base::Trace, L"Store", Base::Info);
     CallLog log;
     RecordingUserProfileFactory factory(log);
-    writeTextFile(file, profileDocument("  <User accountName=\"ada\" keyCode=\"s3cr&amp;t-K3y\"/>\n"
-                                        "  <User accountName=\"bob\" keyCode=\"\"/>\n"));
+    writeTextFile(file,
+                  profileDocument("  <User accountName=\"ada\" keyCode=\"s3cr&amp;t-K3y\"/>\n"
+                                  "  <User accountName=\"bob\" keyCode=\"\"/>\n"));
     EXPECT_EQ(thrownText<Store::StoreException>([&] { readProfile(file, factory); }),
               "Tag >User< in XML file " + file + " has no, empty, or wrong attribute keyCode");
     expectNoKeyCode(capture);

@@ -207,7 +207,8 @@ TEST(WindowDescriptionTest, ElementsReadTheirDefaultsAndValues)
         std::vector<std::string> calls;
     };
     const std::vector<Case> cases = {
-        {"a Layout without attributes, a BoxSpecification without attributes", "<Layout><BoxSpecification/></Layout>",
+        {"a Layout without attributes, a BoxSpecification without attributes",
+         "<Layout><BoxSpecification/></Layout>",
          {"W.setBorderStyle(noFrame)", "W.setBoxLayout(auto, vertical)"}},
         {"spacing 0 is set as read, a direction alone",
          "<Layout border=\"panel\" spacing=\"0\"><BoxSpecification direction=\"horizontal\"/></Layout>",
@@ -260,7 +261,9 @@ TEST(WindowDescriptionTest, WritingRefusesWhatCannotBeReadBack)
         {"a group without icon", [](RecordingWindows& w, CallLog&) { w.createWindowGroup(L"G", L"c", L"", L""); },
          L"Tag >WindowGroup< in XML file /x/P.xml has no, empty, or wrong attribute icon"},
         {"an element that is no panel, stretch or container",
-         [](RecordingWindows& w, CallLog& log) { w.createWindow(L"W", L"c")->add(std::make_unique<StrayElement>(log)); },
+         [](RecordingWindows& w, CallLog& log) {
+             w.createWindow(L"W", L"c")->add(std::make_unique<StrayElement>(log));
+         },
          L"Unsupported GUI element encountered during window contents save operation"},
         {"a border style outside its words",
          [](RecordingWindows& w, CallLog&) {

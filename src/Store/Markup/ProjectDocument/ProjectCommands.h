@@ -6,10 +6,10 @@
 namespace Store {
 
 // One command per element of a project document.
-#define STORE_PROJECT_COMMAND(Name)                                                                                   \
-    class Name : public BaseProjectCommand {                                                                          \
-    public:                                                                                                           \
-        void execute(ProjectNode& node) override;                                                                     \
+#define STORE_PROJECT_COMMAND(Name)                                                                                    \
+    class Name : public BaseProjectCommand {                                                                           \
+    public:                                                                                                            \
+        void execute(ProjectNode& node) override;                                                                      \
     };
 
 STORE_PROJECT_COMMAND(ProjectCommand)

@@ -68,8 +68,7 @@ public:
     // structure factory throws Base::Exception "ProjectReaderFactory: No ProjectFactory given.". The caller
     // deletes the reader.
     virtual ProjectReader* createFileProjectReader(const Base::String& fileName, Base::UserMessage* userMessage,
-                                                   ProjectFactory* projectFactory,
-                                                   ExperimentFactory* experimentFactory,
+                                                   ProjectFactory* projectFactory, ExperimentFactory* experimentFactory,
                                                    ExperimentStructureFactory* structureFactory,
                                                    ViewSystemFactory* viewSystemFactory);
 };

@@ -60,13 +60,16 @@ XmlProjectInfo::XmlProjectInfo(const XmlProjectInfo& other) = default;
 XmlProjectInfo& XmlProjectInfo::operator=(const XmlProjectInfo& other) = default;
 XmlProjectInfo::~XmlProjectInfo() = default;
 
-ProjectNode::ProjectNode(DOMElement* element, const XmlProjectInfo& info) : BaseNode(element), m_info(info) { }
+ProjectNode::ProjectNode(DOMElement* element, const XmlProjectInfo& info) : BaseNode(element), m_info(info)
+{
+}
 
 void ProjectNode::visit()
 {
     if (!executeRegisteredCommand(getCommandRegistry(&initProjectCommands), *this)) {
-        STORE_ERRLOG(Warning, L"Tag <" << getXmlTagName(getContext()) << L"> in XML file " << m_info.getFileName()
-                                       << L" is unknown by schema, or has no command assigned!");
+        STORE_ERRLOG(Warning,
+                     L"Tag <" << getXmlTagName(getContext()) << L"> in XML file " << m_info.getFileName()
+                              << L" is unknown by schema, or has no command assigned!");
     }
 }
 
@@ -130,7 +133,8 @@ void ExperimentRefCommand::execute(ProjectNode& node)
     const Base::String reference = readRequired(node, L"experimentURI");
     STORE_TRACE(Info, L"BPC:  " << traceRuleLine);
     const XmlProjectInfo& info = node.getInfo();
-    const Base::String path = resolveDocumentReference(L"Experiments", info.getFileName(), info.getDirectory(), reference);
+    const Base::String path =
+        resolveDocumentReference(L"Experiments", info.getFileName(), info.getDirectory(), reference);
     XmlProjectReader* projectReader = info.getReader();
     const std::unique_ptr<ExperimentReader> reader(ExperimentReaderFactory().createFileExperimentReader(
         path, projectReader->getUserMessage(), projectReader->getExperimentFactory(),
@@ -218,13 +222,13 @@ Project* XmlProjectReader::read()
     if (m_projectFactory == nullptr || m_experimentFactory == nullptr || m_structureFactory == nullptr) {
         projectReaderLog.fail(L"Factories missing to read the project document " + m_fileName);
     }
-    const XmlReaderDocument document(getFileName(), L"Projects", &SchemaStore::getProjectSchemaPath,
-                                     projectReaderTexts, true);
+    const XmlReaderDocument document(getFileName(), L"Projects", &SchemaStore::getProjectSchemaPath, projectReaderTexts,
+                                     true);
     const Base::String& fileName = document.getFileName();
-    DOMElement* root = document.getRootElement(
-        L"Project",
-        L"DO XMLfile " + fileName + L" and Schemafile " + document.getSchemaPath() + L" exist?  Root seems empty!",
-        projectReaderLog);
+    DOMElement* root = document.getRootElement(L"Project",
+                                               L"DO XMLfile " + fileName + L" and Schemafile " +
+                                                   document.getSchemaPath() + L" exist?  Root seems empty!",
+                                               projectReaderLog);
     STORE_TRACE(Info, L"XPR:  >" << getXmlTagName(root) << L"<");
     const Base::String name = getXmlAttribute(root, L"name");
     const Base::String version = getXmlAttribute(root, L"version");

@@ -45,8 +45,8 @@ void requireProjectText(const Base::String& value, const wchar_t* tag, const wch
                         const Base::String& fileName)
 {
     if (value.empty()) {
-        failLogged(L"Tag >" + Base::String(tag) + L"< in XML file " + fileName + L" has no, empty, or wrong attribute " +
-                   Base::String(attribute));
+        failLogged(L"Tag >" + Base::String(tag) + L"< in XML file " + fileName +
+                   L" has no, empty, or wrong attribute " + Base::String(attribute));
     }
 }
 

@@ -87,13 +87,10 @@ SessionReaderFactory::SessionReaderFactory(const SessionReaderFactory&) = defaul
 SessionReaderFactory& SessionReaderFactory::operator=(const SessionReaderFactory&) = default;
 SessionReaderFactory::~SessionReaderFactory() = default;
 
-SessionReader* SessionReaderFactory::createFileSessionReader(const Base::String& fileName,
-                                                             Base::UserMessage* userMessage,
-                                                             SessionFactory* sessionFactory,
-                                                             ProjectFactory* projectFactory,
-                                                             ExperimentFactory* experimentFactory,
-                                                             ExperimentStructureFactory* structureFactory,
-                                                             ViewSystemFactory* viewSystemFactory)
+SessionReader* SessionReaderFactory::createFileSessionReader(
+    const Base::String& fileName, Base::UserMessage* userMessage, SessionFactory* sessionFactory,
+    ProjectFactory* projectFactory, ExperimentFactory* experimentFactory, ExperimentStructureFactory* structureFactory,
+    ViewSystemFactory* viewSystemFactory)
 {
     if (sessionFactory == nullptr || projectFactory == nullptr || experimentFactory == nullptr ||
         structureFactory == nullptr || viewSystemFactory == nullptr) {
@@ -126,13 +123,16 @@ XmlSessionInfo::XmlSessionInfo(const XmlSessionInfo& other) = default;
 XmlSessionInfo& XmlSessionInfo::operator=(const XmlSessionInfo& other) = default;
 XmlSessionInfo::~XmlSessionInfo() = default;
 
-SessionNode::SessionNode(DOMElement* element, const XmlSessionInfo& info) : BaseNode(element), m_info(info) { }
+SessionNode::SessionNode(DOMElement* element, const XmlSessionInfo& info) : BaseNode(element), m_info(info)
+{
+}
 
 void SessionNode::visit()
 {
     if (!executeRegisteredCommand(getCommandRegistry(&initSessionCommands), *this)) {
-        STORE_ERRLOG(Warning, L"Tag <" << getXmlTagName(getContext()) << L"> in XML file " << m_info.getFileName()
-                                       << L" is unknown by schema, or has no command assigned!");
+        STORE_ERRLOG(Warning,
+                     L"Tag <" << getXmlTagName(getContext()) << L"> in XML file " << m_info.getFileName()
+                              << L" is unknown by schema, or has no command assigned!");
     }
 }
 
@@ -203,8 +203,8 @@ void SessionMainWindowSettingsCommand::execute(SessionNode& node)
     const Base::String yPos = readRequired(node, L"yPos");
     const Base::String width = readRequired(node, L"width");
     const Base::String height = readRequired(node, L"height");
-    node.getSession()->setMainWindowSettings(readWindowInteger(xPos), readWindowInteger(yPos),
-                                             readWindowInteger(width), readWindowInteger(height));
+    node.getSession()->setMainWindowSettings(readWindowInteger(xPos), readWindowInteger(yPos), readWindowInteger(width),
+                                             readWindowInteger(height));
 }
 
 XmlSessionReader::XmlSessionReader(const Base::String& fileName, Base::UserMessage* userMessage,
@@ -225,13 +225,13 @@ Session* XmlSessionReader::read()
         m_structureFactory == nullptr) {
         sessionReaderLog.fail(L"Factories missing to read the session document " + m_fileName);
     }
-    const XmlReaderDocument document(getFileName(), L"Session", &SchemaStore::getSessionSchemaPath,
-                                     sessionReaderTexts, true);
+    const XmlReaderDocument document(getFileName(), L"Session", &SchemaStore::getSessionSchemaPath, sessionReaderTexts,
+                                     true);
     const Base::String& fileName = document.getFileName();
-    DOMElement* root = document.getRootElement(
-        L"Session",
-        L"DO XMLfile " + fileName + L" and Schemafile " + document.getSchemaPath() + L" exist?  Root seems empty!",
-        sessionReaderLog);
+    DOMElement* root = document.getRootElement(L"Session",
+                                               L"DO XMLfile " + fileName + L" and Schemafile " +
+                                                   document.getSchemaPath() + L" exist?  Root seems empty!",
+                                               sessionReaderLog);
     STORE_TRACE(Info, L"XSR:  >" << getXmlTagName(root) << L"<");
     const Base::String name = getXmlAttribute(root, L"name");
     STORE_TRACE(Info, L"XSR:    nameID = " << name);
@@ -299,7 +299,8 @@ void XmlSessionWriter::write()
             project->getIdentity(projectName, version, description, projectFile);
             const Base::String reference = getLastSlashPiece(projectFile);
             if (reference.empty()) {
-                failLogged(L"Tag >ProjectURI< in XML file " + fileName + L" has no, empty, or wrong attribute fileSpec");
+                failLogged(L"Tag >ProjectURI< in XML file " + fileName +
+                           L" has no, empty, or wrong attribute fileSpec");
             }
             out << "  <ProjectURI";
             sessionAttribute(out, "fileSpec", reference);
@@ -308,7 +309,8 @@ void XmlSessionWriter::write()
             if (target == fileName) {
                 failLogged(L"Project " + projectName + L" would replace the session document " + fileName);
             }
-            const std::unique_ptr<ProjectWriter> writer(ProjectWriterFactory().createFileProjectWriter(target, project));
+            const std::unique_ptr<ProjectWriter> writer(
+                ProjectWriterFactory().createFileProjectWriter(target, project));
             writer->write();
         }
     }

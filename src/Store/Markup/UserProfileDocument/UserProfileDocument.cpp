@@ -117,16 +117,16 @@ XmlUserProfileInfo::XmlUserProfileInfo(const XmlUserProfileInfo& other) = defaul
 XmlUserProfileInfo& XmlUserProfileInfo::operator=(const XmlUserProfileInfo& other) = default;
 XmlUserProfileInfo::~XmlUserProfileInfo() = default;
 
-UserProfileNode::UserProfileNode(DOMElement* element, const XmlUserProfileInfo& info)
-    : BaseNode(element), m_info(info)
+UserProfileNode::UserProfileNode(DOMElement* element, const XmlUserProfileInfo& info) : BaseNode(element), m_info(info)
 {
 }
 
 void UserProfileNode::visit()
 {
     if (!executeRegisteredCommand(getCommandRegistry(&initUserProfileCommands), *this)) {
-        STORE_ERRLOG(Warning, L"Tag <" << getXmlTagName(getContext()) << L"> in XML file " << m_info.getFileName()
-                                       << L" is unknown by schema, or has no command assigned!");
+        STORE_ERRLOG(Warning,
+                     L"Tag <" << getXmlTagName(getContext()) << L"> in XML file " << m_info.getFileName()
+                              << L" is unknown by schema, or has no command assigned!");
     }
 }
 
@@ -203,10 +203,10 @@ UserProfile* XmlUserProfileReader::read()
     const XmlReaderDocument document(getFileName(), L"UserProfile", &SchemaStore::getUserProfileSchemaPath,
                                      userProfileReaderTexts, true);
     const Base::String& fileName = document.getFileName();
-    DOMElement* root = document.getRootElement(
-        L"UserProfile",
-        L"DO XMLfile " + fileName + L" and Schemafile " + document.getSchemaPath() + L" exist?  Root seems empty!",
-        userProfileReaderLog);
+    DOMElement* root = document.getRootElement(L"UserProfile",
+                                               L"DO XMLfile " + fileName + L" and Schemafile " +
+                                                   document.getSchemaPath() + L" exist?  Root seems empty!",
+                                               userProfileReaderLog);
     STORE_TRACE(Info, L"XUPR:   userProfileFile = " << fileName);
     UserProfile* profile = m_profileFactory->createUserProfile(fileName);
     if (profile == nullptr) {

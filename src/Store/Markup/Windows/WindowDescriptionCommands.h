@@ -6,10 +6,10 @@
 namespace Store {
 
 // One command per element of a window description.
-#define STORE_WINDOW_COMMAND(Name)                                                                                    \
-    class Name : public BaseWindowDescriptionCommand {                                                                \
-    public:                                                                                                           \
-        void execute(WindowDescriptionNode& node) override;                                                           \
+#define STORE_WINDOW_COMMAND(Name)                                                                                     \
+    class Name : public BaseWindowDescriptionCommand {                                                                 \
+    public:                                                                                                            \
+        void execute(WindowDescriptionNode& node) override;                                                            \
     };
 
 STORE_WINDOW_COMMAND(WindowGroupCommand)

@@ -71,8 +71,7 @@ WindowDescriptionNode::WindowDescriptionNode(XERCES_CPP_NAMESPACE::DOMElement* e
 {
 }
 
-WindowDescriptionNode::WindowDescriptionNode(XERCES_CPP_NAMESPACE::DOMElement* element,
-                                             const XmlWindowInfo& windowInfo)
+WindowDescriptionNode::WindowDescriptionNode(XERCES_CPP_NAMESPACE::DOMElement* element, const XmlWindowInfo& windowInfo)
     : BaseNode(element), m_descriptionInfo(*windowInfo.getDescriptionInfo()), m_windowInfo(windowInfo),
       m_hasWindowInfo(true)
 {
@@ -108,9 +107,9 @@ BasicGuiElement* WindowDescriptionNode::getCurrentElement() const
 void WindowDescriptionNode::visit()
 {
     if (!executeRegisteredCommand(getCommandRegistry(&initWindowDescriptionCommands), *this)) {
-        STORE_ERRLOG(Warning, L"Tag <" << getXmlTagName(getContext()) << L"> in XML file "
-                                       << m_descriptionInfo.getFileName()
-                                       << L" is unknown by schema, or has no command assigned!");
+        STORE_ERRLOG(Warning,
+                     L"Tag <" << getXmlTagName(getContext()) << L"> in XML file " << m_descriptionInfo.getFileName()
+                              << L" is unknown by schema, or has no command assigned!");
     }
 }
 
