@@ -165,8 +165,6 @@ private:
 
 void ExperimentDocument(benchmark::State& state)
 {
-    static DocumentModels::WorkspaceDocuments documents;
-    Store::setWorkspaceDocumentHandler(&documents);
     writeFile("Experiments/s.xml", structure);
     writeFile("Experiments/p.expp", parameters);
     const Base::String path(writeFile("Experiments/Exp.xml", experiment), false);

@@ -3,6 +3,8 @@
 #ifndef FUZZ_STOREMARKUP_DOCUMENTMODELS_H
 #define FUZZ_STOREMARKUP_DOCUMENTMODELS_H
 
+#include "Support/RecordingWindows.h"
+
 #include "Base/Values/Value.h"
 #include "Store/Markup/Calibration/CalibrationData.h"
 #include "Store/Markup/Calibration/CalibrationDeviceParameters.h"
@@ -11,7 +13,6 @@
 #include "Store/Markup/Experiment/Experiment.h"
 #include "Store/Markup/Experiment/ExperimentFactory.h"
 #include "Store/Markup/Experiment/WindowOwner.h"
-#include "Store/Markup/Experiment/WorkspaceDocumentHandler.h"
 #include "Store/Markup/Experiment/XmlWindowDescriptionInfo.h"
 #include "Store/Markup/Instrument/ForeignDevice.h"
 #include "Store/Markup/Instrument/ImageSet.h"
@@ -319,21 +320,17 @@ public:
 
     Store::Window* createWindow(const Base::String& name, const Base::String& caption) override
     {
-        m_texts.push_back(name + caption);
-        ++m_windows;
-        return nullptr;
+        return m_windows.createWindow(name, caption);
     }
-    Store::WindowGroup* createWindowGroup(const Base::String& name, const Base::String&, const Base::String&,
-                                          const Base::String&) override
+    Store::WindowGroup* createWindowGroup(const Base::String& name, const Base::String& caption,
+                                          const Base::String& icon, const Base::String& primaryWindow) override
     {
-        m_texts.push_back(name);
-        ++m_windowGroups;
-        return nullptr;
+        return m_windows.createWindowGroup(name, caption, icon, primaryWindow);
     }
-    void getWindows(std::vector<Store::Window*>& windows) override { windows.assign(m_windows, nullptr); }
-    int getWindowCount() override { return static_cast<int>(m_windows); }
-    void getWindowGroups(std::vector<Store::WindowGroup*>& groups) override { groups.assign(m_windowGroups, nullptr); }
-    int getWindowGroupCount() override { return static_cast<int>(m_windowGroups); }
+    void getWindows(std::vector<Store::Window*>& windows) override { m_windows.getWindows(windows); }
+    int getWindowCount() override { return static_cast<int>(m_windows.windows.size()); }
+    void getWindowGroups(std::vector<Store::WindowGroup*>& groups) override { m_windows.getWindowGroups(groups); }
+    int getWindowGroupCount() override { return static_cast<int>(m_windows.windowGroups.size()); }
     void addScriptURI(const Base::String& fileSpec) override { m_texts.push_back(fileSpec); }
     void setViewSystemParametersURI(const Base::String& fileSpec) override { m_viewSystemParametersURI = fileSpec; }
     void addExperimentStructureParametersURI(const Base::String& path) override { m_texts.push_back(path); }
@@ -371,8 +368,8 @@ public:
 
 private:
     Store::ExperimentElementParameterSetter& m_setter;
-    size_t m_windows = 0;
-    size_t m_windowGroups = 0;
+    CallLog m_calls;
+    RecordingWindows m_windows{m_calls};
     std::vector<Base::String> m_texts;
     Base::String m_viewSystemParametersURI;
     std::vector<std::unique_ptr<Store::ExperimentStructure>> m_structures;
@@ -393,23 +390,6 @@ public:
 
 private:
     Store::ExperimentElementParameterSetter& m_setter;
-};
-
-// The window descriptions of an experiment: its windows and window groups.
-class WorkspaceDocuments : public Store::WorkspaceDocumentHandler {
-public:
-    void readWindowDescriptionElement(xercesc::DOMElement* element,
-                                      const Store::XmlWindowDescriptionInfo& info) override
-    {
-        if (Store::getXmlLocalName(element) == L"Window") {
-            info.getOwner()->createWindow(Store::getXmlAttribute(element, L"name"),
-                                          Store::getXmlAttribute(element, L"caption"));
-        } else {
-            info.getOwner()->createWindowGroup(Store::getXmlAttribute(element, L"name"), Base::String(), Base::String(),
-                                               Base::String());
-        }
-    }
-    void writeWindows(std::ostream&, int, const Base::String&, Store::WindowOwner*) override { }
 };
 
 // A view system that makes the views and processors that a parameters document names as it looks them up,

@@ -57,9 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)companions;
-    static DocumentModels::WorkspaceDocuments documents;
-    Store::setWorkspaceDocumentHandler(&documents);
-
     const std::string path = DocumentFuzzing::writeInput(data, size, "Experiments/input.xml");
     DocumentFuzzing::TouchingSetter setter;
     DocumentModels::ExperimentFactory experiments(setter);

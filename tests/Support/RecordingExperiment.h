@@ -7,6 +7,7 @@
 
 #include "Support/RecordingStructure.h"
 #include "Support/RecordingViewSystem.h"
+#include "Support/RecordingWindows.h"
 #include "Support/StoringSetter.h"
 
 #include "Base/Core/UserMessage.h"
@@ -24,23 +25,14 @@ inline std::string narrow(const Base::String& text)
     return text.getString(false);
 }
 
-struct TestWindow {
-    Base::String name, caption;
-};
-
-struct TestWindowGroup {
-    Base::String name, caption, icon, primaryWindow;
-    std::vector<Base::String> windowRefs;
-};
-
 class RecordingExperiment : public Store::Experiment {
 public:
     RecordingExperiment(CallLog& log, const Base::String& name, const Base::String& version,
                         const Base::String& description, const Base::String& fileName,
                         const Base::String& experimentStructureURI, const Base::String& viewSystemURI,
                         const Base::String& experimentStateRepresentative)
-        : setter(&log), m_log(log), m_name(name), m_version(version), m_description(description), m_fileName(fileName),
-          m_structureURI(experimentStructureURI), m_viewSystemURI(viewSystemURI),
+        : setter(&log), windows(log), m_log(log), m_name(name), m_version(version), m_description(description),
+          m_fileName(fileName), m_structureURI(experimentStructureURI), m_viewSystemURI(viewSystemURI),
           m_stateRepresentative(experimentStateRepresentative)
     {
         ++alive();
@@ -56,22 +48,17 @@ public:
 
     Store::Window* createWindow(const Base::String& name, const Base::String& caption) override
     {
-        m_log.push_back("createWindow(" + narrow(name) + ", " + narrow(caption) + ")");
-        windows.push_back({name, caption});
-        return nullptr;
+        return windows.createWindow(name, caption);
     }
     Store::WindowGroup* createWindowGroup(const Base::String& name, const Base::String& caption,
                                           const Base::String& icon, const Base::String& primaryWindow) override
     {
-        m_log.push_back("createWindowGroup(" + narrow(name) + ", " + narrow(caption) + ", " + narrow(icon) + ", " +
-                        narrow(primaryWindow) + ")");
-        windowGroups.push_back({name, caption, icon, primaryWindow, {}});
-        return nullptr;
+        return windows.createWindowGroup(name, caption, icon, primaryWindow);
     }
-    void getWindows(std::vector<Store::Window*>& list) override { list.assign(windows.size(), nullptr); }
-    int getWindowCount() override { return static_cast<int>(windows.size()); }
-    void getWindowGroups(std::vector<Store::WindowGroup*>& list) override { list.assign(windowGroups.size(), nullptr); }
-    int getWindowGroupCount() override { return static_cast<int>(windowGroups.size()); }
+    void getWindows(std::vector<Store::Window*>& list) override { windows.getWindows(list); }
+    int getWindowCount() override { return static_cast<int>(windows.windows.size()); }
+    void getWindowGroups(std::vector<Store::WindowGroup*>& list) override { windows.getWindowGroups(list); }
+    int getWindowGroupCount() override { return static_cast<int>(windows.windowGroups.size()); }
 
     void addScriptURI(const Base::String& fileSpec) override
     {
@@ -157,8 +144,7 @@ public:
     std::vector<std::unique_ptr<Store::ExperimentStructure>> structures;
     std::unique_ptr<Store::ViewSystem> viewSystem;
     std::map<Base::String, Store::InstrumentCalibrationInfo> instruments;
-    std::vector<TestWindow> windows;
-    std::vector<TestWindowGroup> windowGroups;
+    RecordingWindows windows;
 
 private:
     CallLog& m_log;

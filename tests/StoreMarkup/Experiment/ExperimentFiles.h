@@ -4,7 +4,6 @@
 // The fixture experiment and the reading set-up shared by the experiment-document tests.
 
 #include "Support/RecordingExperiment.h"
-#include "Support/RecordingWorkspaceDocuments.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/TestData.h"
 
@@ -60,8 +59,6 @@ inline CallLog relativeTo(const CallLog& log, const std::string& folder)
 // Everything an experiment read needs, recording into one log.
 struct ReadSetup {
     CallLog log;
-    RecordingWorkspaceDocuments documents{log};
-    ScopedWorkspaceDocuments installed{&documents};
     RecordingExperimentFactory experiments{log};
     RecordingStructureFactory structures{log, ""};
     NamedProject project{L"Lab"};

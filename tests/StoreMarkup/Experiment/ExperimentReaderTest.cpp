@@ -51,8 +51,8 @@ TEST(ExperimentReaderTest, FixtureGivesItsCallsInOrder)
                     "addExperimentStructureParametersURI(<f>/Params/Demo__Scan.expp)", "setGroup(Scan)",
                     "setParameter(Scanner,XYScanner,Standard,Lines,1,Integer 256,true,false)",
                     "setViewSystemParametersURI(Demo.viep)", "findView(Z_Fw)", "Z_Fw.findProcessor(Slope)",
-                    "Slope.setParameterValue(Order, Integer 1)", "readWindowDescriptionElement(Window, <f>/Demo.xml)",
-                    "createWindow(Main, Main window)"));
+                    "Slope.setParameterValue(Order, Integer 1)", "createWindow(Main, Main window)",
+                    "Main.setBorderStyle(noFrame)", "Main.setBoxLayout(auto, vertical)"));
 
     // The nested reads are framed in the trace as written, "Parsing" after the structure, "parsing" after
     // a parameter file.

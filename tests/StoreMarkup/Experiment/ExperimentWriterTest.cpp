@@ -56,8 +56,6 @@ struct ExperimentToWrite {
     TemporaryFolder temporary;
     std::string folder = temporary.file("Experiments/");
     CallLog log;
-    RecordingWorkspaceDocuments documents{log};
-    ScopedWorkspaceDocuments installed{&documents};
     std::unique_ptr<RecordingExperiment> experiment;
 
     explicit ExperimentToWrite(const Base::String& description = L"", const Base::String& state = L"")
@@ -85,8 +83,7 @@ struct ExperimentToWrite {
         experiment->setViewSystem(viewSystem.release());
         experiment->setViewSystemParametersURI(L"Exp.viep");
         experiment->createWindow(L"Main", L"Main window");
-        experiment->createWindowGroup(L"Tools", L"Tool windows", L"tools.png", L"Main");
-        experiment->windowGroups.back().windowRefs.push_back(L"Main");
+        experiment->createWindowGroup(L"Tools", L"Tool windows", L"tools.png", L"Main")->addWindowRef(L"Main");
         log.clear();
     }
 
@@ -122,11 +119,11 @@ TEST(ExperimentWriterTest, WritesTheDocumentAndItsCompanions)
             "  <ScriptURI fileSpec=\"scripts/run.py\"/>", "  <ScriptURI fileSpec=\"a&amp;b.py\"/>", "",
             "  <ExperimentStructureParametersURI fileSpec=\"Exp.expp\"/>", "",
             "  <ViewSystemParametersURI fileSpec=\"Exp.viep\"/>", "", "  <WindowDescription>",
-            "    <Window name=\"Main\" caption=\"Main window\">", "      <Layout><BoxSpecification/></Layout>",
-            "    </Window>", "",
+            "    <Window name=\"Main\" caption=\"Main window\">", "      <Layout>", "        <BoxSpecification/>",
+            "      </Layout>", "    </Window>", "",
             "    <WindowGroup name=\"Tools\" caption=\"Tool windows\" icon=\"tools.png\" primaryWindow=\"Main\">",
             "      <WindowRef windowRef=\"Main\"/>", "    </WindowGroup>", "  </WindowDescription>", "</Experiment>"));
-    EXPECT_THAT(relativeTo(written.log, written.folder), ElementsAre("writeWindows(4, <f>/Exp.xml)"));
+    EXPECT_THAT(written.log, ElementsAre());
     std::vector<std::string> names;
     for (const auto& file : filesIn(written.folder)) {
         names.push_back(file.first);
@@ -186,7 +183,10 @@ TEST(ExperimentWriterTest, WrittenExperimentReadsBackTheSame)
             "setViewSystem(Exp.vsys)",
             "Slope.setParameterValue(Order, Integer 1)",
             "createWindow(Main, Main window)",
-            "createWindowGroup(Tools, Tool windows, tools.png, Main)"}));
+            "Main.setBorderStyle(noFrame)",
+            "Main.setBoxLayout(auto, vertical)",
+            "createWindowGroup(Tools, Tool windows, tools.png, Main)",
+            "Tools.addWindowRef(Main)"}));
 
     // Written again, the experiment read back gives the same files.
     written.write(back.get());

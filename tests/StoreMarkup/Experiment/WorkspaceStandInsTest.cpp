@@ -1,5 +1,4 @@
-// What the window-description classes promise the experiment documents before window descriptions are
-// read and written, and the structure writer that an experiment gives.
+// The structure writer that an experiment gives.
 #include "ExperimentFiles.h"
 
 #include "Store/Markup/Core/StoreException.h"
@@ -19,49 +18,6 @@ namespace {
 
 using ::testing::ElementsAre;
 namespace fs = std::filesystem;
-
-TEST(WorkspaceStandInsTest, WindowDescriptionIsWrittenAroundTheOwnersWindows)
-{
-    CallLog log;
-    RecordingExperiment owner(log, L"E", L"", L"", L"", L"", L"", L"");
-    Store::XmlMatchWriter writer(L"/x/E.xml", &owner);
-    Base::String fileName;
-    EXPECT_EQ(&writer.getFileName(fileName), &fileName);
-    EXPECT_EQ(fileName, L"/x/E.xml");
-    EXPECT_EQ(writer.getWindowOwner(), &owner);
-
-    std::ostringstream empty;
-    int indentation = 2;
-    writer.writeWindowDescription(empty, indentation);
-    EXPECT_EQ(empty.str(), "\r\n  <WindowDescription>\r\n  </WindowDescription>\r\n");
-    EXPECT_EQ(indentation, 2);
-
-    owner.createWindow(L"W", L"c");
-    std::ostringstream withWindows;
-    EXPECT_EQ(thrownMessage<Store::StoreException>([&] { writer.writeWindowDescription(withWindows, indentation); }),
-              L"Writing the window description of XML file /x/E.xml is not supported yet");
-}
-
-TEST(WorkspaceStandInsTest, WindowDescriptionsAreReadThroughTheHandler)
-{
-    TemporaryFolder temporary;
-    const std::string folder = temporary.file("Experiments/");
-    copyFixture(folder);
-    ReadSetup setup;
-    ScopedWorkspaceDocuments none(nullptr);
-    writeTextFile(folder + "Demo.xml",
-                  experimentDocument(std::string(oneInstrument) +
-                                         "  <WindowDescription>\n    <Window name=\"W\" caption=\"c\"><Layout>"
-                                         "<BoxSpecification/></Layout></Window>\n  </WindowDescription>\n",
-                                     ""));
-    EXPECT_EQ(relativeTo({thrownText<Store::StoreException>([&] { setup.read(folder + "Demo.xml"); })}, folder).front(),
-              "Reading the window description of XML file <f>/Demo.xml is not supported yet");
-    EXPECT_EQ(RecordingExperiment::alive(), 0);
-
-    // An empty window description needs no reader.
-    writeTextFile(folder + "Demo.xml", experimentDocument(std::string(oneInstrument) + "  <WindowDescription/>\n", ""));
-    EXPECT_EQ(setup.read(folder + "Demo.xml")->getWindowCount(), 0);
-}
 
 TEST(WorkspaceStandInsTest, StructureWriterOfAnExperimentWritesItsFirstStructure)
 {

@@ -87,6 +87,10 @@ void XmlOutputFile::commit()
     }
     const std::string text = m_text.str();
     size_t written = 0;
+    // A private document is unreadable by others before its first byte is written.
+    if (m_ownerOnly && ::fchmod(m_descriptor, S_IRUSR | S_IWUSR) != 0) {
+        fail(L"Cannot write file", errno);
+    }
     while (written < text.size()) {
         const ssize_t result = ::write(m_descriptor, text.data() + written, text.size() - written);
         if (result < 0) {
@@ -98,7 +102,7 @@ void XmlOutputFile::commit()
         written += static_cast<size_t>(result);
     }
     struct stat existing { };
-    if (::stat(m_target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    if (!m_ownerOnly && ::stat(m_target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
         ::fchmod(m_descriptor, existing.st_mode & 07777);
     }
     if (::fsync(m_descriptor) != 0) {

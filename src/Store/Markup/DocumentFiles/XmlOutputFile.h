@@ -25,6 +25,8 @@ public:
     // The document's bytes: UTF-8, lines ended by xmlLineEnd.
     std::ostream& getStream() { return m_text; }
     const Base::String& getFileName() const { return m_fileName; }
+    // The file is made readable and writable by its owner only, also when it replaces another.
+    void setOwnerOnly() { m_ownerOnly = true; }
 
     // Writes the text and puts the file in place; throws StoreException naming the target when
     // anything fails.
@@ -38,6 +40,7 @@ private:
     std::string m_target;
     std::string m_temporary;
     int m_descriptor = -1;
+    bool m_ownerOnly = false;
     std::ostringstream m_text;
 };
 

@@ -3,7 +3,7 @@
 #include "Store/Markup/Commands/CommandLog.h"
 #include "Store/Markup/Core/XmlText.h"
 #include "Store/Markup/Experiment/ExperimentNode.h"
-#include "Store/Markup/Experiment/WindowDescriptionNode.h"
+#include "Store/Markup/Windows/WindowDescriptionNode.h"
 
 namespace Store {
 

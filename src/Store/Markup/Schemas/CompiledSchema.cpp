@@ -13,6 +13,7 @@
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/validators/common/Grammar.hpp>
 
+#include <atomic>
 #include <map>
 
 namespace Store {
@@ -126,6 +127,17 @@ std::shared_ptr<const CompiledSchema> CompiledSchema::findForThisThread(const Ba
     return compiled;
 }
 
+namespace {
+
+std::atomic<size_t> schemaCompileCount{0};
+
+}  // namespace
+
+size_t CompiledSchema::getCompileCount()
+{
+    return schemaCompileCount.load();
+}
+
 std::shared_ptr<const CompiledSchema> CompiledSchema::compile(const Base::String& schemaPath,
                                                               const SchemaEntityResolver& folder)
 {
@@ -133,6 +145,7 @@ std::shared_ptr<const CompiledSchema> CompiledSchema::compile(const Base::String
     if (path.empty()) {
         return nullptr;
     }
+    ++schemaCompileCount;
     const Base::StdLock lock(compileMutex());
     XmlPlatform::keepForProcess();
     auto compiled = std::make_shared<CompiledSchema>();

@@ -47,6 +47,9 @@ public:
     static std::shared_ptr<const CompiledSchema> findForThisThread(const Base::String& schemaPath,
                                                                    const Base::String& schemaDirectory);
 
+    // How many schemas the process has compiled so far, on every thread; for measurements.
+    static size_t getCompileCount();
+
     // Locked: parses take its grammar and add none.
     xercesc::XMLGrammarPool& getPool() const { return *m_pool; }
 

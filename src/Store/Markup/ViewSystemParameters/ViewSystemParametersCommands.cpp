@@ -11,6 +11,8 @@
 #include "Base/Values/NamedValueMap.h"
 #include "Base/Values/VString.h"
 
+#include <xercesc/dom/DOMElement.hpp>
+
 namespace Store {
 
 void ViewSystemParametersCommand::execute(ViewSystemParametersNode& node)
