@@ -86,7 +86,7 @@ struct Workspace {
                     view.addTestProcessor(L"LineSlopeSubtractor", L"Slope");
                 }
                 experiment->setViewSystem(viewSystem.release());
-                RecordingWindow* scan = experiment->createWindow(L"Scan", L"Scan");
+                auto* scan = dynamic_cast<RecordingWindow*>(experiment->createWindow(L"Scan", L"Scan"));
                 scan->addPanel(L"Image", L"Tip", L"Display");
                 scan->addStretch(1);
                 files.emplace_back(experiments + name + L".xml", &Store::SchemaStore::getExperimentSchemaPath);
