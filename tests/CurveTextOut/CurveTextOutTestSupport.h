@@ -160,8 +160,7 @@ inline std::vector<std::string> listFiles(const std::filesystem::path& folder)
 // written file is kept next to the test program for a look.
 inline void expectGoldenFile(const std::filesystem::path& written, const std::string& goldenName)
 {
-    const std::filesystem::path golden =
-        std::filesystem::path(KESTRELLE_TEST_DATA_DIR) / "CurveTextOut" / goldenName;
+    const std::filesystem::path golden = std::filesystem::path(KESTRELLE_TEST_DATA_DIR) / "CurveTextOut" / goldenName;
     const std::string actual = readFile(written);
     const std::string expected = readFile(golden);
     if (actual != expected) {

@@ -238,10 +238,7 @@ public:
     }
 
     BrickletMetaData getMetaData(void* bricklet) override { return find("getMetaData", bricklet).metaData; }
-    ExperimentInfo getExperimentInfo(void* bricklet) override
-    {
-        return find("getExperimentInfo", bricklet).experiment;
-    }
+    ExperimentInfo getExperimentInfo(void* bricklet) override { return find("getExperimentInfo", bricklet).experiment; }
     tm getCreationTimestamp(void* bricklet) override { return find("getCreationTimestamp", bricklet).creationTime; }
 
     BrickletTypeCode getType(void* bricklet) override { return find("getType", bricklet).type; }

@@ -60,7 +60,9 @@ QString AboutDialog::createText()
     libraries += L"lib";
     const QString foundation = privateBuildOf(libraries, L"Foundation");
     const QString store = privateBuildOf(libraries, L"Store_Kestrelle");
-    const auto line = [](const QString& text) { return QStringLiteral("<nobr>") + text + QStringLiteral("</nobr><br>"); };
+    const auto line = [](const QString& text) {
+        return QStringLiteral("<nobr>") + text + QStringLiteral("</nobr><br>");
+    };
     QString text = QStringLiteral("<font face=\"Arial\" size=\"3\">");
     text += line(QStringLiteral("<b>") + company.toHtmlEscaped() + QStringLiteral(" ") + product.toHtmlEscaped() +
                  QStringLiteral(" Version ") + version.toHtmlEscaped() + QStringLiteral(" (") +
@@ -68,7 +70,8 @@ QString AboutDialog::createText()
     text += line(QStringLiteral("(Foundation ") + foundation.toHtmlEscaped() + QStringLiteral(", Store ") +
                  store.toHtmlEscaped() + QStringLiteral(")"));
     text += line(copyright.toHtmlEscaped() + QStringLiteral(" All rights reserved."));
-    text += line(QStringLiteral("This product includes software developed by the Apache Software Foundation (Xerces-C)."));
+    text +=
+        line(QStringLiteral("This product includes software developed by the Apache Software Foundation (Xerces-C)."));
     text += line(QStringLiteral("This product is based in part on the work of the Qwt project."));
     text += line(QStringLiteral("This product uses the Qt toolkit."));
     text += line(QStringLiteral("This product uses the ADAPTIVE Communication Environment (ACE)."));
@@ -166,9 +169,12 @@ PlugInDialog::PlugInDialog(QWidget* parent, const std::vector<Kestrelle::Session
         table->insertRow(row);
         const QString state = info.loaded ? QStringLiteral("loaded")
                                           : QStringLiteral("not loaded: \n") + QString::fromStdWString(info.loadError);
-        const QStringList cells = {QString::fromStdWString(info.name),     QString::fromStdWString(info.version),
-                                   QString::fromStdWString(info.producer), QString::fromStdWString(info.type),
-                                   QFileInfo(QString::fromStdWString(info.fileSpec)).fileName(), state};
+        const QStringList cells = {QString::fromStdWString(info.name),
+                                   QString::fromStdWString(info.version),
+                                   QString::fromStdWString(info.producer),
+                                   QString::fromStdWString(info.type),
+                                   QFileInfo(QString::fromStdWString(info.fileSpec)).fileName(),
+                                   state};
         for (int column = 0; column < cells.size(); ++column) {
             // Plain items: the texts show as written, whatever they hold.
             auto* item = new QTableWidgetItem(cells[column]);

@@ -1,8 +1,8 @@
 #include "Main/MainWindow/MainWindow.h"
 
 #include "Base/Config/Configuration.h"
-#include "Base/Logging/LogManager.h"
 #include "Base/Config/VersionInfo.h"
+#include "Base/Logging/LogManager.h"
 #include "Foundation/Session/Session.h"
 #include "Main/Application/Application.h"
 #include "Main/Application/MainLog.h"
@@ -32,8 +32,8 @@
 #include "Main/ResultBrowser/LoadStatisticsControl.h"
 #include "Main/Strings/StringConversions.h"
 #include "Main/Views/LinkItemSelectionModel.h"
-#include "Store/Kestrelle/Loading/LoadManager.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/Loading/LoadManager.h"
 #include "Store/Kestrelle/ResultSets/ExpResult.h"
 
 #include <QActionGroup>
@@ -82,7 +82,7 @@ QString versionText()
     try {
         const Base::VersionInfo version;
         return toQString(version.getProductName()) + QStringLiteral(" ") + toQString(version.getFullProductVersion()) +
-               QStringLiteral(" (") + toQString(version.getPrivateBuild()) + QStringLiteral(")");
+            QStringLiteral(" (") + toQString(version.getPrivateBuild()) + QStringLiteral(")");
     } catch (const Base::Exception&) {
         return QStringLiteral("Kestrelle");
     }
@@ -155,7 +155,8 @@ void MainWindow::createActions()
         action->setStatusTip(tip);
         return action;
     };
-    openFilesAction = makeAction(QStringLiteral("&Open Files..."), "Ctrl+O", QStringLiteral("Open QUORVEX result files"));
+    openFilesAction =
+        makeAction(QStringLiteral("&Open Files..."), "Ctrl+O", QStringLiteral("Open QUORVEX result files"));
     connect(openFilesAction, &QAction::triggered, this, &MainWindow::openFiles);
     openFolderAction =
         makeAction(QStringLiteral("Open &Folder..."), "Ctrl+F", QStringLiteral("Choose a result file folder"));
@@ -171,12 +172,14 @@ void MainWindow::createActions()
                                                 QStringLiteral("Dump the selected result set"));
         connect(dumpExpResultsAction, &QAction::triggered, this, &MainWindow::dumpSelectedExpResults);
     }
-    exportAction = makeExportAction(QStringLiteral("&Export..."), "Ctrl+E", QStringLiteral("Export all visible objects"));
+    exportAction =
+        makeExportAction(QStringLiteral("&Export..."), "Ctrl+E", QStringLiteral("Export all visible objects"));
     connect(exportAction, &QAction::triggered, this, qOverload<>(&MainWindow::exportBricklets));
     exportSelectedAction = makeExportAction(QStringLiteral("Export Selected Objects..."), "Ctrl+Shift+E",
                                             QStringLiteral("Export all selected objects"));
     connect(exportSelectedAction, &QAction::triggered, this, qOverload<>(&MainWindow::exportSelectedBricklets));
-    convertAction = makeExportAction(QStringLiteral("Conver&t"), "Ctrl+T", QStringLiteral("Convert all visible objects"));
+    convertAction =
+        makeExportAction(QStringLiteral("Conver&t"), "Ctrl+T", QStringLiteral("Convert all visible objects"));
     connect(convertAction, &QAction::triggered, this, qOverload<>(&MainWindow::convertBricklets));
     convertSelectedAction = makeExportAction(QStringLiteral("Convert Selected Objects"), "Ctrl+Shift+T",
                                              QStringLiteral("Convert all selected objects"));
@@ -198,7 +201,8 @@ void MainWindow::createActions()
     preferencesAction =
         makeAction(QStringLiteral("&Preferences"), "Ctrl+P", QStringLiteral("Select preferenced settings"));
     connect(preferencesAction, &QAction::triggered, this, &MainWindow::selectPreferences);
-    aboutAction = makeAction(QStringLiteral("&About"), nullptr, QStringLiteral("Display version and copyright information"));
+    aboutAction =
+        makeAction(QStringLiteral("&About"), nullptr, QStringLiteral("Display version and copyright information"));
     connect(aboutAction, &QAction::triggered, this, &MainWindow::about);
     aboutPlugInsAction =
         makeAction(QStringLiteral("About &Plug-ins"), nullptr, QStringLiteral("Display plug-in module details"));
@@ -287,8 +291,10 @@ void MainWindow::createDockWindows()
     toolBar->setOrientation(Qt::Vertical);
     auto* modes = new QActionGroup(this);
     modes->setExclusive(true);
-    QAction* moveAction = toolBar->addAction(QIcon(QStringLiteral(":/Images/cursor-openhand.png")), QStringLiteral("Move"));
-    QAction* selectAction = toolBar->addAction(QIcon(QStringLiteral(":/Images/cursor-arrow.png")), QStringLiteral("Select"));
+    QAction* moveAction =
+        toolBar->addAction(QIcon(QStringLiteral(":/Images/cursor-openhand.png")), QStringLiteral("Move"));
+    QAction* selectAction =
+        toolBar->addAction(QIcon(QStringLiteral(":/Images/cursor-arrow.png")), QStringLiteral("Select"));
     for (QAction* action : {moveAction, selectAction}) {
         action->setCheckable(true);
         modes->addAction(action);
@@ -512,7 +518,9 @@ void MainWindow::onCurrentBrickletChanged(const QModelIndex& current, const QMod
     lastFollowedExpResult = index;
 }
 
-void MainWindow::onCurrentExpResultChanged(const QModelIndex&, const QModelIndex&) {}
+void MainWindow::onCurrentExpResultChanged(const QModelIndex&, const QModelIndex&)
+{
+}
 
 void MainWindow::onBrickletSelected(const Store::BrickletDescriptor* pBDsc,
                                     QVector<const Store::BrickletDescriptor*> listOfBDscs)

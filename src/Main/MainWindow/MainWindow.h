@@ -98,7 +98,8 @@ public slots:
     void systemInfo();
     void slot_activateShiftMode();
     void slot_activateSelectMode();
-    void onBrickletSelected(const Store::BrickletDescriptor* pBDsc, QVector<const Store::BrickletDescriptor*> listOfBDscs);
+    void onBrickletSelected(const Store::BrickletDescriptor* pBDsc,
+                            QVector<const Store::BrickletDescriptor*> listOfBDscs);
     void onCurrentBrickletChanged(const QModelIndex& current, const QModelIndex& previous);
     void onCurrentExpResultChanged(const QModelIndex& current, const QModelIndex& previous);
     void exportBricklets();

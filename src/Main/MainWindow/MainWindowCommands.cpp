@@ -8,11 +8,11 @@
 #include "Main/Application/MainLog.h"
 #include "Main/Application/MessageBoxes.h"
 #include "Main/Application/ScrollableMessageBox.h"
-#include "Main/BrickletBrowser/BrickletsTableView.h"
 #include "Main/BrickletBrowser/BrickletsListView.h"
+#include "Main/BrickletBrowser/BrickletsTableView.h"
+#include "Main/Filters/FilterPanel.h"
 #include "Main/MainWindow/ExportFileDialog.h"
 #include "Main/MainWindow/ExportStateControl.h"
-#include "Main/Filters/FilterPanel.h"
 #include "Main/MainWindow/PreferencesDialog.h"
 #include "Main/MainWindow/PreferencesRecord.h"
 #include "Main/ResultBrowser/ExpResultsTableView.h"
@@ -34,7 +34,8 @@ namespace {
 
 Store::BrickletDescriptor* brickletAt(const QModelIndex& index)
 {
-    return reinterpret_cast<Store::BrickletDescriptor*>(static_cast<quintptr>(index.data(Qt::UserRole + 1).toULongLong()));
+    return reinterpret_cast<Store::BrickletDescriptor*>(
+        static_cast<quintptr>(index.data(Qt::UserRole + 1).toULongLong()));
 }
 
 const Store::ExpResult* expResultAt(const QModelIndex& index)
@@ -78,7 +79,8 @@ QItemSelectionModel* MainWindow::findBrickletSelectionModel() const
 void MainWindow::warnNoSelection(const QString& title, const QString& text)
 {
     showMessageBox(MessageBoxKind::Warning, title, text);
-    BASE_ERRLOG(getPackageName(), Base::Warning, Base::String((objectName() + QStringLiteral(": ") + text).toStdWString()));
+    BASE_ERRLOG(getPackageName(), Base::Warning,
+                Base::String((objectName() + QStringLiteral(": ") + text).toStdWString()));
 }
 
 void MainWindow::exportBricklets()
@@ -119,9 +121,9 @@ void MainWindow::exportSelectedBricklet(const Store::BrickletDescriptor* pBDsc,
 void MainWindow::exportBricklets(const Store::FilterDescriptor& exportFilter)
 {
     const std::size_t count = exportFilter._selection.size();
-    const QString title = count >= 2   ? QStringLiteral("Export Selected Objects")
-                          : count == 1 ? QStringLiteral("Export Selected Object")
-                                       : QStringLiteral("Export Objects");
+    const QString title = count >= 2 ? QStringLiteral("Export Selected Objects")
+        : count == 1                 ? QStringLiteral("Export Selected Object")
+                                     : QStringLiteral("Export Objects");
     ExportFileDialog dialog(this, title, workingExportPath, workingExporter);
     if (dialog.exec() != QDialog::Accepted) {
         return;
@@ -292,11 +294,12 @@ void MainWindow::loadPreferences()
     if (application == nullptr) {
         return;
     }
-    readPreferenceStrings(application->getSettingsValue(QStringLiteral("Preferences/ResultPath")).toByteArray(), {&resultPath});
+    readPreferenceStrings(application->getSettingsValue(QStringLiteral("Preferences/ResultPath")).toByteArray(),
+                          {&resultPath});
     readPreferenceStrings(application->getSettingsValue(QStringLiteral("Preferences/Exporter")).toByteArray(),
-                {&exportPath, &exporter});
+                          {&exportPath, &exporter});
     readPreferenceStrings(application->getSettingsValue(QStringLiteral("Preferences/Database")).toByteArray(),
-                {&databasePath, &databaseName});
+                          {&databasePath, &databaseName});
     QSettings* settings = application->getSettings();
     const QString legacyKey = QStringLiteral("Application/Preferences");
     if (settings != nullptr && settings->contains(legacyKey)) {
@@ -324,8 +327,10 @@ void MainWindow::savePreferences()
         return;
     }
     application->setSettingsValue(QStringLiteral("Preferences/ResultPath"), writePreferenceStrings({&resultPath}));
-    application->setSettingsValue(QStringLiteral("Preferences/Exporter"), writePreferenceStrings({&exportPath, &exporter}));
-    application->setSettingsValue(QStringLiteral("Preferences/Database"), writePreferenceStrings({&databasePath, &databaseName}));
+    application->setSettingsValue(QStringLiteral("Preferences/Exporter"),
+                                  writePreferenceStrings({&exportPath, &exporter}));
+    application->setSettingsValue(QStringLiteral("Preferences/Database"),
+                                  writePreferenceStrings({&databasePath, &databaseName}));
 }
 
 void MainWindow::selectPreferences()

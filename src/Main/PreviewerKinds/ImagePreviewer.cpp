@@ -39,14 +39,10 @@ constexpr int directionCodes[4] = {5, 6, 9, 10};
 bool imageFlag(const ProcessedBrickletData& data, int image)
 {
     switch (image) {
-    case 0:
-        return data.isFwdUpIncomplete();
-    case 1:
-        return data.isBwdUpIncomplete();
-    case 2:
-        return data.isFwdDownIncomplete();
-    default:
-        return data.isBwdDownIncomplete();
+    case 0: return data.isFwdUpIncomplete();
+    case 1: return data.isBwdUpIncomplete();
+    case 2: return data.isFwdDownIncomplete();
+    default: return data.isBwdDownIncomplete();
     }
 }
 
@@ -83,14 +79,10 @@ ImagePreviewer::~ImagePreviewer() = default;
 std::vector<unsigned char>& ImagePreviewer::imageOf(int index)
 {
     switch (index) {
-    case 0:
-        return processedData->getImageData0();
-    case 1:
-        return processedData->getImageData1();
-    case 2:
-        return processedData->getImageData2();
-    default:
-        return processedData->getImageData3();
+    case 0: return processedData->getImageData0();
+    case 1: return processedData->getImageData1();
+    case 2: return processedData->getImageData2();
+    default: return processedData->getImageData3();
     }
 }
 

@@ -115,8 +115,8 @@ Previewer* PreviewManager::createPreviewer(const Store::BrickletDescriptor* desc
     }
     // The store hands its descriptors out as const; the processed data name the bricklet they hold,
     // which the store still owns.
-    auto data = std::make_unique<ProcessedBrickletData>(const_cast<Store::BrickletDescriptor*>(descriptor), nullptr,
-                                                        dragged);
+    auto data =
+        std::make_unique<ProcessedBrickletData>(const_cast<Store::BrickletDescriptor*>(descriptor), nullptr, dragged);
     data->setFullProcessing(true);
     data->setFromDrop(dragged);
     std::unique_ptr<BrickletDataProcessor> processor(BrickletDataProcessorCreator(data.get()).getProcessor());
@@ -187,8 +187,7 @@ void PreviewManager::notCreated(const Store::BrickletDescriptor* descriptor, boo
                         QStringLiteral("The data object contains information that cannot be processed."));
 }
 
-Previewer* PreviewManager::getPreviewerForIndex(const QAbstractItemModel* model, const QModelIndex& index,
-                                                bool dragged)
+Previewer* PreviewManager::getPreviewerForIndex(const QAbstractItemModel* model, const QModelIndex& index, bool dragged)
 {
     if (model == nullptr || !index.isValid() || index.model() != model) {
         return nullptr;

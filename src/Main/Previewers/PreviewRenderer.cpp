@@ -79,8 +79,7 @@ void PreviewRenderer::drawAxis(QPainter* painter, const QRect& plot, const QStri
         geometry.setCoords(plot.right() + 1, plot.top() - start, slotWidget->geometry().width(), plot.bottom() + end);
         settings = rightAxis;
         break;
-    default:
-        break;
+    default: break;
     }
 
     try {

@@ -75,8 +75,7 @@ public:
 
     void setXAxis(const QString& label, const QString& unit, double offset, double length, int size, double factor);
     void setYAxis(const QString& label, const QString& unit, double offset, double length, int size, double factor);
-    void setRightAxis(const QString& label, const QString& unit, double offset, double length, int size,
-                      double factor);
+    void setRightAxis(const QString& label, const QString& unit, double offset, double length, int size, double factor);
     const AxisSettings& getXAxisSettings() const { return xAxis; }
     const AxisSettings& getYAxisSettings() const { return yAxis; }
     const AxisSettings& getRightAxisSettings() const { return rightAxis; }

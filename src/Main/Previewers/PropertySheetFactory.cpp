@@ -21,9 +21,11 @@ namespace Main {
 
 namespace {
 
-using SheetObtain = PropertySheet* (*)(PropertySheetFactory& factory, QWidget* parent, Previewer* previewer, bool force);
+using SheetObtain = PropertySheet* (*)(PropertySheetFactory& factory, QWidget* parent, Previewer* previewer,
+                                       bool force);
 
-template <class T> PropertySheet* obtainSheetForm(PropertySheetFactory& factory, QWidget* parent, Previewer* previewer, bool force)
+template <class T>
+PropertySheet* obtainSheetForm(PropertySheetFactory& factory, QWidget* parent, Previewer* previewer, bool force)
 {
     return factory.obtainSheet<T>(parent, previewer, force);
 }
@@ -44,17 +46,21 @@ struct SheetFormRow {
 const SheetFormRow sheetFormRows[] = {
     {PreviewerKind::SpmImage, obtainSheetForm<SpmImageProperties>, SheetPass::Once, nullptr},
     {PreviewerKind::ESpRawDemImage, obtainSheetForm<XPSImageProperties>, SheetPass::Once, nullptr},
-    {PreviewerKind::ESpSnapshot, obtainSheetForm<ESpSnapshotImageProperties>, SheetPass::MatchCorrespondingImage, nullptr},
+    {PreviewerKind::ESpSnapshot, obtainSheetForm<ESpSnapshotImageProperties>, SheetPass::MatchCorrespondingImage,
+     nullptr},
     {PreviewerKind::ESpImage, obtainSheetForm<SemImageProperties>, SheetPass::Once, nullptr},
     {PreviewerKind::ESpDemImage, obtainSheetForm<SamImageProperties>, SheetPass::Once, nullptr},
     {PreviewerKind::ForceCurve, obtainSheetForm<ForceCurveProperties>, SheetPass::Once, nullptr},
     {PreviewerKind::SpsCurve, obtainSheetForm<SpsCurveProperties>, SheetPass::Once, nullptr},
     {PreviewerKind::AtMaCurve, obtainSheetForm<AtMaCurveProperties>, SheetPass::Once, nullptr},
     {PreviewerKind::PhaseAmplitudeCurve, obtainSheetForm<PhaseAmplitudeCurveProperties>, SheetPass::Fresh, nullptr},
-    {PreviewerKind::InterferometerCurve, obtainSheetForm<SimpleCurveProperties>, SheetPass::Once, "Interferometer Curve Properties"},
-    {PreviewerKind::SignalOverTimeCurve, obtainSheetForm<SimpleCurveProperties>, SheetPass::Once, "Signal Over Time Curve Properties"},
+    {PreviewerKind::InterferometerCurve, obtainSheetForm<SimpleCurveProperties>, SheetPass::Once,
+     "Interferometer Curve Properties"},
+    {PreviewerKind::SignalOverTimeCurve, obtainSheetForm<SimpleCurveProperties>, SheetPass::Once,
+     "Signal Over Time Curve Properties"},
     {PreviewerKind::SimpleCurve, obtainSheetForm<SimpleCurveProperties>, SheetPass::Once, "Curve Properties"},
-    {PreviewerKind::ESpDemMultipoint, obtainSheetForm<PathSpectroscopyProperties>, SheetPass::MatchCorrespondingImage, nullptr},
+    {PreviewerKind::ESpDemMultipoint, obtainSheetForm<PathSpectroscopyProperties>, SheetPass::MatchCorrespondingImage,
+     nullptr},
     {PreviewerKind::ESpSpectra, obtainSheetForm<ESpCurveProperties>, SheetPass::MatchCorrespondingImage, nullptr},
     {PreviewerKind::VolumeCITS, obtainSheetForm<VolumeCITSProperties>, SheetPass::Once, nullptr},
 };

@@ -32,18 +32,15 @@ int columnAlignment(int column)
     case ExpResultsTableModel::Id_ExpResult_FilePath:
     case ExpResultsTableModel::Id_ExpResult_FileSpec:
     case ExpResultsTableModel::Id_ExpResult_Name:
-    case ExpResultsTableModel::Id_ExpResult_FileCreator:
-        return leftAligned;
+    case ExpResultsTableModel::Id_ExpResult_FileCreator: return leftAligned;
     case ExpResultsTableModel::Id_ResultFile_ReadStatus:
     case ExpResultsTableModel::Id_ResultFile_CntBricklets:
     case ExpResultsTableModel::Id_ExpResult_hasFavourites:
     case ExpResultsTableModel::Id_ExpResult_User:
     case ExpResultsTableModel::Id_ExpResult_Channels:
     case ExpResultsTableModel::Id_ExpResult_TimeStamp:
-    case ExpResultsTableModel::Id_ExpResult_Version:
-        return centred;
-    default:
-        return leftAligned;
+    case ExpResultsTableModel::Id_ExpResult_Version: return centred;
+    default: return leftAligned;
     }
 }
 
@@ -62,8 +59,7 @@ ExpResultsTableModel::ExpResultsTableModel(QObject* parent)
         setObjectName(QStringLiteral("ExpResultsTableModel"));
     }
     initData();
-    connect(this, &QAbstractItemModel::rowsInserted, this, &ExpResultsTableModel::changeRowCount,
-            Qt::DirectConnection);
+    connect(this, &QAbstractItemModel::rowsInserted, this, &ExpResultsTableModel::changeRowCount, Qt::DirectConnection);
     connect(this, &QAbstractItemModel::rowsRemoved, this, &ExpResultsTableModel::changeRowCount, Qt::DirectConnection);
     emit rowCountChanged(rowCount());
 }
@@ -107,10 +103,8 @@ QVariant ExpResultsTableModel::data(const QModelIndex& index, int role) const
         return column == Id_ExpResult_FileName ? QVariant(readStatusIcon(expResult.getReadStatus())) : QVariant();
     case Qt::ToolTipRole:
         return column == Id_ExpResult_FileName ? QVariant(toQString(expResult.getFileSpec())) : QVariant();
-    case Qt::TextAlignmentRole:
-        return columnAlignment(column);
-    case ItemPointerRole:
-        return QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(&expResult));
+    case Qt::TextAlignmentRole: return columnAlignment(column);
+    case ItemPointerRole: return QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(&expResult));
     case StatusMessagesRole: {
         QString text;
         for (const Base::String& message : expResult.getStatusMessages()) {
@@ -118,10 +112,8 @@ QVariant ExpResultsTableModel::data(const QModelIndex& index, int role) const
         }
         return text;
     }
-    case BrickletTableRole:
-        return createBrickletTable(expResult);
-    default:
-        return QVariant();
+    case BrickletTableRole: return createBrickletTable(expResult);
+    default: return QVariant();
     }
 }
 
@@ -130,24 +122,16 @@ QVariant ExpResultsTableModel::displayData(const Store::ExpResult& expResult, in
     const Store::ChunkMeta* meta = expResult.getChunkMeta();
     const Store::ChunkExperiment* experiment = expResult.getChunkExperiment();
     switch (column) {
-    case Id_ExpResult_FileName:
-        return toQString(expResult.getFileName());
-    case Id_ExpResult_FilePath:
-        return toQString(expResult.getFilePath());
-    case Id_ExpResult_FileSpec:
-        return toQString(expResult.getFileSpec());
-    case Id_ResultFile_ReadStatus:
-        return toQString(expResult.getReadStatusString());
-    case Id_ResultFile_CntBricklets:
-        return expResult.getBrickletCount(nullptr);
-    case Id_ExpResult_hasFavourites:
-        return QVariant();
+    case Id_ExpResult_FileName: return toQString(expResult.getFileName());
+    case Id_ExpResult_FilePath: return toQString(expResult.getFilePath());
+    case Id_ExpResult_FileSpec: return toQString(expResult.getFileSpec());
+    case Id_ResultFile_ReadStatus: return toQString(expResult.getReadStatusString());
+    case Id_ResultFile_CntBricklets: return expResult.getBrickletCount(nullptr);
+    case Id_ExpResult_hasFavourites: return QVariant();
     case Id_ExpResult_Name:
         return experiment != nullptr ? QVariant(toQString(experiment->getExperimentName())) : QVariant();
-    case Id_ExpResult_User:
-        return meta != nullptr ? QVariant(toQString(meta->getFileAccountName())) : QVariant();
-    case Id_ExpResult_Channels:
-        return toQStringList(expResult.getChannelNames()).join(QStringLiteral(", "));
+    case Id_ExpResult_User: return meta != nullptr ? QVariant(toQString(meta->getFileAccountName())) : QVariant();
+    case Id_ExpResult_Channels: return toQStringList(expResult.getChannelNames()).join(QStringLiteral(", "));
     case Id_ExpResult_TimeStamp:
         // The signed seconds: a stamp before 1970 shows as such, not as one after 2038.
         return meta != nullptr ? QVariant(QDateTime::fromSecsSinceEpoch(meta->getTimeStamp(), Qt::LocalTime))
@@ -155,11 +139,10 @@ QVariant ExpResultsTableModel::displayData(const Store::ExpResult& expResult, in
     case Id_ExpResult_Version:
         return experiment != nullptr ? QVariant(toQString(experiment->getExperimentVersion())) : QVariant();
     case Id_ExpResult_FileCreator:
-        return meta != nullptr
-            ? QVariant(toQString(meta->getFileCreatorName()) + QLatin1Char(' ') + toQString(meta->getFileCreatorVersion()))
-            : QVariant();
-    default:
-        return QVariant();
+        return meta != nullptr ? QVariant(toQString(meta->getFileCreatorName()) + QLatin1Char(' ') +
+                                          toQString(meta->getFileCreatorVersion()))
+                               : QVariant();
+    default: return QVariant();
     }
 }
 
@@ -170,30 +153,18 @@ QVariant ExpResultsTableModel::headerData(int section, Qt::Orientation orientati
             return section;
         }
         switch (section) {
-        case Id_ExpResult_FileName:
-            return tr("File");
-        case Id_ExpResult_FilePath:
-            return tr("Path");
-        case Id_ExpResult_FileSpec:
-            return tr("File Specification");
-        case Id_ResultFile_ReadStatus:
-            return tr("Load Status");
-        case Id_ResultFile_CntBricklets:
-            return tr("Object Count");
-        case Id_ExpResult_hasFavourites:
-            return tr("has Favourites");
-        case Id_ExpResult_Name:
-            return tr("Experiment Name");
-        case Id_ExpResult_User:
-            return tr("User");
-        case Id_ExpResult_Channels:
-            return tr("Channels");
-        case Id_ExpResult_TimeStamp:
-            return tr("Timestamp");
-        case Id_ExpResult_Version:
-            return tr("Experiment Version");
-        case Id_ExpResult_FileCreator:
-            return tr("File Creator");
+        case Id_ExpResult_FileName: return tr("File");
+        case Id_ExpResult_FilePath: return tr("Path");
+        case Id_ExpResult_FileSpec: return tr("File Specification");
+        case Id_ResultFile_ReadStatus: return tr("Load Status");
+        case Id_ResultFile_CntBricklets: return tr("Object Count");
+        case Id_ExpResult_hasFavourites: return tr("has Favourites");
+        case Id_ExpResult_Name: return tr("Experiment Name");
+        case Id_ExpResult_User: return tr("User");
+        case Id_ExpResult_Channels: return tr("Channels");
+        case Id_ExpResult_TimeStamp: return tr("Timestamp");
+        case Id_ExpResult_Version: return tr("Experiment Version");
+        case Id_ExpResult_FileCreator: return tr("File Creator");
         default:
             return QStringLiteral("ExpResult-headerData(section=%1, orientation=%2, role=%3")
                 .arg(section)
@@ -291,11 +262,13 @@ void ExpResultsTableModel::onExpResultAdded(const Store::ExpResult& expResult)
     const int row = findRow(&expResult);
     if (row < 0) {
         BASE_TRACE(getPackageName(), Base::Success,
-                   traceName() << L"::onExpResultAdded(" << expResult.getFileName() << L"): " << L"Insert ExpResult entry");
+                   traceName() << L"::onExpResultAdded(" << expResult.getFileName() << L"): "
+                               << L"Insert ExpResult entry");
         appendRow(&expResult);
     } else {
         BASE_TRACE(getPackageName(), Base::Success,
-                   traceName() << L"::onExpResultAdded(" << expResult.getFileName() << L"): " << L"Update ExpResult status");
+                   traceName() << L"::onExpResultAdded(" << expResult.getFileName() << L"): "
+                               << L"Update ExpResult status");
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     }
 }
@@ -309,7 +282,8 @@ void ExpResultsTableModel::onExpResultStatusChanged(const Store::ExpResult& expR
                                << L"Update ExpResult status");
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     } else if (!m_rows.empty()) {
-        BASE_TRACE(getPackageName(), Base::Warning, traceName() << L"::onExpResultStatusChanged(..): ExpResult not found");
+        BASE_TRACE(getPackageName(), Base::Warning,
+                   traceName() << L"::onExpResultStatusChanged(..): ExpResult not found");
     }
 }
 

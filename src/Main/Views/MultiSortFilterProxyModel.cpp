@@ -3,8 +3,8 @@
 #include "Main/Application/Application.h"
 
 #include <QDataStream>
-#include <QIcon>
 #include <QIODevice>
+#include <QIcon>
 
 #include <array>
 
@@ -152,19 +152,19 @@ void MultiSortFilterProxyModel::setSourceModel(QAbstractItemModel* model)
     if (model != nullptr) {
         // The rows the source inserts, while the base proxy places them (its handler runs before
         // the one that forgets them).
-        sourceRowsAboutToBeInsertedConnection = connect(
-            model, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex& parent, int first, int last) {
-                if (!parent.isValid()) {
-                    insertedFirst = first;
-                    insertedLast = last;
-                }
-            });
-        sourceRowsInsertedConnection = connect(model, &QAbstractItemModel::rowsInserted, this,
-                                               [this] { insertedFirst = insertedLast = -1; });
+        sourceRowsAboutToBeInsertedConnection = connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                                                        [this](const QModelIndex& parent, int first, int last) {
+                                                            if (!parent.isValid()) {
+                                                                insertedFirst = first;
+                                                                insertedLast = last;
+                                                            }
+                                                        });
+        sourceRowsInsertedConnection =
+            connect(model, &QAbstractItemModel::rowsInserted, this, [this] { insertedFirst = insertedLast = -1; });
         // Connected after the base proxy's own handler, which places changed rows by the primary
         // column only when that column changed.
-        sourceDataChangedConnection = connect(model, &QAbstractItemModel::dataChanged, this,
-                                              &MultiSortFilterProxyModel::onSourceDataChanged);
+        sourceDataChangedConnection =
+            connect(model, &QAbstractItemModel::dataChanged, this, &MultiSortFilterProxyModel::onSourceDataChanged);
     }
 }
 

@@ -107,9 +107,9 @@ TEST(CurveTextOutPlugIn, EachRunRereadsItsKeys)
 TEST(CurveTextOutPlugIn, ANullSessionIsRefusedBeforeTheRunStarts)
 {
     CurveTextOut plugIn;
-    const std::wstring message =
-        thrownMessage<Base::Exception>([&] { plugIn.runExport(nullptr, L"/tmp", nullptr); });
-    EXPECT_EQ(message.rfind(L"Empty pointer to session object. - line ", 0), 0u) << std::string(message.begin(), message.end());
+    const std::wstring message = thrownMessage<Base::Exception>([&] { plugIn.runExport(nullptr, L"/tmp", nullptr); });
+    EXPECT_EQ(message.rfind(L"Empty pointer to session object. - line ", 0), 0u)
+        << std::string(message.begin(), message.end());
     EXPECT_NE(message.find(L" in CurveTextOut.cpp"), std::wstring::npos);
     EXPECT_FALSE(plugIn.isRunning());
 }
@@ -123,9 +123,7 @@ public:
         m_binary = binary;
         switch (m_mode) {
         case QuietFailure: return false;
-        case FullDisk:
-            *file = std::fopen("/dev/full", "w");
-            return *file != nullptr;
+        case FullDisk: *file = std::fopen("/dev/full", "w"); return *file != nullptr;
         case Normal: break;
         }
         return TextSession::createOutputFile(path, binary, overwrite, file, throwOnError);

@@ -1,7 +1,7 @@
 // A recording of the sample-data tool loaded by a real session and exported: a Python script reads
 // every file's columns and compares them with the session's physical values and axes.
-#include "PlugIns/CurveTextOut/PlugIn/CurveTextOut.h"
 #include "CurveTextOut/CurveTextOutTestSupport.h"
+#include "PlugIns/CurveTextOut/PlugIn/CurveTextOut.h"
 
 #include "Base/Names/UserManager.h"
 #include "Foundation/Session/Session.h"
@@ -56,10 +56,10 @@ public:
     {
         const Kestrelle::Session::AxisDescriptor axis =
             m_session.getAxisDescriptor(axisBricklet, m_session.getTriggerAxisName(axisBricklet));
-        std::string name = std::filesystem::path(
-                               PlugIn::makeBrickletExportPath(&m_session, info, m_target.wstring()).getString(false))
-                               .filename()
-                               .string();
+        std::string name =
+            std::filesystem::path(PlugIn::makeBrickletExportPath(&m_session, info, m_target.wstring()).getString(false))
+                .filename()
+                .string();
         if (index >= 0) {
             name += "_" + std::to_string(index);
         }
@@ -176,10 +176,10 @@ TEST(CurveTextSampleData, SpectraWithoutAnalyserSettingsEndTheRun)
     const std::string recording = scratch.file("sampledata");
     ProgramOptions quiet;
     quiet.keepErrors = false;
-    ASSERT_EQ(runProgram(SAMPLEDATA_PROGRAM, {"--chains", "1", "--points", "40", "--kinds", "esp,curves", recording},
-                         quiet)
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        runProgram(SAMPLEDATA_PROGRAM, {"--chains", "1", "--points", "40", "--kinds", "esp,curves", recording}, quiet)
+            .exitCode,
+        0);
     Kestrelle::Session session;
     ASSERT_TRUE(session.loadAllResultSets(Base::String(recording, false), false));
     const std::filesystem::path target = scratch.path() / "target";

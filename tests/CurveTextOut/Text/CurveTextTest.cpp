@@ -1,7 +1,7 @@
 // The building blocks of the curve text files: number forms, the digit rule, label lines, the
 // two-column table and its X values, value texts read as numbers and the snapshot block order.
-#include "PlugIns/CurveTextOut/PlugIn/CurveTextOut.h"
 #include "PlugIns/CurveTextOut/Text/CurveText.h"
+#include "PlugIns/CurveTextOut/PlugIn/CurveTextOut.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +90,8 @@ TEST(CurveTextLines, LabelsArePaddedToThirtyFourCharacters)
     appendTitleBlock(text, "# Curve Data");
     appendLabelLine(text, "# Sample", "Cu(111)");
     appendLabelLine(text, "# Parameter mode", "");
-    EXPECT_EQ(text, "# Curve Data" + std::string(22, ' ') + "\n# \n# Sample" + std::string(26, ' ') + "Cu(111)\n" +
+    EXPECT_EQ(text,
+              "# Curve Data" + std::string(22, ' ') + "\n# \n# Sample" + std::string(26, ' ') + "Cu(111)\n" +
                   "# Parameter mode" + std::string(18, ' ') + "\n");
     std::string aligned;
     appendAligned(aligned, "longer than its field", 5);
@@ -113,8 +114,9 @@ TEST(CurveTextTable, ColumnsAreAsWideAsTitleOrNumbers)
     }
     const std::string gap(13, ' ');
     // X: the title's 12 characters; Y: one digit plus 8, the length of "-1.0e+000".
-    EXPECT_EQ(text, "# X-axis value" + gap + "     I(V)\n# ------------" + gap + "---------\n" + "      0.0e+000" +
-                  gap + " 0.0e+000\n" + "      5.0e-001" + gap + " 5.0e-001\n" + "      1.0e+000" + gap + " 1.0e+000\n");
+    EXPECT_EQ(text,
+              "# X-axis value" + gap + "     I(V)\n# ------------" + gap + "---------\n" + "      0.0e+000" + gap +
+                  " 0.0e+000\n" + "      5.0e-001" + gap + " 5.0e-001\n" + "      1.0e+000" + gap + " 1.0e+000\n");
 
     // Equal extremes: no digits, and no point in the numbers.
     const CurveTable flat("t", "y", 1, 0, computeDigits(0.0, 0.0, 3));
@@ -167,9 +169,9 @@ TEST(CurveTextValues, ValueTextsReadAsTheirLeadingNumber)
         double expected;
     };
     const Case cases[] = {
-        {L"1.5e-3 V", 0.0015}, {L"abc", 0.0}, {L"", 0.0}, {L" 42x", 42.0}, {L".5", 0.5}, {L"-2.", -2.0},
-        {L"1e", 1.0},          {L"-", 0.0},   {L"+3", 3.0}, {L"1e999", infinity}, {L"-1e999", -infinity},
-        {L"1e-999", 0.0},
+        {L"1.5e-3 V", 0.0015},  {L"abc", 0.0},    {L"", 0.0},  {L" 42x", 42.0}, {L".5", 0.5},
+        {L"-2.", -2.0},         {L"1e", 1.0},     {L"-", 0.0}, {L"+3", 3.0},    {L"1e999", infinity},
+        {L"-1e999", -infinity}, {L"1e-999", 0.0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(readLeadingNumber(c.text), c.expected) << std::string(c.text.begin(), c.text.end());
@@ -180,8 +182,13 @@ TEST(CurveTextValues, ValueTextsReadAsTheirLeadingNumber)
         long long expected;
     };
     const IntegerCase integers[] = {
-        {L"7", true, 7}, {L"2abc", true, 2}, {L"abc", true, 0}, {L"", true, 0}, {L"-3", true, -3},
-        {L"2.9", true, 2}, {L"99999999999999999999", false, 0},
+        {L"7", true, 7},
+        {L"2abc", true, 2},
+        {L"abc", true, 0},
+        {L"", true, 0},
+        {L"-3", true, -3},
+        {L"2.9", true, 2},
+        {L"99999999999999999999", false, 0},
     };
     for (const IntegerCase& c : integers) {
         long long value = -1;

@@ -1,7 +1,7 @@
 // The curve writers over the fake session: golden files of every kind, compared byte for byte, and
 // the header lines that depend on parameters, positions and keys.
-#include "PlugIns/CurveTextOut/PlugIn/CurveTextOut.h"
 #include "CurveTextOut/CurveTextOutTestSupport.h"
+#include "PlugIns/CurveTextOut/PlugIn/CurveTextOut.h"
 
 #include "Foundation/Session/Session.h"
 #include "Support/TemporaryFolder.h"
@@ -56,8 +56,8 @@ protected:
     std::vector<std::string> files() const { return CurveTextOutTests::listFiles(m_folder.path()); }
 
     void* addAtMa(const std::map<std::wstring, std::vector<std::wstring>>& instances,
-                  const std::map<std::pair<std::wstring, std::wstring>, Parameter>& parameters,
-                  std::vector<double> x, std::vector<double> y)
+                  const std::map<std::pair<std::wstring, std::wstring>, Parameter>& parameters, std::vector<double> x,
+                  std::vector<double> y)
     {
         FakeSession::Bricklet bricklet =
             makeCurveBricklet(Kestrelle::Session::BTC_AtomManipulation, 1, {0, 5, 10, 15}, 0.0, 2.5e-10);
@@ -74,7 +74,8 @@ protected:
     }
 
     // Spectra of a single point spectroscopy, linked one after the other.
-    std::vector<void*> addSpsSpectra(int count, const std::map<std::pair<std::wstring, std::wstring>, Parameter>& parameters,
+    std::vector<void*> addSpsSpectra(int count,
+                                     const std::map<std::pair<std::wstring, std::wstring>, Parameter>& parameters,
                                      bool withPosition)
     {
         std::vector<void*> handles;
@@ -258,14 +259,15 @@ TEST_F(CurveWritersTest, SignalOverTimeSectionsAndTheirConcatenation)
     const ScopedSetting concatenate(CurveTextOut::sotConcatenateKey, false);
     std::filesystem::remove(file("Sample--4_1-I(V)_3.txt"));
     EXPECT_TRUE(run());
-    EXPECT_THAT(files(), ElementsAre("Sample--4_1-I(V).txt", "Sample--4_1-I(V)_3.txt", "Sample--4_2-I(V).txt",
-                                     "Sample--4_3-I(V).txt"));
+    EXPECT_THAT(
+        files(),
+        ElementsAre("Sample--4_1-I(V).txt", "Sample--4_1-I(V)_3.txt", "Sample--4_2-I(V).txt", "Sample--4_3-I(V).txt"));
     expectGoldenFile(file("Sample--4_2-I(V).txt"), "sot_section.txt");
     for (const char* name : {"Sample--4_1-I(V).txt", "Sample--4_3-I(V).txt"}) {
         EXPECT_THAT(text(name), Not(HasSubstr("# Concatenated curves")));
     }
-    EXPECT_EQ(text("Sample--4_1-I(V)_3.txt"), readFile(std::filesystem::path(KESTRELLE_TEST_DATA_DIR) /
-                                                       "CurveTextOut" / "sot_combined.txt"));
+    EXPECT_EQ(text("Sample--4_1-I(V)_3.txt"),
+              readFile(std::filesystem::path(KESTRELLE_TEST_DATA_DIR) / "CurveTextOut" / "sot_combined.txt"));
 }
 
 TEST(CurveWriters, ASingleSectionCarriesARangeLineOnlyForLongScanCycleTexts)
@@ -286,9 +288,11 @@ TEST(CurveWriters, ASingleSectionCarriesARangeLineOnlyForLongScanCycleTexts)
 
 TEST_F(CurveWritersTest, ASinglePointSpectroscopyAveragedOnAMirroredRamp)
 {
-    const auto spectroscopy = [](const wchar_t* name) { return std::make_pair(std::wstring(L"Spectroscopy"), std::wstring(name)); };
-    addSpsSpectra(3, {{spectroscopy(L"Spectroscopy_Mode"), value(L"2")}, {spectroscopy(L"Raster_Time_1"), value(L"0.02")}},
-                  true);
+    const auto spectroscopy = [](const wchar_t* name) {
+        return std::make_pair(std::wstring(L"Spectroscopy"), std::wstring(name));
+    };
+    addSpsSpectra(
+        3, {{spectroscopy(L"Spectroscopy_Mode"), value(L"2")}, {spectroscopy(L"Raster_Time_1"), value(L"0.02")}}, true);
     EXPECT_TRUE(run());
     EXPECT_THAT(files(), ElementsAre("Sample--5_1-I(V)_3.txt"));
     expectGoldenFile(file("Sample--5_1-I(V)_3.txt"), "sps_averaged.txt");
@@ -296,14 +300,17 @@ TEST_F(CurveWritersTest, ASinglePointSpectroscopyAveragedOnAMirroredRamp)
     const ScopedSetting average(CurveTextOut::spsAverageKey, false);
     std::filesystem::remove(file("Sample--5_1-I(V)_3.txt"));
     EXPECT_TRUE(run());
-    EXPECT_THAT(files(), ElementsAre("Sample--5_1-I(V).txt", "Sample--5_1-I(V)_3.txt", "Sample--5_2-I(V).txt",
-                                     "Sample--5_3-I(V).txt"));
+    EXPECT_THAT(
+        files(),
+        ElementsAre("Sample--5_1-I(V).txt", "Sample--5_1-I(V)_3.txt", "Sample--5_2-I(V).txt", "Sample--5_3-I(V).txt"));
     expectGoldenFile(file("Sample--5_2-I(V).txt"), "sps_spectrum.txt");
 }
 
 TEST(CurveWriters, RasterLinesNeedTheModesRasterParameter)
 {
-    const auto spectroscopy = [](const wchar_t* name) { return std::make_pair(std::wstring(L"Spectroscopy"), std::wstring(name)); };
+    const auto spectroscopy = [](const wchar_t* name) {
+        return std::make_pair(std::wstring(L"Spectroscopy"), std::wstring(name));
+    };
     const std::string raster = "# Raster time";
     const std::string variedZ = "# Varied-Z spectroscopy" + std::string(11, ' ');
     struct Case {

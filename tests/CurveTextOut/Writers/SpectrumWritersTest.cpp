@@ -1,7 +1,7 @@
 // The electron-spectroscopy spectrum files: the acquisition header and the three energy tables,
 // written from hand-made scan parameters, dispersion and values.
-#include "PlugIns/CurveTextOut/PlugIn/CurveTextOut.h"
 #include "CurveTextOut/CurveTextOutTestSupport.h"
+#include "PlugIns/CurveTextOut/PlugIn/CurveTextOut.h"
 
 #include "Base/Core/Exception.h"
 #include "Base/Values/Value.h"
@@ -152,8 +152,9 @@ TEST_F(SpectrumWritersTest, SingleEnergySnapshotsOneRowPerDetectorChannel)
 TEST_F(SpectrumWritersTest, OneChannelWritesItsRowAtTheLowEnergy)
 {
     const std::string text = writeSnapshots(1, 2);
-    EXPECT_THAT(text, HasSubstr("# --------------------   ---------\r\n               498.740          0.0000          "
-                                "0.5000\r\n"));
+    EXPECT_THAT(text,
+                HasSubstr("# --------------------   ---------\r\n               498.740          0.0000          "
+                          "0.5000\r\n"));
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 }
 
@@ -166,10 +167,8 @@ TEST_F(SpectrumWritersTest, InvalidPassEnergiesAndChannelCountsWriteNoFile)
         std::wstring message;
     };
     const Case cases[] = {
-        {0, 0.0, 128, L"Invalid CAE/CRR value."},
-        {1, -4.0, 128, L"Invalid CAE/CRR value."},
-        {0, std::nan(""), 128, L"Invalid CAE/CRR value."},
-        {0, 20.0, 0, L"Invalid detector channel count."},
+        {0, 0.0, 128, L"Invalid CAE/CRR value."},          {1, -4.0, 128, L"Invalid CAE/CRR value."},
+        {0, std::nan(""), 128, L"Invalid CAE/CRR value."}, {0, 20.0, 0, L"Invalid detector channel count."},
         {0, 20.0, -5, L"Invalid detector channel count."},
     };
     for (const Case& c : cases) {
@@ -207,13 +206,29 @@ TEST_F(SpectrumWritersTest, HeaderLinesFollowTechniqueSlitsAndComments)
     };
     const std::string label(34 - 16, ' ');
     const Case cases[] = {
-        {L"xps_tolvik", L"2", L"0", {}, {"# Aperture" + std::string(24, ' ') + "3\r\n# Exit Slit"}, {"# Entrance Slit"}},
-        {L"xps", L"", L"2", {}, {"# Entrance Slit" + std::string(19, ' ') + "1 x 12 mm\r\n", "5 x 11 mm\r\n"},
+        {L"xps_tolvik",
+         L"2",
+         L"0",
+         {},
+         {"# Aperture" + std::string(24, ' ') + "3\r\n# Exit Slit"},
+         {"# Entrance Slit"}},
+        {L"xps",
+         L"",
+         L"2",
+         {},
+         {"# Entrance Slit" + std::string(19, ' ') + "1 x 12 mm\r\n", "5 x 11 mm\r\n"},
          {"# Aperture"}},
         {L"xps", L"4", L"7", {}, {"6 x 12 mm\r\n", "# Exit Slit" + std::string(23, ' ') + "7\r\n# \r\n"}, {}},
-        {L"xps", L"-1", L"1", {{L"  ", L""}}, {"# Entrance Slit" + std::string(19, ' ') + "-1\r\n"},
+        {L"xps",
+         L"-1",
+         L"1",
+         {{L"  ", L""}},
+         {"# Entrance Slit" + std::string(19, ' ') + "-1\r\n"},
          {"# Data Comment"}},
-        {L"xps", L"0", L"0", {{L"run 1"}, {L" ", L"run 2"}},
+        {L"xps",
+         L"0",
+         L"0",
+         {{L"run 1"}, {L" ", L"run 2"}},
          {"# Data Comment" + std::string(20, ' ') + "run 1\r\n#" + std::string(33, ' ') + "run 2\r\n# Energy Mode"},
          {}},
     };
@@ -232,9 +247,9 @@ TEST_F(SpectrumWritersTest, HeaderLinesFollowTechniqueSlitsAndComments)
     // A slit text that is no integer ends the object.
     m_parameters._entranceSlit = L"abc";
     std::filesystem::remove(path());
-    EXPECT_EQ(thrownMessage<Base::ValueException>(
-                  [&] { write(Kestrelle::Session::BTC_ESpRegion, values, nullptr, false); }),
-              Base::String(L"Failed to initialise Integer value object: >abc< is not an integer value representation"));
+    EXPECT_EQ(
+        thrownMessage<Base::ValueException>([&] { write(Kestrelle::Session::BTC_ESpRegion, values, nullptr, false); }),
+        Base::String(L"Failed to initialise Integer value object: >abc< is not an integer value representation"));
     EXPECT_FALSE(std::filesystem::exists(path()));
     EXPECT_THAT(m_session.getRecordedMessages(), IsEmpty());
 }

@@ -62,7 +62,10 @@ public:
 
     void onExpResultAdded(const Store::ExpResult& set) override { note("added " + name(set.getFileName())); }
     void onExpResultStatusChanged(const Store::ExpResult& set) override { note("status " + name(set.getFileName())); }
-    void onExpResultBeginRemove(const Store::ExpResult& set) override { note("beginRemove " + name(set.getFileName())); }
+    void onExpResultBeginRemove(const Store::ExpResult& set) override
+    {
+        note("beginRemove " + name(set.getFileName()));
+    }
     void onExpResultRemoved(Base::String fileSpec) override { note("removed " + name(fileSpec)); }
     void onExpResultsBeginClear() override { note("beginClear"); }
     void onExpResultsCleared() override { note("cleared"); }
@@ -207,8 +210,8 @@ TEST_F(BridgeTest, TheFirstListenerRegistersTheBridgeAndTheLastOneTakesItAway)
 const Store::BrickletDescriptor* loadedBricklet(TemporaryFolder& data)
 {
     const std::string folder = data.file("bricklets");
-    const ProgramRun run = runProgram(SAMPLEDATA_PROGRAM, {"--chains", "1", "--kinds", "curves", "--bricklets", "1", folder},
-                                      ProgramOptions());
+    const ProgramRun run = runProgram(
+        SAMPLEDATA_PROGRAM, {"--chains", "1", "--kinds", "curves", "--bricklets", "1", folder}, ProgramOptions());
     EXPECT_EQ(run.exitCode, 0);
     Store::LoadManager& loads = Store::LoadManager::getInstance();
     loads.startLoadDirectory(Base::String(folder, false), false);
@@ -284,9 +287,10 @@ TEST_F(BridgeTest, AnEventOfTheGuiThreadIsHandledAtOnceAfterTheQueuedOnes)
     // The GUI thread removes a set while the store's events still wait in the queue: they come first,
     // and the removal is handled before the notification returns, without waiting.
     manager().expResultsChanged(Event(Event::ExpResultBeginRemove, &m_setA));
-    EXPECT_THAT(m_journal, ElementsAre("A added A_0001.zelb", "B added A_0001.zelb", "A status A_0001.zelb",
-                                       "B status A_0001.zelb", "A added B_0001.zelb", "B added B_0001.zelb",
-                                       "A beginRemove A_0001.zelb", "B beginRemove A_0001.zelb"));
+    EXPECT_THAT(m_journal,
+                ElementsAre("A added A_0001.zelb", "B added A_0001.zelb", "A status A_0001.zelb",
+                            "B status A_0001.zelb", "A added B_0001.zelb", "B added B_0001.zelb",
+                            "A beginRemove A_0001.zelb", "B beginRemove A_0001.zelb"));
     QCoreApplication::processEvents();
     EXPECT_EQ(m_journal.size(), 8u);
 }
@@ -456,9 +460,8 @@ TEST_F(BridgeTest, CancelLoadServesTheBridgeWhileTheLoadWaitsForIt)
 {
     TemporaryFolder data;
     const std::string folder = data.file("chains");
-    const ProgramRun run = runProgram(SAMPLEDATA_PROGRAM,
-                                      {"--chains", "3", "--kinds", "curves", "--bricklets", "2", folder},
-                                      ProgramOptions());
+    const ProgramRun run = runProgram(
+        SAMPLEDATA_PROGRAM, {"--chains", "3", "--kinds", "curves", "--bricklets", "2", folder}, ProgramOptions());
     ASSERT_EQ(run.exitCode, 0);
 
     Recorder recorder("R", m_journal);

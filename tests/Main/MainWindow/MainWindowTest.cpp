@@ -24,18 +24,18 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QLabel>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QTableWidget>
-#include <QUrl>
-#include <QDockWidget>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTableWidget>
+#include <QUrl>
 
 #include <gmock/gmock.h>
 
@@ -99,7 +99,7 @@ bool waitForIdleWith(const Main::MainWindow& window, int resultSets)
 {
     return TestApplication::serveUntil([&] {
         return Main::Application::instance()->isIdle() && Main::Application::instance()->getLoadState() == 2 &&
-               window.getExpResultsModel()->rowCount() == resultSets;
+            window.getExpResultsModel()->rowCount() == resultSets;
     });
 }
 
@@ -150,8 +150,9 @@ TEST_F(MainWindowTest, ActionsMenusAndDocksAreLaidOutAsTheUserSeesThem)
     EXPECT_EQ(findAction(window, "Dump Selected Result Set"), nullptr);
     EXPECT_EQ(findAction(window, "Dump Selected Bricklets"), nullptr);
 
-    for (const char* name : {"PreviewToolBar", "ExpResultsTableView", "DockBrickletsTableView", "DockBrickletsListView",
-                             "BrickletParameterData", "BrickletCalibrationData", "BrickletCommentsView", "DockFilter"}) {
+    for (const char* name :
+         {"PreviewToolBar", "ExpResultsTableView", "DockBrickletsTableView", "DockBrickletsListView",
+          "BrickletParameterData", "BrickletCalibrationData", "BrickletCommentsView", "DockFilter"}) {
         EXPECT_NE(findDock(window, name), nullptr) << name;
     }
     EXPECT_EQ(findDock(window, "ExpResultDataView"), nullptr);
@@ -237,7 +238,8 @@ TEST_F(MainWindowTest, ActionsFollowTheLoadTheFilterAndTheSelection)
     EXPECT_EQ(findDock(window, "DockFilter")->windowTitle(), window.getFilterPanel()->windowTitle());
     EXPECT_TRUE(findDock(window, "DockFilter")->windowTitle().startsWith(QString::fromUtf8("Filter \u2014 ")));
     applyFilter(*window.getFilterPanel(), Store::FilterDescriptor());
-    ASSERT_TRUE(serveUntil([&] { return findDock(window, "DockBrickletsTableView")->windowTitle() == "Objects Table"; }));
+    ASSERT_TRUE(
+        serveUntil([&] { return findDock(window, "DockBrickletsTableView")->windowTitle() == "Objects Table"; }));
     EXPECT_EQ(findDock(window, "ExpResultsTableView")->windowTitle(), "Result Sets Table");
     serveUntil([&] { return enabled("&Export..."); });
     EXPECT_TRUE(enabled("&Export..."));
@@ -374,12 +376,14 @@ TEST_F(MainWindowTest, ExportsWithoutASelectionWarnAndStartNothing)
         EXPECT_EQ(box.kind, Main::MessageBoxKind::Warning);
         seen.emplace_back(box.title, box.text);
     }
-    EXPECT_THAT(seen, ElementsAre(std::make_pair("Export Selected Objects", "Failed to initiate export - no objects selected"),
-                                  std::make_pair("Export Selected Object", "Failed to initiate export - no objects selected"),
-                                  std::make_pair("Convert Selected Objects", "Failed to initiate convert - no objects selected"),
-                                  std::make_pair("Convert Selected Object", "Failed to initiate convert - no objects selected"),
-                                  std::make_pair("Dump Selected Objects", "Failed to initiate dump - no objects selected"),
-                                  std::make_pair("Dump Selected Objects", "Failed to initiate dump - no objects selected")));
+    EXPECT_THAT(
+        seen,
+        ElementsAre(std::make_pair("Export Selected Objects", "Failed to initiate export - no objects selected"),
+                    std::make_pair("Export Selected Object", "Failed to initiate export - no objects selected"),
+                    std::make_pair("Convert Selected Objects", "Failed to initiate convert - no objects selected"),
+                    std::make_pair("Convert Selected Object", "Failed to initiate convert - no objects selected"),
+                    std::make_pair("Dump Selected Objects", "Failed to initiate dump - no objects selected"),
+                    std::make_pair("Dump Selected Objects", "Failed to initiate dump - no objects selected")));
     EXPECT_EQ(window.getKeptSelectionCount(), 0);
 }
 
@@ -433,7 +437,8 @@ TEST_F(MainWindowTest, DroppedFoldersAndFilesAreLoadedOnce)
     window.show();
     ASSERT_TRUE(serveUntil([&] { return findAction(window, "Open &Folder...")->isEnabled(); }));
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder)), QUrl::fromLocalFile(QString::fromStdString(folder)),
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder)),
+                  QUrl::fromLocalFile(QString::fromStdString(folder)),
                   QUrl::fromLocalFile(QString::fromStdString(data.file("missing")))});
     // Outside the preview strip the window takes the drag; inside it the strip decides.
     const QPoint outside = window.getBrickletsTableView()->mapTo(&window, QPoint(5, 5));

@@ -59,14 +59,17 @@ TEST_F(MainWindowTest, StoredPreferencesComeBackAndEmptyTextsKeepTheDefaults)
         {"the exporter key only",
          {{"Preferences/Exporter", streamed({"/e", "Alpha"})}},
          {defaults.resultPath, defaults.databasePath, defaults.databaseName, "/e", "Alpha"}},
-        {"empty texts", {{"Preferences/ResultPath", streamed({""})}, {"Preferences/Exporter", streamed({QString(), ""})}}, defaults},
+        {"empty texts",
+         {{"Preferences/ResultPath", streamed({""})}, {"Preferences/Exporter", streamed({QString(), ""})}},
+         defaults},
         {"a truncated blob", {{"Preferences/Exporter", streamed({"/e", "Alpha"}).left(6)}}, defaults},
         {"the legacy record",
          {{"Preferences/ResultPath", streamed({"/r"})}, {"Application/Preferences", legacy(160, 1)}},
          {"/legacy/results", "/legacy/db", "legacy.db", "/legacy/export", "Alpha"}},
         {"another magic", {{"Application/Preferences", legacy(161, 1)}}, defaults},
         {"another version", {{"Application/Preferences", legacy(160, 2)}}, defaults},
-        {"a damaged legacy record", {{"Application/Preferences", legacy(160, 1).left(42)}},
+        {"a damaged legacy record",
+         {{"Application/Preferences", legacy(160, 1).left(42)}},
          {"/legacy/results", defaults.databasePath, defaults.databaseName, defaults.exportPath, defaults.exporter}},
     };
     for (const Case& c : cases) {
@@ -120,8 +123,8 @@ TEST_F(MainWindowTest, ThePreferencesDialogChangesTheTextsOnlyWhenAccepted)
         EXPECT_TRUE(dialog->isVisible());
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    EXPECT_FALSE(Main::PreferencesDialog::getPreferences(resultPath, databasePath, databaseName, exportPath, exporter,
-                                                         nullptr));
+    EXPECT_FALSE(
+        Main::PreferencesDialog::getPreferences(resultPath, databasePath, databaseName, exportPath, exporter, nullptr));
     EXPECT_EQ(resultPath, "/r");
     whenModal<Main::PreferencesDialog>([](Main::PreferencesDialog* dialog) {
         EXPECT_EQ(dialog->getExporterBox()->currentText(), "Alpha");
@@ -129,8 +132,8 @@ TEST_F(MainWindowTest, ThePreferencesDialogChangesTheTextsOnlyWhenAccepted)
         dialog->getExportPathEdit()->setText("/out & <here>");
         dialog->accept();
     });
-    EXPECT_TRUE(Main::PreferencesDialog::getPreferences(resultPath, databasePath, databaseName, exportPath, exporter,
-                                                        nullptr));
+    EXPECT_TRUE(
+        Main::PreferencesDialog::getPreferences(resultPath, databasePath, databaseName, exportPath, exporter, nullptr));
     EXPECT_EQ(resultPath, "/changed");
     EXPECT_EQ(exportPath, "/out & <here>");
     EXPECT_EQ(databaseName, "n");

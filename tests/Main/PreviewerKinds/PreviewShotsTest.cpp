@@ -27,9 +27,9 @@ TEST(PreviewShotsTest, TheCurveAndImageKindsArePictured)
 {
     TemporaryFolder folder;
     const std::string recorded = folder.file("recording");
-    const ProgramRun recording =
-        runProgram(SAMPLEDATA_PROGRAM, {"--kinds", "images,spectra,curves,atom,esp", "--points", "4096", "--interims", "0",
-                                        "--manifest", folder.file("manifest.txt"), recorded});
+    const ProgramRun recording = runProgram(SAMPLEDATA_PROGRAM,
+                                            {"--kinds", "images,spectra,curves,atom,esp", "--points", "4096",
+                                             "--interims", "0", "--manifest", folder.file("manifest.txt"), recorded});
     ASSERT_EQ(recording.exitCode, 0) << recording.output;
     const std::string out = folder.file("shots");
     ProgramOptions offscreen;

@@ -14,9 +14,9 @@ TEST(PreviewShotsTest, TypesWithoutAPreviewAreListedAsSkipped)
 {
     TemporaryFolder folder;
     const std::string recorded = folder.file("recording");
-    const ProgramRun recording =
-        runProgram(SAMPLEDATA_PROGRAM, {"--kinds", "volume", "--points", "256", "--interims", "0", "--manifest",
-                                        folder.file("manifest.txt"), recorded});
+    const ProgramRun recording = runProgram(SAMPLEDATA_PROGRAM,
+                                            {"--kinds", "volume", "--points", "256", "--interims", "0", "--manifest",
+                                             folder.file("manifest.txt"), recorded});
     ASSERT_EQ(recording.exitCode, 0) << recording.output;
 
     const std::string out = folder.file("shots");

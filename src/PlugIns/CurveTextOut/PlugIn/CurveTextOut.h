@@ -91,8 +91,8 @@ private:
                               bool mirrored) const;
     // One bricklet of a curve object loaded and written as a two-column table after header.
     std::string composeBrickletTable(const std::string& header, void* bricklet, const std::string& xTitle,
-                                     const std::string& yTitle, std::size_t yWidthTextLength, double start,
-                                     double step, long long turnRow, bool deLog, bool openingLines);
+                                     const std::string& yTitle, std::size_t yWidthTextLength, double start, double step,
+                                     long long turnRow, bool deLog, bool openingLines);
     std::string ansi(const std::wstring& text) const;
 
     std::atomic<bool> m_running{false};

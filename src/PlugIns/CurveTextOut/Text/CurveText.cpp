@@ -89,13 +89,11 @@ int computeDigits(double start, double range, int extra)
     return static_cast<int>(std::clamp<int64_t>(digits, 0, largest));
 }
 
-CurveTable::CurveTable(const std::string& xTitle, const std::string& yTitle, std::size_t yWidthTextLength,
-                       int xDigits, int yDigits)
-    : m_xTitle(xTitle),
-      m_yTitle(yTitle),
+CurveTable::CurveTable(const std::string& xTitle, const std::string& yTitle, std::size_t yWidthTextLength, int xDigits,
+                       int yDigits)
+    : m_xTitle(xTitle), m_yTitle(yTitle),
       m_xWidth(std::max<std::size_t>(xTitle.size(), static_cast<std::size_t>(xDigits) + 8)),
-      m_yWidth(std::max<std::size_t>(yWidthTextLength, static_cast<std::size_t>(yDigits) + 8)),
-      m_xDigits(xDigits),
+      m_yWidth(std::max<std::size_t>(yWidthTextLength, static_cast<std::size_t>(yDigits) + 8)), m_xDigits(xDigits),
       m_yDigits(yDigits)
 {
 }

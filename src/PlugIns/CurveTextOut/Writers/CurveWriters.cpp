@@ -159,7 +159,8 @@ struct ValueRange {
 };
 
 // The smallest and largest value that is a number; both 0 without one.
-template <class Values, class Convert> ValueRange findValueRange(const Values& values, std::size_t count, Convert convert)
+template <class Values, class Convert>
+ValueRange findValueRange(const Values& values, std::size_t count, Convert convert)
 {
     ValueRange range;
     bool found = false;
@@ -423,7 +424,8 @@ void CurveTextOut::appendSpsHeaderLines(std::string& text, void* bricklet, doubl
     const long long lastIndex = mirrored ? clocks / 2 - 1 : static_cast<long long>(clocks) - 1;
     appendLabelLine(text, "# Ramp end value", formatScientific(lastIndex * step + start, 3) + " " + axisUnit);
 
-    const std::vector<std::wstring> names = m_session->getExperimentElementInstanceNames(bricklet, L"Spectroscopy", L"");
+    const std::vector<std::wstring> names =
+        m_session->getExperimentElementInstanceNames(bricklet, L"Spectroscopy", L"");
     if (names.size() == 1) {
         const ParameterMap parameters = m_session->getExperimentElementParameters(bricklet, names.front());
         if (const auto* modeParameter = findParameter(parameters, L"Spectroscopy_Mode")) {

@@ -75,8 +75,8 @@ void CurveTextOut::exportSnapshotSpectra(const Spectra& spectra)
     CountedValues values = processor.getResult();
     const long long sets = getSetCount(&axisInfo);
     const AxisEntry* energyIndex = axisInfo.getEnergyIndexAxis();
-    const bool multiEnergy = axisInfo.getChannelNumberAxis() != nullptr && energyIndex != nullptr &&
-        energyIndex->descriptor.valueCount > 1;
+    const bool multiEnergy =
+        axisInfo.getChannelNumberAxis() != nullptr && energyIndex != nullptr && energyIndex->descriptor.valueCount > 1;
     if (multiEnergy) {
         const long long energies = static_cast<long long>(values.values.size()) / sets;
         if (energies > 0) {
@@ -94,8 +94,7 @@ void CurveTextOut::exportSpectra(const Spectra& spectra, const Base::ESpESCAScan
 {
     const BrickletInfo& first = *spectra.getBrickletInfo(0);
     std::string text;
-    appendLabelLine(text, "# Transition",
-                    ansi(parameters._species) + " " + ansi(parameters._transition));
+    appendLabelLine(text, "# Transition", ansi(parameters._species) + " " + ansi(parameters._transition));
     appendLabelLine(text, "# Notes", ansi(parameters._notes));
     for (std::size_t i = 0; i < parameters._creationComment.size(); ++i) {
         appendLabelLine(text, i == 0 ? "# Creation Comment" : "#", ansi(parameters._creationComment[i]));
@@ -151,8 +150,9 @@ void CurveTextOut::exportSpectra(const Spectra& spectra, const Base::ESpESCAScan
     if (region) {
         text += "# Kinetic Energy in eV         Counts\n# --------------------         ------\n";
         for (std::size_t j = 0; j < data.size(); ++j) {
-            appendAligned(text, formatFixed(static_cast<double>(j) * parameters._stepEnergy + parameters._startEnergy, 3),
-                          24, true);
+            appendAligned(text,
+                          formatFixed(static_cast<double>(j) * parameters._stepEnergy + parameters._startEnergy, 3), 24,
+                          true);
             appendAligned(text, formatFixed(data[j], 4), 13);
             text += '\n';
         }
@@ -168,8 +168,9 @@ void CurveTextOut::exportSpectra(const Spectra& spectra, const Base::ESpESCAScan
         const long long sets = getSetCount(axisInfo);
         const long long energies = static_cast<long long>(data.size()) / sets;
         for (long long k = 0; k < energies; ++k) {
-            appendAligned(text, formatFixed(static_cast<double>(k) * parameters._stepEnergy + parameters._startEnergy, 3),
-                          24, true);
+            appendAligned(text,
+                          formatFixed(static_cast<double>(k) * parameters._stepEnergy + parameters._startEnergy, 3), 24,
+                          true);
             for (long long l = 0; l < sets; ++l) {
                 appendAligned(text, formatFixed(valueAt(l * energies + k), 4), 16);
             }
@@ -185,10 +186,10 @@ void CurveTextOut::exportSpectra(const Spectra& spectra, const Base::ESpESCAScan
     }
     const long long snapshots = static_cast<long long>(valid) / channels;
     const double passEnergy = cae ? parameters._caeCrrValue : parameters._centreEnergy / parameters._caeCrrValue;
-    const double low = (dispersion._dispersionLineConstant + dispersion._dispersionSlope) * passEnergy +
-        parameters._centreEnergy;
-    const double high = (static_cast<double>(channels) * dispersion._dispersionSlope +
-                         dispersion._dispersionLineConstant) *
+    const double low =
+        (dispersion._dispersionLineConstant + dispersion._dispersionSlope) * passEnergy + parameters._centreEnergy;
+    const double high =
+        (static_cast<double>(channels) * dispersion._dispersionSlope + dispersion._dispersionLineConstant) *
             passEnergy +
         parameters._centreEnergy;
     const double step = channels > 1 ? (high - low) / static_cast<double>(channels - 1) : 0.0;
