@@ -58,10 +58,12 @@ void SelectExporterWidget::selectExporter(const QString& name)
     }
     if (exporterBox->count() > 0) {
         exporterBox->setCurrentIndex(0);
-        warn(QStringLiteral("Failed to select ") + name.toHtmlEscaped() + QStringLiteral("- <p> current exporter set to ") +
-             exporterBox->itemText(0).toHtmlEscaped() + QStringLiteral("."));
+        warn(QStringLiteral("Failed to select ") + name.toHtmlEscaped() +
+             QStringLiteral("- <p> current exporter set to ") + exporterBox->itemText(0).toHtmlEscaped() +
+             QStringLiteral("."));
     } else {
-        warn(QStringLiteral("Failed to select ") + name.toHtmlEscaped() + QStringLiteral("- <p> no exporter available."));
+        warn(QStringLiteral("Failed to select ") + name.toHtmlEscaped() +
+             QStringLiteral("- <p> no exporter available."));
     }
 }
 
@@ -72,7 +74,8 @@ QString SelectExporterWidget::currentExporter() const
 
 void SelectExporterWidget::warn(const QString& text)
 {
-    BASE_ERRLOG(getPackageName(), Base::Warning, Base::String((windowTitle() + QStringLiteral(": ") + text).toStdWString()));
+    BASE_ERRLOG(getPackageName(), Base::Warning,
+                Base::String((windowTitle() + QStringLiteral(": ") + text).toStdWString()));
     showMessageBox(MessageBoxKind::Warning, windowTitle(), text);
 }
 

@@ -79,8 +79,7 @@ void ExportStateControl::slot_exportStateChanged(int type, int percent)
         }
         chase->setAnimated(true);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

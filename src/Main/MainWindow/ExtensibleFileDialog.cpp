@@ -144,8 +144,8 @@ QStringList ExtensibleFileDialog::runFileDialog(QWidget* parent, const QString& 
 QString ExtensibleFileDialog::getExistingDirectory(QWidget* parent, const QString& caption, const QString& directory,
                                                    Options options, QWidget* extension, bool show, bool hideToggle)
 {
-    const QStringList selected = runFileDialog(parent, caption, directory, QString(), nullptr, options, extension,
-                                               show, hideToggle, QFileDialog::Directory, false);
+    const QStringList selected = runFileDialog(parent, caption, directory, QString(), nullptr, options, extension, show,
+                                               hideToggle, QFileDialog::Directory, false);
     return selected.isEmpty() ? QString() : selected.first();
 }
 

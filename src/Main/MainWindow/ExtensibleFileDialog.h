@@ -30,14 +30,14 @@ public:
     static QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& directory,
                                         Options options, QWidget* extension, bool show, bool hideToggle);
     static QString getOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
-                                   const QString& filter, QString* selectedFilter, Options options,
-                                   QWidget* extension, bool show, bool hideToggle);
+                                   const QString& filter, QString* selectedFilter, Options options, QWidget* extension,
+                                   bool show, bool hideToggle);
     static QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QString& directory,
                                         const QString& filter, QString* selectedFilter, Options options,
                                         QWidget* extension, bool show, bool hideToggle);
     static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
-                                   const QString& filter, QString* selectedFilter, Options options,
-                                   QWidget* extension, bool show, bool hideToggle);
+                                   const QString& filter, QString* selectedFilter, Options options, QWidget* extension,
+                                   bool show, bool hideToggle);
 
 public slots:
     void updateToggleButtonText(bool on);

@@ -82,7 +82,8 @@ void OpenFileExtensionWidget::showEvent(QShowEvent* event)
     if (auto* dialog = qobject_cast<QFileDialog*>(parentWidget())) {
         disconnect(currentConnection);
         disconnect(directoryConnection);
-        currentConnection = connect(dialog, &QFileDialog::currentChanged, this, &OpenFileExtensionWidget::onCurrentChanged);
+        currentConnection =
+            connect(dialog, &QFileDialog::currentChanged, this, &OpenFileExtensionWidget::onCurrentChanged);
         directoryConnection =
             connect(dialog, &QFileDialog::directoryEntered, this, &OpenFileExtensionWidget::onDirectoryEntered);
         updateStatusLine(dialog->directory().absolutePath());

@@ -14,8 +14,8 @@ bool readPreferenceString(const QByteArray& blob, int& position, QString& value)
         return false;
     }
     const auto byteAt = [&blob](int at) { return static_cast<quint32>(static_cast<uchar>(blob.at(at))); };
-    const quint32 bytes = byteAt(position) << 24 | byteAt(position + 1) << 16 | byteAt(position + 2) << 8 |
-        byteAt(position + 3);
+    const quint32 bytes =
+        byteAt(position) << 24 | byteAt(position + 1) << 16 | byteAt(position + 2) << 8 | byteAt(position + 3);
     position += 4;
     if (bytes == 0xFFFFFFFFU) {
         value = QString();
@@ -70,8 +70,8 @@ bool convertLegacyPreferences(const QByteArray& blob, PreferenceTexts& texts)
     if (stream.status() != QDataStream::Ok || magic != 160 || version != 1) {
         return false;
     }
-    readPreferenceStrings(blob.mid(8), {&texts.resultPath, &texts.exportPath, &texts.exporter, &texts.databasePath,
-                                        &texts.databaseName});
+    readPreferenceStrings(
+        blob.mid(8), {&texts.resultPath, &texts.exportPath, &texts.exporter, &texts.databasePath, &texts.databaseName});
     return true;
 }
 

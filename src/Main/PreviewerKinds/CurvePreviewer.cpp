@@ -133,9 +133,9 @@ void CurvePreviewer::applyScalingMode()
     updateScales();
 }
 
-const Store::ChunkCCS::ChannelDescription* CurvePreviewer::getChannelAndScan(
-    const Store::BrickletDescriptor* bricklet, Store::ChunkCCS::AxisDescription& axis,
-    Store::ChunkCCS::ScanDescription& scan)
+const Store::ChunkCCS::ChannelDescription* CurvePreviewer::getChannelAndScan(const Store::BrickletDescriptor* bricklet,
+                                                                             Store::ChunkCCS::AxisDescription& axis,
+                                                                             Store::ChunkCCS::ScanDescription& scan)
 {
     const Store::ChunkCCS::ChannelDescription* channel = CurveValues::getChannelDescription(bricklet);
     if (channel == nullptr) {
@@ -194,8 +194,8 @@ AxisText CurvePreviewer::verticalAxis(const Store::ChunkCCS::ChannelDescription*
         text.label = toQString(channel->m_name);
         text.unit = toQString(channel->m_unitName);
     }
-    const double d = CurveValues::applyTransferFunction(maximum, channel) -
-        CurveValues::applyTransferFunction(minimum, channel);
+    const double d =
+        CurveValues::applyTransferFunction(maximum, channel) - CurveValues::applyTransferFunction(minimum, channel);
     if (d < 0) {
         text.start = CurveValues::applyTransferFunction(-minimum, channel);
         text.width = -d;
@@ -263,8 +263,7 @@ QVector<QPointF> CurvePreviewer::makeLinearCurve(const Store::ChunkCCS::ChannelD
     return result;
 }
 
-void CurvePreviewer::convertPointLists(const Store::ChunkCCS::ChannelDescription* channel,
-                                       ProcessedBrickletData* data)
+void CurvePreviewer::convertPointLists(const Store::ChunkCCS::ChannelDescription* channel, ProcessedBrickletData* data)
 {
     linearCurve0 = makeLinearCurve(channel, data->getPointList0(), true);
     linearCurve1 = makeLinearCurve(channel, data->getPointList1(), true);

@@ -15,7 +15,7 @@
 #if defined(__SANITIZE_THREAD__)
 #define KESTRELLE_THREAD_SANITIZER 1
 #endif
-#if defined(__x86_64__) && defined(__ELF__) && (defined(__clang__) || defined(__GNUC__)) && \
+#if defined(__x86_64__) && defined(__ELF__) && (defined(__clang__) || defined(__GNUC__)) &&                            \
     !defined(KESTRELLE_THREAD_SANITIZER)
 #define KESTRELLE_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
