@@ -12,6 +12,7 @@
 #include <QMetaEnum>
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <locale.h>
 
@@ -19,8 +20,8 @@ namespace Main {
 
 namespace {
 
-const char* const engineeringSuffixes[] = {"e-18", "e-15", "e-12", "e-09", "e-06", "e-03", "",
-                                           "e+03", "e+06", "e+09", "e+12"};
+const char* const engineeringSuffixes[] = {"e-18", "e-15", "e-12", "e-09", "e-06", "e-03",
+                                           "",     "e+03", "e+06", "e+09", "e+12"};
 
 // printf's "%f" follows the process locale, which Qt takes from the environment.
 QString formatFixedInCLocale(double value, int decimals, const char* suffix)
@@ -106,24 +107,16 @@ QVariant ExpParametersTableModel::headerData(int section, Qt::Orientation orient
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
         switch (section) {
-        case Id_InstanceName:
-            return tr("Instance");
-        case Id_ParameterName:
-            return tr("Name");
+        case Id_InstanceName: return tr("Instance");
+        case Id_ParameterName: return tr("Name");
         case Id_ParameterValue:
-        case Id_ParameterValueSI:
-            return tr("Value");
+        case Id_ParameterValueSI: return tr("Value");
         case Id_ParameterUnit:
-        case Id_ParameterUnitSI:
-            return tr("Unit");
-        case Id_ParameterLabel:
-            return tr("Label");
-        case Id_Sequence:
-            return tr("No");
-        case Id_InstanceType:
-            return tr("Instance Type");
-        default:
-            return QVariant();
+        case Id_ParameterUnitSI: return tr("Unit");
+        case Id_ParameterLabel: return tr("Label");
+        case Id_Sequence: return tr("No");
+        case Id_InstanceType: return tr("Instance Type");
+        default: return QVariant();
         }
     }
     return QAbstractTableModel::headerData(section, orientation, role);
@@ -169,55 +162,60 @@ QVariant ExpParametersTableModel::displayText(const Row& row, int column) const
             return QString();
         }
     };
+    const auto unconverted = [&]() -> QString {
+        return column == Id_ParameterValue ? ownText() : unit + QStringLiteral(" !!!");
+    };
     switch (column) {
     case Id_InstanceName: {
         const QString name = toQString(row.first->getName());
         const int scope = name.lastIndexOf(QStringLiteral("::"));
         return scope < 0 ? name : name.mid(scope + 2);
     }
-    case Id_ParameterName:
-        return toQString(parameter->getName());
+    case Id_ParameterName: return toQString(parameter->getName());
     case Id_ParameterValue:
     case Id_ParameterUnit:
         try {
             const Base::UnitManager& units = Base::UnitManager::getInstance();
             if (value != nullptr && type == Base::ValueDouble) {
                 const double number = value->toDouble();
+                // The unit manager would pick a unit for infinity and show "inf.0" in it: a value it
+                // cannot convert is shown as stored, with the unit marked.
+                if (!std::isfinite(number)) {
+                    return unconverted();
+                }
                 return column == Id_ParameterValue
-                           ? toQString(units.getPreferredValueString(number, toBaseString(unit), true))
-                           : toQString(units.getPreferredUnitString(number, toBaseString(unit)));
+                    ? toQString(units.getPreferredValueString(number, toBaseString(unit), true))
+                    : toQString(units.getPreferredUnitString(number, toBaseString(unit)));
             }
             if (value != nullptr && type == Base::ValueInteger) {
                 const int number = value->toInt();
                 return column == Id_ParameterValue
-                           ? toQString(units.getPreferredValueString(number, toBaseString(unit)))
-                           : toQString(units.getPreferredUnitString(static_cast<double>(number), toBaseString(unit)));
+                    ? toQString(units.getPreferredValueString(number, toBaseString(unit)))
+                    : toQString(units.getPreferredUnitString(static_cast<double>(number), toBaseString(unit)));
             }
             return column == Id_ParameterValue ? QString(value != nullptr ? toQString(value->toString()) : QString())
                                                : unit;
         } catch (const Base::Exception&) {
-            return column == Id_ParameterValue ? ownText() : unit + QStringLiteral(" !!!");
+            return unconverted();
         }
-    case Id_ParameterLabel:
-        return labelOf(row);
-    case Id_Sequence:
-        return rows.indexOf(row);
-    case Id_InstanceType:
-        return getInstanceType(toQString(row.first->getName()), structure);
+    case Id_ParameterLabel: return labelOf(row);
+    case Id_Sequence: return rows.indexOf(row);
+    case Id_InstanceType: return getInstanceType(toQString(row.first->getName()), structure);
     case Id_ParameterValueSI:
         if (value != nullptr && type == Base::ValueDouble) {
             try {
                 const double number = value->toDouble();
+                if (!std::isfinite(number)) {
+                    return ownText();
+                }
                 return useEngineeringNotation ? toEngineeringNotation(number, 4) : QString::number(number, 'g', 6);
             } catch (const Base::Exception&) {
                 return ownText();
             }
         }
         return ownText();
-    case Id_ParameterUnitSI:
-        return unit;
-    default:
-        return QVariant();
+    case Id_ParameterUnitSI: return unit;
+    default: return QVariant();
     }
 }
 
@@ -255,8 +253,7 @@ QVariant ExpParametersTableModel::data(const QModelIndex& index, int role) const
             return tr("%1 = %2 %3").arg(labelOf(row), valueText, toQString(row.second->getUnit()));
         }
         return QVariant();
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 

@@ -1,5 +1,5 @@
-#include "Main/Parameters/ExpParametersProxyModel.h"
 #include "Main/Parameters/ExpParametersTableModel.h"
+#include "Main/Parameters/ExpParametersProxyModel.h"
 #include "Main/Parameters/ParameterMap.h"
 
 #include "Main/Strings/StringConversions.h"
@@ -8,6 +8,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QLocale>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,9 @@ using Main::ExpParametersTableModel;
 TEST(EngineeringNotationTest, GroupsByThousandsWithFourDigits)
 {
     const std::pair<double, const char*> cases[] = {
-        {0, "0.000 "},          {1, "1.000 "},          {12.5, "12.50 "},         {10, "10.000 "},
-        {100, "100.00 "},       {100.5, "100.5 "},      {1000, "1000.0 "},        {1000000, "1000.0 e+03"},
-        {0.5, "500.0 e-03"},    {-0.25, "-250.0 e-03"}, {0.001, "1.000 e-03"},    {1e-21, "0.001 e-18"},
+        {0, "0.000 "},         {1, "1.000 "},          {12.5, "12.50 "},      {10, "10.000 "},
+        {100, "100.00 "},      {100.5, "100.5 "},      {1000, "1000.0 "},     {1000000, "1000.0 e+03"},
+        {0.5, "500.0 e-03"},   {-0.25, "-250.0 e-03"}, {0.001, "1.000 e-03"}, {1e-21, "0.001 e-18"},
         {5e15, "5000.0 e+12"},
     };
     for (const auto& [value, text] : cases) {
@@ -128,6 +129,25 @@ TEST_F(TableModelTest, ValueColumnsByKind)
     EXPECT_EQ(text(model, 4, 8), "V");
     EXPECT_EQ(text(model, 4, 2, Qt::ToolTipRole), "C : Mode = Fast V");
     EXPECT_EQ(text(model, 4, 4, Qt::ToolTipRole), "");
+}
+
+// Parameters are stored in base units, so the unit manager only fails on values it cannot convert:
+// those keep their own text and the unit is marked, instead of "inf.0 MHz" or "inf e+12".
+TEST_F(TableModelTest, AValueTheUnitManagerCannotConvertMarksTheUnit)
+{
+    const double values[] = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    for (double value : values) {
+        Store::ExpParameters odd;
+        addDouble(odd, L"D", L"Rate", value, L"Hz");
+        ExpParametersTableModel model(&odd, nullptr, nullptr);
+        ASSERT_EQ(model.rowCount(), 1);
+        const QString own = QString::fromStdWString(Base::Double(value).toString());
+        EXPECT_EQ(text(model, 0, ExpParametersTableModel::Id_ParameterValue), own) << value;
+        EXPECT_EQ(text(model, 0, ExpParametersTableModel::Id_ParameterUnit), "Hz !!!") << value;
+        EXPECT_EQ(text(model, 0, ExpParametersTableModel::Id_ParameterValueSI), own) << value;
+        EXPECT_EQ(text(model, 0, ExpParametersTableModel::Id_ParameterUnitSI), "Hz") << value;
+    }
 }
 
 TEST_F(TableModelTest, PlainNumbersWithoutEngineeringNotation)
