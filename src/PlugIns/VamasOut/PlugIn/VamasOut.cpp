@@ -117,11 +117,12 @@ bool VamasOut::runExport(Kestrelle::Session* session, std::wstring targetDirecto
     m_session = session;
     m_targetDirectory = targetDirectory;
     __atomic_store_n(&m_running, true, __ATOMIC_RELEASE);
-    m_overwrite = Base::Configuration::getInstance().getBoolValue(overwriteKey, true);
     try {
+        // Inside the handlers: no exception but the one of a null session leaves the export.
+        m_overwrite = Base::Configuration::getInstance().getBoolValue(overwriteKey, true);
         session->clearMessages();
         BrickletManager manager(session, selection);
-        const BrickletGroups& groups = *manager.run();
+        const BrickletGroups& groups = sortSelection(manager);
         m_unitCount =
             static_cast<int>(groups.sweepSpectras.size() + groups.snapshotSpectras.size() + groups.espImages.size() +
                              groups.esp2DImages.size() + groups.pbMultiPoints.size() +
@@ -199,6 +200,11 @@ bool VamasOut::runExport(Kestrelle::Session* session, std::wstring targetDirecto
     }
     __atomic_store_n(&m_running, false, __ATOMIC_RELEASE);
     return result;
+}
+
+const BrickletGroups& VamasOut::sortSelection(BrickletManager& manager)
+{
+    return *manager.run();
 }
 
 void VamasOut::showProgress()

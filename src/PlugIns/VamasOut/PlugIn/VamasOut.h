@@ -22,6 +22,8 @@ namespace PlugIn {
 
 class BrickletInfo;
 class BrickletItem;
+class BrickletManager;
+struct BrickletGroups;
 class ExporterBase;
 class MapsExporter;
 class PBMultiPointExport;
@@ -56,6 +58,9 @@ public:
 protected:
     // The full path of every file that an exporter wrote, once, right after it was written.
     virtual void handleWrittenFile(const Base::String& fileName);
+
+    // The groups of the selection: what the manager's run gives.
+    virtual const BrickletGroups& sortSelection(BrickletManager& manager);
 
     // The exporters of the units; a test may put others in their place. The two factories of a
     // map and of a Path Spectroscopy bricklet choose by the bricklet's kind and throw
