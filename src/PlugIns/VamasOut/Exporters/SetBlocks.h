@@ -10,7 +10,13 @@
 #include "PlugIns/VamasOut/Format/VamasFormat.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
+
+namespace Kestrelle {
+class Session;
+}
 
 namespace PlugIn {
 

@@ -142,8 +142,13 @@ void PBRawMultiPointExporter::writeBlock(int set, int point, std::vector<double>
         block.ordinateValues = std::move(values);
     } else {
         // The transmission of this set's analyser setting over the block's energies.
-        scanParameters._scanStartEnergy = block.abscissaStart;
-        scanParameters._scanEndEnergy = highest * passEnergy + energy;
+        // Whichever energies the transmission takes (the scan's, or its first and last over the
+        // points), they are those of the block's abscissa.
+        scanParameters._startEnergy = block.abscissaStart;
+        scanParameters._endEnergy = highest * passEnergy + energy;
+        scanParameters._stepEnergy = block.abscissaIncrement;
+        scanParameters._scanStartEnergy = scanParameters._startEnergy;
+        scanParameters._scanEndEnergy = scanParameters._endEnergy;
         scanParameters._caeCrrMode = getSetEntry(record._caeCrrModes, s, 0);
         scanParameters._caeCrrValue = getSetEntry(record._caeCrrValues, s, scanParameters._caeCrrValue);
         const std::vector<double> transmission = createTransmissionValues(values, scanParameters, layout);
