@@ -74,6 +74,7 @@ public:
     }
 
     int channelCount = -1;  // not read: the multipoint data have no such check
+    std::vector<bool>* copies = nullptr;
 
 private:
     ScriptAnswers m_answers;
@@ -91,7 +92,9 @@ public:
     int getChannelCount() override { return channelCount < 0 ? _demScanParameters._rawCount : channelCount; }
     std::pair<bool, int> calculateForEnergy(int channel, int set, unsigned kind, bool copy) override
     {
-        copies.push_back(copy);
+        if (copies != nullptr) {
+            copies->push_back(copy);
+        }
         return m_answers.answer(set, channel, kind, _result);
     }
     std::pair<bool, int> calculateSelected(int set, unsigned kind, std::vector<bool> flags) override
@@ -99,8 +102,8 @@ public:
         return m_answers.answer(set, -1, kind, _result);
     }
 
-    // The copy flags that calculateForEnergy received.
-    std::vector<bool> copies;
+    // Where the copy flags that calculateForEnergy receives are noted.
+    std::vector<bool>* copies = nullptr;
     // The channels the image data hold; -1: the record's channel count.
     int channelCount = -1;
 
@@ -133,13 +136,14 @@ public:
         m_make = [=]() -> std::unique_ptr<Processor> {
             auto impl = std::make_unique<Impl>(session, item, record, setup, script);
             impl->channelCount = channelCount;
-            lastImpl = impl.get();
+            impl->copies = &copies;
             return std::make_unique<Facade>(std::move(impl));
         };
         fixExportTime(*this);
     }
 
-    Impl* lastImpl = nullptr;
+    // The copy flags of the image calculations per channel (the processor lives only during the export).
+    std::vector<bool> copies;
     int channelCount = -1;
 
 protected:
