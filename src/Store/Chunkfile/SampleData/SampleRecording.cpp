@@ -360,7 +360,8 @@ ChainWriter::ChainWriter(const Options& options, int chainNumber, std::vector<Ch
                 regionReadouts = plan.axes.front().points;
             }
         }
-        Spectrometer::addParameters(m_experiment.getParameters(), getSpectrometerName(options), regionReadouts);
+        Spectrometer::addParameters(m_experiment.getParameters(), getSpectrometerName(options), L"LarkspanScanner",
+                                    regionReadouts);
     }
 
     Store::ResultFileInformation information(

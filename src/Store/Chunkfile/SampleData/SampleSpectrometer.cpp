@@ -27,7 +27,8 @@ std::wstring number(double value)
 
 }  // namespace
 
-void addParameters(ParameterStore& parameters, const std::wstring& instance, int regionReadouts)
+void addParameters(ParameterStore& parameters, const std::wstring& instance, const std::wstring& scanner,
+                   int regionReadouts)
 {
     auto real = [&](const wchar_t* name, const wchar_t* unit, double value) {
         parameters.addParameter(instance, name, unit, std::make_unique<Base::Double>(value));
@@ -83,7 +84,8 @@ void addParameters(ParameterStore& parameters, const std::wstring& instance, int
     real(L"Dwell_Time", L"s", dwellTime);
     real(L"Inter_Snapshot_Delay", L"s", 0.05);
     text(L"Transition_Label", L"Au 4f");
-    real(L"Line_Scan_Length", L"m", 1e-6);
+    // The path of the path spectroscopy, which the scanner walks.
+    parameters.addParameter(scanner, L"Line_Scan_Length", L"m", std::make_unique<Base::Double>(1e-6));
 
     // The peak/background sets of the Auger map and the path spectroscopy.
     struct Set {
@@ -120,8 +122,9 @@ std::vector<std::wstring> getAxisInformation()
 {
     std::wstring channels = L"Channel number";
     for (int k = 0; k < channelCount; ++k) {
-        channels += L";Dispersion_Factor." + std::to_wstring(k) + L"," + number(firstDispersion + k * dispersionStep) +
-            L",,Double";
+        const int position = channelCount - 1 - k;
+        channels += L";Dispersion_Factor." + std::to_wstring(k) + L"," +
+            number(firstDispersion + position * dispersionStep) + L",,Double";
     }
     // A snapshot sees the detector's width around its centre.
     const double halfWidth = -firstDispersion * passEnergy;

@@ -26,13 +26,16 @@ const double dwellTime = 0.1;
 // Enabled set entries of the map: C KLL peak, its two backgrounds, O KLL peak.
 const int setEntryCount = 4;
 
-// The detector's dispersion: channel k (in the order the detector hands them out) sits at
-// firstDispersion + k * dispersionStep times the pass energy from the analyser's energy.
+// The detector's dispersion: the channel at position p (0 the lowest energy) sits at
+// firstDispersion + p * dispersionStep times the pass energy from the analyser's energy; the detector
+// hands the channels out from the last position to the first.
 const double firstDispersion = -0.07;
 const double dispersionStep = 0.02;
 
-// The parameters of the "Spectroscopy" instance; the region's end follows from its readouts.
-void addParameters(ParameterStore& parameters, const std::wstring& instance, int regionReadouts);
+// The parameters of the spectrometer's instance and of its scanner's; the region's end follows from
+// its readouts.
+void addParameters(ParameterStore& parameters, const std::wstring& instance, const std::wstring& scanner,
+                   int regionReadouts);
 
 // Texts of the axis meta-information markers: the channel axis's dispersion factors and the energy
 // index axis's snapshot window.
