@@ -112,8 +112,10 @@ void addParameters(ParameterStore& parameters, const std::wstring& instance, con
         parameters.addParameter(instance, L"DEM_Background_Energy_2" + n, L"eV",
                                 std::make_unique<Base::Double>(sets[s].peak + 10.0));
     }
+    // One analyser: the map is taken at the sweeps' pass energy (the processing of an energy axis takes
+    // these as its transmission settings).
     whole(L"DEM_CAE_CRR_Mode", 0);
-    real(L"DEM_CAE_CRR_Value", L"eV", 50.0);
+    real(L"DEM_CAE_CRR_Value", L"eV", passEnergy);
     real(L"DEM_Dwell_Time", L"s", 0.01);
     whole(L"DEM_Magnification_Mode", 1);
 }
