@@ -270,4 +270,17 @@ TEST(MapsExporter, TheFileHoldsTheImagesAsGolden)
     expectGoldenFile(file, "VamasOut/SemImage.vms");
 }
 
+TEST(RawMapsExporter, TheFileHoldsTheChannelImagesAsGolden)
+{
+    DEMFixture::Scenario scenario(imageShape(true));
+    Base::ESpDEMScanParameters record = imageRecord(1, 2, 2, 1e-6);
+    record._rawCount = 2;
+    record._peakLabels = {L"Au4f"};
+    RawMapsExporter exporter(scenario.item, &scenario.session, record, setupOf(2, -0.1, 0.1), rawImages(1, 2, 3));
+    TemporaryFolder folder;
+    const std::string file = runExport(exporter, *scenario.info, folder);
+    ASSERT_FALSE(file.empty());
+    expectGoldenFile(file, "VamasOut/RawImageMap.vms");
+}
+
 }  // namespace

@@ -139,9 +139,9 @@ TEST_P(PBBlocksTest, EverySetGivesItsFiveBlocks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, PBBlocksTest, testing::ValuesIn(pbCases),
-                         [](const testing::TestParamInfo<PBCase>& info) {
+                         [](const testing::TestParamInfo<PBCase>& entry) {
                              std::string name;
-                             for (const char* p = info.param.name; *p != '\0'; ++p) {
+                             for (const char* p = entry.param.name; *p != '\0'; ++p) {
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              }
                              return name;
@@ -233,9 +233,9 @@ TEST_P(AbscissaTest, TheAbscissaFollowsTheLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, AbscissaTest, testing::ValuesIn(abscissaCases),
-                         [](const testing::TestParamInfo<AbscissaCase>& info) {
+                         [](const testing::TestParamInfo<AbscissaCase>& entry) {
                              std::string name;
-                             for (const char* p = info.param.name; *p != '\0'; ++p) {
+                             for (const char* p = entry.param.name; *p != '\0'; ++p) {
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              }
                              return name;

@@ -224,9 +224,9 @@ TEST_P(VamasDispatchTest, TheSelectionGivesItsMessagesResultAndFiles)
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, VamasDispatchTest, testing::ValuesIn(dispatchCases),
-                         [](const testing::TestParamInfo<DispatchCase>& info) {
+                         [](const testing::TestParamInfo<DispatchCase>& entry) {
                              std::string name;
-                             for (const char* p = info.param.name; *p != '\0'; ++p) {
+                             for (const char* p = entry.param.name; *p != '\0'; ++p) {
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              }
                              return name;
