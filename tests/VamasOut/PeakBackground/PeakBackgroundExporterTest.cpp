@@ -306,6 +306,18 @@ TEST(PBRawMultiPointExporter, PointsGiveTheirSpectraPointByPoint)
     EXPECT_DOUBLE_EQ(blocks[4].ordinateValues[1], 22.01);
 }
 
+// A result of other than the channel count is written whole, its abscissa spanning the detector.
+TEST(PBRawMultiPointExporter, AResultOfAnotherLengthKeepsItsOwnCount)
+{
+    DEMFixture::Scenario scenario(pathShape(true));
+    RawPBExporter exporter(scenario.multiPointItem, &scenario.session, rawRecord(1, 128), setupOf(128, -0.05, 0.05),
+                           rawScript(1, 4));
+    ASSERT_TRUE(exporter.exportData());
+    const PlugIn::VamasFormat::Block& block = exporter.getExperiment().blocks.at(0);
+    EXPECT_EQ(block.ordinateValues.size(), 4u);
+    EXPECT_DOUBLE_EQ(block.abscissaIncrement, 2.0 / 3.0);
+}
+
 TEST(PBRawMultiPointExporter, TheTransmissionSwitchPairsEveryValueWithTheTransmission)
 {
     DEMFixture::Scenario scenario(pathShape(true));
