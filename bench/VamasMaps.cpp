@@ -7,7 +7,9 @@
 // 10,000 points and two sets (five blocks per set: 100,000 values) in one file. The "Ratio" rows
 // measure exporter and floor in turn and give "vsFloor" (goal: at most 2); "RawMapMemory" gives the
 // peak of the bytes held while the map is laid out and written, over the bytes of its values
-// ("vsValues", goal: at most 2: the images are moved into the blocks, not copied).
+// ("vsValues", goal: at most 2: the images are moved into the blocks, not copied). The short run
+// (KESTRELLE_BENCH_QUICK) takes a map of 16 x 16 points, whose values the writer's fixed buffers
+// outweigh, and a path of 1,000 points.
 #include "PlugInUtilities/ESpProcessing/DEMFixture.h"
 #include "PlugIns/VamasOut/Maps/RawMapsExporter.h"
 #include "PlugIns/VamasOut/PeakBackground/PBMultiPointExport.h"
