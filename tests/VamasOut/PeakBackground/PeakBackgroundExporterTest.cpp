@@ -404,6 +404,66 @@ TEST(PBRawMultiPointExporter, RefusalsNameTheirCheck)
                                        "Invalid result kind. - line 157 in PBRawMultiPointExporter"}));
 }
 
+// The real processor over a small bricklet: the blocks hold what the processor computes, in the
+// exporter's order, and the raw blocks one spectrum of the detector's channels per point and kind.
+TEST(PBMultiPointExport, TheBlocksHoldWhatTheProcessorComputes)
+{
+    DEMFixture::Shape shape = pathShape(false);
+    shape.energies = 3;
+    shape.spectroscopy = DEMFixture::setParameters(0, true, true);
+    DEMFixture::Scenario scenario(shape);
+    PBMultiPointExport exporter(scenario.multiPointItem, &scenario.session, nullptr);
+    fixExportTime(exporter);
+    ASSERT_TRUE(exporter.exportData());
+    EXPECT_THAT(identifiersOf(exporter.getExperiment()),
+                ElementsAre(L"mp 10.0 eV p", L"mp 10.0 eV b", L"mp p-b", L"mp (p-b)/b", L"mp (p-b)/(p+b)"));
+    PlugIn::ESpPBMPProcessor processor(&scenario.session, scenario.multiPointItem);
+    size_t block = 0;
+    for (const unsigned kind : pbKinds) {
+        ASSERT_TRUE(processor.calculateSelected(0, kind, processor.getChannelCorrections()._channelEnabled).first);
+        std::vector<double> expected = processor.getResult().values;
+        processor.replaceZeroValues(expected);
+        EXPECT_EQ(exporter.getExperiment().blocks.at(block++).ordinateValues, expected) << kind;
+    }
+}
+
+TEST(PBRawMultiPointExporter, TheBlocksHoldEachPointsChannels)
+{
+    DEMFixture::Shape shape = pathShape(true);
+    shape.energies = 3;
+    shape.channels = 4;
+    shape.spectroscopy = DEMFixture::setParameters(0, true, true);
+    FakeSession::Bricklet bricklet = DEMFixture::brickletOf(shape);
+    for (int k = 0; k < 4; ++k) {
+        bricklet.axisParameters[L"Channel number"][L"Dispersion_Factor." + std::to_wstring(k)] =
+            Kestrelle::Session::Parameter{2, L"", std::to_wstring(-0.1 + 0.1 * k)};
+    }
+    DEMFixture::Scenario scenario(shape, bricklet);
+    PBRawMultiPointExporter exporter(scenario.multiPointItem, &scenario.session, nullptr);
+    fixExportTime(exporter);
+    PlugIn::ESpPBMPProcessor processor(&scenario.session, scenario.multiPointItem);
+    ASSERT_EQ(processor.getChannelCorrections()._dispersionFactors.size(), 4u);
+    ASSERT_TRUE(exporter.exportData());
+    const PlugIn::VamasFormat::Experiment& experiment = exporter.getExperiment();
+    EXPECT_EQ(experiment.spectralRegionCount, 3 * processor.getDEMScanParameters()._containerCount);
+    EXPECT_THAT(identifiersOf(experiment),
+                ElementsAre(L"Snap - 1 p", L"Snap - 1 b1", L"Snap - 1 b2", L"Snap - 2 p", L"Snap - 2 b1",
+                            L"Snap - 2 b2", L"Snap - 3 p", L"Snap - 3 b1", L"Snap - 3 b2"));
+    size_t block = 0;
+    for (int point = 0; point < 3; ++point) {
+        for (const unsigned kind : rawKinds) {
+            ASSERT_TRUE(processor.calculate(0, point, kind).first);
+            std::vector<double> expected = processor.getResult().values;
+            processor.replaceZeroValues(expected);
+            EXPECT_EQ(expected.size(), 4u);
+            const std::vector<double>& written = experiment.blocks.at(block++).ordinateValues;
+            EXPECT_EQ(std::vector<double>(written.begin(), written.begin() + std::min(written.size(), expected.size())),
+                      expected)
+                << point << " " << kind;
+        }
+    }
+}
+
 // Both exporters' files as an outside reader sees them: blocks, abscissae and values.
 TEST(PBMultiPointExport, TheFilesReadBackWithTheirBlocksAbscissaeAndValues)
 {
