@@ -120,7 +120,9 @@ int BrickletsTableModel::rowCount(const QModelIndex& parent) const
 
 int BrickletsTableModel::columnCount(const QModelIndex&) const
 {
-    return QMetaEnum::fromType<FieldIds>().keyCount();
+    // Asked at every cell a view or the proxy reads: counted once.
+    static const int count = QMetaEnum::fromType<FieldIds>().keyCount();
+    return count;
 }
 
 const Store::BrickletDescriptor* BrickletsTableModel::getBricklet(int row) const
