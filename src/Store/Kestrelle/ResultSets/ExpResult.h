@@ -166,6 +166,13 @@ public:
     // hold keeps the set; the last one to go frees what was kept, on its thread. Null for a set that
     // no shared pointer owns.
     std::shared_ptr<const void> keepFreedData() const;
+    // Reads what a loader thread may still change of a listed descriptor (its gallery, as markers
+    // arrive after the bricklet was announced) under the set's lock.
+    template <class Read> auto readBricklet(Read&& read) const
+    {
+        Hold hold(*this);
+        return read();
+    }
 
 protected:
     IReaderCtx* getReaderCtx() const { return m_readerCtx.get(); }
