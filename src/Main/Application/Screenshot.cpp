@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace Main {
 
 QString Screenshot::requestedFile()
@@ -39,6 +41,28 @@ void Screenshot::takeMessageBoxes(const QString& file)
     });
 }
 
+int Screenshot::requestedPreviews()
+{
+    bool ok = false;
+    const int count = qEnvironmentVariableIntValue("KESTRELLE_SCREENSHOT_PREVIEWS", &ok);
+    return ok ? std::clamp(count, 0, maximumPreviews) : 0;
+}
+
+void Screenshot::previewFirstRows(QWidget& window)
+{
+    const int count = requestedPreviews();
+    if (count == 0) {
+        return;
+    }
+    // As the user would: a double-click on each of the first thumbnails of the bricklet list.
+    for (QAbstractItemView* view : window.findChildren<QAbstractItemView*>(QStringLiteral("BrickletsListView"))) {
+        const QAbstractItemModel* model = view->model();
+        for (int row = 0; model != nullptr && row < std::min(count, model->rowCount()); ++row) {
+            emit view->doubleClicked(model->index(row, 0));
+        }
+    }
+}
+
 void Screenshot::scheduleCapture(Application& application, QWidget& window, const QString& file)
 {
     // A poll, not a one-off: the queued loads end on the store's threads, and the application is
@@ -50,6 +74,7 @@ void Screenshot::scheduleCapture(Application& application, QWidget& window, cons
             return;
         }
         poll->stop();
+        previewFirstRows(window);
         // Once more through the loop, so that what the last state caused is painted.
         QTimer::singleShot(0, &application,
                            [&application, &window, file] { application.exit(capture(window, file) ? 0 : 1); });

@@ -120,7 +120,9 @@ int BrickletsTableModel::rowCount(const QModelIndex& parent) const
 
 int BrickletsTableModel::columnCount(const QModelIndex&) const
 {
-    return QMetaEnum::fromType<FieldIds>().keyCount();
+    // Asked at every cell a view or the proxy reads: counted once.
+    static const int count = QMetaEnum::fromType<FieldIds>().keyCount();
+    return count;
 }
 
 const Store::BrickletDescriptor* BrickletsTableModel::getBricklet(int row) const
@@ -331,17 +333,21 @@ void BrickletsTableModel::initData()
     Store::ExpResultManager& manager = Store::LoadManager::getInstance().getExperimentResults();
     void* context = nullptr;
     Store::BrickletDescriptor* bricklet = nullptr;
+    // The loaded bricklets enter as one range of rows.
+    std::vector<const Store::BrickletDescriptor*> added;
+    std::unordered_set<const Store::BrickletDescriptor*> listed;
     bool found = manager.findFirstBricklet(&context, nullptr, &bricklet);
     while (found) {
-        if (bricklet != nullptr && findRow(bricklet) < 0) {
+        if (bricklet != nullptr && findRow(bricklet) < 0 && listed.insert(bricklet).second) {
             BASE_TRACE(getPackageName(), Base::Success,
                        traceName() << L"::initData(): " << L"Insert Bricklet entry >" << bricklet->getFileName()
                                    << L"<");
-            appendRow(bricklet);
+            added.push_back(bricklet);
         }
         found = manager.findNextBricklet(context, &bricklet);
     }
     manager.findCloseBricklet(&context);
+    appendRows(added);
 }
 
 void BrickletsTableModel::appendRow(const Store::BrickletDescriptor* bricklet)

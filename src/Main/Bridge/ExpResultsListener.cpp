@@ -29,8 +29,10 @@ constexpr std::chrono::milliseconds sliceBudget(5);
 // Bricklet additions handed on as one run: a run costs each listener's model about one insertion
 // (a proxy over a large model rebuilds its whole map at each) and some microseconds a row: the next
 // run is as long as the last one's time a row lets it be within the budget, and at most twice as
-// long as the last, so that a limit grows only on runs that showed what they cost.
-constexpr std::chrono::microseconds runBudget(8000);
+// long as the last, so that a limit grows only on runs that showed what they cost. The views repaint
+// after each turn of the event loop, so a run and a repaint together stay well within a timer's
+// tolerable pause: a slice starts no run it could not end within its budget.
+constexpr std::chrono::microseconds runBudget(4000);
 constexpr size_t firstRunLimit = 64;
 constexpr size_t smallestRunLimit = 8;
 constexpr size_t largestRunLimit = 8192;
@@ -140,9 +142,14 @@ void ExpResultsListenerPrivate::removeListener(ExpResultsListenerImpl* listener)
 
 void ExpResultsListenerPrivate::close()
 {
+    // What the queue and the clearings hold is let go after the lock: the last hold of a set frees
+    // its descriptors.
+    std::deque<Queued> dropped;
+    std::map<const Store::ExpResult*, Clearing> clearings;
     Base::MutexWrapper lock(m_queueMutex);
     m_closed = true;
-    m_queue.clear();
+    dropped.swap(m_queue);
+    clearings.swap(m_clearing);
     m_waiting.clear();
     m_handledCondition.wakeAll();
 }
@@ -153,13 +160,38 @@ void ExpResultsListenerPrivate::expResultsChanged(const Store::ExpResultsEvent& 
         slot_expResultsChanged(event);
         return;
     }
-    const bool blocking = isBlocking(event.getHint());
+    const int hint = event.getHint();
+    const Store::ExpResult* expResult = event.getExpResult();
+    // Taken before the lock: the set's own lock is a leaf as well.
+    std::shared_ptr<const void> hold;
+    if (hint == Store::ExpResultsEvent::ExpResultBrickletsBeginClear && expResult != nullptr) {
+        hold = expResult->keepFreedData();
+    }
+    // The clearing's hold, let go on this thread once the GUI has handed on the clearing.
+    std::shared_ptr<const void> ended;
+    bool blocking = isBlocking(hint);
     bool post = false;
     uint64_t ticket = 0;
     {
         Base::MutexWrapper lock(m_queueMutex);
         if (m_closed) {
             return;
+        }
+        const auto clearing = expResult != nullptr ? m_clearing.find(expResult) : m_clearing.end();
+        if (hold) {
+            Clearing& entry = m_clearing[expResult];
+            if (entry.depth++ == 0) {
+                entry.hold = std::move(hold);
+            }
+        } else if (clearing != m_clearing.end() && hint == Store::ExpResultsEvent::ExpResultBrickletBeginRemove) {
+            // Kept by the hold until the GUI is done with it.
+            blocking = false;
+        } else if (clearing != m_clearing.end() && hint == Store::ExpResultsEvent::ExpResultBrickletsCleared) {
+            if (--clearing->second.depth == 0) {
+                ended = std::move(clearing->second.hold);
+                m_clearing.erase(clearing);
+                blocking = true;
+            }
         }
         if (blocking) {
             ticket = ++m_lastTicket;
@@ -178,6 +210,8 @@ void ExpResultsListenerPrivate::expResultsChanged(const Store::ExpResultsEvent& 
             return m_closed || m_waiting.count(ticket) == 0;
         });
     }
+    // Here, with no lock held, the last hold of a cleared set frees what it kept.
+    ended.reset();
 }
 
 void ExpResultsListenerPrivate::postSlice()
@@ -256,6 +290,7 @@ void ExpResultsListenerPrivate::deliverQueued()
             deliverAddedRun(run);
         } else if (takeQueued(item)) {
             deliver(item);
+            item = Queued{};
         } else {
             return;
         }
@@ -267,6 +302,7 @@ void ExpResultsListenerPrivate::slot_deliverSlice()
     const DeliveryScope scope(*this);
     const auto end = std::chrono::steady_clock::now() + sliceBudget;
     std::vector<Store::ExpResultsEvent> run;
+    bool handedOn = false;
     for (;;) {
         Queued item;
         bool addedRun = false;
@@ -276,11 +312,16 @@ void ExpResultsListenerPrivate::slot_deliverSlice()
                 m_slicePosted = false;
                 return;
             }
-            if (std::chrono::steady_clock::now() >= end) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= end) {
                 break;
             }
             addedRun = m_queue.front().event.getHint() == Store::ExpResultsEvent::ExpResultBrickletAdded &&
                 m_queue.front().ticket == 0;
+            if (addedRun && handedOn && now + runBudget > end) {
+                break;
+            }
+            handedOn = true;
             if (!addedRun) {
                 item = std::move(m_queue.front());
                 m_queue.pop_front();

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -37,6 +39,13 @@ class ExpResultsListenerImpl;
 // what happened before it. While the GUI
 // thread waits in the application's cancelLoad for a stopping load, it keeps emptying the queue, so
 // that a store thread held by an announcement can finish.
+//
+// While a store thread clears the bricklets of a set, the bridge holds what the set frees
+// (ExpResult::keepFreedData): the announcement of each bricklet is queued like any other event and
+// the store goes on at once; the clearing's last event (ExpResultBrickletsCleared) waits until the
+// GUI has handed on everything before it, and the hold goes after it on the store's thread. The GUI
+// listeners see the same events in the same order, each named descriptor still alive, and the
+// store waits for the GUI once a set instead of once a bricklet.
 //
 // Made by the first listener, deleted with the last; it lives on the GUI thread, and only the store
 // calls it from other threads (expResultsChanged). Lock: m_queueMutex, a leaf of the main program
@@ -82,6 +91,13 @@ private:
         // Of an announcement whose store thread waits for it; 0 for the others.
         uint64_t ticket;
     };
+    // A set whose bricklets a store thread clears (between ExpResultBrickletsBeginClear and
+    // ExpResultBrickletsCleared): the hold keeps every descriptor it frees meanwhile, so that the
+    // announcements of single bricklets need not wait for the GUI one by one.
+    struct Clearing {
+        std::shared_ptr<const void> hold;
+        int depth = 0;
+    };
     class DeliveryScope;
 
     static bool isBlocking(int hint);
@@ -120,6 +136,7 @@ private:
     // The tickets of the announcements not yet handled.
     std::set<uint64_t> m_waiting KESTRELLE_GUARDED_BY(m_queueMutex);
     uint64_t m_lastTicket KESTRELLE_GUARDED_BY(m_queueMutex) = 0;
+    std::map<const Store::ExpResult*, Clearing> m_clearing KESTRELLE_GUARDED_BY(m_queueMutex);
     bool m_slicePosted KESTRELLE_GUARDED_BY(m_queueMutex) = false;
     bool m_closed KESTRELLE_GUARDED_BY(m_queueMutex) = false;
 };

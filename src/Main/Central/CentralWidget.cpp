@@ -12,6 +12,7 @@
 #include "Main/Previewers/PreviewerStates.h"
 #include "Main/Previewers/PropertySheetFactory.h"
 #include "Main/Previewers/SlotDropContext.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -817,32 +818,56 @@ void CentralWidget::onExpResultBrickletAdded(const Store::BrickletDescriptor& br
 
 void CentralWidget::onExpResultBrickletBeginRemove(const Store::BrickletDescriptor& bricklet)
 {
+    PreviewManager::getInstance().addPendingBricklet(&bricklet, true);
+    removePreviewersOf([&bricklet](const Store::BrickletDescriptor* shown) { return shown == &bricklet; });
+}
+
+void CentralWidget::onExpResultBrickletsBeginClear(const Store::ExpResult& expResult)
+{
+    removePreviewersOf(
+        [&expResult](const Store::BrickletDescriptor* shown) { return shown->getExpResult() == &expResult; });
+}
+
+template <typename Gone> void CentralWidget::removePreviewersOf(const Gone& gone)
+{
     PreviewManager& manager = PreviewManager::getInstance();
-    manager.addPendingBricklet(&bricklet, true);
-    for (PreviewSlot* slot : QVector<PreviewSlot*>(stripSlots)) {
-        const QVector<int> ids = slot->getPreviewerIds();
-        for (int id : ids) {
-            Previewer* previewer = manager.findPreviewer(id);
-            if (previewer != nullptr && previewer->getBrickletDescriptor() == &bricklet) {
-                const int count = previewer->getIds().size();
+    // Most announcements name a bricklet no previewer shows: they cost one look at each previewer.
+    bool shown = false;
+    for (int i = 0; i < manager.getPreviewerCount() && !shown; ++i) {
+        const Previewer* previewer = manager.getPreviewerAt(i);
+        shown = previewer != nullptr && previewer->getBrickletDescriptor() != nullptr &&
+            gone(previewer->getBrickletDescriptor());
+    }
+    if (shown) {
+        for (PreviewSlot* slot : QVector<PreviewSlot*>(stripSlots)) {
+            const QVector<int> ids = slot->getPreviewerIds();
+            int left = ids.size();
+            for (int id : ids) {
+                Previewer* previewer = manager.findPreviewer(id);
+                if (previewer == nullptr || previewer->getBrickletDescriptor() == nullptr ||
+                    !gone(previewer->getBrickletDescriptor())) {
+                    continue;
+                }
                 // The ids only: another slot may show the previewer too; unused previewers go below.
                 for (int own : previewer->getIds()) {
-                    slot->removePreviewer(own);
+                    if (slot->getPreviewerIds().contains(own)) {
+                        slot->removePreviewer(own);
+                        --left;
+                    }
                 }
-                if (count == ids.size()) {
-                    slot_removeThisSlot(slot);
-                }
-                break;
+            }
+            if (left <= 0 && left != ids.size()) {
+                slot_removeThisSlot(slot);
             }
         }
+        // The previewers of the bricklet that no slot shows any more go with it: none keeps a bricklet
+        // the store is about to free.
+        QVector<QVector<int>> idLists;
+        for (PreviewSlot* slot : stripSlots) {
+            idLists.push_back(slot->getPreviewerIds());
+        }
+        manager.removeUnusedPreviewers(idLists);
     }
-    // The previewers of the bricklet that no slot shows any more go with it: none keeps a bricklet
-    // the store is about to free.
-    QVector<QVector<int>> idLists;
-    for (PreviewSlot* slot : stripSlots) {
-        idLists.push_back(slot->getPreviewerIds());
-    }
-    manager.removeUnusedPreviewers(idLists);
     stripeOffset = 0;
 }
 

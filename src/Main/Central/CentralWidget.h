@@ -112,6 +112,9 @@ public:
     // ExpResultsListenerImpl
     void onExpResultBrickletAdded(const Store::BrickletDescriptor& bricklet) override;
     void onExpResultBrickletBeginRemove(const Store::BrickletDescriptor& bricklet) override;
+    // The previewers of every bricklet of the set go at once, as if each bricklet's announcement had
+    // come: nothing of the strip reads a descriptor the store is taking apart.
+    void onExpResultBrickletsBeginClear(const Store::ExpResult& expResult) override;
     void onExpResultsBeginClear() override;
 
 signals:
@@ -157,6 +160,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Takes the ids of every previewer whose bricklet is gone out of the slots (a slot left empty goes)
+    // and deletes the previewers no slot shows any more.
+    template <typename Gone> void removePreviewersOf(const Gone& gone);
     // The inbox's callbacks: ask the slots showing a previewer to repaint or rebuild their sheet.
     class InboxListener {
     public:

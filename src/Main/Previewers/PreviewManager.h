@@ -66,6 +66,11 @@ public:
     // Deletes every previewer that none of the id lists refers to.
     void removeUnusedPreviewers(const QVector<QVector<int>>& idLists);
     int getPreviewerCount() const { return previewers.size(); }
+    // In the order they were taken; null outside 0 … getPreviewerCount() - 1.
+    Previewer* getPreviewerAt(int index) const
+    {
+        return index >= 0 && index < previewers.size() ? previewers[index] : nullptr;
+    }
 
     // A bricklet the store added (remove false) or is removing (true). A bricklet stays pending
     // until it is removed or, when it continues another, a previewer that shows the other one takes

@@ -100,8 +100,11 @@ bool isHeaderStateSound(const QByteArray& state, Qt::Orientation orientation)
     }
     quint32 items = 0;
     in >> items;
+    // Qt writes the hidden sections' bits only when some are hidden, one for each section, and sets
+    // them on its sections one by one without looking at their number: more bits than sections would
+    // have it write beyond them.
     if (in.status() != QDataStream::Ok || static_cast<qint64>(items) * 12 > left() ||
-        (!visual.isEmpty() && items != static_cast<quint32>(visual.size()))) {
+        (!visual.isEmpty() && items != static_cast<quint32>(visual.size())) || (bits != 0 && bits != items)) {
         return false;
     }
     // Each item stands for one section; Qt still reads an older form in which one item stood for a

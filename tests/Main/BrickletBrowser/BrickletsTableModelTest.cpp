@@ -10,7 +10,15 @@
 #include "Store/Kestrelle/Filters/FilterDescriptor.h"
 #include "Store/Kestrelle/ResultSets/ExpResult.h"
 
+#include "Main/BrickletBrowser/BrickletsListView.h"
+#include "Main/BrickletBrowser/BrickletsTableView.h"
 #include "Main/ResultBrowser/LoadedFolders.h"
+
+#include "Support/ResultSetScenario.h"
+#include "Support/StoreBrickletFixture.h"
+#include "Support/TemporaryFolder.h"
+
+#include <QHeaderView>
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -22,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -420,3 +429,141 @@ TEST_F(BrickletsTableModelTest, QuarterRatingsOfAnImagePaintStarsInTheirQuarters
 }
 
 }  // namespace
+
+namespace {
+
+// Every column of every row asked as the views and the tool tips ask, and both views painted.
+void readAndPaintEveryCell(Model& model)
+{
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int column = 0; column < model.columnCount(); ++column) {
+            for (int role : {int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::ToolTipRole), int(Qt::DecorationRole),
+                             int(Qt::TextAlignmentRole)}) {
+                const QVariant value = model.index(row, column).data(role);
+                if (column == Model::Id_ParameterSnapshot && role == Qt::EditRole) {
+                    delete value.value<QObject*>();
+                }
+            }
+        }
+    }
+    Main::BrickletsTableView table(nullptr, nullptr);
+    table.setModel(&model);
+    for (int column = 0; column < model.columnCount(); ++column) {
+        table.horizontalHeader()->showSection(column);
+    }
+    table.resize(4000, 400);
+    EXPECT_FALSE(table.grab().isNull());
+    Main::BrickletsListView list(nullptr, nullptr);
+    list.setModel(&model);
+    list.resize(600, 400);
+    EXPECT_FALSE(list.grab().isNull());
+}
+
+// An image of channel Z and, after it, spectra of channel I whose STS locations point at it.
+int64_t oddDataId(char letter)
+{
+    return (int64_t{1} << 32) | (0x20 << 16) | static_cast<unsigned char>(letter);
+}
+
+std::u16string hexOf(int64_t id)
+{
+    static const char16_t digits[] = u"0123456789abcdef";
+    std::u16string text;
+    for (uint64_t rest = static_cast<uint64_t>(id); rest != 0 || text.empty(); rest >>= 4) {
+        text.insert(text.begin(), digits[rest & 0xF]);
+    }
+    return text;
+}
+
+}  // namespace
+
+// Bricklets a file may give, beyond what the sample-data tool writes: one without its CCS record (no
+// dimension), axes whose links run in a circle or to an axis that is not there, a volume whose
+// channel names no axis, and an image with hundreds of dependants. Every cell reads, tool-tips and
+// paints; the texts say what is there and leave out what is not.
+TEST_F(BrickletsTableModelTest, BrickletsWithoutCcsRecordWithBrokenAxisLinksOrLongDependantListsShowWithoutHarm)
+{
+    using Store::BrickletDescriptor;
+    StoreChunks::CcsSpec cyclic = StoreChunks::imageCcs();
+    cyclic.axes[1].masterAxisId = 10;
+    StoreChunks::CcsSpec dangling = StoreChunks::imageCcs();
+    dangling.axes[1].masterAxisId = 99;
+    dangling.axes[0].tableSets = {StoreChunks::CcsTableSet{99, {{0, 99, 1}}}};
+    StoreChunks::CcsSpec lostChannel = StoreChunks::imageCcs();
+    lostChannel.channels[0].masterAxisId = 99;
+    // The store makes no descriptor without a CCS chunk; one whose CCS chunk lacks its channel data
+    // record is the nearest: no dimension (-1), no axes.
+    StoreChunks::CcsSpec noRecord = StoreChunks::imageCcs();
+    noRecord.channelData[0].id = 77;
+    StoreChunks::BrickletParts noCcsParts(noRecord);
+    StoreChunks::BrickletParts cyclicParts(cyclic);
+    StoreChunks::BrickletParts danglingParts(dangling);
+    StoreChunks::BrickletParts lostParts(lostChannel);
+    const auto wire = [](StoreChunks::BrickletParts& parts, BrickletDescriptor::enBrickletType type) {
+        auto descriptor = std::make_unique<BrickletDescriptor>(nullptr, parts.meta.get(), parts.experiment.get(),
+                                                               nullptr, nullptr, parts.ccs.get(), parts.bricklet());
+        descriptor->setBrickletType(type);
+        return descriptor;
+    };
+    const auto noCcs = wire(noCcsParts, BrickletDescriptor::SPM2D);
+    const auto circle = wire(cyclicParts, BrickletDescriptor::SPM2D);
+    const auto toNowhere = wire(danglingParts, BrickletDescriptor::VolumeCITS);
+    const auto lost = wire(lostParts, BrickletDescriptor::VolumeCITS);
+    ASSERT_EQ(noCcs->getDimensionCount(), -1);
+
+    // 300 spectra pointing at one image.
+    TemporaryFolder folder;
+    ResultSetScenario::Chain chain(folder);
+    const int64_t z = oddDataId('Z');
+    const int64_t i = oddDataId('I');
+    chain.meta(u"2.1.5").ccs(
+        {ResultSetScenario::Axis{1, 0, u"X"}},
+        {ResultSetScenario::Channel{10, 1, u"Z"}, ResultSetScenario::Channel{11, 1, u"I"}},
+        {ResultSetScenario::ChannelData{z, 10, u"Z", 2}, ResultSetScenario::ChannelData{i, 11, u"I", 1}});
+    chain.view("2DSIMPLE", 10, u"image").view("1DOF3DSC", 11, u"spectrum");
+    chain.bricklet(z, 1);
+    const int dependants = 300;
+    for (int n = 0; n < dependants; ++n) {
+        chain.marker(u"ZELB$STS_LOCATION-10,20;1.5e-09,2.5e-09%%" + hexOf(z) + u"-1-0-0%%").bricklet(i, 2 + n);
+    }
+    Store::ExpResult result(Base::String(chain.getFirstFilePath(), false));
+    chain.feed(result);
+    Store::BrickletDescriptor* image = nullptr;
+    void* context = nullptr;
+    ASSERT_TRUE(result.findFirstBricklet(&context, nullptr, &image));
+    result.findCloseBricklet(&context);
+    ASSERT_EQ(image->getDependantBricklets().size(), static_cast<size_t>(dependants));
+
+    Model model;
+    for (const BrickletDescriptor* bricklet :
+         std::vector<const BrickletDescriptor*>{noCcs.get(), circle.get(), toNowhere.get(), lost.get(), image}) {
+        model.onExpResultBrickletAdded(*bricklet);
+    }
+    ASSERT_EQ(model.rowCount(), 5);
+    readAndPaintEveryCell(model);
+
+    const auto text = [&model](int row, int column, int role = Qt::DisplayRole) {
+        return model.index(row, column).data(role).toString().toStdString();
+    };
+    // No CCS record of its data: no dimension, no axes, nothing in their tool tips.
+    EXPECT_FALSE(model.index(0, Model::Id_DimensionCnt).data().isValid());
+    EXPECT_EQ(text(0, Model::Id_Dimensions), "");
+    EXPECT_EQ(text(0, Model::Id_Dimensions, Qt::ToolTipRole), "");
+    // Axes in a circle: each once (the slow axis scans forth and back: half its clocks).
+    EXPECT_EQ(text(1, Model::Id_Dimensions), "100 x 100");
+    EXPECT_EQ(text(1, Model::Id_DimensionCnt, Qt::ToolTipRole), "X [] - Y []");
+    // A link to a missing axis ends the walk there; the volume's table set triggers nothing known.
+    EXPECT_EQ(text(2, Model::Id_Dimensions), "100 x 100");
+    EXPECT_THAT(text(2, Model::Id_Dimensions, Qt::ToolTipRole), testing::StartsWith("X []"));
+    // A channel that names no axis: no sub-grid line.
+    EXPECT_EQ(text(3, Model::Id_Dimensions, Qt::ToolTipRole).find("sub-grid"), std::string::npos);
+    // Every dependant by name.
+    const std::string names = text(4, Model::Id_Dependant_Bricklets);
+    EXPECT_EQ(std::count(names.begin(), names.end(), ','), dependants - 1);
+
+    for (const BrickletDescriptor* bricklet :
+         std::vector<const BrickletDescriptor*>{noCcs.get(), circle.get(), toNowhere.get(), lost.get(), image}) {
+        model.onExpResultBrickletBeginRemove(*bricklet);
+    }
+    EXPECT_EQ(model.rowCount(), 0);
+}

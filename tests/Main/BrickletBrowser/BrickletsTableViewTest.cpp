@@ -9,6 +9,9 @@
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 #include "Store/Kestrelle/Filters/FilterDescriptor.h"
 
+#include "Foundation/PlugIns/fixtures/TestControl.h"
+#include "Support/TemporaryFolder.h"
+
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -294,6 +297,62 @@ TEST(BrickletsTableViewTest, ExportEntriesEnableThemselvesAndReachTheMainWindow)
     EXPECT_FALSE(selected->isEnabled());
     LoadedFolders::clear();
     EXPECT_FALSE(all->isEnabled());
+}
+
+// While an export runs (from its start until its "completed" event) no export or convert entry is
+// enabled; they come back when it ends.
+TEST(BrickletsTableViewTest, ExportEntriesAreDisabledWhileAnExportRuns)
+{
+    ImageFolders folders;
+    folders.load("running", 1);
+    BrowserHarness harness;
+    const auto menu = harness.table->createContextMenu(QPoint(1, 1));
+    std::vector<QAction*> entries;
+    for (const char* text : {"&Export...", "Export Selected Objects...", "Conver&t", "Convert Selected Objects"}) {
+        entries.push_back(findEntry(*menu, text));
+        ASSERT_NE(entries.back(), nullptr) << text;
+    }
+    harness.table->setCurrentIndex(harness.proxy->index(0, 0));
+    const auto enabled = [&entries] {
+        std::vector<bool> states;
+        for (const QAction* entry : entries) {
+            states.push_back(entry->isEnabled());
+        }
+        return states;
+    };
+    ASSERT_THAT(enabled(), ElementsAre(true, true, true, true));
+
+    // A blocking export of the test plug-in; the gate opens whatever happens below.
+    struct Gate {
+        ~Gate()
+        {
+            TestControl::openGate();
+            TestApplication::serveUntil([] { return !Main::Application::instance()->isExporting(); });
+            TestControl::setExportBehaviour(TestControl::ExportBehaviour());
+        }
+    } gate;
+    TestControl::ExportBehaviour behaviour;
+    behaviour.block = true;
+    TestControl::setExportBehaviour(behaviour);
+    TemporaryFolder target;
+    static int selection = 0;
+    Main::Application& application = *Main::Application::instance();
+    ASSERT_TRUE(application.startExport("Alpha", QString::fromStdString(target.path().string()), &selection));
+    ASSERT_TRUE(TestControl::waitUntilSomeoneAtGate());
+    EXPECT_TRUE(TestApplication::serveUntil([&] { return !entries[0]->isEnabled(); }));
+    EXPECT_THAT(enabled(), ElementsAre(false, false, false, false));
+    // Nothing else that enables them counts while it runs.
+    for (QAction* entry : entries) {
+        if (auto* action = qobject_cast<Main::ExportItemsAction*>(entry)) {
+            action->slot_loadStateChanged(2, QString());
+            action->slot_rowCountChanged(harness.proxy->rowCount());
+        }
+    }
+    EXPECT_THAT(enabled(), ElementsAre(false, false, false, false));
+
+    TestControl::openGate();
+    EXPECT_TRUE(TestApplication::serveUntil([&] { return !application.isExporting() && entries[0]->isEnabled(); }));
+    EXPECT_THAT(enabled(), ElementsAre(true, true, true, true));
 }
 
 TEST(BrickletsTableViewTest, PreviewPutsTheRowsPreviewerIntoTheStrip)

@@ -277,6 +277,73 @@ TEST_F(BridgeTest, AStoreThreadWaitsForEveryListenerOnlyForTheAnnouncementsOfRem
     manager().clear();
 }
 
+// A store thread clearing a loaded set announces each bricklet without waiting for the GUI one by one:
+// the bridge holds what the set frees until the GUI has handed the clearing on. The listeners see
+// every announcement in order, each naming a descriptor that is still there (AddressSanitizer), and
+// the store thread waits once, at the clearing's end.
+TEST_F(BridgeTest, AClearingOfASetWaitsForTheGuiOnceAndKeepsEveryAnnouncedBrickletForIt)
+{
+    TemporaryFolder data;
+    const std::string folder = data.file("clearing");
+    const ProgramRun run = runProgram(
+        SAMPLEDATA_PROGRAM, {"--chains", "1", "--kinds", "curves", "--bricklets", "8", folder}, ProgramOptions());
+    ASSERT_EQ(run.exitCode, 0);
+    Store::LoadManager& loads = Store::LoadManager::getInstance();
+    loads.startLoadDirectory(Base::String(folder, false), false);
+    ASSERT_TRUE(waitFor([&loads] { return !loads.isLoading(); }));
+    Store::BrickletDescriptor* first = nullptr;
+    void* context = nullptr;
+    manager().findFirstBricklet(&context, nullptr, &first);
+    manager().findCloseBricklet(&context);
+    ASSERT_NE(first, nullptr);
+    const Base::String key = first->getExpResult()->getFileSpec();
+    const std::string fileName = name(first->getExpResult()->getFileName());
+    const int count = manager().getBrickletCount(nullptr);
+    ASSERT_GE(count, 8);
+
+    Recorder recorder("R", m_journal);
+    std::shared_ptr<const Store::ExpResult> cleared;
+    bool storeWentOn = false;
+    int named = 0;
+    recorder.before = [&](const Event& event) {
+        if (event.getHint() == Event::ExpResultBrickletsBeginClear) {
+            cleared = event.getSharedExpResult();
+        } else if (event.getHint() == Event::ExpResultBrickletBeginRemove) {
+            // The descriptor is still there, though the store may have gone on past it.
+            const Store::BrickletDescriptor* bricklet = event.getBrickletDescriptor();
+            named += bricklet != nullptr &&
+                name(event.getFileSpec()).find(name(bricklet->getFileName())) != std::string::npos;
+            if (named == 1 && cleared) {
+                // The first announcement is in hand: the store thread empties the set meanwhile.
+                storeWentOn = waitFor([&] { return cleared->getBrickletCount(nullptr) == 0; });
+            }
+        }
+    };
+    std::atomic<bool> done{false};
+    std::thread remover([&] {
+        manager().removeExperimentResult(key);
+        done = true;
+    });
+    EXPECT_TRUE(TestApplication::serveUntil([&] { return done.load(); }));
+    remover.join();
+    TestApplication::serveUntil([&] { return m_journal.size() >= static_cast<size_t>(2 * count + 4); });
+    recorder.before = nullptr;
+    EXPECT_TRUE(storeWentOn);
+    EXPECT_EQ(named, count);
+
+    // beginRemove, brickletsBeginClear, then a removal announced and done per bricklet, brickletsCleared.
+    ASSERT_GE(m_journal.size(), static_cast<size_t>(2 * count + 3));
+    EXPECT_EQ(m_journal[0], "R beginRemove " + fileName);
+    EXPECT_EQ(m_journal[1], "R brickletsBeginClear " + fileName);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(m_journal[2 + 2 * i], "R brickletBeginRemove");
+        EXPECT_THAT(m_journal[3 + 2 * i], testing::StartsWith("R brickletRemoved "));
+    }
+    EXPECT_EQ(m_journal[2 + 2 * count], "R brickletsCleared " + fileName);
+    EXPECT_THAT(m_journal, testing::Contains(testing::StartsWith("R removed ")));
+    EXPECT_EQ(manager().getBrickletCount(nullptr), 0);
+}
+
 TEST_F(BridgeTest, AnEventOfTheGuiThreadIsHandledAtOnceAfterTheQueuedOnes)
 {
     Recorder a("A", m_journal);

@@ -137,12 +137,15 @@ using testing::HasSubstr;
 
 class ProgramTest : public testing::Test {
 protected:
-    ProgramRun runKestrelle(const std::vector<std::string>& arguments)
+    ProgramRun runKestrelle(const std::vector<std::string>& arguments, int previews = 0)
     {
         ProgramOptions options;
         options.variables = {{"XDG_CONFIG_HOME", m_folder.file("config")},
                              {"QT_QPA_PLATFORM", "offscreen"},
                              {"KESTRELLE_SCREENSHOT", screenshot()}};
+        if (previews > 0) {
+            options.variables["KESTRELLE_SCREENSHOT_PREVIEWS"] = std::to_string(previews);
+        }
         return runProgram(KESTRELLE_PROGRAM, arguments, options);
     }
 
@@ -231,8 +234,7 @@ TEST_F(ProgramTest, AScreenshotRunLoadsItsFolderPaintsTheWindowAndEnds)
     }
     EXPECT_GT(bricklets, 0);
     const std::string rows = "ExpResultsTableView " + std::to_string(chains) + "\nBrickletsTableView " +
-        std::to_string(bricklets) + "\nBrickletsListView " + std::to_string(bricklets) +
-        "\nExpParametersTableView 0\n";
+        std::to_string(bricklets) + "\nBrickletsListView " + std::to_string(bricklets) + "\nExpParametersTableView 0\n";
     EXPECT_EQ(readTextFile(screenshot() + ".rows"), rows);
     EXPECT_FALSE(std::filesystem::exists(screenshot() + ".boxes"));
 }
@@ -258,9 +260,35 @@ TEST_F(ProgramTest, TheMainWindowOfARunHoldsTheRecordingsResultSetsAndBricklets)
     const QImage picture(QString::fromStdString(screenshot()), "PNG");
     ASSERT_FALSE(picture.isNull());
     GuiTest::writePicture(picture, "MainWindow");
-    EXPECT_EQ(readTextFile(screenshot() + ".rows"), "ExpResultsTableView 3\nBrickletsTableView " +
-                                                        std::to_string(bricklets) + "\nBrickletsListView " +
-                                                        std::to_string(bricklets) + "\nExpParametersTableView 0\n");
+    EXPECT_EQ(readTextFile(screenshot() + ".rows"),
+              "ExpResultsTableView 3\nBrickletsTableView " + std::to_string(bricklets) + "\nBrickletsListView " +
+                  std::to_string(bricklets) + "\nExpParametersTableView 0\n");
+}
+
+// The strip of a run in which the first bricklets of the list are double-clicked: their previews
+// stand in the window's strip (the picture is kept for review), no preview failed, and the tables
+// hold what they hold without them.
+TEST_F(ProgramTest, TheStripOfARunShowsThePreviewsOfTheBrickletsDoubleClicked)
+{
+    const std::string folder = m_folder.file("previews");
+    ASSERT_EQ(runProgram(SAMPLEDATA_PROGRAM, {"--chains", "1", "--kinds", "images,curves", "--bricklets", "6", folder},
+                         ProgramOptions())
+                  .exitCode,
+              0);
+    ASSERT_EQ(runKestrelle({folder}).exitCode, 0);
+    const QImage without(QString::fromStdString(screenshot()), "PNG");
+    const std::string rowsWithout = readTextFile(screenshot() + ".rows");
+    ASSERT_FALSE(without.isNull());
+
+    const ProgramRun run = runKestrelle({folder}, 3);
+    EXPECT_EQ(run.exitCode, 0);
+    const QImage with(QString::fromStdString(screenshot()), "PNG");
+    ASSERT_FALSE(with.isNull());
+    GuiTest::writePicture(with, "ProgramStripPreviews");
+    EXPECT_FALSE(std::filesystem::exists(screenshot() + ".boxes")) << readTextFile(screenshot() + ".boxes");
+    EXPECT_EQ(readTextFile(screenshot() + ".rows"), rowsWithout);
+    ASSERT_EQ(with.size(), without.size());
+    EXPECT_NE(with, without);
 }
 
 TEST_F(ProgramTest, AFolderWithoutResultFilesIsExplainedAndTheRunStillEnds)

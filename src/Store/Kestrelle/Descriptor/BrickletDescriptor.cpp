@@ -667,6 +667,12 @@ void BrickletDescriptor::applyGalleryAction(const GalleryAction& action)
     _rating = getItemRating(-1);
 }
 
+int BrickletDescriptor::getRating(int itemIndex) const
+{
+    const auto read = [this, itemIndex] { return itemIndex == -1 ? _rating : getItemRating(itemIndex); };
+    return _expResult != nullptr ? _expResult->readBricklet(read) : read();
+}
+
 int BrickletDescriptor::getItemRating(int itemIndex) const
 {
     int rating = -1;

@@ -241,8 +241,10 @@ public:
     // erased gallery erases all. Under the lock of the result set, when the descriptor has one: its
     // filter matches read the rating on other threads.
     void handleGalleryAction(GalleryAction action);
-    // The largest rating of the entries of that item index (all with -1); -1 without entries.
-    int getRating(int itemIndex) const { return itemIndex == -1 ? _rating : getItemRating(itemIndex); }
+    // The largest rating of the entries of that item index (all with -1); -1 without entries. Read
+    // under the lock of the result set, when the descriptor has one: its loader may apply gallery
+    // markers meanwhile.
+    int getRating(int itemIndex) const;
     bool isMarkedAsFavourite(int itemIndex) const;
 
     // The result set's references of this bricklet; empty without a result set.

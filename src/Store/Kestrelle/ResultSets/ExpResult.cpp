@@ -110,20 +110,7 @@ void ExpResult::notifyReleased(const ExpResultsEvent& event) const KESTRELLE_NO_
     }
     struct Count {
         const ExpResult& result;
-        ~Count()
-        {
-            // The descriptors go first: one that still has a load out releases it on its chunk, which
-            // may be among what was kept.
-            std::vector<std::shared_ptr<void>> kept;
-            std::vector<std::unique_ptr<BrickletDescriptor>> freed;
-            {
-                Base::StdLock lock(result.m_freeMutex);
-                if (--result.m_notifications == 0) {
-                    freed.swap(result.m_freedDuringNotifications);
-                    kept.swap(result.m_keptDuringNotifications);
-                }
-            }
-        }
+        ~Count() { result.endKeeping(); }
     } count{*this};
     // Called with at least one hold; only this thread reads or changes the depth meanwhile.
     const int depth = m_holdDepth;
@@ -143,6 +130,35 @@ void ExpResult::notifyReleased(const ExpResultsEvent& event) const KESTRELLE_NO_
         }
     } retake{*this, depth};
     notifyListeners(&ExpResultsListener::expResultsChanged, event);
+}
+
+void ExpResult::endKeeping() const
+{
+    // The descriptors go first: one that still has a load out releases it on its chunk, which may be
+    // among what was kept.
+    std::vector<std::shared_ptr<void>> kept;
+    std::vector<std::unique_ptr<BrickletDescriptor>> freed;
+    {
+        Base::StdLock lock(m_freeMutex);
+        if (--m_notifications == 0) {
+            freed.swap(m_freedDuringNotifications);
+            kept.swap(m_keptDuringNotifications);
+        }
+    }
+}
+
+std::shared_ptr<const void> ExpResult::keepFreedData() const
+{
+    std::shared_ptr<const ExpResult> self = weak_from_this().lock();
+    if (!self) {
+        return nullptr;
+    }
+    {
+        Base::StdLock lock(m_freeMutex);
+        ++m_notifications;
+    }
+    const ExpResult* const address = self.get();
+    return std::shared_ptr<const void>(address, [self = std::move(self)](const void*) { self->endKeeping(); });
 }
 
 void ExpResult::freeBricklet(std::unique_ptr<BrickletDescriptor> bricklet) const

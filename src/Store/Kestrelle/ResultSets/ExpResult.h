@@ -160,6 +160,20 @@ public:
     // The read status as text: "new" ... "finished with error status", "unknown" for other values.
     static Base::String getReadStatusString(int status);
 
+    // Until the returned hold goes, what the set frees (descriptors, and what they point into) is
+    // kept, as while a notification runs: a listener that hands the announcements of a clearing on
+    // to another thread lets the clearing go on and still reads every named descriptor there. The
+    // hold keeps the set; the last one to go frees what was kept, on its thread. Null for a set that
+    // no shared pointer owns.
+    std::shared_ptr<const void> keepFreedData() const;
+    // Reads what a loader thread may still change of a listed descriptor (its gallery, as markers
+    // arrive after the bricklet was announced) under the set's lock.
+    template <class Read> auto readBricklet(Read&& read) const
+    {
+        Hold hold(*this);
+        return read();
+    }
+
 protected:
     IReaderCtx* getReaderCtx() const { return m_readerCtx.get(); }
     // Counts a multipoint bricklet while a multipoint block is open.
@@ -231,6 +245,8 @@ private:
     // runs on some thread (with the set's lock given up), keeps it until the last one has returned:
     // an event names its bricklet by address, and another thread's listener may still read it.
     void freeBricklet(std::unique_ptr<BrickletDescriptor> bricklet) const;
+    // Ends one notification or hold; the last frees what was kept meanwhile.
+    void endKeeping() const;
     // The same for what the descriptors point into: while a notification runs, the members move to a
     // keep of their own (and are left empty), to be freed with the freed descriptors.
     template <class... Members> void keepDuringNotifications(Members&... members)
