@@ -374,7 +374,8 @@ Base::String PBRawMultiPointExporter::makeRawSpectralRegDef(int set, const Chann
     if (isBindingEnergyTag(getBrickletInfo().getTechnique())) {
         axis.first = p._excitationEnergy - start;
         axis.second = p._excitationEnergy - (start + range);
-        axis.step = intervals > 0.0 ? -(range / intervals) : 0.0;
+        // + 0.0: no range gives a step of 0, not -0.
+        axis.step = intervals > 0.0 ? -(range / intervals) + 0.0 : 0.0;
     } else {
         axis.first = start;
         axis.second = start + range;
