@@ -355,7 +355,8 @@ Base::String RawMapsExporter::makeRawRegionDef(const Base::ESpDEMScanParameters&
     const double bindingFirst = parameters._excitationEnergy - first;
     const double bindingLast = parameters._excitationEnergy - last;
     // One channel: a single energy, no step.
-    const double step = channels > 1 ? -(last - first) / (channels - 1) : 0.0;
+    // + 0.0: channels at one energy give a step of 0, not -0.
+    const double step = channels > 1 ? -(last - first) / (channels - 1) + 0.0 : 0.0;
     Base::String name = mapRegionName(parameters, s, rawMapsUnit);
     if (name.empty()) {
         name = L"Unknown";
