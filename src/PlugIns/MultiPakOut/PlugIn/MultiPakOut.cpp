@@ -110,6 +110,17 @@ std::unique_ptr<PBRawMultiPointExporter> MultiPakOut::createPBRawExporter(const 
     return std::make_unique<PBRawMultiPointExporter>(item, m_session, &m_running);
 }
 
+void MultiPakOut::readMapParameters(const BrickletItem& item, Base::ESpDEMScanParameters& parameters)
+{
+    ESpImageProcessor processor(m_session, &item);
+    parameters = processor.getDEMScanParameters();
+}
+
+const BrickletGroups& MultiPakOut::sortSelection(BrickletManager& manager)
+{
+    return *manager.run();
+}
+
 void MultiPakOut::showProgress(double progress)
 {
     m_session->showWorkInProgress(std::min(100, static_cast<int>(progress)));
@@ -135,7 +146,7 @@ bool MultiPakOut::runExport(Kestrelle::Session* session, std::wstring outputFold
     try {
         session->clearMessages();
         BrickletManager manager(session, selection);
-        const BrickletGroups& groups = *manager.run();
+        const BrickletGroups& groups = sortSelection(manager);
         // Every unit counts once and advances the progress by one step.
         m_unitCount =
             static_cast<int>(groups.sweepSpectras.size() + groups.snapshotSpectras.size() + groups.espImages.size() +
@@ -167,7 +178,11 @@ bool MultiPakOut::runExport(Kestrelle::Session* session, std::wstring outputFold
                     refuseBricklet(info);
                 }
             });
-            each(groups.esp2DImages, [this](const BrickletItem& item) { refuseBricklet(*item.getBrickletInfo()); });
+            // A refusal is no unit that starts: it is reported after a cancel too.
+            for (const BrickletItem& item : groups.esp2DImages) {
+                refuseBricklet(*item.getBrickletInfo());
+                advance();
+            }
             each(groups.pbMultiPoints, [this](const PBMultiPointItem& item) { exportPathSpectroscopy(item); });
             each(groups.sweepMultiPointSets,
                  [this](const RegionMultiPointSet& set) { exportRegionMultiPointSet(set, false); });
@@ -192,7 +207,8 @@ bool MultiPakOut::runExport(Kestrelle::Session* session, std::wstring outputFold
         refuse(!groups.volumeCitsData.empty(), L"Data objects of type 'Volume CITS' are not handled!");
         refuse(!groups.unsupportedBricklets.empty(), L"Data objects of unknown type are not handled!");
         if (m_unitCount > 0) {
-            showProgress(100.0);
+            // The sum of the steps may fall short of 100 by rounding; a cancelled export shows where it ended.
+            showProgress(isRunning() ? 100.0 : m_progress);
         }
     } catch (const Base::Exception& exception) {
         session->addMessage(L"The following error has been encountered during export: " +
@@ -286,10 +302,7 @@ void MultiPakOut::exportMap(const BrickletItem& item)
     // A failing processor costs this image only: it is reported as the unit's failure.
     runUnit(info, [&] {
         Base::ESpDEMScanParameters parameters;
-        {
-            ESpImageProcessor processor(m_session, &item);
-            parameters = processor.getDEMScanParameters();
-        }
+        readMapParameters(item, parameters);
         const int sets = static_cast<int>(parameters._setIds.size());
         const std::unique_ptr<MapsExporter> exporter = createMapsExporter(&item);
         for (int set = 0; set < sets; ++set) {

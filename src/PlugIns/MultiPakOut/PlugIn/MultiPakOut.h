@@ -8,6 +8,7 @@
 // before every unit and the spectra exporters at their start.
 
 #include "Base/Core/String.h"
+#include "Base/ESpectroscopy/ESpScanParameters.h"
 #include "Foundation/PlugIns/PlugInBase.h"
 
 #include <functional>
@@ -16,8 +17,10 @@
 
 namespace PlugIn {
 
+struct BrickletGroups;
 class BrickletInfo;
 class BrickletItem;
+class BrickletManager;
 class ExporterBase;
 class MapsExporter;
 class PBMultiPointExporter;
@@ -60,6 +63,12 @@ public:
     virtual std::unique_ptr<MapsExporter> createRawMapsExporter(const BrickletItem* item);
     virtual std::unique_ptr<PBMultiPointExporter> createPBExporter(const PBMultiPointItem* item);
     virtual std::unique_ptr<PBRawMultiPointExporter> createPBRawExporter(const PBMultiPointItem* item);
+    // The acquisition settings of a SEM/SAM image, read by its processor; one file per set.
+    virtual void readMapParameters(const BrickletItem& item, Base::ESpDEMScanParameters& parameters);
+    // The groups of the selection, from the bricklet manager.
+    virtual const BrickletGroups& sortSelection(BrickletManager& manager);
+    // The flag every exporter is given.
+    bool* getRunningFlag() { return &m_running; }
 
 private:
     void exportRegionSpectra(const Spectra& spectra);
