@@ -128,14 +128,14 @@ uint64_t MapsExporter::checkedImageSize(const Base::ESpDEMScanParameters& parame
     return values;
 }
 
-void MapsExporter::reorder(const double* in, double* out, int pointCountX, int pointCountY, int channels)
+void MapsExporter::reorder(const double* in, char* out, int pointCountX, int pointCountY, int channels)
 {
     const size_t x = static_cast<size_t>(pointCountX);
     const size_t y = static_cast<size_t>(pointCountY);
     const size_t c = static_cast<size_t>(channels);
     for (size_t row = 0; row < y; ++row) {
         for (size_t column = 0; column < x; ++column) {
-            std::copy_n(in + (row * x + column) * c, c, out + (column * y + row) * c);
+            MultiPakFile::toBlock(in + (row * x + column) * c, c, out + (column * y + row) * c * 8);
         }
     }
 }
@@ -192,9 +192,9 @@ void MapsExporter::addMap(std::vector<double> values, int count, const Base::ESp
         const double smallest = *std::min_element(values.begin(), values.begin() + static_cast<ptrdiff_t>(valid));
         std::fill(values.begin() + static_cast<ptrdiff_t>(valid), values.end(), smallest);
     }
-    std::vector<double> ordered(values.size());
-    reorder(values.data(), ordered.data(), parameters._axisLength1, parameters._axisLength2, 1);
-    m_file.dataBlocks.push_back(MultiPakFile::toBlock(ordered));
+    std::vector<char> block(values.size() * 8);
+    reorder(values.data(), block.data(), parameters._axisLength1, parameters._axisLength2, 1);
+    m_file.dataBlocks.push_back(std::move(block));
     const int number = static_cast<int>(m_file.dataBlocks.size());
     m_file.header.getList(L"SpectralRegDef").values.push_back(makeMapRegionDef(number, parameters, kind, set));
 }
@@ -322,9 +322,9 @@ bool RawMapsExporter::exportKind(int kind)
             throwMultiPakOutError(L"The raw image holds fewer values than its points and channels.", invalidSizeText,
                                   __LINE__, rawMapsUnit);
         }
-        std::vector<double> ordered(static_cast<size_t>(size));
-        reorder(values.data(), ordered.data(), parameters._axisLength1, parameters._axisLength2, channels);
-        file.dataBlocks[1] = MultiPakFile::toBlock(ordered);
+        // Straight into the block's bytes: no second copy of the largest buffer of the export.
+        file.dataBlocks[1].resize(static_cast<size_t>(size * 8));
+        reorder(values.data(), file.dataBlocks[1].data(), parameters._axisLength1, parameters._axisLength2, channels);
         fillRawHeader(file, parameters, set, setup);
         setRawBinaryHeader(file);
         setRawRegionDescriptors(file, parameters);

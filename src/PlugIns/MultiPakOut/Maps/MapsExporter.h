@@ -36,8 +36,9 @@ public:
     // The header fields per-set and raw files share.
     void fillCommonHeader(MultiPakHeader& header, const Base::ESpDEMScanParameters& parameters, int set) const;
 
-    // x fastest (the processor's order) to y fastest, blocks of `channels` values kept together.
-    static void reorder(const double* in, double* out, int pointCountX, int pointCountY, int channels);
+    // x fastest (the processor's order) to y fastest as the bytes of a data block, blocks of `channels`
+    // values kept together; `out` holds pointCountX x pointCountY x channels x 8 bytes.
+    static void reorder(const double* in, char* out, int pointCountX, int pointCountY, int channels);
     // The image size of the parameters as a value count, refused (MultiPakOut_Exception) when it is not
     // positive or its bytes exceed what a file can address.
     static uint64_t checkedImageSize(const Base::ESpDEMScanParameters& parameters, int channels, const char* unitName);
