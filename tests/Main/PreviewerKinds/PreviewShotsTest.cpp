@@ -75,4 +75,56 @@ TEST(PreviewShotsTest, TheCurveAndImageKindsArePictured)
     }
 }
 
+// With the spectrometer's parameters the tool's electron-spectroscopy bricklets and its volume are
+// pictured too: the curves black with a green trace and both scales, the images inside the square
+// of the slot's height.
+TEST(PreviewShotsTest, TheSpectrometerAndVolumeKindsArePictured)
+{
+    TemporaryFolder folder;
+    const std::string recorded = folder.file("recording");
+    const ProgramRun recording =
+        runProgram(SAMPLEDATA_PROGRAM,
+                   {"--kinds", "volume,esp", "--points", "4096", "--interims", "0", "--esp-parameters", "on",
+                    "--manifest", folder.file("manifest.txt"), recorded});
+    ASSERT_EQ(recording.exitCode, 0) << recording.output;
+    const std::string out = folder.file("shots");
+    ProgramOptions offscreen;
+    offscreen.variables["QT_QPA_PLATFORM"] = "offscreen";
+    const ProgramRun run = runProgram(PREVIEWSHOTS_PROGRAM, {recorded, out}, offscreen);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("skipped"), std::string::npos) << run.output;
+
+    for (const char* name : {"ESp Region", "Path Spectroscopy", "Raw Path Spectroscopy"}) {
+        SCOPED_TRACE(name);
+        QImage picture;
+        ASSERT_TRUE(picture.load(QString::fromStdString(out + "/" + name + ".png"))) << run.output;
+        GuiTest::writePicture(picture, std::string("previewshots spectrometer ") + name);
+        ASSERT_EQ(picture.size(), QSize(600, 400));
+        EXPECT_EQ(countPixels(picture, QRect(53, 25, 535, 335), isWhite), 0);
+        EXPECT_GT(countPixels(picture, QRect(53, 25, 535, 335), isBlack), 0);
+        EXPECT_GT(countPixels(picture, QRect(53, 25, 535, 335), isGreen), 1000);
+        EXPECT_LT(countPixels(picture, QRect(0, 25, 50, 335), isWhite), 50 * 335) << "the intensity scale";
+        EXPECT_LT(countPixels(picture, QRect(53, 362, 535, 36), isWhite), 535 * 36) << "the energy or point scale";
+    }
+
+    // Square data fill the square of the slot's height; the map of 16 x 8 points its upper half
+    // less one quarter.
+    const struct {
+        const char* name;
+        QRect inside;
+    } images[] = {{"Volume CITS", QRect(100, 100, 200, 200)},
+                  {"2D ESp", QRect(100, 100, 200, 200)},
+                  {"ESp Snapshot Sequence", QRect(100, 100, 200, 200)},
+                  {"ESp Image Map", QRect(100, 150, 200, 80)}};
+    for (const auto& image : images) {
+        SCOPED_TRACE(image.name);
+        QImage picture;
+        ASSERT_TRUE(picture.load(QString::fromStdString(out + "/" + image.name + ".png"))) << run.output;
+        GuiTest::writePicture(picture, std::string("previewshots spectrometer ") + image.name);
+        ASSERT_EQ(picture.size(), QSize(600, 400));
+        EXPECT_EQ(countPixels(picture, QRect(420, 0, 180, 400), isWhite), 180 * 400) << "right of the square";
+        EXPECT_LT(countPixels(picture, image.inside, isWhite), image.inside.width() * image.inside.height() / 50);
+    }
+}
+
 }  // namespace

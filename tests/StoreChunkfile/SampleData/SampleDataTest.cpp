@@ -361,6 +361,65 @@ TEST_F(SampleDataTest, ManyChainsKeepFewWritersAndFilesAtOnce)
     EXPECT_EQ(ended, files.size());
 }
 
+// The spectrometer's parameters are asked for: the same bricklets of the same types, the detector
+// channels' dispersion and the snapshot window as axis meta information; without the option the
+// same run writes neither, and "off" is the default, byte for byte.
+TEST_F(SampleDataTest, SpectrometerParametersAreWrittenOnlyWhenAskedFor)
+{
+    const std::vector<std::string> common = {"--chains", "1", "--points", "256", "--kinds", "esp,volume"};
+    auto withFolder = [&](std::vector<std::string> extra, const std::string& folder) {
+        std::vector<std::string> arguments = common;
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        arguments.push_back(folder);
+        return runTool(arguments);
+    };
+    const ToolRun plain = withFolder({}, scratch.file("plain"));
+    const ToolRun off = withFolder({"--esp-parameters", "off"}, scratch.file("off"));
+    const ToolRun on = withFolder({"--esp-parameters", "on"}, scratch.file("on"));
+    ASSERT_EQ(plain.exitCode, 0) << plain.out;
+    ASSERT_EQ(off.exitCode, 0) << off.out;
+    ASSERT_EQ(on.exitCode, 0) << on.out;
+    EXPECT_EQ(off.out, plain.out);
+    EXPECT_EQ(folderContents(scratch.file("off")), folderContents(scratch.file("plain")));
+
+    auto types = [](const ToolRun& run) {
+        std::vector<std::string> list;
+        for (const auto& line : manifestLines(run.out, "bricklet")) {
+            list.push_back(line.at(2) + " " + line.at(6));
+        }
+        return list;
+    };
+    EXPECT_EQ(types(on), types(plain));
+    EXPECT_THAT(types(on), Contains("Channeltron ESp Region"));
+    EXPECT_THAT(types(on), Contains("SemSam ESp Image Map"));
+
+    auto axisInformation = [](const ToolRun& run) {
+        std::vector<std::string> texts;
+        for (const auto& line : manifestLines(run.out, "marker")) {
+            if (line.at(2) == "24") {
+                texts.push_back(line.at(3));
+            }
+        }
+        return texts;
+    };
+    EXPECT_THAT(axisInformation(plain),
+                testing::ElementsAre("ZELB$AXIS_META_INFORMATION-Scan::X;Offset,1e-6,m,Double;Lines,256,,Integer"));
+    // Eight channels 0.02 pass energies apart, handed out from the highest energy down; the
+    // snapshot sees the detector's width of 1.4 eV at the pass energy of 10 eV.
+    EXPECT_THAT(
+        axisInformation(on),
+        testing::ElementsAre("ZELB$AXIS_META_INFORMATION-Scan::X;Offset,1e-6,m,Double;Lines,256,,Integer",
+                             "ZELB$AXIS_META_INFORMATION-Channel number;Dispersion_Factor.0,0.07,,Double;"
+                             "Dispersion_Factor.1,0.05,,Double;Dispersion_Factor.2,0.03,,Double;"
+                             "Dispersion_Factor.3,0.01,,Double;Dispersion_Factor.4,-0.01,,Double;"
+                             "Dispersion_Factor.5,-0.03,,Double;Dispersion_Factor.6,-0.05,,Double;"
+                             "Dispersion_Factor.7,-0.07,,Double",
+                             "ZELB$AXIS_META_INFORMATION-Energy_Index;Centre_Energy,1398.4,eV,Double;"
+                             "Start_Energy,1397.7,eV,Double;End_Energy,1399.1,eV,Double;Step_Energy,0.2,eV,Double;"
+                             "Transmission_Value,10,eV,Double"));
+    EXPECT_NE(folderContents(scratch.file("on")), folderContents(scratch.file("plain")));
+}
+
 TEST_F(SampleDataTest, OptionsThatAreNotUnderstoodAreRefused)
 {
     for (const std::vector<std::string>& arguments :
@@ -368,6 +427,8 @@ TEST_F(SampleDataTest, OptionsThatAreNotUnderstoodAreRefused)
                                                {"--chains", "0", scratch.file("x")},
                                                {"--kinds", "pictures", scratch.file("x")},
                                                {"--points"},
+                                               {"--esp-parameters", "yes", scratch.file("x")},
+                                               {scratch.file("x"), "--esp-parameters"},
                                                {"--frobnicate", scratch.file("x")},
                                                {scratch.file("x"), scratch.file("y")}}) {
         EXPECT_EQ(runTool(arguments).exitCode, 2);

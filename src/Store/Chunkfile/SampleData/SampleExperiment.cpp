@@ -223,19 +223,20 @@ void ParameterStore::addArray(const Base::String& instance, const Base::String& 
     m_current.emplace(name, info);
 }
 
-Experiment::Experiment(const Base::String& name, bool channelInstances)
+Experiment::Experiment(const Base::String& name, bool channelInstances, const Base::String& spectrometer,
+                       const Base::String& scanner)
     : m_name(name), m_structure(L"SampleStructure", L"1.0", L"Structure of the sample recordings")
 {
-    auto* spectro = m_structure.addNewExperimentElementInstance(L"Spectro", L"Spectroscopy", L"Analysers");
+    auto* spectro = m_structure.addNewExperimentElementInstance(spectrometer, L"Spectroscopy", L"Analysers");
     spectro->setDeploymentParameter(L"Experiment_Technique", L"XPS");
-    m_structure.addNewExperimentElementInstance(L"Larkspan", L"LarkspanScanner", L"");
+    m_structure.addNewExperimentElementInstance(scanner, L"LarkspanScanner", L"");
     m_structure.addNewExperimentElementInstance(L"Regulator", L"Z_Regulator", L"Regulators");
     auto* detector = new Structure(L"Detector", L"1.0", L"The detector's own structure");
     detector->addNewExperimentElementInstance(L"Channeltron", L"Detector", L"");
     m_structure.addNewExperimentStructure(detector);
-    m_structure.addNewConnection(L"Spectro", L"out", L"Larkspan", L"in", L"");
-    m_structure.addNewConnection(L"Spectro", L"out", L"Channeltron", L"in", L"red");
-    m_structure.addNewConnection(L"Larkspan", L"sync", L"Regulator", L"trigger", L"");
+    m_structure.addNewConnection(spectrometer, L"out", scanner, L"in", L"");
+    m_structure.addNewConnection(spectrometer, L"out", L"Channeltron", L"in", L"red");
+    m_structure.addNewConnection(scanner, L"sync", L"Regulator", L"trigger", L"");
     m_structure.addNewScript(L"Init", L"print('sample')");
     if (channelInstances) {
         auto* named = m_structure.addNewExperimentElementInstance(L"ZChannel", L"Channel", L"ZIZEdozu");
@@ -246,26 +247,26 @@ Experiment::Experiment(const Base::String& name, bool channelInstances)
         logical->setDeploymentParameter(L"Logical_Name", L"Z");
     }
 
-    m_parameters.addParameter(L"Spectro", L"Experiment_Type", L"", std::make_unique<Base::VString>(L"XPS Survey"));
-    m_parameters.addParameter(L"Spectro", L"Device_1_Repetitions", L"", std::make_unique<Base::Integer>(3));
-    m_parameters.addParameter(L"Spectro", L"Energy", L"eV", std::make_unique<Base::Double>(1486.6));
-    m_parameters.addParameter(L"Spectro", L"Enabled", L"", std::make_unique<Base::Boolean>(true));
-    m_parameters.addArray(L"Spectro", L"Gain", 3);
-    m_parameters.addParameter(L"Spectro", L"Gain.0", L"", std::make_unique<Base::Double>(1.5));
-    m_parameters.addParameter(L"Spectro", L"Gain.2", L"", std::make_unique<Base::Double>(2.5));
-    m_parameters.addParameter(L"Spectro", L"Step", L"",
+    m_parameters.addParameter(spectrometer, L"Experiment_Type", L"", std::make_unique<Base::VString>(L"XPS Survey"));
+    m_parameters.addParameter(spectrometer, L"Device_1_Repetitions", L"", std::make_unique<Base::Integer>(3));
+    m_parameters.addParameter(spectrometer, L"Energy", L"eV", std::make_unique<Base::Double>(1486.6));
+    m_parameters.addParameter(spectrometer, L"Enabled", L"", std::make_unique<Base::Boolean>(true));
+    m_parameters.addArray(spectrometer, L"Gain", 3);
+    m_parameters.addParameter(spectrometer, L"Gain.0", L"", std::make_unique<Base::Double>(1.5));
+    m_parameters.addParameter(spectrometer, L"Gain.2", L"", std::make_unique<Base::Double>(2.5));
+    m_parameters.addParameter(spectrometer, L"Step", L"",
                               std::make_unique<Base::VMoveVector>(Base::MoveVector(Base::RawValue(25), 2)));
-    m_parameters.addParameter(L"Spectro", L"Steps", L"",
+    m_parameters.addParameter(spectrometer, L"Steps", L"",
                               std::make_unique<Base::VMoveVectorPair>(Base::MoveVectorPair(
                                   Base::MoveVector(Base::RawValue(-5), 1), Base::MoveVector(Base::RawValue(7), 3))));
-    m_parameters.addParameter(L"Spectro", L"Area", L"m", std::make_unique<Base::VXYPair>(Base::XYPair(1e-6, 2e-6)));
+    m_parameters.addParameter(spectrometer, L"Area", L"m", std::make_unique<Base::VXYPair>(Base::XYPair(1e-6, 2e-6)));
     Base::Tableset windows;
     Base::TablesetElement element;
     element.addTriplet(Base::TablesetTriplet(0, 100, 10));
     windows.addElement(element);
-    m_parameters.addParameter(L"Spectro", L"Windows", L"", std::make_unique<Base::VTableset>(windows));
+    m_parameters.addParameter(spectrometer, L"Windows", L"", std::make_unique<Base::VTableset>(windows));
     // Lower-case letters: the store compares the upper-cased text.
-    m_parameters.addParameter(L"Larkspan", L"Experiment_Type", L"", std::make_unique<Base::VString>(L"m.l.s"));
+    m_parameters.addParameter(scanner, L"Experiment_Type", L"", std::make_unique<Base::VString>(L"m.l.s"));
     m_parameters.addParameter(L"Regulator", L"Setpoint", L"A", std::make_unique<Base::Double>(1e-9));
     m_parameters.addParameter(L"Regulator", L"Loop", L"", std::make_unique<Base::Integer>(7));
     m_parameters.addParameter(L"Channeltron", L"Voltage", L"V", std::make_unique<Base::Double>(2400.0));

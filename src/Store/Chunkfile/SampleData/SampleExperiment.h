@@ -118,14 +118,18 @@ class Experiment : public InertExperiment {
 public:
     // channelInstances adds two instances of the element type "Channel" of the catalogue "ZIZEdozu":
     // "ZChannel" named "Z" (with a logical name "I" that its name hides) and "ZLogical" with an
-    // empty name and the logical name "Z".
-    Experiment(const Base::String& name, bool channelInstances);
+    // empty name and the logical name "Z". The spectrometer and its scanner are instances of the
+    // element types "Spectroscopy" and "LarkspanScanner" of these names.
+    Experiment(const Base::String& name, bool channelInstances, const Base::String& spectrometer = L"Spectro",
+               const Base::String& scanner = L"Larkspan");
 
     void getExperimentInfo(Base::String& name, Base::String& version, Base::String& description, Base::String& fileName,
                            Base::String& experimentStructureURI, Base::String& viewSystemURI,
                            Base::String& experimentStateRepresentative) override;
     std::vector<Store::ExperimentStructure*> getExperimentStructures() override;
     Store::ExperimentElementParameterSetter* getExperimentElementParameterSetter() override { return &m_parameters; }
+    // Where further parameters go before the recording starts.
+    ParameterStore& getParameters() { return m_parameters; }
 
 private:
     Base::String m_name;

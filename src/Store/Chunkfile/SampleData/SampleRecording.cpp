@@ -2,6 +2,7 @@
 
 #include "SampleChunks.h"
 #include "SampleExperiment.h"
+#include "SampleSpectrometer.h"
 
 #include "Base/Core/Exception.h"
 #include "Base/Values/Double.h"
@@ -42,6 +43,9 @@ struct AxisPlan {
     bool triangular = false;
     int rawStep = 1;
     double step = 1.0;
+    double start = 0.0;
+    // Clocks that do not follow the data items per bricklet; 0: a share of them.
+    int fixedPoints = 0;
 };
 
 struct ChannelPlan {
@@ -61,6 +65,8 @@ struct ChannelPlan {
     Store::ChunkBrickletDataTypeCode::Kind itemCode = Store::ChunkBrickletDataTypeCode::SI32;
     // Bricklets without data items.
     bool empty = false;
+    // Table sets of the innermost axis triggered by each of the other axes (a volume's grid).
+    bool gridTables = false;
     // Axes of one clock each between the root and the channel's first axis, outer to inner; with
     // two of them, the innermost axis gets a table set triggered by each, in this order.
     std::vector<AxisPlan> outerAxes;
@@ -113,6 +119,47 @@ AxisPlan axis(const wchar_t* name, const wchar_t* unit, int rawStep, double step
     return plan;
 }
 
+AxisPlan fixedAxis(const wchar_t* name, const wchar_t* unit, int points, double start, double step)
+{
+    AxisPlan plan = axis(name, unit, 1, step);
+    plan.fixedPoints = points;
+    plan.start = start;
+    return plan;
+}
+
+// The electron-spectroscopy channels as a spectrometer records them (outer to inner axes, the detector
+// channels fastest), counts without a transfer factor.
+void planSpectrometerChannels(std::vector<ChannelPlan>& all)
+{
+    using namespace Spectrometer;
+    const AxisPlan y = axis(L"Y", L"m", 10, 1e-8);
+    const AxisPlan x = axis(L"X", L"m", 10, 1e-8);
+    const AxisPlan index = axis(L"Index", L"", 1, 1.0);
+    const AxisPlan channels = fixedAxis(L"Channel number", L"", channelCount, 0.0, 1.0);
+    AxisPlan region = axis(L"Kinetic Energy", L"eV", 1, regionStep);
+    region.start = regionStart - workFunction;
+    const AxisPlan sets = fixedAxis(L"Kinetic Energy", L"eV", setEntryCount, 0.0, 1.0);
+    const AxisPlan energyIndex = fixedAxis(L"Energy_Index", L"", 1, 0.0, 1.0);
+    const AxisPlan snapshot = axis(L"Snapshot", L"", 1, 1.0);
+    const std::map<std::wstring, std::vector<AxisPlan>> layouts = {{L"Channeltron", {region, channels}},
+                                                                   {L"Snapshot", {snapshot, energyIndex, channels}},
+                                                                   {L"LineScan", {index, sets, channels}},
+                                                                   {L"SemSam", {y, x, sets, channels}},
+                                                                   {L"Path", {index, sets}}};
+    for (ChannelPlan& plan : all) {
+        if (plan.kind != "esp") {
+            continue;
+        }
+        const auto layout = layouts.find(plan.name);
+        if (layout != layouts.end()) {
+            plan.axes = layout->second;
+            plan.dimensions = static_cast<int>(plan.axes.size());
+        }
+        plan.unit = L"cts";
+        plan.transferParameters = {{L"Factor", 1.0}, {L"Offset", 0.0}};
+    }
+}
+
 ChannelPlan channel(const wchar_t* name, const char* kind, const wchar_t* viewType, const wchar_t* unit,
                     const wchar_t* typeName, std::vector<AxisPlan> axes)
 {
@@ -155,6 +202,12 @@ std::vector<ChannelPlan> planChannels(const Options& options)
         channel(L"SemSam", "esp", L"ESpSemSam_V3", L"cps", L"ESp Image Map", {point, y, x, energy}),
         channel(L"Path", "esp", L"Universal_V3", L"cps", L"Path Spectroscopy", {point, energy}),
     };
+    if (options.espParameters) {
+        planSpectrometerChannels(all);
+        for (ChannelPlan& plan : all) {
+            plan.gridTables = plan.kind == "volume";
+        }
+    }
     std::vector<ChannelPlan> channels;
     for (ChannelPlan& plan : all) {
         if (options.kinds.empty() ||
@@ -194,10 +247,19 @@ std::vector<ChannelPlan> planChannels(const Options& options)
         if (plan.name == L"Amp" || plan.name == L"Phase") {
             plan.group = L"AmplPhase";
         }
-        const std::vector<int> sizes = splitPoints(options.points, plan.dimensions);
+        // The fixed axes take their clocks, the others share what is left of the data items.
+        int fixed = 1;
+        int shared = 0;
+        for (const AxisPlan& axisPlan : plan.axes) {
+            fixed *= std::max(axisPlan.fixedPoints, 1);
+            shared += axisPlan.fixedPoints > 0 ? 0 : 1;
+        }
+        const std::vector<int> sizes =
+            shared > 0 ? splitPoints(std::max(options.points / fixed, 1), shared) : std::vector<int>();
+        size_t next = 0;
         plan.points = 1;
         for (size_t a = 0; a < plan.axes.size(); ++a) {
-            plan.axes[a].points = sizes[a];
+            plan.axes[a].points = plan.axes[a].fixedPoints > 0 ? plan.axes[a].fixedPoints : sizes[next++];
             // A forward-and-back axis of an odd number of points.
             if (plan.axes[a].triangular && plan.axes[a].points % 2 == 0) {
                 plan.axes[a].points += 1;
@@ -206,6 +268,13 @@ std::vector<ChannelPlan> planChannels(const Options& options)
         }
     }
     return channels;
+}
+
+// The instance of the spectrometer: a spectrometer's recording names it after its element type, as the
+// electron-spectroscopy processing looks its parameters up.
+std::wstring getSpectrometerName(const Options& options)
+{
+    return options.espParameters ? L"Spectroscopy" : L"Spectro";
 }
 
 // A channel's data id: the run in the upper half, two letters that tell the channel in the lower.
@@ -264,8 +333,9 @@ private:
 ChainWriter::ChainWriter(const Options& options, int chainNumber, std::vector<ChannelPlan> channels, Project& project,
                          Manifest& manifest)
     : m_options(options), m_chain(chainNumber), m_channels(std::move(channels)),
-      m_experiment(L"Chain" + std::to_wstring(chainNumber), options.sessionCases), m_project(project),
-      m_manifest(manifest), m_nextTimeStamp(options.clock + 1),
+      m_experiment(L"Chain" + std::to_wstring(chainNumber), options.sessionCases, getSpectrometerName(options),
+                   options.espParameters ? L"LarkspanScanner" : L"Larkspan"),
+      m_project(project), m_manifest(manifest), m_nextTimeStamp(options.clock + 1),
       m_random(options.seed * 7919u + static_cast<uint32_t>(chainNumber))
 {
     int64_t nextId = 2;
@@ -283,6 +353,16 @@ ChainWriter::ChainWriter(const Options& options, int chainNumber, std::vector<Ch
         plan.channelId = nextId++;
     }
     planBricklets();
+    if (options.espParameters) {
+        int regionReadouts = 1;
+        for (const ChannelPlan& plan : m_channels) {
+            if (plan.name == L"Channeltron") {
+                regionReadouts = plan.axes.front().points;
+            }
+        }
+        Spectrometer::addParameters(m_experiment.getParameters(), getSpectrometerName(options), L"LarkspanScanner",
+                                    regionReadouts);
+    }
 
     Store::ResultFileInformation information(
         L"Sample", L"Chain" + std::to_wstring(chainNumber), Base::String(options.folder, false), L"", L"", L"", false,
@@ -402,6 +482,15 @@ void ChainWriter::handInCCS()
                 tableSet.m_triplets.push_back(Store::ChunkCCS::Triplet{0, axisPlan.points - 1, 1});
                 description.m_tableSets.push_back(tableSet);
             }
+            if (plan.gridTables && a + 1 == axes.size()) {
+                // Every clock of the outer axes is a grid point the spectrum was taken at.
+                for (size_t outer = 0; outer + 1 < axes.size(); ++outer) {
+                    Store::ChunkCCS::TableSet grid;
+                    grid.m_triggerAxisID = axes[outer].second;
+                    grid.m_triplets.push_back(Store::ChunkCCS::Triplet{0, axes[outer].first.points - 1, 1});
+                    description.m_tableSets.push_back(grid);
+                }
+            }
             ccs->m_axes.push_back(description);
 
             Store::ChunkCCS::ScanDescription scan;
@@ -409,7 +498,7 @@ void ChainWriter::handInCCS()
             scan.m_unit = axisPlan.unit;
             scan.m_values.m_rawStart = 0;
             scan.m_values.m_rawStep = axisPlan.rawStep;
-            scan.m_values.m_start = 0.0;
+            scan.m_values.m_start = axisPlan.start;
             scan.m_values.m_step = axisPlan.step;
             scan.m_values.m_count = axisPlan.points;
             scan.m_values.m_forwardAndBack = axisPlan.triangular;
@@ -476,9 +565,12 @@ std::vector<int32_t> ChainWriter::makeItems(const ChannelPlan& plan, int count)
 {
     std::vector<int32_t> items(static_cast<size_t>(count));
     const double frequency = 0.05 * (plan.index + 1);
+    // Counts of a spectrometer are never negative.
+    const int32_t base = m_options.espParameters && plan.kind == "esp" ? 20100 : 0;
     for (int i = 0; i < count; ++i) {
         const int noise = static_cast<int>(m_random() % 200u) - 100;
-        items[static_cast<size_t>(i)] = static_cast<int32_t>(std::lround(20000.0 * std::sin(frequency * i))) + noise;
+        items[static_cast<size_t>(i)] =
+            base + static_cast<int32_t>(std::lround(20000.0 * std::sin(frequency * i))) + noise;
     }
     return items;
 }
@@ -533,7 +625,8 @@ void ChainWriter::produce()
     handIn(std::make_unique<Store::ScriptControlChunkIncident>(Store::ChunkIncidentCause::inct_ScriptsActivated));
     handIn(std::make_unique<StructureChange>());
     handInCCS();
-    handIn(std::make_unique<ParameterChange>(L"Spectro", L"Energy", L"eV", std::make_unique<Base::Double>(1500.0),
+    handIn(std::make_unique<ParameterChange>(getSpectrometerName(m_options), L"Energy", L"eV",
+                                             std::make_unique<Base::Double>(1500.0),
                                              std::map<int64_t, int64_t>{{2, 5}, {3, 7}}));
     handInViewsAndProcessors();
 
@@ -560,6 +653,11 @@ void ChainWriter::produce()
     handInMarker(16, L"ZELB$ESP_BRICKLETS_PER_POINT-2");
     handInMarker(18, L"ZELB$FOREIGN_PARAM_ADDITION-K;Double;4.2;Sample_Temperature");
     handInMarker(24, L"ZELB$AXIS_META_INFORMATION-Scan::X;Offset,1e-6,m,Double;Lines,256,,Integer");
+    if (m_options.espParameters) {
+        for (const std::wstring& information : Spectrometer::getAxisInformation()) {
+            handInMarker(24, L"ZELB$AXIS_META_INFORMATION-" + information);
+        }
+    }
     if (m_options.edgeCases) {
         handInMarker(25, L"ZELB$AXIS_META_INFO-Scan::X;Offset,1e-6,m,Double");
         handInMarker(-1, L"ZELB$FUTURE_MARKER-not known yet");
@@ -568,7 +666,7 @@ void ChainWriter::produce()
         handInMarker(12, L"ZELB$IMAGE_COMMENT-Z");
         handInMarker(7, L"ZELB$GALLERY_ADDITION-1-2-x-0%%");
         handInMarker(18, L"ZELB$FOREIGN_PARAM_ADDITION-K;Double;Sample_Pressure");
-        handInMarker(22, L"ZELB$PARAMETER_ARRAY_RESIZE_BEGIN-Gain%Spectro%resize%1%3");
+        handInMarker(22, L"ZELB$PARAMETER_ARRAY_RESIZE_BEGIN-Gain%" + getSpectrometerName(m_options) + L"%resize%1%3");
     }
 
     const BrickletPlan* first = m_bricklets.empty() ? nullptr : &m_bricklets.front();
@@ -629,8 +727,9 @@ void ChainWriter::produce()
         }
         if (b == m_bricklets.size() / 2) {
             handInMarker(19, L"ZELB$FOREIGN_PARAM_VALUE-K;Double;4.3;Sample_Temperature");
-            handInMarker(22, L"ZELB$PARAMETER_ARRAY_RESIZE_BEGIN-Gain%Spectro%resize%1%3%2");
-            handInMarker(23, L"ZELB$PARAMETER_ARRAY_RESIZE_END-Gain%Spectro%resize%1%3%2");
+            const std::wstring spectrometer = getSpectrometerName(m_options);
+            handInMarker(22, L"ZELB$PARAMETER_ARRAY_RESIZE_BEGIN-Gain%" + spectrometer + L"%resize%1%3%2");
+            handInMarker(23, L"ZELB$PARAMETER_ARRAY_RESIZE_END-Gain%" + spectrometer + L"%resize%1%3%2");
         }
     }
     handInMarker(20, L"ZELB$FOREIGN_PARAM_REMOVAL-Sample_Temperature");
@@ -713,6 +812,9 @@ std::string getUsage()
            "  --session-cases        two channel instances, repeated instrument information,\n"
            "                         qualified axes with two table sets, both linear transfer\n"
            "                         functions, SI20 and UI16 items and a bricklet of 0 items\n"
+           "  --esp-parameters on|off\n"
+           "                         electron-spectroscopy bricklets with the axes and acquisition\n"
+           "                         parameters of a spectrometer, volumes with grid tables (off)\n"
            "  --manifest FILE        the manifest into a file instead of standard output\n";
 }
 
@@ -768,6 +870,8 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
             ok = readSwitch(value, options.dataFiles);
         } else if (argument == "--markers") {
             ok = readSwitch(value, options.markers);
+        } else if (argument == "--esp-parameters") {
+            ok = readSwitch(value, options.espParameters);
         } else if (argument == "--manifest") {
             // Handled by the program.
         } else if (argument == "--kinds") {

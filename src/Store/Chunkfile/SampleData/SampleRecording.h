@@ -31,6 +31,11 @@ struct Options {
     // two table sets whose trigger axes share a plain name, both linear transfer functions, SI20 and
     // UI16 items and a bricklet without items.
     bool sessionCases = false;
+    // Electron-spectroscopy bricklets as a spectrometer records them: detector channel, kinetic-energy,
+    // energy-index and point-index axes, counts, the analyser's, source's and sample's parameters, the
+    // channels' dispersion, peak/background sets; and Volume CITS grids given by table sets of the
+    // spectroscopy axis.
+    bool espParameters = false;
     // The fixed clock: seconds since 1970.
     int64_t clock = 1325376000;
 };

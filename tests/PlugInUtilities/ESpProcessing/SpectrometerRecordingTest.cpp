@@ -1,0 +1,174 @@
+// The plug-ins' electron-spectroscopy processors over recordings of the sample-data tool, loaded by the
+// store and sorted by the bricklet manager over the real session: with the spectrometer's parameters
+// every sweep group, snapshot sequence and peak/background map is processed; without them the
+// processors refuse the recording for its missing work function.
+#include "PlugIns/Utilities/ESpProcessing/ESpImageProcessor.h"
+#include "PlugIns/Utilities/ESpProcessing/ESpSpectraFacades.h"
+#include "PlugIns/Utilities/Manager/BrickletGroups.h"
+#include "PlugIns/Utilities/Manager/BrickletManager.h"
+
+#include "Base/Core/Exception.h"
+#include "Foundation/Session/Session.h"
+#include "Store/Kestrelle/Loading/LoadManager.h"
+#include "Store/Kestrelle/Loading/LoadStateEvent.h"
+#include "Store/Kestrelle/Loading/LoadStateListener.h"
+#include "Support/RunProgram.h"
+#include "Support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Waits for the load manager to come back to ready after the load a test starts.
+class LoadedWait : public Store::LoadStateListener {
+public:
+    LoadedWait() { Store::LoadManager::getInstance().addListener(*this); }
+    ~LoadedWait() override { Store::LoadManager::getInstance().removeListener(*this); }
+
+    void loadStateChanged(const Store::LoadStateEvent& event) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_states.push_back(event.getState());
+        m_condition.notify_all();
+    }
+    void resultSetCollectorProgess(const Store::LoadStateEvent&) override { }
+
+    bool waitForReady()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_condition.wait_for(lock, std::chrono::minutes(2),
+                                    [&] { return !m_states.empty() && m_states.back() == Store::LoadState::ls_Ready; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_condition;
+    std::vector<int> m_states;
+};
+
+// The message of what the call threw, empty when it returned.
+std::string failureOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const Base::Exception& exception) {
+        return Base::String(exception.getMessage()).getString(false);
+    }
+    return std::string();
+}
+
+class SpectrometerRecordingTest : public testing::Test {
+protected:
+    // Writes and loads a recording of the tool's electron-spectroscopy kinds, then sorts it.
+    void record(const std::vector<std::string>& extra)
+    {
+        std::vector<std::string> arguments = {"--chains", "1", "--points", "512", "--interims", "0", "--kinds", "esp"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        arguments.push_back(m_scratch.file("recording"));
+        const ProgramRun run = runProgram(SAMPLEDATA_PROGRAM, arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        LoadedWait wait;
+        Store::LoadManager::getInstance().startLoadDirectory(Base::String(m_scratch.file("recording"), false), false);
+        ASSERT_TRUE(wait.waitForReady());
+        m_groups = m_manager.run();
+        ASSERT_NE(m_groups, nullptr);
+    }
+    void TearDown() override { Store::LoadManager::getInstance().clearData(); }
+
+    TemporaryFolder m_scratch;
+    Kestrelle::Session m_session;
+    PlugIn::BrickletManager m_manager{&m_session, nullptr};
+    const PlugIn::BrickletGroups* m_groups = nullptr;
+};
+
+TEST_F(SpectrometerRecordingTest, EveryUnitIsProcessedWithTheSpectrometersParameters)
+{
+    record({"--esp-parameters", "on"});
+    ASSERT_FALSE(m_groups->sweepSpectras.empty());
+    ASSERT_FALSE(m_groups->snapshotSpectras.empty());
+    ASSERT_FALSE(m_groups->espImages.empty());
+
+    // Sweeps of 64 readouts 0.2 eV apart from 1398 eV, merged onto as many points; the counts the
+    // tool writes are never negative.
+    for (const PlugIn::Spectra& spectra : m_groups->sweepSpectras) {
+        std::unique_ptr<PlugIn::ESpSweepSpectraProcessor> processor;
+        bool processed = false;
+        EXPECT_EQ(failureOf([&] {
+                      processor = std::make_unique<PlugIn::ESpSweepSpectraProcessor>(&m_session, &spectra);
+                      processed = processor->process();
+                  }),
+                  "");
+        ASSERT_TRUE(processed);
+        const Base::ESpESCAScanParameters& scan = processor->getScanParameters();
+
+        EXPECT_EQ(scan._workFunction, 4.25);
+        EXPECT_EQ(scan._caeCrrMode, 0);
+        EXPECT_EQ(scan._caeCrrValue, 10.0);
+        EXPECT_EQ(scan._excitationEnergy, 1486.6);
+        EXPECT_EQ(scan._numChannels, 8);
+        EXPECT_EQ(scan._sumScanPts, 64);
+        EXPECT_NEAR(scan._scanStartEnergy, 1398.0, 1e-9);
+        EXPECT_EQ(scan._numOutputPts, 64);
+        const std::vector<double>& values = processor->getResult().values;
+        ASSERT_EQ(values.size(), 64u);
+        for (const double value : values) {
+            EXPECT_TRUE(std::isfinite(value) && value >= 0.0) << value;
+        }
+        EXPECT_GT(*std::max_element(values.begin(), values.end()), 0.0);
+    }
+    // Snapshots of eight channels around 1398.4 eV.
+    for (const PlugIn::Spectra& spectra : m_groups->snapshotSpectras) {
+        std::unique_ptr<PlugIn::ESpSnapshotSpectraProcessor> processor;
+        bool processed = false;
+        EXPECT_EQ(failureOf([&] {
+                      processor = std::make_unique<PlugIn::ESpSnapshotSpectraProcessor>(&m_session, &spectra);
+                      processed = processor->process();
+                  }),
+                  "");
+        ASSERT_TRUE(processed);
+        EXPECT_EQ(processor->getScanParameters()._centreEnergy, 1398.4);
+        EXPECT_FALSE(processor->getResult().values.empty());
+    }
+    // The maps' two peak/background sets, each calculated.
+    for (const PlugIn::BrickletItem& item : m_groups->espImages) {
+        std::unique_ptr<PlugIn::ESpImageProcessor> processor;
+        std::pair<bool, int> first;
+        std::pair<bool, int> second;
+        EXPECT_EQ(failureOf([&] {
+                      processor = std::make_unique<PlugIn::ESpImageProcessor>(&m_session, &item);
+                      first = processor->calculateResult(0, 0);
+                      second = processor->calculateResult(1, 0);
+                  }),
+                  "");
+        ASSERT_NE(processor, nullptr);
+        EXPECT_TRUE(first.first);
+        EXPECT_TRUE(second.first);
+        EXPECT_EQ(processor->getDetectorChannelCount(), 2);
+        EXPECT_EQ(processor->getDEMScanParameters()._workFunction, 4.25);
+        EXPECT_THAT(processor->getDEMScanParameters()._peakEnergies, testing::ElementsAre(272.0, 503.0));
+    }
+}
+
+TEST_F(SpectrometerRecordingTest, TheDefaultRecordingIsRefusedForItsMissingWorkFunction)
+{
+    record({});
+    ASSERT_FALSE(m_groups->sweepSpectras.empty());
+    for (const PlugIn::Spectra& spectra : m_groups->sweepSpectras) {
+        EXPECT_EQ(failureOf([&] {
+                      PlugIn::ESpSweepSpectraProcessor processor(&m_session, &spectra);
+                      processor.process();
+                  }),
+                  "Parameter 'Work_Function' does not exist. ");
+    }
+}
+
+}  // namespace

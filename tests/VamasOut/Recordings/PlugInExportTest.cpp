@@ -1,0 +1,162 @@
+// A recording of the sample-data tool with the spectrometer's acquisition parameters, loaded by the
+// result store and exported by the VAMAS plug-in over the real session: one file per unit, each read
+// back by an outside VAMAS reader with its blocks, abscissae and values.
+#include "PlugIns/Utilities/ESpProcessing/ESpImageProcessor.h"
+#include "PlugIns/Utilities/ESpProcessing/ESpSpectraFacades.h"
+#include "PlugIns/Utilities/Export/ExportUtilities.h"
+#include "PlugIns/Utilities/Manager/BrickletGroups.h"
+#include "PlugIns/Utilities/Manager/BrickletManager.h"
+#include "PlugIns/VamasOut/PlugIn/VamasOut.h"
+
+#include "Foundation/Session/Session.h"
+#include "Store/Kestrelle/Loading/LoadManager.h"
+#include "Store/Kestrelle/Loading/LoadStateEvent.h"
+#include "Store/Kestrelle/Loading/LoadStateListener.h"
+#include "Support/RunProgram.h"
+#include "Support/TemporaryFolder.h"
+#include "Support/VamasExportRun.h"
+#include "Support/VamasRead.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+class LoadReadyWait : public Store::LoadStateListener {
+public:
+    LoadReadyWait() { Store::LoadManager::getInstance().addListener(*this); }
+    ~LoadReadyWait() override { Store::LoadManager::getInstance().removeListener(*this); }
+
+    void loadStateChanged(const Store::LoadStateEvent& event) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_states.push_back(event.getState());
+        m_condition.notify_all();
+    }
+    void resultSetCollectorProgess(const Store::LoadStateEvent&) override { }
+
+    bool waitForReady()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_condition.wait_for(lock, std::chrono::minutes(2),
+                                    [&] { return !m_states.empty() && m_states.back() == Store::LoadState::ls_Ready; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_condition;
+    std::vector<int> m_states;
+};
+
+// Within the six significant digits that the file holds.
+void expectValues(const std::vector<double>& read, const std::vector<double>& expected, const std::string& what)
+{
+    ASSERT_EQ(read.size(), expected.size()) << what;
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_NEAR(read[i], expected[i], 1e-5 * std::max(1.0, std::abs(expected[i]))) << what << " [" << i << "]";
+    }
+}
+
+TEST(VamasPlugInRecording, EveryUnitOfTheRecordingBecomesAFileThatReadsBack)
+{
+    TemporaryFolder scratch;
+    const std::string recording = scratch.file("recording");
+    const ProgramRun run = runProgram(
+        SAMPLEDATA_PROGRAM,
+        {"--chains", "1", "--points", "512", "--interims", "0", "--kinds", "esp", "--esp-parameters", "on", recording});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    {
+        LoadReadyWait wait;
+        Store::LoadManager::getInstance().startLoadDirectory(Base::String(recording, false), false);
+        ASSERT_TRUE(wait.waitForReady());
+    }
+    Kestrelle::Session session;
+    TemporaryFolder folder;
+    PlugIn::VamasOut plugIn;
+    ASSERT_TRUE(plugIn.runExport(&session, folder.path().wstring(), nullptr));
+    // Only refusals: the recording's 2D ESp images and its bricklets of no electron-spectroscopy kind.
+    for (const std::wstring& message : session.getMessages()) {
+        const bool refusal = message == L"Data objects of unknown type are not handled!" ||
+            (message.rfind(L"Data object >", 0) == 0 &&
+             message.find(L"< could not be exported because its type is unsupported.") != std::wstring::npos);
+        EXPECT_TRUE(refusal) << Base::String(message).getString(false);
+    }
+
+    // What every unit's file holds, from the groups and the processors of the same recording.
+    PlugIn::BrickletManager manager(&session, nullptr);
+    const PlugIn::BrickletGroups& groups = *manager.run();
+    ASSERT_FALSE(groups.sweepSpectras.empty());
+    ASSERT_FALSE(groups.snapshotSpectras.empty());
+    ASSERT_FALSE(groups.espImages.empty());
+    const auto fileOf = [&](const PlugIn::BrickletInfo& info) {
+        return PlugIn::makeBrickletExportPath(&session, info, folder.path().wstring()).getString(false) + ".vms";
+    };
+    size_t units = 0;
+    for (const PlugIn::Spectra& spectra : groups.sweepSpectras) {
+        ++units;
+        const std::string file = fileOf(*spectra.getBrickletInfo(0));
+        const VamasRead read = readVamasFile(file);
+        ASSERT_TRUE(read.converted) << file << "\n" << read.output;
+        ASSERT_EQ(read.blocks.size(), 1u);
+        PlugIn::ESpSweepSpectraProcessor processor(&session, &spectra);
+        ASSERT_TRUE(processor.process());
+        expectValues(read.blocks[0].y, processor.getResult().values, file);
+        ASSERT_FALSE(read.blocks[0].x.empty());
+        EXPECT_NEAR(read.blocks[0].x.front(), 1398.0, 1e-6);
+        EXPECT_NEAR(read.blocks[0].x[1] - read.blocks[0].x[0], 0.2, 1e-6);
+    }
+    for (const PlugIn::Spectra& spectra : groups.snapshotSpectras) {
+        ++units;
+        const std::string file = fileOf(*spectra.getBrickletInfo(0));
+        const VamasRead read = readVamasFile(file);
+        ASSERT_TRUE(read.converted) << file << "\n" << read.output;
+        ASSERT_FALSE(read.blocks.empty());
+        for (const VamasReadBlock& block : read.blocks) {
+            EXPECT_EQ(block.x.size(), 8u) << block.identifier;
+            EXPECT_EQ(block.y.size(), 8u) << block.identifier;
+        }
+    }
+    for (const PlugIn::BrickletItem& item : groups.espImages) {
+        ++units;
+        const std::string file = fileOf(*item.getBrickletInfo());
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        const std::string text = readTextFile(file);
+        EXPECT_NE(text.find("\r\nMAPSV\r\nMAPPING\r\n"), std::string::npos);
+        // The sets' images: C KLL with both backgrounds gives five, O KLL alone its peak image.
+        PlugIn::ESpImageProcessor processor(&session, &item);
+        const Base::ESpDEMScanParameters& record = processor.getDEMScanParameters();
+        const int64_t points = static_cast<int64_t>(record._axisLength1) * record._axisLength2;
+        const VamasRead read = readVamasFile(file);
+        // The reader takes no MAPPING scan mode; the maps tests hold the bytes of such files.
+        if (!read.converted) {
+            // Its refusal goes to its standard error.
+            const ProgramRun refusal = runProgram("sh", {"-c", "xyconv -t vamas \"$0\" - 2>&1", file});
+            EXPECT_THAT(refusal.output, testing::HasSubstr("unsupported MAPPING mode")) << file;
+        } else {
+            for (const VamasReadBlock& block : read.blocks) {
+                EXPECT_EQ(static_cast<int64_t>(block.y.size()), points) << block.identifier;
+            }
+        }
+        size_t blocks = 0;
+        for (size_t at = text.find("\r\nImage "); at != std::string::npos; at = text.find("\r\nImage ", at + 1)) {
+            ++blocks;
+        }
+        EXPECT_GE(blocks, 6u);
+    }
+    EXPECT_EQ(units, groups.sweepSpectras.size() + groups.snapshotSpectras.size() + groups.espImages.size());
+    EXPECT_EQ(countFiles(folder),
+              units + groups.pbMultiPoints.size() + groups.sweepMultiPointSets.size() +
+                  groups.snapshotMultiPointSets.size());
+    Store::LoadManager::getInstance().clearData();
+}
+
+}  // namespace
