@@ -113,39 +113,52 @@ TEST(MultiPakPlugInRecording, EveryFileOfTheRecordingReadsBackWithTheProcessorsV
         }
         expectReaderAccepts(file, {expected});
     }
-    // A SEM/SAM image: per set a file whose first map is the processor's peak image, y fastest.
+    // An image: per set a file. A SEM/SAM image's first map is the processor's peak image, a raw
+    // image's second block every channel of every point; both with y varying fastest.
     size_t maps = 0;
     for (const PlugIn::BrickletItem& item : groups.espImages) {
-        if (!item.getBrickletInfo()->isESpSemSam()) {
-            continue;
-        }
+        const bool raw = item.getBrickletInfo()->isESpImageMap();
         PlugIn::ESpImageProcessor processor(&session, &item);
         const Base::ESpDEMScanParameters& record = processor.getDEMScanParameters();
+        const int x = record._axisLength1;
+        const int y = record._axisLength2;
+        const int channels = raw ? record._rawCount : 1;
+        int number = 0;
         for (size_t set = 0; set < record._setIds.size(); ++set) {
-            const std::string file = stemOf(*item.getBrickletInfo()) + "_" + std::to_string(set + 1) + ".map";
-            SCOPED_TRACE(file);
             if (!processor
                      .calculateSelected(static_cast<int>(set), 0, processor.getChannelCorrections()._channelEnabled)
                      .first) {
                 continue;
             }
-            ++maps;
+            // Raw files count the processed sets; per-set files carry the set's number.
+            ++number;
+            const std::string file = stemOf(*item.getBrickletInfo()) + "_" +
+                std::to_string(raw ? number : static_cast<int>(set) + 1) + ".map";
+            SCOPED_TRACE(file);
+            if (raw) {
+                ASSERT_TRUE(processor.calculateResult(static_cast<int>(set), 0).first);
+            }
             std::vector<double> values = processor.getResult().values;
-            processor.replaceZeroValues(values);
-            const int x = record._axisLength1;
-            const int y = record._axisLength2;
-            ASSERT_GE(values.size(), static_cast<size_t>(x) * static_cast<size_t>(y));
-            std::vector<double> expected(static_cast<size_t>(x) * static_cast<size_t>(y));
+            if (!raw) {
+                processor.replaceZeroValues(values);
+            }
+            const size_t c = static_cast<size_t>(channels);
+            ASSERT_GE(values.size(), static_cast<size_t>(x) * static_cast<size_t>(y) * c);
+            std::vector<double> expected(static_cast<size_t>(x) * static_cast<size_t>(y) * c);
             for (int row = 0; row < y; ++row) {
                 for (int column = 0; column < x; ++column) {
-                    expected[static_cast<size_t>(column) * y + row] = values[static_cast<size_t>(row) * x + column];
+                    for (size_t k = 0; k < c; ++k) {
+                        expected[(static_cast<size_t>(column) * y + row) * c + k] =
+                            values[(static_cast<size_t>(row) * x + column) * c + k];
+                    }
                 }
             }
             const MultiPakRead read = readMultiPakFile(file);
             ASSERT_TRUE(read.valid);
-            EXPECT_EQ(read.block(0), expected);
+            EXPECT_EQ(read.block(raw ? 1 : 0), expected);
             EXPECT_EQ(read.value("FileType"), "MAP");
             EXPECT_EQ(read.value("NoMapPixelsXY"), std::to_string(x) + " " + std::to_string(y));
+            ++maps;
         }
     }
     EXPECT_GT(maps, 0u);
