@@ -438,3 +438,36 @@ TEST(MultiPakOutDispatchTest, RefusedBrickletsAreLoggedAtWarning)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MultiPakOutDispatchTest, AHostileGroupNameStaysOneFileInTheTargetFolder)
+{
+    loginOnce();
+    TemporaryFolder outer;
+    const std::filesystem::path target = outer.path() / "target";
+    std::filesystem::create_directories(target);
+    for (const wchar_t* group : {L"a/../../escaped.Counts", L"x\\..\\..\\y.Counts", L"/etc/passwd"}) {
+        SCOPED_TRACE(Base::String(group).getString(false));
+        FakeSession session;
+        FakeSession::Bricklet bricklet = brickletOf(Session::BTC_ESpRegion, 1);
+        bricklet.channelGroup = group;
+        session.add(bricklet);
+        DispatchPlugIn plugIn;
+        EXPECT_TRUE(plugIn.runExport(&session, target.wstring(), session.selection()));
+        size_t inTarget = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(outer.path())) {
+            if (entry.is_regular_file()) {
+                EXPECT_EQ(entry.path().parent_path(), target) << entry.path();
+                ++inTarget;
+            }
+        }
+        EXPECT_EQ(inTarget, 1u)
+            << Base::String(session.getMessages().empty() ? L"" : session.getMessages()[0]).getString(false);
+        for (const auto& entry : std::filesystem::directory_iterator(target)) {
+            std::filesystem::remove_all(entry.path());
+        }
+    }
+}
+
+}  // namespace
