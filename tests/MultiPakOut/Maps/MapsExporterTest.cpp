@@ -351,6 +351,46 @@ TEST(RawMapsExporterTest, EnergyScale)
     }
 }
 
+// A processor whose raw calculation fails after the selection passed.
+class FailingRawImpl : public PlugIn::ESpImageProcessorImpl {
+public:
+    using PlugIn::ESpImageProcessorImpl::ESpImageProcessorImpl;
+    std::pair<bool, int> calculateResult(int, unsigned) override { return {false, 0}; }
+};
+
+class FailingRawProcessor : public PlugIn::ESpImageProcessor {
+public:
+    FailingRawProcessor(Kestrelle::Session* session, const PlugIn::BrickletItem* item)
+        : PlugIn::ESpImageProcessor(std::make_unique<FailingRawImpl>(session, item))
+    {
+    }
+};
+
+class FailingRawMapsExporter : public PlugIn::RawMapsExporter {
+public:
+    using PlugIn::RawMapsExporter::RawMapsExporter;
+
+protected:
+    std::unique_ptr<PlugIn::ESpImageProcessor> createProcessor() override
+    {
+        return std::make_unique<FailingRawProcessor>(m_session, m_item);
+    }
+};
+
+TEST(RawMapsExporterTest, AFailedRawCalculationRefusesTheImage)
+{
+    loginOnce();
+    DEMFixture::Scenario scenario(rawShape());
+    LogCapture capture;
+    bool running = true;
+    FailingRawMapsExporter exporter(scenario.item, &scenario.session, &running);
+    EXPECT_EQ(thrownMessage<PlugIn::MultiPakOut_Exception>([&] { exporter.exportKind(0); }),
+              L"Error when doing raw processing of raw image data.");
+    EXPECT_THAT(LogTexts::traced(capture),
+                ElementsAre("Error: Error when doing raw processing of raw image data. - line 96 in RawMapsExporter",
+                            "Error: Error when doing raw processing of raw image data."));
+}
+
 TEST(RawMapsExporterTest, RefusedUnits)
 {
     loginOnce();

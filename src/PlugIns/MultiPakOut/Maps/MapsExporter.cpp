@@ -140,6 +140,11 @@ void MapsExporter::reorder(const double* in, char* out, int pointCountX, int poi
     }
 }
 
+std::unique_ptr<ESpImageProcessor> MapsExporter::createProcessor()
+{
+    return std::make_unique<ESpImageProcessor>(m_session, m_item);
+}
+
 bool MapsExporter::exportKind(int)
 {
     return false;
@@ -148,7 +153,8 @@ bool MapsExporter::exportKind(int)
 bool MapsExporter::exportSet(int set, Base::ESpDEMScanParameters parameters)
 {
     m_file = MultiPakFile();
-    ESpImageProcessor processor(m_session, m_item);
+    const std::unique_ptr<ESpImageProcessor> made = createProcessor();
+    ESpImageProcessor& processor = *made;
     const uint64_t size = checkedImageSize(parameters, 1, mapsUnit);
     (void)size;
     int pointMode = 0;
@@ -296,7 +302,8 @@ bool RawMapsExporter::exportKind(int kind)
         throwMultiPakOutError(L"This exporter can only handle raw images, not normal images.",
                               L"Logic error when selecting correct exporter type.", rawWrongTypeLine, rawMapsUnit);
     }
-    ESpImageProcessor processor(m_session, m_item);
+    const std::unique_ptr<ESpImageProcessor> made = createProcessor();
+    ESpImageProcessor& processor = *made;
     const Base::ESpDEMScanParameters parameters = processor.getDEMScanParameters();
     const int channels = parameters._rawCount;
     const uint64_t size = checkedImageSize(parameters, channels, rawMapsUnit);

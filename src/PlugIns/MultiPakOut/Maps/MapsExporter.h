@@ -4,11 +4,13 @@
 #include "Base/ESpectroscopy/ESpScanParameters.h"
 #include "PlugIns/MultiPakOut/Exporters/ExporterBase.h"
 
+#include <memory>
 #include <vector>
 
 namespace PlugIn {
 
 class BrickletItem;
+class ESpImageProcessor;
 struct ChannelCorrections;
 
 // Electron-spectroscopy images (SEM/SAM) as MAP files: for one peak/background set up to five maps,
@@ -44,6 +46,9 @@ public:
     static uint64_t checkedImageSize(const Base::ESpDEMScanParameters& parameters, int channels, const char* unitName);
 
 protected:
+    // The image processor over the session and the item.
+    virtual std::unique_ptr<ESpImageProcessor> createProcessor();
+
     const BrickletItem* m_item;
 };
 
