@@ -351,6 +351,52 @@ TEST(PBRawMultiPointExporterTest, RawChannelsOfEveryPoint)
     }
 }
 
+// A raw processor whose point 1 comes back with only two valid channels of four.
+class IncompletePointImpl : public PlugIn::ESpPBMPProcessorImpl {
+public:
+    using PlugIn::ESpPBMPProcessorImpl::ESpPBMPProcessorImpl;
+    std::pair<bool, int> calculate(int set, int point, unsigned kind) override
+    {
+        const std::pair<bool, int> outcome = PlugIn::ESpPBMPProcessorImpl::calculate(set, point, kind);
+        _result.values = {10.0 * (point + 1), 10.0 * (point + 1) + 1, 10.0 * (point + 1) + 2, 10.0 * (point + 1) + 3};
+        _result.count = point == 1 ? 2 : 4;
+        return outcome;
+    }
+};
+
+class IncompletePointProcessor : public PlugIn::ESpPBMPProcessor {
+public:
+    IncompletePointProcessor(Kestrelle::Session* session, const PlugIn::PBMultiPointItem* item)
+        : PlugIn::ESpPBMPProcessor(std::make_unique<IncompletePointImpl>(session, item))
+    {
+    }
+};
+
+class IncompletePointExporter : public PlugIn::PBRawMultiPointExporter {
+public:
+    using PlugIn::PBRawMultiPointExporter::PBRawMultiPointExporter;
+
+protected:
+    std::unique_ptr<PlugIn::ESpPBMPProcessor> createProcessor() override
+    {
+        return std::make_unique<IncompletePointProcessor>(m_session, m_item);
+    }
+};
+
+TEST(PBRawMultiPointExporterTest, ASetsPointsEndAtTheFirstIncompleteOne)
+{
+    loginOnce();
+    DEMFixture::Scenario scenario(pathShape(Kestrelle::Session::BTC_RawPathSpectroscopy, 3));
+    bool running = true;
+    IncompletePointExporter exporter(scenario.multiPointItem, &scenario.session, &running);
+    ASSERT_TRUE(exporter.exportRawData());
+    ASSERT_EQ(exporter.getExtraFiles().size(), 2u);
+    std::ostringstream stream;
+    exporter.getExtraFiles()[0].write(stream);
+    // Point 0 whole, point 1 its two valid channels, point 2 not taken; set 1's dwell time is 1 s.
+    EXPECT_THAT(parseMultiPak(stream.str()).block(2), ElementsAre(10, 11, 12, 13, 20, 21, 0, 0, 0, 0, 0, 0));
+}
+
 TEST(PBRawMultiPointExporterTest, RefusedUnits)
 {
     loginOnce();

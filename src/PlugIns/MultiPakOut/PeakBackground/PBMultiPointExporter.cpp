@@ -104,9 +104,15 @@ void* PBMultiPointExporter::getBricklet() const
     return getBrickletInfo().getBricklet();
 }
 
+std::unique_ptr<ESpPBMPProcessor> PBMultiPointExporter::createProcessor()
+{
+    return std::make_unique<ESpPBMPProcessor>(m_session, m_item);
+}
+
 bool PBMultiPointExporter::exportData(int kind)
 {
-    ESpPBMPProcessor processor(m_session, m_item);
+    const std::unique_ptr<ESpPBMPProcessor> made = createProcessor();
+    ESpPBMPProcessor& processor = *made;
     m_parameters = processor.getDEMScanParameters();
     m_intensityCoefficientA = processor.getScanParameters()._intensityCoefficientA;
     m_intensityCoefficientB = processor.getScanParameters()._intensityCoefficientB;
@@ -298,7 +304,8 @@ bool PBRawMultiPointExporter::exportRawData()
         throwMultiPakOutError(L"This exporter can only handle raw path spectroscopy.",
                               L"Logic error when selecting correct exporter type.", pbRawWrongTypeLine, pbRawUnit);
     }
-    ESpPBMPProcessor processor(m_session, m_item);
+    const std::unique_ptr<ESpPBMPProcessor> made = createProcessor();
+    ESpPBMPProcessor& processor = *made;
     m_parameters = processor.getDEMScanParameters();
     m_intensityCoefficientA = processor.getScanParameters()._intensityCoefficientA;
     m_intensityCoefficientB = processor.getScanParameters()._intensityCoefficientB;

@@ -4,10 +4,12 @@
 #include "Base/ESpectroscopy/ESpScanParameters.h"
 #include "PlugIns/MultiPakOut/Exporters/ExporterBase.h"
 
+#include <memory>
 #include <vector>
 
 namespace PlugIn {
 
+class ESpPBMPProcessor;
 class PBMultiPointItem;
 struct ChannelCorrections;
 
@@ -41,6 +43,8 @@ public:
     void setScanParameters(const Base::ESpDEMScanParameters& parameters) { m_parameters = parameters; }
 
 protected:
+    // The peak/background processor over the session and the item.
+    virtual std::unique_ptr<ESpPBMPProcessor> createProcessor();
     // The header fields both file kinds share; "FileDesc" holds the data comments only.
     void setCommonHeaderFields(MultiPakHeader& header, int pointCount, int set) const;
     // The distance axis's unit: "index" for a multipoint scan, "um" along a line.
