@@ -38,7 +38,7 @@ threaded_areas=(
     Central       # the preview strip following bricklets removed on the store's threads through the bridge
     BrickletBrowser # the bricklet model and docks following bricklets added and removed on the store's threads
     Filters       # the filter control refreshing its offered values while the store loads on pool threads
-    Cancel        # the VAMAS plug-in's export cancelled from another thread while a unit runs
+    Cancel        # the VAMAS and MultiPak plug-ins' exports cancelled from another thread while a unit runs
 )
 
 build_dir="$KESTRELLE_ROOT/build-tsan"

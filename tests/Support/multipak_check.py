@@ -9,6 +9,11 @@ CR LF and made of "key: value"; then the binary part: four little-endian 32-bit 
 must tile the binary part to the file's exact end, each byte count being the product of the three
 extents times 8 for doubles ("f8"). EXPECTED, when given, holds one line per data block with the
 block's doubles written to 17 significant digits; each must equal the file's value exactly.
+
+"NoSpectralReg" must count the "SpectralRegDef" lines where the file has any. A map file ("FileType:
+MAP") states its image as "NoMapPixelsXY: X Y"; a map block (block code 4) then spans Y points fastest
+and X points (extents Y, X, 1), and a block of channels (block code 1) spans C channels, Y and X
+points (extents C, Y, X).
 Prints "ok" and exits 0, or prints every fault and exits 1.
 """
 import struct
@@ -31,11 +36,27 @@ def check(path, expected_path):
     if end < 0:
         return ["no EOFH line"]
     header = data[6:end + 2]
+    header_fields = {}
     for line in header.split(b"\r\n")[:-1]:
         if b"\n" in line or b"\r" in line:
             faults.append("a bare line break in header line %r" % line)
         if b": " not in line:
             faults.append("header line without key: %r" % line)
+            continue
+        key, value = line.split(b": ", 1)
+        header_fields.setdefault(key.decode("latin-1"), []).append(value.decode("latin-1"))
+    file_type = header_fields.get("FileType", [""])[0]
+    regions = len(header_fields.get("SpectralRegDef", []))
+    if regions > 0 and header_fields.get("NoSpectralReg", [""])[0] != str(regions):
+        faults.append("NoSpectralReg %r for %d SpectralRegDef lines" % (header_fields.get("NoSpectralReg", [""])[0], regions))
+    pixels = None
+    if file_type == "MAP":
+        try:
+            pixels = [int(word) for word in header_fields["NoMapPixelsXY"][0].split()]
+            if len(pixels) != 2:
+                raise ValueError
+        except (KeyError, ValueError):
+            faults.append("a map file without NoMapPixelsXY X Y")
     binary = data[end + len(b"\r\nEOFH\r\n"):]
     if len(binary) < 16:
         return faults + ["binary part shorter than its header"]
@@ -60,6 +81,13 @@ def check(path, expected_path):
             faults.append("descriptor %d byte count %d for extents %r" % (index + 1, byte_count, extents))
         if data_offset != offset:
             faults.append("descriptor %d offset %d, expected %d" % (index + 1, data_offset, offset))
+        code = fields[4]
+        if pixels is not None:
+            x, y = pixels
+            if code == 4 and tuple(extents) != (y, x, 1):
+                faults.append("map block %d extents %r for %d x %d pixels" % (index + 1, extents, x, y))
+            if code == 1 and tuple(extents[1:]) != (y, x):
+                faults.append("channel block %d extents %r for %d x %d pixels" % (index + 1, extents, x, y))
         if fields[16] != 0 or fields[17] != 0:
             faults.append("descriptor %d trailing words not 0" % (index + 1))
         blocks.append(binary[data_offset:data_offset + byte_count])

@@ -6,6 +6,7 @@
 #include "Base/Names/UserManager.h"
 #include "Foundation/Session/Session.h"
 #include "PlugIns/Utilities/Bricklets/BrickletInfo.h"
+#include "PlugIns/Utilities/ESpProcessing/ESpSpectraFacades.h"
 #include "PlugIns/Utilities/Export/ExportUtilities.h"
 #include "PlugIns/Utilities/Manager/BrickletManager.h"
 #include "Support/RunProgram.h"
@@ -188,6 +189,89 @@ TEST(CurveTextSampleData, SpectraWithoutAnalyserSettingsEndTheRun)
     EXPECT_FALSE(plugIn->runExport(&session, target.wstring(), nullptr));
     EXPECT_EQ(session.getMessages(), std::vector<std::wstring>{L"Unknown error when exporting data!"});
     EXPECT_TRUE(std::filesystem::is_empty(target));
+}
+
+// With the spectrometer's parameters the electron-spectroscopy spectra export: the sweep group as
+// table A (one energy and the summed counts a row), the snapshot sequence as table C (one detector
+// channel a row, one snapshot a column); the script compares every number with the processors' results
+// on the region's and the detector's energies. The maps and path spectroscopies are refused.
+TEST(CurveTextSampleData, SpectrometerSpectraReadBackAsTheProcessorsValues)
+{
+    if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
+        Base::UserManager::getInstance().login(L"tester", L"");
+    }
+    TemporaryFolder scratch;
+    const std::string recording = scratch.file("sampledata");
+    ProgramOptions quiet;
+    quiet.keepErrors = false;
+    ASSERT_EQ(runProgram(SAMPLEDATA_PROGRAM,
+                         {"--chains", "1", "--points", "256", "--kinds", "esp", "--esp-parameters", "on", recording},
+                         quiet)
+                  .exitCode,
+              0);
+    Kestrelle::Session session;
+    ASSERT_TRUE(session.loadAllResultSets(Base::String(recording, false), false));
+    const std::filesystem::path target = scratch.path() / "target";
+    std::filesystem::create_directories(target);
+    const std::unique_ptr<CurveTextOut> plugIn = std::make_unique<CurveTextOut>();
+    EXPECT_TRUE(plugIn->runExport(&session, target.wstring(), nullptr));
+    int refused = 0;
+    for (const std::wstring& message : session.getMessages()) {
+        const std::string text = Base::String(message).getString(false);
+        EXPECT_EQ(text.rfind("Cannot export >", 0), 0u) << text;
+        EXPECT_NE(text.find("< with the CurveTextOut. Only curves can be exported."), std::string::npos) << text;
+        ++refused;
+    }
+    EXPECT_EQ(refused, 12);  // three bricklets each of the maps, the path spectroscopies and the 2D ESp
+
+    PlugIn::BrickletManager manager(&session, nullptr);
+    const PlugIn::BrickletGroups& groups = *manager.run();
+    ASSERT_EQ(groups.sweepSpectras.size(), 1u);
+    ASSERT_EQ(groups.snapshotSpectras.size(), 1u);
+    const std::filesystem::path expected = scratch.path() / "expected";
+    std::filesystem::create_directories(expected);
+    auto fileOf = [&](const PlugIn::Spectra& spectra) {
+        const std::string path =
+            PlugIn::makeBrickletExportPath(&session, *spectra.getBrickletInfo(0), target.wstring()).getString(false);
+        return std::filesystem::path(path).filename().string() + ".txt";
+    };
+    char number[40];
+    auto print = [&](double value) {
+        std::snprintf(number, sizeof number, " %.17g", value);
+        return std::string(number);
+    };
+
+    PlugIn::ESpSweepSpectraProcessor sweeps(&session, &groups.sweepSpectras[0]);
+    ASSERT_TRUE(sweeps.process());
+    {
+        const Base::ESpESCAScanParameters& scan = sweeps.getScanParameters();
+        std::ofstream out(expected / (fileOf(groups.sweepSpectras[0]) + ".expected"));
+        const std::vector<double>& values = sweeps.getResult().values;
+        ASSERT_EQ(values.size(), 26u);
+        for (size_t j = 0; j < values.size(); ++j) {
+            out << print(scan._startEnergy + static_cast<double>(j) * scan._stepEnergy) << print(values[j]) << "\n";
+        }
+    }
+    PlugIn::ESpSnapshotSpectraProcessor snapshots(&session, &groups.snapshotSpectras[0]);
+    ASSERT_TRUE(snapshots.process());
+    {
+        // Eight channels on the detector's window of 1397.7 eV to 1399.1 eV, the 3 x 32 snapshots.
+        std::ofstream out(expected / (fileOf(groups.snapshotSpectras[0]) + ".expected"));
+        const std::vector<double>& values = snapshots.getResult().values;
+        ASSERT_EQ(values.size(), 8u * 96u);
+        for (size_t channel = 0; channel < 8; ++channel) {
+            out << print(1397.7 + 0.2 * static_cast<double>(channel));
+            for (size_t snapshot = 0; snapshot < 96; ++snapshot) {
+                out << print(values[snapshot * 8 + channel]);
+            }
+            out << "\n";
+        }
+    }
+
+    const ProgramRun check =
+        runProgram("/usr/bin/python3", {CURVETEXT_COLUMN_CHECK, target.string(), expected.string()});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_NE(check.output.find("2 curve files and 0 spectrum files checked"), std::string::npos) << check.output;
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 usage: check_columns.py TARGET EXPECTED
 
 Every file of TARGET must end its lines in CR LF, carry no byte-order mark and end with a line end.
-For every file NAME.txt.expected of EXPECTED (lines "x y" of the session's values at full precision)
-TARGET/NAME.txt must hold the same rows: each number equal to the expected value within half a unit of
-its last printed digit. Spectrum files ("# Transition" first) must hold a table of numbers whose rows
+For every file NAME.txt.expected of EXPECTED (lines "x y" of the session's values at full precision,
+or an energy and its values for a spectrum table) TARGET/NAME.txt must hold the same rows: each number
+equal to the expected value within half a unit of its last printed digit. Spectrum files ("# Transition" first) must hold a table of numbers whose rows
 have one energy and the same count of values, the energies evenly spaced.
 """
 import math
@@ -39,8 +39,8 @@ def check_curve(path, expected_path):
     if len(rows) != len(expected):
         fail(f"{path}: {len(rows)} rows, {len(expected)} expected")
     for number, (row, wanted) in enumerate(zip(rows, expected), 1):
-        if len(row) != 2:
-            fail(f"{path}: row {number} has {len(row)} columns")
+        if len(row) != len(wanted):
+            fail(f"{path}: row {number} has {len(row)} columns, {len(wanted)} expected")
         for text, value in zip(row, wanted):
             value = float(value)
             read = float(text)

@@ -494,6 +494,15 @@ TEST_F(SnapshotLayoutTest, RegionSpectraAreScaledFromTheScanEnergies)
     EXPECT_EQ(layout.channelUnit, L"cts");
     EXPECT_FALSE(layout.contentsLoaded);
 
+    // The sweep processor marks no count: its whole spectrum is the wave.
+    WaveLayout whole(&m_session, bricklet);
+    whole.applyRegionRule(parameters, PlugIn::CountedValues(8));
+    whole.isRegionSpectrum = true;
+    ASSERT_TRUE(whole.prepare());
+    EXPECT_EQ(whole.pointsPerLine, 8);
+    EXPECT_EQ(whole.valueCount, 8);
+    EXPECT_DOUBLE_EQ(whole.xRange, 0.4);
+
     WaveLayout empty(&m_session, bricklet);
     empty.applyRegionRule(parameters, PlugIn::CountedValues());
     empty.isRegionSpectrum = true;

@@ -2,6 +2,9 @@
 // by the independent reader, its point count matches its dimensions, and the values of images,
 // curves and volumes are the session's conversion of the bricklet's raw values.
 #include "PlugIns/IgorOut/PlugIn/IgorOut.h"
+#include "PlugIns/Utilities/ESpProcessing/ESpSpectraFacades.h"
+#include "PlugIns/Utilities/Manager/BrickletGroups.h"
+#include "PlugIns/Utilities/Manager/BrickletManager.h"
 
 #include "Base/Names/UserManager.h"
 #include "Foundation/Session/Session.h"
@@ -11,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -155,6 +159,114 @@ TEST(IgorOutEndToEnd, ASampleRecordingOfEveryKindExportsReadableWavesOfTheSessio
     }
     EXPECT_EQ(kinds.count(Kestrelle::Session::BTC_2DSPM), 1u);
     EXPECT_EQ(kinds.count(Kestrelle::Session::BTC_AtomManipulation), 1u);
+    session.eraseResultSets();
+}
+
+// With the spectrometer's parameters the tool's electron-spectroscopy bricklets and its volume export
+// too: the sweep group as one spectrum on the region's energies, the snapshot sequence on the
+// detector's window, each volume as a wave of the session's values at (x, y, k); the kinds the
+// plug-in does not export are counted once.
+TEST(IgorOutEndToEnd, ASpectrometerRecordingExportsItsSpectraAndVolumes)
+{
+    if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
+        Base::UserManager::getInstance().login(L"tester", L"");
+    }
+    TemporaryFolder folder;
+    const std::string recording = folder.file("recording");
+    ProgramOptions quiet;
+    quiet.keepErrors = false;
+    ASSERT_EQ(runProgram(SAMPLEDATA_PROGRAM,
+                         {"--points", "256", "--kinds", "esp,volume", "--esp-parameters", "on", recording}, quiet)
+                  .exitCode,
+              0);
+    const std::filesystem::path target = folder.path() / "target";
+    std::filesystem::create_directories(target);
+
+    Kestrelle::Session session;
+    ASSERT_TRUE(session.loadAllResultSets(std::filesystem::path(recording).wstring(), false));
+    auto plugIn = std::make_unique<PlugIn::IgorOut>();
+    EXPECT_TRUE(plugIn->runExport(&session, target.wstring(), nullptr));
+    // Three bricklets each of the 2D ESp, the two path spectroscopies and the image map.
+    std::vector<std::string> messages;
+    for (const std::wstring& message : session.getMessages()) {
+        messages.push_back(Base::String(message).getString(false));
+    }
+    EXPECT_THAT(messages,
+                testing::ElementsAre("12 data objects could not be exported because their types are unsupported."));
+
+    std::map<std::string, Fields> waves;
+    for (const auto& entry : std::filesystem::directory_iterator(target)) {
+        waves[entry.path().filename().string()] = readWithPythonIgor(entry.path().string());
+    }
+    std::set<std::string> names;
+    for (const auto& wave : waves) {
+        names.insert(wave.first);
+    }
+    EXPECT_EQ(
+        names,
+        (std::set<std::string>{"Sample-Chain1--1_1-CITS_Forward_Up_Trace.ibw", "Sample-Chain1--1_1-Channeltron.ibw",
+                               "Sample-Chain1--1_1-Snapshot.ibw", "Sample-Chain1--1_2-CITS_Forward_Up_Trace.ibw",
+                               "Sample-Chain1--1_3-CITS_Forward_Up_Trace.ibw"}));
+
+    // The spectra hold what the processors make of the session's bricklets.
+    PlugIn::BrickletManager manager(&session, nullptr);
+    const PlugIn::BrickletGroups& groups = *manager.run();
+    ASSERT_EQ(groups.sweepSpectras.size(), 1u);
+    ASSERT_EQ(groups.snapshotSpectras.size(), 1u);
+    PlugIn::ESpSweepSpectraProcessor sweeps(&session, &groups.sweepSpectras[0]);
+    ASSERT_TRUE(sweeps.process());
+    PlugIn::ESpSnapshotSpectraProcessor snapshots(&session, &groups.snapshotSpectras[0]);
+    ASSERT_TRUE(snapshots.process());
+
+    // 32 readouts from 1398 eV 0.25 eV apart, the region within three readouts of each end.
+    const Fields& region = waves["Sample-Chain1--1_1-Channeltron.ibw"];
+    EXPECT_EQ(region.at("nDim"), (std::vector<std::string>{"26", "0", "0", "0"}));
+    EXPECT_EQ(region.at("sfA").at(0), "0.25");
+    EXPECT_EQ(region.at("sfB").at(0), "1398.75");
+    EXPECT_EQ(region.at("dataUnits"), std::vector<std::string>{"637473"});  // "cts"
+    const std::vector<double> regionValues = toDoubles(region.at("wData"));
+    ASSERT_EQ(regionValues.size(), 26u);
+    expectSameValues(regionValues, sweeps.getResult().values, "region");
+    EXPECT_GT(*std::min_element(regionValues.begin(), regionValues.end()), 0.0) << "every point sees every channel";
+
+    // Eight channels by the 3 x 32 snapshots, on the detector's window of 1397.7 eV to 1399.1 eV.
+    const Fields& snapshot = waves["Sample-Chain1--1_1-Snapshot.ibw"];
+    EXPECT_EQ(snapshot.at("nDim"), (std::vector<std::string>{"8", "96", "0", "0"}));
+    EXPECT_NEAR(std::stod(snapshot.at("sfB").at(0)), 1397.7, 1e-9);
+    EXPECT_NEAR(std::stod(snapshot.at("sfA").at(0)), 0.2, 1e-9);
+    expectSameValues(toDoubles(snapshot.at("wData")), snapshots.getResult().values, "snapshots");
+
+    // A volume of 8 x 4 grid points of 8 spectroscopy points each: the wave's value at (x, y, k) is
+    // the session's conversion of raw value k of curve y * 8 + x.
+    int volumes = 0;
+    void* context = nullptr;
+    while (void* bricklet = session.getNextBricklet(&context, nullptr)) {
+        if (session.getType(bricklet) != Kestrelle::Session::BTC_VolumeCITS) {
+            continue;
+        }
+        const std::string stem =
+            std::filesystem::path(Base::String(plugIn->makeFileStem(bricklet)).getString(false)).filename().string();
+        const Fields& volume = waves[stem + "_Forward_Up_Trace.ibw"];
+        ASSERT_EQ(volume.at("nDim"), (std::vector<std::string>{"8", "4", "8", "0"})) << stem;
+        const int* data = nullptr;
+        int count = 0;
+        session.loadBrickletContents(bricklet, &data, &count);
+        ASSERT_EQ(count, 256);
+        const std::vector<double> values = toDoubles(volume.at("wData"));
+        ASSERT_EQ(values.size(), 256u);
+        for (int k = 0; k < 8; ++k) {
+            for (int y = 0; y < 4; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    EXPECT_DOUBLE_EQ(values[static_cast<size_t>(x + 8 * (y + 4 * k))],
+                                     session.toPhysical(data[(y * 8 + x) * 8 + k], bricklet))
+                        << stem << " at " << x << ", " << y << ", " << k;
+                }
+            }
+        }
+        session.unloadBrickletContents(bricklet);
+        ++volumes;
+    }
+    EXPECT_EQ(volumes, 3);
     session.eraseResultSets();
 }
 

@@ -65,6 +65,32 @@ TEST(ESpSweepSpectraTest, SweepsAreMaskedCorrectedAndSummed)
     }
 }
 
+// A region as wide as its readouts, or one point wider where the division of its width by the step
+// falls just above a whole number, merges more points than the bricklet holds readouts: its counts
+// are merged, not refused as too large.
+TEST(ESpSweepSpectraTest, ARegionAsWideAsItsReadoutsIsMerged)
+{
+    const Contents counts = sweepCounts();
+    double total = 0.0;
+    for (const int count : counts) {
+        total += count;
+    }
+    // 0 eV to 10 eV: eleven points over the ten readouts of 0 eV to 9 eV.
+    SpectraScenario scenario(shapeOf(sweepAxes({{L"Start_Energy", L"0"}, {L"End_Energy", L"10"}}), {}), {counts});
+    ESpSweepSpectraProcessor facade(&scenario.session, scenario.spectra.get());
+    ASSERT_EQ(facade.getScanParameters()._numOutputPts, 11);
+    EXPECT_TRUE(facade.process());
+    const std::vector<double>& values = facade.getResult().values;
+    ASSERT_EQ(values.size(), 11u);
+    double merged = 0.0;
+    for (const double value : values) {
+        EXPECT_GE(value, 0.0);
+        merged += value;
+    }
+    EXPECT_GT(merged, 0.5 * total);
+    EXPECT_LE(merged, total + 1e-9);
+}
+
 TEST(ESpSweepSpectraTest, RefusalsNameTheFaultAndReleaseEveryLoad)
 {
     const Contents counts = sweepCounts();

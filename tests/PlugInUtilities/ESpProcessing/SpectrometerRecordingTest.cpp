@@ -97,8 +97,8 @@ TEST_F(SpectrometerRecordingTest, EveryUnitIsProcessedWithTheSpectrometersParame
     ASSERT_FALSE(m_groups->snapshotSpectras.empty());
     ASSERT_FALSE(m_groups->espImages.empty());
 
-    // Sweeps of 64 readouts 0.2 eV apart from 1398 eV, merged onto as many points; the counts the
-    // tool writes are never negative.
+    // Sweeps of 64 readouts 0.25 eV apart from 1398 eV, merged onto the 58 points from 1398.75 eV
+    // within the overscan of three readouts at each end; the counts the tool writes are never negative.
     for (const PlugIn::Spectra& spectra : m_groups->sweepSpectras) {
         std::unique_ptr<PlugIn::ESpSweepSpectraProcessor> processor;
         bool processed = false;
@@ -117,9 +117,11 @@ TEST_F(SpectrometerRecordingTest, EveryUnitIsProcessedWithTheSpectrometersParame
         EXPECT_EQ(scan._numChannels, 8);
         EXPECT_EQ(scan._sumScanPts, 64);
         EXPECT_NEAR(scan._scanStartEnergy, 1398.0, 1e-9);
-        EXPECT_EQ(scan._numOutputPts, 64);
+        EXPECT_EQ(scan._startEnergy, 1398.75);
+        EXPECT_EQ(scan._endEnergy, 1413.0);
+        EXPECT_EQ(scan._numOutputPts, 58);
         const std::vector<double>& values = processor->getResult().values;
-        ASSERT_EQ(values.size(), 64u);
+        ASSERT_EQ(values.size(), 58u);
         for (const double value : values) {
             EXPECT_TRUE(std::isfinite(value) && value >= 0.0) << value;
         }

@@ -415,7 +415,7 @@ TEST_F(SampleDataTest, SpectrometerParametersAreWrittenOnlyWhenAskedFor)
                              "Dispersion_Factor.5,-0.03,,Double;Dispersion_Factor.6,-0.05,,Double;"
                              "Dispersion_Factor.7,-0.07,,Double",
                              "ZELB$AXIS_META_INFORMATION-Energy_Index;Centre_Energy,1398.4,eV,Double;"
-                             "Start_Energy,1397.7,eV,Double;End_Energy,1399.1,eV,Double;Step_Energy,0.2,eV,Double;"
+                             "Start_Energy,1397.7,eV,Double;End_Energy,1399.1,eV,Double;Step_Energy,0.25,eV,Double;"
                              "Transmission_Value,10,eV,Double"));
     EXPECT_NE(folderContents(scratch.file("on")), folderContents(scratch.file("plain")));
 }

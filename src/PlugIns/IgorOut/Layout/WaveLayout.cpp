@@ -175,7 +175,8 @@ void WaveLayout::applyProcessedCurveRule(const std::vector<double>& values, size
 void WaveLayout::applyRegionRule(const Base::ESpESCAScanParameters& parameters, const CountedValues& spectrum)
 {
     scanParameters = parameters;
-    const size_t count = spectrum.count < 0 ? 0 : static_cast<size_t>(spectrum.count);
+    // A count marks the valid values; the sweep processor sets none, its whole spectrum is valid.
+    const size_t count = spectrum.count > 0 ? static_cast<size_t>(spectrum.count) : spectrum.values.size();
     applyProcessedCurveRule(spectrum.values, count);
     xAxis.physicalStart = parameters._startEnergy;
     xAxis.physicalIncrement = parameters._stepEnergy;

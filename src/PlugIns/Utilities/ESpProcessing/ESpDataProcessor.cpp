@@ -516,7 +516,10 @@ void ESpDataProcessor::correctDispersionAndMerge(const Base::ESpESCAScanParamete
     const int64_t outputCount = channels * record._numOutputPts;
     // The counts come from the result file: the buffers they size must fit the bricklet's data.
     requireWithinCapacity(inputCount, L"dispersion input", static_cast<int64_t>(in.size()));
-    requireWithinCapacity(outputCount, L"dispersion output", static_cast<int64_t>(in.size()));
+    // A region may reach beyond its readouts (as wide as they are, one point more where its width over
+    // the step rounds up): the merged points are bounded by a few times the data, as no real scan
+    // needs more, not by the readouts themselves.
+    requireWithinCapacity(outputCount, L"dispersion output", 4 * static_cast<int64_t>(in.size()) + 4096);
     std::vector<double> input(static_cast<size_t>(inputCount), 0.0);
     std::copy_n(in.begin(), std::min(in.size(), input.size()), input.begin());
     std::vector<double> corrected(static_cast<size_t>(outputCount), 0.0);

@@ -483,11 +483,11 @@ void ChainWriter::handInCCS()
                 description.m_tableSets.push_back(tableSet);
             }
             if (plan.gridTables && a + 1 == axes.size()) {
-                // Every clock of the outer axes is a grid point the spectrum was taken at.
+                // Every clock of the outer axes (counted from 1) is a grid point a spectrum was taken at.
                 for (size_t outer = 0; outer + 1 < axes.size(); ++outer) {
                     Store::ChunkCCS::TableSet grid;
                     grid.m_triggerAxisID = axes[outer].second;
-                    grid.m_triplets.push_back(Store::ChunkCCS::Triplet{0, axes[outer].first.points - 1, 1});
+                    grid.m_triplets.push_back(Store::ChunkCCS::Triplet{1, axes[outer].first.points, 1});
                     description.m_tableSets.push_back(grid);
                 }
             }

@@ -74,12 +74,14 @@ void addParameters(ParameterStore& parameters, const std::wstring& instance, con
     real(L"Intensity_Calculation_Coefficient_B", L"", 0.5);
     flag(L"Use_Intensity_Calculation_Coefficients", false);
 
-    // The region sweep: readout r at regionStart + r * regionStep, one point per readout.
+    // The region sweep: readout r at regionStart + r * regionStep, the points of the region on the
+    // readouts within the overscan.
     const int readouts = std::max(regionReadouts, 1);
+    const int overscan = readouts > 2 * overscanReadouts + 1 ? overscanReadouts : 0;
     whole(L"Transmission_Mode", 0);
     real(L"Transmission_Value", L"eV", passEnergy);
-    real(L"Start_Energy", L"eV", regionStart);
-    real(L"End_Energy", L"eV", regionStart + (readouts - 1) * regionStep);
+    real(L"Start_Energy", L"eV", regionStart + overscan * regionStep);
+    real(L"End_Energy", L"eV", regionStart + (readouts - 1 - overscan) * regionStep);
     real(L"Step_Energy", L"eV", regionStep);
     real(L"Dwell_Time", L"s", dwellTime);
     real(L"Inter_Snapshot_Delay", L"s", 0.05);

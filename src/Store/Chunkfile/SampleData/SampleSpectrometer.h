@@ -20,7 +20,10 @@ const double workFunction = 4.25;
 const double passEnergy = 10.0;
 const double excitationEnergy = 1486.6;
 const double regionStart = 1398.0;
-const double regionStep = 0.2;
+const double regionStep = 0.25;
+// Readouts beyond each end of the region, so that every channel sees every point of it: at least half
+// the detector's width.
+const int overscanReadouts = 3;
 const double snapshotCentre = 1398.4;
 const double dwellTime = 0.1;
 // Enabled set entries of the map: C KLL peak, its two backgrounds, O KLL peak.
@@ -32,8 +35,8 @@ const int setEntryCount = 4;
 const double firstDispersion = -0.07;
 const double dispersionStep = 0.02;
 
-// The parameters of the spectrometer's instance and of its scanner's; the region's end follows from
-// its readouts.
+// The parameters of the spectrometer's instance and of its scanner's; the region's ends follow from
+// its readouts (regionStart the first of them), less the overscan where there are enough.
 void addParameters(ParameterStore& parameters, const std::wstring& instance, const std::wstring& scanner,
                    int regionReadouts);
 

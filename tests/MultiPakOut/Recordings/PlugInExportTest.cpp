@@ -1,0 +1,168 @@
+// A recording of the sample-data tool with the spectrometer's acquisition parameters, loaded by the
+// result store and exported by the MultiPak plug-in over the real session: every file passes the
+// independent reader, and the spectra and maps hold what the processors make of the tool's values.
+#include "PlugIns/MultiPakOut/PlugIn/MultiPakOut.h"
+#include "PlugIns/Utilities/ESpProcessing/ESpImageProcessor.h"
+#include "PlugIns/Utilities/ESpProcessing/ESpSpectraFacades.h"
+#include "PlugIns/Utilities/Export/ExportUtilities.h"
+#include "PlugIns/Utilities/Manager/BrickletGroups.h"
+#include "PlugIns/Utilities/Manager/BrickletManager.h"
+
+#include "Base/Names/UserManager.h"
+#include "Foundation/Session/Session.h"
+#include "Store/Kestrelle/Loading/LoadManager.h"
+#include "Store/Kestrelle/Loading/LoadStateEvent.h"
+#include "Store/Kestrelle/Loading/LoadStateListener.h"
+#include "Support/MultiPakRead.h"
+#include "Support/RunProgram.h"
+#include "Support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+class LoadReadyWait : public Store::LoadStateListener {
+public:
+    LoadReadyWait() { Store::LoadManager::getInstance().addListener(*this); }
+    ~LoadReadyWait() override { Store::LoadManager::getInstance().removeListener(*this); }
+
+    void loadStateChanged(const Store::LoadStateEvent& event) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_states.push_back(event.getState());
+        m_condition.notify_all();
+    }
+    void resultSetCollectorProgess(const Store::LoadStateEvent&) override { }
+
+    bool waitForReady()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_condition.wait_for(lock, std::chrono::minutes(2),
+                                    [&] { return !m_states.empty() && m_states.back() == Store::LoadState::ls_Ready; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_condition;
+    std::vector<int> m_states;
+};
+
+TEST(MultiPakPlugInRecording, EveryFileOfTheRecordingReadsBackWithTheProcessorsValues)
+{
+    if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
+        Base::UserManager::getInstance().login(L"tester", L"");
+    }
+    TemporaryFolder scratch;
+    const std::string recording = scratch.file("recording");
+    const ProgramRun run = runProgram(
+        SAMPLEDATA_PROGRAM,
+        {"--chains", "1", "--points", "512", "--interims", "0", "--kinds", "esp", "--esp-parameters", "on", recording});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    {
+        LoadReadyWait wait;
+        Store::LoadManager::getInstance().startLoadDirectory(Base::String(recording, false), false);
+        ASSERT_TRUE(wait.waitForReady());
+    }
+    Kestrelle::Session session;
+    TemporaryFolder folder;
+    PlugIn::MultiPakOut plugIn;
+    ASSERT_TRUE(plugIn.runExport(&session, folder.path().wstring(), nullptr));
+    // Only refusals: the recording's 2D ESp images and its bricklets of no electron-spectroscopy kind.
+    for (const std::wstring& message : session.getMessages()) {
+        const bool refusal = message == L"Data objects of unknown type are not handled!" ||
+            (message.rfind(L"Data object >", 0) == 0 &&
+             message.find(L"< could not be exported because its type is unsupported.") != std::wstring::npos);
+        EXPECT_TRUE(refusal) << Base::String(message).getString(false);
+    }
+
+    // Every file by the independent reader.
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        ++files;
+        expectReaderAccepts(entry.path().string());
+    }
+    EXPECT_GT(files, 0u);
+
+    PlugIn::BrickletManager manager(&session, nullptr);
+    const PlugIn::BrickletGroups& groups = *manager.run();
+    ASSERT_FALSE(groups.sweepSpectras.empty());
+    ASSERT_FALSE(groups.espImages.empty());
+    const auto stemOf = [&](const PlugIn::BrickletInfo& info) {
+        return PlugIn::makeBrickletExportPath(&session, info, folder.path().wstring()).getString(false);
+    };
+    // A sweep group: the processor's summed counts per sweep and second.
+    for (const PlugIn::Spectra& spectra : groups.sweepSpectras) {
+        const std::string file = stemOf(*spectra.getBrickletInfo(0)) + ".spe";
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(std::filesystem::exists(file));
+        PlugIn::ESpSweepSpectraProcessor processor(&session, &spectra);
+        ASSERT_TRUE(processor.process());
+        const Base::ESpESCAScanParameters& scan = processor.getScanParameters();
+        std::vector<double> expected = processor.getResult().values;
+        for (double& value : expected) {
+            value *= 1.0 / scan._sweepCount;
+            value *= 1.0 / scan._dwellTime;
+        }
+        expectReaderAccepts(file, {expected});
+    }
+    // An image: per set a file. A SEM/SAM image's first map is the processor's peak image, a raw
+    // image's second block every channel of every point; both with y varying fastest.
+    size_t maps = 0;
+    for (const PlugIn::BrickletItem& item : groups.espImages) {
+        const bool raw = item.getBrickletInfo()->isESpImageMap();
+        PlugIn::ESpImageProcessor processor(&session, &item);
+        const Base::ESpDEMScanParameters& record = processor.getDEMScanParameters();
+        const int x = record._axisLength1;
+        const int y = record._axisLength2;
+        const int channels = raw ? record._rawCount : 1;
+        int number = 0;
+        for (size_t set = 0; set < record._setIds.size(); ++set) {
+            if (!processor
+                     .calculateSelected(static_cast<int>(set), 0, processor.getChannelCorrections()._channelEnabled)
+                     .first) {
+                continue;
+            }
+            // Raw files count the processed sets; per-set files carry the set's number.
+            ++number;
+            const std::string file = stemOf(*item.getBrickletInfo()) + "_" +
+                std::to_string(raw ? number : static_cast<int>(set) + 1) + ".map";
+            SCOPED_TRACE(file);
+            if (raw) {
+                ASSERT_TRUE(processor.calculateResult(static_cast<int>(set), 0).first);
+            }
+            std::vector<double> values = processor.getResult().values;
+            if (!raw) {
+                processor.replaceZeroValues(values);
+            }
+            const size_t c = static_cast<size_t>(channels);
+            ASSERT_GE(values.size(), static_cast<size_t>(x) * static_cast<size_t>(y) * c);
+            std::vector<double> expected(static_cast<size_t>(x) * static_cast<size_t>(y) * c);
+            for (int row = 0; row < y; ++row) {
+                for (int column = 0; column < x; ++column) {
+                    for (size_t k = 0; k < c; ++k) {
+                        expected[(static_cast<size_t>(column) * y + row) * c + k] =
+                            values[(static_cast<size_t>(row) * x + column) * c + k];
+                    }
+                }
+            }
+            const MultiPakRead read = readMultiPakFile(file);
+            ASSERT_TRUE(read.valid);
+            EXPECT_EQ(read.block(raw ? 1 : 0), expected);
+            EXPECT_EQ(read.value("FileType"), "MAP");
+            EXPECT_EQ(read.value("NoMapPixelsXY"), std::to_string(x) + " " + std::to_string(y));
+            ++maps;
+        }
+    }
+    EXPECT_GT(maps, 0u);
+    Store::LoadManager::getInstance().clearData();
+}
+
+}  // namespace
