@@ -11,8 +11,8 @@
 // bricklet proxy has taken both deliveries of the new filter, against matching the same descriptors
 // with BrickletDescriptor::matches alone ("ChooseSet_Floor"); goal within 3x ("ratio_to_floor"), and
 // the longest gap of a 5 ms timer of the GUI thread meanwhile (goal under 50 ms, "longest_gap_ms"),
-// with the longest single re-filter of the proxy ("longest_refilter_ms") to tell whether the proxy
-// alone exceeds it.
+// with the longest single re-filter of the bricklet proxy ("longest_refilter_ms") to tell whether the
+// proxy alone exceeds it; "first_set_ms" is the first set chosen after none.
 #include "Base/Names/UserManager.h"
 #include "Main/Application/Application.h"
 #include "Main/BrickletBrowser/BrickletsSortFilterProxyModel.h"
@@ -343,6 +343,7 @@ void ChooseSet(benchmark::State& state)
     int runs = 0;
     double longestGap = 0;
     double longestRefilter = 0;
+    double firstApply = 0;
     for (auto _ : state) {
         Main::MainWindow window;
         window.show();
@@ -367,8 +368,11 @@ void ChooseSet(benchmark::State& state)
                                        std::chrono::duration<double, std::milli>(Clock::now() - refilterStart).count());
         });
         QComboBox* sets = panel->getToolBar()->getComboBox();
+        // The first set after none: every row the channel does not keep leaves the table.
+        const auto firstStart = Clock::now();
         sets->setCurrentIndex(0);
         serveUntil([&] { return delivered >= 2; });
+        firstApply = std::chrono::duration<double, std::milli>(Clock::now() - firstStart).count();
         // A 5 ms timer of the GUI thread: its longest pause while the sets are chosen.
         QTimer timer;
         timer.setInterval(5);
@@ -408,6 +412,7 @@ void ChooseSet(benchmark::State& state)
     state.counters["ratio_to_floor"] = chooseFloor > 0 ? perChoice / chooseFloor : 0;
     state.counters["longest_gap_ms"] = longestGap;
     state.counters["longest_refilter_ms"] = longestRefilter;
+    state.counters["first_set_ms"] = firstApply;
 }
 
 }  // namespace
