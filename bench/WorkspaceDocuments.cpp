@@ -1,11 +1,13 @@
 // Reading a user's workspace: a session document of 20 projects with 10 experiments each, every experiment
-// with its structure, its view system and a window, every project with windows and a window layout. The
-// read (the session, each project and experiment with its companions, all validated and handed to the
-// model) is timed against parsing the same files with the validating parser alone, alternately in the same
-// run. Reported: "ratio_to_parse" (goal: at most 1.5) of the thread's processor time and the same ratio of
-// wall time, the documents read per session read, and "schema_loads_per_document": how many schemas the
-// reads compiled per document read once the first read has compiled them. A second row reads a project
-// document of 100,000 windows (see ReadManyWindows).
+// with its structure, its element parameters, its view system and a window, every project with windows
+// and a window layout. The read (the session, each project and experiment with its companions, all
+// validated and handed to the model) is timed against parsing every document the read opens with the
+// validating parser alone, alternately in the same run. Reported: "ratio_to_parse" (goal: at most 1.5)
+// of the thread's processor time, the ratio of each side's fastest pass ("best_ratio_to_parse", steadier
+// on a loaded machine), the ratio of wall time, the documents read per session read, and
+// "schema_loads_per_document": how many schemas the reads compiled per document read once the first
+// read has compiled them. A second row reads a project document of 100,000 windows (see
+// ReadManyWindows).
 #include "Base/Core/Exception.h"
 #include "Store/Markup/Core/XmlPlatform.h"
 #include "Store/Markup/ProjectDocument/XmlProjectReader.h"
@@ -23,6 +25,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -179,6 +182,8 @@ void ReadSession(benchmark::State& state)
     double readWall = 0;
     double parseWall = 0;
     size_t compiles = 0;
+    double bestRead = 1e9;
+    double bestParse = 1e9;
     for (auto _ : state) {
         const size_t compilesBefore = Store::CompiledSchema::getCompileCount();
         const auto start = Clock::now();
@@ -188,8 +193,11 @@ void ReadSession(benchmark::State& state)
         const double middleCpu = threadSeconds();
         compiles += Store::CompiledSchema::getCompileCount() - compilesBefore;
         parse();
+        const double endCpu = threadSeconds();
         readSeconds += middleCpu - startCpu;
-        parseSeconds += threadSeconds() - middleCpu;
+        parseSeconds += endCpu - middleCpu;
+        bestRead = std::min(bestRead, middleCpu - startCpu);
+        bestParse = std::min(bestParse, endCpu - middleCpu);
         readWall += std::chrono::duration<double>(middle - start).count();
         parseWall += std::chrono::duration<double>(Clock::now() - middle).count();
         state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
@@ -199,6 +207,7 @@ void ReadSession(benchmark::State& state)
     state.counters["read_cpu_ms"] = readSeconds / runs * 1e3;
     state.counters["parse_cpu_ms"] = parseSeconds / runs * 1e3;
     state.counters["ratio_to_parse"] = readSeconds / parseSeconds;
+    state.counters["best_ratio_to_parse"] = bestRead / bestParse;
     state.counters["wall_ratio_to_parse"] = readWall / parseWall;
     state.counters["documents"] = documents;
     state.counters["schema_loads_per_document"] = static_cast<double>(compiles) / (runs * documents);

@@ -57,10 +57,10 @@ void appendEndTag(std::string& out, int indentation, const char* tag)
     out += xmlLineEnd;
 }
 
-// The fixed text around a parameter's name and value at one indentation, made once per document: a
+// The fixed text around a parameter's name and value at one indentation, made once per thread: a
 // parameter is then five appends, the name and the value between these pieces.
 struct ParameterPieces {
-    explicit ParameterPieces(int indentation) : indentation(indentation)
+    explicit ParameterPieces(int depth) : indentation(depth)
     {
         const std::string outer(static_cast<size_t>(indentation), ' ');
         const std::string inner(static_cast<size_t>(indentation + 2), ' ');
