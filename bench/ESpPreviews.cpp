@@ -3,8 +3,11 @@
 // QImage into a 600 x 400 picture; "SnapshotDragStep": one vertical drag step of the snapshot
 // previewer over that sequence with its painting; goal within 2x ("ratio_to_floor") and below 16 ms
 // a step ("ms_per_step"). "AddSpectrumFloor": adding the 100th region spectrum to the sum of 99 with
-// the averaging processor alone; "AppendRegionSpectrum": the spectra previewer taking the 100th
-// bricklet; goal within 1.2x ("ratio_to_floor").
+// the averaging processor alone, in a loop of its own ("warm": the sum and the bricklet stay in the
+// caches) and right after the sum of 99 was made, as the previewer meets it ("AddSpectrumAfterSum");
+// "AppendRegionSpectrum": the spectra previewer taking the 100th bricklet right after it showed the 99;
+// goal within 1.2x ("ratio_to_floor", against the floor measured after the sum; "ratio_to_warm_floor"
+// against the warm loop).
 #include "Main/PreviewerKinds/ESpSnapshotPreviewer.h"
 #include "Main/PreviewerKinds/ESpSpectraPreviewers.h"
 #include "Main/Processing/ESpAveragingSpectraBrickletDataProcessor.h"
@@ -196,6 +199,7 @@ Series& getRegions()
 }
 
 double addSpectrumSeconds = 0.0;
+double addSpectrumAfterSumSeconds = 0.0;
 
 void AddSpectrumFloor(benchmark::State& state)
 {
@@ -219,6 +223,33 @@ void AddSpectrumFloor(benchmark::State& state)
     }
     addSpectrumSeconds = total / static_cast<double>(state.iterations());
     state.counters["ms_per_add"] = addSpectrumSeconds * 1e3;
+}
+
+// The same addition, each time right after the sum of the 99 was made, as the previewer's display
+// makes it before the bricklet arrives.
+void AddSpectrumAfterSum(benchmark::State& state)
+{
+    Series& series = getRegions();
+    QVector<Store::BrickletDescriptor*> first = series.list.mid(0, regionCount - 1);
+    double total = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto sum = std::make_unique<ProcessedBrickletData>(series.list.front(), &first, false);
+        sum->setFullProcessing(true);
+        {
+            Main::ESpAveragingSpectraBrickletDataProcessor processor(sum.get());
+            processor.processBrickletData();
+        }
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        Main::ESpAveragingSpectraBrickletDataProcessor processor(sum.get());
+        processor.addSpectrum(series.list.back());
+        const std::chrono::duration<double> elapsed = Clock::now() - start;
+        total += elapsed.count();
+        state.SetIterationTime(elapsed.count());
+    }
+    addSpectrumAfterSumSeconds = total / static_cast<double>(state.iterations());
+    state.counters["ms_per_add"] = addSpectrumAfterSumSeconds * 1e3;
 }
 
 void AppendRegionSpectrum(benchmark::State& state)
@@ -245,8 +276,11 @@ void AppendRegionSpectrum(benchmark::State& state)
     }
     const double seconds = total / static_cast<double>(state.iterations());
     state.counters["ms_per_append"] = seconds * 1e3;
+    if (addSpectrumAfterSumSeconds > 0.0) {
+        state.counters["ratio_to_floor"] = seconds / addSpectrumAfterSumSeconds;
+    }
     if (addSpectrumSeconds > 0.0) {
-        state.counters["ratio_to_floor"] = seconds / addSpectrumSeconds;
+        state.counters["ratio_to_warm_floor"] = seconds / addSpectrumSeconds;
     }
 }
 
@@ -255,4 +289,5 @@ void AppendRegionSpectrum(benchmark::State& state)
 BENCHMARK(SnapshotWindowFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(SnapshotDragStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(AddSpectrumFloor)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddSpectrumAfterSum)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(AppendRegionSpectrum)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);

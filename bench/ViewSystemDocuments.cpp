@@ -6,7 +6,8 @@
 // same run. Reported: "ratio_to_parse" (goal: at most 1.5) and "ratio_to_write" (goal: at most 2), both of
 // the thread's processor time, so that other programs on a busy machine do not tip the ratios, and the same
 // ratios of wall time ("wall_ratio_..."), which include the file system's share; the wall time of the read
-// or the write is the benchmark's time.
+// or the write is the benchmark's time. On a loaded machine the sums swing with the neighbours, so the
+// ratio of each side's fastest pass is reported too ("best_ratio_..."), as the other benchmarks do.
 #include "Base/Core/Exception.h"
 #include "Base/Values/Boolean.h"
 #include "Base/Values/Double.h"
@@ -29,6 +30,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -172,6 +174,8 @@ void ReadViewSystem(benchmark::State& state)
     double parseSeconds = 0;
     double readWall = 0;
     double parseWall = 0;
+    double bestRead = 1e9;
+    double bestParse = 1e9;
     for (auto _ : state) {
         const auto start = Clock::now();
         const double startCpu = threadSeconds();
@@ -179,8 +183,11 @@ void ReadViewSystem(benchmark::State& state)
         const auto middle = Clock::now();
         const double middleCpu = threadSeconds();
         parse();
+        const double endCpu = threadSeconds();
         readSeconds += middleCpu - startCpu;
-        parseSeconds += threadSeconds() - middleCpu;
+        parseSeconds += endCpu - middleCpu;
+        bestRead = std::min(bestRead, middleCpu - startCpu);
+        bestParse = std::min(bestParse, endCpu - middleCpu);
         readWall += std::chrono::duration<double>(middle - start).count();
         parseWall += std::chrono::duration<double>(Clock::now() - middle).count();
         state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
@@ -189,6 +196,7 @@ void ReadViewSystem(benchmark::State& state)
     state.counters["read_cpu_ms"] = readSeconds / runs * 1e3;
     state.counters["parse_cpu_ms"] = parseSeconds / runs * 1e3;
     state.counters["ratio_to_parse"] = readSeconds / parseSeconds;
+    state.counters["best_ratio_to_parse"] = bestRead / bestParse;
     state.counters["wall_ratio_to_parse"] = readWall / parseWall;
 }
 
@@ -216,6 +224,8 @@ void WriteViewSystem(benchmark::State& state)
     double floorSeconds = 0;
     double writeWall = 0;
     double floorWall = 0;
+    double bestWrite = 1e9;
+    double bestFloor = 1e9;
     for (auto _ : state) {
         const auto start = Clock::now();
         const double startCpu = threadSeconds();
@@ -223,8 +233,11 @@ void WriteViewSystem(benchmark::State& state)
         const auto middle = Clock::now();
         const double middleCpu = threadSeconds();
         writePrepared();
+        const double endCpu = threadSeconds();
         writeSeconds += middleCpu - startCpu;
-        floorSeconds += threadSeconds() - middleCpu;
+        floorSeconds += endCpu - middleCpu;
+        bestWrite = std::min(bestWrite, middleCpu - startCpu);
+        bestFloor = std::min(bestFloor, endCpu - middleCpu);
         writeWall += std::chrono::duration<double>(middle - start).count();
         floorWall += std::chrono::duration<double>(Clock::now() - middle).count();
         state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
@@ -233,6 +246,7 @@ void WriteViewSystem(benchmark::State& state)
     state.counters["write_cpu_ms"] = writeSeconds / runs * 1e3;
     state.counters["prepared_cpu_ms"] = floorSeconds / runs * 1e3;
     state.counters["ratio_to_write"] = writeSeconds / floorSeconds;
+    state.counters["best_ratio_to_write"] = bestWrite / bestFloor;
     state.counters["wall_ratio_to_write"] = writeWall / floorWall;
     state.counters["bytes"] = static_cast<double>(viewSystemText.size() + parametersText.size());
 }

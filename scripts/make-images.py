@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the program's small interface pictures (sort indicators, result-set and bricklet document
-icons, scan-direction arrows, rating stars, zoom magnifiers) into src/Main/Resources/Images. Standard library only;
+icons, scan-direction arrows, rating stars, zoom magnifiers, filter funnels) into src/Main/Resources/Images. Standard library only;
 run again after changing a drawing, and commit the pictures."""
 import os
 import struct
@@ -238,9 +238,62 @@ def zoom_icons():
         c.save(name)
 
 
+FUNNEL_EDGE = (40, 70, 120, 255)
+FUNNEL_FILL = (120, 175, 235, 255)
+
+
+def funnel(c, x0, y0, size):
+    """A funnel whose top edge starts at (x0, y0), size pixels wide and high."""
+    s = size / 16.0
+    outline = [(0.5, 1), (15.5, 1), (9.5, 8), (9.5, 14.5), (6.5, 15.5), (6.5, 8)]
+    inner = [(2.6, 2), (13.4, 2), (8.6, 7.6), (8.6, 13.9), (7.4, 14.3), (7.4, 7.6)]
+    c.polygon([(x0 + x * s, y0 + y * s) for x, y in outline], FUNNEL_EDGE)
+    c.polygon([(x0 + x * s, y0 + y * s) for x, y in inner], FUNNEL_FILL)
+    c.polygon([(x0 + x * s, y0 + y * s) for x, y in [(2.6, 2), (13.4, 2), (12.5, 3), (3.5, 3)]],
+              (225, 240, 255, 255))
+
+
+def filter_icons():
+    """Filter.png (16 x 16) and the filter-set actions' pictures (24 x 24): a funnel, with a plus, a
+    second funnel behind it, a cross or list lines."""
+    c = Canvas(16, 16)
+    funnel(c, 0, 0, 16)
+    c.save("Filter.png")
+
+    c = Canvas(24, 24)
+    funnel(c, 1, 1, 18)
+    green = (30, 150, 50, 255)
+    c.rect(13, 17, 24, 20, (255, 255, 255, 255))
+    c.rect(17, 13, 20, 24, (255, 255, 255, 255))
+    c.rect(14, 18, 23, 19, green)
+    c.rect(18, 14, 19, 23, green)
+    c.rect(14, 17.5, 23, 19.5, green)
+    c.rect(17.5, 14, 19.5, 23, green)
+    c.save("Filter-Add 24x24.png")
+
+    c = Canvas(24, 24)
+    funnel(c, 7, 7, 17)
+    funnel(c, 0, 0, 17)
+    c.save("Filter-Clone 24x24.png")
+
+    c = Canvas(24, 24)
+    funnel(c, 1, 1, 18)
+    red = (200, 30, 30, 255)
+    for points in ([(13, 15), (15, 13), (24, 22), (22, 24)], [(22, 13), (24, 15), (15, 24), (13, 22)]):
+        c.polygon(points, red)
+    c.save("Filter-Delete 24x24.png")
+
+    c = Canvas(24, 24)
+    funnel(c, 0, 1, 16)
+    for y in (14, 18, 22):
+        c.rect(13, y - 1, 15, y + 1, FUNNEL_EDGE)
+        c.rect(16, y - 0.5, 24, y + 0.5, (70, 70, 80, 255))
+    c.save("Filter-Organize 24x24.png")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
-    which = sys.argv[1:] or ["sort", "documents", "directions", "ratings", "zoom"]
+    which = sys.argv[1:] or ["sort", "documents", "directions", "ratings", "zoom", "filters"]
     if "sort" in which:
         sort_indicators()
     if "documents" in which:
@@ -252,6 +305,8 @@ def main():
         ratings()
     if "zoom" in which:
         zoom_icons()
+    if "filters" in which:
+        filter_icons()
 
 
 if __name__ == "__main__":

@@ -23,7 +23,8 @@ inline std::string windowText(const Base::String& text)
 // The word of an enumeration value, or its number when it is outside the enumeration.
 template <class Enumeration> std::string windowWord(Enumeration value)
 {
-    const Base::String word = Store::AttributeNameResolver().getAttributeName(value);
+    static const Store::AttributeNameResolver resolver;
+    const Base::String word = resolver.getAttributeName(value);
     return windowText(word);
 }
 

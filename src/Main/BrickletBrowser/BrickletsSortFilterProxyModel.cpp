@@ -42,6 +42,8 @@ BrickletsSortFilterProxyModel::BrickletsSortFilterProxyModel(QObject* parent) : 
             Qt::DirectConnection);
     connect(this, &QAbstractItemModel::rowsRemoved, this, &BrickletsSortFilterProxyModel::changeRowCount,
             Qt::DirectConnection);
+    connect(this, &QAbstractItemModel::layoutChanged, this, &BrickletsSortFilterProxyModel::changeRowCount,
+            Qt::DirectConnection);
     emit rowCountChanged(rowCount());
 }
 
@@ -65,7 +67,10 @@ bool BrickletsSortFilterProxyModel::writeSettings()
 void BrickletsSortFilterProxyModel::onFilterChanged(const Store::FilterDescriptor* filter)
 {
     filterDescriptor = filter;
-    invalidateFilter();
+    // One layout change for the views, not a removal or insertion per run of rows: a channel
+    // condition over interleaved channels makes tens of thousands of runs, and the table's header
+    // took seconds for them.
+    invalidate();
 }
 
 void BrickletsSortFilterProxyModel::changeRowCount()

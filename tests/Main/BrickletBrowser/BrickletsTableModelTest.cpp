@@ -146,9 +146,18 @@ TEST_F(BrickletsTableModelTest, RowsFollowTheStoreThroughLoadsFilterAndRemovalOf
     channel.setValue(brickletAt(model, 0)->getChannelGroupName());
     oneChannel.getChannelFilterItems().setActive(true);
     oneChannel.getChannelFilterItems().addItem(channel);
+    // The views get one layout change, not a removal per run of rows (channels interleave), and the
+    // row count is announced.
+    QSignalSpy removedRows(&proxy, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy layoutChanges(&proxy, &QAbstractItemModel::layoutChanged);
+    QSignalSpy announcedCounts(&proxy, &Main::BrickletsSortFilterProxyModel::rowCountChanged);
     proxy.onFilterChanged(&oneChannel);
     EXPECT_GT(proxy.rowCount(), 0);
     EXPECT_LT(proxy.rowCount(), model.rowCount());
+    EXPECT_EQ(removedRows.count(), 0);
+    EXPECT_EQ(layoutChanges.count(), 1);
+    ASSERT_FALSE(announcedCounts.isEmpty());
+    EXPECT_EQ(announcedCounts.last().at(0).toInt(), proxy.rowCount());
     for (int row = 0; row < proxy.rowCount(); ++row) {
         EXPECT_EQ(proxy.index(row, Model::Id_ChannelName).data(), model.index(0, Model::Id_ChannelName).data());
     }

@@ -20,6 +20,14 @@ namespace {
 // Reading runs on the caller's thread, so each thread keeps its own chain.
 thread_local std::vector<std::string> documentsBeingRead;
 
+// The identity the last reference check found, kept for the guard of the document it resolved to,
+// which follows at once: each document's real path is looked up once, not twice.
+struct CheckedIdentity {
+    Base::String fileName;
+    std::string identity;
+};
+thread_local CheckedIdentity lastChecked;
+
 fs::path normalised(const Base::String& path)
 {
     std::error_code error;
@@ -31,16 +39,16 @@ fs::path normalised(const Base::String& path)
     return result.lexically_normal();
 }
 
-// The real path when the file exists, else the normalised name.
+// The file itself when it exists (device and inode: one look, whatever links lead to it), else the
+// normalised name.
 std::string identityOf(const Base::String& fileName)
 {
-    std::error_code error;
-    const fs::path path(fileName.getString(false));
-    fs::path canonical = fs::canonical(path, error);
-    if (error) {
-        return normalised(fileName).string();
+    struct stat file { };
+    if (::stat(fileName.getString(false).c_str(), &file) == 0) {
+        return "inode:" + std::to_string(static_cast<unsigned long long>(file.st_dev)) + ":" +
+            std::to_string(static_cast<unsigned long long>(file.st_ino));
     }
-    return canonical.string();
+    return normalised(fileName).string();
 }
 
 Base::String referenceText(const Base::String& reference, const Base::String& referringFile)
@@ -52,7 +60,13 @@ Base::String referenceText(const Base::String& reference, const Base::String& re
 
 DocumentReadGuard::DocumentReadGuard(const Base::String& fileName)
 {
-    std::string identity = identityOf(fileName);
+    std::string identity;
+    if (!lastChecked.identity.empty() && lastChecked.fileName == fileName) {
+        identity = std::move(lastChecked.identity);
+    } else {
+        identity = identityOf(fileName);
+    }
+    lastChecked = CheckedIdentity();
     if (std::find(documentsBeingRead.begin(), documentsBeingRead.end(), identity) != documentsBeingRead.end()) {
         failLogged(L"XML file " + fileName + L" is already being read: documents refer to each other in a cycle");
     }
@@ -70,8 +84,11 @@ DocumentReadGuard::~DocumentReadGuard()
 
 bool DocumentReadGuard::isBeingRead(const Base::String& fileName)
 {
-    const std::string identity = identityOf(fileName);
-    return std::find(documentsBeingRead.begin(), documentsBeingRead.end(), identity) != documentsBeingRead.end();
+    std::string identity = identityOf(fileName);
+    const bool found =
+        std::find(documentsBeingRead.begin(), documentsBeingRead.end(), identity) != documentsBeingRead.end();
+    lastChecked = CheckedIdentity{fileName, std::move(identity)};
+    return found;
 }
 
 size_t DocumentReadGuard::getDepth()

@@ -34,9 +34,23 @@ std::string nameOf(const std::string& path)
 
 }  // namespace
 
+XmlOutputFile::TextAppender::int_type XmlOutputFile::TextAppender::overflow(int_type character)
+{
+    if (!traits_type::eq_int_type(character, traits_type::eof())) {
+        m_text.push_back(traits_type::to_char_type(character));
+    }
+    return traits_type::not_eof(character);
+}
+
+std::streamsize XmlOutputFile::TextAppender::xsputn(const char* characters, std::streamsize count)
+{
+    m_text.append(characters, static_cast<size_t>(count));
+    return count;
+}
+
 XmlOutputFile::XmlOutputFile(const Base::String& fileName) : m_fileName(fileName), m_target(fileName.getString(false))
 {
-    m_text.imbue(std::locale::classic());
+    m_stream.imbue(std::locale::classic());
     if (m_target.empty() || m_target.back() == '/') {
         throw StoreException(L"Cannot create file >" + m_fileName + L"<: no file name");
     }
@@ -85,7 +99,7 @@ void XmlOutputFile::commit()
     if (m_descriptor < 0) {
         throw StoreException(L"Cannot write file >" + m_fileName + L"<: already written");
     }
-    const std::string text = m_text.str();
+    const std::string& text = m_text;
     size_t written = 0;
     // A private document is unreadable by others before its first byte is written.
     if (m_ownerOnly && ::fchmod(m_descriptor, S_IRUSR | S_IWUSR) != 0) {

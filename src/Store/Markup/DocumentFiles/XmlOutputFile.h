@@ -3,7 +3,9 @@
 
 #include "Base/Core/String.h"
 
-#include <sstream>
+#include <ostream>
+#include <streambuf>
+#include <string>
 
 namespace Store {
 
@@ -22,8 +24,10 @@ public:
     XmlOutputFile(const XmlOutputFile&) = delete;
     XmlOutputFile& operator=(const XmlOutputFile&) = delete;
 
-    // The document's bytes: UTF-8, lines ended by xmlLineEnd.
-    std::ostream& getStream() { return m_text; }
+    // The document's bytes: UTF-8, lines ended by xmlLineEnd. The stream and the text are the same
+    // document: what either takes is appended in the order it is given.
+    std::ostream& getStream() { return m_stream; }
+    std::string& getText() { return m_text; }
     const Base::String& getFileName() const { return m_fileName; }
     // The file is made readable and writable by its owner only, also when it replaces another.
     void setOwnerOnly() { m_ownerOnly = true; }
@@ -41,7 +45,22 @@ private:
     std::string m_temporary;
     int m_descriptor = -1;
     bool m_ownerOnly = false;
-    std::ostringstream m_text;
+    // The stream appends straight to the text, so that a long document is held once, not copied
+    // out of a string stream at the commit.
+    class TextAppender : public std::streambuf {
+    public:
+        explicit TextAppender(std::string& text) : m_text(text) { }
+
+    protected:
+        int_type overflow(int_type character) override;
+        std::streamsize xsputn(const char* characters, std::streamsize count) override;
+
+    private:
+        std::string& m_text;
+    };
+    std::string m_text;
+    TextAppender m_appender{m_text};
+    std::ostream m_stream{&m_appender};
 };
 
 }  // namespace Store

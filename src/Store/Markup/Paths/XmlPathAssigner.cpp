@@ -6,6 +6,7 @@
 #include "Store/Markup/Commands/CommandLog.h"
 #include "Store/Markup/Core/MarkupLog.h"
 
+#include <sys/stat.h>
 #include <vector>
 
 namespace Store {
@@ -48,6 +49,11 @@ Base::String getLastComponent(const Base::String& fileName, size_t& pieceCount)
 
 void makeFolder(const Base::String& folder)
 {
+    // Every document read and written asks for its kind's folder, which nearly always exists: one look.
+    struct stat existing { };
+    if (::stat(folder.getString(false).c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+        return;
+    }
     try {
         Base::Directory directory(folder);
         if (!directory.exists()) {

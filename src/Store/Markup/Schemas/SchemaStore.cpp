@@ -138,27 +138,20 @@ struct ResourceRelease {
 
 SchemaStore::SchemaStore()
 {
-    Base::String folder =
-        Base::Configuration::getInstance().getStringValue(Keys::schemaDirectory, getDefaultDirectory());
+    // The default folder is looked up only when no folder is configured: a store is made per document
+    // read. No configured text holds the character U+0001.
+    const Base::String unset(1, L'\u0001');
+    Base::String folder = Base::Configuration::getInstance().getStringValue(Keys::schemaDirectory, unset);
+    if (folder == unset) {
+        folder = getDefaultDirectory();
+    }
     folder.replaceEnvironment();
     if (!folder.empty() && folder.back() != L'/') {
         folder += L'/';
     }
     m_directory = folder;
 
-    const std::array<Base::String, schemaCount>& names = getFileNames();
-    m_calibrationPath = folder + names[CalibrationSchemaId];
-    m_experimentPath = folder + names[ExperimentSchemaId];
-    m_instrumentPath = folder + names[InstrumentSchemaId];
-    m_parameterPath = folder + names[ExperimentElementParameterSchemaId];
-    m_parameterGroupPath = folder + names[ExperimentElementParameterGroupSchemaId];
-    m_projectPath = folder + names[ProjectSchemaId];
-    m_sessionPath = folder + names[SessionSchemaId];
-    m_structurePath = folder + names[ExperimentStructureSchemaId];
-    m_viewSystemPath = folder + names[ViewSystemSchemaId];
-    m_viewSystemParametersPath = folder + names[ViewSystemParametersSchemaId];
-    m_userProfilePath = folder + names[UserProfileSchemaId];
-
+    // The paths are made when asked for: a reader asks for one of the eleven.
     if (!schemaFilesWritten.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> lock(writeMutex());
         if (!schemaFilesWritten.load(std::memory_order_relaxed)) {
@@ -233,57 +226,57 @@ void SchemaStore::writeSchema(const Base::String& path, SchemaId id)
 
 Base::String SchemaStore::getCalibrationSchemaPath() const
 {
-    return escapeBlanks(m_calibrationPath);
+    return escapeBlanks(m_directory + getFileNames()[CalibrationSchemaId]);
 }
 
 Base::String SchemaStore::getExperimentSchemaPath() const
 {
-    return escapeBlanks(m_experimentPath);
+    return escapeBlanks(m_directory + getFileNames()[ExperimentSchemaId]);
 }
 
 Base::String SchemaStore::getInstrumentSchemaPath() const
 {
-    return escapeBlanks(m_instrumentPath);
+    return escapeBlanks(m_directory + getFileNames()[InstrumentSchemaId]);
 }
 
 Base::String SchemaStore::getExperimentElementParameterSchemaPath() const
 {
-    return escapeBlanks(m_parameterPath);
+    return escapeBlanks(m_directory + getFileNames()[ExperimentElementParameterSchemaId]);
 }
 
 Base::String SchemaStore::getExperimentElementParameterGroupSchemaPath() const
 {
-    return escapeBlanks(m_parameterGroupPath);
+    return escapeBlanks(m_directory + getFileNames()[ExperimentElementParameterGroupSchemaId]);
 }
 
 Base::String SchemaStore::getProjectSchemaPath() const
 {
-    return escapeBlanks(m_projectPath);
+    return escapeBlanks(m_directory + getFileNames()[ProjectSchemaId]);
 }
 
 Base::String SchemaStore::getSessionSchemaPath() const
 {
-    return escapeBlanks(m_sessionPath);
+    return escapeBlanks(m_directory + getFileNames()[SessionSchemaId]);
 }
 
 Base::String SchemaStore::getExperimentStructureSchemaPath() const
 {
-    return escapeBlanks(m_structurePath);
+    return escapeBlanks(m_directory + getFileNames()[ExperimentStructureSchemaId]);
 }
 
 Base::String SchemaStore::getViewSystemSchemaPath() const
 {
-    return escapeBlanks(m_viewSystemPath);
+    return escapeBlanks(m_directory + getFileNames()[ViewSystemSchemaId]);
 }
 
 Base::String SchemaStore::getViewSystemParametersSchemaPath() const
 {
-    return escapeBlanks(m_viewSystemParametersPath);
+    return escapeBlanks(m_directory + getFileNames()[ViewSystemParametersSchemaId]);
 }
 
 Base::String SchemaStore::getUserProfileSchemaPath() const
 {
-    return escapeBlanks(m_userProfilePath);
+    return escapeBlanks(m_directory + getFileNames()[UserProfileSchemaId]);
 }
 
 Base::String SchemaStore::getDirectory() const

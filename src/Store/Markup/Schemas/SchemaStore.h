@@ -63,17 +63,6 @@ private:
     void writeSchemaFiles();
 
     Base::String m_directory;
-    Base::String m_calibrationPath;
-    Base::String m_experimentPath;
-    Base::String m_instrumentPath;
-    Base::String m_parameterPath;
-    Base::String m_parameterGroupPath;
-    Base::String m_projectPath;
-    Base::String m_sessionPath;
-    Base::String m_structurePath;
-    Base::String m_viewSystemPath;
-    Base::String m_viewSystemParametersPath;
-    Base::String m_userProfilePath;
 };
 
 }  // namespace Store

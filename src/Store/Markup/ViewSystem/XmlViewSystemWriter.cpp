@@ -7,7 +7,6 @@
 #include "Store/Markup/ViewSystem/ViewSystem.h"
 #include "Store/Markup/Writing/XmlEscape.h"
 
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -92,24 +91,22 @@ void XmlViewSystemWriter::write()
     XmlPathAssigner().getOutputFileName(L"Experiments", fileName);
     XmlOutputFile file(fileName);
     viewSystemTrace(L"ViewSystem");
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    // Nothing reaches the file before the commit; the document is built in the file's own text.
+    std::string& out = file.getText();
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     out += xmlLineEnd;
     out += "<ViewSystem";
     viewSystemAttribute(out, "xmlns", documentNamespaceUri);
     viewSystemAttribute(out, "xmlns:xsi", schemaInstanceNamespaceUri);
     out += '>';
     out += xmlLineEnd;
-    // Nothing reaches the file before the commit; each view is made in one buffer, used again.
-    std::ostream& stream = file.getStream();
-    stream << out;
     std::vector<View*> views;
     m_viewSystem->getViews(views);
     for (View* view : views) {
-        out.clear();
         writeView(out, *view, 2);
-        stream.write(out.data(), static_cast<std::streamsize>(out.size()));
     }
-    stream << "</ViewSystem>" << xmlLineEnd;
+    out += "</ViewSystem>";
+    out += xmlLineEnd;
     file.commit();
 }
 

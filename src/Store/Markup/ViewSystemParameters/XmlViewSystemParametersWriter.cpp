@@ -13,9 +13,8 @@
 #include "Base/Values/Value.h"
 
 #include <charconv>
-#include <ostream>
+#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace Store {
@@ -35,19 +34,6 @@ void appendParameterText(std::string& out, const Base::String& text)
     for (size_t at = out.find('"', start); at != std::string::npos; at = out.find('"', at)) {
         out.replace(at, 1, "&quot;");
     }
-}
-
-void appendValueLine(std::string& out, int indentation, const char* tag, std::string_view text)
-{
-    appendIndent(out, indentation);
-    out += '<';
-    out += tag;
-    out += '>';
-    out += text;
-    out += "</";
-    out += tag;
-    out += '>';
-    out += xmlLineEnd;
 }
 
 // A start or end tag with a name attribute on a line of its own.
@@ -71,6 +57,27 @@ void appendEndTag(std::string& out, int indentation, const char* tag)
     out += xmlLineEnd;
 }
 
+// The fixed text around a parameter's name and value at one indentation, made once per thread: a
+// parameter is then five appends, the name and the value between these pieces.
+struct ParameterPieces {
+    explicit ParameterPieces(int depth) : indentation(depth)
+    {
+        const std::string outer(static_cast<size_t>(indentation), ' ');
+        const std::string inner(static_cast<size_t>(indentation + 2), ' ');
+        open = outer + "<Parameter name=\"";
+        const char* const tags[] = {"Cardinal", "Double", "Boolean", "String"};
+        for (int kind = 0; kind < 4; ++kind) {
+            afterName[kind] = std::string("\">") + xmlLineEnd + inner + "<" + tags[kind] + ">";
+            close[kind] = std::string("</") + tags[kind] + ">" + xmlLineEnd + outer + "</Parameter>" + xmlLineEnd;
+        }
+    }
+
+    int indentation;
+    std::string open;
+    std::string afterName[4];
+    std::string close[4];
+};
+
 }  // namespace
 
 XmlViewSystemParametersWriter::XmlViewSystemParametersWriter(const Base::String& fileName, ViewSystem* viewSystem)
@@ -88,20 +95,16 @@ void XmlViewSystemParametersWriter::write()
     }
     XmlOutputFile file(m_fileName);
     traceStep(L"write <ViewSystemParameters>");
-    // Nothing reaches the file before the commit; each view is made in one buffer, used again.
-    std::ostream& stream = file.getStream();
-    std::string text;
-    text.reserve(1 << 16);
+    // Nothing reaches the file before the commit; the document is built in the file's own text.
+    std::string& text = file.getText();
     writeHeader(text);
-    stream << text;
     std::vector<View*> views;
     m_viewSystem->getViews(views);
     for (View* view : views) {
-        text.clear();
         writeView(*view, text, 2);
-        stream.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
-    stream << "</ViewSystemParameters>" << xmlLineEnd;
+    text += "</ViewSystemParameters>";
+    text += xmlLineEnd;
     file.commit();
 }
 
@@ -164,15 +167,13 @@ bool XmlViewSystemParametersWriter::writeParameter(ViewSystemParameter& paramete
     if (kind == Base::ValueVoid) {
         return false;
     }
-    const size_t start = out.size();
-    appendNamedTag(out, indentation, "Parameter", parameter.getName());
+    int piece = 0;
     switch (kind) {
-    case Base::ValueInteger: writeCardinal(parameter.getValue(), out, indentation + 2); break;
-    case Base::ValueDouble: writeDouble(parameter.getValue(), out, indentation + 2); break;
-    case Base::ValueBoolean: writeBoolean(parameter.getValue(), out, indentation + 2); break;
-    case Base::ValueString: writeString(parameter.getValue(), out, indentation + 2); break;
+    case Base::ValueInteger: piece = 0; break;
+    case Base::ValueDouble: piece = 1; break;
+    case Base::ValueBoolean: piece = 2; break;
+    case Base::ValueString: piece = 3; break;
     default: {
-        out.resize(start);
         const Base::String message =
             Base::locatedMessage(L"Unexpected parameter type " + Base::String(std::to_wstring(static_cast<int>(kind))),
                                  __LINE__, L"XmlViewSystemParametersWriter.cpp");
@@ -181,34 +182,27 @@ bool XmlViewSystemParametersWriter::writeParameter(ViewSystemParameter& paramete
         throw StoreException(message);
     }
     }
-    appendEndTag(out, indentation, "Parameter");
+    thread_local std::unique_ptr<ParameterPieces> pieces;
+    if (!pieces || pieces->indentation != indentation) {
+        pieces = std::make_unique<ParameterPieces>(indentation);
+    }
+    out += pieces->open;
+    appendXmlAttribute(out, parameter.getName());
+    out += pieces->afterName[piece];
+    const Base::Value& value = parameter.getValue();
+    switch (piece) {
+    case 0: {
+        char digits[16];
+        const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value.toInt());
+        out.append(digits, end.ptr);
+        break;
+    }
+    case 1: out += formatXmlDouble(value.toDouble()); break;
+    case 2: out += value.toBoolean() ? "true" : "false"; break;
+    default: appendParameterText(out, value.toString()); break;
+    }
+    out += pieces->close[piece];
     return true;
-}
-
-void XmlViewSystemParametersWriter::writeCardinal(const Base::Value& value, std::string& out, int indentation)
-{
-    char digits[16];
-    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value.toInt());
-    appendValueLine(out, indentation, "Cardinal", std::string_view(digits, static_cast<size_t>(end.ptr - digits)));
-}
-
-void XmlViewSystemParametersWriter::writeBoolean(const Base::Value& value, std::string& out, int indentation)
-{
-    appendValueLine(out, indentation, "Boolean", value.toBoolean() ? "true" : "false");
-}
-
-void XmlViewSystemParametersWriter::writeDouble(const Base::Value& value, std::string& out, int indentation)
-{
-    appendValueLine(out, indentation, "Double", formatXmlDouble(value.toDouble()));
-}
-
-void XmlViewSystemParametersWriter::writeString(const Base::Value& value, std::string& out, int indentation)
-{
-    appendIndent(out, indentation);
-    out += "<String>";
-    appendParameterText(out, value.toString());
-    out += "</String>";
-    out += xmlLineEnd;
 }
 
 }  // namespace Store

@@ -42,10 +42,6 @@ private:
     void writeView(View& view, std::string& out, int indentation);
     bool writeProcessor(Processor& processor, std::string& out, int indentation);
     bool writeParameter(ViewSystemParameter& parameter, std::string& out, int indentation);
-    void writeCardinal(const Base::Value& value, std::string& out, int indentation);
-    void writeBoolean(const Base::Value& value, std::string& out, int indentation);
-    void writeDouble(const Base::Value& value, std::string& out, int indentation);
-    void writeString(const Base::Value& value, std::string& out, int indentation);
 
     Base::String m_fileName;
     ViewSystem* m_viewSystem;

@@ -63,20 +63,49 @@ std::string escape(const Base::String& text, bool attribute)
     return out;
 }
 
-// Plain printable ASCII is copied as it is; anything else goes through escape.
+bool isPlain(wchar_t code)
+{
+    return code >= 0x20 && code < 0x7F && code != L'&' && code != L'<' && code != L'"' && code != L'>';
+}
+
+// One pass straight into the output: the text's length is reserved at once and plain printable ASCII
+// narrowed into it; from the first other character on, each is written as escape writes it.
 void appendEscaped(std::string& out, const Base::String& text, bool attribute)
 {
-    for (const wchar_t code : text) {
-        if (code < 0x20 || code >= 0x7F || code == L'&' || code == L'<' || code == L'"' || code == L'>') {
-            out += escape(text, attribute);
-            return;
-        }
-    }
+    const wchar_t* const chars = text.data();
+    const size_t size = text.size();
     const size_t mark = out.size();
-    out.resize(mark + text.size());
-    char* plain = &out[mark];
-    for (const wchar_t code : text) {
-        *plain++ = static_cast<char>(code);
+    out.resize(mark + size);
+    char* target = &out[mark];
+    size_t i = 0;
+    for (; i < size && isPlain(chars[i]); ++i) {
+        target[i] = static_cast<char>(chars[i]);
+    }
+    if (i == size) {
+        return;
+    }
+    out.resize(mark + i);
+    for (; i < size; ++i) {
+        const auto code = static_cast<char32_t>(chars[i]);
+        if (isPlain(chars[i])) {
+            out.push_back(static_cast<char>(code));
+            continue;
+        }
+        if (!isXmlCharacter(code)) {
+            // A refused text leaves the output as it was.
+            out.resize(mark);
+            refuseCharacter(code);
+        }
+        switch (code) {
+        case U'&': out += "&amp;"; break;
+        case U'<': out += "&lt;"; break;
+        case U'"': out += attribute ? "&quot;" : "\""; break;
+        case U'\t': out += attribute ? "&#9;" : "\t"; break;
+        case U'\n': out += attribute ? "&#10;" : "\n"; break;
+        case U'\r': out += "&#13;"; break;
+        case U'>': out += (!attribute && i >= 2 && chars[i - 1] == L']' && chars[i - 2] == L']') ? "&gt;" : ">"; break;
+        default: appendUtf8(out, code); break;
+        }
     }
 }
 
