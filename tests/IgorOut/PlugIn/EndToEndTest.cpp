@@ -43,6 +43,18 @@ Fields readWithPythonIgor(const std::string& path)
     return fields;
 }
 
+// A text as the reader prints byte texts: in hex.
+std::string hexOf(const std::string& text)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const unsigned char c : text) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    return hex;
+}
+
 std::vector<double> toDoubles(const std::vector<std::string>& texts)
 {
     std::vector<double> values;
@@ -220,10 +232,11 @@ TEST(IgorOutEndToEnd, ASpectrometerRecordingExportsItsSpectraAndVolumes)
 
     // 32 readouts from 1398 eV 0.25 eV apart, the region within three readouts of each end.
     const Fields& region = waves["Sample-Chain1--1_1-Channeltron.ibw"];
+    EXPECT_EQ(region.at("bname"), std::vector<std::string>{hexOf("ESP Channeltron 1-1")});
     EXPECT_EQ(region.at("nDim"), (std::vector<std::string>{"26", "0", "0", "0"}));
     EXPECT_EQ(region.at("sfA").at(0), "0.25");
     EXPECT_EQ(region.at("sfB").at(0), "1398.75");
-    EXPECT_EQ(region.at("dataUnits"), std::vector<std::string>{"637473"});  // "cts"
+    EXPECT_EQ(region.at("dataUnits"), std::vector<std::string>{hexOf("cts")});
     const std::vector<double> regionValues = toDoubles(region.at("wData"));
     ASSERT_EQ(regionValues.size(), 26u);
     expectSameValues(regionValues, sweeps.getResult().values, "region");
@@ -231,6 +244,8 @@ TEST(IgorOutEndToEnd, ASpectrometerRecordingExportsItsSpectraAndVolumes)
 
     // Eight channels by the 3 x 32 snapshots, on the detector's window of 1397.7 eV to 1399.1 eV.
     const Fields& snapshot = waves["Sample-Chain1--1_1-Snapshot.ibw"];
+    EXPECT_EQ(snapshot.at("bname"), std::vector<std::string>{hexOf("Snapshot 1-1")});
+    EXPECT_EQ(snapshot.at("dataUnits"), std::vector<std::string>{hexOf("cts")});
     EXPECT_EQ(snapshot.at("nDim"), (std::vector<std::string>{"8", "96", "0", "0"}));
     EXPECT_NEAR(std::stod(snapshot.at("sfB").at(0)), 1397.7, 1e-9);
     EXPECT_NEAR(std::stod(snapshot.at("sfA").at(0)), 0.2, 1e-9);
@@ -248,6 +263,12 @@ TEST(IgorOutEndToEnd, ASpectrometerRecordingExportsItsSpectraAndVolumes)
             std::filesystem::path(Base::String(plugIn->makeFileStem(bricklet)).getString(false)).filename().string();
         const Fields& volume = waves[stem + "_Forward_Up_Trace.ibw"];
         ASSERT_EQ(volume.at("nDim"), (std::vector<std::string>{"8", "4", "8", "0"})) << stem;
+        const std::string run = stem.substr(stem.find("--") + 2, 3);  // "1_1" ... "1_3"
+        EXPECT_EQ(
+            volume.at("bname"),
+            std::vector<std::string>{hexOf("CITS " + run.substr(0, 1) + "-" + run.substr(2) + " Forward Up Trace")});
+        EXPECT_EQ(volume.at("dataUnits"), std::vector<std::string>{hexOf("A")});
+        EXPECT_EQ(volume.at("dimUnits"), (std::vector<std::string>{hexOf("m"), hexOf("m"), hexOf("V"), "-"}));
         const int* data = nullptr;
         int count = 0;
         session.loadBrickletContents(bricklet, &data, &count);

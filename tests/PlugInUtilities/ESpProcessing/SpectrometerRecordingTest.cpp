@@ -3,6 +3,7 @@
 // every sweep group, snapshot sequence and peak/background map is processed; without them the
 // processors refuse the recording for its missing work function.
 #include "PlugIns/Utilities/ESpProcessing/ESpImageProcessor.h"
+#include "PlugIns/Utilities/ESpProcessing/ESpPBMPProcessor.h"
 #include "PlugIns/Utilities/ESpProcessing/ESpSpectraFacades.h"
 #include "PlugIns/Utilities/Manager/BrickletGroups.h"
 #include "PlugIns/Utilities/Manager/BrickletManager.h"
@@ -158,6 +159,37 @@ TEST_F(SpectrometerRecordingTest, EveryUnitIsProcessedWithTheSpectrometersParame
         EXPECT_EQ(processor->getDEMScanParameters()._workFunction, 4.25);
         EXPECT_THAT(processor->getDEMScanParameters()._peakEnergies, testing::ElementsAre(272.0, 503.0));
     }
+}
+
+// A scanning Auger recording: its path spectroscopies are multipoint measurements of the two sets; a
+// raw path's points are calculated channel by channel for each set.
+TEST_F(SpectrometerRecordingTest, AnAugerRecordingsPathsAreMultipointMeasurements)
+{
+    record({"--esp-parameters", "on", "--esp-technique", "sam_aes"});
+    int raw = 0;
+    int reduced = 0;
+    for (const PlugIn::PBMultiPointItem& item : m_groups->pbMultiPoints) {
+        const int type = item.getBrickletInfo()->getType();
+        SCOPED_TRACE(type);
+        std::unique_ptr<PlugIn::ESpPBMPProcessor> processor;
+        EXPECT_EQ(failureOf([&] { processor = std::make_unique<PlugIn::ESpPBMPProcessor>(&m_session, &item); }), "");
+        ASSERT_NE(processor, nullptr);
+        EXPECT_EQ(processor->getDetectorChannelCount(), 2);
+        EXPECT_EQ(processor->getDEMScanParameters()._workFunction, 4.25);
+        if (type != Kestrelle::Session::BTC_RawPathSpectroscopy) {
+            ++reduced;
+            continue;
+        }
+        ++raw;
+        for (int set = 0; set < 2; ++set) {
+            std::pair<bool, int> result;
+            EXPECT_EQ(failureOf([&] { result = processor->calculate(set, 0, 0); }), "");
+            EXPECT_TRUE(result.first) << set;
+            EXPECT_EQ(processor->getResult().values.size(), 8u) << "the point's eight channels";
+        }
+    }
+    EXPECT_EQ(raw, 3);
+    EXPECT_EQ(reduced, 3);
 }
 
 TEST_F(SpectrometerRecordingTest, TheDefaultRecordingIsRefusedForItsMissingWorkFunction)

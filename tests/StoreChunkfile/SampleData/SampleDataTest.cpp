@@ -429,6 +429,8 @@ TEST_F(SampleDataTest, OptionsThatAreNotUnderstoodAreRefused)
                                                {"--points"},
                                                {"--esp-parameters", "yes", scratch.file("x")},
                                                {scratch.file("x"), "--esp-parameters"},
+                                               {"--esp-technique", "sam aes", scratch.file("x")},
+                                               {"--esp-technique", "../x", scratch.file("x")},
                                                {"--frobnicate", scratch.file("x")},
                                                {scratch.file("x"), scratch.file("y")}}) {
         EXPECT_EQ(runTool(arguments).exitCode, 2);

@@ -224,11 +224,11 @@ void ParameterStore::addArray(const Base::String& instance, const Base::String& 
 }
 
 Experiment::Experiment(const Base::String& name, bool channelInstances, const Base::String& spectrometer,
-                       const Base::String& scanner)
+                       const Base::String& scanner, const Base::String& technique)
     : m_name(name), m_structure(L"SampleStructure", L"1.0", L"Structure of the sample recordings")
 {
     auto* spectro = m_structure.addNewExperimentElementInstance(spectrometer, L"Spectroscopy", L"Analysers");
-    spectro->setDeploymentParameter(L"Experiment_Technique", L"XPS");
+    spectro->setDeploymentParameter(L"Experiment_Technique", technique);
     m_structure.addNewExperimentElementInstance(scanner, L"LarkspanScanner", L"");
     m_structure.addNewExperimentElementInstance(L"Regulator", L"Z_Regulator", L"Regulators");
     auto* detector = new Structure(L"Detector", L"1.0", L"The detector's own structure");

@@ -119,9 +119,10 @@ public:
     // channelInstances adds two instances of the element type "Channel" of the catalogue "ZIZEdozu":
     // "ZChannel" named "Z" (with a logical name "I" that its name hides) and "ZLogical" with an
     // empty name and the logical name "Z". The spectrometer and its scanner are instances of the
-    // element types "Spectroscopy" and "LarkspanScanner" of these names.
+    // element types "Spectroscopy" and "LarkspanScanner" of these names; technique is the
+    // spectrometer's "Experiment_Technique".
     Experiment(const Base::String& name, bool channelInstances, const Base::String& spectrometer = L"Spectro",
-               const Base::String& scanner = L"Larkspan");
+               const Base::String& scanner = L"Larkspan", const Base::String& technique = L"XPS");
 
     void getExperimentInfo(Base::String& name, Base::String& version, Base::String& description, Base::String& fileName,
                            Base::String& experimentStructureURI, Base::String& viewSystemURI,

@@ -14,6 +14,7 @@
 #include "Store/Chunkfile/Writing/ResultWriter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -139,13 +140,15 @@ void planSpectrometerChannels(std::vector<ChannelPlan>& all)
     AxisPlan region = axis(L"Kinetic Energy", L"eV", 1, regionStep);
     region.start = regionStart - workFunction;
     const AxisPlan sets = fixedAxis(L"Kinetic Energy", L"eV", setEntryCount, 0.0, 1.0);
+    // The set entries of data the instrument has already reduced to one value a point.
+    const AxisPlan reducedSets = fixedAxis(L"Kinetic Energy.auger", L"eV", setEntryCount, 0.0, 1.0);
     const AxisPlan energyIndex = fixedAxis(L"Energy_Index", L"", 1, 0.0, 1.0);
     const AxisPlan snapshot = axis(L"Snapshot", L"", 1, 1.0);
     const std::map<std::wstring, std::vector<AxisPlan>> layouts = {{L"Channeltron", {region, channels}},
                                                                    {L"Snapshot", {snapshot, energyIndex, channels}},
                                                                    {L"LineScan", {index, sets, channels}},
                                                                    {L"SemSam", {y, x, sets, channels}},
-                                                                   {L"Path", {index, sets}}};
+                                                                   {L"Path", {index, reducedSets}}};
     for (ChannelPlan& plan : all) {
         if (plan.kind != "esp") {
             continue;
@@ -334,7 +337,7 @@ ChainWriter::ChainWriter(const Options& options, int chainNumber, std::vector<Ch
                          Manifest& manifest)
     : m_options(options), m_chain(chainNumber), m_channels(std::move(channels)),
       m_experiment(L"Chain" + std::to_wstring(chainNumber), options.sessionCases, getSpectrometerName(options),
-                   options.espParameters ? L"LarkspanScanner" : L"Larkspan"),
+                   options.espParameters ? L"LarkspanScanner" : L"Larkspan", Base::String(options.espTechnique, false)),
       m_project(project), m_manifest(manifest), m_nextTimeStamp(options.clock + 1),
       m_random(options.seed * 7919u + static_cast<uint32_t>(chainNumber))
 {
@@ -815,6 +818,8 @@ std::string getUsage()
            "  --esp-parameters on|off\n"
            "                         electron-spectroscopy bricklets with the axes and acquisition\n"
            "                         parameters of a spectrometer, volumes with grid tables (off)\n"
+           "  --esp-technique NAME   the spectrometer's technique (XPS); sam_aes or ixps makes the\n"
+           "                         path spectroscopies multipoint measurements\n"
            "  --manifest FILE        the manifest into a file instead of standard output\n";
 }
 
@@ -872,6 +877,12 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
             ok = readSwitch(value, options.markers);
         } else if (argument == "--esp-parameters") {
             ok = readSwitch(value, options.espParameters);
+        } else if (argument == "--esp-technique") {
+            // A name of letters, digits and underscores, as the techniques are named.
+            options.espTechnique = value;
+            ok = !value.empty() && value.size() <= 64 && std::all_of(value.begin(), value.end(), [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+            });
         } else if (argument == "--manifest") {
             // Handled by the program.
         } else if (argument == "--kinds") {

@@ -36,6 +36,9 @@ struct Options {
     // channels' dispersion, peak/background sets; and Volume CITS grids given by table sets of the
     // spectroscopy axis.
     bool espParameters = false;
+    // The spectrometer's technique ("Experiment_Technique"), as the plug-ins sort its bricklets by it:
+    // "sam_aes" or "ixps" makes its path spectroscopies multipoint measurements of sets.
+    std::string espTechnique = "XPS";
     // The fixed clock: seconds since 1970.
     int64_t clock = 1325376000;
 };
