@@ -111,8 +111,9 @@ TEST(VamasPlugInRecording, EveryUnitOfTheRecordingBecomesAFileThatReadsBack)
         ASSERT_TRUE(processor.process());
         expectValues(read.blocks[0].y, processor.getResult().values, file);
         ASSERT_FALSE(read.blocks[0].x.empty());
-        EXPECT_NEAR(read.blocks[0].x.front(), 1398.0, 1e-6);
-        EXPECT_NEAR(read.blocks[0].x[1] - read.blocks[0].x[0], 0.2, 1e-6);
+        // The region's points start three readouts of 0.25 eV into the sweep from 1398 eV.
+        EXPECT_NEAR(read.blocks[0].x.front(), 1398.75, 1e-6);
+        EXPECT_NEAR(read.blocks[0].x[1] - read.blocks[0].x[0], 0.25, 1e-6);
     }
     for (const PlugIn::Spectra& spectra : groups.snapshotSpectras) {
         ++units;
