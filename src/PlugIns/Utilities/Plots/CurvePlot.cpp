@@ -1,5 +1,7 @@
 #include "PlugIns/Utilities/Plots/CurvePlot.h"
 
+#include "PlugIns/Utilities/Plots/PrintedPlot.h"
+
 #include <qwt_plot_curve.h>
 #include <qwt_plot_grid.h>
 #include <qwt_plot_layout.h>
@@ -34,9 +36,12 @@ void printCurvePlot(QwtPlot* plot, QPaintDevice* target)
 {
     setBlackTexts(plot);
     QPainter painter(target);
+    // The plot's background is the white page; the renderer draws it and keeps the margins free.
+    QPalette palette = plot->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    plot->setPalette(palette);
+    plot->setAutoFillBackground(true);
     QwtPlotRenderer renderer;
-    // The page is filled white before; the widget's grey window must not cover it.
-    renderer.setDiscardFlag(QwtPlotRenderer::DiscardBackground, true);
     renderer.render(plot, &painter, QRectF(0, 0, target->width(), target->height()));
 }
 
@@ -69,6 +74,7 @@ QImage renderCurvePage(const CurvePage& page)
     image.fill(Qt::white);
     plot->setContentsMargins(7, 7, 7, 7);
     printCurvePlot(plot.get(), &image);
+    notePrintedPlot(*plot, QRectF(), image.size());
     return image;
 }
 

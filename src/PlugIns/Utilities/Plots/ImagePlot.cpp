@@ -1,6 +1,7 @@
 #include "PlugIns/Utilities/Plots/ImagePlot.h"
 
 #include "PlugIns/Utilities/Plots/CurvePlot.h"
+#include "PlugIns/Utilities/Plots/PrintedPlot.h"
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
@@ -21,13 +22,6 @@ namespace {
 
 constexpr int plotMargin = 7;
 
-// Set and called on the GUI thread only.
-std::function<void(const PrintedPlot&)>& printedPlotObserver()
-{
-    static std::function<void(const PrintedPlot&)> observer;
-    return observer;
-}
-
 // The options the renderer lays a plot out with, so that sizes read before printing hold for it.
 const QwtPlotLayout::Options printLayoutOptions = QwtPlotLayout::IgnoreScrollbars;
 
@@ -39,19 +33,6 @@ void layOut(QwtPlot* plot, const QSize& page)
                                  QRectF(margins.left(), margins.top(), page.width() - margins.left() - margins.right(),
                                         page.height() - margins.top() - margins.bottom()),
                                  printLayoutOptions);
-}
-
-void notePrint(const ImagePlot& plot, const QSize& size)
-{
-    if (printedPlotObserver()) {
-        PrintedPlot printed;
-        printed.title = plot.title().text();
-        printed.xTitle = plot.axisTitle(QwtPlot::xBottom).text();
-        printed.yTitle = plot.axisTitle(QwtPlot::yLeft).text();
-        printed.canvas = plot.getDrawnCanvas();
-        printed.size = size;
-        printedPlotObserver()(printed);
-    }
 }
 
 std::unique_ptr<ImagePlot> makeImagePlot(const QImage& image)
@@ -72,7 +53,7 @@ QImage printPage(ImagePlot* plot, const QSize& size)
     output.fill(Qt::white);
     plot->setContentsMargins(plotMargin, plotMargin, plotMargin, plotMargin);
     printImagePlot(plot, &output);
-    notePrint(*plot, size);
+    notePrintedPlot(*plot, plot->getDrawnCanvas(), size);
     return output;
 }
 
@@ -153,11 +134,6 @@ QImage renderESpImagePage(const ESpImagePage& page)
     plot->setAxisTitle(QwtPlot::yLeft, QwtText(page.yTitle, QwtText::AutoText));
     plot->replot();
     return printPage(plot.get(), QSize(page.width, page.height));
-}
-
-void setPrintedPlotObserver(std::function<void(const PrintedPlot&)> observer)
-{
-    printedPlotObserver() = std::move(observer);
 }
 
 }  // namespace PlugIn

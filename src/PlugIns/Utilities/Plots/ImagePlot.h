@@ -8,8 +8,6 @@
 #include <QRectF>
 #include <QString>
 
-#include <functional>
-
 class QPaintDevice;
 
 namespace PlugIn {
@@ -63,22 +61,9 @@ struct ESpImagePage {
     int height = 0;
 };
 
-// What a print showed, for the review of layouts: the texts as the plot held them before printing
-// and the canvas where the image went.
-struct PrintedPlot {
-    QString title;
-    QString xTitle;
-    QString yTitle;
-    QRectF canvas;
-    QSize size;
-};
-
 // GUI thread only: build, print and delete the plot; a white image of the output size.
 QImage renderFramedImagePage(const FramedImagePage& page);
 QImage renderESpImagePage(const ESpImagePage& page);
-
-// Called on the GUI thread after every image plot print (tests look at layouts); empty for none.
-void setPrintedPlotObserver(std::function<void(const PrintedPlot&)> observer);
 
 }  // namespace PlugIn
 
