@@ -2,6 +2,7 @@
 // failures, and what each page looks like (pictures for review in the build's test-pictures folder).
 #include "PlugIns/Utilities/Pixmaps/PixmapRequest.h"
 
+#include "PlugInUtilities/Pixmaps/PrintedPlots.h"
 #include "PlugIns/Utilities/Axes/AxisInfo.h"
 #include "PlugIns/Utilities/Bricklets/BrickletInfo.h"
 #include "PlugIns/Utilities/Bricklets/BrickletProcException.h"
@@ -49,26 +50,6 @@ CountedValues countedValues(std::vector<double> values)
     counted.count = static_cast<int>(values.size());
     counted.values = std::move(values);
     return counted;
-}
-
-// Collects what the plots printed while it lives.
-struct PrintedPlots {
-    PrintedPlots()
-    {
-        GuiTest::application();
-        PlugIn::setPrintedPlotObserver([this](const PrintedPlot& plot) { plots.push_back(plot); });
-    }
-    ~PrintedPlots() { PlugIn::setPrintedPlotObserver(nullptr); }
-    std::vector<PrintedPlot> plots;
-};
-
-// White corners: the page round the plot is white.
-void expectWhiteCorners(const QImage& image)
-{
-    for (const QPoint& corner : {QPoint(0, 0), QPoint(image.width() - 1, 0), QPoint(0, image.height() - 1),
-                                 QPoint(image.width() - 1, image.height() - 1)}) {
-        EXPECT_EQ(image.pixel(corner), qRgb(255, 255, 255));
-    }
 }
 
 struct SpectrumCase {

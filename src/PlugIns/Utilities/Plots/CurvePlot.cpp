@@ -1,5 +1,6 @@
 #include "PlugIns/Utilities/Plots/CurvePlot.h"
 
+#include "PlugIns/Utilities/Plots/ImagePlot.h"
 #include "PlugIns/Utilities/Plots/PrintedPlot.h"
 
 #include <qwt_plot_curve.h>
@@ -72,6 +73,7 @@ QImage renderCurvePage(const CurvePage& page)
     plot->replot();
     QImage image(page.width, page.height, QImage::Format_ARGB32);
     image.fill(Qt::white);
+    matchResolution(image, *plot);
     plot->setContentsMargins(7, 7, 7, 7);
     printCurvePlot(plot.get(), &image);
     notePrintedPlot(*plot, QRectF(), image.size());

@@ -22,6 +22,7 @@ public:
 
     // Where the last print put the canvas.
     const QRectF& getDrawnCanvas() const { return m_drawnCanvas; }
+    QSize getImageSize() const { return m_pixmap.size(); }
 
 protected:
     void drawItems(QPainter* painter, const QRectF& canvasRect, const QwtScaleMap maps[axisCnt]) const override;
@@ -60,6 +61,9 @@ struct ESpImagePage {
     int width = 0;
     int height = 0;
 };
+
+// Gives the image the plot's resolution, so that a print lays the plot out in the image's pixels.
+void matchResolution(QImage& image, const QWidget& plot);
 
 // GUI thread only: build, print and delete the plot; a white image of the output size.
 QImage renderFramedImagePage(const FramedImagePage& page);

@@ -23,7 +23,7 @@ void setPrintedPlotObserver(std::function<void(const PrintedPlot&)> observer)
     printedPlotObserver() = std::move(observer);
 }
 
-void notePrintedPlot(const QwtPlot& plot, const QRectF& canvas, const QSize& size)
+void notePrintedPlot(const QwtPlot& plot, const QRectF& canvas, const QSize& size, const QSize& image)
 {
     if (!printedPlotObserver()) {
         return;
@@ -47,6 +47,7 @@ void notePrintedPlot(const QwtPlot& plot, const QRectF& canvas, const QSize& siz
     }
     printed.canvas = canvas;
     printed.size = size;
+    printed.image = image;
     printedPlotObserver()(printed);
 }
 

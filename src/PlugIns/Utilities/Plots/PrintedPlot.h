@@ -28,12 +28,14 @@ struct PrintedPlot {
     std::vector<QColor> colours;
     QRectF canvas;
     QSize size;
+    // The image an image plot stretched over its canvas.
+    QSize image;
 };
 
 // Called on the GUI thread after every plot print (tests look at layouts); empty for none.
 void setPrintedPlotObserver(std::function<void(const PrintedPlot&)> observer);
 // Tells the observer about a plot just printed.
-void notePrintedPlot(const QwtPlot& plot, const QRectF& canvas, const QSize& size);
+void notePrintedPlot(const QwtPlot& plot, const QRectF& canvas, const QSize& size, const QSize& image = QSize());
 
 }  // namespace PlugIn
 
