@@ -4,7 +4,9 @@
 
 #include "PlugInUtilities/ESpProcessing/DEMFixture.h"
 #include "PlugIns/Utilities/Bricklets/BrickletInfo.h"
+#include "PlugIns/Utilities/ESpProcessing/ESpSpectraFacades.h"
 #include "PlugIns/Utilities/Manager/BrickletGroups.h"
+#include "Support/ESpExportFixtures.h"
 #include "Support/FakeSession.h"
 #include "Support/GuiTestApplication.h"
 #include "Support/TemporaryFolder.h"
@@ -381,6 +383,106 @@ TEST(PixmapExporterTest, RawPathSpectroscopyNamesSetsAndPoints)
     EXPECT_EQ(noted.parameterIndices[0], 0);
     EXPECT_EQ(noted.parameterIndices[3], 1);
     EXPECT_EQ(noted.parameterIndices[8], 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Spectra: progress weighed by bricklets, and the kinetic axis of single sweep spectra starting at
+// the scan's start energy while the spectra of a multipoint set keep theirs.
+TEST(PixmapExporterTest, SpectraProgressAndTheKineticStart)
+{
+    GuiTest::application();
+    PixmapExporter::Creators creators;
+    std::vector<double> starts;
+    creators.spectrum = [&starts](PlugIn::PixmapRequest&, const PlugIn::CountedValues&, BrickletInfo*,
+                                  Kestrelle::Session*, const PlugIn::PixmapSize&, PlugIn::AxisInfo* axes) {
+        starts.push_back(axes->getKineticAxis() == nullptr ? -1.0 : axes->getKineticAxis()->descriptor.physicalStart);
+        return std::vector<QPixmap>{smallPixmap()};
+    };
+    creators.espImage = answering([] { return std::vector<QPixmap>{smallPixmap()}; });
+    TemporaryFolder folder;
+    std::atomic<bool> running{true};
+    {
+        ESpExport::SpectraUnit unit(ESpExport::sweepShape(L"C 1s", false),
+                                    std::vector<ESpExport::Contents>{
+                                        ESpExport::sweepCounts(1), ESpExport::sweepCounts(2), ESpExport::sweepCounts(3),
+                                        ESpExport::sweepCounts(4), ESpExport::sweepCounts(5)});
+        PlugIn::BrickletGroups groups;
+        for (BrickletInfo& record : unit.records.records) {
+            groups.sweepSpectras.add(&record);
+        }
+        BrickletInfo& image = unit.records.add(unit.session, FakeSession::Bricklet(), 2, L"", L"aes");
+        image.setType(Kestrelle::Session::BTC_ESpSEMSAM);
+        groups.espImages.add(&image);
+        ASSERT_EQ(groups.sweepSpectras.size(), 1u);
+
+        PixmapExporter exporter(&groups, &unit.session, L"png", folder.path().wstring(), true, &running);
+        exporter.setCreators(creators);
+        exporter.run();
+        EXPECT_THAT(unit.session.getProgress(), ElementsAre(0, 83));
+        PlugIn::ESpSweepSpectraProcessor processor(&unit.session, &groups.sweepSpectras[0]);
+        processor.process();
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_EQ(starts[0], processor.getScanParameters()._startEnergy);
+    }
+
+    // The same sweeps as points of a multipoint set keep the layout's start.
+    std::unique_ptr<ESpExport::MultiPointUnit> set = ESpExport::multiPointSet(L"C 1s", false, 2);
+    PlugIn::BrickletGroups setGroups;
+    for (BrickletInfo& record : set->records.records) {
+        setGroups.sweepMultiPointSets.add(&record);
+    }
+    starts.clear();
+    PixmapExporter setExporter(&setGroups, &set->session, L"png", folder.path().wstring(), true, &running);
+    setExporter.setCreators(creators);
+    setExporter.run();
+    ASSERT_EQ(starts.size(), 2u);
+    PlugIn::ESpSweepSpectraProcessor first(&set->session, setGroups.sweepMultiPointSets[0].getSpectra(0));
+    first.process();
+    EXPECT_EQ(starts[0], first.getAxisInfo().getKineticAxis()->descriptor.physicalStart);
+}
+
+// A set without a valid dwell time: no peak, background or difference file for it and one message;
+// its ratios and the other sets are written.
+TEST(PixmapExporterTest, AnInvalidDwellTimeCostsItsSetsScaledKinds)
+{
+    GuiTest::application();
+    DEMFixture::Shape shape = imageShape(2);
+    DEMFixture::Texts sets =
+        DEMFixture::joined({DEMFixture::setParameters(0, true, false), DEMFixture::setParameters(1, true, false)});
+    for (auto& parameter : sets) {
+        if (parameter.first == L"Dwell_Time.1") {
+            parameter.second = L"0";
+        }
+    }
+    shape.spectroscopy = sets;
+    shape.type = Kestrelle::Session::BTC_PathSpectroscopy;
+    shape.x = 2;
+    shape.marker = DEMFixture::pointMarker(2);
+    DEMFixture::Scenario scenario(shape);
+    PlugIn::BrickletGroups groups;
+    groups.pbMultiPoints.add(scenario.info);
+    Noted noted;
+    PixmapExporter::Creators creators;
+    creators.spectrum = noting(noted);
+    TemporaryFolder folder;
+    std::atomic<bool> running{true};
+    PixmapExporter exporter(&groups, &scenario.session, L"png", folder.path().wstring(), true, &running);
+    exporter.setCreators(creators);
+    exporter.run();
+    const std::vector<std::wstring>& messages = scenario.session.getRecordedMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind(L"Error when trying to export >", 0), 0u);
+    EXPECT_THAT(messages[0], HasSubstr(L"<: Invalid dwell time."));
+    const std::vector<std::string> suffixes = suffixesOf(folder, "Sample--0_0-");
+    const std::set<std::string> written(suffixes.begin(), suffixes.end());
+    EXPECT_EQ(written.count("_P_s1"), 1u);
+    EXPECT_EQ(written.count("_P_s2"), 0u);
+    EXPECT_EQ(written.count("_B_s2"), 0u);
+    EXPECT_EQ(written.count("_PmB_s2"), 0u);
+    EXPECT_EQ(written.count("_PmBdB_s2"), 1u);
 }
 
 }  // namespace
