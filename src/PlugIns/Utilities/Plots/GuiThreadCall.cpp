@@ -7,21 +7,78 @@
 #include <QThread>
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <exception>
-#include <future>
 #include <memory>
+#include <mutex>
 
 namespace PlugIn {
 
 namespace {
 
-// What the queued job and its waiting caller share: owned by both, so either may go first.
+// One plot handed to the GUI thread. Every field is read and written under the hand-over's lock, so
+// what crosses the threads is ordered by that lock, not by Qt's event queue alone.
 struct QueuedPlot {
     std::function<QImage()> job;
-    std::promise<QImage> result;
+    QImage result;
+    std::exception_ptr failure;
+    bool done = false;
     // Set by a caller that stopped waiting; the job then does not start.
-    std::atomic<bool> abandoned{false};
+    bool abandoned = false;
 };
+
+// The plots waiting for the GUI thread, and the condition their callers wait on. A leaf lock: held
+// only to queue, take or finish a plot, never while a job runs.
+struct HandOver {
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::deque<std::shared_ptr<QueuedPlot>> waiting;
+};
+
+HandOver& handOver()
+{
+    static HandOver* const instance = new HandOver();
+    return *instance;
+}
+
+// On the GUI thread: runs the plots queued so far.
+void runQueuedPlots()
+{
+    HandOver& shared = handOver();
+    for (;;) {
+        std::shared_ptr<QueuedPlot> plot;
+        std::function<QImage()> job;
+        {
+            std::lock_guard<std::mutex> lock(shared.mutex);
+            if (shared.waiting.empty()) {
+                return;
+            }
+            plot = shared.waiting.front();
+            shared.waiting.pop_front();
+            if (plot->abandoned) {
+                continue;
+            }
+            job.swap(plot->job);
+        }
+        QImage result;
+        std::exception_ptr failure;
+        try {
+            result = job();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // The job's copies of the data go here, on this thread.
+        job = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(shared.mutex);
+            plot->result = std::move(result);
+            plot->failure = failure;
+            plot->done = true;
+        }
+        shared.finished.notify_all();
+    }
+}
 
 bool isCleared(const std::atomic<bool>* runningFlag)
 {
@@ -39,31 +96,27 @@ QImage runOnGuiThread(std::function<QImage()> job, const std::atomic<bool>* runn
     if (QThread::currentThread() == application->thread()) {
         return job();
     }
-    auto queued = std::make_shared<QueuedPlot>();
-    queued->job = std::move(job);
-    std::future<QImage> done = queued->result.get_future();
-    QMetaObject::invokeMethod(
-        application,
-        [queued] {
-            if (queued->abandoned.load()) {
-                return;
-            }
-            try {
-                queued->result.set_value(queued->job());
-            } catch (...) {
-                queued->result.set_exception(std::current_exception());
-            }
-            // The plot's copies of the data go with the job, on this thread.
-            queued->job = nullptr;
-        },
-        Qt::QueuedConnection);
-    while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+    HandOver& shared = handOver();
+    auto plot = std::make_shared<QueuedPlot>();
+    {
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        plot->job = std::move(job);
+        shared.waiting.push_back(plot);
+    }
+    // The queued call carries nothing: the GUI thread takes the plot from the hand-over.
+    QMetaObject::invokeMethod(application, &runQueuedPlots, Qt::QueuedConnection);
+    std::unique_lock<std::mutex> lock(shared.mutex);
+    while (!plot->done) {
         if (isCleared(runningFlag)) {
-            queued->abandoned.store(true);
+            plot->abandoned = true;
             return QImage();
         }
+        shared.finished.wait_for(lock, std::chrono::milliseconds(20));
     }
-    return done.get();
+    if (plot->failure) {
+        std::rethrow_exception(plot->failure);
+    }
+    return std::move(plot->result);
 }
 
 }  // namespace PlugIn
