@@ -486,3 +486,146 @@ TEST(PixmapExporterTest, AnInvalidDwellTimeCostsItsSetsScaledKinds)
 }
 
 }  // namespace
+
+namespace {
+
+// The groups' kinds from the test builders, through their processors and the real creators: the file
+// sets they give, every file an image of a page, and no message.
+struct BuiltCase {
+    const char* name;
+    std::function<void(const TemporaryFolder&, std::vector<std::wstring>&)> run;
+    std::vector<std::string> suffixes;  // sorted
+};
+
+void exportGroups(PlugIn::BrickletGroups& groups, Kestrelle::Session& session, const TemporaryFolder& folder)
+{
+    std::atomic<bool> running{true};
+    PixmapExporter exporter(&groups, &session, L"png", folder.path().wstring(), true, &running);
+    exporter.run();
+}
+
+TEST(PixmapExporterTest, BuiltKindsWithTheirCreators)
+{
+    GuiTest::application();
+    std::vector<BuiltCase> cases;
+    cases.push_back({"two sweeps",
+                     [](const TemporaryFolder& folder, std::vector<std::wstring>& messages) {
+                         ESpExport::SpectraUnit unit(
+                             ESpExport::sweepShape(L"C 1s", false),
+                             std::vector<ESpExport::Contents>{ESpExport::sweepCounts(1), ESpExport::sweepCounts(2)});
+                         PlugIn::BrickletGroups groups;
+                         for (BrickletInfo& record : unit.records.records) {
+                             groups.sweepSpectras.add(&record);
+                         }
+                         exportGroups(groups, unit.session, folder);
+                         messages = unit.session.getRecordedMessages();
+                     },
+                     {""}});
+    cases.push_back(
+        {"a snapshot sequence",
+         [](const TemporaryFolder& folder, std::vector<std::wstring>& messages) {
+             // The repetitions on a curve_index axis, as the image's rows.
+             FakeSession::Bricklet shape = ESpExport::snapshotShape(L"C 1s", false);
+             shape.axes[L"Curve_Index"] = shape.axes.at(L"Snapshot");
+             shape.axes.erase(L"Snapshot");
+             shape.axes.at(L"Energy_Index").triggerAxisName = L"Curve_Index";
+             auto unit = std::make_unique<ESpExport::SpectraUnit>(
+                 shape,
+                 std::vector<ESpExport::Contents>{ESpExport::snapshotCounts(0, 3 * ESpExport::snapshotChannels)});
+             PlugIn::BrickletGroups groups;
+             for (BrickletInfo& record : unit->records.records) {
+                 groups.snapshotSpectras.add(&record);
+             }
+             exportGroups(groups, unit->session, folder);
+             messages = unit->session.getRecordedMessages();
+         },
+         {""}});
+    cases.push_back({"SEM-SAM with two sets",
+                     [](const TemporaryFolder& folder, std::vector<std::wstring>& messages) {
+                         DEMFixture::Shape shape = imageShape(2);
+                         shape.x = 4;
+                         shape.y = 3;
+                         DEMFixture::Scenario scenario(shape);
+                         PlugIn::BrickletGroups groups;
+                         groups.espImages.add(scenario.info);
+                         exportGroups(groups, scenario.session, folder);
+                         messages = scenario.session.getRecordedMessages();
+                     },
+                     {"_P_s1", "_P_s2"}});
+    cases.push_back({"an image map",
+                     [](const TemporaryFolder& folder, std::vector<std::wstring>& messages) {
+                         // An image map's chain starts with an axis before its three: the channels here.
+                         DEMFixture::Shape shape = imageShape(1);
+                         shape.type = Kestrelle::Session::BTC_ESpImageMap;
+                         shape.technique = L"ixps";
+                         shape.x = 4;
+                         shape.y = 3;
+                         DEMFixture::Scenario scenario(shape);
+                         PlugIn::BrickletGroups groups;
+                         groups.espImages.add(scenario.info);
+                         exportGroups(groups, scenario.session, folder);
+                         messages = scenario.session.getRecordedMessages();
+                     },
+                     {"_P_s1"}});
+    cases.push_back({"peak-background multipoint",
+                     [](const TemporaryFolder& folder, std::vector<std::wstring>& messages) {
+                         DEMFixture::Shape shape = imageShape(1);
+                         shape.spectroscopy = DEMFixture::setParameters(0, true, false);
+                         shape.type = Kestrelle::Session::BTC_PathSpectroscopy;
+                         shape.energies = 2;
+                         shape.x = 3;
+                         shape.marker = DEMFixture::pointMarker(3);
+                         DEMFixture::Scenario scenario(shape);
+                         PlugIn::BrickletGroups groups;
+                         groups.pbMultiPoints.add(scenario.info);
+                         exportGroups(groups, scenario.session, folder);
+                         messages = scenario.session.getRecordedMessages();
+                     },
+                     {"_B_s1", "_PmBdB_s1", "_PmBdPpB_s1", "_PmB_s1", "_P_s1"}});
+    cases.push_back({"raw path spectroscopy",
+                     [](const TemporaryFolder& folder, std::vector<std::wstring>& messages) {
+                         DEMFixture::Shape shape = imageShape(1);
+                         shape.spectroscopy = DEMFixture::setParameters(0, true, true);
+                         shape.type = Kestrelle::Session::BTC_RawPathSpectroscopy;
+                         // A spectrum of the detector's channels per point and kind.
+                         shape.technique = L"ixps";
+                         shape.channels = 4;
+                         shape.energies = 3;
+                         shape.kinetic = {{L"Transmission_Mode", L"0"}, {L"Transmission_Value", L"2"}};
+                         shape.x = 2;
+                         shape.marker = DEMFixture::pointMarker(2);
+                         DEMFixture::Scenario scenario(shape);
+                         PlugIn::BrickletGroups groups;
+                         groups.pbMultiPoints.add(scenario.info);
+                         exportGroups(groups, scenario.session, folder);
+                         messages = scenario.session.getRecordedMessages();
+                     },
+                     {"_B1_s1 _p0", "_B1_s1 _p1", "_B2_s1 _p0", "_B2_s1 _p1", "_P_s1 _p0", "_P_s1 _p1"}});
+    for (const BuiltCase& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        TemporaryFolder folder;
+        std::vector<std::wstring> messages;
+        entry.run(folder, messages);
+        for (const std::wstring& message : messages) {
+            ADD_FAILURE() << Base::String(message).getString(false);
+        }
+        std::vector<std::string> suffixes;
+        for (const std::string& name : listFiles(folder)) {
+            const size_t dash = name.rfind('-');
+            ASSERT_NE(dash, std::string::npos) << name;
+            std::string rest = name.substr(dash + 1, name.size() - dash - 5);
+            const size_t underscore = rest.find('_');
+            suffixes.push_back(underscore == std::string::npos ? "" : rest.substr(underscore));
+            const QImage image(QString::fromStdString((folder.path() / name).string()));
+            EXPECT_FALSE(image.isNull()) << name;
+            EXPECT_TRUE(image.width() <= 800 && image.height() <= 800) << name;
+            GuiTest::writePicture(image, std::string("built-") + entry.name + "-" + std::to_string(suffixes.size()));
+        }
+        std::sort(suffixes.begin(), suffixes.end());
+        std::vector<std::string> expected = entry.suffixes;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(suffixes, expected);
+    }
+}
+
+}  // namespace

@@ -7,19 +7,38 @@
 #include <qwt_plot_grid.h>
 #include <qwt_plot_layout.h>
 #include <qwt_plot_renderer.h>
+#include <qwt_scale_draw.h>
 #include <qwt_scale_widget.h>
 #include <qwt_text.h>
 #include <qwt_text_label.h>
 
+#include <QLocale>
 #include <QPainter>
 
 #include <memory>
 
 namespace PlugIn {
 
+namespace {
+
+class ClassicScaleDraw : public QwtScaleDraw {
+public:
+    QwtText label(double value) const override { return QwtText(QLocale::c().toString(value)); }
+};
+
+}  // namespace
+
+void useClassicNumbers(QwtPlot* plot)
+{
+    for (int axis = 0; axis < QwtPlot::axisCnt; ++axis) {
+        plot->setAxisScaleDraw(axis, new ClassicScaleDraw());
+    }
+}
+
 CurvePlot::CurvePlot(QWidget* parent) : QwtPlot(parent)
 {
     plotLayout()->setAlignCanvasToScales(true);
+    useClassicNumbers(this);
 }
 
 void setBlackTexts(QwtPlot* plot)

@@ -20,6 +20,10 @@ public:
     explicit CurvePlot(QWidget* parent);
 };
 
+// Scale labels in the classic "C" notation, as every number the system writes: no digit grouping, a
+// decimal point whatever the desktop's language.
+void useClassicNumbers(QwtPlot* plot);
+
 // Prints the plot over the whole device, every text in black on a white page.
 void printCurvePlot(QwtPlot* plot, QPaintDevice* target);
 // Black texts for the title and the four scales.

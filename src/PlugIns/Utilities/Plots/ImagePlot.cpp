@@ -84,6 +84,7 @@ QImage printPage(ImagePlot* plot, const QSize& size, bool note = true)
 ImagePlot::ImagePlot(const QPixmap& pixmap, QWidget* parent) : QwtPlot(parent), m_pixmap(pixmap)
 {
     plotLayout()->setAlignCanvasToScales(true);
+    useClassicNumbers(this);
     if (auto* frame = qobject_cast<QwtPlotCanvas*>(canvas())) {
         frame->setFrameStyle(QFrame::NoFrame);
     }
