@@ -19,11 +19,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -626,6 +628,33 @@ TEST(PixmapExporterTest, BuiltKindsWithTheirCreators)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(suffixes, expected);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The export thread waits for the GUI thread to draw a plot while the GUI thread (this one) runs no
+// events, as when it waits for the export after a cancel: the cancel ends the wait and the export,
+// nothing is saved and nothing reported.
+TEST(PixmapExporterTest, ACancelWhileAPlotWaitsForTheGuiThreadEndsTheExport)
+{
+    ExportScene scene;
+    for (int run = 1; run <= 3; ++run) {
+        FakeSession::Bricklet image = spmImage(run);
+        image.axes[L"X"].physicalIncrement = image.axes[L"Y"].physicalIncrement = 1e-9;
+        scene.groups.spmImages.add(&scene.addRecord(image));
+    }
+    std::thread worker([&scene] { scene.run(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    scene.running = false;
+    worker.join();
+    EXPECT_THAT(scene.session.getProgress(), ElementsAre(0));
+    EXPECT_TRUE(scene.session.getRecordedMessages().empty());
+    EXPECT_TRUE(listFiles(scene.folder).empty());
+    // The plot given up is dropped when the GUI thread gets to it.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(listFiles(scene.folder).empty());
 }
 
 }  // namespace
