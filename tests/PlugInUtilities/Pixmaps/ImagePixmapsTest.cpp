@@ -374,10 +374,38 @@ TEST(ESpImagePixmapTest, DispatchFailures)
     BrickletInfo unset;
     EXPECT_EQ(failure(CountedValues(), &unset),
               std::make_pair(std::string("creation"), std::wstring(L"Invalid object information reference.")));
+    BrickletInfo map = info;
+    map.setType(Session::BTC_ESpImageMap);
+    EXPECT_EQ(failure(ramp(4), &map),
+              std::make_pair(std::string("creation"), std::wstring(L"Invalid multiplex type.")));
     // Clocks of 0 are refused before any division.
     AxisInfo noClocks = imageLayout({imageAxis(L"Channel number", 0, 0, 1), imageAxis(L"energy_index", 1, 0, 0),
                                      imageAxis(L"curve_index", 0, 0, 0)});
     EXPECT_THROW(request.renderESpImage(ramp(4), 2, 2, &size, &noClocks), Base::Exception);
+}
+
+// Multiplex technique 1: x is the trigger axis, y the axis after the energy axis.
+TEST(ESpImagePixmapTest, TheSpatialAxesOfAMultiplexedChain)
+{
+    PrintedPlots printed;
+    FakeSession session;
+    FakeSession::Bricklet bricklet;
+    bricklet.type = Session::BTC_ESpSEMSAM;
+    bricklet.triggerAxis = L"X";
+    bricklet.axes = FakeSession::axisChain({{L"X", 4}, {L"Kinetic Energy", 1}, {L"Y", 3}});
+    BrickletInfo info;
+    info.setBricklet(session.add(bricklet));
+    info.setType(Session::BTC_ESpSEMSAM);
+    info.setMultiplexTechnique(BrickletInfo::EnergyAxisSecond);
+    AxisInfo axes = imageLayout({imageAxis(L"X", 4, 0, 1e-6), imageAxis(L"Y", 3, 0, 1e-6)});
+    PlugIn::PixmapRequest request;
+    PlugIn::PixmapSize size;
+    size.maxWidth = 800;
+    size.maxHeight = 600;
+    ASSERT_EQ(request.createESpImagePixmap(ramp(12), &info, &session, size, &axes).size(), 1u);
+    ASSERT_EQ(printed.plots.size(), 1u);
+    // 4 x 3 pixels scaled to 800 x 600 at their aspect.
+    EXPECT_EQ(printed.plots[0].image, QSize(800, 600));
 }
 
 // --- 2D ESp ---------------------------------------------------------------------------------------------
