@@ -2,12 +2,12 @@
 #include "Platform/Module/VersionRecord.h"
 
 KESTRELLE_VERSION_RECORD(VamasOutFormatTests) = KESTRELLE_VERSION_MAGIC "\0"
-                                                "\\VarFileInfo\\Translation\0"
-                                                "040904b0\0"
-                                                "\\StringFileInfo\\040904b0\\CompanyName\0"
-                                                "VAMAS Format Test Company\0"
-                                                "\\StringFileInfo\\040904b0\\ProductName\0"
-                                                "VamasOutFormatTests\0"
-                                                "\\StringFileInfo\\040904b0\\ProductVersion\0"
-                                                "1.0.0\0"
-                                                "";
+                                                                        "\\VarFileInfo\\Translation\0"
+                                                                        "040904b0\0"
+                                                                        "\\StringFileInfo\\040904b0\\CompanyName\0"
+                                                                        "VAMAS Format Test Company\0"
+                                                                        "\\StringFileInfo\\040904b0\\ProductName\0"
+                                                                        "VamasOutFormatTests\0"
+                                                                        "\\StringFileInfo\\040904b0\\ProductVersion\0"
+                                                                        "1.0.0\0"
+                                                                        "";

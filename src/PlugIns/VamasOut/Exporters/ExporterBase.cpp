@@ -103,6 +103,13 @@ Base::String ExporterBase::writeOutputFile(const BrickletInfo& info, const Base:
     return name;
 }
 
+Base::String ExporterBase::getOutputFileName(const BrickletInfo& info, const Base::String& targetDirectory,
+                                             const Base::String& suffix, bool overwrite)
+{
+    (void)overwrite;
+    return makeOutputFileName(info, targetDirectory, suffix, -1);
+}
+
 Base::String ExporterBase::makeOutputFileName(const BrickletInfo& info, const Base::String& targetDirectory,
                                               const Base::String& suffix, int runningNumber)
 {

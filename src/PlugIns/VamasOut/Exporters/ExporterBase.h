@@ -35,6 +35,9 @@ public:
     // makeOutputFileName without a running number, then saveExperiment; returns the name.
     virtual Base::String writeOutputFile(const BrickletInfo& info, const Base::String& targetDirectory,
                                          const Base::String& suffix, bool overwrite);
+    // The full path of the file that writeOutputFile writes for the same arguments.
+    virtual Base::String getOutputFileName(const BrickletInfo& info, const Base::String& targetDirectory,
+                                           const Base::String& suffix, bool overwrite);
     // The record of the exported data: its technique tag and bricklet handle drive the fill operations.
     virtual const BrickletInfo& getBrickletInfo() const = 0;
     virtual void addExperimentComments(const Base::ESpConfigParameters& config);
