@@ -87,7 +87,8 @@ void CasaXpsHandOver::shutDown()
     m_connection.reset();
 }
 
-bool CasaXpsHandOver::forward(Kestrelle::Session& session, const Base::String& path, const std::atomic<bool>* running)
+bool CasaXpsHandOver::forward(Kestrelle::Session& session, const Base::String& path,
+                              const std::function<bool()>& isRunning)
 {
     if (m_programFolder.empty() || m_portText.empty()) {
         return false;
@@ -100,7 +101,7 @@ bool CasaXpsHandOver::forward(Kestrelle::Session& session, const Base::String& p
     bool cancelled = false;
     bool confirmed = false;
     bool exchanged = false;
-    if (ensureRunning(running, cancelled)) {
+    if (ensureRunning(isRunning, cancelled)) {
         if (m_connection == nullptr) {
             // The loopback address: CasaXPS runs on this machine, and no other host is asked.
             m_connection = std::make_unique<Base::ClientSocket>(L"127.0.0.1", port, true);
@@ -113,7 +114,7 @@ bool CasaXpsHandOver::forward(Kestrelle::Session& session, const Base::String& p
     return confirmed;
 }
 
-bool CasaXpsHandOver::ensureRunning(const std::atomic<bool>* running, bool& cancelled)
+bool CasaXpsHandOver::ensureRunning(const std::function<bool()>& isRunning, bool& cancelled)
 {
     const Base::String processName = m_programName + L".exe";
     if (Base::Process().isActiveProcess(processName)) {
@@ -126,7 +127,7 @@ bool CasaXpsHandOver::ensureRunning(const std::atomic<bool>* running, bool& canc
     } catch (const Base::Exception&) {
         return false;
     }
-    switch (waitForProcess(running)) {
+    switch (waitForProcess(isRunning)) {
     case Wait::Found: return true;
     case Wait::Cancelled: cancelled = true; return false;
     case Wait::TimedOut: return false;
@@ -134,7 +135,7 @@ bool CasaXpsHandOver::ensureRunning(const std::atomic<bool>* running, bool& canc
     return false;
 }
 
-CasaXpsHandOver::Wait CasaXpsHandOver::waitForProcess(const std::atomic<bool>* running)
+CasaXpsHandOver::Wait CasaXpsHandOver::waitForProcess(const std::function<bool()>& isRunning)
 {
     const Base::String processName = m_programName + L".exe";
     const CasaClock::time_point deadline = CasaClock::now() + std::chrono::seconds(m_processSeconds);
@@ -144,7 +145,7 @@ CasaXpsHandOver::Wait CasaXpsHandOver::waitForProcess(const std::atomic<bool>* r
         }
         // A second between the tests, in slices short enough to see a cancel at once.
         for (int slice = 0; slice < 10; ++slice) {
-            if (running != nullptr && !running->load()) {
+            if (isRunning && !isRunning()) {
                 return Wait::Cancelled;
             }
             if (CasaClock::now() >= deadline) {

@@ -9,7 +9,7 @@
 
 #include "Base/Core/String.h"
 
-#include <atomic>
+#include <functional>
 #include <memory>
 
 namespace Base {
@@ -38,9 +38,10 @@ public:
     // Hands the written file over; true when CasaXPS confirmed it. Without folder or port, or with a
     // port of 0 or less, false at once and quietly. A port text that is not a number throws
     // Base::ValueException. Every other failure (no program, no connection, no confirmation, a wait
-    // that ran out) adds "Error when trying to forward >" path "< to CasaXPS" to the session. A
-    // running flag that is cleared while CasaXPS is awaited ends the wait without a message.
-    bool forward(Kestrelle::Session& session, const Base::String& path, const std::atomic<bool>* running = nullptr);
+    // that ran out) adds "Error when trying to forward >" path "< to CasaXPS" to the session. An export
+    // that stops running (isRunning false) while CasaXPS is awaited ends the wait without a message.
+    bool forward(Kestrelle::Session& session, const Base::String& path,
+                 const std::function<bool()>& isRunning = std::function<bool()>());
 
     // The plug-in's hooks: forget the connection after loading, close it at the session's shutdown.
     void reset();
@@ -59,8 +60,8 @@ public:
 private:
     enum class Wait { Found, TimedOut, Cancelled };
 
-    bool ensureRunning(const std::atomic<bool>* running, bool& cancelled);
-    Wait waitForProcess(const std::atomic<bool>* running);
+    bool ensureRunning(const std::function<bool()>& isRunning, bool& cancelled);
+    Wait waitForProcess(const std::function<bool()>& isRunning);
     // One connection: the open request, the reply, the disconnect line; false when the connection
     // failed, broke, or gave no complete reply in time.
     bool exchange(const Base::String& path, bool& confirmed);
