@@ -129,7 +129,9 @@ protected:
     // Exports the sweeps through the VAMAS plug-in and through CasaOut made with the environment
     // given, within one second (the files' time stamps are whole seconds); false when no attempt
     // kept within a second.
-    bool exportBoth(const std::map<std::string, std::string>& environment)
+    // With a server, the connections of earlier attempts (perRun each) are counted in handedBefore.
+    bool exportBoth(const std::map<std::string, std::string>& environment, FakeCasaServer* server = nullptr,
+                    size_t perRun = 0)
     {
         if (!m_sweepsAdded) {
             addSweeps(session);
@@ -154,6 +156,9 @@ protected:
             const std::time_t before = std::time(nullptr);
             vamasResult = plain->runExport(&session, vamasFolder.path().wstring(), session.selection());
             vamasMessages = session.getMessages();
+            if (server != nullptr) {
+                handedBefore = server->getConnections(static_cast<size_t>(attempt) * perRun).size();
+            }
             casaResult = handing->runExport(&session, casaFolder.path().wstring(), session.selection());
             casaMessages = session.getMessages();
             if (std::time(nullptr) == before) {
@@ -171,6 +176,7 @@ protected:
     bool casaResult = false;
     std::vector<std::wstring> vamasMessages;
     std::vector<std::wstring> casaMessages;
+    size_t handedBefore = 0;
     bool m_sweepsAdded = false;
 };
 
@@ -197,7 +203,8 @@ TEST_F(CasaOutTest, EveryWrittenFileIsHandedOverOnItsOwnConnection)
     startByHand();
     FakeCasaServer server;
     ASSERT_TRUE(exportBoth({{"KESTRELLE_CASA_XPS_LOCATION", folder.path().string()},
-                            {"KESTRELLE_CASA_XPS_PORT", std::to_string(server.getPort())}}));
+                            {"KESTRELLE_CASA_XPS_PORT", std::to_string(server.getPort())}},
+                           &server, 2));
     EXPECT_TRUE(casaResult);
     EXPECT_THAT(casaMessages, IsEmpty());
     const std::map<std::string, std::string> files = filesOf(casaFolder.path());
@@ -206,7 +213,9 @@ TEST_F(CasaOutTest, EveryWrittenFileIsHandedOverOnItsOwnConnection)
     for (const auto& file : files) {
         expected.push_back("OPEN_VAMASFILE " + (casaFolder.path() / file.first).string() + "\r\nDISCONNECT\r\n");
     }
-    std::vector<std::string> connections = server.getConnections(expected.size());
+    const std::vector<std::string> all = server.getConnections(handedBefore + expected.size());
+    ASSERT_GE(all.size(), handedBefore);
+    std::vector<std::string> connections(all.begin() + static_cast<std::ptrdiff_t>(handedBefore), all.end());
     std::sort(connections.begin(), connections.end());
     EXPECT_EQ(connections, expected);
 }
