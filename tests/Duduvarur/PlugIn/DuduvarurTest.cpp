@@ -6,6 +6,7 @@
 #include "Base/Core/Exception.h"
 #include "Base/Names/UserManager.h"
 #include "Foundation/Session/Session.h"
+#include "Support/RunProgram.h"
 #include "Support/ScopedVariable.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/ThrownMessage.h"
@@ -58,6 +59,11 @@ TEST(DuduvarurModule, TheFactoryIsAllTheModuleExports)
     ASSERT_NE(create, nullptr);
     EXPECT_EQ(::dlsym(module, "_ZN6PlugIn8FlatFile9toUtf16ERKNSt7__cxx1112basic_stringIwSt11char_traitsIwESaIwEEE"),
               nullptr);
+    const ProgramRun names = runProgram("nm", {"-D", "--defined-only", DUDUVARUR_MODULE});
+    for (const std::string& line : names.lines) {
+        const std::string name = line.substr(line.rfind(' ') + 1);
+        EXPECT_TRUE(name == "createInstance" || line[line.rfind(' ') - 1] == 'A') << line;
+    }
     std::unique_ptr<PlugIn::PlugInBase> plugIn(create());
     ASSERT_NE(plugIn, nullptr);
     std::wstring name, version, producer;
