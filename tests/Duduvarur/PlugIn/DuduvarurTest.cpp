@@ -122,24 +122,26 @@ TEST_F(DuduvarurRunTest, AnEmptySelectionReportsOnlyZero)
 TEST_F(DuduvarurRunTest, AnUnloadableBrickletIsReportedAndTheOthersWritten)
 {
     add({1, 2, 3});
-    add({});
+    // Its five items are counted, but none can be loaded.
+    session.extra(add({})).itemCount = 5;
     add({4, 5, 6, 7});
     EXPECT_FALSE(run());
     EXPECT_THAT(listFiles(folder.path()), ElementsAre(file(1), file(3)));
     EXPECT_THAT(
         session.getMessages(),
         ElementsAre(L"Unable to load raw data for Bricklet Topo (1, 2) of result set >/data/Sample_0001.zelb<"));
-    // 3 of 7 items, then 7 of 7: rising, and the plug-in adds no final 100 of its own.
-    EXPECT_THAT(session.getProgress(), ElementsAre(0, 42, 100));
+    // 3 of 12 items, then 7 of 12: rising, and never 100.
+    EXPECT_THAT(session.getProgress(), ElementsAre(0, 25, 58));
 }
 
-TEST_F(DuduvarurRunTest, ProgressOnlyRisesAndStaysBelowAHundredWhenItemsAreMissing)
+TEST_F(DuduvarurRunTest, ProgressFollowsTheWrittenItemsAndAddsNoFinalReport)
 {
     add({1});
     add({});
     add({1, 2});
     add({});
     EXPECT_FALSE(run());
+    // 1 of 3 items, then 3 of 3; the unloadable ones without items change nothing.
     const std::vector<int> progress = session.getProgress();
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(std::adjacent_find(progress.begin(), progress.end()), progress.end());
