@@ -223,4 +223,54 @@ TEST(ImageOutSampleData, EachExportRereadsTheOverwriteKey)
     EXPECT_NE(readTextFile(first.string()), "old");
 }
 
+// A real session that cancels the plug-in when it hears the second progress report.
+class CancellingSession : public Kestrelle::Session {
+public:
+    void showWorkInProgress(int percentage) override
+    {
+        progress.push_back(percentage);
+        if (progress.size() == 2 && plugIn != nullptr) {
+            plugIn->cancel();
+        }
+    }
+    PlugIn::PlugInBase* plugIn = nullptr;
+    std::vector<int> progress;
+};
+
+TEST(ImageOutSampleData, ACancelEndsTheWalkAndTheExportStillSucceeds)
+{
+    GuiTest::application();
+    if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
+        Base::UserManager::getInstance().login(L"tester", L"");
+    }
+    TemporaryFolder folder;
+    ProgramOptions quiet;
+    quiet.keepErrors = false;
+    const std::string recording = folder.file("recording");
+    ASSERT_EQ(runProgram(SAMPLEDATA_PROGRAM, {"--points", "16", "--kinds", "curves", recording}, quiet).exitCode, 0);
+    const ImageModule module("BmpOut");
+    std::unique_ptr<PlugIn::PlugInBase> plugIn = module.create();
+    ASSERT_NE(plugIn, nullptr);
+    size_t all = 0;
+    {
+        CancellingSession session;
+        ASSERT_TRUE(session.loadAllResultSets(std::filesystem::path(recording).wstring(), false));
+        const std::filesystem::path whole = folder.path() / "whole";
+        std::filesystem::create_directories(whole);
+        EXPECT_TRUE(plugIn->runExport(&session, whole.wstring(), nullptr));
+        all = static_cast<size_t>(std::distance(std::filesystem::directory_iterator(whole), {}));
+
+        session.plugIn = plugIn.get();
+        session.progress.clear();
+        const std::filesystem::path cancelled = folder.path() / "cancelled";
+        std::filesystem::create_directories(cancelled);
+        EXPECT_TRUE(plugIn->runExport(&session, cancelled.wstring(), nullptr));
+        const size_t written = static_cast<size_t>(std::distance(std::filesystem::directory_iterator(cancelled), {}));
+        EXPECT_GT(all, 2u);
+        EXPECT_LT(written, all);
+        EXPECT_EQ(session.progress.size(), 2u);
+        session.eraseResultSets();
+    }
+}
+
 }  // namespace
