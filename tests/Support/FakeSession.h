@@ -7,8 +7,8 @@
 //
 // Its handles are empty store descriptors, so that the session's non-virtual operations, which read
 // the store directly, answer their empty value for them (no multipoint marker, no data capacity, no
-// transfer function) unless a test gives a bricklet a transfer function or a data capacity: then its
-// descriptor is wired to a channel description and a bricklet chunk that hold them (and its time stamp).
+// transfer function) unless a test gives a bricklet a transfer function, a data capacity or a time
+// stamp: then its descriptor is wired to a channel description and a bricklet chunk that hold them.
 //
 // It walks the selected bricklets in the order they were added, keeps the messages and progress
 // values it is given, and lends raw contents per handle: a load without its unload, or an unload
@@ -126,7 +126,9 @@ public:
         chunks.channels->data.m_masterChannelID = 1;
         chunks.bricklet = std::make_unique<BrickletChunk>();
         chunks.bricklet->capacity = entry.capacity < 0 ? 0 : entry.capacity;
-        chunks.bricklet->setHeaderInformation(entry.timeStamp, Store::ChunkCreationCause::cause_Mandatory);
+        if (entry.timeStamp != 0) {
+            chunks.bricklet->setHeaderInformation(entry.timeStamp, Store::ChunkCreationCause::cause_Mandatory);
+        }
         descriptor->setChunkCCS(chunks.channels.get());
         descriptor->setChunkBricklet(chunks.bricklet.get());
     }
