@@ -5,6 +5,7 @@
 
 #include "Base/Config/Configuration.h"
 #include "Base/Core/Exception.h"
+#include "PlugIns/Utilities/Pixmaps/PixmapRequest.h"
 #include "Support/FakeSession.h"
 #include "Support/GuiTestApplication.h"
 #include "Support/ScopedVariable.h"
@@ -184,6 +185,8 @@ TEST(ImageOutSampleData, AllFourFormatsHoldTheSamePictures)
     for (const auto& picture : files) {
         ASSERT_EQ(picture.second.size(), 4u) << picture.first;
         const QImage png = readImage(picture.second.at("png"), "png");
+        // Every picture of the recording is a plot, on the pixmap exporter's landscape page.
+        EXPECT_EQ(png.size(), QSize(PlugIn::landscapePageWidth, PlugIn::landscapePageHeight)) << picture.first;
         EXPECT_EQ(QImageReader(QString::fromStdString(picture.second.at("jpg").string())).format(), "jpeg");
         for (const char* format : {"tiff", "bmp"}) {
             const QImage other = readImage(picture.second.at(format), format);
