@@ -65,11 +65,11 @@ TEST_F(CasaXpsTest, EachFileIsOneConnectionWithTheOpenAndDisconnectLines)
 TEST_F(CasaXpsTest, TheReplyDecides)
 {
     startByHand();
-    struct ReplyCase {
+    struct ScriptedReply {
         std::string reply;
         bool confirmed;
     };
-    for (const ReplyCase& c : std::vector<ReplyCase>{
+    for (const ScriptedReply& c : std::vector<ScriptedReply>{
              {"OK\n", true}, {"File OK\r\n", true}, {"ERROR\n", false}, {"ok\r\n", false}, {"\r\n", false}}) {
         FakeCasaServer server(c.reply);
         const auto handOver = make(server.getPort());
@@ -190,14 +190,14 @@ TEST_F(CasaXpsTest, ACancelEndsTheWaitForTheProgramWithinASecond)
 TEST_F(CasaXpsTest, PeersThatFloodCloseOrSayNothingGiveTheMessageWithoutAHang)
 {
     startByHand();
-    struct PeerCase {
+    struct ScriptedPeer {
         std::string reply;
         FakeCasaServer::Mode mode;
     };
-    for (const PeerCase& c : std::vector<PeerCase>{{std::string(1 << 20, 'A'), FakeCasaServer::Reply},
-                                                   {"", FakeCasaServer::CloseAtOnce},
-                                                   {"", FakeCasaServer::Reply},
-                                                   {"", FakeCasaServer::Silent}}) {
+    for (const ScriptedPeer& c : std::vector<ScriptedPeer>{{std::string(1 << 20, 'A'), FakeCasaServer::Reply},
+                                                           {"", FakeCasaServer::CloseAtOnce},
+                                                           {"", FakeCasaServer::Reply},
+                                                           {"", FakeCasaServer::Silent}}) {
         FakeCasaServer server(c.reply, c.mode);
         const auto handOver = make(server.getPort());
         handOver->setWaitSeconds(5, 1);
