@@ -1,5 +1,8 @@
 #include "PlugIns/Utilities/Plots/CurvePlot.h"
 
+#include "PlugIns/Utilities/Plots/ImagePlot.h"
+#include "PlugIns/Utilities/Plots/PrintedPlot.h"
+
 #include <qwt_plot_curve.h>
 #include <qwt_plot_grid.h>
 #include <qwt_plot_layout.h>
@@ -34,9 +37,12 @@ void printCurvePlot(QwtPlot* plot, QPaintDevice* target)
 {
     setBlackTexts(plot);
     QPainter painter(target);
+    // The plot's background is the white page; the renderer draws it and keeps the margins free.
+    QPalette palette = plot->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    plot->setPalette(palette);
+    plot->setAutoFillBackground(true);
     QwtPlotRenderer renderer;
-    // The page is filled white before; the widget's grey window must not cover it.
-    renderer.setDiscardFlag(QwtPlotRenderer::DiscardBackground, true);
     renderer.render(plot, &painter, QRectF(0, 0, target->width(), target->height()));
 }
 
@@ -67,8 +73,10 @@ QImage renderCurvePage(const CurvePage& page)
     plot->replot();
     QImage image(page.width, page.height, QImage::Format_ARGB32);
     image.fill(Qt::white);
+    matchResolution(image, *plot);
     plot->setContentsMargins(7, 7, 7, 7);
     printCurvePlot(plot.get(), &image);
+    notePrintedPlot(*plot, QRectF(), image.size());
     return image;
 }
 

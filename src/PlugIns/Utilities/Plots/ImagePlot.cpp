@@ -1,6 +1,7 @@
 #include "PlugIns/Utilities/Plots/ImagePlot.h"
 
 #include "PlugIns/Utilities/Plots/CurvePlot.h"
+#include "PlugIns/Utilities/Plots/PrintedPlot.h"
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
@@ -21,13 +22,6 @@ namespace {
 
 constexpr int plotMargin = 7;
 
-// Set and called on the GUI thread only.
-std::function<void(const PrintedPlot&)>& printedPlotObserver()
-{
-    static std::function<void(const PrintedPlot&)> observer;
-    return observer;
-}
-
 // The options the renderer lays a plot out with, so that sizes read before printing hold for it.
 const QwtPlotLayout::Options printLayoutOptions = QwtPlotLayout::IgnoreScrollbars;
 
@@ -41,18 +35,24 @@ void layOut(QwtPlot* plot, const QSize& page)
                                  printLayoutOptions);
 }
 
-void notePrint(const ImagePlot& plot, const QSize& size)
+// How much wider or higher than the image's aspect the canvas is.
+QSize surplusOf(const QSizeF& canvas, const QSize& image)
 {
-    if (printedPlotObserver()) {
-        PrintedPlot printed;
-        printed.title = plot.title().text();
-        printed.xTitle = plot.axisTitle(QwtPlot::xBottom).text();
-        printed.yTitle = plot.axisTitle(QwtPlot::yLeft).text();
-        printed.canvas = plot.getDrawnCanvas();
-        printed.size = size;
-        printedPlotObserver()(printed);
-    }
+    QSizeF fitted = QSizeF(image);
+    fitted.scale(canvas, Qt::KeepAspectRatio);
+    return QSize(qRound(canvas.width() - fitted.width()), qRound(canvas.height() - fitted.height()));
 }
+
+}  // namespace
+
+void matchResolution(QImage& image, const QWidget& plot)
+{
+    // The renderer scales by the ratio of the two resolutions; equal ones keep the laid-out pixels.
+    image.setDotsPerMeterX(qRound(plot.logicalDpiX() / 0.0254));
+    image.setDotsPerMeterY(qRound(plot.logicalDpiY() / 0.0254));
+}
+
+namespace {
 
 std::unique_ptr<ImagePlot> makeImagePlot(const QImage& image)
 {
@@ -66,13 +66,16 @@ std::unique_ptr<ImagePlot> makeImagePlot(const QImage& image)
     return plot;
 }
 
-QImage printPage(ImagePlot* plot, const QSize& size)
+QImage printPage(ImagePlot* plot, const QSize& size, bool note = true)
 {
     QImage output(size, QImage::Format_ARGB32);
     output.fill(Qt::white);
+    matchResolution(output, *plot);
     plot->setContentsMargins(plotMargin, plotMargin, plotMargin, plotMargin);
     printImagePlot(plot, &output);
-    notePrint(*plot, size);
+    if (note) {
+        notePrintedPlot(*plot, plot->getDrawnCanvas(), size, plot->getImageSize());
+    }
     return output;
 }
 
@@ -131,14 +134,22 @@ QImage renderFramedImagePage(const FramedImagePage& page)
     const QSize pageSize = imageSize.height() < imageSize.width() ? QSize(595, 419) : QSize(419, 595);
     plot->setContentsMargins(plotMargin, plotMargin, plotMargin, plotMargin);
     plot->replot();
-    layOut(plot.get(), pageSize);
     // The canvas is what the page leaves to the image; shrinking the page along one side by what the
-    // image's aspect does not fill keeps title and scales as they are.
-    const QSizeF canvas = layout->canvasRect().size();
-    QSizeF fitted = QSizeF(imageSize);
-    fitted.scale(canvas, Qt::KeepAspectRatio);
-    const QSize output(pageSize.width() - static_cast<int>(canvas.width() - fitted.width()),
-                       pageSize.height() - static_cast<int>(canvas.height() - fitted.height()));
+    // image's aspect does not fill keeps title and scales as they are. The layout estimates the
+    // canvas; the print itself tells where it went, and a print whose canvas is off by more than a
+    // pixel is made again on the page corrected by the difference.
+    layOut(plot.get(), pageSize);
+    QSize output = pageSize - surplusOf(layout->canvasRect().size(), imageSize);
+    for (int pass = 0; pass < 3; ++pass) {
+        QImage printed = printPage(plot.get(), output, false);
+        const QSize surplus = surplusOf(plot->getDrawnCanvas().size(), imageSize);
+        if (surplus.width() <= 1 && surplus.height() <= 1 && surplus.width() >= -1 && surplus.height() >= -1) {
+            notePrintedPlot(*plot, plot->getDrawnCanvas(), output, plot->getImageSize());
+            return printed;
+        }
+        output -= surplus;
+        output = output.expandedTo(QSize(1, 1)).boundedTo(pageSize);
+    }
     return printPage(plot.get(), output);
 }
 
@@ -153,11 +164,6 @@ QImage renderESpImagePage(const ESpImagePage& page)
     plot->setAxisTitle(QwtPlot::yLeft, QwtText(page.yTitle, QwtText::AutoText));
     plot->replot();
     return printPage(plot.get(), QSize(page.width, page.height));
-}
-
-void setPrintedPlotObserver(std::function<void(const PrintedPlot&)> observer)
-{
-    printedPlotObserver() = std::move(observer);
 }
 
 }  // namespace PlugIn

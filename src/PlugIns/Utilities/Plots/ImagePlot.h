@@ -8,8 +8,6 @@
 #include <QRectF>
 #include <QString>
 
-#include <functional>
-
 class QPaintDevice;
 
 namespace PlugIn {
@@ -24,6 +22,7 @@ public:
 
     // Where the last print put the canvas.
     const QRectF& getDrawnCanvas() const { return m_drawnCanvas; }
+    QSize getImageSize() const { return m_pixmap.size(); }
 
 protected:
     void drawItems(QPainter* painter, const QRectF& canvasRect, const QwtScaleMap maps[axisCnt]) const override;
@@ -63,22 +62,12 @@ struct ESpImagePage {
     int height = 0;
 };
 
-// What a print showed, for the review of layouts: the texts as the plot held them before printing
-// and the canvas where the image went.
-struct PrintedPlot {
-    QString title;
-    QString xTitle;
-    QString yTitle;
-    QRectF canvas;
-    QSize size;
-};
+// Gives the image the plot's resolution, so that a print lays the plot out in the image's pixels.
+void matchResolution(QImage& image, const QWidget& plot);
 
 // GUI thread only: build, print and delete the plot; a white image of the output size.
 QImage renderFramedImagePage(const FramedImagePage& page);
 QImage renderESpImagePage(const ESpImagePage& page);
-
-// Called on the GUI thread after every image plot print (tests look at layouts); empty for none.
-void setPrintedPlotObserver(std::function<void(const PrintedPlot&)> observer);
 
 }  // namespace PlugIn
 
