@@ -39,19 +39,16 @@ inline std::string modulePath(const std::string& name)
     return std::string(IMAGEOUT_MODULES) + "/" + name + ".so";
 }
 
-// A loaded module; closed at the end, after the plug-ins it made are gone.
+// A loaded module, left loaded to the end of the process: the plug-in library keeps what it makes once
+// per process (colour schemes, plot resources) in its own statics, which the leak check at exit no
+// longer sees once the module is closed.
 class ImageModule {
 public:
     explicit ImageModule(const std::string& name) : m_handle(::dlopen(modulePath(name).c_str(), RTLD_NOW | RTLD_LOCAL))
     {
         EXPECT_NE(m_handle, nullptr) << ::dlerror();
     }
-    ~ImageModule()
-    {
-        if (m_handle != nullptr) {
-            ::dlclose(m_handle);
-        }
-    }
+    ~ImageModule() = default;
     ImageModule(const ImageModule&) = delete;
     ImageModule& operator=(const ImageModule&) = delete;
 

@@ -5,7 +5,7 @@
 
 #include "Base/Config/Configuration.h"
 #include "Base/Core/Exception.h"
-#include "PlugIns/Utilities/Pixmaps/PixmapRequest.h"
+#include "PlugIns/Utilities/Export/ExportUtilities.h"
 #include "Support/FakeSession.h"
 #include "Support/GuiTestApplication.h"
 #include "Support/ScopedVariable.h"
@@ -181,12 +181,23 @@ TEST(ImageOutSampleData, AllFourFormatsHoldTheSamePictures)
         }
     }
     ASSERT_FALSE(files.empty());
+    const std::filesystem::path library = recording.folder.path() / "library";
+    std::filesystem::create_directories(library);
+    const std::atomic<bool> running{true};
+    PlugIn::exportBrickletImages(&recording.session, nullptr, L"png", library.wstring(), true, &running);
+    recording.session.clearMessages();
+    std::map<std::string, QSize> librarySizes;
+    for (const auto& entry : std::filesystem::directory_iterator(library)) {
+        librarySizes[entry.path().stem().string()] = readImage(entry.path(), "png").size();
+    }
+    EXPECT_EQ(librarySizes.size(), files.size());
     double worstJpeg = 0.0;
     for (const auto& picture : files) {
         ASSERT_EQ(picture.second.size(), 4u) << picture.first;
         const QImage png = readImage(picture.second.at("png"), "png");
-        // Every picture of the recording is a plot, on the pixmap exporter's landscape page.
-        EXPECT_EQ(png.size(), QSize(PlugIn::landscapePageWidth, PlugIn::landscapePageHeight)) << picture.first;
+        // The size the plug-in library's image export gives the picture, run here in the test.
+        ASSERT_EQ(librarySizes.count(picture.first), 1u) << picture.first;
+        EXPECT_EQ(png.size(), librarySizes.at(picture.first)) << picture.first;
         EXPECT_EQ(QImageReader(QString::fromStdString(picture.second.at("jpg").string())).format(), "jpeg");
         for (const char* format : {"tiff", "bmp"}) {
             const QImage other = readImage(picture.second.at(format), format);
@@ -197,9 +208,15 @@ TEST(ImageOutSampleData, AllFourFormatsHoldTheSamePictures)
         ASSERT_EQ(jpeg.size(), png.size()) << picture.first;
         const double error = meanChannelError(jpeg, png);
         worstJpeg = std::max(worstJpeg, error);
-        EXPECT_LT(error, 3.5) << picture.first;
+        EXPECT_LT(error, 3.0) << picture.first;
     }
     GuiTest::writePicture(readImage(files.begin()->second.at("png"), "png"), "ImageOut-first-picture");
+    for (const auto& picture : files) {
+        if (picture.first.find("-Z") != std::string::npos) {
+            GuiTest::writePicture(readImage(picture.second.at("jpg"), "jpg"), "ImageOut-image-as-jpeg");
+            break;
+        }
+    }
     std::cout << files.size() << " pictures in four formats; largest mean JPEG error per channel " << worstJpeg << "\n";
 }
 
