@@ -41,6 +41,8 @@ threaded_areas=(
     BrickletBrowser # the bricklet model and docks following bricklets added and removed on the store's threads
     Filters       # the filter control refreshing its offered values while the store loads on pool threads
     Cancel        # the VAMAS and MultiPak plug-ins' exports cancelled from another thread while a unit runs
+    HandOver      # the CasaXPS hand-over cancelled from another thread, its fake server on a thread of its own
+    CasaOut       # the CasaXPS build of the VAMAS plug-in handing files to a fake server on its own thread
 )
 
 build_dir="$KESTRELLE_ROOT/build-tsan"
