@@ -4,6 +4,7 @@
 #include "Store/Chunkfile/Bodies/BrickletBodyLayout.h"
 #include "Store/Chunkfile/Model/ChunkBricklet.h"
 #include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
+#include "Store/Kestrelle/Descriptor/SharedFileSpec.h"
 #include "Store/Kestrelle/Descriptor/SharedText.h"
 
 #include <climits>
@@ -63,9 +64,9 @@ public:
     Base::String getChannelGroupName() const;
     // Without a copy: the channel name while the chunk lives, the file spec while the share is held.
     const Base::String& getChannelNameText() const;
-    const std::shared_ptr<const Base::String>& getSharedFileSpec() const { return m_fileSpec; }
+    const SharedFileSpec& getSharedFileSpec() const { return m_fileSpec; }
     // The full name of the file the chunk was read from.
-    Base::String getFileSpec() const { return *m_fileSpec; }
+    Base::String getFileSpec() const { return m_fileSpec.getText(); }
     // The file's name without folder.
     Base::String getFileName() const;
     // Where the chunk's header starts in that file; -1 before a read.
@@ -102,6 +103,8 @@ public:
 private:
     void takeDescription(BrickletBody& body);
     void setRunAndCycleCount();
+    // From the part of the file name after its last "--".
+    void setRunAndCycleCount(Base::String& numbers);
     void updateRange() const;
     // The lock of the data, the min/max cache and their release: a plain standard lock, one of a
     // small set that all bricklet chunks share (picked by the chunk's address), since one of its
@@ -110,9 +113,9 @@ private:
     // short steps.
     std::mutex& getDataMutex() const;
 
-    // Shared by the bricklets read one after another from the same file: one text per file, not
-    // per bricklet.
-    std::shared_ptr<const Base::String> m_fileSpec;
+    // Shared by the bricklets read one after another from the same file, its folder by the files
+    // of a folder.
+    SharedFileSpec m_fileSpec;
     int64_t m_readPosition = -1;
     // Held once for all bricklets of the channel.
     SharedText m_channelName;
