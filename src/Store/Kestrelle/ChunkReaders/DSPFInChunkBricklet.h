@@ -7,7 +7,9 @@
 #include "Store/Kestrelle/Descriptor/SharedFileSpec.h"
 #include "Store/Kestrelle/Descriptor/SharedText.h"
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -130,8 +132,28 @@ private:
     int m_itemSize = -1;
     int m_cycleCount = 0;
     int m_runCount = 0;
-    // Sorted by start, as the body's map keeps them: a plain array takes a fifth of a map's memory.
-    std::vector<std::pair<int32_t, int32_t>> m_domains;
+    // Sorted by start, as the body's map keeps them: a plain array takes a fifth of a map's memory,
+    // and the one domain that most bricklets have is held in place.
+    class Domains {
+    public:
+        using Domain = std::pair<int32_t, int32_t>;
+        template <class Iterator> void assign(Iterator first, Iterator last)
+        {
+            const size_t count = static_cast<size_t>(std::distance(first, last));
+            m_many.reset(count > 1 ? new Domain[count] : nullptr);
+            std::copy(first, last, count > 1 ? m_many.get() : &m_one);
+            m_count = static_cast<uint32_t>(count);
+        }
+        size_t size() const { return m_count; }
+        const Domain* begin() const { return m_count > 1 ? m_many.get() : &m_one; }
+        const Domain* end() const { return begin() + m_count; }
+
+    private:
+        Domain m_one;
+        std::unique_ptr<Domain[]> m_many;
+        uint32_t m_count = 0;
+    };
+    Domains m_domains;
     std::vector<int32_t> m_data;
     bool m_hasData = false;
     bool m_itemCodeUnknown = false;
