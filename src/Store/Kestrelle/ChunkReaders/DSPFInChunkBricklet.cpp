@@ -98,7 +98,7 @@ DSPFInChunkBricklet::DSPFInChunkBricklet(const ChunkBricklet& source, const Base
                                          int64_t readPosition)
     : ChunkBricklet(ChunkCreationCause::cause_Mandatory), m_fileSpec(SharedFileSpec::shareOnThisThread(fileSpec)),
       m_readPosition(readPosition), m_channelName(source.getChannelName()), m_channelDataID(source.getChannelDataID()),
-      m_sequenceNumber(source.getBrickletSeqNumber()), m_startIndex(source.getStartIndex()),
+      m_startIndex(source.getStartIndex()), m_sequenceNumber(source.getBrickletSeqNumber()),
       m_maxNumberOfData(source.getMaxNumberOfData()), m_numberOfData(source.getNumberOfData()),
       m_itemKind(source.getDataTypeCode()), m_itemSize(source.getSizeOfDataItem()),
       m_cycleCount(source.getCycleCount()), m_runCount(source.getRunCount())

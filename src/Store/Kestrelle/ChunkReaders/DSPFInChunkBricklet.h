@@ -122,8 +122,8 @@ private:
     // Held once for all bricklets of the channel.
     SharedText m_channelName;
     int64_t m_channelDataID = -1;
-    int m_sequenceNumber = -1;
     int64_t m_startIndex = -1;
+    int m_sequenceNumber = -1;
     int m_maxNumberOfData = -1;
     int m_numberOfData = -1;
     // The item code as its kind; a text that names no kind (None, apart from the empty text) is
@@ -132,6 +132,13 @@ private:
     int m_itemSize = -1;
     int m_cycleCount = 0;
     int m_runCount = 0;
+    bool m_hasData = false;
+    bool m_itemCodeUnknown = false;
+    // Whether setChannelName was called: the group name is found from the channel name and the file
+    // spec when it is asked for, not held by each of the many bricklets.
+    bool m_hasChannelGroup = false;
+    mutable int m_minimum = INT_MIN;
+    mutable int m_maximum = INT_MAX;
     // Sorted by start, as the body's map keeps them: a plain array takes a fifth of a map's memory,
     // and the one domain that most bricklets have is held in place.
     class Domains {
@@ -155,13 +162,6 @@ private:
     };
     Domains m_domains;
     std::vector<int32_t> m_data;
-    bool m_hasData = false;
-    bool m_itemCodeUnknown = false;
-    // Whether setChannelName was called: the group name is found from the channel name and the file
-    // spec when it is asked for, not held by each of the many bricklets.
-    bool m_hasChannelGroup = false;
-    mutable int m_minimum = INT_MIN;
-    mutable int m_maximum = INT_MAX;
 };
 
 }  // namespace Store

@@ -4,6 +4,7 @@
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace Store {
 
@@ -62,7 +63,7 @@ const BrickletIndex::Entry* BrickletIndex::findEntry(const BrickletDescriptor* b
         return nullptr;
     }
     const Entry& entry = bricklet->_indexEntry;
-    return entry.index == this && entry.generation == m_generation ? &entry : nullptr;
+    return entry.generation == m_generation ? &entry : nullptr;
 }
 
 BrickletIndex::Entry& BrickletIndex::getEntry(const BrickletDescriptor* bricklet)
@@ -70,14 +71,28 @@ BrickletIndex::Entry& BrickletIndex::getEntry(const BrickletDescriptor* bricklet
     return const_cast<BrickletDescriptor*>(bricklet)->_indexEntry;
 }
 
-BrickletIndex::BrickletIndex() = default;
+uint32_t BrickletIndex::takeGeneration()
+{
+    static std::atomic<uint32_t> next{1};
+    uint32_t generation = next.fetch_add(1, std::memory_order_relaxed);
+    // 0 stands for no index.
+    while (generation == 0) {
+        generation = next.fetch_add(1, std::memory_order_relaxed);
+    }
+    return generation;
+}
+
+BrickletIndex::BrickletIndex() : m_generation(takeGeneration())
+{
+}
 
 BrickletIndex::~BrickletIndex() = default;
 
 void BrickletIndex::clear()
 {
     // The descriptors may be gone already: their entries are made stale rather than touched.
-    ++m_generation;
+    m_generation = takeGeneration();
+    m_nextOrder = 1;
     // The tables, bucket arrays and all, go back to the heap.
     decltype(m_byIdentity)().swap(m_byIdentity);
     decltype(m_byFileSpec)().swap(m_byFileSpec);
@@ -101,7 +116,6 @@ void BrickletIndex::add(BrickletDescriptor* bricklet, const Facts& facts)
 {
     Entry& entry = getEntry(bricklet);
     entry = Entry();
-    entry.index = this;
     entry.generation = m_generation;
     entry.identity = facts.identity;
     entry.type = facts.type;

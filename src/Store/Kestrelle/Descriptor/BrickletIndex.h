@@ -134,16 +134,16 @@ public:
     // descriptor at every rehash. The texts are the keys of their maps, held once however many
     // descriptors share them.
     struct Entry {
-        // The index and the filling of it (see clear) that the descriptor belongs to; none while
-        // it belongs to none.
-        const BrickletIndex* index = nullptr;
+        // The filling of an index (see clear) that the descriptor belongs to, a number no other
+        // filling of any index has; 0 while it belongs to none.
         uint32_t generation = 0;
+        // The place in the order of joining within that filling.
+        uint32_t order = 0;
         bool hasLocation = false;
         Identity identity;
         const Base::String* channelName = nullptr;
         int type = -1;
         int runCount = 0;
-        uint64_t order = 0;
         Identity location;
     };
 
@@ -202,7 +202,9 @@ private:
 
     static const List s_empty;
 
-    uint32_t m_generation = 1;
+    // A number for each filling, unique in the process.
+    static uint32_t takeGeneration();
+    uint32_t m_generation;
     // A type, a run count and a channel-data id.
     struct RepetitionKey {
         int type;
@@ -254,7 +256,7 @@ private:
     // The entry of the file spec added last: the bricklets of one result file come one after another,
     // and a long path is compared faster than it is hashed. Null after a removal.
     mutable FileSpecTable::value_type* m_lastFileSpec = nullptr;
-    uint64_t m_nextOrder = 1;
+    uint32_t m_nextOrder = 1;
 };
 
 }  // namespace Store
