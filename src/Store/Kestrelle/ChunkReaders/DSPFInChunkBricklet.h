@@ -102,6 +102,12 @@ public:
     // an empty description part or a data length that disagrees with the data count.
     bool readBody(DSPFResultInFile& file, ChunkKinds::KindOfChunk kind, int length, enDetailLevel level) override;
 
+protected:
+    void takeHeaderInformation(int64_t timeStamp, ChunkCreationCause::Kind cause) override
+    {
+        setHeaderInformation(timeStamp, cause);
+    }
+
 private:
     void takeDescription(BrickletBody& body);
     void setRunAndCycleCount();
