@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
 
 namespace Store {
@@ -12,15 +13,6 @@ size_t findNameStart(std::wstring_view fileSpec)
 {
     const size_t separator = fileSpec.find_last_of(L"/\\");
     return separator == std::wstring_view::npos ? 0 : separator + 1;
-}
-
-// FNV-1a over the characters' values, so that a name held in bytes hashes as its wide form.
-template <class Char> size_t hashCharacters(size_t hash, std::basic_string_view<Char> text)
-{
-    for (const Char character : text) {
-        hash = (hash ^ static_cast<uint32_t>(static_cast<std::make_unsigned_t<Char>>(character))) * 1099511628211ULL;
-    }
-    return hash;
 }
 
 template <class First, class Second>
@@ -163,8 +155,10 @@ bool SharedFileSpec::operator==(const SharedFileSpec& other) const
 
 size_t SharedFileSpec::getHash() const
 {
+    // Equal texts have equal parts held alike (a name is held in bytes exactly when it is plain
+    // ASCII), so the parts' own hashes will do.
     return visit([](std::wstring_view folder, auto name) {
-        return hashCharacters(hashCharacters(14695981039346656037ULL, folder), name);
+        return std::hash<std::wstring_view>()(folder) * 31 + std::hash<decltype(name)>()(name);
     });
 }
 

@@ -37,7 +37,7 @@ public:
     bool equals(std::wstring_view fileSpec) const;
     bool operator==(const SharedFileSpec& other) const;
     bool operator!=(const SharedFileSpec& other) const { return !(*this == other); }
-    // Equal specs have equal hashes, however their parts are held.
+    // Equal specs have equal hashes.
     size_t getHash() const;
     // Whether both hold the very same parts (then they are equal).
     bool isSameShare(const SharedFileSpec& other) const { return m_folder == other.m_folder && m_name == other.m_name; }
