@@ -40,7 +40,7 @@ const SharedFileSpec::Name* SharedFileSpec::makeName(std::wstring_view name)
     void* block = ::operator new(bytes);
     Name* made = new (block) Name{{1}, static_cast<uint32_t>(name.size()), wide};
     if (wide) {
-        std::memcpy(made + 1, name.data(), name.size() * sizeof(wchar_t));
+        std::memcpy(static_cast<void*>(made + 1), name.data(), name.size() * sizeof(wchar_t));
     } else {
         char* characters = reinterpret_cast<char*>(made + 1);
         for (size_t index = 0; index < name.size(); ++index) {
