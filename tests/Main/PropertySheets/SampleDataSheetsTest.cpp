@@ -38,6 +38,7 @@
 #include "ui_SpmImageProperties.h"
 #include "ui_SpsCurveProperties.h"
 #include "ui_VolumeCITSProperties.h"
+#include "ui_XPSImageProperties.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,7 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -244,6 +246,36 @@ public:
     {
         const Call c(this, "refreshScale");
         ESpSnapshotPreviewer::refreshScale();
+    }
+};
+
+class LoggedRawDem : public LoggedImage<Main::ESpRawDemImagePreviewer> {
+public:
+    using LoggedImage::LoggedImage;
+    void setOperationPositionsShown(bool v) override
+    {
+        const Call c(this, text("setOperationPositionsShown", v));
+        ESpRawDemImagePreviewer::setOperationPositionsShown(v);
+    }
+    void setImageSelection(int v) override
+    {
+        const Call c(this, text("setImageSelection", v));
+        ESpRawDemImagePreviewer::setImageSelection(v);
+    }
+    void selectImage(int v) override
+    {
+        const Call c(this, text("selectImage", v));
+        ESpRawDemImagePreviewer::selectImage(v);
+    }
+    void selectPBSet(int v) override
+    {
+        const Call c(this, text("selectPBSet", v));
+        ESpRawDemImagePreviewer::selectPBSet(v);
+    }
+    void reprocess(int set, int method) override
+    {
+        const Call c(this, text("reprocess", set) + " " + std::to_string(method));
+        ESpRawDemImagePreviewer::reprocess(set, method);
     }
 };
 
@@ -494,6 +526,13 @@ TEST_F(SampleDataSheetsTest, TheFactoryPicksTheFormOfEveryKind)
         EXPECT_EQ(sheet->getPreviewer(), previewer);
         EXPECT_EQ(sheet->parent(), &slot);
         EXPECT_EQ(sheetTitleOf(sheet), row.title);
+        // A refresh from the program's previewer asks for no redraw.
+        int updates = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(sheet, &Main::PropertySheet::sig_update, [&updates] { ++updates; });
+        sheet->updateProperties();
+        QObject::disconnect(counting);
+        EXPECT_EQ(updates, 0);
         deleteDeferredSheets();
         EXPECT_EQ(slot.findChildren<Main::PropertySheet*>().size(), 1);
     }
@@ -633,6 +672,31 @@ TEST_F(SampleDataSheetsTest, TheOtherFormsWriteThroughToTheProgramsPreviewers)
                   (std::vector<std::string>{"setCountsMode " + std::to_string(mode), "refreshScale"}));
         EXPECT_EQ(made.updates, updates + 1);
         EXPECT_EQ(previewer->getCountsMode(), mode);
+    }
+    {
+        SCOPED_TRACE("image map calculation method");
+        LoggedRawDem* previewer = loggedPreviewOf<LoggedRawDem>(Type::ESpImageMap);
+        SheetFake::Made<Main::XPSImageProperties> made(previewer);
+        EXPECT_TRUE(previewer->calls.empty());
+        Ui::XPSImageProperties* form = made->getXpsForm();
+        const std::vector<QRadioButton*> methods = {form->rbPeak,
+                                                    form->rbBackground1,
+                                                    form->rbBackground2,
+                                                    form->rbPeakMinusBackground,
+                                                    form->rbPeakMinusBackgroundDividedByBackground,
+                                                    form->rbPeakMinusBackgroundDividedByPeakPlusBackground};
+        int chosen = -1;
+        for (int m = 0; m < static_cast<int>(methods.size()) && chosen < 0; ++m) {
+            chosen = methods[m]->isEnabled() && !methods[m]->isChecked() ? m : -1;
+        }
+        ASSERT_GE(chosen, 0) << "a calculation method the set allows";
+        const bool anotherWasChecked =
+            std::any_of(methods.begin(), methods.end(), [](QRadioButton* b) { return b->isChecked(); });
+        methods[chosen]->setChecked(true);
+        const std::string method = std::to_string(chosen);
+        EXPECT_EQ(previewer->calls, (std::vector<std::string>{"setImageSelection " + method, "selectImage " + method}));
+        EXPECT_EQ(made.updates, anotherWasChecked ? 2 : 1);
+        EXPECT_EQ(previewer->getImageSelection(), chosen);
     }
     {
         SCOPED_TRACE("snapshot channels and counts");
