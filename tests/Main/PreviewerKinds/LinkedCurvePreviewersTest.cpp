@@ -353,7 +353,6 @@ TEST(SpsCurvePreviewer, DraggedPreviewOffersAveragingOff)
 // paint nothing.
 TEST(ImagePreviewerIdPicture, EqualsTheImagePaintedOverATransparentFill)
 {
-    GuiTest::application();
     struct Case {
         const char* name;
         int width;
