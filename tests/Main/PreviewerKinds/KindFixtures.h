@@ -87,14 +87,16 @@ template <class Test> int countPixels(const QImage& image, const QRect& rect, Te
 // A recording of the sample-data tool (kinds and points as given), every bricklet read back.
 class Recording {
 public:
-    Recording(const std::string& kinds, const std::string& points)
+    // `options`: further options of the tool, before the folder.
+    Recording(const std::string& kinds, const std::string& points, const std::vector<std::string>& options = {})
     {
         Store::LoadManager::getInstance().getBrickletReader();
         m_path = m_folder.file("recording");
-        const ProgramRun run = runProgram(SAMPLEDATA_PROGRAM,
-                                          {"--kinds", kinds, "--points", points, "--interims", "0", "--manifest",
-                                           m_folder.file("manifest.txt"), m_path},
-                                          ProgramOptions());
+        std::vector<std::string> arguments = {"--kinds",    kinds, "--points",   points,
+                                              "--interims", "0",   "--manifest", m_folder.file("manifest.txt")};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.push_back(m_path);
+        const ProgramRun run = runProgram(SAMPLEDATA_PROGRAM, arguments, ProgramOptions());
         if (run.exitCode != 0) {
             throw std::runtime_error("sampledata failed: " + run.output);
         }
