@@ -1,17 +1,52 @@
 #ifndef TESTS_SUPPORT_PLUGINMODULE_H
 #define TESTS_SUPPORT_PLUGINMODULE_H
 
-// A plug-in module file as the tests look at it: the names it exports, and the module loaded into the
-// process with its factory.
+// A plug-in module file as the tests look at it: installed where a session finds it, the names it
+// exports, and the module loaded into the process with its factory.
 
+#include "Base/Names/UserManager.h"
 #include "Foundation/PlugIns/PlugInBase.h"
 #include "Support/RunProgram.h"
+#include "Support/ScopedVariable.h"
+#include "Support/TemporaryFolder.h"
 
 #include <dlfcn.h>
 
+#include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+// A test installation of the system with plug-in modules, for a session that loads them: the user
+// "tester" logged in (as a session needs) and a fresh folder, named by KESTRELLE_INSTALL_DIRECTORY
+// while the object lives, whose "PlugIns" folder holds a copy of each module file (its path, then its
+// file name there).
+class ModuleInstallation {
+public:
+    explicit ModuleInstallation(std::initializer_list<std::pair<const char*, const char*>> modules)
+        : m_loggedIn(logIn()), m_variable("KESTRELLE_INSTALL_DIRECTORY", m_folder.path().c_str())
+    {
+        std::filesystem::create_directories(m_folder.path() / "PlugIns");
+        for (const auto& module : modules) {
+            std::filesystem::copy_file(module.first, m_folder.path() / "PlugIns" / module.second);
+        }
+    }
+
+private:
+    static bool logIn()
+    {
+        if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
+            Base::UserManager::getInstance().login(L"tester", L"");
+        }
+        return true;
+    }
+
+    [[maybe_unused]] bool m_loggedIn;
+    TemporaryFolder m_folder;
+    ScopedVariable m_variable;
+};
 
 // The names a module file exports (defined dynamic symbols).
 inline std::vector<std::string> exportedNames(const std::string& module)

@@ -2,7 +2,6 @@
 // hand-over of every written file to a fake CasaXPS, against the VAMAS plug-in's own files.
 #include "VamasOut/HandOver/CasaXpsFakes.h"
 
-#include "Base/Names/UserManager.h"
 #include "Foundation/PlugIns/PlugInBase.h"
 #include "Foundation/Session/Session.h"
 #include "Support/ESpExportFixtures.h"
@@ -58,14 +57,7 @@ std::map<std::string, std::string> filesOf(const std::filesystem::path& folder)
 
 TEST(CasaOutModule, TheSessionLoadsTheModuleAsAnExporter)
 {
-    if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
-        Base::UserManager::getInstance().login(L"tester", L"");
-    }
-    TemporaryFolder installation;
-    const ScopedVariable variable("KESTRELLE_INSTALL_DIRECTORY", installation.path().c_str());
-    std::filesystem::create_directories(installation.path() / "PlugIns");
-    std::filesystem::copy_file(CASAOUT_MODULE, installation.path() / "PlugIns" / "CasaOut.so");
-    std::filesystem::copy_file(VAMASOUT_MODULE, installation.path() / "PlugIns" / "VamasOut.so");
+    const ModuleInstallation installation({{CASAOUT_MODULE, "CasaOut.so"}, {VAMASOUT_MODULE, "VamasOut.so"}});
 
     Kestrelle::Session session(true);
     EXPECT_THAT(session.getMessages(), IsEmpty());

@@ -1,11 +1,9 @@
 // The VAMAS plug-in as a module: what the session finds in it, what it exports, and a second build of
 // its sources beside it in one process.
-#include "Base/Names/UserManager.h"
 #include "DispatchSupport.h"
 #include "Foundation/Session/Session.h"
 #include "Support/ESpExportFixtures.h"
 #include "Support/PlugInModule.h"
-#include "Support/ScopedVariable.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/TestData.h"
 
@@ -28,13 +26,7 @@ using testing::UnorderedElementsAre;
 
 TEST(VamasOutModule, TheSessionLoadsTheModuleAsAnExporter)
 {
-    if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
-        Base::UserManager::getInstance().login(L"tester", L"");
-    }
-    TemporaryFolder installation;
-    const ScopedVariable variable("KESTRELLE_INSTALL_DIRECTORY", installation.path().c_str());
-    std::filesystem::create_directories(installation.path() / "PlugIns");
-    std::filesystem::copy_file(VAMASOUT_MODULE, installation.path() / "PlugIns" / "VamasOut.so");
+    const ModuleInstallation installation({{VAMASOUT_MODULE, "VamasOut.so"}});
 
     Kestrelle::Session session(true);
     EXPECT_THAT(session.getMessages(), testing::IsEmpty());
