@@ -11,6 +11,7 @@
 #include "PlugIns/Utilities/ESpProcessing/ChannelCorrections.h"
 
 #include "Support/BenchFolders.h"
+#include "Support/BenchTiming.h"
 #include "Support/BenchVersionRecord.h"
 
 #define FAKE_SESSION_WITHOUT_GTEST
@@ -35,25 +36,6 @@ const Bench::Sandbox& sandbox()
 {
     static const Bench::Sandbox folder("BenchCurveText");
     return folder;
-}
-
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-template <class Work, class Before> double bestSeconds(Work work, int rounds, Before before)
-{
-    double best = 1e30;
-    for (int round = 0; round < rounds; ++round) {
-        before();
-        const double start = threadSeconds();
-        work();
-        best = std::min(best, threadSeconds() - start);
-    }
-    return best;
 }
 
 constexpr size_t curvePoints = 4096;
@@ -185,8 +167,8 @@ void BM_CurveTextCurvesRatio(benchmark::State& state)
     curves();
     double ratio = 0;
     for (auto _ : state) {
-        const double written = bestSeconds(exportCurves, 3, removeCurveFiles);
-        const double floor = bestSeconds(curvesFloor, 3, removeCurveFiles);
+        const double written = Bench::bestSeconds(exportCurves, 3, removeCurveFiles);
+        const double floor = Bench::bestSeconds(curvesFloor, 3, removeCurveFiles);
         ratio = written / floor;
         state.counters["writerMs"] = written * 1e3;
         state.counters["floorMs"] = floor * 1e3;
@@ -286,8 +268,8 @@ void BM_CurveTextTableRatio(benchmark::State& state)
     table();
     double ratio = 0;
     for (auto _ : state) {
-        const double written = bestSeconds(exportTable, 3, removeTable);
-        const double floor = bestSeconds(tableFloor, 3, removeTable);
+        const double written = Bench::bestSeconds(exportTable, 3, removeTable);
+        const double floor = Bench::bestSeconds(tableFloor, 3, removeTable);
         ratio = written / floor;
         state.counters["writerMs"] = written * 1e3;
         state.counters["floorMs"] = floor * 1e3;

@@ -27,7 +27,9 @@
 #include "Store/Kestrelle/Loading/LoadManager.h"
 #include "Store/Kestrelle/ResultSets/ExpResultManager.h"
 
+#include "Support/BenchApplication.h"
 #include "Support/BenchFolders.h"
+#include "Support/BenchTiming.h"
 #include "Support/BenchVersionRecord.h"
 
 #include <benchmark/benchmark.h>
@@ -37,8 +39,6 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -57,25 +57,7 @@ Bench::Sandbox sandbox("BenchFilterSets");
 
 Main::Application& application()
 {
-    static int argc = 1;
-    static char name[] = "BenchFilterSets";
-    static char* argv[] = {name, nullptr};
-    static Main::Application* app = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        Bench::setUpLogging();
-        if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
-            Base::UserManager::getInstance().login(L"bench", L"");
-        }
-        return new Main::Application(argc, argv);
-    }();
-    return *app;
-}
-
-double threadSeconds()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    return Bench::mainApplication("BenchFilterSets");
 }
 
 // ---- The document of 1,000 sets ----
@@ -168,7 +150,7 @@ void SetsRestore_Floor(benchmark::State& state)
     const QByteArray& document = setsDocument();
     double seconds = 0;
     for (auto _ : state) {
-        const double start = threadSeconds();
+        const double start = Bench::threadSeconds();
         QXmlStreamReader reader(document);
         qint64 characters = 0;
         while (!reader.atEnd()) {
@@ -177,7 +159,7 @@ void SetsRestore_Floor(benchmark::State& state)
             }
         }
         benchmark::DoNotOptimize(characters);
-        seconds += threadSeconds() - start;
+        seconds += Bench::threadSeconds() - start;
     }
     restoreFloor = seconds / static_cast<double>(state.iterations());
     state.counters["cpu_ms"] = restoreFloor * 1e3;
@@ -192,9 +174,9 @@ void SetsRestore(benchmark::State& state)
     int sets = 0;
     for (auto _ : state) {
         Main::FilterSetsModel model;
-        const double start = threadSeconds();
+        const double start = Bench::threadSeconds();
         model.restoreState(document);
-        seconds += threadSeconds() - start;
+        seconds += Bench::threadSeconds() - start;
         sets = model.rowCount();
     }
     const double mean = seconds / static_cast<double>(state.iterations());
@@ -209,7 +191,7 @@ void SetsSave_Floor(benchmark::State& state)
     const std::vector<Token>& tokens = setsTokens();
     double seconds = 0;
     for (auto _ : state) {
-        const double start = threadSeconds();
+        const double start = Bench::threadSeconds();
         QByteArray bytes;
         QXmlStreamWriter writer(&bytes);
         for (const Token& token : tokens) {
@@ -223,7 +205,7 @@ void SetsSave_Floor(benchmark::State& state)
             }
         }
         benchmark::DoNotOptimize(bytes.size());
-        seconds += threadSeconds() - start;
+        seconds += Bench::threadSeconds() - start;
     }
     saveFloor = seconds / static_cast<double>(state.iterations());
     state.counters["cpu_ms"] = saveFloor * 1e3;
@@ -236,9 +218,9 @@ void SetsSave(benchmark::State& state)
     model.restoreState(setsDocument());
     double seconds = 0;
     for (auto _ : state) {
-        const double start = threadSeconds();
+        const double start = Bench::threadSeconds();
         const QByteArray bytes = model.saveState();
-        seconds += threadSeconds() - start;
+        seconds += Bench::threadSeconds() - start;
         if (bytes != setsDocument()) {
             state.SkipWithError("the sets written differ from the sets read");
             return;
@@ -258,17 +240,7 @@ int brickletCount()
 
 const std::string& folder()
 {
-    static const std::string made = [] {
-        const std::string path = sandbox.root + "/curves";
-        if (!Bench::runSiblingProgram("sampledata",
-                                      {"--kinds", "curves", "--chains", "10", "--bricklets",
-                                       std::to_string(brickletCount() / 10), "--points", "16", "--interims", "0",
-                                       "--data-files", "off", "--markers", "off", "--manifest",
-                                       sandbox.root + "/manifest.txt", path})) {
-            std::abort();
-        }
-        return path;
-    }();
+    static const std::string made = Bench::makeCurveFolder(sandbox.root, brickletCount());
     return made;
 }
 

@@ -8,6 +8,7 @@
 #include "PlugIns/Duduvarur/PlugIn/Duduvarur.h"
 
 #include "Support/BenchFolders.h"
+#include "Support/BenchTiming.h"
 #include "Support/BenchVersionRecord.h"
 
 #define FAKE_SESSION_WITHOUT_GTEST
@@ -32,25 +33,6 @@ const Bench::Sandbox& sandbox()
 {
     static const Bench::Sandbox folder("BenchFlatFile");
     return folder;
-}
-
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-template <class Work, class Before> double bestSeconds(Work work, int rounds, Before before)
-{
-    double best = 1e30;
-    for (int round = 0; round < rounds; ++round) {
-        before();
-        const double start = threadSeconds();
-        work();
-        best = std::min(best, threadSeconds() - start);
-    }
-    return best;
 }
 
 // A session that answers what a flat file holds beyond the fake session's tables.
@@ -172,8 +154,8 @@ void ratio(benchmark::State& state, Selection& fixture)
     double value = 0;
     for (auto _ : state) {
         const auto clean = [&] { removeFiles(fixture); };
-        const double written = bestSeconds([&] { exportSelection(fixture); }, 3, clean);
-        const double floor = bestSeconds([&] { writeFloor(fixture); }, 3, clean);
+        const double written = Bench::bestSeconds([&] { exportSelection(fixture); }, 3, clean);
+        const double floor = Bench::bestSeconds([&] { writeFloor(fixture); }, 3, clean);
         value = written / floor;
         state.counters["writerMs"] = written * 1e3;
         state.counters["floorMs"] = floor * 1e3;

@@ -8,6 +8,7 @@
 #include "PlugIns/IgorOut/PlugIn/IgorOut.h"
 
 #include "Support/BenchFolders.h"
+#include "Support/BenchTiming.h"
 #include "Support/BenchVersionRecord.h"
 
 #define FAKE_SESSION_WITHOUT_GTEST
@@ -32,25 +33,6 @@ const Bench::Sandbox& sandbox()
 {
     static const Bench::Sandbox folder("BenchIgorExport");
     return folder;
-}
-
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-template <class Work, class Before> double bestSeconds(Work work, int rounds, Before before)
-{
-    double best = 1e30;
-    for (int round = 0; round < rounds; ++round) {
-        before();
-        const double start = threadSeconds();
-        work();
-        best = std::min(best, threadSeconds() - start);
-    }
-    return best;
 }
 
 double linear(int raw)
@@ -218,8 +200,8 @@ void BM_IgorExportRatio(benchmark::State& state)
     double ratio = 0;
     for (auto _ : state) {
         auto fixture = std::make_unique<KindRun>(kind);
-        const double run = bestSeconds([&] { fixture->run(); }, 3, [&] { fixture->clear(); });
-        const double floor = bestSeconds([&] { fixture->writeFloor(); }, 3, [&] { fixture->clearFloor(); });
+        const double run = Bench::bestSeconds([&] { fixture->run(); }, 3, [&] { fixture->clear(); });
+        const double floor = Bench::bestSeconds([&] { fixture->writeFloor(); }, 3, [&] { fixture->clearFloor(); });
         ratio = run / floor;
         state.counters["runS"] = run;
         state.counters["floorS"] = floor;

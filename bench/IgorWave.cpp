@@ -12,6 +12,7 @@
 #include "PlugIns/Utilities/Curves/Curves.h"
 
 #include "Support/BenchFolders.h"
+#include "Support/BenchTiming.h"
 #include "Support/BenchVersionRecord.h"
 
 #define FAKE_SESSION_WITHOUT_GTEST
@@ -39,26 +40,7 @@ const Bench::Sandbox& sandbox()
     return folder;
 }
 
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // The best of the rounds; `before` runs ahead of each round, untimed.
-template <class Work, class Before> double bestSeconds(Work work, int rounds, Before before)
-{
-    double best = 1e30;
-    for (int round = 0; round < rounds; ++round) {
-        before();
-        const double start = threadSeconds();
-        work();
-        best = std::min(best, threadSeconds() - start);
-    }
-    return best;
-}
-
 // One wave of the set: its layout and values.
 struct Wave {
     PlugIn::WaveLayout layout{nullptr, nullptr};
@@ -197,8 +179,8 @@ void BM_IgorWaveWriteRatio(benchmark::State& state)
     waveSet();
     double ratio = 0;
     for (auto _ : state) {
-        const double written = bestSeconds(writeWaves, 3, removeWaves);
-        const double floor = bestSeconds(writeFloor, 3, removeWaves);
+        const double written = Bench::bestSeconds(writeWaves, 3, removeWaves);
+        const double floor = Bench::bestSeconds(writeFloor, 3, removeWaves);
         ratio = written / floor;
         state.counters["writerMs"] = written * 1e3;
         state.counters["floorMs"] = floor * 1e3;
@@ -284,8 +266,8 @@ void BM_SOTCurveProcessRatio(benchmark::State& state)
     curve();
     double ratio = 0;
     for (auto _ : state) {
-        const double processor = bestSeconds(processCurve, 3, [] {});
-        const double floor = bestSeconds(curveFloor, 3, [] {});
+        const double processor = Bench::bestSeconds(processCurve, 3, [] {});
+        const double floor = Bench::bestSeconds(curveFloor, 3, [] {});
         ratio = processor / floor;
         state.counters["processorMs"] = processor * 1e3;
         state.counters["floorMs"] = floor * 1e3;

@@ -15,6 +15,7 @@
 #include "Store/Kestrelle/Loading/LoadManager.h"
 #include "Store/Kestrelle/ResultSets/ExpResultManager.h"
 
+#include "Support/BenchApplication.h"
 #include "Support/BenchFolders.h"
 #include "Support/BenchVersionRecord.h"
 
@@ -41,18 +42,7 @@ Bench::Sandbox sandbox("BenchMainWindow");
 // The program's application object, made once and left to the end of the process.
 Main::Application& application()
 {
-    static int argc = 1;
-    static char name[] = "BenchMainWindow";
-    static char* argv[] = {name, nullptr};
-    static Main::Application* app = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        Bench::setUpLogging();
-        if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
-            Base::UserManager::getInstance().login(L"bench", L"");
-        }
-        return new Main::Application(argc, argv);
-    }();
-    return *app;
+    return Bench::mainApplication("BenchMainWindow");
 }
 
 int brickletCount()
@@ -62,17 +52,7 @@ int brickletCount()
 
 const std::string& folder()
 {
-    static const std::string made = [] {
-        const std::string path = sandbox.root + "/curves";
-        if (!Bench::runSiblingProgram("sampledata",
-                                      {"--kinds", "curves", "--chains", "10", "--bricklets",
-                                       std::to_string(brickletCount() / 10), "--points", "16", "--interims", "0",
-                                       "--data-files", "off", "--markers", "off", "--manifest",
-                                       sandbox.root + "/manifest.txt", path})) {
-            std::abort();
-        }
-        return path;
-    }();
+    static const std::string made = Bench::makeCurveFolder(sandbox.root, brickletCount());
     return made;
 }
 

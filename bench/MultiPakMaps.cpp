@@ -15,6 +15,7 @@
 #include "PlugIns/Utilities/ESpProcessing/ChannelCorrections.h"
 #include "PlugIns/Utilities/Manager/BrickletGroups.h"
 #include "Support/BenchFolders.h"
+#include "Support/BenchTiming.h"
 #include "Support/BenchVersionRecord.h"
 #include "Support/FakeSession.h"
 
@@ -193,25 +194,6 @@ void floorPathPasses()
     }
 }
 
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-template <class Work> double bestSeconds(Work work, int rounds)
-{
-    double best = 1e30;
-    for (int round = 0; round < rounds; ++round) {
-        clearOutput();
-        const double start = threadSeconds();
-        work();
-        best = std::min(best, threadSeconds() - start);
-    }
-    return best;
-}
-
 long residentKiB()
 {
     rusage usage{};
@@ -250,8 +232,8 @@ template <void (*Work)(), void (*Floor)()> void BM_Ratio(benchmark::State& state
     prepared();
     double ratio = 0;
     for (auto _ : state) {
-        const double exporter = bestSeconds(Work, 3);
-        const double floor = bestSeconds(Floor, 3);
+        const double exporter = Bench::bestSeconds(Work, 3, clearOutput);
+        const double floor = Bench::bestSeconds(Floor, 3, clearOutput);
         ratio = exporter / floor;
     }
     state.counters["vsFloor"] = ratio;

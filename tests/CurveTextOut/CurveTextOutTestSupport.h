@@ -6,8 +6,7 @@
 // sample and data set names and converts raw values linearly, curve fixtures, and the comparison of a
 // written file with a golden file of the test data.
 
-#include "Base/Config/Configuration.h"
-#include "Base/Config/VersionInfo.h"
+#include "Support/ConfigurationFolder.h"
 #include "Support/FakeSession.h"
 
 #include <gtest/gtest.h>
@@ -26,48 +25,7 @@
 
 namespace CurveTextOutTests {
 
-// A fresh application-data folder with the program's configuration file, for the whole program.
-class ConfigurationFolder : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/kestrelle-curvetext-XXXXXX";
-        const char* folder = ::mkdtemp(pattern);
-        ASSERT_NE(folder, nullptr);
-        m_folder = folder;
-        ::setenv("XDG_CONFIG_HOME", folder, 1);
-        ::setenv("HOME", folder, 1);
-        const std::filesystem::path data(Base::Configuration::getInstance().getApplicationDataPath().getString(false));
-        std::filesystem::create_directories(data);
-        const std::string product = Base::LocalVersionInfo::getInstance().getProductName().getString(false);
-        std::ofstream(data / (product + ".cfg")) << "Monitoring.HeartBeat.Start = false\n";
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
-private:
-    std::filesystem::path m_folder;
-};
-
-// Sets a boolean key for the life of the object and puts the default back afterwards.
-class ScopedSetting {
-public:
-    ScopedSetting(const wchar_t* key, bool value, bool defaultValue = true) : m_key(key), m_default(defaultValue)
-    {
-        Base::Configuration::getInstance().setValue(m_key, value);
-    }
-    ~ScopedSetting() { Base::Configuration::getInstance().setValue(m_key, m_default); }
-    ScopedSetting(const ScopedSetting&) = delete;
-    ScopedSetting& operator=(const ScopedSetting&) = delete;
-
-private:
-    Base::String m_key;
-    bool m_default;
-};
+using ScopedSetting = ::ScopedBoolSetting;
 
 // The fake session with sample and data set names, a linear conversion per bricklet (identity
 // unless set) and a hook that runs when a writer asks for a bricklet's sample name.
@@ -175,10 +133,6 @@ inline void expectGoldenFile(const std::filesystem::path& written, const std::st
 }  // namespace CurveTextOutTests
 
 // Registers the configuration folder of a test program; use once per program.
-#define CURVETEXTOUT_TEST_CONFIGURATION                                                                                \
-    namespace {                                                                                                        \
-    const auto* const curveTextOutConfiguration =                                                                      \
-        ::testing::AddGlobalTestEnvironment(new CurveTextOutTests::ConfigurationFolder);                               \
-    }
+#define CURVETEXTOUT_TEST_CONFIGURATION KESTRELLE_CONFIGURATION_FOLDER(curveTextOutConfiguration, "curvetext")
 
 #endif

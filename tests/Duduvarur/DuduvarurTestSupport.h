@@ -6,8 +6,7 @@
 // a flat file holds beyond the plug-in library's needs, a stream that fails after a number of bytes,
 // and the little-endian fields of the format, written by hand.
 
-#include "Base/Config/Configuration.h"
-#include "Base/Config/VersionInfo.h"
+#include "Support/ConfigurationFolder.h"
 #include "Support/FakeSession.h"
 
 #include <gtest/gtest.h>
@@ -30,48 +29,7 @@
 
 namespace DuduvarurTests {
 
-// A fresh application-data folder with the program's configuration file, for the whole program.
-class ConfigurationFolder : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/kestrelle-duduvarur-XXXXXX";
-        const char* folder = ::mkdtemp(pattern);
-        ASSERT_NE(folder, nullptr);
-        m_folder = folder;
-        ::setenv("XDG_CONFIG_HOME", folder, 1);
-        ::setenv("HOME", folder, 1);
-        const std::filesystem::path data(Base::Configuration::getInstance().getApplicationDataPath().getString(false));
-        std::filesystem::create_directories(data);
-        const std::string product = Base::LocalVersionInfo::getInstance().getProductName().getString(false);
-        std::ofstream(data / (product + ".cfg")) << "Monitoring.HeartBeat.Start = false\n";
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
-private:
-    std::filesystem::path m_folder;
-};
-
-// Sets a boolean key for the life of the object and puts the default back afterwards.
-class ScopedSetting {
-public:
-    ScopedSetting(const wchar_t* key, bool value, bool defaultValue = true) : m_key(key), m_default(defaultValue)
-    {
-        Base::Configuration::getInstance().setValue(m_key, value);
-    }
-    ~ScopedSetting() { Base::Configuration::getInstance().setValue(m_key, m_default); }
-    ScopedSetting(const ScopedSetting&) = delete;
-    ScopedSetting& operator=(const ScopedSetting&) = delete;
-
-private:
-    Base::String m_key;
-    bool m_default;
-};
+using ScopedSetting = ::ScopedBoolSetting;
 
 // The fake session with the names, node text, view types, qualified trigger axis, deployment
 // parameters and item counts of a flat file; the trigger axis of a bricklet is its qualified name.
@@ -237,10 +195,6 @@ inline std::vector<std::string> listFiles(const std::filesystem::path& folder)
 
 }  // namespace DuduvarurTests
 
-#define DUDUVARUR_TEST_CONFIGURATION                                                                                   \
-    namespace {                                                                                                        \
-    const auto* const duduvarurConfiguration =                                                                         \
-        ::testing::AddGlobalTestEnvironment(new DuduvarurTests::ConfigurationFolder);                                  \
-    }
+#define DUDUVARUR_TEST_CONFIGURATION KESTRELLE_CONFIGURATION_FOLDER(duduvarurConfiguration, "duduvarur")
 
 #endif

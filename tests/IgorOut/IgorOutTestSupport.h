@@ -5,8 +5,7 @@
 // the plug-in's keys), a setting that lives as long as a scope, and a fake session that counts the
 // loads of bricklet contents and can fail a conversion.
 
-#include "Base/Config/Configuration.h"
-#include "Base/Config/VersionInfo.h"
+#include "Support/ConfigurationFolder.h"
 #include "Support/FakeSession.h"
 
 #include <gtest/gtest.h>
@@ -21,48 +20,7 @@
 
 namespace IgorOutTests {
 
-// A fresh application-data folder with the program's configuration file, for the whole program.
-class ConfigurationFolder : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/kestrelle-igorout-XXXXXX";
-        const char* folder = ::mkdtemp(pattern);
-        ASSERT_NE(folder, nullptr);
-        m_folder = folder;
-        ::setenv("XDG_CONFIG_HOME", folder, 1);
-        ::setenv("HOME", folder, 1);
-        const std::filesystem::path data(Base::Configuration::getInstance().getApplicationDataPath().getString(false));
-        std::filesystem::create_directories(data);
-        const std::string product = Base::LocalVersionInfo::getInstance().getProductName().getString(false);
-        std::ofstream(data / (product + ".cfg")) << "Monitoring.HeartBeat.Start = false\n";
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
-private:
-    std::filesystem::path m_folder;
-};
-
-// Sets a boolean key for the life of the object and puts the default back afterwards.
-class ScopedSetting {
-public:
-    ScopedSetting(const wchar_t* key, bool value, bool defaultValue) : m_key(key), m_default(defaultValue)
-    {
-        Base::Configuration::getInstance().setValue(m_key, value);
-    }
-    ~ScopedSetting() { Base::Configuration::getInstance().setValue(m_key, m_default); }
-    ScopedSetting(const ScopedSetting&) = delete;
-    ScopedSetting& operator=(const ScopedSetting&) = delete;
-
-private:
-    Base::String m_key;
-    bool m_default;
-};
+using ScopedSetting = ::ScopedBoolSetting;
 
 // Counts the loads of bricklet contents that are not given back, and throws from toPhysical for the
 // bricklets named.
@@ -100,10 +58,6 @@ private:
 }  // namespace IgorOutTests
 
 // Registers the configuration folder of a test program; use once per program.
-#define IGOROUT_TEST_CONFIGURATION                                                                                     \
-    namespace {                                                                                                        \
-    const auto* const igorOutConfiguration =                                                                           \
-        ::testing::AddGlobalTestEnvironment(new IgorOutTests::ConfigurationFolder);                                    \
-    }
+#define IGOROUT_TEST_CONFIGURATION KESTRELLE_CONFIGURATION_FOLDER(igorOutConfiguration, "igorout")
 
 #endif

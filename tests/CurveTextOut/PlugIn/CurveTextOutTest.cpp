@@ -4,10 +4,9 @@
 #include "CurveTextOut/CurveTextOutTestSupport.h"
 
 #include "Base/Core/Exception.h"
-#include "Base/Names/UserManager.h"
 #include "Foundation/Session/Session.h"
 #include "PlugIns/Utilities/Bricklets/BrickletInfo.h"
-#include "Support/ScopedVariable.h"
+#include "Support/PlugInModule.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/ThrownMessage.h"
 
@@ -35,13 +34,7 @@ const std::wstring refusalEnd = L"< with the CurveTextOut. Only curves can be ex
 
 TEST(CurveTextOutModule, TheSessionLoadsTheModuleAsAnExporter)
 {
-    if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
-        Base::UserManager::getInstance().login(L"tester", L"");
-    }
-    TemporaryFolder installation;
-    const ScopedVariable variable("KESTRELLE_INSTALL_DIRECTORY", installation.path().c_str());
-    std::filesystem::create_directories(installation.path() / "PlugIns");
-    std::filesystem::copy_file(CURVETEXTOUT_MODULE, installation.path() / "PlugIns" / "CurveTextOut.so");
+    const ModuleInstallation installation({{CURVETEXTOUT_MODULE, "CurveTextOut.so"}});
 
     Kestrelle::Session session(true);
     EXPECT_THAT(session.getMessages(), IsEmpty());

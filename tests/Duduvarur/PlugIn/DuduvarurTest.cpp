@@ -4,10 +4,9 @@
 #include "Duduvarur/DuduvarurTestSupport.h"
 
 #include "Base/Core/Exception.h"
-#include "Base/Names/UserManager.h"
 #include "Foundation/Session/Session.h"
+#include "Support/PlugInModule.h"
 #include "Support/RunProgram.h"
-#include "Support/ScopedVariable.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/ThrownMessage.h"
 
@@ -31,13 +30,7 @@ using testing::IsEmpty;
 
 TEST(DuduvarurModule, TheSessionLoadsTheModuleAsAnExporter)
 {
-    if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
-        Base::UserManager::getInstance().login(L"tester", L"");
-    }
-    TemporaryFolder installation;
-    const ScopedVariable variable("KESTRELLE_INSTALL_DIRECTORY", installation.path().c_str());
-    std::filesystem::create_directories(installation.path() / "PlugIns");
-    std::filesystem::copy_file(DUDUVARUR_MODULE, installation.path() / "PlugIns" / "Duduvarur.so");
+    const ModuleInstallation installation({{DUDUVARUR_MODULE, "Duduvarur.so"}});
 
     Kestrelle::Session session(true);
     EXPECT_THAT(session.getMessages(), IsEmpty());

@@ -5,9 +5,8 @@
 #include "PlugIns/IgorOut/Layout/WaveLayout.h"
 #include "PlugIns/IgorOut/WaveFile/IgorWaveFile.h"
 
-#include "Base/Names/UserManager.h"
 #include "Foundation/Session/Session.h"
-#include "Support/ScopedVariable.h"
+#include "Support/PlugInModule.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
@@ -25,13 +24,7 @@ using PlugIn::IgorOut;
 
 TEST(IgorOutModule, TheSessionLoadsTheModuleAsAnExporter)
 {
-    if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
-        Base::UserManager::getInstance().login(L"tester", L"");
-    }
-    TemporaryFolder installation;
-    const ScopedVariable variable("KESTRELLE_INSTALL_DIRECTORY", installation.path().c_str());
-    std::filesystem::create_directories(installation.path() / "PlugIns");
-    std::filesystem::copy_file(IGOROUT_MODULE, installation.path() / "PlugIns" / "IgorOut.so");
+    const ModuleInstallation installation({{IGOROUT_MODULE, "IgorOut.so"}});
 
     Kestrelle::Session session(true);
     EXPECT_THAT(session.getMessages(), testing::IsEmpty());

@@ -8,6 +8,7 @@
 #include "PlugIns/Utilities/Export/ExportUtilities.h"
 #include "Support/FakeSession.h"
 #include "Support/GuiTestApplication.h"
+#include "Support/PlugInModule.h"
 #include "Support/ScopedVariable.h"
 #include "Support/ThrownMessage.h"
 
@@ -30,19 +31,6 @@ using ImageOutTests::builds;
 using ImageOutTests::ImageModule;
 using ImageOutTests::LoadedRecording;
 using testing::IsEmpty;
-
-std::vector<std::string> exportedNames(const std::string& module)
-{
-    const ProgramRun run = runProgram("nm", {"-D", "--defined-only", module});
-    std::vector<std::string> names;
-    for (const std::string& line : run.lines) {
-        const size_t blank = line.rfind(' ');
-        if (blank != std::string::npos && line.size() > 2 && line[blank - 1] != 'A') {
-            names.push_back(line.substr(blank + 1));
-        }
-    }
-    return names;
-}
 
 TEST(ImageOutModules, TheSessionLoadsTheFourAsExporters)
 {

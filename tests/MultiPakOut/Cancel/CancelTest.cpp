@@ -3,15 +3,14 @@
 // waits for the export to return, as the session's cancelExport does.
 #include "Base/Names/UserManager.h"
 #include "MultiPakOut/PlugIn/DispatchSupport.h"
+#include "Support/ArrivalGate.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 #include <thread>
 
 namespace {
@@ -32,35 +31,6 @@ size_t countFiles(const TemporaryFolder& folder)
         std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()));
 }
 
-// The first unit's exporter waits here until the test has cancelled.
-class Gate {
-public:
-    void arriveAndWait()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_arrived = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_open; });
-    }
-    void waitForArrival()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_arrived; });
-    }
-    void open()
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_arrived = false;
-    bool m_open = false;
-};
-
 TEST(MultiPakOutCancel, NoUnitStartsAfterACancelAndTheRefusalsStillCome)
 {
     loginOnce();
@@ -73,7 +43,8 @@ TEST(MultiPakOutCancel, NoUnitStartsAfterACancelAndTheRefusalsStillCome)
     session.add(brickletOf(Session::BTC_2DSPM, 6, L""));
     TemporaryFolder folder;
     MultiPakDispatch::DispatchPlugIn plugIn;
-    Gate gate;
+    // The first unit's exporter waits here until the test has cancelled.
+    ArrivalGate gate;
     bool first = true;
     plugIn.onUnit = [&] {
         if (first) {

@@ -7,8 +7,6 @@
 // bricklet manager, to which a test may add units it built itself (multipoint sets, whose marker the
 // fake session cannot hand the manager).
 
-#include "Base/Config/Configuration.h"
-#include "Base/Config/VersionInfo.h"
 #include "Foundation/Session/Session.h"
 #include "PlugIns/MultiPakOut/Exporters/MultiPakOutException.h"
 #include "PlugIns/MultiPakOut/Maps/MapsExporter.h"
@@ -20,6 +18,7 @@
 #include "PlugIns/MultiPakOut/Spectra/SweepExporter.h"
 #include "PlugIns/Utilities/Manager/BrickletGroups.h"
 #include "PlugIns/Utilities/Manager/BrickletManager.h"
+#include "Support/DispatchBricklets.h"
 #include "Support/FakeSession.h"
 
 #include <gtest/gtest.h>
@@ -37,56 +36,8 @@
 
 namespace MultiPakDispatch {
 
-// A fresh application-data folder with the program's configuration file, for the whole program, so
-// that a test can write settings.
-class ConfigurationFolder : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/kestrelle-multipakout-XXXXXX";
-        const char* folder = ::mkdtemp(pattern);
-        ASSERT_NE(folder, nullptr);
-        m_folder = folder;
-        ::setenv("XDG_CONFIG_HOME", folder, 1);
-        ::setenv("HOME", folder, 1);
-        const std::filesystem::path data(Base::Configuration::getInstance().getApplicationDataPath().getString(false));
-        std::filesystem::create_directories(data);
-        const std::string product = Base::LocalVersionInfo::getInstance().getProductName().getString(false);
-        std::ofstream(data / (product + ".cfg")) << "Monitoring.HeartBeat.Start = false\n";
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
-private:
-    std::filesystem::path m_folder;
-};
-
-using Type = Kestrelle::Session::BrickletTypeCode;
-
-// A bricklet of the kind; electron-spectroscopy kinds carry the technique tag in their
-// "Spectroscopy" element. Each run cycle names its own data file.
-inline FakeSession::Bricklet brickletOf(Type type, int run, const std::wstring& technique = L"xps")
-{
-    FakeSession::Bricklet bricklet;
-    bricklet.type = type;
-    bricklet.runCycle = run;
-    bricklet.scanCycle = 1;
-    bricklet.channelGroup = L"ESp.Counts";
-    bricklet.file = L"/data/Unit" + std::to_wstring(run) + L"_0001.zelb";
-    bricklet.metaData = {L"Quorvex", L"4.2.1", L"Jane Doe", L"jdoe"};
-    if (!technique.empty()) {
-        bricklet.instances[L"Spectroscopy"].push_back(L"Spectro");
-        bricklet.deployment[{L"Spectro", L"Experiment_Technique"}] = technique;
-    }
-    if (type == Kestrelle::Session::BTC_2DSPM || type == Kestrelle::Session::BTC_2DESp) {
-        bricklet.dimensions = 2;
-    }
-    return bricklet;
-}
+using ExportDispatch::brickletOf;
+using ExportDispatch::Type;
 
 inline FakeSession::Bricklet curveOf(Type type, int run)
 {

@@ -6,6 +6,7 @@
 #include "Base/Names/UserManager.h"
 #include "DispatchSupport.h"
 #include "PlugIns/Utilities/Bricklets/SupplementaryData.h"
+#include "Support/ConfigurationFolder.h"
 #include "Support/LogCapture.h"
 #include "Support/LoggedTexts.h"
 #include "Support/TemporaryFolder.h"
@@ -20,10 +21,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+KESTRELLE_CONFIGURATION_FOLDER(multiPakConfiguration, "multipakout")
 
-const auto* const multiPakConfiguration =
-    ::testing::AddGlobalTestEnvironment(new MultiPakDispatch::ConfigurationFolder);
+namespace {
 
 using MultiPakDispatch::brickletOf;
 using MultiPakDispatch::DispatchPlugIn;

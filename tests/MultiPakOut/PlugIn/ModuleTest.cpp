@@ -8,7 +8,7 @@
 #include "Foundation/Session/Session.h"
 #include "Support/ESpExportFixtures.h"
 #include "Support/MultiPakRead.h"
-#include "Support/ScopedVariable.h"
+#include "Support/PlugInModule.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/TestData.h"
 
@@ -70,11 +70,7 @@ std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)
 
 TEST(MultiPakOutModule, TheSessionLoadsTheModuleAsAnExporter)
 {
-    loginForModule();
-    TemporaryFolder installation;
-    const ScopedVariable variable("KESTRELLE_INSTALL_DIRECTORY", installation.path().c_str());
-    std::filesystem::create_directories(installation.path() / "PlugIns");
-    std::filesystem::copy_file(MULTIPAKOUT_MODULE, installation.path() / "PlugIns" / "MultiPakOut.so");
+    const ModuleInstallation installation({{MULTIPAKOUT_MODULE, "MultiPakOut.so"}});
 
     Kestrelle::Session session(true);
     EXPECT_THAT(session.getMessages(), testing::IsEmpty());

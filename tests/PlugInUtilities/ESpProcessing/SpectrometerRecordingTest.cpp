@@ -11,50 +11,18 @@
 #include "Base/Core/Exception.h"
 #include "Foundation/Session/Session.h"
 #include "Store/Kestrelle/Loading/LoadManager.h"
-#include "Store/Kestrelle/Loading/LoadStateEvent.h"
-#include "Store/Kestrelle/Loading/LoadStateListener.h"
-#include "Support/RunProgram.h"
+#include "Support/SampleDataRecording.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Waits for the load manager to come back to ready after the load a test starts.
-class LoadedWait : public Store::LoadStateListener {
-public:
-    LoadedWait() { Store::LoadManager::getInstance().addListener(*this); }
-    ~LoadedWait() override { Store::LoadManager::getInstance().removeListener(*this); }
-
-    void loadStateChanged(const Store::LoadStateEvent& event) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_states.push_back(event.getState());
-        m_condition.notify_all();
-    }
-    void resultSetCollectorProgess(const Store::LoadStateEvent&) override { }
-
-    bool waitForReady()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_condition.wait_for(lock, std::chrono::minutes(2),
-                                    [&] { return !m_states.empty() && m_states.back() == Store::LoadState::ls_Ready; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_condition;
-    std::vector<int> m_states;
-};
 
 // The message of what the call threw, empty when it returned.
 std::string failureOf(const std::function<void()>& call)
@@ -74,12 +42,7 @@ protected:
     {
         std::vector<std::string> arguments = {"--chains", "1", "--points", "512", "--interims", "0", "--kinds", "esp"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        arguments.push_back(m_scratch.file("recording"));
-        const ProgramRun run = runProgram(SAMPLEDATA_PROGRAM, arguments);
-        ASSERT_EQ(run.exitCode, 0) << run.output;
-        LoadedWait wait;
-        Store::LoadManager::getInstance().startLoadDirectory(Base::String(m_scratch.file("recording"), false), false);
-        ASSERT_TRUE(wait.waitForReady());
+        ASSERT_NO_FATAL_FAILURE(recordAndLoad(arguments, m_scratch.file("recording")));
         m_groups = m_manager.run();
         ASSERT_NE(m_groups, nullptr);
     }

@@ -1,49 +1,19 @@
 // A cancel from another thread while the VAMAS plug-in exports: the unit in progress ends, no unit
 // starts after it, the refusals are still reported and the export succeeds. The caller of the cancel
 // waits for the export to return, as the session's cancelExport does.
+#include "Support/ArrivalGate.h"
 #include "Support/TemporaryFolder.h"
 #include "VamasOut/PlugIn/DispatchSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 namespace {
 
 using Session = Kestrelle::Session;
 using VamasDispatch::brickletOf;
-
-// The first unit's exporter waits here until the test has cancelled.
-class Gate {
-public:
-    void arriveAndWait()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_arrived = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_open; });
-    }
-    void waitForArrival()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_arrived; });
-    }
-    void open()
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_arrived = false;
-    bool m_open = false;
-};
 
 TEST(VamasOutCancel, NoUnitStartsAfterACancelAndTheRefusalsStillCome)
 {
@@ -56,7 +26,8 @@ TEST(VamasOutCancel, NoUnitStartsAfterACancelAndTheRefusalsStillCome)
     session.add(brickletOf(Session::BTC_2DSPM, 6, L""));
     TemporaryFolder folder;
     VamasDispatch::DispatchPlugIn plugIn;
-    Gate gate;
+    // The first unit's exporter waits here until the test has cancelled.
+    ArrivalGate gate;
     bool first = true;
     plugIn.onUnit = [&] {
         if (first) {

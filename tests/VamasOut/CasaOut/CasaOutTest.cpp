@@ -2,11 +2,10 @@
 // hand-over of every written file to a fake CasaXPS, against the VAMAS plug-in's own files.
 #include "VamasOut/HandOver/CasaXpsFakes.h"
 
-#include "Base/Names/UserManager.h"
 #include "Foundation/PlugIns/PlugInBase.h"
 #include "Foundation/Session/Session.h"
 #include "Support/ESpExportFixtures.h"
-#include "Support/RunProgram.h"
+#include "Support/PlugInModule.h"
 #include "Support/ScopedVariable.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/TestData.h"
@@ -29,48 +28,6 @@ using CasaXpsFakes::CasaXpsTest;
 using CasaXpsFakes::FakeCasaServer;
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-// A loaded module; closed at the end.
-class CasaModule {
-public:
-    explicit CasaModule(const char* path) : m_handle(::dlopen(path, RTLD_NOW | RTLD_LOCAL)) { }
-    ~CasaModule()
-    {
-        if (m_handle != nullptr) {
-            ::dlclose(m_handle);
-        }
-    }
-    CasaModule(const CasaModule&) = delete;
-    CasaModule& operator=(const CasaModule&) = delete;
-
-    void* get() const { return m_handle; }
-    // Made as the session makes it: the factory, then the first hook.
-    std::unique_ptr<PlugIn::PlugInBase> create() const
-    {
-        const auto factory = reinterpret_cast<PlugIn::CreateInstanceFunction>(::dlsym(m_handle, "createInstance"));
-        std::unique_ptr<PlugIn::PlugInBase> plugIn(factory == nullptr ? nullptr : factory());
-        if (plugIn != nullptr) {
-            plugIn->initialize();
-        }
-        return plugIn;
-    }
-
-private:
-    void* m_handle;
-};
-
-std::vector<std::string> exportedNames(const std::string& module)
-{
-    const ProgramRun run = runProgram("nm", {"-D", "--defined-only", module});
-    std::vector<std::string> names;
-    for (const std::string& line : run.lines) {
-        const size_t blank = line.rfind(' ');
-        if (blank != std::string::npos && line.size() > 2 && line[blank - 1] != 'A') {
-            names.push_back(line.substr(blank + 1));
-        }
-    }
-    return names;
-}
 
 // Two sweep groups of two result files: two VAMAS files.
 void addSweeps(FakeSession& session)
@@ -100,14 +57,7 @@ std::map<std::string, std::string> filesOf(const std::filesystem::path& folder)
 
 TEST(CasaOutModule, TheSessionLoadsTheModuleAsAnExporter)
 {
-    if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
-        Base::UserManager::getInstance().login(L"tester", L"");
-    }
-    TemporaryFolder installation;
-    const ScopedVariable variable("KESTRELLE_INSTALL_DIRECTORY", installation.path().c_str());
-    std::filesystem::create_directories(installation.path() / "PlugIns");
-    std::filesystem::copy_file(CASAOUT_MODULE, installation.path() / "PlugIns" / "CasaOut.so");
-    std::filesystem::copy_file(VAMASOUT_MODULE, installation.path() / "PlugIns" / "VamasOut.so");
+    const ModuleInstallation installation({{CASAOUT_MODULE, "CasaOut.so"}, {VAMASOUT_MODULE, "VamasOut.so"}});
 
     Kestrelle::Session session(true);
     EXPECT_THAT(session.getMessages(), IsEmpty());
@@ -141,11 +91,11 @@ protected:
         for (const auto& variable : environment) {
             variables.push_back(std::make_unique<ScopedVariable>(variable.first.c_str(), variable.second.c_str()));
         }
-        const CasaModule vamas(VAMASOUT_MODULE);
-        const CasaModule casa(CASAOUT_MODULE);
+        const LoadedModule vamas(VAMASOUT_MODULE);
+        const LoadedModule casa(CASAOUT_MODULE);
         EXPECT_NE(casa.get(), nullptr) << ::dlerror();
-        std::unique_ptr<PlugIn::PlugInBase> plain = vamas.create();
-        std::unique_ptr<PlugIn::PlugInBase> handing = casa.create();
+        std::unique_ptr<PlugIn::PlugInBase> plain = vamas.createInitialized();
+        std::unique_ptr<PlugIn::PlugInBase> handing = casa.createInitialized();
         // The environment is read when the plug-in is made.
         variables.clear();
         for (int attempt = 0; attempt < 5; ++attempt) {

@@ -1,11 +1,9 @@
 // The VAMAS plug-in as a module: what the session finds in it, what it exports, and a second build of
 // its sources beside it in one process.
-#include "Base/Names/UserManager.h"
 #include "DispatchSupport.h"
 #include "Foundation/Session/Session.h"
 #include "Support/ESpExportFixtures.h"
-#include "Support/RunProgram.h"
-#include "Support/ScopedVariable.h"
+#include "Support/PlugInModule.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/TestData.h"
 
@@ -26,53 +24,9 @@ namespace {
 using testing::ElementsAre;
 using testing::UnorderedElementsAre;
 
-// The names a module file exports (defined dynamic symbols).
-std::vector<std::string> exportedNames(const std::string& module)
-{
-    const ProgramRun run = runProgram("nm", {"-D", "--defined-only", module});
-    std::vector<std::string> names;
-    for (const std::string& line : run.lines) {
-        const size_t blank = line.rfind(' ');
-        if (blank != std::string::npos && line.size() > 2 && line[blank - 1] != 'A') {
-            names.push_back(line.substr(blank + 1));
-        }
-    }
-    return names;
-}
-
-// A loaded module; closed at the end.
-class LoadedModule {
-public:
-    explicit LoadedModule(const char* path) : m_handle(::dlopen(path, RTLD_NOW | RTLD_LOCAL)) { }
-    ~LoadedModule()
-    {
-        if (m_handle != nullptr) {
-            ::dlclose(m_handle);
-        }
-    }
-    LoadedModule(const LoadedModule&) = delete;
-    LoadedModule& operator=(const LoadedModule&) = delete;
-
-    void* get() const { return m_handle; }
-    std::unique_ptr<PlugIn::PlugInBase> create() const
-    {
-        const auto factory = reinterpret_cast<PlugIn::CreateInstanceFunction>(::dlsym(m_handle, "createInstance"));
-        return std::unique_ptr<PlugIn::PlugInBase>(factory == nullptr ? nullptr : factory());
-    }
-
-private:
-    void* m_handle;
-};
-
 TEST(VamasOutModule, TheSessionLoadsTheModuleAsAnExporter)
 {
-    if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
-        Base::UserManager::getInstance().login(L"tester", L"");
-    }
-    TemporaryFolder installation;
-    const ScopedVariable variable("KESTRELLE_INSTALL_DIRECTORY", installation.path().c_str());
-    std::filesystem::create_directories(installation.path() / "PlugIns");
-    std::filesystem::copy_file(VAMASOUT_MODULE, installation.path() / "PlugIns" / "VamasOut.so");
+    const ModuleInstallation installation({{VAMASOUT_MODULE, "VamasOut.so"}});
 
     Kestrelle::Session session(true);
     EXPECT_THAT(session.getMessages(), testing::IsEmpty());

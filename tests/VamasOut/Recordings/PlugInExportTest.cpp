@@ -10,9 +10,8 @@
 
 #include "Foundation/Session/Session.h"
 #include "Store/Kestrelle/Loading/LoadManager.h"
-#include "Store/Kestrelle/Loading/LoadStateEvent.h"
-#include "Store/Kestrelle/Loading/LoadStateListener.h"
 #include "Support/RunProgram.h"
+#include "Support/SampleDataRecording.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/VamasExportRun.h"
 #include "Support/VamasRead.h"
@@ -20,42 +19,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
-
-class LoadReadyWait : public Store::LoadStateListener {
-public:
-    LoadReadyWait() { Store::LoadManager::getInstance().addListener(*this); }
-    ~LoadReadyWait() override { Store::LoadManager::getInstance().removeListener(*this); }
-
-    void loadStateChanged(const Store::LoadStateEvent& event) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_states.push_back(event.getState());
-        m_condition.notify_all();
-    }
-    void resultSetCollectorProgess(const Store::LoadStateEvent&) override { }
-
-    bool waitForReady()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_condition.wait_for(lock, std::chrono::minutes(2),
-                                    [&] { return !m_states.empty() && m_states.back() == Store::LoadState::ls_Ready; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_condition;
-    std::vector<int> m_states;
-};
 
 // Within the six significant digits that the file holds.
 void expectValues(const std::vector<double>& read, const std::vector<double>& expected, const std::string& what)
@@ -69,16 +39,9 @@ void expectValues(const std::vector<double>& read, const std::vector<double>& ex
 TEST(VamasPlugInRecording, EveryUnitOfTheRecordingBecomesAFileThatReadsBack)
 {
     TemporaryFolder scratch;
-    const std::string recording = scratch.file("recording");
-    const ProgramRun run = runProgram(
-        SAMPLEDATA_PROGRAM,
-        {"--chains", "1", "--points", "512", "--interims", "0", "--kinds", "esp", "--esp-parameters", "on", recording});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    {
-        LoadReadyWait wait;
-        Store::LoadManager::getInstance().startLoadDirectory(Base::String(recording, false), false);
-        ASSERT_TRUE(wait.waitForReady());
-    }
+    ASSERT_NO_FATAL_FAILURE(recordAndLoad(
+        {"--chains", "1", "--points", "512", "--interims", "0", "--kinds", "esp", "--esp-parameters", "on"},
+        scratch.file("recording")));
     Kestrelle::Session session;
     TemporaryFolder folder;
     PlugIn::VamasOut plugIn;

@@ -11,10 +11,8 @@
 
 #include "Foundation/Session/Session.h"
 #include "Store/Kestrelle/Loading/LoadManager.h"
-#include "Store/Kestrelle/Loading/LoadStateEvent.h"
-#include "Store/Kestrelle/Loading/LoadStateListener.h"
 #include "Support/ESpExportFixtures.h"
-#include "Support/RunProgram.h"
+#include "Support/SampleDataRecording.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/VamasExportRun.h"
 #include "Support/VamasRead.h"
@@ -23,42 +21,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Waits for the load manager to come back to ready after the load a test starts.
-class ReadyWait : public Store::LoadStateListener {
-public:
-    ReadyWait() { Store::LoadManager::getInstance().addListener(*this); }
-    ~ReadyWait() override { Store::LoadManager::getInstance().removeListener(*this); }
-
-    void loadStateChanged(const Store::LoadStateEvent& event) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_states.push_back(event.getState());
-        m_condition.notify_all();
-    }
-    void resultSetCollectorProgess(const Store::LoadStateEvent&) override { }
-
-    bool waitForReady()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_condition.wait_for(lock, std::chrono::minutes(2),
-                                    [&] { return !m_states.empty() && m_states.back() == Store::LoadState::ls_Ready; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_condition;
-    std::vector<int> m_states;
-};
 
 struct Outcome {
     std::string kind;
@@ -84,15 +52,8 @@ Outcome exportUnit(const std::string& kind, PlugIn::ExporterBase& exporter, cons
 TEST(RecordedExportTest, TheRecordingsSpectraAndSetsExport)
 {
     TemporaryFolder scratch;
-    const std::string recording = scratch.file("recording");
-    const ProgramRun run =
-        runProgram(SAMPLEDATA_PROGRAM, {"--chains", "1", "--points", "16", "--kinds", "esp", recording});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    {
-        ReadyWait wait;
-        Store::LoadManager::getInstance().startLoadDirectory(Base::String(recording, false), false);
-        ASSERT_TRUE(wait.waitForReady());
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        recordAndLoad({"--chains", "1", "--points", "16", "--kinds", "esp"}, scratch.file("recording")));
     Kestrelle::Session session;
     PlugIn::BrickletManager manager(&session, nullptr);
     const PlugIn::BrickletGroups& groups = *manager.run();
