@@ -105,7 +105,10 @@ TEST(VolumeCITSBrickletDataProcessorTest, TablePositionsAreCountedAsThePointsTak
         {"second half of a mirrored axis", {{11, 19, 1}}, 20, true, 9, 2},
         {"step 0", {{0, 9, 0}}, 20, false, 0, 1},
         {"negative step", {{9, 0, -1}}, 20, false, 0, 1},
-        {"beyond the axis", {{0, 20, 1}}, 20, false, 0, 1},
+        {"clocks counted from 1", {{1, 20, 1}}, 20, false, 20, 1},
+        {"both halves counted from 1", {{1, 10, 1}, {11, 20, 1}}, 20, true, 10, 3},
+        {"beyond the axis", {{0, 21, 1}}, 20, false, 0, 1},
+        {"negative start", {{-1, 9, 1}}, 20, false, 0, 1},
         {"no intervals", {}, 20, true, 0, 1},
         {"10,000 intervals of one clock", std::vector<Interval>(10000, Interval{3, 3, 1}), 20, false, 10000, 1},
     };

@@ -27,9 +27,11 @@ void VolumeCITSBrickletDataProcessor::countTablePositions(const Intervals& inter
     int64_t smallestStart = std::numeric_limits<int64_t>::max();
     for (const auto& interval : intervals) {
         // Counted as the program counts them: start, start + step, ... up to end. A step below 1 or an
-        // interval that leaves the axis has no positions.
+        // interval that leaves the axis has no positions. Recordings count clocks from 0 or from 1
+        // (the IGOR layout takes a first clock of 1 as the forward grid), so the last clock may be the
+        // clock count itself.
         if (interval.step < 1 || interval.start < 0 || interval.stop < interval.start ||
-            interval.stop >= axis.valueCount) {
+            interval.stop > axis.valueCount) {
             continue;
         }
         count += (static_cast<int64_t>(interval.stop) - interval.start) / interval.step + 1;
