@@ -213,10 +213,13 @@ void ImageBrickletDataProcessor::backgroundSubtractionSimple(std::vector<int32_t
     const double sy = ((c - a) / dy + (d - b) / dy) / 2.0;
     for (int64_t i = 0; i < n; ++i) {
         int32_t* row = image.data() + i * w;
+        // Every point is corrected, the marker kept by selection: no branch stops the loop from
+        // running over several points at once.
         for (int64_t j = 0; j < w; ++j) {
-            if (row[j] != noDataMarker) {
-                row[j] = Processing::floorClamped(row[j] - (static_cast<double>(j) * sx + static_cast<double>(i) * sy));
-            }
+            const int32_t value = row[j];
+            const int32_t corrected =
+                Processing::floorClamped(value - (static_cast<double>(j) * sx + static_cast<double>(i) * sy));
+            row[j] = value == noDataMarker ? value : corrected;
         }
     }
 }
@@ -281,11 +284,11 @@ void ImageBrickletDataProcessor::backgroundSubtractionLeastSquares(std::vector<i
     for (int64_t r = 0; r < e; ++r) {
         int32_t* row = image.data() + r * w;
         for (int64_t k = 0; k < w; ++k) {
-            if (row[k] != noDataMarker) {
-                const double p = (static_cast<double>(k) * plane[0] + static_cast<double>(r) * plane[1] + plane[3]) /
-                    (-plane[2]) * scale;
-                row[k] = Processing::floorClamped(row[k] - p);
-            }
+            const int32_t value = row[k];
+            const double p = (static_cast<double>(k) * plane[0] + static_cast<double>(r) * plane[1] + plane[3]) /
+                (-plane[2]) * scale;
+            const int32_t corrected = Processing::floorClamped(value - p);
+            row[k] = value == noDataMarker ? value : corrected;
         }
     }
 }
