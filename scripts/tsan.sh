@@ -32,6 +32,8 @@ threaded_areas=(
     BrickletWalk  # the session's loads waited for while the store loads on pool threads
     Application   # the program's load queue and exports fed from the store's and the export's threads
     Thumbnails    # the bricklet data provider's thread and processor lane, results queued to the GUI thread
+    Plots         # plots handed from a worker to the GUI thread, given up on a cancel
+    Pixmaps       # the pixmap creators run from a worker thread while the GUI thread paints
     Gui           # the icon provider: thumbnails made on the bricklet data provider's threads
     Server        # the command server's pool thread, its peers and a stop from another thread
     Bridge        # result-store events queued from the store's threads to the GUI thread, announcements waited for
@@ -39,6 +41,8 @@ threaded_areas=(
     BrickletBrowser # the bricklet model and docks following bricklets added and removed on the store's threads
     Filters       # the filter control refreshing its offered values while the store loads on pool threads
     Cancel        # the VAMAS and MultiPak plug-ins' exports cancelled from another thread while a unit runs
+    HandOver      # the CasaXPS hand-over cancelled from another thread, its fake server on a thread of its own
+    CasaOut       # the CasaXPS build of the VAMAS plug-in handing files to a fake server on its own thread
 )
 
 build_dir="$KESTRELLE_ROOT/build-tsan"

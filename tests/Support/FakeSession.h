@@ -7,8 +7,8 @@
 //
 // Its handles are empty store descriptors, so that the session's non-virtual operations, which read
 // the store directly, answer their empty value for them (no multipoint marker, no data capacity, no
-// transfer function) unless a test gives a bricklet a transfer function or a data capacity: then its
-// descriptor is wired to a channel description and a bricklet chunk that hold them.
+// transfer function) unless a test gives a bricklet a transfer function, a data capacity or a time
+// stamp: then its descriptor is wired to a channel description and a bricklet chunk that hold them.
 //
 // It walks the selected bricklets in the order they were added, keeps the messages and progress
 // values it is given, and lends raw contents per handle: a load without its unload, or an unload
@@ -73,6 +73,8 @@ public:
         std::wstring transferFunction;
         std::map<std::wstring, double> transferParameters;
         int capacity = -1;  // -1: none (the session answers 0)
+        // Answered by the session's non-virtual getUTCCreationTimestamp; 0: none.
+        int64_t timeStamp = 0;
     };
 
     FakeSession() = default;
@@ -99,13 +101,13 @@ public:
         return handle;
     }
 
-    // Wires the bricklet's descriptor to chunks that hold its transfer function and data capacity, so
-    // that the session's non-virtual operations answer them; call again after changing either.
+    // Wires the bricklet's descriptor to chunks that hold its transfer function, data capacity and time
+    // stamp, so that the session's non-virtual operations answer them; call again after changing one.
     void setStoreAnswers(void* handle)
     {
         const Bricklet& entry = at(handle);
         auto* descriptor = static_cast<Store::BrickletDescriptor*>(handle);
-        if (entry.transferFunction.empty() && entry.capacity < 0) {
+        if (entry.transferFunction.empty() && entry.capacity < 0 && entry.timeStamp == 0) {
             if (m_storeChunks.count(handle) == 0) {
                 return;
             }
@@ -124,6 +126,9 @@ public:
         chunks.channels->data.m_masterChannelID = 1;
         chunks.bricklet = std::make_unique<BrickletChunk>();
         chunks.bricklet->capacity = entry.capacity < 0 ? 0 : entry.capacity;
+        if (entry.timeStamp != 0) {
+            chunks.bricklet->setHeaderInformation(entry.timeStamp, Store::ChunkCreationCause::cause_Mandatory);
+        }
         descriptor->setChunkCCS(chunks.channels.get());
         descriptor->setChunkBricklet(chunks.bricklet.get());
     }

@@ -2,6 +2,7 @@
 
 #include "Platform/Conversion/Conversion.h"
 
+#include <cstdint>
 #include <istream>
 
 namespace Base {
@@ -28,6 +29,19 @@ String widen(const char* text, bool ansi)
 
 std::string narrow(const wchar_t* text, bool ansi)
 {
+    // Plain ASCII reads the same in both encodings: one pass and one allocation (log lines, file
+    // names and most other texts are plain ASCII).
+    const wchar_t* end = text;
+    while (*end != 0 && static_cast<uint32_t>(*end) < 0x80) {
+        ++end;
+    }
+    if (*end == 0) {
+        std::string plain(static_cast<size_t>(end - text), '\0');
+        for (size_t index = 0; index < plain.size(); ++index) {
+            plain[index] = static_cast<char>(text[index]);
+        }
+        return plain;
+    }
     const auto convert = ansi ? wchartoa : wchartomb;
     const unsigned needed = convert(text, nullptr, 0);
     if (needed == 0) {

@@ -4,6 +4,8 @@
 #include "Base/Logging/LogManager.h"
 
 #include <initializer_list>
+#include <string>
+#include <unordered_map>
 
 namespace Base {
 
@@ -54,17 +56,31 @@ const UnitTypeEntry* findEntry(UnitType type)
     return &unitTypeTable[value];
 }
 
+// Every accepted form with its type, the first type that accepts it where two would: a load
+// converts the unit of every parameter it reads.
+const std::unordered_map<std::wstring, int>& getAcceptedForms()
+{
+    static const std::unordered_map<std::wstring, int> forms = [] {
+        std::unordered_map<std::wstring, int> made;
+        for (int i = 0; i < unitTypeCount; ++i) {
+            for (const wchar_t* accepted : unitTypeTable[i].accepted) {
+                made.emplace(accepted, i);
+            }
+        }
+        return made;
+    }();
+    return forms;
+}
+
 }  // namespace
 
 UnitType UnitTypeConverter::getUnitType(String text) const
 {
     const String lower = text.toLower();
-    for (int i = 0; i < unitTypeCount; ++i) {
-        for (const wchar_t* accepted : unitTypeTable[i].accepted) {
-            if (lower == accepted) {
-                return static_cast<UnitType>(i);
-            }
-        }
+    const auto& forms = getAcceptedForms();
+    const auto found = forms.find(lower);
+    if (found != forms.end()) {
+        return static_cast<UnitType>(found->second);
     }
     BASE_ERRLOG(Base::getPackageName(), Base::Warning, L"Unknown unit type >" << text << L"< interpreted as 'None'");
     return UnitType::None;

@@ -21,6 +21,31 @@ TEST(StringTest, EightBitConstructionUsesTheSelectedEncoding)
     EXPECT_EQ(String(L"\u20AC\U0001F600").getString(false), "\xE2\x82\xAC\xF0\x9F\x98\x80");
 }
 
+// Plain ASCII takes a shorter way than other texts: both encodings give the same bytes on either way,
+// a text ends at its first zero unit, and one character beyond ASCII anywhere converts the whole text.
+TEST(StringTest, NarrowingOfPlainAndOtherTexts)
+{
+    struct Row {
+        std::wstring text;
+        std::string ansi;
+        std::string utf8;
+    };
+    const Row rows[] = {
+        {L"ExpResult >Sample_0001.zelb<: Data object >I(V)<", "ExpResult >Sample_0001.zelb<: Data object >I(V)<",
+         "ExpResult >Sample_0001.zelb<: Data object >I(V)<"},
+        {L"\x01 tab\t del\x7f", "\x01 tab\t del\x7f", "\x01 tab\t del\x7f"},
+        {std::wstring(L"before\0after", 12), "before", "before"},
+        {L"plain up to the end: \u00B5", "plain up to the end: \xB5", "plain up to the end: \xC2\xB5"},
+        {L"\u00E4 first, then plain", "\xE4 first, then plain", "\xC3\xA4 first, then plain"},
+        {L"\u0080", "?", "\xC2\x80"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.ansi);
+        EXPECT_EQ(String(row.text).getString(true), row.ansi);
+        EXPECT_EQ(String(row.text).getString(false), row.utf8);
+    }
+}
+
 TEST(StringTest, Utf16BoundaryRoundTrips)
 {
     const unsigned short units[] = {0x0041, 0xD83D, 0xDE00, 0x00E9, 0};

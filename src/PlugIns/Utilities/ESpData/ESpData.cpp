@@ -57,10 +57,16 @@ void ESpData::setData(Kestrelle::Session* session, const std::vector<double>* ra
 
 std::vector<CountedValues*> ESpData::allocateEnergyTypeData(int64_t factor)
 {
+    return allocateRecords(factor, true);
+}
+
+std::vector<CountedValues*> ESpData::allocateRecords(int64_t factor, bool zeroed)
+{
     clearEnergyTypeData();
     const int64_t perStep = getValuesPerEnergyStep();
     // Both numbers come from the result file: the product is checked before it sizes anything.
-    const int64_t bound = std::max<int64_t>(m_dataCapacity, m_rawValues == nullptr ? 0 : static_cast<int64_t>(m_rawValues->size()));
+    const int64_t bound =
+        std::max<int64_t>(m_dataCapacity, m_rawValues == nullptr ? 0 : static_cast<int64_t>(m_rawValues->size()));
     if (perStep < 0 || factor < 0 || (factor != 0 && perStep > bound / factor)) {
         throwESpDataError(L"Records of " + std::to_wstring(perStep) + L" times " + std::to_wstring(factor) +
                               L" values exceed the data capacity of " + std::to_wstring(bound) + L" values.",
@@ -77,11 +83,11 @@ std::vector<CountedValues*> ESpData::allocateEnergyTypeData(int64_t factor)
         if (!isFlagSet(parameters._setEnabled, set)) {
             continue;
         }
-        records.push_back(&makeRecord(m_sets[set][Peak], places));
+        records.push_back(&makeRecord(m_sets[set][Peak], places, zeroed));
         if (isFlagSet(parameters._background1Enabled, set)) {
-            records.push_back(&makeRecord(m_sets[set][Background1], places));
+            records.push_back(&makeRecord(m_sets[set][Background1], places, zeroed));
             if (isFlagSet(parameters._background2Enabled, set)) {
-                records.push_back(&makeRecord(m_sets[set][Background2], places));
+                records.push_back(&makeRecord(m_sets[set][Background2], places, zeroed));
             }
         }
     }
@@ -98,14 +104,18 @@ void ESpData::clearEnergyTypeData()
     m_sets.clear();
 }
 
-CountedValues& ESpData::makeRecord(CountedValues& record, size_t places)
+CountedValues& ESpData::makeRecord(CountedValues& record, size_t places, bool zeroed)
 {
     // A rebuild reuses the storage of the records it replaces instead of allocating anew.
     if (!m_spareValues.empty()) {
         record.values = std::move(m_spareValues.back());
         m_spareValues.pop_back();
     }
-    record.values.assign(places, 0.0);
+    if (zeroed) {
+        record.values.assign(places, 0.0);
+    } else {
+        record.values.resize(places);
+    }
     record.count = 0;
     return record;
 }
@@ -122,19 +132,27 @@ void ESpData::distributeBlocks(const std::vector<double>& values, int64_t blockL
 
 void ESpData::deal(const std::vector<double>& values, int64_t blockLength, int64_t factor)
 {
-    const std::vector<CountedValues*> records = allocateEnergyTypeData(factor);
+    // Each record is written once: its values as far as they reach, zeros behind them.
+    const std::vector<CountedValues*> records = allocateRecords(factor, false);
     if (records.empty()) {
         return;
     }
+    const auto zeroTails = [&records] {
+        for (CountedValues* record : records) {
+            std::fill(record->values.begin() + record->count, record->values.end(), 0.0);
+        }
+    };
     const size_t places = records.front()->values.size();
     if (records.size() == 1) {
         CountedValues& record = *records.front();
         const size_t count = std::min(values.size(), places);
         std::copy_n(values.begin(), count, record.values.begin());
         record.count = static_cast<int>(count);
+        zeroTails();
         return;
     }
     if (blockLength <= 0 || factor <= 0) {
+        zeroTails();
         throwESpDataError(L"Invalid demultiplex step width: " + std::to_wstring(factor == 1 ? blockLength : 0),
                           processingErrorText, __LINE__, __FILE__);
     }
@@ -142,9 +160,26 @@ void ESpData::deal(const std::vector<double>& values, int64_t blockLength, int64
     const int64_t block = blockLength > INT64_MAX / factor ? INT64_MAX : blockLength * factor;
     const size_t blockSize = static_cast<uint64_t>(block) > values.size() ? values.size() : static_cast<size_t>(block);
     const size_t total = places * records.size();
-    size_t filled = 0;
+    // Whole rounds first, while every record takes a whole block and a whole round of values is
+    // left: the blocks are short (a block per pixel for the energies of one channel), so the copy
+    // is a plain loop without the checks of the general one below.
+    const size_t rounds = blockSize == 0 ? 0 : std::min(values.size() / blockSize / records.size(), places / blockSize);
+    const double* source = values.data();
+    for (size_t round = 0; round < rounds; ++round) {
+        for (CountedValues* target : records) {
+            double* destination = target->values.data() + round * blockSize;
+            for (size_t i = 0; i < blockSize; ++i) {
+                destination[i] = source[i];
+            }
+            source += blockSize;
+        }
+    }
+    for (CountedValues* target : records) {
+        target->count = static_cast<int>(rounds * blockSize);
+    }
+    size_t filled = rounds * blockSize * records.size();
     size_t record = 0;
-    for (size_t position = 0; position < values.size() && filled < total; position += blockSize) {
+    for (size_t position = filled; position < values.size() && filled < total; position += blockSize) {
         CountedValues& target = *records[record];
         const size_t free = places - static_cast<size_t>(target.count);
         const size_t count = std::min({blockSize, values.size() - position, free});
@@ -154,6 +189,7 @@ void ESpData::deal(const std::vector<double>& values, int64_t blockLength, int64
         filled += count;
         record = record + 1 == records.size() ? 0 : record + 1;
     }
+    zeroTails();
 }
 
 void ESpData::requireRawValues(int line, const char* file) const
@@ -300,8 +336,7 @@ void ESpImageData::readAxes()
         m_yAxis = m_session->getAxisDescriptor(bricklet, m_xAxis.triggerAxisName);
         energy = m_session->getAxisDescriptor(bricklet, m_yAxis.triggerAxisName);
         break;
-    default:
-        break;
+    default: break;
     }
     m_energyStepCount = energy.valueCount;
 }
@@ -309,14 +344,10 @@ void ESpImageData::readAxes()
 int64_t ESpImageData::getEnergyBlockLength() const
 {
     switch (m_bricklet == nullptr ? BrickletInfo::MultiplexUnknown : m_bricklet->getMultiplexTechnique()) {
-    case BrickletInfo::EnergyAxisFirst:
-        return 1;
-    case BrickletInfo::EnergyAxisSecond:
-        return m_xAxis.valueCount;
-    case BrickletInfo::EnergyAxisThird:
-        return static_cast<int64_t>(m_xAxis.valueCount) * m_yAxis.valueCount;
-    default:
-        PLUGIN_BRICKLET_PROC_ERROR(invalidMultiplexText, invalidMultiplexText);
+    case BrickletInfo::EnergyAxisFirst: return 1;
+    case BrickletInfo::EnergyAxisSecond: return m_xAxis.valueCount;
+    case BrickletInfo::EnergyAxisThird: return static_cast<int64_t>(m_xAxis.valueCount) * m_yAxis.valueCount;
+    default: PLUGIN_BRICKLET_PROC_ERROR(invalidMultiplexText, invalidMultiplexText);
     }
 }
 
@@ -352,8 +383,7 @@ void ESpPBMPData::readAxes()
         points = m_session->getAxisDescriptor(bricklet, first);
         energy = m_session->getAxisDescriptor(bricklet, points.triggerAxisName);
         break;
-    default:
-        break;
+    default: break;
     }
     m_energyStepCount = energy.valueCount;
     m_pointCount = points.valueCount;
@@ -362,12 +392,9 @@ void ESpPBMPData::readAxes()
 int64_t ESpPBMPData::getEnergyBlockLength() const
 {
     switch (m_bricklet == nullptr ? BrickletInfo::MultiplexUnknown : m_bricklet->getMultiplexTechnique()) {
-    case BrickletInfo::EnergyAxisFirst:
-        return 1;
-    case BrickletInfo::EnergyAxisSecond:
-        return m_pointCount;
-    default:
-        PLUGIN_BRICKLET_PROC_ERROR(invalidMultiplexText, invalidMultiplexText);
+    case BrickletInfo::EnergyAxisFirst: return 1;
+    case BrickletInfo::EnergyAxisSecond: return m_pointCount;
+    default: PLUGIN_BRICKLET_PROC_ERROR(invalidMultiplexText, invalidMultiplexText);
     }
 }
 
@@ -396,7 +423,8 @@ void ESpPBRawMPData::selectPoint(int point)
     const std::vector<double>& raw = *m_rawValues;
     if (!raw.empty()) {
         const int64_t size = static_cast<int64_t>(raw.size());
-        const int64_t points = m_scanParameters == nullptr ? 0 : static_cast<int64_t>(m_scanParameters->_pointEntries.size());
+        const int64_t points =
+            m_scanParameters == nullptr ? 0 : static_cast<int64_t>(m_scanParameters->_pointEntries.size());
         const std::vector<CountedValues*> records = allocateEnergyTypeData(1);
         const int64_t width = m_stepWidth;
         const int64_t recordCount = static_cast<int64_t>(records.size());

@@ -94,7 +94,10 @@ protected:
 
 private:
     void deal(const std::vector<double>& values, int64_t blockLength, int64_t factor);
-    CountedValues& makeRecord(CountedValues& record, size_t places);
+    // As allocateEnergyTypeData; without `zeroed` the values are left as the reused storage held
+    // them, for a caller that writes every place.
+    std::vector<CountedValues*> allocateRecords(int64_t factor, bool zeroed);
+    CountedValues& makeRecord(CountedValues& record, size_t places, bool zeroed);
 
     uint64_t m_rebuildCount = 0;
     std::vector<std::map<int, CountedValues>> m_sets;

@@ -3,6 +3,7 @@
 
 #include "Base/Core/String.h"
 
+#include <atomic>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -21,6 +22,13 @@ class BrickletInfo;
 // keeps the name one file in the folder.
 Base::String makeBrickletExportPath(Kestrelle::Session* session, const BrickletInfo& info,
                                     const Base::String& targetFolder);
+
+// Exports every bricklet of the selection as image files in the target folder, in the image format
+// ("png", "tiff", "jpg", "bmp": Qt's format name and the file extension). Runs on the export thread;
+// stops between bricklets once the running flag is cleared (the flag is only read). A bricklet that
+// cannot be exported becomes a session message. Plots are drawn on the application's GUI thread.
+void exportBrickletImages(Kestrelle::Session* session, void* selection, const Base::String& imageFormat,
+                          const Base::String& targetFolder, bool overwrite, const std::atomic<bool>* runningFlag);
 
 // "Peak 2" -> "Peak", "2"; "Peak2" -> "Peak", "2"; "2nd" -> "2nd", ""; three words give two empty parts.
 void splitNameAndNumber(const Base::String& text, Base::String& first, Base::String& second);

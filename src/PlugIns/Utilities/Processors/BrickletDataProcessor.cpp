@@ -169,14 +169,17 @@ BrickletDataProcessor::readAxisChain(size_t expected, const char* sourceName, st
 {
     std::vector<Kestrelle::Session::AxisDescriptor> chain;
     std::wstring name = _session->getTriggerAxisName(_bricklet);
-    while (!name.empty() && chain.size() < longestAxisChain) {
+    // The chain of a recorded bricklet ends at its channel's root axis, which holds no data.
+    const std::wstring root = _session->getRootAxisName(_bricklet);
+    auto isEnd = [&root](const std::wstring& axis) { return axis.empty() || (!root.empty() && axis == root); };
+    while (!isEnd(name) && chain.size() < longestAxisChain) {
         chain.push_back(_session->getAxisDescriptor(_bricklet, name));
         if (names != nullptr) {
             names->push_back(name);
         }
         name = chain.back().triggerAxisName;
     }
-    if (chain.size() != expected || !name.empty()) {
+    if (chain.size() != expected || !isEnd(name)) {
         Base::String text(L"Invalid dimension.");
         text += Base::String(L" - line ") + Base::String(std::to_wstring(__LINE__)) + Base::String(L" in ") +
             Base::String(sourceName, true);

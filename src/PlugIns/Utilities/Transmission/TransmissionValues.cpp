@@ -59,8 +59,8 @@ std::vector<double> createTransmissionValues(const std::vector<double>& values,
     if (source != FromScan) {
         const double range = parameters._scanEndEnergy - parameters._scanStartEnergy;
         const double intervals = source == OverChannels
-                                     ? static_cast<double>(layout.getChannelNumberAxis()->descriptor.valueCount) - 1.0
-                                     : static_cast<double>(n) - 1.0;
+            ? static_cast<double>(layout.getChannelNumberAxis()->descriptor.valueCount) - 1.0
+            : static_cast<double>(n) - 1.0;
         start = parameters._scanStartEnergy;
         step = divide(range, intervals, __LINE__);
     }
@@ -117,24 +117,53 @@ std::pair<double, double> fitChannelLine(const std::vector<bool>& channelEnables
         const std::pair<double, double> line = Base::Regression::linearRegression(channels, y);  // (intercept, slope)
         return {line.second, line.first};
     }
+    // The points are gathered and summed in one pass, then fitted as linearRegression fits them (the
+    // same sums in the same order, so the same results to the last bit) without a second pass over
+    // the gathered lists for their means.
     x.resize(count);
     y.resize(count);
+    double* const xs = x.data();
+    double* const ys = y.data();
+    const double* const source = values.data() + first;
+    const size_t flagOffset = wholeDetector ? first : 0;
+    double sx = 0.0;
+    double sy = 0.0;
     size_t used = 0;
-    for (size_t i = 0; i < count; ++i) {
-        if ((wholeDetector && !channelEnables[first + i]) || (fittedOnly && !channelEnables[i])) {
+    // The channel numbers count up exactly in doubles; the flags are read bit by bit in order.
+    auto enabled = channelEnables.begin() + static_cast<std::ptrdiff_t>(flagOffset);
+    double channel = static_cast<double>(first);
+    for (size_t i = 0; i < count; ++i, ++enabled) {
+        channel += 1.0;
+        if (!*enabled) {
             continue;
         }
-        x[used] = static_cast<double>(first + i + 1);
-        y[used] = values[first + i];
+        xs[used] = channel;
+        ys[used] = source[i];
+        sx += channel;
+        sy += source[i];
         ++used;
     }
-    x.resize(used);
-    y.resize(used);
     if (used < 2) {
         return {0.0, 0.0};
     }
-    const std::pair<double, double> line = Base::Regression::linearRegression(x, y);  // (intercept, slope)
-    return {line.second, line.first};
+    const double mx = sx / static_cast<double>(used);
+    const double my = sy / static_cast<double>(used);
+    double sxx = 0.0;
+    double sxy = 0.0;
+    for (size_t i = 0; i < used; ++i) {
+        const double dx = xs[i] - mx;
+        sxx += dx * dx;
+        sxy += dx * (ys[i] - my);
+    }
+    if (sxx == 0.0) {
+        // Not with two distinct channels; the regression reports it as it does.
+        x.resize(used);
+        y.resize(used);
+        const std::pair<double, double> line = Base::Regression::linearRegression(x, y);  // (intercept, slope)
+        return {line.second, line.first};
+    }
+    const double slope = sxy / sxx;
+    return {slope, my - slope * mx};
 }
 
 }  // namespace PlugIn

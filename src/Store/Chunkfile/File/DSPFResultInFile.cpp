@@ -447,16 +447,16 @@ bool DSPFResultInFile::readBytes(void* target, int64_t k)
     return m_stream.good();
 }
 
-inline bool DSPFResultInFile::readNumber(void* target, int size)
+template <int Size> inline bool DSPFResultInFile::readNumber(void* target)
 {
-    unsigned char bytes[8];
-    if (!readBytesQuickly(bytes, size) && !readBytes(bytes, size)) {
+    unsigned char bytes[Size];
+    if (!readBytesQuickly(bytes, Size) && !readBytes(bytes, Size)) {
         return false;
     }
     if (!m_endiOk) {
-        std::reverse(bytes, bytes + size);
+        std::reverse(bytes, bytes + Size);
     }
-    std::memcpy(target, bytes, static_cast<size_t>(size));
+    std::memcpy(target, bytes, Size);
     return true;
 }
 
@@ -482,7 +482,7 @@ template <typename T> bool DSPFResultInFile::read(T& value)
             if (!readBytes(&field, sizeof field)) {
                 return false;
             }
-        } else if (!readNumber(&field, static_cast<int>(sizeof field))) {
+        } else if (!readNumber<static_cast<int>(sizeof field)>(&field)) {
             return false;
         }
         value = field;

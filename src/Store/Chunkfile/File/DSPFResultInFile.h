@@ -161,7 +161,8 @@ private:
     // Copies k bytes from the read position; a mapped read that would pass the end copies nothing.
     bool readBytes(void* target, int64_t k);
     bool readBytesQuickly(void* target, int64_t k);
-    bool readNumber(void* target, int size);
+    // Of a fixed size, so that a field taken from the buffer is copied without a call.
+    template <int Size> bool readNumber(void* target);
     bool readStringField(Base::String& value);
     bool readArrayField(std::string& value);
     // Runs the read and puts the read position back afterwards.

@@ -49,10 +49,15 @@ bool DSPFBaseChunkReader::readHeader(DSPFResultInFile& file, ChunkKinds::KindOfC
         return false;
     }
     cause = ChunkCreationCause::getKind(reason);
-    if (auto* chunk = dynamic_cast<BaseChunk*>(this)) {
-        chunk->setHeaderInformation(static_cast<int64_t>(timeStamp), cause);
-    }
+    takeHeaderInformation(static_cast<int64_t>(timeStamp), cause);
     return true;
+}
+
+void DSPFBaseChunkReader::takeHeaderInformation(int64_t timeStamp, ChunkCreationCause::Kind cause)
+{
+    if (auto* chunk = dynamic_cast<BaseChunk*>(this)) {
+        chunk->setHeaderInformation(timeStamp, cause);
+    }
 }
 
 bool DSPFBaseChunkReader::readBody(DSPFResultInFile& file, ChunkKinds::KindOfChunk kind, int length, enDetailLevel)

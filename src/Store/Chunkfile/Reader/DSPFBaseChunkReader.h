@@ -42,6 +42,11 @@ public:
     // The time stamp of a chunk header as local time, "%d-%b-%Y %H:%M:%S" in the C locale, or
     // "<invalid timestamp>" for a negative one or one the system cannot convert.
     static Base::String getTimeStampText(int timeStamp);
+
+protected:
+    // Hands the header's time stamp and cause to the chunk this reader is (when it is one). A chunk
+    // class read very often overrides it with the direct call, sparing the cross cast.
+    virtual void takeHeaderInformation(int64_t timeStamp, ChunkCreationCause::Kind cause);
 };
 
 }  // namespace Store

@@ -70,29 +70,35 @@ ChunkBrickletDataTypeCode::Kind findItemKind(const Base::String& code)
     }
 }
 
-// The name of the file read last on this thread, handed to every bricklet read from it.
-// The name is copied only when it differs from the last one.
-std::shared_ptr<const Base::String> shareFileSpec(const Base::String& fileSpec)
+// The channel group of a bricklet: the file's channel part (the extension without "_zelb") when it
+// begins with the channel name's part before its first '.', else that part.
+template <class Char>
+Base::String findChannelGroup(std::basic_string_view<Char> extension, std::wstring_view channelPart)
 {
-    thread_local std::shared_ptr<const Base::String> last;
-    if (!last || *last != fileSpec) {
-        last = std::make_shared<const Base::String>(fileSpec);
-    }
-    return last;
+    const Char postfix[] = {'_', 'z', 'e', 'l', 'b'};
+    const size_t found = extension.rfind(std::basic_string_view<Char>(postfix, 5));
+    const std::basic_string_view<Char> fileChannel =
+        found == std::basic_string_view<Char>::npos ? extension : extension.substr(0, found);
+    const bool startsWithChannel = fileChannel.size() >= channelPart.size() &&
+        std::equal(channelPart.begin(), channelPart.end(), fileChannel.begin(), [](wchar_t wide, Char character) {
+                                       return static_cast<uint32_t>(wide) ==
+                                           static_cast<uint32_t>(static_cast<std::make_unsigned_t<Char>>(character));
+                                   });
+    return startsWithChannel ? Base::String(fileChannel.begin(), fileChannel.end())
+                             : Base::String(channelPart.data(), channelPart.size());
 }
 
 }  // namespace
 
-DSPFInChunkBricklet::DSPFInChunkBricklet()
-    : ChunkBricklet(ChunkCreationCause::cause_Mandatory), m_fileSpec(std::make_shared<const Base::String>())
+DSPFInChunkBricklet::DSPFInChunkBricklet() : ChunkBricklet(ChunkCreationCause::cause_Mandatory)
 {
 }
 
 DSPFInChunkBricklet::DSPFInChunkBricklet(const ChunkBricklet& source, const Base::String& fileSpec,
                                          int64_t readPosition)
-    : ChunkBricklet(ChunkCreationCause::cause_Mandatory), m_fileSpec(shareFileSpec(fileSpec)),
+    : ChunkBricklet(ChunkCreationCause::cause_Mandatory), m_fileSpec(SharedFileSpec::shareOnThisThread(fileSpec)),
       m_readPosition(readPosition), m_channelName(source.getChannelName()), m_channelDataID(source.getChannelDataID()),
-      m_sequenceNumber(source.getBrickletSeqNumber()), m_startIndex(source.getStartIndex()),
+      m_startIndex(source.getStartIndex()), m_sequenceNumber(source.getBrickletSeqNumber()),
       m_maxNumberOfData(source.getMaxNumberOfData()), m_numberOfData(source.getNumberOfData()),
       m_itemKind(source.getDataTypeCode()), m_itemSize(source.getSizeOfDataItem()),
       m_cycleCount(source.getCycleCount()), m_runCount(source.getRunCount())
@@ -123,18 +129,19 @@ Base::String DSPFInChunkBricklet::getChannelGroupName() const
         return Base::String();
     }
     // Compared in place: the one text made is the group name itself.
-    const Base::String& fileSpec = *m_fileSpec;
-    const size_t lastDot = fileSpec.rfind(L'.');
-    const size_t extensionStart = lastDot == Base::String::npos ? 0 : lastDot + 1;
-    const std::wstring_view extension(fileSpec.data() + extensionStart, fileSpec.size() - extensionStart);
     const std::wstring_view channelPart =
         std::wstring_view(getChannelNameText()).substr(0, std::wstring_view(getChannelNameText()).find(L'.'));
-    const size_t postfix = extension.rfind(L"_zelb");
-    const std::wstring_view fileChannel = postfix == std::wstring_view::npos ? extension : extension.substr(0, postfix);
-    const bool startsWithChannel =
-        fileChannel.size() >= channelPart.size() && fileChannel.compare(0, channelPart.size(), channelPart) == 0;
-    const std::wstring_view group = startsWithChannel ? fileChannel : channelPart;
-    return Base::String(group.data(), group.size());
+    return m_fileSpec.visit([&](std::wstring_view folder, auto name) {
+        const size_t lastDot = name.rfind('.');
+        if (lastDot != decltype(name)::npos) {
+            return findChannelGroup(name.substr(lastDot + 1), channelPart);
+        }
+        // No extension in the name: the extension is what follows the folder's last dot, if any.
+        const Base::String fileSpec = m_fileSpec.getText();
+        const size_t folderDot = folder.rfind(L'.');
+        const size_t extensionStart = folderDot == std::wstring_view::npos ? 0 : folderDot + 1;
+        return findChannelGroup(std::wstring_view(fileSpec).substr(extensionStart), channelPart);
+    });
 }
 
 const Base::String& DSPFInChunkBricklet::getChannelNameText() const
@@ -184,7 +191,7 @@ const int32_t* DSPFInChunkBricklet::getData(const int32_t&, int& count) const
 
 Base::String DSPFInChunkBricklet::getFileName() const
 {
-    return Base::FileSpec(*m_fileSpec).getFileNameWithoutPath();
+    return Base::FileSpec(m_fileSpec.getText()).getFileNameWithoutPath();
 }
 
 bool DSPFInChunkBricklet::hasData() const
@@ -288,7 +295,11 @@ bool DSPFInChunkBricklet::getValueRange(int& minimum, int& maximum) const
 bool DSPFInChunkBricklet::readHeader(DSPFResultInFile& file, ChunkKinds::KindOfChunk& kind, int& length, int& timeStamp,
                                      ChunkCreationCause::Kind& cause)
 {
-    m_fileSpec = shareFileSpec(file.getName());
+    // A chunk read again (for its data) keeps its share: another thread may read it meanwhile.
+    const Base::String& name = file.getName();
+    if (!m_fileSpec.equals(name)) {
+        m_fileSpec = SharedFileSpec::shareOnThisThread(name);
+    }
     m_readPosition = file.whereAmI();
     return DSPFBaseChunkReader::readHeader(file, kind, length, timeStamp, cause);
 }
@@ -351,31 +362,31 @@ void DSPFInChunkBricklet::setRunAndCycleCount()
 {
     // Only the file's own name counts: a folder such as "a--1" says nothing about the bricklet.
     // Done for every bricklet read: searched by hand, from the end, within the name only.
-    const Base::String& fileSpec = *m_fileSpec;
-    size_t nameStart = fileSpec.size();
-    while (nameStart > 0 && fileSpec[nameStart - 1] != L'/' && fileSpec[nameStart - 1] != L'\\') {
-        --nameStart;
-    }
-    size_t separator = Base::String::npos;
-    for (size_t end = fileSpec.size(); end >= nameStart + 2; --end) {
-        if (fileSpec[end - 2] == L'-' && fileSpec[end - 1] == L'-') {
-            separator = end - 2;
-            break;
+    const bool numbered = m_fileSpec.visit([this](std::wstring_view, auto name) {
+        for (size_t end = name.size(); end >= 2; --end) {
+            if (name[end - 2] == '-' && name[end - 1] == '-') {
+                Base::String numbers(name.begin() + static_cast<std::ptrdiff_t>(end), name.end());
+                setRunAndCycleCount(numbers);
+                return true;
+            }
         }
-    }
-    if (separator != Base::String::npos) {
-        Base::String numbers(fileSpec.substr(separator + 2));
-        const size_t dot = numbers.find(L'.');
-        if (dot != Base::String::npos) {
-            numbers[dot] = L'_';
-        }
-        const std::vector<Base::String> pieces = numbers.tokenize(L'_', true);
-        m_runCount = pieces.size() > 0 ? leadingDecimal(pieces[0]) : 0;
-        m_cycleCount = pieces.size() > 1 ? leadingDecimal(pieces[1]) : 0;
-    } else if (replaceRunAndCycleCount()) {
+        return false;
+    });
+    if (!numbered && replaceRunAndCycleCount()) {
         m_runCount = static_cast<int32_t>(static_cast<uint64_t>(m_channelDataID) >> 32);
         m_cycleCount = m_sequenceNumber;
     }
+}
+
+void DSPFInChunkBricklet::setRunAndCycleCount(Base::String& numbers)
+{
+    const size_t dot = numbers.find(L'.');
+    if (dot != Base::String::npos) {
+        numbers[dot] = L'_';
+    }
+    const std::vector<Base::String> pieces = numbers.tokenize(L'_', true);
+    m_runCount = pieces.size() > 0 ? leadingDecimal(pieces[0]) : 0;
+    m_cycleCount = pieces.size() > 1 ? leadingDecimal(pieces[1]) : 0;
 }
 
 }  // namespace Store

@@ -4,9 +4,12 @@
 #include "Store/Chunkfile/Bodies/BrickletBodyLayout.h"
 #include "Store/Chunkfile/Model/ChunkBricklet.h"
 #include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
+#include "Store/Kestrelle/Descriptor/SharedFileSpec.h"
 #include "Store/Kestrelle/Descriptor/SharedText.h"
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -63,9 +66,9 @@ public:
     Base::String getChannelGroupName() const;
     // Without a copy: the channel name while the chunk lives, the file spec while the share is held.
     const Base::String& getChannelNameText() const;
-    const std::shared_ptr<const Base::String>& getSharedFileSpec() const { return m_fileSpec; }
+    const SharedFileSpec& getSharedFileSpec() const { return m_fileSpec; }
     // The full name of the file the chunk was read from.
-    Base::String getFileSpec() const { return *m_fileSpec; }
+    Base::String getFileSpec() const { return m_fileSpec.getText(); }
     // The file's name without folder.
     Base::String getFileName() const;
     // Where the chunk's header starts in that file; -1 before a read.
@@ -99,9 +102,17 @@ public:
     // an empty description part or a data length that disagrees with the data count.
     bool readBody(DSPFResultInFile& file, ChunkKinds::KindOfChunk kind, int length, enDetailLevel level) override;
 
+protected:
+    void takeHeaderInformation(int64_t timeStamp, ChunkCreationCause::Kind cause) override
+    {
+        setHeaderInformation(timeStamp, cause);
+    }
+
 private:
     void takeDescription(BrickletBody& body);
     void setRunAndCycleCount();
+    // From the part of the file name after its last "--".
+    void setRunAndCycleCount(Base::String& numbers);
     void updateRange() const;
     // The lock of the data, the min/max cache and their release: a plain standard lock, one of a
     // small set that all bricklet chunks share (picked by the chunk's address), since one of its
@@ -110,15 +121,15 @@ private:
     // short steps.
     std::mutex& getDataMutex() const;
 
-    // Shared by the bricklets read one after another from the same file: one text per file, not
-    // per bricklet.
-    std::shared_ptr<const Base::String> m_fileSpec;
+    // Shared by the bricklets read one after another from the same file, its folder by the files
+    // of a folder.
+    SharedFileSpec m_fileSpec;
     int64_t m_readPosition = -1;
     // Held once for all bricklets of the channel.
     SharedText m_channelName;
     int64_t m_channelDataID = -1;
-    int m_sequenceNumber = -1;
     int64_t m_startIndex = -1;
+    int m_sequenceNumber = -1;
     int m_maxNumberOfData = -1;
     int m_numberOfData = -1;
     // The item code as its kind; a text that names no kind (None, apart from the empty text) is
@@ -127,9 +138,6 @@ private:
     int m_itemSize = -1;
     int m_cycleCount = 0;
     int m_runCount = 0;
-    // Sorted by start, as the body's map keeps them: a plain array takes a fifth of a map's memory.
-    std::vector<std::pair<int32_t, int32_t>> m_domains;
-    std::vector<int32_t> m_data;
     bool m_hasData = false;
     bool m_itemCodeUnknown = false;
     // Whether setChannelName was called: the group name is found from the channel name and the file
@@ -137,6 +145,29 @@ private:
     bool m_hasChannelGroup = false;
     mutable int m_minimum = INT_MIN;
     mutable int m_maximum = INT_MAX;
+    // Sorted by start, as the body's map keeps them: a plain array takes a fifth of a map's memory,
+    // and the one domain that most bricklets have is held in place.
+    class Domains {
+    public:
+        using Domain = std::pair<int32_t, int32_t>;
+        template <class Iterator> void assign(Iterator first, Iterator last)
+        {
+            const size_t count = static_cast<size_t>(std::distance(first, last));
+            m_many.reset(count > 1 ? new Domain[count] : nullptr);
+            std::copy(first, last, count > 1 ? m_many.get() : &m_one);
+            m_count = static_cast<uint32_t>(count);
+        }
+        size_t size() const { return m_count; }
+        const Domain* begin() const { return m_count > 1 ? m_many.get() : &m_one; }
+        const Domain* end() const { return begin() + m_count; }
+
+    private:
+        Domain m_one;
+        std::unique_ptr<Domain[]> m_many;
+        uint32_t m_count = 0;
+    };
+    Domains m_domains;
+    std::vector<int32_t> m_data;
 };
 
 }  // namespace Store

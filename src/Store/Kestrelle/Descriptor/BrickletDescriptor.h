@@ -174,8 +174,11 @@ public:
         return _markerMultiPointSupplementaryData;
     }
     const DSPFInChunkMarker* getChunkMarkerESpRegionIndex() const { return _markerESpRegionIndex; }
-    std::vector<DSPFInChunkMarker*> getChunkMarkerImageComments() const { return _markerImageComments; }
-    std::vector<DSPFInChunkMarker*> getChunkMarkerInstrumentInformation() const { return _markerInstrumentInformation; }
+    std::vector<DSPFInChunkMarker*> getChunkMarkerImageComments() const { return _markerImageComments.toVector(); }
+    std::vector<DSPFInChunkMarker*> getChunkMarkerInstrumentInformation() const
+    {
+        return _markerInstrumentInformation.toVector();
+    }
 
     // From the bricklet chunk, which the descriptor must have.
     Base::String getChannelName() const;
@@ -296,7 +299,7 @@ private:
     // its lock already; a change from elsewhere takes it.
     void matchKeyChanged()
     {
-        if (_expResult != nullptr && _indexEntry.index != nullptr) {
+        if (_expResult != nullptr && _indexEntry.generation != 0) {
             refreshMatchKey();
         }
     }
@@ -314,6 +317,28 @@ private:
     // What a filter match of channel group, saved time and rating reads, side by side in the first
     // 32 bytes of the descriptor: a match over many bricklets then reaches one cache line of most of
     // them (and none of their chunks). getRating(-1), kept up to date by the gallery actions.
+    // Markers that most descriptors have none of: one pointer wide until the first.
+    class MarkerList {
+    public:
+        bool empty() const { return !_markers; }
+        void push_back(DSPFInChunkMarker* marker)
+        {
+            if (!_markers) {
+                _markers = std::make_unique<std::vector<DSPFInChunkMarker*>>();
+            }
+            _markers->push_back(marker);
+        }
+        std::vector<DSPFInChunkMarker*> toVector() const
+        {
+            return _markers ? *_markers : std::vector<DSPFInChunkMarker*>();
+        }
+        DSPFInChunkMarker* const* begin() const { return _markers ? _markers->data() : nullptr; }
+        DSPFInChunkMarker* const* end() const { return _markers ? _markers->data() + _markers->size() : nullptr; }
+
+    private:
+        std::unique_ptr<std::vector<DSPFInChunkMarker*>> _markers;
+    };
+
     int32_t _rating = -1;
     // _chunkMeta != nullptr.
     bool _hasChunkMeta = false;
@@ -324,7 +349,7 @@ private:
     SharedText _channelGroup;
     // Next, what a comment condition reads.
     DSPFInChunkMarker* _markerCreationComment = nullptr;
-    std::vector<DSPFInChunkMarker*> _markerImageComments;
+    MarkerList _markerImageComments;
     ChunkMeta* _chunkMeta = nullptr;
     DSPFInChunkBricklet* _chunkBricklet = nullptr;
     ChunkExperiment* _chunkExperiment = nullptr;
@@ -341,7 +366,7 @@ private:
     DSPFInChunkMarker* _markerPallidorNode = nullptr;
     DSPFInChunkMarker* _markerMultiPointSupplementaryData = nullptr;
     DSPFInChunkMarker* _markerESpBrickletsPerPoint = nullptr;
-    std::vector<DSPFInChunkMarker*> _markerInstrumentInformation;
+    MarkerList _markerInstrumentInformation;
     DSPFInChunkMarker* _markerESpRegionIndex = nullptr;
     // Made with the first entry: most bricklets have none.
     std::unique_ptr<std::map<Base::String, GalleryAction>> _galleryEntries;

@@ -1,8 +1,10 @@
 #include "Store/Kestrelle/Descriptor/BrickletIndex.h"
 
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace Store {
 
@@ -61,7 +63,7 @@ const BrickletIndex::Entry* BrickletIndex::findEntry(const BrickletDescriptor* b
         return nullptr;
     }
     const Entry& entry = bricklet->_indexEntry;
-    return entry.index == this && entry.generation == m_generation ? &entry : nullptr;
+    return entry.generation == m_generation ? &entry : nullptr;
 }
 
 BrickletIndex::Entry& BrickletIndex::getEntry(const BrickletDescriptor* bricklet)
@@ -69,17 +71,32 @@ BrickletIndex::Entry& BrickletIndex::getEntry(const BrickletDescriptor* bricklet
     return const_cast<BrickletDescriptor*>(bricklet)->_indexEntry;
 }
 
-BrickletIndex::BrickletIndex() = default;
+uint32_t BrickletIndex::takeGeneration()
+{
+    static std::atomic<uint32_t> next{1};
+    uint32_t generation = next.fetch_add(1, std::memory_order_relaxed);
+    // 0 stands for no index.
+    while (generation == 0) {
+        generation = next.fetch_add(1, std::memory_order_relaxed);
+    }
+    return generation;
+}
+
+BrickletIndex::BrickletIndex() : m_generation(takeGeneration())
+{
+}
 
 BrickletIndex::~BrickletIndex() = default;
 
 void BrickletIndex::clear()
 {
     // The descriptors may be gone already: their entries are made stale rather than touched.
-    ++m_generation;
+    m_generation = takeGeneration();
+    m_nextOrder = 1;
     // The tables, bucket arrays and all, go back to the heap.
     decltype(m_byIdentity)().swap(m_byIdentity);
     decltype(m_byFileSpec)().swap(m_byFileSpec);
+    m_hasFileSpecTable = false;
     decltype(m_byChannelName)().swap(m_byChannelName);
     decltype(m_byType)().swap(m_byType);
     decltype(m_byRepetitionKey)().swap(m_byRepetitionKey);
@@ -99,7 +116,6 @@ void BrickletIndex::add(BrickletDescriptor* bricklet, const Facts& facts)
 {
     Entry& entry = getEntry(bricklet);
     entry = Entry();
-    entry.index = this;
     entry.generation = m_generation;
     entry.identity = facts.identity;
     entry.type = facts.type;
@@ -112,16 +128,9 @@ void BrickletIndex::add(BrickletDescriptor* bricklet, const Facts& facts)
         entry.location = facts.location;
         m_byIdentity[facts.location].referring.push_back(bricklet);
     }
-    if (m_lastFileSpec == nullptr || *m_lastFileSpec->text != *facts.fileSpec) {
-        const auto added = m_byFileSpec.try_emplace(std::wstring_view(*facts.fileSpec));
-        if (added.second) {
-            // The key views the text that the entry holds from now on.
-            added.first->second.text = facts.fileSpec;
-        }
-        m_lastFileSpec = &added.first->second;
+    if (m_hasFileSpecTable && facts.fileSpec != nullptr) {
+        addToFileSpecTable(bricklet, *facts.fileSpec);
     }
-    m_lastFileSpec->list.push_back(bricklet);
-    entry.fileSpec = m_lastFileSpec->text.get();
     const auto channelName = m_byChannelName.try_emplace(*facts.channelName).first;
     channelName->second.push_back(bricklet);
     entry.channelName = &channelName->first;
@@ -142,9 +151,11 @@ void BrickletIndex::remove(const BrickletDescriptor* bricklet)
     eraseByIdentity(entry.identity, &IdentityLists::bricklets, bricklet);
     // The key itself: erase looks it up before the entry, key and all, may go.
     m_lastFileSpec = nullptr;
-    const auto fileSpec = m_byFileSpec.find(std::wstring_view(*entry.fileSpec));
+    const DSPFInChunkBricklet* chunk = bricklet->getChunkBricklet();
+    const auto fileSpec =
+        m_hasFileSpecTable && chunk != nullptr ? m_byFileSpec.find(chunk->getSharedFileSpec()) : m_byFileSpec.end();
     if (fileSpec != m_byFileSpec.end()) {
-        List& list = fileSpec->second.list;
+        List& list = fileSpec->second;
         const auto position = std::find(list.rbegin(), list.rend(), bricklet);
         if (position != list.rend()) {
             list.erase(std::next(position).base());
@@ -190,10 +201,42 @@ void BrickletIndex::setLocationReference(const BrickletDescriptor* bricklet, con
     }
 }
 
-BrickletDescriptor* BrickletIndex::getNewestWithFileSpec(const Base::String& fileSpec) const
+void BrickletIndex::addToFileSpecTable(BrickletDescriptor* bricklet, const SharedFileSpec& fileSpec) const
 {
-    const auto found = m_byFileSpec.find(std::wstring_view(fileSpec));
-    return found == m_byFileSpec.end() || found->second.list.empty() ? nullptr : found->second.list.back();
+    // The bricklets of one file come one after another, and a long path is compared faster than it
+    // is hashed.
+    if (m_lastFileSpec == nullptr || !(m_lastFileSpec->first == fileSpec)) {
+        m_lastFileSpec = &*m_byFileSpec.try_emplace(fileSpec).first;
+    }
+    m_lastFileSpec->second.push_back(bricklet);
+}
+
+void BrickletIndex::makeFileSpecTable() const
+{
+    m_hasFileSpecTable = true;
+    m_lastFileSpec = nullptr;
+    // Every member is in exactly one list by type.
+    std::vector<BrickletDescriptor*> members;
+    for (const auto& type : m_byType) {
+        members.insert(members.end(), type.second.begin(), type.second.end());
+    }
+    std::sort(members.begin(), members.end(), [](const BrickletDescriptor* a, const BrickletDescriptor* b) {
+        return getEntry(a).order < getEntry(b).order;
+    });
+    for (BrickletDescriptor* member : members) {
+        if (const DSPFInChunkBricklet* chunk = member->getChunkBricklet()) {
+            addToFileSpecTable(member, chunk->getSharedFileSpec());
+        }
+    }
+}
+
+BrickletDescriptor* BrickletIndex::getNewestWithFileSpec(const SharedFileSpec& fileSpec) const
+{
+    if (!m_hasFileSpecTable) {
+        makeFileSpecTable();
+    }
+    const auto found = m_byFileSpec.find(fileSpec);
+    return found == m_byFileSpec.end() || found->second.empty() ? nullptr : found->second.back();
 }
 
 BrickletDescriptor* BrickletIndex::getNewestWithChannelName(const Base::String& channelName) const

@@ -2,6 +2,7 @@
 #define STORE_KESTRELLE_BRICKLETINDEX_H
 
 #include "Base/Core/String.h"
+#include "Store/Kestrelle/Descriptor/SharedFileSpec.h"
 
 #include <cstdint>
 #include <cstring>
@@ -118,8 +119,8 @@ public:
     // What the index knows of one descriptor; the texts are read during add only.
     struct Facts {
         Identity identity;
-        // Shared with the chunk: a file spec is held once, however many descriptors and lists name it.
-        std::shared_ptr<const Base::String> fileSpec;
+        // The chunk's, read during add only.
+        const SharedFileSpec* fileSpec = nullptr;
         const Base::String* channelName = nullptr;
         int type = -1;
         int runCount = 0;
@@ -133,17 +134,16 @@ public:
     // descriptor at every rehash. The texts are the keys of their maps, held once however many
     // descriptors share them.
     struct Entry {
-        // The index and the filling of it (see clear) that the descriptor belongs to; none while
-        // it belongs to none.
-        const BrickletIndex* index = nullptr;
+        // The filling of an index (see clear) that the descriptor belongs to, a number no other
+        // filling of any index has; 0 while it belongs to none.
         uint32_t generation = 0;
+        // The place in the order of joining within that filling.
+        uint32_t order = 0;
         bool hasLocation = false;
         Identity identity;
-        const Base::String* fileSpec = nullptr;
         const Base::String* channelName = nullptr;
         int type = -1;
         int runCount = 0;
-        uint64_t order = 0;
         Identity location;
     };
 
@@ -169,7 +169,10 @@ public:
 
     const List& getByIdentity(const Identity& identity) const;
     const List& getByLocationReference(const Identity& identity) const;
-    BrickletDescriptor* getNewestWithFileSpec(const Base::String& fileSpec) const;
+    // The table of file specs is made at the first call (only sets of one creator version ask) and
+    // kept from then on: most sets never need it, and a set whose bricklets each lie in a data file
+    // of their own would hold an entry per bricklet.
+    BrickletDescriptor* getNewestWithFileSpec(const SharedFileSpec& fileSpec) const;
     BrickletDescriptor* getNewestWithChannelName(const Base::String& channelName) const;
     BrickletDescriptor* getNewestOfType(int type) const;
     // The newest descriptor of the type, run count and channel-data id.
@@ -199,7 +202,9 @@ private:
 
     static const List s_empty;
 
-    uint32_t m_generation = 1;
+    // A number for each filling, unique in the process.
+    static uint32_t takeGeneration();
+    uint32_t m_generation;
     // A type, a run count and a channel-data id.
     struct RepetitionKey {
         int type;
@@ -226,17 +231,21 @@ private:
     };
     void eraseByIdentity(const Identity& identity, List IdentityLists::*list, const BrickletDescriptor* bricklet);
 
-    template <class Key, class Value, class Hash = std::hash<Key>>
-    using Table = std::unordered_map<Key, Value, Hash>;
+    template <class Key, class Value, class Hash = std::hash<Key>> using Table = std::unordered_map<Key, Value, Hash>;
     using LinkList = SmallList<const BrickletDescriptor*>;
 
     Table<Identity, IdentityLists, IdentityHash> m_byIdentity;
-    // Keyed by a view of the text that the entry holds a share of.
-    struct FileSpecList {
-        std::shared_ptr<const Base::String> text;
-        List list;
+    struct FileSpecHash {
+        size_t operator()(const SharedFileSpec& fileSpec) const noexcept { return fileSpec.getHash(); }
     };
-    Table<std::wstring_view, FileSpecList> m_byFileSpec;
+    using FileSpecTable = Table<SharedFileSpec, List, FileSpecHash>;
+    // Every member's file spec (the chunk's) into the table, in the order in which they joined.
+    void makeFileSpecTable() const;
+    void addToFileSpecTable(BrickletDescriptor* bricklet, const SharedFileSpec& fileSpec) const;
+    // Made when first asked for (see getNewestWithFileSpec); the const look-up makes it under the
+    // set's lock, as every other call.
+    mutable FileSpecTable m_byFileSpec;
+    mutable bool m_hasFileSpecTable = false;
     Table<Base::String, List> m_byChannelName;
     Table<int, List> m_byType;
     // With the channel-data id, and (under id 0) for the descriptors whose id is not 0.
@@ -246,8 +255,8 @@ private:
     Table<const BrickletDescriptor*, LinkList> m_linkedFrom;
     // The entry of the file spec added last: the bricklets of one result file come one after another,
     // and a long path is compared faster than it is hashed. Null after a removal.
-    FileSpecList* m_lastFileSpec = nullptr;
-    uint64_t m_nextOrder = 1;
+    mutable FileSpecTable::value_type* m_lastFileSpec = nullptr;
+    uint32_t m_nextOrder = 1;
 };
 
 }  // namespace Store

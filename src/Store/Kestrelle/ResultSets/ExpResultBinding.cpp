@@ -411,7 +411,7 @@ void ExpResult::appendBricklet(BrickletDescriptor* bricklet, DSPFInChunkBricklet
 {
     BrickletIndex::Facts facts;
     facts.identity = Identity(chunk->getChannelDataID(), chunk->getBrickletSeqNumber());
-    facts.fileSpec = chunk->getSharedFileSpec();
+    facts.fileSpec = &chunk->getSharedFileSpec();
     facts.channelName = &chunk->getChannelNameText();
     facts.type = bricklet->getBrickletType();
     facts.runCount = chunk->getRunCount();
@@ -650,8 +650,7 @@ bool ExpResult::isCreatorVersion(const wchar_t* version) const
 bool ExpResult::mayReplaceOlderCopy(const DSPFInChunkBricklet& chunk) const
 {
     Hold hold(*this);
-    const std::shared_ptr<const Base::String> fileSpec = chunk.getSharedFileSpec();
-    return isCreatorVersion(L"2.1") && fileSpec && m_index->getNewestWithFileSpec(*fileSpec) != nullptr;
+    return isCreatorVersion(L"2.1") && m_index->getNewestWithFileSpec(chunk.getSharedFileSpec()) != nullptr;
 }
 
 bool ExpResult::removeDoubleBricklets(BrickletDescriptor* added, bool skip)
@@ -666,7 +665,7 @@ bool ExpResult::removeDoubleBricklets(BrickletDescriptor* added, bool skip)
     // Walking from the newest: the newest copy of the data file is removed unless a descriptor of
     // the same channel from another file comes first.
     const Base::String fileSpec = added->getFileSpec();
-    BrickletDescriptor* older = m_index->getNewestWithFileSpec(fileSpec);
+    BrickletDescriptor* older = m_index->getNewestWithFileSpec(added->getChunkBricklet()->getSharedFileSpec());
     if (!older) {
         return false;
     }

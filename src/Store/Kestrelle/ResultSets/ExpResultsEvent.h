@@ -2,6 +2,7 @@
 #define STORE_KESTRELLE_EXPRESULTSEVENT_H
 
 #include "Base/Core/String.h"
+#include "Store/Kestrelle/Descriptor/SharedFileSpec.h"
 
 #include <cstdint>
 #include <memory>
@@ -51,7 +52,7 @@ public:
     virtual ~ExpResultsEvent() = default;
 
     enHint getHint() const { return m_hint; }
-    Base::String getFileSpec() const { return m_sharedFileSpec ? *m_sharedFileSpec : m_fileSpec; }
+    Base::String getFileSpec() const { return m_sharedFileSpec.isEmpty() ? m_fileSpec : m_sharedFileSpec.getText(); }
     // Null unless the hint carries a result set (ExpResultAdded, ExpResultStatusChanged,
     // ExpResultBrickletAdded, ExpResultBrickletBeginRemove, ExpResultBrickletRemoved,
     // ExpResultBeginRemove, ExpResultBrickletsBeginClear, ExpResultBrickletsCleared).
@@ -66,7 +67,7 @@ private:
     enHint m_hint = static_cast<enHint>(-1);
     Base::String m_fileSpec;
     // A bricklet's file spec, shared with its chunk rather than copied: an event per bricklet.
-    std::shared_ptr<const Base::String> m_sharedFileSpec;
+    SharedFileSpec m_sharedFileSpec;
     const ExpResult* m_expResult = nullptr;
     std::shared_ptr<const ExpResult> m_sharedExpResult;
     const BrickletDescriptor* m_bricklet = nullptr;

@@ -1,0 +1,8 @@
+// The version record of the test program, which names its log and configuration files, and the
+// program's configuration folder.
+#include "Duduvarur/DuduvarurTestSupport.h"
+#include "Support/TestProgramConfiguration.h"
+
+KESTRELLE_TEST_PROGRAM_RECORD(DuduvarurSessionTests, "Duduvarur Test Company");
+
+DUDUVARUR_TEST_CONFIGURATION

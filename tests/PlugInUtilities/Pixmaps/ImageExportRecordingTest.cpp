@@ -1,0 +1,230 @@
+// The image export through the real session: a recording of the sample-data tool with every kind of
+// bricklet, exported by a plug-in on the export thread while this thread (the GUI thread) runs the
+// plots; the files are read back by Qt and by python3-pil.
+#include "Base/Names/UserManager.h"
+#include "Foundation/PlugIns/fixtures/TestControl.h"
+#include "Foundation/Session/Session.h"
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/Filters/FilterDescriptor.h"
+
+#include "Support/GuiTestApplication.h"
+#include "Support/PlugInInstallation.h"
+#include "Support/RunProgram.h"
+#include "Support/ScopedVariable.h"
+#include "Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QImageReader>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Session = Kestrelle::Session;
+
+std::vector<std::string> fieldsOf(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::stringstream stream(line);
+    for (std::string field; std::getline(stream, field, '\t');) {
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+class ImageExportRecordingTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        GuiTest::application();
+        if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
+            Base::UserManager::getInstance().login(L"tester", L"");
+        }
+        TestControl::clearJournal();
+        std::filesystem::copy_file(IMAGES_PLUGIN, m_installation.plugInFolder() + "/Images.so");
+        // Kept loaded to the end of the process, so that what it leaves for Qt to free at exit (the
+        // image format plug-ins it asked for) still has its code.
+        static void* const keep = ::dlopen((m_installation.plugInFolder() + "/Images.so").c_str(), RTLD_NOW);
+        (void)keep;
+        m_session = getSessionObject(true);
+        m_session->eraseResultSets();
+    }
+
+    void TearDown() override
+    {
+        m_session->waitForExporterTermination(L"");
+        m_session->eraseResultSets();
+        releaseSessionObject();
+    }
+
+    // Exports the bricklets to the folder in the format, running the plots on this thread meanwhile.
+    void exportImages(std::vector<void*> bricklets, const std::string& folder, const char* format)
+    {
+        ScopedVariable variable("KESTRELLE_TEST_IMAGE_FORMAT", format);
+        TestControl::clearJournal();
+        m_session->clearMessages();
+        std::filesystem::create_directories(folder);
+        Store::FilterDescriptor selection;
+        for (auto it = bricklets.rbegin(); it != bricklets.rend(); ++it) {
+            selection._selection.push_front(static_cast<Store::BrickletDescriptor*>(*it));
+        }
+        ASSERT_TRUE(m_session->initiateExport(L"Images", Base::String(folder, false), &selection));
+        const bool done = GuiTest::processEventsUntil(
+            [] {
+                const std::vector<std::string> journal = TestControl::getJournal();
+                return std::find(journal.begin(), journal.end(), "done") != journal.end();
+            },
+            std::chrono::minutes(5));
+        m_session->waitForExporterTermination(L"Images");
+        ASSERT_TRUE(done);
+        const std::vector<std::string> journal = TestControl::getJournal();
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "failed"), 0);
+    }
+
+    std::vector<void*> allBricklets()
+    {
+        std::vector<void*> bricklets;
+        void* context = nullptr;
+        for (void* bricklet = m_session->getNextBricklet(&context, nullptr); bricklet != nullptr;
+             bricklet = m_session->getNextBricklet(&context, nullptr)) {
+            bricklets.push_back(bricklet);
+        }
+        m_session->releaseBrickletContext(&context);
+        return bricklets;
+    }
+
+    PlugInInstallation m_installation;
+    TemporaryFolder m_folder;
+    Session* m_session = nullptr;
+};
+
+TEST_F(ImageExportRecordingTest, EveryKindOfTheToolAsPng)
+{
+    ProgramOptions options;
+    options.keepErrors = false;
+    const ProgramRun run =
+        runProgram(SAMPLEDATA_PROGRAM, {"--chains", "1", "--points", "16", m_folder.file("recording")}, options);
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(m_session->loadAllResultSets(Base::String(m_folder.file("recording"), false), false));
+    const std::vector<void*> bricklets = allBricklets();
+    std::map<int, int> kinds;
+    for (void* bricklet : bricklets) {
+        ++kinds[m_session->getType(bricklet)];
+    }
+    ASSERT_GT(kinds[Session::BTC_2DSPM], 0);
+
+    const std::string target = m_folder.file("png");
+    exportImages(bricklets, target, "png");
+
+    // Messages: the refused kinds, and the tool's electron-spectroscopy bricklets, which carry no
+    // acquisition parameters.
+    int volume = 0;
+    int unknown = 0;
+    int workFunction = 0;
+    for (const std::wstring& message : m_session->getMessages()) {
+        if (message.rfind(L"Image export for Volume CITS is not supported. Cannot export >", 0) == 0) {
+            ++volume;
+        } else if (message.rfind(L"Image export for unknown object type is not supported. Cannot export >", 0) == 0) {
+            ++unknown;
+        } else if (message.rfind(L"Error when trying to export >", 0) == 0 &&
+                   endsWith(Base::String(message).getString(false), "<: Parameter 'Work_Function' does not exist. ")) {
+            ++workFunction;
+        } else {
+            ADD_FAILURE() << Base::String(message).getString(false);
+        }
+    }
+    EXPECT_EQ(volume, kinds[Session::BTC_VolumeCITS]);
+    EXPECT_GT(workFunction, 0);
+    (void)unknown;
+
+    // Files: one per curve and 2D ESp image, one per scan direction of an image; every one read by Qt
+    // and by python3-pil at the same size, a page shrunk along one side at most.
+    int plain = 0;
+    int directions = 0;
+    std::string list;
+    std::map<std::string, QSize> sizes;
+    for (const auto& entry : std::filesystem::directory_iterator(target)) {
+        const std::string name = entry.path().filename().string();
+        ASSERT_TRUE(endsWith(name, ".png")) << name;
+        ASSERT_NE(name[0], '.') << "a temporary file stayed: " << name;
+        const std::string stem = name.substr(0, name.size() - 4);
+        if (endsWith(stem, "_fwd_up") || endsWith(stem, "_bwd_up") || endsWith(stem, "_fwd_down") ||
+            endsWith(stem, "_bwd_down")) {
+            ++directions;
+        } else {
+            ++plain;
+        }
+        const QImage image(QString::fromStdString(entry.path().string()));
+        ASSERT_FALSE(image.isNull()) << name;
+        EXPECT_LE(image.width(), 595) << name;
+        EXPECT_LE(image.height(), 595) << name;
+        EXPECT_TRUE(image.width() == 595 || image.height() == 595 || image.width() == 419 || image.height() == 419 ||
+                    image.width() == 400 || image.height() == 200)
+            << name << " " << image.width() << "x" << image.height();
+        sizes[entry.path().string()] = image.size();
+        list += entry.path().string() + "\n";
+    }
+    const int curves = kinds[Session::BTC_SPMSpectroscopy] + kinds[Session::BTC_AtomManipulation] +
+        kinds[Session::BTC_1DCurve] + kinds[Session::BTC_ForceCurve] + kinds[Session::BTC_PhaseAmplitudeCurve] +
+        kinds[Session::BTC_SignalOverTime] + kinds[Session::BTC_InterferometerCurve];
+    EXPECT_EQ(plain, curves + kinds[Session::BTC_2DESp]);
+    EXPECT_GE(directions, kinds[Session::BTC_2DSPM]);
+    EXPECT_LE(directions, 4 * kinds[Session::BTC_2DSPM]);
+
+    const std::string listFile = m_folder.file("files.txt");
+    writeTextFile(listFile, list);
+    const ProgramRun pil =
+        runProgram("/usr/bin/python3",
+                   {"-c",
+                    "import sys\nfrom PIL import Image\nfor name in open(sys.argv[1]).read().split('\\n'):\n"
+                    "    if name:\n        image = Image.open(name)\n        image.load()\n"
+                    "        print('%s\\t%d\\t%d' % (name, image.size[0], image.size[1]))\n",
+                    listFile});
+    ASSERT_EQ(pil.exitCode, 0) << pil.output;
+    ASSERT_EQ(pil.lines.size(), sizes.size());
+    for (const std::string& line : pil.lines) {
+        const std::vector<std::string> fields = fieldsOf(line);
+        ASSERT_EQ(fields.size(), 3u) << line;
+        EXPECT_EQ(sizes.at(fields[0]), QSize(std::stoi(fields[1]), std::stoi(fields[2]))) << line;
+    }
+
+    // The other formats for one image each.
+    std::vector<void*> image;
+    for (void* bricklet : bricklets) {
+        if (m_session->getType(bricklet) == Session::BTC_2DSPM && image.empty()) {
+            image.push_back(bricklet);
+        }
+    }
+    for (const char* format : {"tiff", "jpg", "bmp"}) {
+        SCOPED_TRACE(format);
+        const std::string folder = m_folder.file(format);
+        exportImages(image, folder, format);
+        EXPECT_TRUE(m_session->getMessages().empty());
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            ++files;
+            EXPECT_TRUE(endsWith(entry.path().string(), std::string(".") + format));
+            QImageReader reader(QString::fromStdString(entry.path().string()));
+            EXPECT_FALSE(reader.read().isNull()) << entry.path() << " " << reader.errorString().toStdString();
+        }
+        EXPECT_GE(files, 1);
+    }
+}
+
+}  // namespace
