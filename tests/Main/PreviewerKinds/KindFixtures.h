@@ -84,17 +84,18 @@ template <class Test> int countPixels(const QImage& image, const QRect& rect, Te
     return count;
 }
 
-// A recording of the sample-data tool (kinds and points as given), every bricklet read back.
+// A recording of the sample-data tool (kinds, points and more options as given), every bricklet read
+// back, each chain into a result set of its own as a load of the folder reads them.
 class Recording {
 public:
-    Recording(const std::string& kinds, const std::string& points)
+    Recording(const std::string& kinds, const std::string& points, const std::vector<std::string>& more = {})
     {
         Store::LoadManager::getInstance().getBrickletReader();
         m_path = m_folder.file("recording");
-        const ProgramRun run = runProgram(SAMPLEDATA_PROGRAM,
-                                          {"--kinds", kinds, "--points", points, "--interims", "0", "--manifest",
-                                           m_folder.file("manifest.txt"), m_path},
-                                          ProgramOptions());
+        std::vector<std::string> arguments = {"--kinds", kinds, "--points", points, "--interims", "0"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        arguments.insert(arguments.end(), {"--manifest", m_folder.file("manifest.txt"), m_path});
+        const ProgramRun run = runProgram(SAMPLEDATA_PROGRAM, arguments, ProgramOptions());
         if (run.exitCode != 0) {
             throw std::runtime_error("sampledata failed: " + run.output);
         }

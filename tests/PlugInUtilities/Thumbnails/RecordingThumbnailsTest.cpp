@@ -18,6 +18,8 @@
 #include <QImage>
 #include <QString>
 
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <map>
 #include <set>
@@ -79,7 +81,11 @@ protected:
             Base::UserManager::getInstance().login(L"tester", L"");
         }
         TestControl::clearJournal();
-        std::filesystem::copy_file(THUMBNAILS_PLUGIN, m_installation.plugInFolder() + "/Thumbnails.so");
+        const std::string module = m_installation.plugInFolder() + "/Thumbnails.so";
+        std::filesystem::copy_file(THUMBNAILS_PLUGIN, module);
+        // Each copy stays loaded to the end of the process, so that what it leaves for Qt to free at
+        // exit (the image format plug-in it asked for) still has its code.
+        (void)::dlopen(module.c_str(), RTLD_NOW);
         m_session = getSessionObject(true);
         m_session->eraseResultSets();
     }
@@ -188,17 +194,23 @@ TEST_F(RecordingThumbnailsTest, ImageCurvesAndVolumeOfTheRecording)
             EXPECT_EQ(countOf(picture, picture.rect(), isCurveYellow), 0);
         }
     }
+}
 
-    // A volume: one 800 x 800 picture of four quadrants, each with its slice painted.
+TEST_F(RecordingThumbnailsTest, VolumeQuadrantsOfTheRecording)
+{
+    // The tool's volume, scanned forward and up only and without table sets: the spectrum in the
+    // forward-up quadrant, no slice (no table names a position), the other quadrants empty.
+    const std::map<std::string, Thumbnails> made =
+        exportRecording({"--kinds", "volume", "--points", "4096", "--interims", "0"});
     const auto volume = made.find("CITS 1");
     ASSERT_NE(volume, made.end());
     EXPECT_EQ(volume->second.type, Session::BTC_VolumeCITS);
     ASSERT_EQ(volume->second.pixmaps, std::vector<std::string>{"800x800"});
     const QImage quadrants = reviewed(volume->second, 0, "plugin-recording-volume-quadrants");
-    for (const QPoint corner : {QPoint(2, 2), QPoint(402, 2), QPoint(2, 402), QPoint(402, 402)}) {
+    EXPECT_GT(countOf(quadrants, QRect(2, 2, 396, 396), isCurveGreen), 200) << "the forward-up spectrum";
+    for (const QPoint corner : {QPoint(402, 2), QPoint(2, 402), QPoint(402, 402)}) {
         SCOPED_TRACE(corner.x() * 1000 + corner.y());
-        const QRect quadrant(corner, QSize(396, 396));
-        EXPECT_GT(countOf(quadrants, quadrant, [](QRgb pixel) { return qAlpha(pixel) == 255; }), 1000);
+        EXPECT_EQ(countOf(quadrants, QRect(corner, QSize(396, 396)), [](QRgb pixel) { return qAlpha(pixel) != 0; }), 0);
     }
 }
 
