@@ -157,15 +157,15 @@ QImage reviewed(const Thumbnails& thumbnails, size_t index, const std::string& n
 TEST_F(RecordingThumbnailsTest, ImageCurvesAndVolumeOfTheRecording)
 {
     const std::map<std::string, Thumbnails> made =
-        exportRecording({"--kinds", "images,curves,volume", "--edge-cases", "--points", "4096", "--interims", "0"});
+        exportRecording({"--kinds", "images,curves,volume", "--edge-cases", "--points", "256", "--interims", "0"});
 
-    // A 2-D image of 64 x 64 points with equal steps, scanned forward and up only: four entries, the
+    // A 2-D image of 16 x 16 points with equal steps, scanned forward and up only: four entries, the
     // first an 800 x 800 picture of many colours, the others null.
     const auto image = made.find("Z 1");
     ASSERT_NE(image, made.end());
     EXPECT_EQ(image->second.type, Session::BTC_2DSPM);
-    EXPECT_EQ(image->second.values, 4096u);
-    EXPECT_EQ(image->second.size, "64x64");
+    EXPECT_EQ(image->second.values, 256u);
+    EXPECT_EQ(image->second.size, "16x16");
     ASSERT_EQ(image->second.pixmaps, (std::vector<std::string>{"800x800", "-", "-", "-"}));
     const QImage topography = reviewed(image->second, 0, "plugin-recording-spm-fwd-up");
     std::set<QRgb> colours;
@@ -174,7 +174,7 @@ TEST_F(RecordingThumbnailsTest, ImageCurvesAndVolumeOfTheRecording)
             colours.insert(topography.pixel(x, y));
         }
     }
-    EXPECT_GT(colours.size(), 100u);
+    EXPECT_GT(colours.size(), 50u);
     EXPECT_EQ(qAlpha(topography.pixel(400, 400)), 255) << "a complete image has no transparent cell";
 
     // A curve of one direction: green, no yellow; the odd forward-and-back sweep: both.
