@@ -161,6 +161,8 @@ TEST_F(LinkedCurvePreviewersTest, LinkedPictureOfTheSpectroscopyImage)
         // Opened, the image previewer shows that direction first.
         EXPECT_EQ(previewer->getLinkedPreviewKey(shown), id);
         EXPECT_EQ(previewer->getLinkedPreviewKey(previewer), 0) << "no SPM image previewer";
+        Main::ImagePreviewer spatial(new ProcessedBrickletData(nullptr, nullptr, false));
+        EXPECT_EQ(previewer->getLinkedPreviewKey(&spatial), 0) << "a spatial image, no SPM image previewer";
         Main::Previewer* opened = previewer->getLinkedPreviewer();
         ASSERT_NE(opened, nullptr);
         EXPECT_EQ(opened->getBrickletDescriptor(), image);
@@ -200,6 +202,8 @@ TEST_F(LinkedCurvePreviewersTest, AtomManipulationArrowOnItsImage)
         EXPECT_EQ(previewer->getProfileLine(), QLineF(start, end));
         EXPECT_EQ(previewer->getLinkedPreviewKey(image), image->getIdForDirection(locations.dataIdInfo.itemIndex));
         EXPECT_EQ(previewer->getLinkedPreviewKey(previewer), 0);
+        Main::ImagePreviewer spatial(new ProcessedBrickletData(nullptr, nullptr, false));
+        EXPECT_EQ(previewer->getLinkedPreviewKey(&spatial), 0) << "a spatial image, no SPM image previewer";
         GuiTest::writePicture(picture.scaled(240, 240), "AtMa linked picture");
         ++pictured;
         manager().clear();
