@@ -242,7 +242,11 @@ void BM_Feed(benchmark::State& state)
             if (browser.model.rowCount() < storedBricklets() || storedBricklets() == 0) {
                 return false;
             }
-            // The last row is shown once the views have painted.
+            // The last row is shown once the views have painted (the table may hold a repaint back
+            // for some milliseconds while rows arrive).
+            if (!browser.table.viewport()->updatesEnabled()) {
+                return false;
+            }
             browser.table.viewport()->repaint();
             browser.list.viewport()->repaint();
             return true;

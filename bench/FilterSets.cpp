@@ -12,7 +12,8 @@
 // with BrickletDescriptor::matches alone ("ChooseSet_Floor"); goal within 3x ("ratio_to_floor"), and
 // the longest gap of a 5 ms timer of the GUI thread meanwhile (goal under 50 ms, "longest_gap_ms"),
 // with the longest single re-filter of the bricklet proxy ("longest_refilter_ms") to tell whether the
-// proxy alone exceeds it; "first_set_ms" is the first set chosen after none.
+// proxy alone exceeds it; "first_set_ms" is the first set chosen after none; "panel_ms_per_choice" is
+// the part of a choice spent before the deliveries, in the filter panel's own controls.
 #include "Base/Names/UserManager.h"
 #include "Main/Application/Application.h"
 #include "Main/BrickletBrowser/BrickletsSortFilterProxyModel.h"
@@ -344,6 +345,7 @@ void ChooseSet(benchmark::State& state)
     double longestGap = 0;
     double longestRefilter = 0;
     double firstApply = 0;
+    double panelSeconds = 0;
     for (auto _ : state) {
         Main::MainWindow window;
         window.show();
@@ -388,6 +390,7 @@ void ChooseSet(benchmark::State& state)
             delivered = 0;
             const auto start = Clock::now();
             sets->setCurrentIndex(c % 4);
+            panelSeconds += std::chrono::duration<double>(Clock::now() - start).count();
             serveUntil([&] { return delivered >= 2; });
             seconds += std::chrono::duration<double>(Clock::now() - start).count();
             ++runs;
@@ -413,6 +416,7 @@ void ChooseSet(benchmark::State& state)
     state.counters["longest_gap_ms"] = longestGap;
     state.counters["longest_refilter_ms"] = longestRefilter;
     state.counters["first_set_ms"] = firstApply;
+    state.counters["panel_ms_per_choice"] = runs > 0 ? panelSeconds / runs * 1e3 : 0;
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 // 600). "Paint": the previewer's renderPixmap and paint into the same pixmap with the cache invalid;
 // goal within 2x of the floor ("ratio_to_floor"). "CachedPaint": a repaint from the cache; goal below
 // 16 ms ("ms_per_paint"). "Reprocessing": setBackgroundSubtraction against the processor's run alone
-// on fresh data ("Processing", the floor); goal within 1.1x ("ratio_to_processing").
+// on fresh data ("Processing", the floor); goal within 1.1x ("ratio_to_processing"). "SignalPaint": a
+// signal-over-time window of 100,000 points painted into a slot of 600 x 400 against one
+// QPainter::drawPolyline of the same points ("SignalFloor"); goal within 2x ("ratio_to_floor").
+#include "Main/PreviewerKinds/SimpleCurvePreviewers.h"
 #include "Main/PreviewerKinds/SpmImagePreviewer.h"
 #include "Main/Previewers/PreviewManager.h"
 #include "Main/Processing/BrickletDataProcessor.h"
@@ -23,8 +26,11 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 #include <QPixmap>
+#include <QPolygonF>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -55,22 +61,24 @@ QApplication& application()
     return *app;
 }
 
-// A 2-D "m" bricklet of that many points from a sample-data folder of its own, its data loaded and
-// kept loaded; null when the folder could not be made.
-Store::BrickletDescriptor* getImage(int points)
+// The first bricklet of the type (and of the unit, when one is given) with that many points from a
+// sample-data folder of the kinds, its data loaded and kept loaded; null when the folder could not be
+// made.
+Store::BrickletDescriptor* getBricklet(const std::string& kinds, int type, const wchar_t* unit, int points)
 {
-    static std::map<int, Store::BrickletDescriptor*> loaded;
-    const auto found = loaded.find(points);
+    static std::map<std::string, Store::BrickletDescriptor*> loaded;
+    const std::string key = kinds + "/" + std::to_string(type) + "/" + std::to_string(points);
+    const auto found = loaded.find(key);
     if (found != loaded.end()) {
         return found->second;
     }
-    Store::BrickletDescriptor*& image = loaded[points];
-    image = nullptr;
-    const std::string folder = sandbox.root + "/images" + std::to_string(points);
+    Store::BrickletDescriptor*& wanted = loaded[key];
+    wanted = nullptr;
+    const std::string folder = sandbox.root + "/" + kinds + std::to_string(type) + "-" + std::to_string(points);
     if (!Bench::runSiblingProgram("sampledata",
-                                  {"--kinds", "images", "--points", std::to_string(points), "--bricklets", "6",
+                                  {"--kinds", kinds, "--points", std::to_string(points), "--bricklets", "6",
                                    "--interims", "0", "--manifest", sandbox.root + "/manifest.txt", folder})) {
-        return image;
+        return wanted;
     }
     Store::LoadManager& manager = Store::LoadManager::getInstance();
     manager.startLoadDirectory(Base::String(folder, false), true);
@@ -82,21 +90,27 @@ Store::BrickletDescriptor* getImage(int points)
     void* context = nullptr;
     Store::BrickletDescriptor* bricklet = nullptr;
     Store::ExpResultManager& results = manager.getExperimentResults();
-    for (bool more = results.findFirstBricklet(&context, nullptr, &bricklet); more && image == nullptr;
+    for (bool more = results.findFirstBricklet(&context, nullptr, &bricklet); more && wanted == nullptr;
          more = results.findNextBricklet(context, &bricklet)) {
         const Store::ChunkCCS::ChannelDescription* channel = bricklet->getChannelDescription();
-        if (bricklet->getBrickletType() == Store::BrickletDescriptor::SPM2D && channel != nullptr &&
-            channel->m_unitName == L"m" && bricklet->getMaxDataItemCount() == points &&
+        if (bricklet->getBrickletType() == type && channel != nullptr &&
+            (unit == nullptr || channel->m_unitName == unit) && bricklet->getMaxDataItemCount() == points &&
             bricklet->getFileSpec().find(Base::String(folder, false)) == 0) {
-            image = bricklet;
+            wanted = bricklet;
         }
     }
     results.findCloseBricklet(&context);
     int count = 0;
-    if (image != nullptr && image->loadData(count, true, nullptr) == nullptr) {
-        image = nullptr;
+    if (wanted != nullptr && wanted->loadData(count, true, nullptr) == nullptr) {
+        wanted = nullptr;
     }
-    return image;
+    return wanted;
+}
+
+// A 2-D "m" image of that many points.
+Store::BrickletDescriptor* getImage(int points)
+{
+    return getBricklet("images", Store::BrickletDescriptor::SPM2D, L"m", points);
 }
 
 double floorSeconds = 0.0;
@@ -218,9 +232,98 @@ void Reprocessing(benchmark::State& state)
     Main::PreviewManager::getInstance().clear();
 }
 
+constexpr int signalPoints = 100000;
+double signalFloorSeconds = 0.0;
+
+// The signal-over-time previewer of a chain of "Df(t)" bricklets of 100,000 points each, made by the
+// preview manager, without axes (its plot is the slot); null without one.
+Main::SignalOverTimeCurvePreviewer* makeSignalPreviewer(benchmark::State& state)
+{
+    application();
+    Store::BrickletDescriptor* signal =
+        getBricklet("curves", Store::BrickletDescriptor::SignalOverTime, nullptr, signalPoints);
+    if (signal == nullptr) {
+        state.SkipWithError("the sample-data folder could not be loaded");
+        return nullptr;
+    }
+    auto* previewer = dynamic_cast<Main::SignalOverTimeCurvePreviewer*>(
+        Main::PreviewManager::getInstance().createPreviewer(signal, false));
+    if (previewer == nullptr) {
+        state.SkipWithError("no signal-over-time preview made");
+        return nullptr;
+    }
+    previewer->setAxesShown(false);
+    return previewer;
+}
+
+// The window's points as one polyline into the slot's picture, scaled as the previewer scales them,
+// with a black background as the previewer's.
+void SignalFloor(benchmark::State& state)
+{
+    Main::SignalOverTimeCurvePreviewer* previewer = makeSignalPreviewer(state);
+    if (previewer == nullptr) {
+        return;
+    }
+    ProcessedBrickletData* data = previewer->getProcessedData();
+    const QVector<QPointF> window = data->getPointList2().mid(0, data->getPointList0().size());
+    const QSize size(slotHeight, slotHeight * 2 / 3);
+    double smallest = window.first().x();
+    double largest = smallest;
+    for (const QPointF& point : window) {
+        smallest = std::min(smallest, point.x());
+        largest = std::max(largest, point.x());
+    }
+    const double ySpan = data->getMaximum() != data->getMinimum() ? data->getMaximum() - data->getMinimum() : 1.0;
+    QPolygonF line;
+    for (const QPointF& point : window) {
+        line.append(QPointF((point.x() - smallest) * size.width() / (largest - smallest),
+                            (point.y() - data->getMinimum()) * size.height() / ySpan));
+    }
+    QPixmap target(size);
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        target.fill(Qt::black);
+        QPainter painter(&target);
+        painter.setPen(QPen(Qt::green));
+        painter.drawPolyline(line);
+    }
+    const std::chrono::duration<double> elapsed = Clock::now() - start;
+    signalFloorSeconds = elapsed.count() / static_cast<double>(state.iterations());
+    state.counters["ms_per_paint"] = signalFloorSeconds * 1e3;
+    state.counters["points"] = line.size();
+    Main::PreviewManager::getInstance().clear();
+}
+
+// The previewer's paint of its first window into the same picture; goal within 2x of the floor.
+void SignalPaint(benchmark::State& state)
+{
+    Main::SignalOverTimeCurvePreviewer* previewer = makeSignalPreviewer(state);
+    if (previewer == nullptr) {
+        return;
+    }
+    const int id = previewer->getIds().front();
+    QPixmap target(slotHeight, slotHeight * 2 / 3);
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        previewer->setCacheValid(false);
+        QPainter painter(&target);
+        previewer->paint(&painter, id, target.rect());
+    }
+    const std::chrono::duration<double> elapsed = Clock::now() - start;
+    const double seconds = elapsed.count() / static_cast<double>(state.iterations());
+    state.counters["ms_per_paint"] = seconds * 1e3;
+    state.counters["points"] = previewer->getProcessedData()->getPointList0().size();
+    if (signalFloorSeconds > 0.0) {
+        state.counters["ratio_to_floor"] = seconds / signalFloorSeconds;
+    }
+    Main::PreviewManager::getInstance().clear();
+}
+
 }  // namespace
 
 BENCHMARK(Floor)->MinTime(Bench::getMinTime(1.0))->Unit(benchmark::kMillisecond);
 BENCHMARK(Paint)->ArgNames({"cached"})->Arg(0)->Arg(1)->MinTime(Bench::getMinTime(1.0))->Unit(benchmark::kMillisecond);
 BENCHMARK(Processing)->MinTime(Bench::getMinTime(1.0))->Unit(benchmark::kMillisecond);
 BENCHMARK(Reprocessing)->MinTime(Bench::getMinTime(1.0))->Unit(benchmark::kMillisecond);
+BENCHMARK(SignalFloor)->MinTime(Bench::getMinTime(1.0))->Unit(benchmark::kMillisecond);
+BENCHMARK(SignalPaint)->MinTime(Bench::getMinTime(1.0))->Unit(benchmark::kMillisecond);

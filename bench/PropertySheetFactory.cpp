@@ -5,9 +5,20 @@
 // floor and under 50 ms a switch. The previewers here are fakes that reprocess nothing: the previewers'
 // own reprocessing is not in these figures (reprocess_ms_per_switch reports it as 0).
 // "Rebind": the focus alternates 100 times between two SPM images: the sheet is kept and rebound.
-// Goal: under 5 ms a switch.
+// Goal: under 5 ms a switch. "SampleDataKindSwitch" and "SampleDataRebind": the same with the program's
+// previewers, made by the preview manager of the bricklets of a sample-data folder (their processing
+// done before the switches: a sheet's refresh reprocesses nothing).
 #include "Main/Previewers/PropertySheetFactory.h"
+#include "Main/PreviewerKinds/ImagePreviewer.h"
+#include "Main/PreviewerKinds/SpmImagePreviewer.h"
+#include "Main/PreviewerKinds/SpsCurvePreviewers.h"
 #include "Main/Previewers/PreviewManager.h"
+#include "Main/PropertySheets/PreviewerKind.h"
+
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/Loading/LoadManager.h"
+#include "Store/Kestrelle/ResultSets/ExpResultManager.h"
+#include "Support/BenchFolders.h"
 #include "Support/BenchVersionRecord.h"
 
 #include "SheetFakes.h"
@@ -21,7 +32,11 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
 
 KESTRELLE_BENCH_VERSION_RECORD(BenchPropertySheetFactory);
 
@@ -117,7 +132,105 @@ void Rebind(benchmark::State& state)
     run(state, true);
 }
 
+Bench::Sandbox sandbox("BenchPropertySheetFactory");
+
+// Every bricklet of a sample-data folder of images and spectra, read by the load manager; empty when
+// the folder could not be made.
+std::vector<Store::BrickletDescriptor*> getSampleBricklets()
+{
+    static std::vector<Store::BrickletDescriptor*> found;
+    static bool loaded = false;
+    if (loaded) {
+        return found;
+    }
+    loaded = true;
+    const std::string folder = sandbox.root + "/samples";
+    if (!Bench::runSiblingProgram("sampledata",
+                                  {"--kinds", "images,spectra", "--points", "4096", "--interims", "0", "--manifest",
+                                   sandbox.root + "/manifest.txt", folder})) {
+        return found;
+    }
+    Store::LoadManager& manager = Store::LoadManager::getInstance();
+    manager.startLoadDirectory(Base::String(folder, false), true);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    while (manager.isLoading() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    void* context = nullptr;
+    Store::BrickletDescriptor* bricklet = nullptr;
+    Store::ExpResultManager& results = manager.getExperimentResults();
+    for (bool more = results.findFirstBricklet(&context, nullptr, &bricklet); more;
+         more = results.findNextBricklet(context, &bricklet)) {
+        found.push_back(bricklet);
+    }
+    results.findCloseBricklet(&context);
+    return found;
+}
+
+// The manager's previewers of the first and, when asked, the second bricklet of the type; empty
+// without them.
+std::vector<Main::Previewer*> previewersOf(int type, int count)
+{
+    std::vector<Main::Previewer*> made;
+    for (Store::BrickletDescriptor* bricklet : getSampleBricklets()) {
+        if (static_cast<int>(made.size()) < count && bricklet->getBrickletType() == type) {
+            if (Main::Previewer* previewer = Main::PreviewManager::getInstance().createPreviewer(bricklet, false)) {
+                made.push_back(previewer);
+            }
+        }
+    }
+    return made;
+}
+
+void runOnSampleData(benchmark::State& state, bool sameKind)
+{
+    application();
+    // The kinds the program's previewer classes register (the fakes above put theirs in place).
+    Main::registerPreviewerKind<Main::ImagePreviewer>(Main::PreviewerKind::Image);
+    Main::registerPreviewerKind<Main::SpmImagePreviewer>(Main::PreviewerKind::SpmImage);
+    Main::registerPreviewerKind<Main::SpsCurvePreviewer>(Main::PreviewerKind::SpsCurve);
+    Main::registerPreviewerKind<Main::ForceCurvePreviewer>(Main::PreviewerKind::ForceCurve);
+    const std::vector<Main::Previewer*> images = previewersOf(Store::BrickletDescriptor::SPM2D, 2);
+    const std::vector<Main::Previewer*> curves = previewersOf(Store::BrickletDescriptor::SPMSpectroscopy, 1);
+    if (images.size() < 2 || curves.empty()) {
+        state.SkipWithError("no previewers of the sample-data folder");
+        return;
+    }
+    Main::Previewer* first = images[0];
+    Main::Previewer* second = sameKind ? images[1] : curves[0];
+    QWidget slot;
+    double worstRatio = 0;
+    double worstPerSwitch = 0;
+    for (auto _ : state) {
+        const double floor = floorMs();
+        const double measured = switchesMs(slot, first->getFirstId(), second->getFirstId());
+        worstRatio = std::max(worstRatio, measured / floor);
+        worstPerSwitch = std::max(worstPerSwitch, measured / switches);
+        state.SetIterationTime(measured / 1e3);
+    }
+    state.counters["ms_per_switch"] = worstPerSwitch;
+    if (!sameKind) {
+        state.counters["ratio_to_setupUi"] = worstRatio;
+    }
+    Main::PropertySheetFactory::getInstance().deletePropertySheet();
+    flushDeletes();
+    Main::PreviewManager::getInstance().clear();
+}
+
+void SampleDataKindSwitch(benchmark::State& state)
+{
+    runOnSampleData(state, false);
+}
+
+void SampleDataRebind(benchmark::State& state)
+{
+    runOnSampleData(state, true);
+}
+
 BENCHMARK(KindSwitch)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(Rebind)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(SampleDataKindSwitch)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(SampleDataRebind)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -64,9 +64,29 @@ bool BrickletsSortFilterProxyModel::writeSettings()
     return !state.isEmpty();
 }
 
+void BrickletsSortFilterProxyModel::setSourceModel(QAbstractItemModel* model)
+{
+    table = qobject_cast<const BrickletsTableModel*>(model);
+    MultiSortFilterProxyModel::setSourceModel(model);
+}
+
+bool BrickletsSortFilterProxyModel::isFilterApplied(const Store::FilterDescriptor* filter) const
+{
+    const bool active = filter != nullptr && filter->hasActiveEntries();
+    if (!active || appliedFilter == nullptr) {
+        return !active && appliedFilter == nullptr;
+    }
+    return *appliedFilter == *filter && appliedFilter->_selection == filter->_selection;
+}
+
 void BrickletsSortFilterProxyModel::onFilterChanged(const Store::FilterDescriptor* filter)
 {
     filterDescriptor = filter;
+    if (isFilterApplied(filter)) {
+        return;
+    }
+    appliedFilter =
+        filter != nullptr && filter->hasActiveEntries() ? std::make_unique<Store::FilterDescriptor>(*filter) : nullptr;
     // One layout change for the views, not a removal or insertion per run of rows: a channel
     // condition over interleaved channels makes tens of thousands of runs, and the table's header
     // took seconds for them.
@@ -92,7 +112,9 @@ bool BrickletsSortFilterProxyModel::filterAcceptsRow(int sourceRow, const QModel
     if (filterDescriptor == nullptr || !filterDescriptor->hasActiveEntries()) {
         return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
     }
-    const Store::BrickletDescriptor* bricklet = brickletOf(sourceModel()->index(sourceRow, 0, sourceParent));
+    const Store::BrickletDescriptor* bricklet = table != nullptr && !sourceParent.isValid()
+        ? table->getBricklet(sourceRow)
+        : brickletOf(sourceModel()->index(sourceRow, 0, sourceParent));
     return bricklet == nullptr || bricklet->matches(*filterDescriptor);
 }
 

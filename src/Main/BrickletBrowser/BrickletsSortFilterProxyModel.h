@@ -3,12 +3,16 @@
 
 #include "Main/Views/MultiSortFilterProxyModel.h"
 
+#include <memory>
+
 namespace Store {
 class BrickletDescriptor;
 class FilterDescriptor;
 }  // namespace Store
 
 namespace Main {
+
+class BrickletsTableModel;
 
 // The bricklet table model as the views show it: the rows the filter panel's current filter lets
 // through, sorted by several keys, the keys kept from one run to the next. Fill levels sort by their
@@ -27,6 +31,8 @@ public:
     bool readSettings();
     bool writeSettings();
 
+    void setSourceModel(QAbstractItemModel* model) override;
+
 public slots:
     // The filter belongs to the filter panel; null shows every row.
     void onFilterChanged(const Store::FilterDescriptor* filter);
@@ -40,7 +46,15 @@ protected:
     bool lessThanInColumn(const QModelIndex& sourceLeft, const QModelIndex& sourceRight) const override;
 
 private:
+    bool isFilterApplied(const Store::FilterDescriptor* filter) const;
+
     const Store::FilterDescriptor* filterDescriptor = nullptr;
+    // The conditions of the last re-filter, null for none. The panel delivers every choice twice and
+    // edits its filter in place: a delivery of the conditions in force keeps the rows as they are
+    // (the proxy follows row changes on its own), one of other conditions filters anew.
+    std::unique_ptr<Store::FilterDescriptor> appliedFilter;
+    // The source when it is the bricklet table: its rows are read without a variant each.
+    const BrickletsTableModel* table = nullptr;
 };
 
 }  // namespace Main

@@ -16,6 +16,9 @@ namespace Main {
 
 namespace {
 
+// 25 repaints a second while a load adds rows.
+constexpr qint64 rowsRepaintInterval = 40;
+
 // The number of sections a sound header state was saved with (see ViewState::isHeaderStateSound for
 // its layout); -1 when it cannot be read.
 int savedSectionCount(const QByteArray& state)
@@ -57,6 +60,8 @@ BrickletsTableView::BrickletsTableView(QObject* mainWindow, QWidget* parent)
     setShowGrid(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setItemDelegate(new BrickletsTableDelegate(this));
+    repaintLater.setSingleShot(true);
+    connect(&repaintLater, &QTimer::timeout, this, [this] { viewport()->setUpdatesEnabled(true); });
 }
 
 BrickletsTableView::~BrickletsTableView()
@@ -152,7 +157,20 @@ void BrickletsTableView::setSelectionModel(QItemSelectionModel* selectionModel)
 
 void BrickletsTableView::rowsInserted(const QModelIndex& parent, int start, int end)
 {
+    if (isVisible() && viewport()->updatesEnabled() && sinceRepaint.isValid() &&
+        !sinceRepaint.hasExpired(rowsRepaintInterval)) {
+        viewport()->setUpdatesEnabled(false);
+        repaintLater.start(static_cast<int>(rowsRepaintInterval - sinceRepaint.elapsed()));
+    }
     QTableView::rowsInserted(parent, start, end);
+}
+
+bool BrickletsTableView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Paint) {
+        sinceRepaint.start();
+    }
+    return QTableView::viewportEvent(event);
 }
 
 std::unique_ptr<QMenu> BrickletsTableView::createContextMenu(const QPoint& position)

@@ -4,7 +4,9 @@
 #include "Main/BrickletBrowser/BrickletViewActions.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QTableView>
+#include <QTimer>
 
 #include <memory>
 
@@ -70,6 +72,7 @@ protected slots:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private slots:
     void slot_showParameters();
@@ -89,6 +92,12 @@ private:
 
     BrickletViewActions viewActions;
     QAction* chooseColumnsAction = nullptr;
+    // While rows stream in, the table repaints at most every so many milliseconds: a repaint lays
+    // out the text of every visible cell anew, some milliseconds each time, and a load adds rows on
+    // every turn of the event loop. Rows that arrive sooner after a repaint hold the viewport's
+    // updates back until the interval has passed; then it repaints whole.
+    QElapsedTimer sinceRepaint;
+    QTimer repaintLater;
 };
 
 }  // namespace Main

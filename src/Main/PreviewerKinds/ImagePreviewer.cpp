@@ -15,6 +15,7 @@
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkCCS.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPalette>
 #include <QWidget>
@@ -224,22 +225,23 @@ void ImagePreviewer::updateCaptions()
 
 QPixmap ImagePreviewer::renderPixmap(int id)
 {
-    const int width = processedData->getWidth();
-    const int height = processedData->getHeight();
-    QPixmap pixmap(std::max(width, 0), std::max(height, 0));
     if (cacheValid && pixmapCache.contains(id)) {
         return pixmapCache.value(id);
     }
-    if (!idContents.contains(id) || pixmap.isNull()) {
-        return pixmap;
+    const QSize size(std::max(processedData->getWidth(), 0), std::max(processedData->getHeight(), 0));
+    if (!idContents.contains(id) || size.isEmpty()) {
+        return QPixmap(size);
     }
-    pixmap.fill(Qt::transparent);
-    const QRect rect(QPoint(0, 0), pixmap.size());
+    // Made by drawIdImage, which converts the whole image at once; filled here only when nothing
+    // is drawn, so that no picture of the image's size is made and filled for nothing.
+    QPixmap pixmap;
+    const QRect rect(QPoint(0, 0), size);
     updateCaptions();
-    if (decibelScaled && !logarithmicScaled) {
-        drawIdImage(linearImages.value(id), pixmap, id, rect);
-    } else {
-        drawIdImage(imageOf(idImages.value(id)), pixmap, id, rect);
+    const bool drawn = decibelScaled && !logarithmicScaled ? drawIdImage(linearImages.value(id), pixmap, id, rect)
+                                                           : drawIdImage(imageOf(idImages.value(id)), pixmap, id, rect);
+    if (!drawn) {
+        pixmap = QPixmap(size);
+        pixmap.fill(Qt::transparent);
     }
     return pixmap;
 }
@@ -249,10 +251,29 @@ bool ImagePreviewer::drawIdImage(const std::vector<unsigned char>& data, QPixmap
     if (data.empty()) {
         return false;
     }
-    QPainter painter(&pixmap);
-    drawImage(&painter, processedData->getWidth(), processedData->getHeight(), rect, rect, data,
-              idFlags.value(id, false));
-    painter.end();
+    const int width = processedData->getWidth();
+    const int height = processedData->getHeight();
+    const int64_t bytesPerLine = (static_cast<int64_t>(width) + 3) / 4 * 4;
+    const bool incomplete = idFlags.value(id, false);
+    if (rect == QRect(0, 0, width, height) && (pixmap.isNull() || pixmap.size() == rect.size()) &&
+        static_cast<int64_t>(data.size()) >= bytesPerLine * height) {
+        // The whole image converted once into the pixmap's pixels: what painting the indexed image over
+        // the transparent fill gives, without the fill and the blend of every pixel. Without transparent
+        // colours the pixmap has no alpha channel, so that drawing it scaled into the slot is a copy.
+        colorMap->setTransparentIndex(incomplete ? 0 : -1);
+        QImage indexed(data.data(), width, height, static_cast<int>(bytesPerLine), QImage::Format_Indexed8);
+        indexed.setColorTable(colorMap->getColorTable());
+        pixmap = QPixmap::fromImage(indexed.convertToFormat(
+            indexed.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32));
+    } else {
+        if (pixmap.isNull()) {
+            pixmap = QPixmap(rect.size());
+            pixmap.fill(Qt::transparent);
+        }
+        QPainter painter(&pixmap);
+        drawImage(&painter, width, height, rect, rect, data, incomplete);
+        painter.end();
+    }
     const QColor average = QColor::fromRgba(getAverageColor(pixmap, getCaptionRect(pixmap.rect())));
     setCaptionColor(average.value() < 200 ? QColor(Qt::white) : QColor(Qt::black));
     pixmapCache.insert(id, pixmap);

@@ -73,7 +73,9 @@ public:
     void clearIdFlag(int id);
     // Decibel images recomputed as linear amplitudes (only for a channel in decibels).
     void makeLinearImages();
-    // Paints the bytes into the pixmap, keeps it as the id's picture and picks the caption colour.
+    // Paints the bytes into the pixmap, keeps it as the id's picture and picks the caption colour. A
+    // null pixmap is made of the rectangle's size; a whole image (the rectangle is the image's) is
+    // converted at once and replaces the pixmap. False for empty bytes, the pixmap unchanged.
     bool drawIdImage(const std::vector<unsigned char>& data, QPixmap& pixmap, int id, const QRect& rect);
     static void fillBackground(QPainter* painter, const QRect& rect, const QColor& colour);
     static QColor getBackgroundColor(QPainter* painter);

@@ -31,11 +31,7 @@ QString positionText(double x, double y)
     QString yUnit;
     ImagePreviewer::scaleToSiPrefix(xUnit, L"m", x);
     ImagePreviewer::scaleToSiPrefix(yUnit, L"m", y);
-    return QStringLiteral("(x,y)=(%1 %2, %3 %4)")
-        .arg(x, 0, 'g', -1)
-        .arg(xUnit)
-        .arg(y, 0, 'g', -1)
-        .arg(yUnit);
+    return QStringLiteral("(x,y)=(%1 %2, %3 %4)").arg(x, 0, 'g', -1).arg(xUnit).arg(y, 0, 'g', -1).arg(yUnit);
 }
 
 }  // namespace
@@ -58,10 +54,15 @@ void SpmImagePreviewer::prepareDisplay()
 {
     ImagePreviewer::prepareDisplay();
     setBackgroundSubtractionMode(processedData->getVariant());
-    if (!dependantBricklets.empty()) {
+    takeOperations(dependantBricklets);
+}
+
+void SpmImagePreviewer::takeOperations(const std::vector<const Store::BrickletDescriptor*>& dependants)
+{
+    if (!dependants.empty()) {
         operationPositionsAvailable = true;
     }
-    for (const Store::BrickletDescriptor* dependant : dependantBricklets) {
+    for (const Store::BrickletDescriptor* dependant : dependants) {
         if (dependant == nullptr) {
             continue;
         }
@@ -85,10 +86,11 @@ void SpmImagePreviewer::prepareDisplay()
             atMaCurvesAvailable = true;
             break;
         }
-        default:
-            break;
+        default: break;
         }
-        tools.append(ToolTip);
+        if (!tools.contains(ToolTip)) {
+            tools.append(ToolTip);
+        }
     }
     operationCurveType = spsCurvesAvailable ? SpsCurves
         : forceCurvesAvailable              ? ForceCurves

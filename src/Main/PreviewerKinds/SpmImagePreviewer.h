@@ -10,6 +10,8 @@
 #include <QPointF>
 #include <QVector>
 
+#include <vector>
+
 namespace Main {
 
 // "2D SPM" bricklets: the image previewer with the positions of the spectroscopy curves, force curves
@@ -55,6 +57,9 @@ public:
     int getLineToolTipCount() const { return lineToolTips.size(); }
 
 protected:
+    // The operation kinds and positions of bricklets that depend on the image (at preparation, the
+    // store's dependants of the bricklet); equal positions of one kind are one marker.
+    void takeOperations(const std::vector<const Store::BrickletDescriptor*>& dependants);
     void drawPositions(QPainter* painter, int id, const QRect& plot, const QVector<Store::SpsPosition>& positions);
     void drawPaths(QPainter* painter, int id, const QRect& plot);
 

@@ -161,7 +161,41 @@ TEST_F(BrickletsTableModelTest, RowsFollowTheStoreThroughLoadsFilterAndRemovalOf
     for (int row = 0; row < proxy.rowCount(); ++row) {
         EXPECT_EQ(proxy.index(row, Model::Id_ChannelName).data(), model.index(0, Model::Id_ChannelName).data());
     }
+    // The panel delivers every choice twice: the same conditions again, from the same filter or from
+    // a copy, leave the rows as they are; the filter edited in place filters anew.
+    const int oneChannelRows = proxy.rowCount();
+    proxy.onFilterChanged(&oneChannel);
+    const Store::FilterDescriptor sameConditions(oneChannel);
+    proxy.onFilterChanged(&sameConditions);
+    EXPECT_EQ(layoutChanges.count(), 1);
+    EXPECT_EQ(proxy.rowCount(), oneChannelRows);
+    EXPECT_EQ(proxy.getFilterDescriptor(), &sameConditions);
+    int otherRow = 0;
+    while (otherRow < model.rowCount() &&
+           brickletAt(model, otherRow)->getChannelGroupName() == brickletAt(model, 0)->getChannelGroupName()) {
+        ++otherRow;
+    }
+    ASSERT_LT(otherRow, model.rowCount());
+    Store::FilterItemString otherChannel;
+    otherChannel.setValue(brickletAt(model, otherRow)->getChannelGroupName());
+    oneChannel.getChannelFilterItems().addItem(otherChannel);
+    proxy.onFilterChanged(&oneChannel);
+    EXPECT_EQ(layoutChanges.count(), 2);
+    EXPECT_GT(proxy.rowCount(), oneChannelRows);
+    EXPECT_TRUE(proxy.indexFor(brickletAt(model, otherRow)).isValid());
+    // A selection of one bricklet with the same conditions is another filter.
+    Store::FilterDescriptor selected(oneChannel);
+    selected._selection.push_back(const_cast<Store::BrickletDescriptor*>(brickletAt(model, otherRow)));
+    proxy.onFilterChanged(&selected);
+    EXPECT_EQ(proxy.rowCount(), 1);
+    proxy.onFilterChanged(&oneChannel);
+    EXPECT_GT(proxy.rowCount(), oneChannelRows);
     proxy.onFilterChanged(nullptr);
+    EXPECT_EQ(proxy.rowCount(), model.rowCount());
+    // No conditions after none: nothing to filter anew.
+    const int changesBefore = layoutChanges.count();
+    proxy.onFilterChanged(&inactive);
+    EXPECT_EQ(layoutChanges.count(), changesBefore);
     EXPECT_EQ(proxy.rowCount(), model.rowCount());
 
     // One set goes: its rows go before the store frees its bricklets; the rest stay as they were.

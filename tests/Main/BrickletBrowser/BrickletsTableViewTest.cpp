@@ -12,9 +12,13 @@
 #include "Foundation/PlugIns/fixtures/TestControl.h"
 #include "Support/TemporaryFolder.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -163,6 +167,60 @@ TEST(BrickletsTableViewTest, CommentsBoxShowsTheShortenedCellText)
     EXPECT_EQ(taken.boxes[0].title, "Comments");
     EXPECT_EQ(taken.boxes[0].text,
               harness.proxy->index(row, Main::BrickletsTableModel::Id_Comments).data().toString().toStdString());
+}
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return QObject::eventFilter(watched, event);
+    }
+    int paints = 0;
+};
+
+// Rows that arrive right after a repaint are held back for the interval, then shown in one repaint;
+// a hidden table holds nothing back.
+TEST(BrickletsTableViewTest, RowsArrivingRightAfterARepaintAreShownWithTheNextOne)
+{
+    QObject mainWindow;
+    QStandardItemModel model(1, 3);
+    model.setItem(0, 0, new QStandardItem("row 0"));
+    Main::BrickletsTableView view(&mainWindow, nullptr);
+    view.setObjectName("ThrottledTableView");
+    view.setModel(&model);
+
+    model.appendRow(new QStandardItem("hidden"));
+    EXPECT_TRUE(view.viewport()->updatesEnabled());
+
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    PaintCounter counter;
+    view.viewport()->installEventFilter(&counter);
+    QElapsedTimer sincePaint;
+    view.viewport()->repaint();
+    sincePaint.start();
+    ASSERT_GT(counter.paints, 0);
+    const int paintsBefore = counter.paints;
+    for (int row = 2; row < 6; ++row) {
+        model.appendRow(new QStandardItem(QString("row %1").arg(row)));
+    }
+    if (sincePaint.elapsed() < 30) {
+        EXPECT_FALSE(view.viewport()->updatesEnabled());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counter.paints, paintsBefore);
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while ((!view.viewport()->updatesEnabled() || counter.paints == paintsBefore) && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_TRUE(view.viewport()->updatesEnabled());
+    EXPECT_GT(counter.paints, paintsBefore);
+    EXPECT_TRUE(view.visualRect(model.index(5, 0)).isValid());
+    view.viewport()->removeEventFilter(&counter);
 }
 
 TEST(BrickletsTableViewTest, SavedLayoutRoundTripsAndForeignRecordsAreRefused)

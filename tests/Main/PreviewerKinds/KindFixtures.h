@@ -88,13 +88,15 @@ template <class Test> int countPixels(const QImage& image, const QRect& rect, Te
 // back, each chain into a result set of its own as a load of the folder reads them.
 class Recording {
 public:
-    Recording(const std::string& kinds, const std::string& points, const std::vector<std::string>& more = {})
+    // `options`: further options of the tool, before the folder.
+    Recording(const std::string& kinds, const std::string& points, const std::vector<std::string>& options = {})
     {
         Store::LoadManager::getInstance().getBrickletReader();
         m_path = m_folder.file("recording");
-        std::vector<std::string> arguments = {"--kinds", kinds, "--points", points, "--interims", "0"};
-        arguments.insert(arguments.end(), more.begin(), more.end());
-        arguments.insert(arguments.end(), {"--manifest", m_folder.file("manifest.txt"), m_path});
+        std::vector<std::string> arguments = {"--kinds",    kinds, "--points",   points,
+                                              "--interims", "0",   "--manifest", m_folder.file("manifest.txt")};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.push_back(m_path);
         const ProgramRun run = runProgram(SAMPLEDATA_PROGRAM, arguments, ProgramOptions());
         if (run.exitCode != 0) {
             throw std::runtime_error("sampledata failed: " + run.output);

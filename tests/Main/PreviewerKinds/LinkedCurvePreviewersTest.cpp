@@ -488,3 +488,53 @@ TEST(SpsCurvePreviewer, DraggedPreviewOffersAveragingOff)
 }
 
 }  // namespace
+
+// The picture of an id is the indexed image as the renderer paints it over a transparent fill, pixel
+// for pixel: lines padded to 4 bytes, index 0 transparent for an incomplete image; too few bytes
+// paint nothing.
+TEST(ImagePreviewerIdPicture, EqualsTheImagePaintedOverATransparentFill)
+{
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        bool incomplete;
+        int bytes;  // -1: as many as the padded lines take
+    };
+    const Case cases[] = {
+        {"4 x 2", 4, 2, false, -1},    {"5 x 3, padded lines", 5, 3, false, -1}, {"incomplete", 5, 3, true, -1},
+        {"one point", 1, 1, true, -1}, {"too few bytes", 5, 3, false, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int line = (c.width + 3) / 4 * 4;
+        std::vector<unsigned char> bytes(c.bytes < 0 ? static_cast<size_t>(line * c.height)
+                                                     : static_cast<size_t>(c.bytes));
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            bytes[i] = static_cast<unsigned char>(i * 37 % 256);
+        }
+        auto* data = new ProcessedBrickletData(nullptr, nullptr, false);
+        data->setWidth(c.width);
+        data->setHeight(c.height);
+        data->getImageData0() = bytes;
+        data->setFwdUpIncomplete(c.incomplete);
+        Main::ImagePreviewer previewer(data);
+        previewer.prepareDisplay();
+        previewer.setIds({3});
+        const QImage picture = previewer.renderPixmap(3).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+        QPixmap painted(c.width, c.height);
+        painted.fill(Qt::transparent);
+        QPainter painter(&painted);
+        const QRect rect(0, 0, c.width, c.height);
+        previewer.drawImage(&painter, c.width, c.height, rect, rect, bytes, c.incomplete);
+        painter.end();
+        const QImage expected = painted.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(picture.size(), expected.size());
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                EXPECT_EQ(picture.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+            }
+        }
+    }
+}

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -89,10 +90,11 @@ TEST_F(SignalOverTimeTest, TheFirstWindowShowsTheOwnBricklet)
         EXPECT_EQ(data->getPointList2().size(), length * list.size());
         EXPECT_TRUE(previewer->getTools().contains(Main::PreviewTools::HorizontalDrag));
         // The window's own bricklet, of how many.
-        EXPECT_EQ(previewer->getRunScanCycle(), QStringLiteral("%1-%2 of %3")
-                                                    .arg(list[own]->getRunCycle())
-                                                    .arg(list[own]->getScanCycle())
-                                                    .arg(list.size()));
+        EXPECT_EQ(previewer->getRunScanCycle(),
+                  QStringLiteral("%1-%2 of %3")
+                      .arg(list[own]->getRunCycle())
+                      .arg(list[own]->getScanCycle())
+                      .arg(list.size()));
         // The time axis of the window starts where the window does.
         EXPECT_DOUBLE_EQ(previewer->getXAxisSettings().offset,
                          previewer->getTimeStart() + previewer->getTimeStep() * own * length);
@@ -203,3 +205,48 @@ TEST_F(SignalOverTimeTest, AWindowEndingBeforeTheCutPointsIsDrawnUncut)
 }
 
 }  // namespace
+
+namespace {
+
+bool isFiniteAxis(const Main::AxisText& axis)
+{
+    return std::isfinite(axis.start) && std::isfinite(axis.width);
+}
+
+}  // namespace
+
+// A chain whose channel is in "dB_V": the linear scale in "V", the decibel scale in "dBV"; with the
+// logarithmic display off the window shows the linear amplitudes, with it on the stored decibels.
+// The tool's values reach some thousand decibels, whose amplitudes overflow: every figure stays
+// finite.
+TEST(SignalOverTimeDecibels, ADecibelChannelShowsLinearAmplitudesUnlessLogarithmic)
+{
+    Recording decibels("curves", "256");
+    std::vector<Store::BrickletDescriptor*> recorded = decibels.findAll(Store::BrickletDescriptor::SignalOverTime);
+    ASSERT_FALSE(recorded.empty());
+    // The recording read here is this test's alone: its channel is given the decibel unit.
+    auto* channel = const_cast<Store::ChunkCCS::ChannelDescription*>(recorded.front()->getChannelDescription());
+    ASSERT_NE(channel, nullptr);
+    channel->m_unitName = L"dB_V";
+    ClearedPreviews cleared;
+    auto* previewer = preview<Main::SignalOverTimeCurvePreviewer>(recorded.front());
+    EXPECT_TRUE(previewer->isDecibelScaled());
+    EXPECT_EQ(previewer->getLinearScale().unit, QStringLiteral("V"));
+    EXPECT_EQ(previewer->getDecibelScale().unit, QStringLiteral("dBV"));
+    EXPECT_TRUE(isFiniteAxis(previewer->getLinearScale()));
+    EXPECT_TRUE(isFiniteAxis(previewer->getDecibelScale()));
+    EXPECT_GT(previewer->getDecibelScale().width, 0.0);
+    const int id = previewer->getIds().front();
+
+    ASSERT_FALSE(previewer->isLogarithmicScaled());
+    const QImage linear = painted(*previewer, id, QSize(600, 400));
+    previewer->setLogarithmicScaled(true);
+    previewer->updateScales();
+    const QImage logarithmic = painted(*previewer, id, QSize(600, 400));
+    GuiTest::writePicture(linear, "signal over time dB_V linear");
+    GuiTest::writePicture(logarithmic, "signal over time dB_V logarithmic");
+    const QRect plot(60, 30, 500, 300);
+    EXPECT_GT(countPixels(logarithmic, plot, isGreen), 200) << "the stored decibels drawn";
+    EXPECT_NE(linear, logarithmic);
+    EXPECT_TRUE(isFiniteAxis(previewer->getLinearScale()));
+}

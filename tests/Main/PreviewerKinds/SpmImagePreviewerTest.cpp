@@ -7,6 +7,8 @@
 #include "Main/Processing/ProcessedBrickletData.h"
 #include "Main/PropertySheets/PreviewerKind.h"
 
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,7 +60,7 @@ TEST_F(SpmImagePreviewerTest, TheKindsFollowTheDependantBricklets)
         const int expectedType = previewer->isSpsCurvesAvailable() ? 0
             : previewer->isForceCurvesAvailable()                  ? 1
             : previewer->isAtMaCurvesAvailable()                   ? 2
-                                                           : 0;
+                                                                   : 0;
         EXPECT_EQ(previewer->getOperationCurveType(), expectedType);
         EXPECT_EQ(previewer->getTools().contains(Main::PreviewTools::ToolTip), !kinds.empty());
         // The background subtraction the processor applied: none for a channel not in metres.
@@ -85,6 +87,8 @@ TEST_F(SpmImagePreviewerTest, TheKindsFollowTheDependantBricklets)
 // with the operation positions given here.
 class PlacedSpmImagePreviewer : public Main::SpmImagePreviewer {
 public:
+    using SpmImagePreviewer::takeOperations;
+
     PlacedSpmImagePreviewer() : Main::SpmImagePreviewer(makeData())
     {
         prepareDisplay();
@@ -226,3 +230,167 @@ TEST_F(SpmImagePreviewerTest, PathToolTipsWinOverPointToolTips)
 }
 
 }  // namespace
+
+namespace {
+
+// The recording's first image with the operations of the recording's bricklets that point at it.
+// The sample-data tool writes its files as creator version "1.0.0", for which the store links no
+// location references, so the bricklets the markers name are given here as the store would give
+// them for a later creator version.
+class RecordedSpmImagePreviewer : public Main::SpmImagePreviewer {
+public:
+    using SpmImagePreviewer::SpmImagePreviewer;
+    using SpmImagePreviewer::takeOperations;
+};
+
+Main::Previewer* makeRecordedSpmImagePreviewer(ProcessedBrickletData* data)
+{
+    return new RecordedSpmImagePreviewer(data);
+}
+
+std::vector<const Store::BrickletDescriptor*> pointingAt(const std::vector<Store::BrickletDescriptor*>& bricklets,
+                                                         const Store::BrickletDescriptor* image)
+{
+    std::vector<const Store::BrickletDescriptor*> found;
+    for (const Store::BrickletDescriptor* bricklet : bricklets) {
+        Store::SpsPosition position;
+        Store::ProfileLocations locations;
+        const bool sps = bricklet->getSpsPosition(&position);
+        const bool profile = !sps && bricklet->getProfileLocations(&locations);
+        const Store::DataIdInfo& id = sps ? position.dataIdInfo : locations.dataIdInfo;
+        if ((sps || profile) && id.dataId == image->getChunkBricklet()->getChannelDataID() &&
+            id.sequenceNumber == image->getChunkBricklet()->getBrickletSeqNumber()) {
+            found.push_back(bricklet);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+// The markers of the sample-data recording: its STS location and profile markers name the first
+// image. Every spectrum of the chain was taken at that one location: one marker, numbered 1; its
+// tool tip names the position relative to the scan's start, the path's its start and end.
+TEST_F(SpmImagePreviewerTest, TheRecordingsMarkersOnItsFirstImage)
+{
+    const std::vector<Store::BrickletDescriptor*> images = recording->findAll(Store::BrickletDescriptor::SPM2D);
+    ASSERT_FALSE(images.empty());
+    Store::BrickletDescriptor* first = images.front();
+    for (Store::BrickletDescriptor* image : images) {
+        if (image->getChannelDescription()->m_name == L"Z" && image->getChunkBricklet()->getBrickletSeqNumber() == 1) {
+            first = image;
+        }
+    }
+    const std::vector<const Store::BrickletDescriptor*> spectra =
+        pointingAt(recording->findAll(Store::BrickletDescriptor::SPMSpectroscopy), first);
+    const std::vector<const Store::BrickletDescriptor*> paths =
+        pointingAt(recording->findAll(Store::BrickletDescriptor::AtomManipulation), first);
+    ASSERT_GE(spectra.size(), 2U) << "spectra taken at the image's one STS location";
+    ASSERT_GE(paths.size(), 1U);
+    EXPECT_TRUE(first->getDependantBricklets().empty()) << "creator version 1.0.0: no references linked";
+
+    const auto previous =
+        Main::PreviewManager::setPreviewerFactory(Store::BrickletDescriptor::SPM2D, makeRecordedSpmImagePreviewer);
+    auto* previewer = static_cast<RecordedSpmImagePreviewer*>(preview<Main::SpmImagePreviewer>(first));
+    Main::PreviewManager::setPreviewerFactory(Store::BrickletDescriptor::SPM2D, previous);
+    std::vector<const Store::BrickletDescriptor*> dependants = spectra;
+    dependants.insert(dependants.end(), paths.begin(), paths.end());
+    previewer->takeOperations(dependants);
+    EXPECT_TRUE(previewer->isOperationPositionsAvailable());
+    EXPECT_TRUE(previewer->isSpsCurvesAvailable());
+    EXPECT_FALSE(previewer->isForceCurvesAvailable());
+    EXPECT_TRUE(previewer->isAtMaCurvesAvailable());
+    EXPECT_EQ(previewer->getOperationCurveType(), Main::SpmImagePreviewer::SpsCurves);
+    ASSERT_EQ(previewer->getSpsPositions().size(), 1);
+    ASSERT_EQ(previewer->getAtMaLocations().size(), 1);
+    EXPECT_EQ(previewer->getTools().count(Main::PreviewTools::ToolTip), 1);
+
+    // Axes off: the 64 x 64 image fills the square of the picture's height.
+    previewer->setAxesShown(false);
+    previewer->setToolTipActive(true);
+    const Main::AxisSettings& x = previewer->getXScan();
+    const Main::AxisSettings& y = previewer->getYScan();
+    ASSERT_GT(x.length, 0.0);
+    ASSERT_GT(y.length, 0.0);
+    const Store::SpsPosition& position = previewer->getSpsPositions().front();
+    EXPECT_DOUBLE_EQ(position.physicalX, 1.5e-9);
+    EXPECT_DOUBLE_EQ(position.physicalY, 2e-9);
+    const QPointF marker(300.0 * (position.physicalX - x.offset) / x.length,
+                         300.0 - 300.0 * (position.physicalY - y.offset) / y.length);
+    const int id = previewer->getIds().front();
+    const QImage shown = painted(*previewer, id, QSize(300, 300));
+    GuiTest::writePicture(shown, "2D SPM recorded markers");
+    EXPECT_EQ(previewer->getPointToolTipCount(), 1);
+    QString text;
+    EXPECT_TRUE(previewer->getToolTip(marker, text));
+    // The scan of the tool's images starts at 0 m and spans 64 nm each way.
+    EXPECT_EQ(x.offset, 0.0);
+    EXPECT_EQ(y.offset, 0.0);
+    EXPECT_EQ(text, QStringLiteral("1: (x,y)=(1.5 nm, 2 nm)"));
+
+    // The marker's pixels: the painting differs from one without positions around the marker only.
+    previewer->setOperationPositionsShown(false);
+    const QImage hidden = painted(*previewer, id, QSize(300, 300));
+    EXPECT_EQ(previewer->getPointToolTipCount(), 0);
+    EXPECT_FALSE(previewer->getToolTip(marker, text));
+    const QRect around(marker.toPoint() - QPoint(12, 12), QSize(25, 25));
+    int inside = 0;
+    int outside = 0;
+    for (int py = 0; py < 300; ++py) {
+        for (int px = 0; px < 300; ++px) {
+            if (shown.pixel(px, py) != hidden.pixel(px, py)) {
+                ++(around.contains(px, py) ? inside : outside);
+            }
+        }
+    }
+    EXPECT_GT(inside, 10);
+    EXPECT_EQ(outside, 0);
+
+    // The path: its tool tip table names start and end relative to the scan's start.
+    previewer->setOperationPositionsShown(true);
+    previewer->setOperationCurveType(Main::SpmImagePreviewer::AtMaCurves);
+    const Store::ProfileLocations& path = previewer->getAtMaLocations().front();
+    GuiTest::writePicture(painted(*previewer, id, QSize(300, 300)), "2D SPM recorded path");
+    EXPECT_EQ(previewer->getLineToolTipCount(), 1);
+    const QPointF start(300.0 * (path.physicalX1 - x.offset) / x.length,
+                        300.0 - 300.0 * (path.physicalY1 - y.offset) / y.length);
+    const QPointF end(300.0 * (path.physicalX2 - x.offset) / x.length,
+                      300.0 - 300.0 * (path.physicalY2 - y.offset) / y.length);
+    // A quarter along the path: the band of its area narrows to nothing at the middle, where its
+    // outline crosses itself.
+    EXPECT_TRUE(previewer->getToolTip(start + (end - start) / 4, text));
+    EXPECT_EQ(text,
+              QStringLiteral("<table style='white-space:pre'><tr><td>1:</td><td>Start</td><td>(x,y)=(10 nm, 20 nm)</td>"
+                             "</tr><tr><td></td><td>End</td><td>(x,y)=(30 nm, 40 nm)</td></tr></table>"));
+}
+
+// Builder cases of the operation kinds: force curves and paths without spectroscopy choose force
+// curves; no dependant offers nothing.
+TEST_F(SpmImagePreviewerTest, ForceCurvesAndPathsWithoutSpectroscopyChooseForceCurves)
+{
+    const std::vector<Store::BrickletDescriptor*> forces = recording->findAll(Store::BrickletDescriptor::ForceCurve);
+    const std::vector<Store::BrickletDescriptor*> paths =
+        recording->findAll(Store::BrickletDescriptor::AtomManipulation);
+    ASSERT_FALSE(forces.empty());
+    ASSERT_FALSE(paths.empty());
+    struct Case {
+        const char* name;
+        std::vector<const Store::BrickletDescriptor*> dependants;
+        bool available;
+        int type;
+    };
+    const std::vector<Case> cases = {
+        {"force and atom paths", {forces.front(), paths.front()}, true, Main::SpmImagePreviewer::ForceCurves},
+        {"atom paths only", {paths.front()}, true, Main::SpmImagePreviewer::AtMaCurves},
+        {"none", {}, false, Main::SpmImagePreviewer::SpsCurves},
+        {"a null entry", {nullptr}, true, Main::SpmImagePreviewer::SpsCurves},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlacedSpmImagePreviewer previewer;
+        previewer.takeOperations(c.dependants);
+        EXPECT_EQ(previewer.isOperationPositionsAvailable(), c.available);
+        EXPECT_FALSE(previewer.isSpsCurvesAvailable());
+        EXPECT_EQ(previewer.getOperationCurveType(), c.type);
+    }
+}

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cwchar>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -308,6 +310,40 @@ TEST_F(MatchKeysTest, AClearedSetMatchesNothingAndBindsAfresh)
     EXPECT_TRUE(getBricklets(result, &z).empty());
     chain.feed(result);
     expectSameAsDescriptors(result, "bound again after clearing");
+}
+
+// The channel names a set keeps for its own matches: after every step of the chain (bricklets
+// joining, the older copy of a data file leaving), after clearing and after binding again, they are
+// those of the descriptors listed, and a channel condition on the set matches exactly those.
+TEST_F(MatchKeysTest, ChannelNamesFollowTheListedBricklets)
+{
+    ExpResult result(wide(chain.getFirstFilePath()));
+    auto expectNamesOfListed = [&result](const std::string& when) {
+        std::set<Base::String> listed;
+        for (const BrickletDescriptor* bricklet : getBricklets(result)) {
+            if (!bricklet->getChannelGroupName().empty()) {
+                listed.insert(bricklet->getChannelGroupName());
+            }
+        }
+        EXPECT_EQ(result.getChannelNamesSet(), listed) << when;
+        for (const wchar_t* channel : {L"Z", L"I", L"Phase"}) {
+            FilterDescriptor filter;
+            addTo(filter.getChannelFilterItems(), text(channel));
+            EXPECT_EQ(result.matches(filter), listed.count(channel) != 0)
+                << when << ": channel " << std::string(channel, channel + std::wcslen(channel));
+        }
+        return listed.size();
+    };
+    size_t most = 0;
+    for (size_t step = 0; step < chain.getStepCount(); ++step) {
+        chain.feed(result, step, step + 1);
+        most = std::max(most, expectNamesOfListed("after step " + std::to_string(step)));
+    }
+    EXPECT_EQ(most, 2u);
+    result.clearData();
+    EXPECT_EQ(expectNamesOfListed("cleared"), 0u);
+    chain.feed(result);
+    EXPECT_EQ(expectNamesOfListed("bound again"), 2u);
 }
 
 // Ratings changed on one thread while others count: each count sees a rating whole, before or

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <exception>
+#include <new>
 #include <optional>
 
 namespace Store {
@@ -292,6 +293,8 @@ void ExpResult::discardAll()
     }
     m_bricklets.clear();
     m_brickletSerials.clear();
+    m_channelNames.clear();
+    m_channelNamesStale = false;
     m_matchKeys.clear();
     m_removedBricklets.clear();
     m_heldBack = std::vector<HeldBack>();
@@ -344,6 +347,7 @@ bool ExpResult::takeOutOfList(const BrickletDescriptor* bricklet)
     m_bricklets.erase(m_bricklets.begin() + index);
     m_brickletSerials.erase(m_brickletSerials.begin() + index);
     m_matchKeys.erase(static_cast<size_t>(index));
+    m_channelNamesStale = true;
     return true;
 }
 
@@ -361,6 +365,7 @@ void ExpResult::refreshMatchKey(const BrickletDescriptor* bricklet)
         [&index](const BrickletDescriptor* a, const BrickletDescriptor* b) { return index.isNewer(b, a); });
     if (position != m_bricklets.end() && *position == bricklet) {
         m_matchKeys.update(static_cast<size_t>(position - m_bricklets.begin()), *bricklet);
+        m_channelNamesStale = true;
     }
 }
 
@@ -624,16 +629,41 @@ std::vector<Base::String> ExpResult::getExpElInstanceNames(const Base::String* e
 std::set<Base::String> ExpResult::getChannelNamesSet() const
 {
     Hold hold(*this);
-    std::set<Base::String> names;
-    for (const BrickletDescriptor* bricklet : m_bricklets) {
-        if (bricklet) {
-            const Base::String name = bricklet->getChannelGroupName();
-            if (!name.empty()) {
-                names.insert(name);
+    return channelNamesLocked();
+}
+
+const std::set<Base::String>& ExpResult::channelNamesLocked() const
+{
+    if (m_channelNamesStale) {
+        std::set<Base::String> names;
+        for (const BrickletDescriptor* bricklet : m_bricklets) {
+            if (bricklet) {
+                Base::String name = bricklet->getChannelGroupName();
+                if (!name.empty()) {
+                    names.insert(std::move(name));
+                }
             }
         }
+        m_channelNames.swap(names);
+        m_channelNamesStale = false;
     }
-    return names;
+    return m_channelNames;
+}
+
+void ExpResult::noteChannelName(const BrickletDescriptor* bricklet)
+{
+    if (m_channelNamesStale) {
+        return;
+    }
+    try {
+        Base::String name = bricklet->getChannelGroupName();
+        if (!name.empty()) {
+            m_channelNames.insert(std::move(name));
+        }
+    } catch (const std::bad_alloc&) {
+        // The bricklet is listed already: the names are built again when next read.
+        m_channelNamesStale = true;
+    }
 }
 
 std::vector<Base::String> ExpResult::getChannelNames() const
@@ -734,7 +764,7 @@ bool ExpResult::matches(const FilterDescriptor& filter) const
         result = filter.evaluateMatch(result, found, mode);
     }
     if ((result || anyMode) && filter.getChannelFilterItems().hasActiveEntries()) {
-        const bool found = filter.getChannelFilterItems().matches(getChannelNamesSet());
+        const bool found = filter.getChannelFilterItems().matches(channelNamesLocked());
         result = filter.evaluateMatch(result, found, mode);
     }
     if ((result || anyMode) && filter.getUserFilterItems().hasActiveEntries() && m_curMeta) {

@@ -335,6 +335,9 @@ private:
     bool mayReplaceOlderCopy(const DSPFInChunkBricklet& chunk) const;
     void announceAllHeldBack() KESTRELLE_REQUIRES(m_mutex);
     void takeBackBricklet(const HeldBack& heldBack) KESTRELLE_REQUIRES(m_mutex);
+    // The channel group names of the listed bricklets, from the cache below.
+    const std::set<Base::String>& channelNamesLocked() const KESTRELLE_REQUIRES(m_mutex);
+    void noteChannelName(const BrickletDescriptor* bricklet) KESTRELLE_REQUIRES(m_mutex);
 
     // Marker handling.
     void dropMalformedMarker(const DSPFInChunkMarker* marker, const Base::String& message) KESTRELLE_REQUIRES(m_mutex);
@@ -375,6 +378,11 @@ private:
     // Parallel to m_bricklets: ascending numbers given as descriptors join, never reused, so that an
     // enumeration finds its place again after the list changed.
     std::vector<uint64_t> m_brickletSerials KESTRELLE_GUARDED_BY(m_mutex);
+    // The channel group names of m_bricklets: a filter choice matches every set against them, and
+    // building them walked the whole list each time. Names join as bricklets join; a removal marks
+    // them stale, and the next reader builds them anew.
+    mutable std::set<Base::String> m_channelNames KESTRELLE_GUARDED_BY(m_mutex);
+    mutable bool m_channelNamesStale KESTRELLE_GUARDED_BY(m_mutex) = false;
     // Parallel to m_bricklets as well: what the filter matches read of each descriptor.
     BrickletMatchKeys m_matchKeys KESTRELLE_GUARDED_BY(m_mutex);
     ViewSnapshot m_viewSnapshot KESTRELLE_GUARDED_BY(m_mutex);

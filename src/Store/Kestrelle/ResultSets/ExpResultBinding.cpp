@@ -392,6 +392,7 @@ void ExpResult::takeBackBricklet(const HeldBack& heldBack)
     m_bricklets.pop_back();
     m_brickletSerials.pop_back();
     m_matchKeys.erase(m_bricklets.size());
+    m_channelNamesStale = true;
     std::unique_ptr<BaseChunk> chunk;
     if (!m_chunks.empty() && m_chunks.back().get() == bricklet->getChunkBricklet()) {
         chunk = std::move(m_chunks.back());
@@ -429,6 +430,8 @@ void ExpResult::appendBricklet(BrickletDescriptor* bricklet, DSPFInChunkBricklet
     m_brickletSerials.push_back(m_nextSerial++);
     m_matchKeys.push(matchKey);
     m_chunks.emplace_back(chunk);
+    // Once listed: a name that cannot join only leaves the names to be built anew.
+    noteChannelName(bricklet);
 }
 
 const ExpParameters* ExpResult::getFrozenParameters(const DSPFInChunkBricklet* chunk)
