@@ -84,7 +84,8 @@ template <class Test> int countPixels(const QImage& image, const QRect& rect, Te
     return count;
 }
 
-// A recording of the sample-data tool (kinds and points as given), every bricklet read back.
+// A recording of the sample-data tool (kinds, points and more options as given), every bricklet read
+// back, each chain into a result set of its own as a load of the folder reads them.
 class Recording {
 public:
     // `options`: further options of the tool, before the folder.

@@ -10,6 +10,7 @@
 #include "Main/Processing/ProcessedBrickletData.h"
 #include "Main/PropertySheets/PreviewerKind.h"
 
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
 #include "Store/Kestrelle/Markers/MarkerRecords.h"
 
 #include "Support/WrittenBricklet.h"
@@ -18,7 +19,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -158,6 +161,8 @@ TEST_F(LinkedCurvePreviewersTest, LinkedPictureOfTheSpectroscopyImage)
         // Opened, the image previewer shows that direction first.
         EXPECT_EQ(previewer->getLinkedPreviewKey(shown), id);
         EXPECT_EQ(previewer->getLinkedPreviewKey(previewer), 0) << "no SPM image previewer";
+        Main::ImagePreviewer spatial(new ProcessedBrickletData(nullptr, nullptr, false));
+        EXPECT_EQ(previewer->getLinkedPreviewKey(&spatial), 0) << "a spatial image, no SPM image previewer";
         Main::Previewer* opened = previewer->getLinkedPreviewer();
         ASSERT_NE(opened, nullptr);
         EXPECT_EQ(opened->getBrickletDescriptor(), image);
@@ -197,11 +202,147 @@ TEST_F(LinkedCurvePreviewersTest, AtomManipulationArrowOnItsImage)
         EXPECT_EQ(previewer->getProfileLine(), QLineF(start, end));
         EXPECT_EQ(previewer->getLinkedPreviewKey(image), image->getIdForDirection(locations.dataIdInfo.itemIndex));
         EXPECT_EQ(previewer->getLinkedPreviewKey(previewer), 0);
+        Main::ImagePreviewer spatial(new ProcessedBrickletData(nullptr, nullptr, false));
+        EXPECT_EQ(previewer->getLinkedPreviewKey(&spatial), 0) << "a spatial image, no SPM image previewer";
         GuiTest::writePicture(picture.scaled(240, 240), "AtMa linked picture");
         ++pictured;
         manager().clear();
     }
     EXPECT_GT(pictured, 0);
+}
+
+// Two chains of the sample-data tool, their result files cut at 4 KiB: the first curve of each chain
+// names by marker the first image of its own chain, in another result file of the chain, while the
+// other chain holds an image of the same data id and cycle. The result sets resolve references
+// themselves (nothing is linked by the test), each within its own chain: a curve is never linked to
+// the other chain's image. The tool's files name the program's version 1.0 as their creator, for
+// which a result set records no references; a curve without its image then gives a null picture
+// quietly, leaves no temporary previewer and opens nothing.
+class LinkedAcrossFilesTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        chains = new Recording("images,spectra,curves,atom", "4096", {"--chains", "2", "--max-file-length", "4096"});
+    }
+    static void TearDownTestSuite()
+    {
+        delete chains;
+        chains = nullptr;
+    }
+    ~LinkedAcrossFilesTest() override { manager().clear(); }
+
+    // The images of the recording with the chunk identity given, in every chain.
+    static std::vector<const Store::BrickletDescriptor*> imagesNamed(const Store::DataIdInfo& id)
+    {
+        std::vector<const Store::BrickletDescriptor*> found;
+        for (const Store::BrickletDescriptor* image : chains->findAll(Type::SPM2D)) {
+            if (image->getChunkBricklet()->getChannelDataID() == id.dataId &&
+                image->getChunkBricklet()->getBrickletSeqNumber() == id.sequenceNumber) {
+                found.push_back(image);
+            }
+        }
+        return found;
+    }
+
+    // Without its image: a null picture made without a temporary previewer, nothing to open.
+    static void expectQuietlyUnlinked(Main::LinkedPreviewer& previewer)
+    {
+        const int count = manager().getPreviewerCount();
+        EXPECT_TRUE(previewer.createMiniDisplayPixmap(QSize(120, 120)).isNull());
+        EXPECT_EQ(manager().getPreviewerCount(), count);
+        EXPECT_EQ(previewer.openLinkedPreviewer(), nullptr);
+        EXPECT_EQ(manager().getPreviewerCount(), count);
+    }
+
+    static Recording* chains;
+};
+
+Recording* LinkedAcrossFilesTest::chains = nullptr;
+
+TEST_F(LinkedAcrossFilesTest, SpectroscopyCurveShowsTheImageOfItsOwnChain)
+{
+    std::set<const Store::ExpResult*> resultSets;
+    int located = 0, unlinked = 0;
+    for (Store::BrickletDescriptor* bricklet : chains->findAll(Type::SPMSpectroscopy)) {
+        Store::SpsPosition position;
+        if (!bricklet->getSpsPosition(&position)) {
+            continue;
+        }
+        SCOPED_TRACE(bricklet->getFileName().getString(false));
+        const std::vector<const Store::BrickletDescriptor*> named = imagesNamed(position.dataIdInfo);
+        ASSERT_EQ(named.size(), 2u) << "an image of that identity in each chain";
+        auto* previewer = preview<Main::SpsCurvePreviewer>(bricklet);
+        resultSets.insert(bricklet->getExpResult());
+        ++located;
+        const Store::BrickletDescriptor* image = previewer->getLinkedBricklet();
+        if (image == nullptr) {
+            expectQuietlyUnlinked(*previewer);
+            ++unlinked;
+            continue;
+        }
+        EXPECT_EQ(image->getExpResult(), bricklet->getExpResult()) << "the image of the curve's own chain";
+        EXPECT_NE(std::find(named.begin(), named.end(), image), named.end());
+        const int count = manager().getPreviewerCount();
+        const QPixmap picture = previewer->createMiniDisplayPixmap(QSize(120, 120));
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(manager().getPreviewerCount(), count) << "the temporary previewer is gone";
+        auto* shown = preview<Main::SpmImagePreviewer>(image);
+        const int id = shown->getIdForDirection(position.dataIdInfo.itemIndex);
+        EXPECT_EQ(previewer->getLastLinkedPicture().toImage(), shown->renderPixmap(id).toImage());
+        QPointF expected(position.physicalX, position.physicalY);
+        shown->mapToPlot(QRect(0, 0, 120, 120), expected);
+        ASSERT_TRUE(previewer->hasMarker());
+        EXPECT_NEAR(previewer->getMarkerPosition().x(), expected.x(), 1e-9);
+        EXPECT_NEAR(previewer->getMarkerPosition().y(), expected.y(), 1e-9);
+        const QRect around(QPoint(static_cast<int>(expected.x()) - 8, static_cast<int>(expected.y()) - 8),
+                           QSize(17, 17));
+        EXPECT_GT(countPixels(picture.toImage(), around, isGreen), 0) << "the marker";
+        GuiTest::writePicture(picture.scaled(240, 240),
+                              "SPS linked picture, chain " + std::to_string(resultSets.size()));
+
+        Main::Previewer* opened = previewer->openLinkedPreviewer();
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->getBrickletDescriptor(), image);
+        EXPECT_EQ(opened->getFirstId(), id);
+        manager().clear();
+    }
+    EXPECT_EQ(resultSets.size(), 2u) << "a located curve in each chain";
+    EXPECT_EQ(unlinked, located) << "creator version 1.0: no references recorded";
+}
+
+TEST_F(LinkedAcrossFilesTest, AtomManipulationArrowOnTheImageOfItsOwnChain)
+{
+    int located = 0;
+    for (Store::BrickletDescriptor* bricklet : chains->findAll(Type::AtomManipulation)) {
+        Store::ProfileLocations locations;
+        if (!bricklet->getProfileLocations(&locations)) {
+            continue;
+        }
+        SCOPED_TRACE(bricklet->getFileName().getString(false));
+        ASSERT_EQ(imagesNamed(locations.dataIdInfo).size(), 2u);
+        auto* previewer = preview<Main::AtMaCurvePreviewer>(bricklet);
+        ++located;
+        const Store::BrickletDescriptor* image = previewer->getLinkedBricklet();
+        if (image == nullptr) {
+            expectQuietlyUnlinked(*previewer);
+            continue;
+        }
+        EXPECT_EQ(image->getExpResult(), bricklet->getExpResult());
+        const int count = manager().getPreviewerCount();
+        const QPixmap picture = previewer->createMiniDisplayPixmap(QSize(120, 120));
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(manager().getPreviewerCount(), count);
+        ASSERT_TRUE(previewer->hasProfileLine());
+        auto* shown = preview<Main::SpmImagePreviewer>(image);
+        QPointF start(locations.physicalX1, locations.physicalY1);
+        QPointF end(locations.physicalX2, locations.physicalY2);
+        shown->mapToPlot(QRect(0, 0, 120, 120), start);
+        shown->mapToPlot(QRect(0, 0, 120, 120), end);
+        EXPECT_EQ(previewer->getProfileLine(), QLineF(start, end));
+        EXPECT_EQ(previewer->getLinkedPreviewKey(shown), shown->getIdForDirection(locations.dataIdInfo.itemIndex));
+        manager().clear();
+    }
+    EXPECT_GE(located, 2) << "located curves in each chain";
 }
 
 TEST(ImagePreviewerIdFlag, ClearedFlagPaintsColourIndexZero)

@@ -186,6 +186,9 @@ TEST(ImageBrickletDataProcessorTest, LeastSquaresAndLinewiseCorrectionsLevelPlan
          [](int32_t, int32_t) { return 500; }},
         {"a plane, least squares", ImageBrickletDataProcessor::BackgroundLeastSquares, 8, 6,
          [](int32_t row, int32_t column) { return 7 * column - 4 * row + 100; }},
+        // Near the top of the int range, where squares of the values leave 64 bits.
+        {"a steep plane of large values, least squares", ImageBrickletDataProcessor::BackgroundLeastSquares, 8, 6,
+         [](int32_t row, int32_t column) { return 2100000000 + 1000003 * column - 999999 * row; }},
         {"a tilt along the rows, linewise", ImageBrickletDataProcessor::BackgroundLinewise, 8, 6,
          [](int32_t, int32_t column) { return 3 * column; }},
         {"lines at different levels, linewise", ImageBrickletDataProcessor::BackgroundLinewise, 8, 6,

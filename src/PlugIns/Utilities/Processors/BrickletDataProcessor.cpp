@@ -41,14 +41,6 @@ int32_t truncateToInt(double value)
     return static_cast<int32_t>(value);
 }
 
-int32_t floorClamped(double value)
-{
-    if (std::isnan(value)) {
-        return 0;
-    }
-    return static_cast<int32_t>(std::floor(std::min(std::max(value, -2147483647.0), 2147483647.0)));
-}
-
 int64_t multiplySaturated(int64_t a, int64_t b)
 {
     int64_t product = 0;
@@ -141,13 +133,10 @@ void BrickletDataProcessor::createImageData(int32_t width, int32_t height, const
     }
     int32_t minimum = std::numeric_limits<int32_t>::max();
     int32_t maximum = std::numeric_limits<int32_t>::min();
+    // Selections instead of branches, so that the loop runs over several values at once.
     for (int32_t value : values) {
-        if (value < minimum && value != noDataMarker) {
-            minimum = value;
-        }
-        if (value > maximum) {
-            maximum = value;
-        }
+        minimum = std::min(minimum, value == noDataMarker ? std::numeric_limits<int32_t>::max() : value);
+        maximum = std::max(maximum, value);
     }
     if (Main::isAdjustByPercentile()) {
         Main::computePercentileRange(minimum, maximum, values, incomplete, noDataMarker);
@@ -162,17 +151,16 @@ void BrickletDataProcessor::createImageData(int32_t width, int32_t height, const
     image.resize(static_cast<size_t>(std::max<int64_t>(stride, 0) * rows), 255);
     // Values are read in order; fewer values than cells leave the rest of the image as it is.
     size_t next = 0;
-    for (int64_t row = 0; row < rows; ++row) {
+    for (int64_t row = 0; row < rows && next < values.size(); ++row) {
         uint8_t* line = image.data() + row * stride;
-        for (int64_t column = 0; column < columns && next < values.size(); ++column) {
-            const int32_t value = values[next++];
-            if (value == noDataMarker) {
-                line[column] = 0;
-            } else {
-                const uint8_t index = conversion.toColorIndex(value);
-                line[column] = index == 0 ? 1 : index;
-            }
+        const int64_t taken = std::min<int64_t>(columns, static_cast<int64_t>(values.size() - next));
+        const int32_t* source = values.data() + next;
+        for (int64_t column = 0; column < taken; ++column) {
+            const int32_t value = source[column];
+            const uint8_t index = conversion.toColorIndex(value);
+            line[column] = value == noDataMarker ? uint8_t{0} : std::max(index, uint8_t{1});
         }
+        next += static_cast<size_t>(taken);
     }
 }
 

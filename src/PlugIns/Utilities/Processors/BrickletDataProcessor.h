@@ -6,6 +6,8 @@
 
 #include "Foundation/Session/Session.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -86,8 +88,18 @@ namespace Processing {
 int32_t negate(int32_t value);
 // A double truncated toward zero, saturated at the int range; NaN gives the no-data marker.
 int32_t truncateToInt(double value);
-// floor of the value limited to -2147483647 ... 2147483647; NaN gives 0.
-int32_t floorClamped(double value);
+// floor of the value limited to -2147483647 ... 2147483647; NaN gives 0. Inline, without the
+// library's floor: the levelling calls it for every point of an image.
+inline int32_t floorClamped(double value)
+{
+    if (std::isnan(value)) {
+        return 0;
+    }
+    const double limited = std::min(std::max(value, -2147483647.0), 2147483647.0);
+    // Within the int range, truncation and a step down for negative fractions give the floor.
+    const int32_t truncated = static_cast<int32_t>(limited);
+    return static_cast<double>(truncated) > limited ? truncated - 1 : truncated;
+}
 // a x b, saturated at the largest int64 (both not negative).
 int64_t multiplySaturated(int64_t a, int64_t b);
 }  // namespace Processing

@@ -213,10 +213,13 @@ void ImageBrickletDataProcessor::backgroundSubtractionSimple(std::vector<int32_t
     const double sy = ((c - a) / dy + (d - b) / dy) / 2.0;
     for (int64_t i = 0; i < n; ++i) {
         int32_t* row = image.data() + i * w;
+        // Every point is corrected, the marker kept by selection: no branch stops the loop from
+        // running over several points at once.
         for (int64_t j = 0; j < w; ++j) {
-            if (row[j] != noDataMarker) {
-                row[j] = Processing::floorClamped(row[j] - (static_cast<double>(j) * sx + static_cast<double>(i) * sy));
-            }
+            const int32_t value = row[j];
+            const int32_t corrected =
+                Processing::floorClamped(value - (static_cast<double>(j) * sx + static_cast<double>(i) * sy));
+            row[j] = value == noDataMarker ? value : corrected;
         }
     }
 }
@@ -233,23 +236,43 @@ void ImageBrickletDataProcessor::backgroundSubtractionLeastSquares(std::vector<i
     }
     const int64_t f = s / w;
     const int64_t e = f + m / w;
-    double sum = 0.0;
-    for (int64_t i = s; i < s + m; ++i) {
-        sum += image[static_cast<size_t>(i)];
+    const int64_t lines = e - f;
+    if (lines <= 0) {
+        return;
     }
-    const double mean = sum / static_cast<double>(m);
-    const double scale = mean >= -10.0 && mean <= 10.0 ? 1.0 : mean;
-    std::vector<double> points;
-    points.reserve(static_cast<size_t>(m) * 3);
+    // The points (k, r, v / scale) lie on a grid: the moments of k and r have a closed form, and those
+    // with v come from whole-number sums, exact in 128 bits, in one pass over the image.
+    __int128 sumV = 0, sumKV = 0, sumRV = 0;
+    unsigned __int128 sumVV = 0;
     for (int64_t r = f; r < e; ++r) {
+        const int32_t* row = image.data() + r * w;
+        int64_t rowSum = 0;
         for (int64_t k = 0; k < w; ++k) {
-            points.push_back(static_cast<double>(k));
-            points.push_back(static_cast<double>(r));
-            points.push_back(image[static_cast<size_t>(r * w + k)] / scale);
+            const int64_t v = row[k];
+            rowSum += v;
+            sumKV += static_cast<__int128>(k * v);
+            sumVV += static_cast<uint64_t>(v * v);
         }
+        sumV += rowSum;
+        sumRV += static_cast<__int128>(rowSum) * r;
     }
+    const double count = static_cast<double>(lines) * static_cast<double>(w);
+    const double mean = static_cast<double>(sumV) / count;
+    const double scale = mean >= -10.0 && mean <= 10.0 ? 1.0 : mean;
+    // Twice the centred sums of k.v and r.v, and count times that of v.v, as whole numbers.
+    const __int128 kv = 2 * sumKV - static_cast<__int128>(w - 1) * sumV;
+    const __int128 rv = 2 * sumRV - static_cast<__int128>(f + e - 1) * sumV;
+    const __int128 vv = static_cast<__int128>(lines * w) * static_cast<__int128>(sumVV) - sumV * sumV;
+    const double width = static_cast<double>(w);
+    const double height = static_cast<double>(lines);
+    const double sxx = height * width * (width * width - 1.0) / 12.0;
+    const double syy = width * height * (height * height - 1.0) / 12.0;
+    const double sxz = static_cast<double>(kv) / (2.0 * scale);
+    const double syz = static_cast<double>(rv) / (2.0 * scale);
+    const double szz = static_cast<double>(vv) / count / (scale * scale);
+    const Main::Vector3<double> centroid((width - 1.0) / 2.0, (static_cast<double>(f + e) - 1.0) / 2.0, mean / scale);
     double plane[4];
-    Main::fitPlaneLeastSquares<double>(points.size() / 3, points.data(), 3 * sizeof(double), nullptr, 0, plane);
+    Main::planeFromMoments<double>(centroid, 1.0 / count, sxx, 0.0, sxz, syy, syz, szz, plane);
     const bool finite =
         std::isfinite(plane[0]) && std::isfinite(plane[1]) && std::isfinite(plane[2]) && std::isfinite(plane[3]);
     if (!finite || Base::Math::equal(plane[2], 0.0, Base::Math::EPSILON_D)) {
@@ -261,11 +284,11 @@ void ImageBrickletDataProcessor::backgroundSubtractionLeastSquares(std::vector<i
     for (int64_t r = 0; r < e; ++r) {
         int32_t* row = image.data() + r * w;
         for (int64_t k = 0; k < w; ++k) {
-            if (row[k] != noDataMarker) {
-                const double p = (static_cast<double>(k) * plane[0] + static_cast<double>(r) * plane[1] + plane[3]) /
-                    (-plane[2]) * scale;
-                row[k] = Processing::floorClamped(row[k] - p);
-            }
+            const int32_t value = row[k];
+            const double p = (static_cast<double>(k) * plane[0] + static_cast<double>(r) * plane[1] + plane[3]) /
+                (-plane[2]) * scale;
+            const int32_t corrected = Processing::floorClamped(value - p);
+            row[k] = value == noDataMarker ? value : corrected;
         }
     }
 }
@@ -281,13 +304,12 @@ void ImageBrickletDataProcessor::backgroundSubtractionLinewise(std::vector<int32
     }
     const int64_t f = region.start / w;
     const int64_t e = f + region.count / w;
-    std::vector<int32_t> line(static_cast<size_t>(w));
     for (int64_t r = f; r < e; ++r) {
         int32_t* row = image.data() + r * w;
-        std::copy(row, row + w, line.begin());
-        Main::subtractLinearFit(line.data(), w);
+        Main::subtractLinearFit(row, w);
+        // The fit's values are whole already; the lowest int becomes the lowest value of the range.
         for (int64_t k = 0; k < w; ++k) {
-            row[k] = Processing::floorClamped(line[static_cast<size_t>(k)]);
+            row[k] = std::max(row[k], -2147483647);
         }
     }
 }
