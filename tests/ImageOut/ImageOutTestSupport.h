@@ -39,9 +39,9 @@ inline std::string modulePath(const std::string& name)
     return std::string(IMAGEOUT_MODULES) + "/" + name + ".so";
 }
 
-// A loaded module, left loaded to the end of the process: the plug-in library keeps what it makes once
-// per process (colour schemes, plot resources) in its own statics, which the leak check at exit no
-// longer sees once the module is closed.
+// A loaded module, left loaded to the end of the process, as in the program, where a module lives as
+// long as the session. (What the plug-in library makes once per module goes with an unloaded module:
+// ImageOutExportRun checks that through the export tool, which unloads it.)
 class ImageModule {
 public:
     explicit ImageModule(const std::string& name) : m_handle(::dlopen(modulePath(name).c_str(), RTLD_NOW | RTLD_LOCAL))

@@ -6,11 +6,19 @@
 // the configuration file, which must exist, in memory only). The
 // plug-in's progress and messages go to the standard error. A test tool: exit 0 when the export
 // completed, 1 when it failed or was refused, 2 for bad arguments.
+//
+// The tool is a Qt application on the offscreen platform, whose main thread is the GUI thread: the
+// image plug-ins hand their plots to that thread, so it keeps processing events until the export has
+// ended. Nothing is shown.
 #include "Base/Config/Configuration.h"
 #include "Base/Core/Exception.h"
 #include "Base/Core/String.h"
 #include "Foundation/Export/ExporterOperationEventListener.h"
 #include "Foundation/Session/Session.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdlib>
@@ -35,13 +43,17 @@ public:
                       << static_cast<const Kestrelle::ExporterOperationProgressEvent&>(event).getPercentage() << "\n";
         } else if (event.getType() == Kestrelle::ExporterOperationEvent::Completed) {
             m_completed = static_cast<const Kestrelle::ExporterOperationCompletedEvent&>(event).getState();
+            m_ended = true;
         }
     }
 
     bool isCompleted() const { return m_completed; }
+    // The plug-in has returned: it hands no more plots to the GUI thread.
+    bool isEnded() const { return m_ended; }
 
 private:
     std::atomic<bool> m_completed{false};
+    std::atomic<bool> m_ended{false};
 };
 
 int usage(const std::string& problem)
@@ -72,6 +84,9 @@ struct OwnInstallation {
 
 int main(int argc, char** argv)
 {
+    // Offscreen whatever the environment says: the tool runs where no display is.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
     std::vector<std::string> positional;
     std::vector<std::pair<std::string, std::string>> settings;
     for (int i = 1; i < argc; ++i) {
@@ -161,6 +176,16 @@ int main(int argc, char** argv)
         if (!session->initiateExport(name, wide(target), nullptr)) {
             std::cerr << "exportrun: the export of " << Base::String(name).getString(false) << " was refused\n";
         } else {
+            // The end is no event of Qt's: looked at every 20 ms.
+            QEventLoop loop;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&end, &loop] {
+                if (end.isEnded()) {
+                    loop.quit();
+                }
+            });
+            poll.start(20);
+            loop.exec();
             session->waitForExporterTermination(name);
             result = end.isCompleted() ? 0 : 1;
         }

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -278,6 +279,49 @@ TEST(ImageOutSampleData, ACancelEndsTheWalkAndTheExportStillSucceeds)
         EXPECT_LT(written, all);
         EXPECT_EQ(session.progress.size(), 2u);
         session.eraseResultSets();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The test tool's run: an offscreen application whose GUI thread draws the plots the module hands it,
+// and a session that unloads the module at its end. With the leak check on, what the module made once
+// (the plot hand-over, the colour schemes) must be gone with it.
+TEST(ImageOutExportRun, TheToolDrawsThePlotsAndTheUnloadedModuleLeavesNothing)
+{
+    TemporaryFolder folder;
+    ProgramOptions quiet;
+    quiet.keepErrors = false;
+    // Every kind of the tool; its electron-spectroscopy bricklets without acquisition parameters, so
+    // that of them only the 2D images are drawn (the leak check is conservative: with more drawn, a stale
+    // copy of a lost address was seen to hide the loss).
+    const std::string recording = folder.file("recording");
+    ASSERT_EQ(runProgram(SAMPLEDATA_PROGRAM, {"--chains", "1", "--points", "16", recording}, quiet).exitCode, 0);
+    const std::string target = folder.file("target");
+    std::filesystem::create_directories(target);
+    ProgramOptions tool = quiet;
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    tool.variables["ASAN_OPTIONS"] = std::string(sanitizer == nullptr ? "" : sanitizer) + ":detect_leaks=1";
+    tool.variables["QT_QPA_PLATFORM"] = "xcb";
+    const ProgramRun run = runProgram("/bin/sh",
+                                      {"-c",
+                                       std::string(EXPORTRUN_PROGRAM) + " '" + ImageOutTests::modulePath("PngOut") +
+                                           "' '" + recording + "' '" + target + "' 2>&1"},
+                                      tool);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("LeakSanitizer"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Plots can only be drawn"), std::string::npos) << run.output;
+    std::set<std::string> kinds;
+    for (const auto& entry : std::filesystem::directory_iterator(target)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(QImage(QString::fromStdString(entry.path().string()), "png").isNull()) << name;
+        kinds.insert(name.substr(name.find("-", name.find("--") + 2) + 1));
+    }
+    // A scan direction of an image, a curve and a 2D ESp image.
+    for (const char* kind : {"Z_fwd_up.png", "Fz.png", "SEM.png"}) {
+        EXPECT_EQ(kinds.count(kind), 1u) << kind;
     }
 }
 

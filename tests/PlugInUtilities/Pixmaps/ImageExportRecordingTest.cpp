@@ -97,6 +97,56 @@ protected:
         EXPECT_EQ(std::count(journal.begin(), journal.end(), "failed"), 0);
     }
 
+    // The bricklet's export file without extension, named as a user finds it: the data file's stem
+    // (its chain file's without "_0001", with "--" run cycle "_" scan cycle), "-", the channel group
+    // up to its first ".".
+    std::string exportStem(void* bricklet)
+    {
+        const std::filesystem::path dataFile(m_session->getResultDataFileSpec(bricklet));
+        std::string stem = dataFile.stem().string();
+        if (dataFile.wstring() == m_session->getParentResultFileSpec(bricklet)) {
+            stem = stem.substr(0, stem.size() - 5) + "--" + std::to_string(m_session->getRunCycleCount(bricklet)) +
+                "_" + std::to_string(m_session->getScanCycleCount(bricklet));
+        }
+        const std::string group = Base::String(m_session->getChannelGroupName(bricklet)).getString(false);
+        return stem + "-" + group.substr(0, group.find('.'));
+    }
+
+    // The scan directions of an image: backward with a mirrored trigger (x) axis, down with a mirrored
+    // y axis.
+    std::vector<std::string> directionsOf(void* bricklet)
+    {
+        const std::wstring x = m_session->getTriggerAxisName(bricklet);
+        const std::wstring y = m_session->getRootAxisName(bricklet);
+        const bool backward = m_session->getAxisDescriptor(bricklet, x).triangular;
+        const bool down = y != x && m_session->getAxisDescriptor(bricklet, y).triangular;
+        std::vector<std::string> directions = {"_fwd_up"};
+        if (backward) {
+            directions.push_back("_bwd_up");
+        }
+        if (down) {
+            directions.push_back("_fwd_down");
+        }
+        if (backward && down) {
+            directions.push_back("_bwd_down");
+        }
+        return directions;
+    }
+
+    std::set<std::string> filesIn(const std::string& folder)
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    std::string fileOf(void* bricklet)
+    {
+        return Base::String(m_session->getResultDataFileSpec(bricklet)).getString(false);
+    }
+
     std::vector<void*> allBricklets()
     {
         std::vector<void*> bricklets;
@@ -151,25 +201,39 @@ TEST_F(ImageExportRecordingTest, EveryKindOfTheToolAsPng)
     }
     EXPECT_EQ(volume, kinds[Session::BTC_VolumeCITS]);
     EXPECT_GT(workFunction, 0);
-    (void)unknown;
+    // The tool's path spectroscopy carries no multipoint marker, so nothing takes it for multipoint data.
+    EXPECT_EQ(unknown, kinds[Session::BTC_PathSpectroscopy] + kinds[Session::BTC_RawPathSpectroscopy]);
 
-    // Files: one per curve and 2D ESp image, one per scan direction of an image; every one read by Qt
-    // and by python3-pil at the same size, a page shrunk along one side at most.
-    int plain = 0;
-    int directions = 0;
+    // Files: exactly one per curve and 2D ESp image, one per scan direction of an image, named after
+    // their bricklets; none for the refused kinds.
+    std::set<std::string> expected;
+    for (void* bricklet : bricklets) {
+        switch (m_session->getType(bricklet)) {
+        case Session::BTC_2DSPM:
+            for (const std::string& direction : directionsOf(bricklet)) {
+                EXPECT_TRUE(expected.insert(exportStem(bricklet) + direction + ".png").second) << fileOf(bricklet);
+            }
+            break;
+        case Session::BTC_SPMSpectroscopy:
+        case Session::BTC_AtomManipulation:
+        case Session::BTC_1DCurve:
+        case Session::BTC_ForceCurve:
+        case Session::BTC_PhaseAmplitudeCurve:
+        case Session::BTC_SignalOverTime:
+        case Session::BTC_InterferometerCurve:
+        case Session::BTC_2DESp:
+            EXPECT_TRUE(expected.insert(exportStem(bricklet) + ".png").second) << fileOf(bricklet);
+            break;
+        default: break;
+        }
+    }
+    EXPECT_EQ(filesIn(target), expected);
+
+    // Every file read by Qt and by python3-pil at the same size, a page shrunk along one side at most.
     std::string list;
     std::map<std::string, QSize> sizes;
     for (const auto& entry : std::filesystem::directory_iterator(target)) {
         const std::string name = entry.path().filename().string();
-        ASSERT_TRUE(endsWith(name, ".png")) << name;
-        ASSERT_NE(name[0], '.') << "a temporary file stayed: " << name;
-        const std::string stem = name.substr(0, name.size() - 4);
-        if (endsWith(stem, "_fwd_up") || endsWith(stem, "_bwd_up") || endsWith(stem, "_fwd_down") ||
-            endsWith(stem, "_bwd_down")) {
-            ++directions;
-        } else {
-            ++plain;
-        }
         const QImage image(QString::fromStdString(entry.path().string()));
         ASSERT_FALSE(image.isNull()) << name;
         EXPECT_LE(image.width(), 595) << name;
@@ -180,12 +244,6 @@ TEST_F(ImageExportRecordingTest, EveryKindOfTheToolAsPng)
         sizes[entry.path().string()] = image.size();
         list += entry.path().string() + "\n";
     }
-    const int curves = kinds[Session::BTC_SPMSpectroscopy] + kinds[Session::BTC_AtomManipulation] +
-        kinds[Session::BTC_1DCurve] + kinds[Session::BTC_ForceCurve] + kinds[Session::BTC_PhaseAmplitudeCurve] +
-        kinds[Session::BTC_SignalOverTime] + kinds[Session::BTC_InterferometerCurve];
-    EXPECT_EQ(plain, curves + kinds[Session::BTC_2DESp]);
-    EXPECT_GE(directions, kinds[Session::BTC_2DSPM]);
-    EXPECT_LE(directions, 4 * kinds[Session::BTC_2DSPM]);
 
     const std::string listFile = m_folder.file("files.txt");
     writeTextFile(listFile, list);
@@ -216,14 +274,84 @@ TEST_F(ImageExportRecordingTest, EveryKindOfTheToolAsPng)
         const std::string folder = m_folder.file(format);
         exportImages(image, folder, format);
         EXPECT_TRUE(m_session->getMessages().empty());
-        int files = 0;
+        std::set<std::string> directions;
+        for (const std::string& direction : directionsOf(image[0])) {
+            directions.insert(exportStem(image[0]) + direction + "." + format);
+        }
+        EXPECT_EQ(filesIn(folder), directions);
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            ++files;
-            EXPECT_TRUE(endsWith(entry.path().string(), std::string(".") + format));
             QImageReader reader(QString::fromStdString(entry.path().string()));
             EXPECT_FALSE(reader.read().isNull()) << entry.path() << " " << reader.errorString().toStdString();
         }
-        EXPECT_GE(files, 1);
+    }
+}
+
+// The tool's electron-spectroscopy kinds with their acquisition parameters: each kind gives its file
+// set, or its own message where the recording lacks what its plot needs.
+TEST_F(ImageExportRecordingTest, ElectronSpectroscopyKindsWithAcquisitionParameters)
+{
+    ProgramOptions options;
+    options.keepErrors = false;
+    const ProgramRun run = runProgram(
+        SAMPLEDATA_PROGRAM,
+        {"--chains", "1", "--points", "16", "--kinds", "esp", "--esp-parameters", "on", m_folder.file("recording")},
+        options);
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(m_session->loadAllResultSets(Base::String(m_folder.file("recording"), false), false));
+    const std::vector<void*> bricklets = allBricklets();
+    const std::string target = m_folder.file("png");
+    exportImages(bricklets, target, "png");
+
+    // The sweeps of a region are one spectrum and the repetitions of a snapshot sequence one image, each
+    // named after its first bricklet.
+    const auto first = [&](Session::BrickletTypeCode type) {
+        void* found = nullptr;
+        for (void* bricklet : bricklets) {
+            if (m_session->getType(bricklet) == type &&
+                (found == nullptr || m_session->getScanCycleCount(bricklet) < m_session->getScanCycleCount(found))) {
+                found = bricklet;
+            }
+        }
+        return found;
+    };
+    std::set<std::string> expected;
+    std::multiset<std::string> messages;
+    std::map<int, int> kinds;
+    for (void* bricklet : bricklets) {
+        const int type = m_session->getType(bricklet);
+        ++kinds[type];
+        const std::string stem = exportStem(bricklet);
+        if (type == Session::BTC_ESpRegion && bricklet == first(Session::BTC_ESpRegion)) {
+            expected.insert(stem + ".png");
+        } else if (type == Session::BTC_ESpSnapshotSequence && bricklet == first(Session::BTC_ESpSnapshotSequence)) {
+            // Its repetitions lie on an axis of its own name, not on a curve index.
+            messages.insert("Error when trying to export >" + fileOf(bricklet) +
+                            "<: No valid axis information found. ");
+        } else if (type == Session::BTC_2DESp) {
+            expected.insert(stem + ".png");
+        } else if (type == Session::BTC_ESpImageMap) {
+            // Two peak/background sets, the second without background energies: its peak alone.
+            for (const char* suffix : {"_P_s1", "_B_s1", "_PmB_s1", "_PmBdB_s1", "_PmBdPpB_s1", "_P_s2"}) {
+                expected.insert(stem + suffix + ".png");
+            }
+        } else if (type == Session::BTC_PathSpectroscopy || type == Session::BTC_RawPathSpectroscopy) {
+            // Without a multipoint marker nothing takes it for multipoint data.
+            messages.insert("Image export for unknown object type is not supported. Cannot export >" +
+                            fileOf(bricklet) + "<.");
+        }
+    }
+    for (const int type : {Session::BTC_ESpRegion, Session::BTC_ESpSnapshotSequence, Session::BTC_2DESp,
+                           Session::BTC_ESpImageMap, Session::BTC_PathSpectroscopy, Session::BTC_RawPathSpectroscopy}) {
+        EXPECT_GT(kinds[type], 0) << type;
+    }
+    std::multiset<std::string> reported;
+    for (const std::wstring& message : m_session->getMessages()) {
+        reported.insert(Base::String(message).getString(false));
+    }
+    EXPECT_EQ(reported, messages);
+    EXPECT_EQ(filesIn(target), expected);
+    for (const std::string& name : filesIn(target)) {
+        EXPECT_FALSE(QImage(QString::fromStdString(target + "/" + name)).isNull()) << name;
     }
 }
 

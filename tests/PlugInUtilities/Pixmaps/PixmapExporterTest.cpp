@@ -4,6 +4,7 @@
 
 #include "PlugInUtilities/ESpProcessing/DEMFixture.h"
 #include "PlugIns/Utilities/Bricklets/BrickletInfo.h"
+#include "PlugIns/Utilities/ESpProcessing/ESpImageProcessor.h"
 #include "PlugIns/Utilities/ESpProcessing/ESpSpectraFacades.h"
 #include "PlugIns/Utilities/Manager/BrickletGroups.h"
 #include "Support/ESpExportFixtures.h"
@@ -655,6 +656,86 @@ TEST(PixmapExporterTest, ACancelWhileAPlotWaitsForTheGuiThreadEndsTheExport)
     // The plot given up is dropped when the GUI thread gets to it.
     QCoreApplication::processEvents();
     EXPECT_TRUE(listFiles(scene.folder).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The processor's result for a set and kind, computed anew over the session.
+std::vector<double> processedValues(Kestrelle::Session& session, PlugIn::BrickletItem& item, unsigned kind)
+{
+    PlugIn::ESpImageProcessor processor(&session, &item);
+    const std::pair<bool, int> outcome =
+        processor.calculateSelected(0, kind, processor.getChannelCorrections()._channelEnabled);
+    EXPECT_TRUE(outcome.first);
+    return processor.getResult().values;
+}
+
+// An image map's zero counts become its smallest other value in what is drawn only: the copy handed to
+// the creator; the processor's result and the session's data keep them, and SEM/SAM data is drawn as
+// it is.
+TEST(PixmapExporterTest, AnImageMapsZerosAreReplacedInTheDrawnCopyOnly)
+{
+    GuiTest::application();
+    struct Case {
+        Kestrelle::Session::BrickletTypeCode type;
+        bool replaced;
+    };
+    for (const Case& entry :
+         {Case{Kestrelle::Session::BTC_ESpImageMap, true}, Case{Kestrelle::Session::BTC_ESpSEMSAM, false}}) {
+        SCOPED_TRACE(entry.type);
+        DEMFixture::Shape shape = imageShape(1);
+        shape.type = entry.type;
+        shape.technique = entry.type == Kestrelle::Session::BTC_ESpImageMap ? L"ixps" : L"aes";
+        shape.x = 3;
+        shape.y = 2;
+        // Pixels 0 and 4 counted nothing.
+        shape.value = [](int sample, int energy, int channel) {
+            return sample == 0 || sample == 4 ? 0 : 100 * (energy + 1) + 10 * sample + channel;
+        };
+        DEMFixture::Scenario scenario(shape);
+        const std::vector<int> raw = DEMFixture::rawValues(shape);
+        const std::vector<double> before = processedValues(scenario.session, *scenario.item, 0);
+        ASSERT_EQ(std::count(before.begin(), before.end(), 0.0), 2);
+
+        std::vector<std::vector<double>> drawn;
+        PixmapExporter::Creators creators;
+        creators.espImage = [&drawn](PlugIn::PixmapRequest&, const PlugIn::CountedValues& data, BrickletInfo*,
+                                     Kestrelle::Session*, const PlugIn::PixmapSize&, PlugIn::AxisInfo*) {
+            drawn.push_back(data.values);
+            return std::vector<QPixmap>{smallPixmap()};
+        };
+        PlugIn::BrickletGroups groups;
+        groups.espImages.add(scenario.info);
+        TemporaryFolder folder;
+        std::atomic<bool> running{true};
+        PixmapExporter exporter(&groups, &scenario.session, L"png", folder.path().wstring(), true, &running);
+        exporter.setCreators(creators);
+        exporter.run();
+        EXPECT_THAT(scenario.session.getRecordedMessages(), testing::IsEmpty());
+
+        // The first drawn set is the peak image ("_P_s1"), the kind computed above.
+        ASSERT_FALSE(drawn.empty());
+        ASSERT_EQ(drawn[0].size(), before.size());
+        double smallest = 0.0;
+        for (const double value : before) {
+            if (value != 0.0 && (smallest == 0.0 || value < smallest)) {
+                smallest = value;
+            }
+        }
+        for (size_t i = 0; i < before.size(); ++i) {
+            const double expected = before[i] == 0.0 && entry.replaced ? smallest : before[i];
+            EXPECT_EQ(drawn[0][i], expected) << i;
+        }
+        EXPECT_EQ(processedValues(scenario.session, *scenario.item, 0), before);
+        const int* data = nullptr;
+        int count = 0;
+        scenario.session.loadBrickletContents(scenario.handle, &data, &count);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(std::vector<int>(data, data + count), raw);
+        scenario.session.unloadBrickletContents(scenario.handle);
+    }
 }
 
 }  // namespace

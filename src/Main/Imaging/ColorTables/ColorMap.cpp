@@ -182,28 +182,44 @@ const int hummingbird[][2] = {{0, 0x00FF00},   {16, 0x00FFFF},  {32, 0x0080FF}, 
                               {160, 0x0000FF}, {176, 0xFFFFFF}, {192, 0xFF0000}, {208, 0x000000}, {224, 0x00FF00},
                               {240, 0xFFFFFF}, {255, 0x000000}};
 
-// Made on first use, on whichever thread that is, and read-only from then on. Never destroyed: a
-// processor thread may still paint while static objects are torn down at exit.
-const std::vector<std::shared_ptr<const ParamColorTable>>& builtInSchemes()
+using Schemes = std::vector<std::shared_ptr<const ParamColorTable>>;
+
+Schemes makeBuiltInSchemes()
 {
-    static const auto* const schemes = [] {
-        auto* made = new std::vector<std::shared_ptr<const ParamColorTable>>;
-        made->push_back(explicitScheme(
-            "Orange", {{0.0, 0x000000}, {0.4706, 0xAE0000}, {0.6902, 0xFF6A00}, {0.7451, 0xFF8400}, {1.0, 0xFFFFFF}}));
-        made->push_back(explicitScheme("Gold", {{0.0, 0x000000}, {0.7, 0xFF8C00}, {0.8, 0xFF9A00}, {1.0, 0xFFFFFF}}));
-        made->push_back(explicitScheme("Green", {{0.0, 0x000000}, {0.75, 0x00DC00}, {1.0, 0xFFFFFF}}));
-        made->push_back(explicitScheme("Blue", {{0.0, 0x000000}, {0.75, 0x0064BE}, {1.0, 0xFFFFFF}}));
-        made->push_back(explicitScheme("Grey Basic", {{0.0, 0x000000}, {1.0, 0xFFFFFF}}));
-        made->push_back(steppedScheme("Grey Limits", greyLimits));
-        made->push_back(steppedScheme("Grey Levels", greyLevels));
-        made->push_back(explicitScheme(
-            "Prism", {{0.0, 0x000000}, {0.25, 0xFF0000}, {0.5, 0x00FF00}, {0.75, 0x0000FF}, {1.0, 0x000000}}));
-        made->push_back(steppedScheme("Cold-Warm", coldWarm));
-        made->push_back(steppedScheme("Hummingbird", hummingbird));
-        return made;
-    }();
+    Schemes schemes;
+    schemes.push_back(explicitScheme(
+        "Orange", {{0.0, 0x000000}, {0.4706, 0xAE0000}, {0.6902, 0xFF6A00}, {0.7451, 0xFF8400}, {1.0, 0xFFFFFF}}));
+    schemes.push_back(explicitScheme("Gold", {{0.0, 0x000000}, {0.7, 0xFF8C00}, {0.8, 0xFF9A00}, {1.0, 0xFFFFFF}}));
+    schemes.push_back(explicitScheme("Green", {{0.0, 0x000000}, {0.75, 0x00DC00}, {1.0, 0xFFFFFF}}));
+    schemes.push_back(explicitScheme("Blue", {{0.0, 0x000000}, {0.75, 0x0064BE}, {1.0, 0xFFFFFF}}));
+    schemes.push_back(explicitScheme("Grey Basic", {{0.0, 0x000000}, {1.0, 0xFFFFFF}}));
+    schemes.push_back(steppedScheme("Grey Limits", greyLimits));
+    schemes.push_back(steppedScheme("Grey Levels", greyLevels));
+    schemes.push_back(explicitScheme(
+        "Prism", {{0.0, 0x000000}, {0.25, 0xFF0000}, {0.5, 0x00FF00}, {0.75, 0x0000FF}, {1.0, 0x000000}}));
+    schemes.push_back(steppedScheme("Cold-Warm", coldWarm));
+    schemes.push_back(steppedScheme("Hummingbird", hummingbird));
+    return schemes;
+}
+
+// Made on first use, on whichever thread that is, and read-only from then on.
+#ifdef KESTRELLE_IMAGING_PLUGIN_COPY
+// The plug-in library's copy lives in a plug-in module: an object of the module's own, freed when the
+// module is unloaded (after its exports have ended), so that an unloaded module leaves nothing behind.
+const Schemes& builtInSchemes()
+{
+    static const Schemes schemes = makeBuiltInSchemes();
+    return schemes;
+}
+#else
+// The program's copy is never destroyed: a processor thread may still paint while static objects are
+// torn down at exit.
+const Schemes& builtInSchemes()
+{
+    static const Schemes* const schemes = new Schemes(makeBuiltInSchemes());
     return *schemes;
 }
+#endif
 
 }  // namespace
 

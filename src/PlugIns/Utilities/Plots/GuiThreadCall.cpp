@@ -36,10 +36,12 @@ struct HandOver {
     std::deque<std::shared_ptr<QueuedPlot>> waiting;
 };
 
+// An object of the module that holds the plug-in library, freed when the module is unloaded (the
+// session unloads a module only after its exports have ended, and no plot outlives its export).
 HandOver& handOver()
 {
-    static HandOver* const instance = new HandOver();
-    return *instance;
+    static HandOver instance;
+    return instance;
 }
 
 // On the GUI thread: runs the plots queued so far.
