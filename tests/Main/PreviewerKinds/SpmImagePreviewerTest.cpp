@@ -236,7 +236,7 @@ namespace {
 // The recording's first image with the operations of the recording's bricklets that point at it.
 // The sample-data tool writes its files as creator version "1.0.0", for which the store links no
 // location references, so the bricklets the markers name are given here as the store would give
-// them for a later creator version.
+// them for a later creator version (LinkedSpmImagePreviewerTest has the store link them).
 class RecordedSpmImagePreviewer : public Main::SpmImagePreviewer {
 public:
     using SpmImagePreviewer::SpmImagePreviewer;
