@@ -1,9 +1,11 @@
 // previewshots <folder> <out>: loads the result files of the folder as the program does, previews the
 // first bricklet of each bricklet type through the preview manager in an offscreen slot of 600 × 400
 // pixels (with axes and captions) and writes the picture as "<type name>.png" into the output folder
-// ('/' in a type name becomes '-'). Types whose preview cannot be made are listed as skipped.
+// ('/' in a type name becomes '-'), an SPM image with the positions of the operations linked to it.
+// Types whose preview cannot be made are listed as skipped.
 #include "Main/Previewers/PreviewManager.h"
 #include "Main/Previewers/Previewer.h"
+#include "Main/PropertySheets/PreviewInterfaces.h"
 #include "Main/Strings/StringConversions.h"
 
 #include "Base/Names/UserManager.h"
@@ -113,6 +115,10 @@ int main(int argc, char** argv)
         }
         previewer->setRunScanCycleShown(true);
         previewer->setChannelNameShown(true);
+        // An SPM image shows the positions of the operations linked to it.
+        if (auto* spm = dynamic_cast<Main::PreviewSpmImageProperties*>(previewer)) {
+            spm->setOperationPositionsShown(true);
+        }
         {
             ShotSlot slot(previewer, previewer->getFirstId());
             slot.show();

@@ -18,6 +18,12 @@ bool isWhite(QRgb pixel)
     return QColor(pixel) == QColor(Qt::white);
 }
 
+// The outline of an operation marker.
+bool isMarkerGreen(QRgb pixel)
+{
+    return QColor(pixel) == QColor(0, 255, 0);
+}
+
 bool isBlack(QRgb pixel)
 {
     return QColor(pixel) == QColor(Qt::black);
@@ -73,6 +79,50 @@ TEST(PreviewShotsTest, TheCurveAndImageKindsArePictured)
         EXPECT_EQ(countPixels(image, QRect(420, 0, 180, 400), isWhite), 180 * 400) << "right of the square";
         EXPECT_LT(countPixels(image, QRect(100, 100, 200, 200), isWhite), 100);
     }
+    // The tool's own creator version links no operations to the image: no marker.
+    QImage spm;
+    ASSERT_TRUE(spm.load(QString::fromStdString(out + "/2D SPM.png")));
+    EXPECT_EQ(countPixels(spm, spm.rect(), isMarkerGreen), 0);
+}
+
+// A recording of a newer creator version: the store links the spectra taken at the STS location
+// (1.5 nm, 2 nm) to the first Z image, and its picture shows their one marker near the lower left
+// corner of the 64 nm scan, a small green square and nothing else green.
+TEST(PreviewShotsTest, TheSpmImageShowsTheOperationPositions)
+{
+    TemporaryFolder folder;
+    const std::string recorded = folder.file("recording");
+    const ProgramRun recording =
+        runProgram(SAMPLEDATA_PROGRAM,
+                   {"--kinds", "images,spectra,curves,atom", "--points", "4096", "--interims", "0", "--creator-version",
+                    "2.0.0", "--manifest", folder.file("manifest.txt"), recorded});
+    ASSERT_EQ(recording.exitCode, 0) << recording.output;
+    const std::string out = folder.file("shots");
+    ProgramOptions offscreen;
+    offscreen.variables["QT_QPA_PLATFORM"] = "offscreen";
+    const ProgramRun run = runProgram(PREVIEWSHOTS_PROGRAM, {recorded, out}, offscreen);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    QImage spm;
+    ASSERT_TRUE(spm.load(QString::fromStdString(out + "/2D SPM.png"))) << run.output;
+    GuiTest::writePicture(spm, "previewshots 2D SPM with operation positions");
+    ASSERT_EQ(spm.size(), QSize(600, 400));
+    QRect green;
+    for (int y = 0; y < spm.height(); ++y) {
+        for (int x = 0; x < spm.width(); ++x) {
+            if (isMarkerGreen(spm.pixel(x, y))) {
+                green |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    ASSERT_FALSE(green.isEmpty()) << "no marker";
+    EXPECT_GT(countPixels(spm, green, isMarkerGreen), 10);
+    EXPECT_LE(green.width(), 20);
+    EXPECT_LE(green.height(), 20);
+    // Inside the image square, in its lower left part.
+    EXPECT_LT(green.center().x(), 150);
+    EXPECT_GT(green.center().y(), 250);
+    EXPECT_LT(green.bottom(), 400);
 }
 
 // With the spectrometer's parameters the tool's electron-spectroscopy bricklets and its volume are

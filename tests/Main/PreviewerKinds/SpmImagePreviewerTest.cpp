@@ -236,7 +236,7 @@ namespace {
 // The recording's first image with the operations of the recording's bricklets that point at it.
 // The sample-data tool writes its files as creator version "1.0.0", for which the store links no
 // location references, so the bricklets the markers name are given here as the store would give
-// them for a later creator version.
+// them for a later creator version (LinkedSpmImagePreviewerTest has the store link them).
 class RecordedSpmImagePreviewer : public Main::SpmImagePreviewer {
 public:
     using SpmImagePreviewer::SpmImagePreviewer;
@@ -394,3 +394,148 @@ TEST_F(SpmImagePreviewerTest, ForceCurvesAndPathsWithoutSpectroscopyChooseForceC
         EXPECT_EQ(previewer.getOperationCurveType(), c.type);
     }
 }
+
+namespace {
+
+// A recording of a newer creator version, for which the store links the STS and profile markers'
+// bricklets to the image they name: the previewer made by the preview manager takes them from the
+// store, with nothing given by the test.
+class LinkedSpmImagePreviewerTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        linkedRecording = new Recording("images,spectra,curves,atom", "4096", {"--creator-version", "2.0.0"});
+    }
+    static void TearDownTestSuite()
+    {
+        delete linkedRecording;
+        linkedRecording = nullptr;
+    }
+    ~LinkedSpmImagePreviewerTest() override { manager().clear(); }
+
+    static Recording* linkedRecording;
+};
+
+Recording* LinkedSpmImagePreviewerTest::linkedRecording = nullptr;
+
+// The image of the channel and cycle, or null.
+Store::BrickletDescriptor* findImage(const Recording& recording, const wchar_t* channel, int cycle)
+{
+    for (Store::BrickletDescriptor* image : recording.findAll(Store::BrickletDescriptor::SPM2D)) {
+        if (image->getChannelDescription()->m_name == channel &&
+            image->getChunkBricklet()->getBrickletSeqNumber() == cycle) {
+            return image;
+        }
+    }
+    return nullptr;
+}
+
+// Only the first Z image is named by the markers; the availability flags follow the kinds of its
+// dependants (spectra, force curves and paths), every other image offers no operations.
+TEST_F(LinkedSpmImagePreviewerTest, TheStoresDependantsGiveTheKinds)
+{
+    const std::vector<Store::BrickletDescriptor*> images = linkedRecording->findAll(Store::BrickletDescriptor::SPM2D);
+    Store::BrickletDescriptor* first = findImage(*linkedRecording, L"Z", 1);
+    ASSERT_NE(first, nullptr);
+    std::multiset<int> kinds;
+    for (const Store::BrickletDescriptor* dependant : first->getDependantBricklets()) {
+        kinds.insert(dependant->getBrickletType());
+    }
+    ASSERT_EQ(kinds.count(Store::BrickletDescriptor::SPMSpectroscopy),
+              linkedRecording->findAll(Store::BrickletDescriptor::SPMSpectroscopy).size());
+    ASSERT_EQ(kinds.count(Store::BrickletDescriptor::ForceCurve),
+              linkedRecording->findAll(Store::BrickletDescriptor::ForceCurve).size());
+    ASSERT_EQ(kinds.count(Store::BrickletDescriptor::AtomManipulation),
+              linkedRecording->findAll(Store::BrickletDescriptor::AtomManipulation).size());
+    ASSERT_GE(kinds.size(), 3u);
+    for (Store::BrickletDescriptor* image : images) {
+        SCOPED_TRACE(image->getDisplayString().getString(false));
+        const bool named = image == first;
+        EXPECT_EQ(image->getDependantBricklets().empty(), !named);
+        auto* previewer = preview<Main::SpmImagePreviewer>(image);
+        EXPECT_EQ(previewer->isOperationPositionsAvailable(), named);
+        EXPECT_EQ(previewer->isSpsCurvesAvailable(), named);
+        EXPECT_EQ(previewer->isForceCurvesAvailable(), named);
+        EXPECT_EQ(previewer->isAtMaCurvesAvailable(), named);
+        EXPECT_EQ(previewer->getOperationCurveType(), Main::SpmImagePreviewer::SpsCurves);
+        EXPECT_EQ(previewer->getTools().count(Main::PreviewTools::ToolTip), named ? 1 : 0);
+        // Every spectrum and force curve was taken at the one STS location: one marker each.
+        EXPECT_EQ(previewer->getSpsPositions().size(), named ? 1 : 0);
+        EXPECT_EQ(previewer->getForcePositions().size(), named ? 1 : 0);
+        EXPECT_EQ(previewer->getAtMaLocations().size(), named ? 1 : 0);
+        manager().clear();
+    }
+}
+
+// The markers of the chosen kind on the painted image and their tool tips, then the path's; with the
+// positions off no marker is drawn and, after the next painting, no tool tip is answered.
+TEST_F(LinkedSpmImagePreviewerTest, TheLinkedMarkersArePaintedWithTheirToolTips)
+{
+    Store::BrickletDescriptor* first = findImage(*linkedRecording, L"Z", 1);
+    ASSERT_NE(first, nullptr);
+    auto* previewer = preview<Main::SpmImagePreviewer>(first);
+    ASSERT_TRUE(previewer->isOperationPositionsShown());
+    previewer->setAxesShown(false);
+    previewer->setToolTipActive(true);
+    const Main::AxisSettings& x = previewer->getXScan();
+    const Main::AxisSettings& y = previewer->getYScan();
+    ASSERT_GT(x.length, 0.0);
+    ASSERT_GT(y.length, 0.0);
+    const int id = previewer->getIds().front();
+    const auto slotPoint = [&](double px, double py) {
+        return QPointF(300.0 * (px - x.offset) / x.length, 300.0 - 300.0 * (py - y.offset) / y.length);
+    };
+    const QPointF marker = slotPoint(1.5e-9, 2e-9);
+    const QRect around(marker.toPoint() - QPoint(12, 12), QSize(25, 25));
+    const auto isMarkerGreen = [](QRgb pixel) { return QColor(pixel) == QColor(0, 255, 0); };
+
+    previewer->setOperationPositionsShown(false);
+    const QImage hidden = painted(*previewer, id, QSize(300, 300));
+    EXPECT_EQ(previewer->getPointToolTipCount(), 0);
+    EXPECT_EQ(countPixels(hidden, hidden.rect(), isMarkerGreen), 0);
+
+    struct Case {
+        const char* name;
+        int type;
+    };
+    for (const Case& c : {Case{"spectra", Main::SpmImagePreviewer::SpsCurves},
+                          Case{"force curves", Main::SpmImagePreviewer::ForceCurves}}) {
+        SCOPED_TRACE(c.name);
+        previewer->setOperationPositionsShown(true);
+        previewer->setOperationCurveType(c.type);
+        const QImage shown = painted(*previewer, id, QSize(300, 300));
+        GuiTest::writePicture(shown, std::string("2D SPM linked ") + c.name);
+        EXPECT_EQ(previewer->getPointToolTipCount(), 1);
+        EXPECT_EQ(previewer->getLineToolTipCount(), 0);
+        const int green = countPixels(shown, shown.rect(), isMarkerGreen);
+        EXPECT_GT(green, 10);
+        EXPECT_EQ(countPixels(shown, around, isMarkerGreen), green) << "only around the marker";
+        QString text;
+        ASSERT_TRUE(previewer->getToolTip(marker, text));
+        EXPECT_EQ(text, QStringLiteral("1: (x,y)=(1.5 nm, 2 nm)"));
+        EXPECT_FALSE(previewer->getToolTip(slotPoint(40e-9, 40e-9), text));
+    }
+
+    previewer->setOperationCurveType(Main::SpmImagePreviewer::AtMaCurves);
+    const QImage path = painted(*previewer, id, QSize(300, 300));
+    GuiTest::writePicture(path, "2D SPM linked path");
+    EXPECT_EQ(previewer->getPointToolTipCount(), 0);
+    EXPECT_EQ(previewer->getLineToolTipCount(), 1);
+    EXPECT_EQ(countPixels(path, path.rect(), isMarkerGreen), 0);
+    const QPointF start = slotPoint(1e-8, 2e-8);
+    const QPointF end = slotPoint(3e-8, 4e-8);
+    QString text;
+    ASSERT_TRUE(previewer->getToolTip(start + (end - start) / 4, text));
+    EXPECT_EQ(text,
+              QStringLiteral("<table style='white-space:pre'><tr><td>1:</td><td>Start</td><td>(x,y)=(10 nm, 20 nm)</td>"
+                             "</tr><tr><td></td><td>End</td><td>(x,y)=(30 nm, 40 nm)</td></tr></table>"));
+
+    // Positions off: the tool tips of the last painting answer until the next one.
+    previewer->setOperationPositionsShown(false);
+    EXPECT_TRUE(previewer->getToolTip(start + (end - start) / 4, text));
+    painted(*previewer, id, QSize(300, 300));
+    EXPECT_FALSE(previewer->getToolTip(start + (end - start) / 4, text));
+    EXPECT_FALSE(previewer->getToolTip(marker, text));
+}
+
+}  // namespace

@@ -223,3 +223,43 @@ TEST(ColorMap, RgbVectorArithmetic)
 }
 
 }  // namespace
+
+namespace {
+
+// The scheme's interpolation painted as 32 vertical lines, one per column.
+QImage paintedPreview(const ParamColorTable& scheme)
+{
+    QPixmap pixmap(32, 16);
+    pixmap.fill(Qt::magenta);
+    QPainter painter(&pixmap);
+    double x = 0.0;
+    for (int i = 0; i < 32; ++i) {
+        painter.setPen(scheme.colorAt(x));
+        painter.drawLine(i, 0, i, 15);
+        x += 1.0 / 31.0;
+    }
+    painter.end();
+    return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+// The kept pictures are those the lines paint, for every scheme; a table whose colours were never
+// calculated still gives its picture.
+TEST(ColorMap, PreviewsAreTheInterpolationsColumns)
+{
+    GuiTest::application();
+    Gui::ColorMap map(256);
+    QList<QPixmap> previews;
+    const QStringList names = map.getColorSchemeNames(previews);
+    ASSERT_EQ(previews.size(), names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names.at(i).toStdString());
+        EXPECT_EQ(previews.at(i).toImage().convertToFormat(QImage::Format_RGB32), paintedPreview(map.getScheme(i)));
+    }
+    ParamColorTable uncalculated(QStringLiteral("Two stops"));
+    uncalculated.addStop(0.0, 10, 20, 30);
+    uncalculated.addStop(1.0, 200, 100, 0);
+    EXPECT_EQ(uncalculated.createPreview().toImage().convertToFormat(QImage::Format_RGB32),
+              paintedPreview(uncalculated));
+}

@@ -252,6 +252,52 @@ TEST_F(SampleDataTest, SameOptionsGiveTheSameBytes)
     EXPECT_NE(oneContents, folderContents(scratch.file("three")));
 }
 
+// Another creator version changes the meta chunk's text only: the same manifest but for its creator
+// line, the same files but for the bytes of the first result file, which holds the meta chunk (a
+// version of the same length keeps every chunk where it was).
+TEST_F(SampleDataTest, CreatorVersionIsWrittenOnlyWhenAskedFor)
+{
+    const std::vector<std::string> options{"--points", "16", "--kinds", "images,spectra"};
+    std::vector<std::string> plain = options, newer = options;
+    plain.push_back(scratch.file("plain"));
+    newer.insert(newer.end(), {"--creator-version", "2.0.0", scratch.file("newer")});
+    const ToolRun plainRun = runTool(plain);
+    const ToolRun newerRun = runTool(newer);
+    ASSERT_EQ(plainRun.exitCode, 0);
+    ASSERT_EQ(newerRun.exitCode, 0);
+    EXPECT_THAT(manifestLines(plainRun.out, "creator"), IsEmpty());
+    EXPECT_EQ(manifestLines(newerRun.out, "creator"), (std::vector<std::vector<std::string>>{{"creator", "2.0.0"}}));
+    EXPECT_EQ(newerRun.out, "creator\t2.0.0\n" + plainRun.out);
+
+    const auto plainContents = folderContents(scratch.file("plain"));
+    const auto newerContents = folderContents(scratch.file("newer"));
+    ASSERT_EQ(plainContents.size(), newerContents.size());
+    const std::string firstFile = manifestLines(plainRun.out, "file").front()[1];
+    for (const auto& [name, bytes] : plainContents) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(newerContents.count(name), 1u);
+        const std::string& other = newerContents.at(name);
+        if (name != firstFile) {
+            EXPECT_EQ(other, bytes);
+            continue;
+        }
+        // The creator version as the meta chunk writes its texts: UTF-16, least significant byte first.
+        const auto utf16 = [](const std::string& text) {
+            std::string units;
+            for (char c : text) {
+                units += c;
+                units += '\0';
+            }
+            return units;
+        };
+        EXPECT_NE(other.find(utf16("2.0.0")), std::string::npos);
+        EXPECT_EQ(other.find(utf16("1.0.0")), std::string::npos);
+        EXPECT_NE(bytes.find(utf16("1.0.0")), std::string::npos);
+    }
+    const ToolRun help = runTool({"--help"});
+    EXPECT_NE(help.out.find("--creator-version"), std::string::npos);
+}
+
 // The file reader follows the chain to its end and reads the small bodies as the manifest lists
 // what was written: every marker in order, a reference per final bricklet, the files' numbers.
 TEST_F(SampleDataTest, ReaderFollowsTheChainAsTheManifestLists)
@@ -431,6 +477,9 @@ TEST_F(SampleDataTest, OptionsThatAreNotUnderstoodAreRefused)
                                                {scratch.file("x"), "--esp-parameters"},
                                                {"--esp-technique", "sam aes", scratch.file("x")},
                                                {"--esp-technique", "../x", scratch.file("x")},
+                                               {"--creator-version", "", scratch.file("x")},
+                                               {"--creator-version", "2.0 beta", scratch.file("x")},
+                                               {"--creator-version", "2.0/../x", scratch.file("x")},
                                                {"--frobnicate", scratch.file("x")},
                                                {scratch.file("x"), scratch.file("y")}}) {
         EXPECT_EQ(runTool(arguments).exitCode, 2);

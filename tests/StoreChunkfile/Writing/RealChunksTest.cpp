@@ -11,6 +11,7 @@
 #include "Base/Values/Integer.h"
 #include "Store/Chunkfile/Model/ChunkClock.h"
 #include "Store/Chunkfile/Writing/RealChunks.h"
+#include "Store/Chunkfile/Writing/ResultFileInformation.h"
 #include "Support/WriterTestChunks.h"
 
 #include <gmock/gmock.h>
@@ -39,6 +40,22 @@ TEST(RealChunksTest, MetaNamesProgramUserAndAccount)
     Base::UserManager::getInstance().logout();
     EXPECT_EQ(anna.getFileUserName(), L"anna");
     Store::releaseChunkClock();
+}
+
+// A recording standing for another program version names that version; an empty one keeps the
+// program's own, and the product name stays the program's either way.
+TEST(RealChunksTest, MetaTakesAGivenCreatorVersion)
+{
+    EXPECT_EQ(Store::RealChunkMeta(L"2.0.0").getFileCreatorVersion(), L"2.0.0");
+    EXPECT_EQ(Store::RealChunkMeta(L"2.0.0").getFileCreatorName(), L"WritingTests");
+    EXPECT_EQ(Store::RealChunkMeta(Base::String()).getFileCreatorVersion(), L"2.5");
+
+    Store::ResultFileInformation information(L"P", L"E");
+    EXPECT_TRUE(information.getCreatorVersion().empty());
+    information.setCreatorVersion(L"3.1");
+    // The constructors that take the other settings take this one too.
+    EXPECT_EQ(Store::ResultFileInformation(L"Q", L"F", information).getCreatorVersion(), L"3.1");
+    EXPECT_EQ(Store::ResultFileInformation(L"Q", L"F", L"S", L"D", information).getCreatorVersion(), L"3.1");
 }
 
 TEST(RealChunksTest, ExperimentKeepsFourTextsOfTheExperimentAndThreeOfTheProject)

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -105,6 +106,81 @@ TEST(LoadDumpTest, SpectrometerRecordingCarriesTheAcquisitionParameters)
         EXPECT_TRUE(values.empty()) << type;
     }
     EXPECT_FALSE(parameterValues(plainRun.lines, "Spectro", "Energy").empty());
+}
+
+// The links the document lists per bricklet ("referenced" or "dependants"), by display string.
+std::map<std::string, std::vector<std::string>> linksOf(const std::vector<std::string>& lines, const std::string& key)
+{
+    std::map<std::string, std::vector<std::string>> links;
+    std::string display;
+    bool inList = false;
+    for (const std::string& line : lines) {
+        const size_t start = line.find_first_not_of(' ');
+        const std::string text = start == std::string::npos ? std::string() : line.substr(start);
+        if (text.rfind("\"display\": ", 0) == 0) {
+            display = text.substr(11, text.size() - 12);
+        } else if (text == "\"" + key + "\": [") {
+            inList = true;
+            links[display];
+        } else if (inList && text.rfind("]", 0) == 0) {
+            inList = false;
+        } else if (inList) {
+            links[display].push_back(text.back() == ',' ? text.substr(0, text.size() - 1) : text);
+        }
+    }
+    return links;
+}
+
+// A recording of a newer creator: the store links the spectra (STS location) and the atom
+// manipulations (profile locations) to the first Z image they name, from both sides. The tool's
+// own version links nothing, so its document lists no links at all.
+TEST(LoadDumpTest, NewerCreatorsRecordingLinksTheDependantsToTheirImage)
+{
+    TemporaryFolder scratch;
+    const std::vector<std::string> options = {"--points",   "16", "--kinds", "images,spectra,curves,atom",
+                                              "--interims", "0"};
+    std::vector<std::string> newer = options;
+    newer.insert(newer.end(), {"--creator-version", "2.0.0"});
+    const Recording recording(scratch, "newer", newer);
+    const ProgramRun run = runProgram(siblingProgram("LoadDump"), {recording.folder});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_THAT(run.lines, testing::Contains("      \"creator_version\": \"2.0.0\","));
+
+    // The spectra, force curves and paths of the chain (as many as the manifest lists), by the
+    // document's display strings.
+    size_t measured = 0;
+    for (const auto& entry : manifestEntries(recording.manifest, "bricklet")) {
+        measured += entry[6] == "SPM Spectroscopy" || entry[6] == "Force Curve" || entry[6] == "Atom Manipulation";
+    }
+    std::vector<std::string> dependants;
+    std::string display;
+    for (const std::string& line : run.lines) {
+        const size_t start = line.find_first_not_of(' ');
+        const std::string text = start == std::string::npos ? std::string() : line.substr(start);
+        if (text.rfind("\"display\": ", 0) == 0) {
+            display = text.substr(11, text.size() - 12);
+        } else if (text == "\"type_name\": \"SPM Spectroscopy\"," || text == "\"type_name\": \"Force Curve\"," ||
+                   text == "\"type_name\": \"Atom Manipulation\",") {
+            dependants.push_back(display);
+        }
+    }
+    ASSERT_EQ(dependants.size(), measured);
+    ASSERT_GE(measured, 3u);
+    std::sort(dependants.begin(), dependants.end());
+    EXPECT_EQ(linksOf(run.lines, "dependants"),
+              (std::map<std::string, std::vector<std::string>>{{"\"Z 1-1\"", dependants}}));
+    const std::map<std::string, std::vector<std::string>> referenced = linksOf(run.lines, "referenced");
+    EXPECT_EQ(referenced.size(), dependants.size());
+    for (const auto& [linked, links] : referenced) {
+        EXPECT_EQ(links, std::vector<std::string>{"\"Z 1-1\""}) << linked;
+    }
+
+    const Recording plain(scratch, "plain", options);
+    const ProgramRun plainRun = runProgram(siblingProgram("LoadDump"), {plain.folder});
+    ASSERT_EQ(plainRun.exitCode, 0);
+    EXPECT_THAT(plainRun.lines, testing::Contains("      \"creator_version\": \"1.0.0\","));
+    EXPECT_TRUE(linksOf(plainRun.lines, "dependants").empty());
+    EXPECT_TRUE(linksOf(plainRun.lines, "referenced").empty());
 }
 
 TEST(LoadDumpTest, BadArguments)

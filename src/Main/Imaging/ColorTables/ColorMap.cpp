@@ -2,8 +2,6 @@
 
 #include "Base/Logging/LogManager.h"
 
-#include <QPainter>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -124,6 +122,7 @@ void ParamColorTable::calculateTable()
         table[i] = colorAt(x);
         x += 1.0 / 255.0;
     }
+    preview = makePreview();
 }
 
 Base::String ParamColorTable::getName() const
@@ -131,17 +130,24 @@ Base::String ParamColorTable::getName() const
     return toBase(name);
 }
 
-QPixmap ParamColorTable::createPreview() const
+QImage ParamColorTable::makePreview() const
 {
-    QPixmap preview(32, 16);
-    QPainter painter(&preview);
+    // One column per colour, as 32 vertical lines of a pen 1 pixel wide would paint it.
+    QImage picture(32, 16, QImage::Format_RGB32);
     double x = 0.0;
     for (int i = 0; i < 32; ++i) {
-        painter.setPen(colorAt(x));
-        painter.drawLine(i, 0, i, 15);
+        const QRgb colour = colorAt(x).rgb();
+        for (int y = 0; y < 16; ++y) {
+            picture.setPixel(i, y, colour);
+        }
         x += 1.0 / 31.0;
     }
-    return preview;
+    return picture;
+}
+
+QPixmap ParamColorTable::createPreview() const
+{
+    return QPixmap::fromImage(preview.isNull() ? makePreview() : preview);
 }
 
 KESTRELLE_IMAGING_END

@@ -5,6 +5,7 @@
 #include "Main/Imaging/ColorMaps/ImagingNames.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QRgb>
@@ -43,15 +44,20 @@ public:
     QColor getColor(int index) const { return table.at(index); }
     Base::String getName() const;
     const QString& getQName() const { return name; }
-    // 32 x 16 picture of the interpolation, for scheme lists; needs a GUI application.
+    // 32 x 16 picture of the interpolation, for scheme lists; needs a GUI application. Made from the
+    // picture calculateTable keeps: a property sheet asks for every scheme's picture each time it
+    // shows an image's settings.
     QPixmap createPreview() const;
 
 private:
+    QImage makePreview() const;
+
     const QString name;
     QVector<double> positions;
     QVector<RgbVector> increments;
     QVector<QColor> colors;
     QVector<QColor> table;
+    QImage preview;
 };
 
 KESTRELLE_IMAGING_END

@@ -373,6 +373,7 @@ ChainWriter::ChainWriter(const Options& options, int chainNumber, std::vector<Ch
         Store::ResultFileInformation::NoComponent, Store::ResultFileInformation::NoComponent,
         Store::ResultFileInformation::NoComponent, Store::ResultFileInformation::NoComponent, options.maxFileLength,
         !options.dataFiles);
+    information.setCreatorVersion(Base::String(options.creatorVersion, false));
     m_writer = &Store::ResultWriterManager::getInstance().createResultWriter(
         L"SampleChain" + std::to_wstring(chainNumber), information, &m_experiment, &m_project, nullptr);
 }
@@ -820,6 +821,8 @@ std::string getUsage()
            "                         parameters of a spectrometer, volumes with grid tables (off)\n"
            "  --esp-technique NAME   the spectrometer's technique (XPS); sam_aes or ixps makes the\n"
            "                         path spectroscopies multipoint measurements\n"
+           "  --creator-version TEXT the creator version the result files name (the tool's own,\n"
+           "                         whose location markers the store links to no bricklet)\n"
            "  --manifest FILE        the manifest into a file instead of standard output\n";
 }
 
@@ -883,6 +886,12 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
             ok = !value.empty() && value.size() <= 64 && std::all_of(value.begin(), value.end(), [](char c) {
                 return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
             });
+        } else if (argument == "--creator-version") {
+            // Printable text without blanks, as version records give it.
+            options.creatorVersion = value;
+            ok = !value.empty() && value.size() <= 64 && std::all_of(value.begin(), value.end(), [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-' || c == '_' || c == '+';
+            });
         } else if (argument == "--manifest") {
             // Handled by the program.
         } else if (argument == "--kinds") {
@@ -916,6 +925,7 @@ Manifest writeRecording(const Options& options)
 {
     Store::setFixedChunkClockTime(options.clock);
     Manifest manifest;
+    manifest.creatorVersion = std::wstring(options.creatorVersion.begin(), options.creatorVersion.end());
     Project project;
     const std::vector<ChannelPlan> channels = planChannels(options);
     // Chains in chain order, each finished (its writer's thread returned to the pool, its files
@@ -937,6 +947,9 @@ Manifest writeRecording(const Options& options)
 
 void printManifest(const Manifest& manifest, std::ostream& out)
 {
+    if (!manifest.creatorVersion.empty()) {
+        out << "creator\t" << narrow(manifest.creatorVersion) << "\n";
+    }
     for (const std::wstring& file : manifest.files) {
         out << "file\t" << narrow(file) << "\n";
     }

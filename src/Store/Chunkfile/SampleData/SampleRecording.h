@@ -39,6 +39,10 @@ struct Options {
     // The spectrometer's technique ("Experiment_Technique"), as the plug-ins sort its bricklets by it:
     // "sam_aes" or "ixps" makes its path spectroscopies multipoint measurements of sets.
     std::string espTechnique = "XPS";
+    // The creator version the meta chunks name; empty keeps the tool's own ("1.0.0"), which the store
+    // reads as a recording whose location markers link no bricklets. Another version makes the STS
+    // and profile markers link their bricklets to the image they name.
+    std::string creatorVersion;
     // The fixed clock: seconds since 1970.
     int64_t clock = 1325376000;
 };
@@ -68,6 +72,8 @@ struct ManifestMarker {
 };
 
 struct Manifest {
+    // The creator version given by option, or empty.
+    std::wstring creatorVersion;
     // Result files, in chain and opening order, without folder.
     std::vector<std::wstring> files;
     std::vector<ManifestBricklet> bricklets;
@@ -78,7 +84,7 @@ struct Manifest {
 // a writer fails.
 Manifest writeRecording(const Options& options);
 
-// One line per entry: "file<TAB>name", "bricklet<TAB>chain<TAB>channel<TAB>run<TAB>cycle<TAB>data id
+// One line per entry: "creator<TAB>version" (only with a creator version given), "file<TAB>name", "bricklet<TAB>chain<TAB>channel<TAB>run<TAB>cycle<TAB>data id
 // (hex)<TAB>type<TAB>data file or -<TAB>marker kinds", "marker<TAB>chain<TAB>kind<TAB>text"; UTF-8.
 void printManifest(const Manifest& manifest, std::ostream& out);
 

@@ -163,7 +163,7 @@ void DSPFChunkWriterManager::createNewFile()
     m_chainChunkReserve = reserve ? reserve->getBodyLength() : 0;
 
     if (number == 1) {
-        RealChunkMeta meta;
+        RealChunkMeta meta(m_resultFileInformation.getCreatorVersion());
         writeSpecialDSPFEntry(meta);
         RealChunkExperiment experiment(m_experiment, m_project);
         writeSpecialDSPFEntry(experiment);

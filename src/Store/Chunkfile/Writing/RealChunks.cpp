@@ -36,7 +36,12 @@ void collectStructures(ExperimentStructure* structure, std::vector<const Experim
 
 }  // namespace
 
-RealChunkMeta::RealChunkMeta() : ChunkMeta(ChunkCreationCause::cause_Mandatory), m_keyLength(0)
+RealChunkMeta::RealChunkMeta() : RealChunkMeta(Base::String())
+{
+}
+
+RealChunkMeta::RealChunkMeta(const Base::String& creatorVersion)
+    : ChunkMeta(ChunkCreationCause::cause_Mandatory), m_keyLength(0)
 {
     try {
         const Base::LocalVersionInfo& version = Base::LocalVersionInfo::getInstance();
@@ -44,6 +49,9 @@ RealChunkMeta::RealChunkMeta() : ChunkMeta(ChunkCreationCause::cause_Mandatory),
         m_fileCreatorVersion = version.getFullProductVersion();
     } catch (const Base::Exception&) {
         // A program without a version record writes empty creator texts.
+    }
+    if (!creatorVersion.empty()) {
+        m_fileCreatorVersion = creatorVersion;
     }
     Base::UserManager& users = Base::UserManager::getInstance();
     if (const Base::User* user = users.getCurrentUser()) {

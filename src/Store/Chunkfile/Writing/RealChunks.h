@@ -27,6 +27,8 @@ class Project;
 class RealChunkMeta : public ChunkMeta {
 public:
     RealChunkMeta();
+    // A non-empty creator version stands in for the program's own.
+    explicit RealChunkMeta(const Base::String& creatorVersion);
     ~RealChunkMeta() override;
 
     const Base::String& getFileCreatorName() const override { return m_fileCreatorName; }

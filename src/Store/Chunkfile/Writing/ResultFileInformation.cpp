@@ -60,6 +60,7 @@ ResultFileInformation::ResultFileInformation(const Base::String& projectName, co
     init(projectName, experimentName, other.m_resultFolder, Base::String(), Base::String(), other.m_customNamePart,
          other.m_dailyFolder, other.m_isoDailyFolderDate, other.getNameComponents(), other.m_maxFileLength,
          other.m_brickletsInResultFile);
+    m_creatorVersion = other.m_creatorVersion;
 }
 
 ResultFileInformation::ResultFileInformation(const Base::String& projectName, const Base::String& experimentName,
@@ -69,6 +70,7 @@ ResultFileInformation::ResultFileInformation(const Base::String& projectName, co
     init(projectName, experimentName, other.m_resultFolder, sampleName, dataSetName, other.m_customNamePart,
          other.m_dailyFolder, other.m_isoDailyFolderDate, other.getNameComponents(), other.m_maxFileLength,
          other.m_brickletsInResultFile);
+    m_creatorVersion = other.m_creatorVersion;
 }
 
 ResultFileInformation::ResultFileInformation(const Base::String& projectName, const Base::String& experimentName,

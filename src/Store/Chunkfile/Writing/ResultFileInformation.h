@@ -62,6 +62,11 @@ public:
     uint64_t getMaxFileLength() const { return m_maxFileLength; }
     bool isBrickletsInResultFile() const { return m_brickletsInResultFile; }
 
+    // The creator version the chain's meta chunk names; empty (the default) takes the running
+    // program's version record. Recordings made to stand for another program version set it.
+    const Base::String& getCreatorVersion() const { return m_creatorVersion; }
+    void setCreatorVersion(const Base::String& version) { m_creatorVersion = version; }
+
 private:
     void init(const Base::String& projectName, const Base::String& experimentName, const Base::String& resultFolder,
               const Base::String& sampleName, const Base::String& dataSetName, const Base::String& customNamePart,
@@ -89,6 +94,7 @@ private:
     uint64_t m_maxFileLength;
     bool m_filePathEnforced;
     bool m_fileNameEnforced;
+    Base::String m_creatorVersion;
 };
 
 }  // namespace Store

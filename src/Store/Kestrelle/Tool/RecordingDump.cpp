@@ -334,6 +334,25 @@ void writeBricklet(JsonWriter& json, Store::BrickletDescriptor& bricklet)
     } else {
         json.null();
     }
+    // Only where the store linked bricklets, as recordings of older creators have no links.
+    auto writeLinks = [&json](const char* key, std::vector<const Store::BrickletDescriptor*> links) {
+        if (links.empty()) {
+            return;
+        }
+        std::vector<Base::String> names;
+        for (const Store::BrickletDescriptor* link : links) {
+            names.push_back(link->getDisplayString());
+        }
+        std::sort(names.begin(), names.end());
+        json.key(key);
+        json.beginArray();
+        for (const Base::String& name : names) {
+            json.value(name);
+        }
+        json.endArray();
+    };
+    writeLinks("referenced", bricklet.getReferencedBricklets());
+    writeLinks("dependants", bricklet.getDependantBricklets());
     writeRelative(json, "predecessor", bricklet.getPredecessor());
     writeRelative(json, "successor", bricklet.getSuccessor());
     json.member("esp_region_index", static_cast<int64_t>(bricklet.getESpRegionIndex()));
