@@ -391,10 +391,12 @@ TEST(ExporterFillTest, TheSystemClockByDefault)
 {
     FakeSession session;
     TestExporter exporter(&session, recordWithTechnique(L"xps"));
-    const std::time_t before = std::time(nullptr);
+    // The clock the exporter reads: std::time may run on the coarse clock, a tick behind it.
+    const auto now = [] { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()); };
+    const std::time_t before = now();
     VamasFormat::Block block(VamasFormat::Norm, VamasFormat::Regular);
     exporter.setBlockTimestamp(block);
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = now();
     std::tm written{};
     written.tm_year = block.year - 1900;
     written.tm_mon = block.month - 1;
