@@ -442,6 +442,15 @@ TEST(RawMapsExporterTest, RefusedUnits)
          },
          L"The data are too large for a MultiPak file: file size exceeds 4294967295.",
          "Error: A MultiPak file size exceeds 32 bits."},
+        {"an image whose value count wraps to zero in 64 bits",
+         [](DEMFixture::Scenario&, PlugIn::RawMapsExporter*&, bool*) {
+             Base::ESpDEMScanParameters parameters;
+             parameters._axisLength1 = 1 << 30;
+             parameters._axisLength2 = 1 << 30;
+             PlugIn::MapsExporter::checkedImageSize(parameters, 16, "RawMapsExporter");
+         },
+         L"The data are too large for a MultiPak file: file size exceeds 4294967295.",
+         "Error: A MultiPak file size exceeds 32 bits."},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

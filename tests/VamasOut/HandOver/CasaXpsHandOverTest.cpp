@@ -219,6 +219,23 @@ TEST_F(CasaXpsTest, ThePathGoesInTheAnsiCodePage)
     EXPECT_THAT(server.getConnections(1), ElementsAre("OPEN_VAMASFILE /out/caf\xe9 \x80.vms\r\nDISCONNECT\r\n"));
 }
 
+TEST_F(CasaXpsTest, APathWithALineBreakIsRefusedAndNeverReachesTheConnection)
+{
+    startByHand();
+    FakeCasaServer server;
+    const auto handOver = make(server.getPort());
+    // A name from a result file could otherwise add lines of its own to the conversation.
+    const std::vector<std::wstring> refused = {L"/out/a\r\nDISCONNECT\r\nOPEN_VAMASFILE /x.vms", L"/out/b\n.vms",
+                                               L"/out/c\r.vms"};
+    for (const std::wstring& path : refused) {
+        EXPECT_FALSE(handOver->forward(session, path));
+    }
+    EXPECT_TRUE(handOver->forward(session, L"/out/d.vms"));
+    handOver->shutDown();
+    EXPECT_THAT(server.getConnections(1), ElementsAre("OPEN_VAMASFILE /out/d.vms\r\nDISCONNECT\r\n"));
+    EXPECT_THAT(session.getMessages(), ElementsAre(message(refused[0]), message(refused[1]), message(refused[2])));
+}
+
 TEST_F(CasaXpsTest, TheHooksForgetAndCloseTheConnection)
 {
     startByHand();

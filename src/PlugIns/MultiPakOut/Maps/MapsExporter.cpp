@@ -121,8 +121,16 @@ uint64_t MapsExporter::checkedImageSize(const Base::ESpDEMScanParameters& parame
     if (channels < 1) {
         throwMultiPakOutError(L"Invalid channel count.", L"Invalid channel count.", rawChannelCountLine, unitName);
     }
-    const uint64_t values = static_cast<uint64_t>(parameters._axisLength1) *
-        static_cast<uint64_t>(parameters._axisLength2) * static_cast<uint64_t>(channels);
+    // Three factors of up to 31 bits each can wrap 64 bits: a product beyond any file's 32-bit words is
+    // refused before it is formed.
+    const uint64_t largest = std::numeric_limits<uint32_t>::max();
+    const uint64_t x = static_cast<uint64_t>(parameters._axisLength1);
+    const uint64_t y = static_cast<uint64_t>(parameters._axisLength2);
+    const uint64_t c = static_cast<uint64_t>(channels);
+    if (x * y > largest || x * y * c > largest) {
+        toDescriptorWord(largest + 1, L"file size");
+    }
+    const uint64_t values = x * y * c;
     // Five maps, or a raw file's two blocks, must be addressable by the descriptors' 32-bit words.
     toDescriptorWord(values * 8 * 5 + 16 + 5 * 96, L"file size");
     return values;

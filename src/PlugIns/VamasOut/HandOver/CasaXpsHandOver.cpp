@@ -98,6 +98,11 @@ bool CasaXpsHandOver::forward(Kestrelle::Session& session, const Base::String& p
     if (port <= 0) {
         return false;
     }
+    // The path ends its request line: one that breaks the line would send lines of its own.
+    if (path.find_first_of(L"\r\n") != Base::String::npos) {
+        session.addMessage(L"Error when trying to forward >" + path + L"< to CasaXPS");
+        return false;
+    }
     bool cancelled = false;
     bool confirmed = false;
     bool exchanged = false;
