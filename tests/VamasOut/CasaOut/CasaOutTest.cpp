@@ -10,6 +10,7 @@
 #include "Support/TemporaryFolder.h"
 #include "Support/TestData.h"
 
+#include <chrono>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ protected:
             std::filesystem::remove_all(casaFolder.path());
             std::filesystem::create_directories(vamasFolder.path());
             std::filesystem::create_directories(casaFolder.path());
-            const std::time_t before = std::time(nullptr);
+            const std::time_t before = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
             vamasResult = plain->runExport(&session, vamasFolder.path().wstring(), session.selection());
             vamasMessages = session.getMessages();
             if (server != nullptr) {
@@ -111,7 +112,7 @@ protected:
             }
             casaResult = handing->runExport(&session, casaFolder.path().wstring(), session.selection());
             casaMessages = session.getMessages();
-            if (std::time(nullptr) == before) {
+            if (std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) == before) {
                 handing->finalize();
                 return true;
             }

@@ -7,6 +7,7 @@
 #include "Support/TemporaryFolder.h"
 #include "Support/TestData.h"
 
+#include <chrono>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -97,11 +98,11 @@ TEST(VamasOutModule, TheSecondBuildWritesTheSameFilesAndHandsEachOnce)
         TemporaryFolder probeFolder;
         std::vector<std::wstring> handed;
         take(&handed);
-        const std::time_t before = std::time(nullptr);
+        const std::time_t before = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
         EXPECT_TRUE(first->runExport(&session, originalFolder.path().wstring(), session.selection()));
         const std::vector<std::wstring> originalMessages = session.getMessages();
         EXPECT_TRUE(other->runExport(&session, probeFolder.path().wstring(), session.selection()));
-        if (std::time(nullptr) != before) {
+        if (std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) != before) {
             continue;
         }
         EXPECT_EQ(session.getMessages(), originalMessages);
