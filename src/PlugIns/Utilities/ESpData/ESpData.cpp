@@ -57,10 +57,15 @@ void ESpData::setData(Kestrelle::Session* session, const std::vector<double>* ra
 
 std::vector<CountedValues*> ESpData::allocateEnergyTypeData(int64_t factor)
 {
+    return allocateRecords(getValuesPerEnergyStep(), factor);
+}
+
+std::vector<CountedValues*> ESpData::allocateRecords(int64_t perStep, int64_t factor)
+{
     clearEnergyTypeData();
-    const int64_t perStep = getValuesPerEnergyStep();
     // Both numbers come from the result file: the product is checked before it sizes anything.
-    const int64_t bound = std::max<int64_t>(m_dataCapacity, m_rawValues == nullptr ? 0 : static_cast<int64_t>(m_rawValues->size()));
+    const int64_t bound =
+        std::max<int64_t>(m_dataCapacity, m_rawValues == nullptr ? 0 : static_cast<int64_t>(m_rawValues->size()));
     if (perStep < 0 || factor < 0 || (factor != 0 && perStep > bound / factor)) {
         throwESpDataError(L"Records of " + std::to_wstring(perStep) + L" times " + std::to_wstring(factor) +
                               L" values exceed the data capacity of " + std::to_wstring(bound) + L" values.",
@@ -122,7 +127,7 @@ void ESpData::distributeBlocks(const std::vector<double>& values, int64_t blockL
 
 void ESpData::deal(const std::vector<double>& values, int64_t blockLength, int64_t factor)
 {
-    const std::vector<CountedValues*> records = allocateEnergyTypeData(factor);
+    const std::vector<CountedValues*> records = allocateRecords(getValuesPerChannelStep(), factor);
     if (records.empty()) {
         return;
     }
@@ -300,8 +305,7 @@ void ESpImageData::readAxes()
         m_yAxis = m_session->getAxisDescriptor(bricklet, m_xAxis.triggerAxisName);
         energy = m_session->getAxisDescriptor(bricklet, m_yAxis.triggerAxisName);
         break;
-    default:
-        break;
+    default: break;
     }
     m_energyStepCount = energy.valueCount;
 }
@@ -309,14 +313,10 @@ void ESpImageData::readAxes()
 int64_t ESpImageData::getEnergyBlockLength() const
 {
     switch (m_bricklet == nullptr ? BrickletInfo::MultiplexUnknown : m_bricklet->getMultiplexTechnique()) {
-    case BrickletInfo::EnergyAxisFirst:
-        return 1;
-    case BrickletInfo::EnergyAxisSecond:
-        return m_xAxis.valueCount;
-    case BrickletInfo::EnergyAxisThird:
-        return static_cast<int64_t>(m_xAxis.valueCount) * m_yAxis.valueCount;
-    default:
-        PLUGIN_BRICKLET_PROC_ERROR(invalidMultiplexText, invalidMultiplexText);
+    case BrickletInfo::EnergyAxisFirst: return 1;
+    case BrickletInfo::EnergyAxisSecond: return m_xAxis.valueCount;
+    case BrickletInfo::EnergyAxisThird: return static_cast<int64_t>(m_xAxis.valueCount) * m_yAxis.valueCount;
+    default: PLUGIN_BRICKLET_PROC_ERROR(invalidMultiplexText, invalidMultiplexText);
     }
 }
 
@@ -352,8 +352,7 @@ void ESpPBMPData::readAxes()
         points = m_session->getAxisDescriptor(bricklet, first);
         energy = m_session->getAxisDescriptor(bricklet, points.triggerAxisName);
         break;
-    default:
-        break;
+    default: break;
     }
     m_energyStepCount = energy.valueCount;
     m_pointCount = points.valueCount;
@@ -362,12 +361,9 @@ void ESpPBMPData::readAxes()
 int64_t ESpPBMPData::getEnergyBlockLength() const
 {
     switch (m_bricklet == nullptr ? BrickletInfo::MultiplexUnknown : m_bricklet->getMultiplexTechnique()) {
-    case BrickletInfo::EnergyAxisFirst:
-        return 1;
-    case BrickletInfo::EnergyAxisSecond:
-        return m_pointCount;
-    default:
-        PLUGIN_BRICKLET_PROC_ERROR(invalidMultiplexText, invalidMultiplexText);
+    case BrickletInfo::EnergyAxisFirst: return 1;
+    case BrickletInfo::EnergyAxisSecond: return m_pointCount;
+    default: PLUGIN_BRICKLET_PROC_ERROR(invalidMultiplexText, invalidMultiplexText);
     }
 }
 
@@ -385,6 +381,11 @@ int64_t ESpPBRawMPData::getValuesPerEnergyStep() const
     return m_stepWidth;
 }
 
+int64_t ESpPBRawMPData::getValuesPerChannelStep() const
+{
+    return ESpPBMPData::getValuesPerEnergyStep();
+}
+
 void ESpPBRawMPData::selectPoint(int point)
 {
     if (m_content == Content::Point && m_point == point) {
@@ -396,7 +397,8 @@ void ESpPBRawMPData::selectPoint(int point)
     const std::vector<double>& raw = *m_rawValues;
     if (!raw.empty()) {
         const int64_t size = static_cast<int64_t>(raw.size());
-        const int64_t points = m_scanParameters == nullptr ? 0 : static_cast<int64_t>(m_scanParameters->_pointEntries.size());
+        const int64_t points =
+            m_scanParameters == nullptr ? 0 : static_cast<int64_t>(m_scanParameters->_pointEntries.size());
         const std::vector<CountedValues*> records = allocateEnergyTypeData(1);
         const int64_t width = m_stepWidth;
         const int64_t recordCount = static_cast<int64_t>(records.size());

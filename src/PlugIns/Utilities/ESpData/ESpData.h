@@ -44,6 +44,10 @@ public:
     // Consecutive values of one channel that belong to one energy.
     virtual int64_t getEnergyBlockLength() const = 0;
     virtual int64_t getValuesPerEnergyStep() const = 0;
+    // The values one channel gives per energy step, the length of a record that distribute,
+    // demultiplex and sumSelectedChannels fill: the values per energy step, unless a record of one
+    // point is shorter than a record of all points.
+    virtual int64_t getValuesPerChannelStep() const { return getValuesPerEnergyStep(); }
 
     // Deals the values to fresh records in blocks of blockLength values, wrapping from the last record
     // to the first; a record takes at most its places. One record takes the values from its start.
@@ -93,6 +97,7 @@ protected:
     int m_point = -1;
 
 private:
+    std::vector<CountedValues*> allocateRecords(int64_t perStep, int64_t factor);
     void deal(const std::vector<double>& values, int64_t blockLength, int64_t factor);
     CountedValues& makeRecord(CountedValues& record, size_t places);
 
@@ -152,6 +157,8 @@ private:
 class ESpPBRawMPData : public ESpPBMPData {
 public:
     int64_t getValuesPerEnergyStep() const override;
+    // A channel or a sum of channels still has one value per point.
+    int64_t getValuesPerChannelStep() const override;
     // The records get the channel values of the 0-based point.
     void selectPoint(int point) override;
 };
