@@ -192,6 +192,67 @@ TEST_F(SpectrometerRecordingTest, AnAugerRecordingsPathsAreMultipointMeasurement
     EXPECT_EQ(reduced, 3);
 }
 
+// Every path gives a value per point for each set and exported kind, whatever is asked first: a
+// point's result before any channel sum, a raw path's channel sums over all its points, and a reduced path, which has no channel axis, one value per point as recorded.
+TEST_F(SpectrometerRecordingTest, EveryPathGivesAValuePerPointForEachSetAndKind)
+{
+    record({"--esp-parameters", "on", "--esp-technique", "sam_aes"});
+    ASSERT_FALSE(m_groups->pbMultiPoints.empty());
+    for (const PlugIn::PBMultiPointItem& item : m_groups->pbMultiPoints) {
+        const bool raw = item.getBrickletInfo()->getType() == Kestrelle::Session::BTC_RawPathSpectroscopy;
+        SCOPED_TRACE(raw ? "raw path" : "reduced path");
+        std::unique_ptr<PlugIn::ESpPBMPProcessor> processor;
+        ASSERT_EQ(failureOf([&] { processor = std::make_unique<PlugIn::ESpPBMPProcessor>(&m_session, &item); }), "");
+        // The recorded points: the marker names fewer positions than the data holds.
+        ASSERT_NE(processor->getAxisInfo().getIndexAxis(), nullptr);
+        const size_t points = static_cast<size_t>(processor->getAxisInfo().getIndexAxis()->descriptor.valueCount);
+        ASSERT_GT(points, processor->getDEMScanParameters()._pointEntries.size());
+        for (int set = 0; set < 2; ++set) {
+            std::pair<bool, int> first;
+            EXPECT_EQ(failureOf([&] { first = processor->calculate(set, 1, 0); }), "") << set;
+            EXPECT_TRUE(first.first) << set;
+            EXPECT_EQ(processor->getResult().values.size(), raw ? 8u : points) << set;
+        }
+        std::vector<std::vector<double>> peaks;
+        for (int set = 0; set < 2; ++set) {
+            for (const unsigned kind : {0u, 1u, 4u, 5u, 6u}) {
+                std::pair<bool, int> outcome;
+                EXPECT_EQ(failureOf([&] { outcome = processor->calculateSelected(set, kind, {}); }), "");
+                // Only the first set measured backgrounds.
+                const bool background = processor->getDEMScanParameters()._background1Enabled.at(set);
+                EXPECT_EQ(outcome.first, kind == 0 || background) << set << " " << kind;
+                if (!outcome.first) {
+                    continue;
+                }
+                const std::vector<double>& values = processor->getResult().values;
+                EXPECT_EQ(values.size(), points) << set << " " << kind;
+                for (const double value : values) {
+                    EXPECT_TRUE(std::isfinite(value)) << set << " " << kind;
+                }
+                if (kind == 0) {
+                    peaks.push_back(values);
+                    EXPECT_GT(*std::max_element(values.begin(), values.end()), 0.0) << set;
+                }
+            }
+        }
+        if (raw) {
+            ASSERT_EQ(failureOf([&] { processor->calculate(1, 1, 0); }), "");
+            const std::vector<double> channels = processor->getResult().values;
+            double sum = 0.0;
+            for (const double value : channels) {
+                sum += value;
+            }
+            // A point's channels are not corrected for dead time, the channel sums are: the rounded
+            // non-paralysable correction of the sum with the set's dwell time.
+            const Base::ESpDEMScanParameters& parameters = processor->getDEMScanParameters();
+            ASSERT_GT(parameters._counterDeadTime, 0.0);
+            const double q = parameters._dwellTimes.at(1) / parameters._counterDeadTime;
+            ASSERT_LT(sum, q);
+            EXPECT_EQ(std::floor(sum * q / (q - sum) + 0.5), peaks[1][1]);
+        }
+    }
+}
+
 TEST_F(SpectrometerRecordingTest, TheDefaultRecordingIsRefusedForItsMissingWorkFunction)
 {
     record({});

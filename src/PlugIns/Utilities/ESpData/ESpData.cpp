@@ -30,14 +30,29 @@ bool isFlagSet(const std::vector<bool>& flags, size_t index)
 using AxisDescriptor = Kestrelle::Session::AxisDescriptor;
 
 // The channel axis of a multi-channel detector leads the chain; the name of the next axis is returned.
-std::wstring readChannelAxis(Kestrelle::Session* session, const BrickletInfo* bricklet, int& stepWidth)
+// Data that the instrument has already reduced to one value a sample keeps the technique's tag but has
+// no channel axis: when the axes after the trigger axis are fewer than the data's other dimensions,
+// the trigger axis is one of those and the step width is 1.
+std::wstring readChannelAxis(Kestrelle::Session* session, const BrickletInfo* bricklet, int otherAxes, int& stepWidth)
 {
     std::wstring name = session->getTriggerAxisName(bricklet->getBricklet());
     stepWidth = 1;
     if (bricklet->isIxps() || bricklet->isSamAes()) {
         const AxisDescriptor channels = session->getAxisDescriptor(bricklet->getBricklet(), name);
-        stepWidth = channels.valueCount;
-        name = channels.triggerAxisName;
+        std::wstring next = channels.triggerAxisName;
+        int following = 0;
+        while (following < otherAxes && !next.empty()) {
+            const AxisDescriptor axis = session->getAxisDescriptor(bricklet->getBricklet(), next);
+            if (axis.valueCount < 1) {
+                break;
+            }
+            ++following;
+            next = axis.triggerAxisName;
+        }
+        if (following == otherAxes) {
+            stepWidth = channels.valueCount;
+            name = channels.triggerAxisName;
+        }
     }
     return name;
 }
@@ -285,7 +300,7 @@ void ESpImageData::setData(Kestrelle::Session* session, const BrickletInfo* bric
 void ESpImageData::readAxes()
 {
     void* const bricklet = m_bricklet->getBricklet();
-    const std::wstring first = readChannelAxis(m_session, m_bricklet, m_stepWidth);
+    const std::wstring first = readChannelAxis(m_session, m_bricklet, 3, m_stepWidth);
     AxisDescriptor energy;
     m_xAxis = AxisDescriptor();
     m_yAxis = AxisDescriptor();
@@ -340,7 +355,7 @@ void ESpPBMPData::setData(Kestrelle::Session* session, const std::vector<double>
 void ESpPBMPData::readAxes()
 {
     void* const bricklet = m_bricklet->getBricklet();
-    const std::wstring first = readChannelAxis(m_session, m_bricklet, m_stepWidth);
+    const std::wstring first = readChannelAxis(m_session, m_bricklet, 2, m_stepWidth);
     AxisDescriptor energy;
     AxisDescriptor points;
     switch (m_bricklet->getMultiplexTechnique()) {

@@ -68,6 +68,8 @@ public:
 
     int getStepWidth() const { return m_stepWidth; }
     int getEnergyStepCount() const { return m_energyStepCount; }
+    // Whether one of the set-up operations has built the records.
+    bool hasRecords() const { return m_content != Content::None; }
     // Counts every time the records are rebuilt.
     uint64_t getRebuildCount() const { return m_rebuildCount; }
     // The bricklet's data item capacity, which bounds the length of a record (read by setData).
