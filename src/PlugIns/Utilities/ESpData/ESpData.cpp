@@ -140,7 +140,8 @@ void ESpData::distributeBlocks(const std::vector<double>& values, int64_t blockL
     deal(values, blockLength, stepWidth);
 }
 
-void ESpData::deal(const std::vector<double>& values, int64_t blockLength, int64_t factor)
+template <typename Fill>
+void ESpData::dealFrom(size_t valueCount, int64_t blockLength, int64_t factor, const Fill& fill)
 {
     const std::vector<CountedValues*> records = allocateRecords(getValuesPerChannelStep(), factor);
     if (records.empty()) {
@@ -149,8 +150,8 @@ void ESpData::deal(const std::vector<double>& values, int64_t blockLength, int64
     const size_t places = records.front()->values.size();
     if (records.size() == 1) {
         CountedValues& record = *records.front();
-        const size_t count = std::min(values.size(), places);
-        std::copy_n(values.begin(), count, record.values.begin());
+        const size_t count = std::min(valueCount, places);
+        fill(0, count, record.values.data());
         record.count = static_cast<int>(count);
         return;
     }
@@ -160,20 +161,26 @@ void ESpData::deal(const std::vector<double>& values, int64_t blockLength, int64
     }
     // Two counts of the result file: a product beyond the values is as good as the whole list.
     const int64_t block = blockLength > INT64_MAX / factor ? INT64_MAX : blockLength * factor;
-    const size_t blockSize = static_cast<uint64_t>(block) > values.size() ? values.size() : static_cast<size_t>(block);
+    const size_t blockSize = static_cast<uint64_t>(block) > valueCount ? valueCount : static_cast<size_t>(block);
     const size_t total = places * records.size();
     size_t filled = 0;
     size_t record = 0;
-    for (size_t position = 0; position < values.size() && filled < total; position += blockSize) {
+    for (size_t position = 0; position < valueCount && filled < total; position += blockSize) {
         CountedValues& target = *records[record];
         const size_t free = places - static_cast<size_t>(target.count);
-        const size_t count = std::min({blockSize, values.size() - position, free});
-        std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(position), count,
-                    target.values.begin() + target.count);
+        const size_t count = std::min({blockSize, valueCount - position, free});
+        fill(position, count, target.values.data() + target.count);
         target.count += static_cast<int>(count);
         filled += count;
         record = record + 1 == records.size() ? 0 : record + 1;
     }
+}
+
+void ESpData::deal(const std::vector<double>& values, int64_t blockLength, int64_t factor)
+{
+    dealFrom(values.size(), blockLength, factor, [&values](size_t position, size_t count, double* target) {
+        std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(position), count, target);
+    });
 }
 
 void ESpData::requireRawValues(int line, const char* file) const
@@ -201,14 +208,18 @@ void ESpData::demultiplex(int channel, bool copyValues)
                                       std::to_wstring(m_stepWidth) + L" channels.",
                                   processingErrorText, __LINE__, __FILE__);
             }
+            // The channel's values go straight to the records, without a list of their own.
             const size_t width = static_cast<size_t>(m_stepWidth);
-            std::vector<double> channelValues(raw.size() / width, 0.0);
-            if (copyValues) {
-                for (size_t i = 0; i < channelValues.size(); ++i) {
-                    channelValues[i] = raw[static_cast<size_t>(channel) + i * width];
-                }
-            }
-            distribute(channelValues, getEnergyBlockLength());
+            const double* values = raw.data() + channel;
+            dealFrom(raw.size() / width, getEnergyBlockLength(), 1,
+                     [values, width, copyValues](size_t position, size_t count, double* target) {
+                         if (!copyValues) {
+                             return;  // the records' zeros
+                         }
+                         for (size_t i = 0; i < count; ++i) {
+                             target[i] = values[(position + i) * width];
+                         }
+                     });
         }
     }
     m_channel = channel;
@@ -239,16 +250,19 @@ void ESpData::sumSelectedChannels(std::vector<bool> flags)
                     selected.push_back(channel);
                 }
             }
-            std::vector<double> sums(raw.size() / width, 0.0);
-            for (size_t sample = 0; sample < sums.size(); ++sample) {
-                const double* values = raw.data() + sample * width;
-                double sum = 0.0;
-                for (const size_t channel : selected) {
-                    sum += values[channel];
-                }
-                sums[sample] = sum;
-            }
-            distribute(sums, getEnergyBlockLength());
+            // Each sample's sum goes straight to its record: the sums need no memory of their own.
+            const double* values = raw.data();
+            dealFrom(raw.size() / width, getEnergyBlockLength(), 1,
+                     [values, width, &selected](size_t position, size_t count, double* target) {
+                         for (size_t i = 0; i < count; ++i) {
+                             const double* sample = values + (position + i) * width;
+                             double sum = 0.0;
+                             for (const size_t channel : selected) {
+                                 sum += sample[channel];
+                             }
+                             target[i] = sum;
+                         }
+                     });
         }
     }
     m_summedChannels = std::move(flags);

@@ -101,6 +101,9 @@ protected:
 private:
     std::vector<CountedValues*> allocateRecords(int64_t perStep, int64_t factor);
     void deal(const std::vector<double>& values, int64_t blockLength, int64_t factor);
+    // Deals valueCount values that fill(position, count, target) writes, count values from the
+    // position on, to the records as deal does.
+    template <typename Fill> void dealFrom(size_t valueCount, int64_t blockLength, int64_t factor, const Fill& fill);
     CountedValues& makeRecord(CountedValues& record, size_t places);
 
     uint64_t m_rebuildCount = 0;

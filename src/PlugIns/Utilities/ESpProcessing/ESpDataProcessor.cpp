@@ -399,6 +399,16 @@ void ESpDataProcessor::completeAxisParameters()
 
 int ESpDataProcessor::loadRawData(void* bricklet, std::vector<double>& values)
 {
+    int loaded = 0;
+    useRawData(bricklet, [&](const int* data, int count) {
+        values.assign(data, data + count);
+        loaded = count;
+    });
+    return loaded;
+}
+
+void ESpDataProcessor::useRawData(void* bricklet, const std::function<void(const int* data, int count)>& use)
+{
     const int* data = nullptr;
     int count = 0;
     _session->loadBrickletContents(bricklet, &data, &count);
@@ -407,10 +417,14 @@ int ESpDataProcessor::loadRawData(void* bricklet, std::vector<double>& values)
         _session->unloadBrickletContents(bricklet);
         PLUGIN_REPORTED_ERROR(BrickletProcException, Base::String(L"No raw data available."));
     }
-    values.assign(data, data + count);
+    try {
+        use(data, count);
+    } catch (...) {
+        _session->unloadBrickletContents(bricklet);
+        throw;
+    }
     _session->unloadBrickletContents(bricklet);
     m_dataCapacity = std::max<int64_t>(m_dataCapacity, _session->getBrickletDataItemCapacity(bricklet));
-    return count;
 }
 
 void ESpDataProcessor::applyDeadTimeCorrection(double counterDeadTime, double dwellTime, std::vector<double>& values)
