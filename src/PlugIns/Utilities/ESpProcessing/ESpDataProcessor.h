@@ -108,6 +108,10 @@ public:
     void correctDeadTime(const Base::ESpESCAScanParameters& record, std::vector<double>& values);
     static void applyDeadTimeCorrection(double counterDeadTime, double dwellTime, std::vector<double>& values);
     void correctImageDeadTime(Base::ESpDEMScanParameters record, std::vector<double>& values);
+    // The dead-time correction of correctImageDeadTime, then the event-size correction and the
+    // normalisation factors of the channel corrections over record._rawCount channels, in one pass over
+    // the raw values: each value as the three corrections in turn would leave it.
+    void correctRawCounts(const Base::ESpDEMScanParameters& record, std::vector<double>& values);
     void correctEventSize(const Base::ESpESCAScanParameters& record, std::vector<double>& values);
     static void applyEventSizeCorrection(double factor, std::vector<double>& values);
     void normaliseChannels(const Base::ESpESCAScanParameters& record, std::vector<double>& values);

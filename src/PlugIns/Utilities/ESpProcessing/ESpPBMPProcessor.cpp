@@ -63,9 +63,7 @@ void ESpPBMPProcessorImpl::prepareData()
     record._rawCount = data->getStepWidth();
     if (info->isIxps()) {
         // The container reads these values: its records are made from the corrected counts.
-        correctImageDeadTime(record, _rawValues);
-        applyEventSizeCorrection(_channelCorrections._eventSizeCorrectionFactor, _rawValues);
-        applyNormalisationFactors(_channelCorrections._normalisationFactors, record._rawCount, _rawValues);
+        correctRawCounts(record, _rawValues);
     }
 }
 
