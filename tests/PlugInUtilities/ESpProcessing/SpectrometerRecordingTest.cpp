@@ -4,6 +4,7 @@
 // processors refuse the recording for its missing work function.
 #include "PlugIns/Utilities/ESpProcessing/ESpImageProcessor.h"
 #include "PlugIns/Utilities/ESpProcessing/ESpPBMPProcessor.h"
+#include "PlugIns/Utilities/ESpProcessing/ESpRegionMPProcessor.h"
 #include "PlugIns/Utilities/ESpProcessing/ESpSpectraFacades.h"
 #include "PlugIns/Utilities/Manager/BrickletGroups.h"
 #include "PlugIns/Utilities/Manager/BrickletManager.h"
@@ -250,6 +251,54 @@ TEST_F(SpectrometerRecordingTest, EveryPathGivesAValuePerPointForEachSetAndKind)
             ASSERT_LT(sum, q);
             EXPECT_EQ(std::floor(sum * q / (q - sum) + 0.5), peaks[1][1]);
         }
+    }
+}
+
+// The Auger recording's multipoint region sets, filed by their markers: each sweep point is the sweep
+// facade's sum of that point's sweeps, and a snapshot point summed over its snapshots is the sum of its
+// unsummed blocks, channel by channel.
+TEST_F(SpectrometerRecordingTest, TheRegionSetsOfAnAugerRecordingArePointsOfSpectra)
+{
+    record({"--esp-parameters", "on", "--esp-technique", "sam_aes"});
+    ASSERT_EQ(m_groups->sweepMultiPointSets.size(), 1u);
+    ASSERT_EQ(m_groups->snapshotMultiPointSets.size(), 1u);
+
+    const PlugIn::RegionMultiPointSet& sweeps = m_groups->sweepMultiPointSets[0];
+    PlugIn::ESpRegionMPProcessor sweepProcessor(&m_session, &sweeps);
+    ASSERT_TRUE(sweepProcessor.process(false));
+    const PlugIn::Spectras& sweepPoints = sweeps.getSpectras();
+    ASSERT_FALSE(sweepPoints.empty());
+    ASSERT_EQ(sweepProcessor.getPointValues().size(), sweepPoints.size());
+    for (size_t point = 0; point < sweepPoints.size(); ++point) {
+        SCOPED_TRACE(point);
+        const PlugIn::ESpRegionParameters& parameters = sweepProcessor.getRegionParameters().at(point);
+        EXPECT_EQ(parameters._brickletCount, sweepPoints[point].getBrickletCount());
+        EXPECT_EQ(parameters._values, &sweepProcessor.getPointValues()[point]);
+        EXPECT_EQ(parameters._workFunction, 4.25);
+        PlugIn::ESpSweepSpectraProcessor alone(&m_session, &sweepPoints[point]);
+        ASSERT_TRUE(alone.process());
+        EXPECT_EQ(sweepProcessor.getPointValues()[point].values, alone.getResult().values);
+        EXPECT_EQ(alone.getResult().values.size(), 58u);
+    }
+
+    const PlugIn::RegionMultiPointSet& snapshots = m_groups->snapshotMultiPointSets[0];
+    PlugIn::ESpRegionMPProcessor blocks(&m_session, &snapshots);
+    PlugIn::ESpRegionMPProcessor summed(&m_session, &snapshots);
+    ASSERT_TRUE(blocks.process(false));
+    ASSERT_TRUE(summed.process(true));
+    ASSERT_EQ(blocks.getPointValues().size(), snapshots.getSpectras().size());
+    for (size_t point = 0; point < blocks.getPointValues().size(); ++point) {
+        SCOPED_TRACE(point);
+        const std::vector<double>& all = blocks.getPointValues()[point].values;
+        const std::vector<double>& sum = summed.getPointValues()[point].values;
+        ASSERT_EQ(sum.size(), 8u);
+        ASSERT_GT(all.size(), sum.size());
+        ASSERT_EQ(all.size() % sum.size(), 0u);
+        std::vector<double> expected(sum.size(), 0.0);
+        for (size_t i = 0; i < all.size(); ++i) {
+            expected[i % sum.size()] += all[i];
+        }
+        EXPECT_EQ(sum, expected);
     }
 }
 
