@@ -238,6 +238,9 @@ void runPeakBackground(FakeSession& session, const FakeSession::Bricklet& shape,
             const int sets = std::min(multiPoint.getDetectorChannelCount(), 3);
             const int points =
                 static_cast<int>(std::min<size_t>(multiPoint.getDEMScanParameters()._pointEntries.size(), 3));
+            // A point asked for before any channel sum builds the records itself.
+            run([&] { multiPoint.calculate(0, 0, 0); });
+            checkCounted(multiPoint.getResult(), text);
             for (int set = -1; set <= sets; ++set) {
                 for (unsigned kind = 0; kind <= 7; ++kind) {
                     run([&] { multiPoint.calculateSelected(set, kind, {}); });
