@@ -238,6 +238,9 @@ void runPeakBackground(FakeSession& session, const FakeSession::Bricklet& shape,
             const int sets = std::min(multiPoint.getDetectorChannelCount(), 3);
             const int points =
                 static_cast<int>(std::min<size_t>(multiPoint.getDEMScanParameters()._pointEntries.size(), 3));
+            // A point asked for before any channel sum builds the records itself.
+            run([&] { multiPoint.calculate(0, 0, 0); });
+            checkCounted(multiPoint.getResult(), text);
             for (int set = -1; set <= sets; ++set) {
                 for (unsigned kind = 0; kind <= 7; ++kind) {
                     run([&] { multiPoint.calculateSelected(set, kind, {}); });
@@ -378,8 +381,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PlugIn::CountedValues merged;
     merged.values = values;
     run([&] { processor.correctDispersion(record, merged); });
-    if (merged.values.size() > std::max<size_t>(raw.size(), 1)) {
-        Fuzz::fail("the merged spectrum is longer than the raw values", text);
+    // The merged points are bounded by a few times the data (the processor's own bound), not by the
+    // readouts themselves.
+    if (merged.values.size() > 4 * raw.size() + 4096) {
+        Fuzz::fail("the merged spectrum is longer than the raw values justify", text);
     }
     run([&] { processor.createChannelSortMap(record._numChannels); });
     std::vector<double> sorted;

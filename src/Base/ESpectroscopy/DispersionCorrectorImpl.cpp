@@ -99,6 +99,11 @@ int32_t DispersionCorrectorImpl::processReadout(int32_t readout)
     if (readout < 0 || readout >= m_input.readoutCount) {
         CORRECTOR_FAILURE(L"Invalid readout index.");
     }
+    if (m_input.pointCount < 1) {
+        // No output point: no bin to add to and nothing to hand out. (The grid's edge cases below
+        // would otherwise address the first or the last bin of an empty grid.)
+        return 0;
+    }
 
     const DispersionCorrector::InputData& in = m_input;
     const std::vector<double>& input = *in.inputData;

@@ -124,6 +124,19 @@ TEST(DispersionCorrectorTest, SharesCountsBetweenNeighbouringPoints)
     }
 }
 
+// A grid without points takes nothing, also from readouts at the edges where a point would share a
+// count with its neighbour outside the grid.
+TEST(DispersionCorrectorTest, AGridWithoutPointsTakesNothing)
+{
+    for (const double scanStart : {99.5, 100.0, 100.5, 101.0}) {
+        Scan scan({10, 20}, {0.0}, 2, 0);
+        scan.record.scanStartEnergy = scanStart;
+        DispersionCorrector corrector(scan.record);
+        EXPECT_EQ(corrector.process(-1), 0) << scanStart;
+        EXPECT_TRUE(scan.output.empty());
+    }
+}
+
 TEST(DispersionCorrectorTest, HandsOutPointsOnceEveryChannelHasPassed)
 {
     // Ascending: the lowest channel decides.

@@ -3,6 +3,7 @@
 // independent reader, and the spectra and maps hold what the processors make of the tool's values.
 #include "PlugIns/MultiPakOut/PlugIn/MultiPakOut.h"
 #include "PlugIns/Utilities/ESpProcessing/ESpImageProcessor.h"
+#include "PlugIns/Utilities/ESpProcessing/ESpPBMPProcessor.h"
 #include "PlugIns/Utilities/ESpProcessing/ESpSpectraFacades.h"
 #include "PlugIns/Utilities/Export/ExportUtilities.h"
 #include "PlugIns/Utilities/Manager/BrickletGroups.h"
@@ -124,6 +125,145 @@ TEST(MultiPakPlugInRecording, EveryFileOfTheRecordingReadsBackWithTheProcessorsV
         }
     }
     EXPECT_GT(maps, 0u);
+    Store::LoadManager::getInstance().clearData();
+}
+
+// A scanning Auger recording: its path spectroscopies and its multipoint region sets, which only the
+// real session's bricklet manager files by their multipoint markers. A reduced path gives a line file
+// per result kind and set, a raw path one per set with every marked point's channels, a multipoint
+// region set a spectrum or profile per point; each passes the independent reader with the processors'
+// counts per second.
+TEST(MultiPakPlugInRecording, PathSpectroscopiesAndMultipointSetsOfAnAugerRecording)
+{
+    if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
+        Base::UserManager::getInstance().login(L"tester", L"");
+    }
+    TemporaryFolder scratch;
+    const std::string recording = scratch.file("recording");
+    const ProgramRun run = runProgram(SAMPLEDATA_PROGRAM,
+                                      {"--chains", "1", "--points", "512", "--interims", "0", "--kinds", "esp",
+                                       "--esp-parameters", "on", "--esp-technique", "sam_aes", recording});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    {
+        LoadReadyWait wait;
+        Store::LoadManager::getInstance().startLoadDirectory(Base::String(recording, false), false);
+        ASSERT_TRUE(wait.waitForReady());
+    }
+    Kestrelle::Session session;
+    TemporaryFolder folder;
+    PlugIn::MultiPakOut plugIn;
+    ASSERT_TRUE(plugIn.runExport(&session, folder.path().wstring(), nullptr));
+    // Only the 2D ESp images are refused.
+    for (const std::wstring& message : session.getMessages()) {
+        EXPECT_NE(message.find(L"< could not be exported because its type is unsupported."), std::wstring::npos)
+            << Base::String(message).getString(false);
+    }
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        ++files;
+        expectReaderAccepts(entry.path().string());
+    }
+
+    PlugIn::BrickletManager manager(&session, nullptr);
+    const PlugIn::BrickletGroups& groups = *manager.run();
+    ASSERT_EQ(groups.pbMultiPoints.size(), 6u);
+    ASSERT_EQ(groups.sweepMultiPointSets.size(), 1u);
+    ASSERT_EQ(groups.snapshotMultiPointSets.size(), 1u);
+    const auto stemOf = [&](const PlugIn::BrickletInfo& info) {
+        return PlugIn::makeBrickletExportPath(&session, info, folder.path().wstring()).getString(false);
+    };
+    const std::vector<std::pair<unsigned, std::string>> passes = {
+        {0, "_p"}, {1, "_B"}, {4, "_P minus B"}, {5, "_P minus B over B"}, {6, "_P minus B over P plus B"}};
+    size_t expectedFiles = 0;
+    for (const PlugIn::PBMultiPointItem& item : groups.pbMultiPoints) {
+        const std::string stem = stemOf(*item.getBrickletInfo());
+        SCOPED_TRACE(stem);
+        PlugIn::ESpPBMPProcessor processor(&session, &item);
+        const Base::ESpDEMScanParameters& record = processor.getDEMScanParameters();
+        const int sets = static_cast<int>(record._setIds.size());
+        ASSERT_EQ(sets, 2);
+        if (item.getBrickletInfo()->isRawPathSpectroscopy()) {
+            // Per set the peak channels of the two marked points, point after point.
+            const size_t points = record._pointEntries.size();
+            const size_t channels = static_cast<size_t>(record._rawCount);
+            ASSERT_EQ(points, 2u);
+            ASSERT_EQ(channels, 8u);
+            for (int set = 0; set < sets; ++set) {
+                const double perSecond = 1.0 / record._dwellTimes.at(static_cast<size_t>(set));
+                std::vector<double> expected;
+                for (size_t point = 0; point < points; ++point) {
+                    ASSERT_TRUE(processor.calculate(set, static_cast<int>(point), 0).first);
+                    std::vector<double> values = processor.getResult().values;
+                    processor.replaceZeroValues(values);
+                    ASSERT_EQ(values.size(), channels);
+                    for (const double value : values) {
+                        expected.push_back(value * perSecond);
+                    }
+                }
+                const std::string file = stem + "_" + std::to_string(set + 1) + ".lin";
+                const MultiPakRead read = readMultiPakFile(file);
+                ASSERT_TRUE(read.valid) << file;
+                EXPECT_EQ(read.block(2), expected) << file;
+                ++expectedFiles;
+            }
+            continue;
+        }
+        // Per kind and set the set's value of every recorded point: all five kinds of C KLL, the
+        // peak of O KLL.
+        const size_t points = static_cast<size_t>(processor.getAxisInfo().getIndexAxis()->descriptor.valueCount);
+        for (const auto& pass : passes) {
+            int number = 0;
+            for (int set = 0; set < sets; ++set) {
+                if (!processor.calculateSelected(set, pass.first, processor.getChannelCorrections()._channelEnabled)
+                         .first) {
+                    continue;
+                }
+                ++number;
+                std::vector<double> values = processor.getResult().values;
+                ASSERT_EQ(values.size(), points);
+                if (pass.first <= 4) {
+                    const double perSecond = 1.0 / record._dwellTimes.at(static_cast<size_t>(set));
+                    for (double& value : values) {
+                        value *= perSecond;
+                    }
+                }
+                processor.replaceZeroValues(values);
+                const std::string file = stem + pass.second + "_" + std::to_string(number) + ".lin";
+                const MultiPakRead read = readMultiPakFile(file);
+                ASSERT_TRUE(read.valid) << file;
+                EXPECT_EQ(read.value("FileType"), "LINEPRO");
+                EXPECT_EQ(read.block(1), values) << file;
+                ++expectedFiles;
+            }
+            EXPECT_EQ(number, pass.first == 0 ? 2 : 1) << pass.second;
+        }
+    }
+    // A sweep point: the processor's summed counts per sweep and second, as a sweep group's.
+    for (const PlugIn::Spectra& point : groups.sweepMultiPointSets[0].getSpectras()) {
+        const std::string file = stemOf(*point.getBrickletInfo(0)) + ".spe";
+        SCOPED_TRACE(file);
+        PlugIn::ESpSweepSpectraProcessor processor(&session, &point);
+        ASSERT_TRUE(processor.process());
+        const Base::ESpESCAScanParameters& scan = processor.getScanParameters();
+        std::vector<double> expected = processor.getResult().values;
+        for (double& value : expected) {
+            value *= 1.0 / scan._sweepCount;
+            value *= 1.0 / scan._dwellTime;
+        }
+        expectReaderAccepts(file, {expected});
+        ++expectedFiles;
+    }
+    for (const PlugIn::Spectra& point : groups.snapshotMultiPointSets[0].getSpectras()) {
+        const std::string file = stemOf(*point.getBrickletInfo(0)) + ".pro";
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        EXPECT_EQ(readMultiPakFile(file).value("FileType"), "DEPTHPRO");
+        ++expectedFiles;
+    }
+    size_t maps = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        maps += entry.path().extension() == ".map" ? 1 : 0;
+    }
+    EXPECT_EQ(files, expectedFiles + maps);
     Store::LoadManager::getInstance().clearData();
 }
 

@@ -105,43 +105,101 @@ TEST_F(ESpDataTest, ImageValuesGoToTheirSetEnergyAndChannel)
 {
     FakeSession session;
     const std::vector<ImageCase> cases = {
-        {"energy first", L"xps", 0, energyFirst, {{true, true, true}}, countingFrom(1, 12),
+        {"energy first",
+         L"xps",
+         0,
+         energyFirst,
+         {{true, true, true}},
+         countingFrom(1, 12),
          [](PlugIn::ESpImageData& data) { data.demultiplex(0, true); },
          {{0, 1, {1, 4, 7, 10}, 4}, {0, 2, {2, 5, 8, 11}, 4}, {0, 3, {3, 6, 9, 12}, 4}}},
-        {"energy second: blocks of one row", L"xps", 1, {{L"X", 2}, {L"Kinetic Energy", 3}, {L"Y", 2}},
-         {{true, true, true}}, countingFrom(1, 12), [](PlugIn::ESpImageData& data) { data.demultiplex(0, true); },
+        {"energy second: blocks of one row",
+         L"xps",
+         1,
+         {{L"X", 2}, {L"Kinetic Energy", 3}, {L"Y", 2}},
+         {{true, true, true}},
+         countingFrom(1, 12),
+         [](PlugIn::ESpImageData& data) { data.demultiplex(0, true); },
          {{0, 1, {1, 2, 7, 8}, 4}, {0, 2, {3, 4, 9, 10}, 4}, {0, 3, {5, 6, 11, 12}, 4}}},
-        {"energy third: blocks of one image", L"xps", 2, {{L"X", 2}, {L"Y", 1}, {L"Kinetic Energy", 2}},
-         {{true, true, false}}, countingFrom(1, 4), [](PlugIn::ESpImageData& data) { data.demultiplex(0, true); },
+        {"energy third: blocks of one image",
+         L"xps",
+         2,
+         {{L"X", 2}, {L"Y", 1}, {L"Kinetic Energy", 2}},
+         {{true, true, false}},
+         countingFrom(1, 4),
+         [](PlugIn::ESpImageData& data) { data.demultiplex(0, true); },
          {{0, 1, {1, 2}, 2}, {0, 2, {3, 4}, 2}}},
-        {"second of two channels", L"ixps", 0, {{L"Channel", 2}, {L"Kinetic Energy", 1}, {L"X", 2}, {L"Y", 2}},
-         {{true, false, false}}, countingFrom(1, 8), [](PlugIn::ESpImageData& data) { data.demultiplex(1, true); },
+        {"second of two channels",
+         L"ixps",
+         0,
+         {{L"Channel", 2}, {L"Kinetic Energy", 1}, {L"X", 2}, {L"Y", 2}},
+         {{true, false, false}},
+         countingFrom(1, 8),
+         [](PlugIn::ESpImageData& data) { data.demultiplex(1, true); },
          {{0, 1, {2, 4, 6, 8}, 4}}},
-        {"channel without copying: zeros of the right length", L"ixps", 0,
-         {{L"Channel", 2}, {L"Kinetic Energy", 1}, {L"X", 2}, {L"Y", 2}}, {{true, false, false}}, countingFrom(1, 8),
-         [](PlugIn::ESpImageData& data) { data.demultiplex(1, false); }, {{0, 1, {0, 0, 0, 0}, 4}}},
-        {"a flag list of the wrong length sums all channels", L"ixps", 0,
-         {{L"Channel", 2}, {L"Kinetic Energy", 1}, {L"X", 2}, {L"Y", 2}}, {{true, false, false}}, countingFrom(1, 8),
-         [](PlugIn::ESpImageData& data) { data.sumSelectedChannels({true, false, true}); },
+        {"channel without copying: zeros of the right length",
+         L"ixps",
+         0,
+         {{L"Channel", 2}, {L"Kinetic Energy", 1}, {L"X", 2}, {L"Y", 2}},
+         {{true, false, false}},
+         countingFrom(1, 8),
+         [](PlugIn::ESpImageData& data) { data.demultiplex(1, false); },
+         {{0, 1, {0, 0, 0, 0}, 4}}},
+        {"a flag list of the wrong length sums all channels",
+         L"ixps",
+         0,
+         {{L"Channel", 2}, {L"Kinetic Energy", 1}, {L"X", 2}, {L"Y", 2}},
+         {{true, false, false}},
+         countingFrom(1, 8),
+         [](PlugIn::ESpImageData& data) {
+             data.sumSelectedChannels({true, false, true});
+         },
          {{0, 1, {3, 7, 11, 15}, 4}}},
-        {"the first channel summed alone is the first channel", L"ixps", 0,
-         {{L"Channel", 2}, {L"Kinetic Energy", 1}, {L"X", 2}, {L"Y", 2}}, {{true, false, false}}, countingFrom(1, 8),
-         [](PlugIn::ESpImageData& data) { data.sumSelectedChannels({true, false}); }, {{0, 1, {1, 3, 5, 7}, 4}}},
-        {"all channels in blocks of step width", L"ixps", 0,
-         {{L"Channel", 2}, {L"Kinetic Energy", 2}, {L"X", 2}, {L"Y", 1}}, {{true, true, false}}, countingFrom(1, 8),
-         [](PlugIn::ESpImageData& data) { data.prepare(); }, {{0, 1, {1, 2, 5, 6}, 4}, {0, 2, {3, 4, 7, 8}, 4}}},
-        {"background 2 needs background 1; a disabled set has no records", L"xps", 0, energyFirst,
-         {{false, true, true}, {true, false, true}}, countingFrom(1, 4),
-         [](PlugIn::ESpImageData& data) { data.demultiplex(0, true); }, {{1, 1, {1, 2, 3, 4}, 4}}},
-        {"a single record with fewer values: the tail stays 0", L"xps", 0, energyFirst, {{true, false, false}},
+        {"the first channel summed alone is the first channel",
+         L"ixps",
+         0,
+         {{L"Channel", 2}, {L"Kinetic Energy", 1}, {L"X", 2}, {L"Y", 2}},
+         {{true, false, false}},
+         countingFrom(1, 8),
+         [](PlugIn::ESpImageData& data) {
+             data.sumSelectedChannels({true, false});
+         },
+         {{0, 1, {1, 3, 5, 7}, 4}}},
+        {"all channels in blocks of step width",
+         L"ixps",
+         0,
+         {{L"Channel", 2}, {L"Kinetic Energy", 2}, {L"X", 2}, {L"Y", 1}},
+         {{true, true, false}},
+         countingFrom(1, 8),
+         [](PlugIn::ESpImageData& data) { data.prepare(); },
+         {{0, 1, {1, 2, 5, 6}, 4}, {0, 2, {3, 4, 7, 8}, 4}}},
+        {"background 2 needs background 1; a disabled set has no records",
+         L"xps",
+         0,
+         energyFirst,
+         {{false, true, true}, {true, false, true}},
+         countingFrom(1, 4),
+         [](PlugIn::ESpImageData& data) { data.demultiplex(0, true); },
+         {{1, 1, {1, 2, 3, 4}, 4}}},
+        {"a single record with fewer values: the tail stays 0",
+         L"xps",
+         0,
+         energyFirst,
+         {{true, false, false}},
          countingFrom(1, 3),
          [](PlugIn::ESpImageData& data) {
              data.setDataCapacity(12);
              data.demultiplex(0, true);
          },
          {{0, 1, {1, 2, 3, 0}, 3}}},
-        {"no raw values: records stay empty", L"xps", 0, energyFirst, {{true, true, false}}, {},
-         [](PlugIn::ESpImageData& data) { data.prepare(); }, {}},
+        {"no raw values: records stay empty",
+         L"xps",
+         0,
+         energyFirst,
+         {{true, true, false}},
+         {},
+         [](PlugIn::ESpImageData& data) { data.prepare(); },
+         {}},
     };
     for (const ImageCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -163,8 +221,8 @@ TEST_F(ESpDataTest, ImageValuesGoToTheirSetEnergyAndChannel)
         EXPECT_EQ(records, test.expected.size());
         for (const Expected& expected : test.expected) {
             const PlugIn::CountedValues* record = data.getEnergyTypeData(expected.set, expected.energyType);
-            EXPECT_THAT(record->values, ElementsAreArray(expected.values)) << "set " << expected.set << " type "
-                                                                          << expected.energyType;
+            EXPECT_THAT(record->values, ElementsAreArray(expected.values))
+                << "set " << expected.set << " type " << expected.energyType;
             EXPECT_EQ(record->count, expected.count);
         }
     }
@@ -238,6 +296,60 @@ TEST_F(ESpDataTest, RawMultiPointValuesOfOnePoint)
         EXPECT_EQ(data.getEnergyTypeData(0, 2)->count, 0);
         data.selectPoint(INT_MAX);
         EXPECT_EQ(data.getEnergyTypeData(0, 1)->count, 0);
+    }
+}
+
+// A raw path's channel or channel sum keeps one value per point of every point, while a point's
+// records keep its channels: 3 channels, 2 energies, 5 points.
+TEST_F(ESpDataTest, RawMultiPointChannelsAndSumsHoldEveryPoint)
+{
+    FakeSession session;
+    struct Case {
+        int multiplexTechnique;
+        std::vector<std::pair<std::wstring, int>> axes;
+        // Raw position of channel c, energy e and point p.
+        std::function<size_t(size_t, size_t, size_t)> position;
+    };
+    const std::vector<Case> cases = {
+        {0,
+         {{L"Channel", 3}, {L"Kinetic Energy", 2}, {L"Point", 5}},
+         [](size_t c, size_t e, size_t p) { return (p * 2 + e) * 3 + c; }},
+        {1,
+         {{L"Channel", 3}, {L"Point", 5}, {L"Kinetic Energy", 2}},
+         [](size_t c, size_t e, size_t p) { return (e * 5 + p) * 3 + c; }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.multiplexTechnique);
+        Bricklet bricklet(session, L"ixps", test.multiplexTechnique, test.axes);
+        const Base::ESpDEMScanParameters parameters = setsOf({{true, true, false}}, 5);
+        const std::vector<double> raw = countingFrom(0, 30);
+        const auto at = [&](size_t c, size_t e, size_t p) { return raw[test.position(c, e, p)]; };
+        std::vector<std::vector<double>> channel1(2), sums(2), point3(2);
+        for (size_t e = 0; e < 2; ++e) {
+            for (size_t p = 0; p < 5; ++p) {
+                channel1[e].push_back(at(1, e, p));
+                sums[e].push_back(at(0, e, p) + at(2, e, p));
+            }
+            for (size_t c = 0; c < 3; ++c) {
+                point3[e].push_back(at(c, e, 3));
+            }
+        }
+        PlugIn::ESpPBRawMPData data;
+        data.setData(&bricklet.session, &raw, &bricklet.info, &parameters);
+        data.demultiplex(1, true);
+        for (int type = 1; type <= 2; ++type) {
+            EXPECT_THAT(data.getEnergyTypeData(0, type)->values, ElementsAreArray(channel1[type - 1])) << type;
+            EXPECT_EQ(data.getEnergyTypeData(0, type)->count, 5);
+        }
+        data.sumSelectedChannels({true, false, true});
+        for (int type = 1; type <= 2; ++type) {
+            EXPECT_THAT(data.getEnergyTypeData(0, type)->values, ElementsAreArray(sums[type - 1])) << type;
+            EXPECT_EQ(data.getEnergyTypeData(0, type)->count, 5);
+        }
+        data.selectPoint(3);
+        for (int type = 1; type <= 2; ++type) {
+            EXPECT_THAT(data.getEnergyTypeData(0, type)->values, ElementsAreArray(point3[type - 1])) << type;
+        }
     }
 }
 
@@ -316,7 +428,8 @@ TEST_F(ESpDataTest, EveryErrorIsTracedLoggedAndThrown)
          "Invalid demultiplex step width: 0", L"Internal processing error.", false},
         {"a set before any set-up", [&] { untouched.getEnergyTypeData(0, 1); }, "Invalid set index >0<\\.",
          L"Invalid set index.", false},
-        {"background 2 without background 1", [&] {
+        {"background 2 without background 1",
+         [&] {
              missing.demultiplex(0, true);
              missing.getEnergyTypeData(0, 3);
          },
@@ -331,8 +444,7 @@ TEST_F(ESpDataTest, EveryErrorIsTracedLoggedAndThrown)
          "Records of 4611686014132420609 times 1 values exceed the data capacity of 12 values\\.",
          L"Internal processing error.", false},
         {"a negative axis count", [&] { belowZero.demultiplex(0, true); },
-         "Records of -6 times 1 values exceed the data capacity of 12 values\\.", L"Internal processing error.",
-         false},
+         "Records of -6 times 1 values exceed the data capacity of 12 values\\.", L"Internal processing error.", false},
     };
     for (const ErrorCase& test : cases) {
         SCOPED_TRACE(test.name);

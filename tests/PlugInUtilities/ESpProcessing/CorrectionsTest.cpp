@@ -157,6 +157,68 @@ TEST(ESpCorrectionsTest, ImageDeadTimeByBlocks)
     EXPECT_THAT(values, ElementsAre(1000, 1000, 500, 500));
 }
 
+// The raw counts' three corrections in one pass leave every value as the three in turn do, and
+// refuse what they refuse before any value changes.
+TEST(ESpCorrectionsTest, RawCountsCorrectedInOnePassAsInTurn)
+{
+    struct Case {
+        const char* name;
+        double deadTime;
+        int layout;
+        std::vector<double> dwellTimes;
+        double eventSize;
+        std::vector<double> factors;
+        std::wstring refusal;
+    };
+    const std::vector<Case> cases = {
+        {"all three, energy first", 0.001, 1, {1.0, 2.0, 1.5}, 2.0, {1.0, 0.5, 2.0}, L""},
+        {"all three, energy third, a short last block", 0.001, 3, {2.0, 1.0}, 4.0, {1.5, 1.0, 0.25}, L""},
+        {"dead time only, energy second", 0.001, 2, {1.0, 3.0}, 0.0, {}, L""},
+        {"event size and factors, no dead time", 0.0, 1, {}, 2.0, {2.0, 3.0, 4.0, 5.0}, L""},
+        {"factors only", 0.0, 1, {}, -1.0, {2.0, 3.0, 4.0}, L""},
+        {"nothing to correct", 0.0, 1, {}, 0.0, {}, L""},
+        {"a dwell time that is not a number", 0.001, 1, {notANumber, 1.0}, 1.0, {}, L""},
+        {"too few factors, after the dead time's checks",
+         0.001,
+         1,
+         {1.0},
+         2.0,
+         {1.0, 2.0},
+         L"Invalid normalisation values."},
+        {"no dwell time", 0.001, 1, {}, 2.0, {1.0, 2.0}, L"Invalid dwell time count."},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        FakeSession session;
+        TestProcessor processor(&session);
+        processor._demScanParameters._counterDeadTime = test.deadTime;
+        processor._channelCorrections._eventSizeCorrectionFactor = test.eventSize;
+        processor._channelCorrections._normalisationFactors = test.factors;
+        Base::ESpDEMScanParameters record;
+        record._dataLayout = test.layout;
+        record._rawCount = 3;
+        record._axisLength1 = 2;
+        record._axisLength2 = 3;
+        record._dwellTimes = test.dwellTimes;
+        std::vector<double> values;
+        for (int i = 0; i < 40; ++i) {
+            values.push_back(200.0 + 37.0 * (i % 11) + 0.25 * i);
+        }
+        std::vector<double> inTurn = values;
+        if (!test.refusal.empty()) {
+            EXPECT_EQ(thrownMessage<PlugIn::BrickletProcException>([&] { processor.correctRawCounts(record, values); }),
+                      test.refusal);
+            EXPECT_EQ(values, inTurn);
+            continue;
+        }
+        processor.correctImageDeadTime(record, inTurn);
+        ESpDataProcessor::applyEventSizeCorrection(test.eventSize, inTurn);
+        ESpDataProcessor::applyNormalisationFactors(test.factors, record._rawCount, inTurn);
+        processor.correctRawCounts(record, values);
+        EXPECT_EQ(values, inTurn);
+    }
+}
+
 TEST(ESpCorrectionsTest, RefusedCountsAreTracedErrors)
 {
     FakeSession session;

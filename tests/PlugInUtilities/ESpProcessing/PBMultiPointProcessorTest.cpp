@@ -174,6 +174,73 @@ TEST(ESpPBMPProcessorTest, ConstructionAndResults)
     }
 }
 
+// Every point of a path comes out of the per-point-list calculations whatever was asked before: a raw
+// path's channel sums and single channels, a reduced path's point request made first, and reduced data
+// that keeps the multi-channel technique's tag without a channel axis.
+TEST(ESpPBMPProcessorTest, PathResultsHoldEveryPoint)
+{
+    const Kestrelle::Session::BrickletTypeCode path = Kestrelle::Session::BTC_PathSpectroscopy;
+    const Kestrelle::Session::BrickletTypeCode raw = Kestrelle::Session::BTC_RawPathSpectroscopy;
+    const auto summed = [](int energy) {
+        return pointValues([energy](int p) { return 4 * (1000 * energy + 10 * p) + 6; });
+    };
+    struct Case {
+        const char* name;
+        Kestrelle::Session::BrickletTypeCode type;
+        bool channelAxis;
+        std::function<void(ESpPBMPProcessorImpl&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"raw path: channel sums and one channel over the twelve points", raw, true,
+         [&](ESpPBMPProcessorImpl& processor) {
+             EXPECT_EQ(processor.calculateSelected(0, 0, {}), MultiPointOutcome(true, 1));
+             EXPECT_THAT(processor.getResult().values, ElementsAreArray(summed(1)));
+             EXPECT_EQ(processor.getResult().count, 12);
+             EXPECT_EQ(processor.calculateSelected(0, 2, {}), MultiPointOutcome(true, 1));
+             EXPECT_THAT(processor.getResult().values, ElementsAreArray(summed(2)));
+             EXPECT_EQ(processor.calculateForEnergy(2, 0, 2, true), MultiPointOutcome(true, 1));
+             EXPECT_THAT(processor.getResult().values,
+                         ElementsAreArray(pointValues([](int p) { return 2002 + 10 * p; })));
+             // A point after the sums: its channels again.
+             EXPECT_EQ(processor.calculate(0, 7, 0), MultiPointOutcome(true, 1));
+             EXPECT_THAT(processor.getResult().values, ElementsAre(1073, 1072, 1071, 1070));
+         }},
+        {"reduced path: a point first reads the channel sums", path, true,
+         [&](ESpPBMPProcessorImpl& processor) {
+             EXPECT_EQ(processor.calculate(0, 5, 2), MultiPointOutcome(true, 1));
+             EXPECT_THAT(processor.getResult().values, ElementsAreArray(summed(2)));
+             EXPECT_EQ(processor.calculateSelected(0, 0, {}), MultiPointOutcome(true, 1));
+             EXPECT_THAT(processor.getResult().values, ElementsAreArray(summed(1)));
+         }},
+        {"reduced path with the iXPS tag and no channel axis", path, false,
+         [&](ESpPBMPProcessorImpl& processor) {
+             EXPECT_EQ(processor.getChannelCount(), 1);
+             EXPECT_EQ(processor.getImageCount(), 2);
+             EXPECT_EQ(processor.calculateSelected(0, 0, {}), MultiPointOutcome(true, 1));
+             EXPECT_THAT(processor.getResult().values,
+                         ElementsAreArray(pointValues([](int p) { return 1000 + 10 * p; })));
+             EXPECT_EQ(processor.calculate(0, 3, 2), MultiPointOutcome(true, 1));
+             EXPECT_THAT(processor.getResult().values,
+                         ElementsAreArray(pointValues([](int p) { return 2000 + 10 * p; })));
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        DEMFixture::Shape shape = multiPointShape(test.type);
+        if (!test.channelAxis) {
+            shape.technique = L"xps";
+        }
+        const FakeSession::Bricklet bricklet = DEMFixture::brickletOf(shape);
+        shape.technique = L"ixps";
+        DEMFixture::Scenario scenario(shape, bricklet);
+        EXPECT_EQ(thrownText([&] {
+                      ESpPBMPProcessorImpl processor(&scenario.session, scenario.multiPointItem);
+                      test.check(processor);
+                  }),
+                  nothingThrownText);
+    }
+}
+
 TEST(ESpPBMPProcessorTest, MissingIntensityCoefficient)
 {
     const DEMFixture::Shape shape = multiPointShape(Kestrelle::Session::BTC_PathSpectroscopy);

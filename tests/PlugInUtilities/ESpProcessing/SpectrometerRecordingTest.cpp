@@ -4,6 +4,7 @@
 // processors refuse the recording for its missing work function.
 #include "PlugIns/Utilities/ESpProcessing/ESpImageProcessor.h"
 #include "PlugIns/Utilities/ESpProcessing/ESpPBMPProcessor.h"
+#include "PlugIns/Utilities/ESpProcessing/ESpRegionMPProcessor.h"
 #include "PlugIns/Utilities/ESpProcessing/ESpSpectraFacades.h"
 #include "PlugIns/Utilities/Manager/BrickletGroups.h"
 #include "PlugIns/Utilities/Manager/BrickletManager.h"
@@ -153,6 +154,115 @@ TEST_F(SpectrometerRecordingTest, AnAugerRecordingsPathsAreMultipointMeasurement
     }
     EXPECT_EQ(raw, 3);
     EXPECT_EQ(reduced, 3);
+}
+
+// Every path gives a value per point for each set and exported kind, whatever is asked first: a
+// point's result before any channel sum, a raw path's channel sums over all its points, and a reduced path, which has no channel axis, one value per point as recorded.
+TEST_F(SpectrometerRecordingTest, EveryPathGivesAValuePerPointForEachSetAndKind)
+{
+    record({"--esp-parameters", "on", "--esp-technique", "sam_aes"});
+    ASSERT_FALSE(m_groups->pbMultiPoints.empty());
+    for (const PlugIn::PBMultiPointItem& item : m_groups->pbMultiPoints) {
+        const bool raw = item.getBrickletInfo()->getType() == Kestrelle::Session::BTC_RawPathSpectroscopy;
+        SCOPED_TRACE(raw ? "raw path" : "reduced path");
+        std::unique_ptr<PlugIn::ESpPBMPProcessor> processor;
+        ASSERT_EQ(failureOf([&] { processor = std::make_unique<PlugIn::ESpPBMPProcessor>(&m_session, &item); }), "");
+        // The recorded points: the marker names fewer positions than the data holds.
+        ASSERT_NE(processor->getAxisInfo().getIndexAxis(), nullptr);
+        const size_t points = static_cast<size_t>(processor->getAxisInfo().getIndexAxis()->descriptor.valueCount);
+        ASSERT_GT(points, processor->getDEMScanParameters()._pointEntries.size());
+        for (int set = 0; set < 2; ++set) {
+            std::pair<bool, int> first;
+            EXPECT_EQ(failureOf([&] { first = processor->calculate(set, 1, 0); }), "") << set;
+            EXPECT_TRUE(first.first) << set;
+            EXPECT_EQ(processor->getResult().values.size(), raw ? 8u : points) << set;
+        }
+        std::vector<std::vector<double>> peaks;
+        for (int set = 0; set < 2; ++set) {
+            for (const unsigned kind : {0u, 1u, 4u, 5u, 6u}) {
+                std::pair<bool, int> outcome;
+                EXPECT_EQ(failureOf([&] { outcome = processor->calculateSelected(set, kind, {}); }), "");
+                // Only the first set measured backgrounds.
+                const bool background = processor->getDEMScanParameters()._background1Enabled.at(set);
+                EXPECT_EQ(outcome.first, kind == 0 || background) << set << " " << kind;
+                if (!outcome.first) {
+                    continue;
+                }
+                const std::vector<double>& values = processor->getResult().values;
+                EXPECT_EQ(values.size(), points) << set << " " << kind;
+                for (const double value : values) {
+                    EXPECT_TRUE(std::isfinite(value)) << set << " " << kind;
+                }
+                if (kind == 0) {
+                    peaks.push_back(values);
+                    EXPECT_GT(*std::max_element(values.begin(), values.end()), 0.0) << set;
+                }
+            }
+        }
+        if (raw) {
+            ASSERT_EQ(failureOf([&] { processor->calculate(1, 1, 0); }), "");
+            const std::vector<double> channels = processor->getResult().values;
+            double sum = 0.0;
+            for (const double value : channels) {
+                sum += value;
+            }
+            // A point's channels are not corrected for dead time, the channel sums are: the rounded
+            // non-paralysable correction of the sum with the set's dwell time.
+            const Base::ESpDEMScanParameters& parameters = processor->getDEMScanParameters();
+            ASSERT_GT(parameters._counterDeadTime, 0.0);
+            const double q = parameters._dwellTimes.at(1) / parameters._counterDeadTime;
+            ASSERT_LT(sum, q);
+            EXPECT_EQ(std::floor(sum * q / (q - sum) + 0.5), peaks[1][1]);
+        }
+    }
+}
+
+// The Auger recording's multipoint region sets, filed by their markers: each sweep point is the sweep
+// facade's sum of that point's sweeps, and a snapshot point summed over its snapshots is the sum of its
+// unsummed blocks, channel by channel.
+TEST_F(SpectrometerRecordingTest, TheRegionSetsOfAnAugerRecordingArePointsOfSpectra)
+{
+    record({"--esp-parameters", "on", "--esp-technique", "sam_aes"});
+    ASSERT_EQ(m_groups->sweepMultiPointSets.size(), 1u);
+    ASSERT_EQ(m_groups->snapshotMultiPointSets.size(), 1u);
+
+    const PlugIn::RegionMultiPointSet& sweeps = m_groups->sweepMultiPointSets[0];
+    PlugIn::ESpRegionMPProcessor sweepProcessor(&m_session, &sweeps);
+    ASSERT_TRUE(sweepProcessor.process(false));
+    const PlugIn::Spectras& sweepPoints = sweeps.getSpectras();
+    ASSERT_FALSE(sweepPoints.empty());
+    ASSERT_EQ(sweepProcessor.getPointValues().size(), sweepPoints.size());
+    for (size_t point = 0; point < sweepPoints.size(); ++point) {
+        SCOPED_TRACE(point);
+        const PlugIn::ESpRegionParameters& parameters = sweepProcessor.getRegionParameters().at(point);
+        EXPECT_EQ(parameters._brickletCount, sweepPoints[point].getBrickletCount());
+        EXPECT_EQ(parameters._values, &sweepProcessor.getPointValues()[point]);
+        EXPECT_EQ(parameters._workFunction, 4.25);
+        PlugIn::ESpSweepSpectraProcessor alone(&m_session, &sweepPoints[point]);
+        ASSERT_TRUE(alone.process());
+        EXPECT_EQ(sweepProcessor.getPointValues()[point].values, alone.getResult().values);
+        EXPECT_EQ(alone.getResult().values.size(), 58u);
+    }
+
+    const PlugIn::RegionMultiPointSet& snapshots = m_groups->snapshotMultiPointSets[0];
+    PlugIn::ESpRegionMPProcessor blocks(&m_session, &snapshots);
+    PlugIn::ESpRegionMPProcessor summed(&m_session, &snapshots);
+    ASSERT_TRUE(blocks.process(false));
+    ASSERT_TRUE(summed.process(true));
+    ASSERT_EQ(blocks.getPointValues().size(), snapshots.getSpectras().size());
+    for (size_t point = 0; point < blocks.getPointValues().size(); ++point) {
+        SCOPED_TRACE(point);
+        const std::vector<double>& all = blocks.getPointValues()[point].values;
+        const std::vector<double>& sum = summed.getPointValues()[point].values;
+        ASSERT_EQ(sum.size(), 8u);
+        ASSERT_GT(all.size(), sum.size());
+        ASSERT_EQ(all.size() % sum.size(), 0u);
+        std::vector<double> expected(sum.size(), 0.0);
+        for (size_t i = 0; i < all.size(); ++i) {
+            expected[i % sum.size()] += all[i];
+        }
+        EXPECT_EQ(sum, expected);
+    }
 }
 
 TEST_F(SpectrometerRecordingTest, TheDefaultRecordingIsRefusedForItsMissingWorkFunction)

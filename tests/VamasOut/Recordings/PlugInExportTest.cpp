@@ -2,6 +2,8 @@
 // result store and exported by the VAMAS plug-in over the real session: one file per unit, each read
 // back by an outside VAMAS reader with its blocks, abscissae and values.
 #include "PlugIns/Utilities/ESpProcessing/ESpImageProcessor.h"
+#include "PlugIns/Utilities/ESpProcessing/ESpPBMPProcessor.h"
+#include "PlugIns/Utilities/ESpProcessing/ESpRegionMPProcessor.h"
 #include "PlugIns/Utilities/ESpProcessing/ESpSpectraFacades.h"
 #include "PlugIns/Utilities/Export/ExportUtilities.h"
 #include "PlugIns/Utilities/Manager/BrickletGroups.h"
@@ -120,6 +122,122 @@ TEST(VamasPlugInRecording, EveryUnitOfTheRecordingBecomesAFileThatReadsBack)
     EXPECT_EQ(countFiles(folder),
               units + groups.pbMultiPoints.size() + groups.sweepMultiPointSets.size() +
                   groups.snapshotMultiPointSets.size());
+    Store::LoadManager::getInstance().clearData();
+}
+
+// A scanning Auger recording: its path spectroscopies and its multipoint region sets, which only the
+// real session's bricklet manager files by their multipoint markers, each become a file whose blocks
+// hold what the processors give.
+TEST(VamasPlugInRecording, PathSpectroscopiesAndMultipointSetsOfAnAugerRecording)
+{
+    TemporaryFolder scratch;
+    const std::string recording = scratch.file("recording");
+    const ProgramRun run = runProgram(SAMPLEDATA_PROGRAM,
+                                      {"--chains", "1", "--points", "512", "--interims", "0", "--kinds", "esp",
+                                       "--esp-parameters", "on", "--esp-technique", "sam_aes", recording});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    {
+        LoadReadyWait wait;
+        Store::LoadManager::getInstance().startLoadDirectory(Base::String(recording, false), false);
+        ASSERT_TRUE(wait.waitForReady());
+    }
+    Kestrelle::Session session;
+    TemporaryFolder folder;
+    PlugIn::VamasOut plugIn;
+    ASSERT_TRUE(plugIn.runExport(&session, folder.path().wstring(), nullptr));
+    // Only the 2D ESp images are refused.
+    for (const std::wstring& message : session.getMessages()) {
+        EXPECT_NE(message.find(L"< could not be exported because its type is unsupported."), std::wstring::npos)
+            << Base::String(message).getString(false);
+    }
+
+    PlugIn::BrickletManager manager(&session, nullptr);
+    const PlugIn::BrickletGroups& groups = *manager.run();
+    ASSERT_EQ(groups.pbMultiPoints.size(), 6u);
+    ASSERT_EQ(groups.sweepMultiPointSets.size(), 1u);
+    ASSERT_EQ(groups.snapshotMultiPointSets.size(), 1u);
+    const auto fileOf = [&](const PlugIn::BrickletInfo& info) {
+        return PlugIn::makeBrickletExportPath(&session, info, folder.path().wstring()).getString(false) + ".vms";
+    };
+    const std::vector<unsigned> reducedKinds = {0, 1, 4, 5, 6};
+    const std::vector<unsigned> rawKinds = {0, 2, 3};
+    int raw = 0;
+    for (const PlugIn::PBMultiPointItem& item : groups.pbMultiPoints) {
+        const std::string file = fileOf(*item.getBrickletInfo());
+        SCOPED_TRACE(file);
+        const VamasRead read = readVamasFile(file);
+        ASSERT_TRUE(read.converted) << read.output;
+        PlugIn::ESpPBMPProcessor processor(&session, &item);
+        const Base::ESpDEMScanParameters& record = processor.getDEMScanParameters();
+        const int sets = static_cast<int>(record._setIds.size());
+        ASSERT_EQ(sets, 2);
+        std::vector<std::vector<double>> expected;
+        const auto keep = [&](std::pair<bool, int> outcome) {
+            if (outcome.first) {
+                std::vector<double> values = processor.getResult().values;
+                processor.replaceZeroValues(values);
+                expected.push_back(values);
+            }
+        };
+        if (item.getBrickletInfo()->isRawPathSpectroscopy()) {
+            // Per marked point and set the point's channels of each energy: C KLL with both
+            // backgrounds, O KLL its peak.
+            ++raw;
+            ASSERT_EQ(record._pointEntries.size(), 2u);
+            for (int point = 0; point < 2; ++point) {
+                for (int set = 0; set < sets; ++set) {
+                    for (const unsigned kind : rawKinds) {
+                        keep(processor.calculate(set, point, kind));
+                    }
+                }
+            }
+            ASSERT_EQ(expected.size(), 8u);
+            for (const std::vector<double>& values : expected) {
+                EXPECT_EQ(values.size(), 8u);
+            }
+        } else {
+            // Per set a value per recorded point of each exported kind: five for C KLL, the peak of O KLL.
+            for (int set = 0; set < sets; ++set) {
+                for (const unsigned kind : reducedKinds) {
+                    keep(processor.calculateSelected(set, kind, processor.getChannelCorrections()._channelEnabled));
+                }
+            }
+            ASSERT_EQ(expected.size(), 6u);
+            ASSERT_NE(processor.getAxisInfo().getIndexAxis(), nullptr);
+            for (const std::vector<double>& values : expected) {
+                EXPECT_EQ(static_cast<int>(values.size()),
+                          processor.getAxisInfo().getIndexAxis()->descriptor.valueCount);
+            }
+        }
+        ASSERT_EQ(read.blocks.size(), expected.size());
+        for (size_t b = 0; b < expected.size(); ++b) {
+            expectValues(read.blocks[b].y, expected[b], read.blocks[b].identifier);
+        }
+    }
+    EXPECT_EQ(raw, 3);
+
+    // The region sets (the recording's sets hold one point each): each point's processed values, point
+    // by point; a snapshot point's blocks are its snapshots' spectra.
+    for (const bool snapshots : {false, true}) {
+        const PlugIn::RegionMultiPointSet& set =
+            snapshots ? groups.snapshotMultiPointSets[0] : groups.sweepMultiPointSets[0];
+        const std::string file = fileOf(*set.getSpectras()[0].getBrickletInfo(0));
+        SCOPED_TRACE(file);
+        const VamasRead read = readVamasFile(file);
+        ASSERT_TRUE(read.converted) << read.output;
+        PlugIn::ESpRegionMPProcessor processor(&session, &set);
+        ASSERT_TRUE(processor.process(false));
+        std::vector<double> expected;
+        for (const PlugIn::CountedValues& point : processor.getPointValues()) {
+            expected.insert(expected.end(), point.values.begin(), point.values.end());
+        }
+        std::vector<double> written;
+        for (const VamasReadBlock& block : read.blocks) {
+            written.insert(written.end(), block.y.begin(), block.y.end());
+        }
+        expectValues(written, expected, "the set's points");
+    }
+    EXPECT_EQ(countFiles(folder), groups.pbMultiPoints.size() + 2 + groups.espImages.size());
     Store::LoadManager::getInstance().clearData();
 }
 

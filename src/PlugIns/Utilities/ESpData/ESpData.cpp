@@ -30,14 +30,29 @@ bool isFlagSet(const std::vector<bool>& flags, size_t index)
 using AxisDescriptor = Kestrelle::Session::AxisDescriptor;
 
 // The channel axis of a multi-channel detector leads the chain; the name of the next axis is returned.
-std::wstring readChannelAxis(Kestrelle::Session* session, const BrickletInfo* bricklet, int& stepWidth)
+// Data that the instrument has already reduced to one value a sample keeps the technique's tag but has
+// no channel axis: when the axes after the trigger axis are fewer than the data's other dimensions,
+// the trigger axis is one of those and the step width is 1.
+std::wstring readChannelAxis(Kestrelle::Session* session, const BrickletInfo* bricklet, int otherAxes, int& stepWidth)
 {
     std::wstring name = session->getTriggerAxisName(bricklet->getBricklet());
     stepWidth = 1;
     if (bricklet->isIxps() || bricklet->isSamAes()) {
         const AxisDescriptor channels = session->getAxisDescriptor(bricklet->getBricklet(), name);
-        stepWidth = channels.valueCount;
-        name = channels.triggerAxisName;
+        std::wstring next = channels.triggerAxisName;
+        int following = 0;
+        while (following < otherAxes && !next.empty()) {
+            const AxisDescriptor axis = session->getAxisDescriptor(bricklet->getBricklet(), next);
+            if (axis.valueCount < 1) {
+                break;
+            }
+            ++following;
+            next = axis.triggerAxisName;
+        }
+        if (following == otherAxes) {
+            stepWidth = channels.valueCount;
+            name = channels.triggerAxisName;
+        }
     }
     return name;
 }
@@ -57,13 +72,12 @@ void ESpData::setData(Kestrelle::Session* session, const std::vector<double>* ra
 
 std::vector<CountedValues*> ESpData::allocateEnergyTypeData(int64_t factor)
 {
-    return allocateRecords(factor, true);
+    return allocateRecords(getValuesPerEnergyStep(), factor);
 }
 
-std::vector<CountedValues*> ESpData::allocateRecords(int64_t factor, bool zeroed)
+std::vector<CountedValues*> ESpData::allocateRecords(int64_t perStep, int64_t factor)
 {
     clearEnergyTypeData();
-    const int64_t perStep = getValuesPerEnergyStep();
     // Both numbers come from the result file: the product is checked before it sizes anything.
     const int64_t bound =
         std::max<int64_t>(m_dataCapacity, m_rawValues == nullptr ? 0 : static_cast<int64_t>(m_rawValues->size()));
@@ -83,11 +97,11 @@ std::vector<CountedValues*> ESpData::allocateRecords(int64_t factor, bool zeroed
         if (!isFlagSet(parameters._setEnabled, set)) {
             continue;
         }
-        records.push_back(&makeRecord(m_sets[set][Peak], places, zeroed));
+        records.push_back(&makeRecord(m_sets[set][Peak], places));
         if (isFlagSet(parameters._background1Enabled, set)) {
-            records.push_back(&makeRecord(m_sets[set][Background1], places, zeroed));
+            records.push_back(&makeRecord(m_sets[set][Background1], places));
             if (isFlagSet(parameters._background2Enabled, set)) {
-                records.push_back(&makeRecord(m_sets[set][Background2], places, zeroed));
+                records.push_back(&makeRecord(m_sets[set][Background2], places));
             }
         }
     }
@@ -104,18 +118,14 @@ void ESpData::clearEnergyTypeData()
     m_sets.clear();
 }
 
-CountedValues& ESpData::makeRecord(CountedValues& record, size_t places, bool zeroed)
+CountedValues& ESpData::makeRecord(CountedValues& record, size_t places)
 {
     // A rebuild reuses the storage of the records it replaces instead of allocating anew.
     if (!m_spareValues.empty()) {
         record.values = std::move(m_spareValues.back());
         m_spareValues.pop_back();
     }
-    if (zeroed) {
-        record.values.assign(places, 0.0);
-    } else {
-        record.values.resize(places);
-    }
+    record.values.assign(places, 0.0);
     record.count = 0;
     return record;
 }
@@ -130,66 +140,47 @@ void ESpData::distributeBlocks(const std::vector<double>& values, int64_t blockL
     deal(values, blockLength, stepWidth);
 }
 
-void ESpData::deal(const std::vector<double>& values, int64_t blockLength, int64_t factor)
+template <typename Fill>
+void ESpData::dealFrom(size_t valueCount, int64_t blockLength, int64_t factor, const Fill& fill)
 {
-    // Each record is written once: its values as far as they reach, zeros behind them.
-    const std::vector<CountedValues*> records = allocateRecords(factor, false);
+    const std::vector<CountedValues*> records = allocateRecords(getValuesPerChannelStep(), factor);
     if (records.empty()) {
         return;
     }
-    const auto zeroTails = [&records] {
-        for (CountedValues* record : records) {
-            std::fill(record->values.begin() + record->count, record->values.end(), 0.0);
-        }
-    };
     const size_t places = records.front()->values.size();
     if (records.size() == 1) {
         CountedValues& record = *records.front();
-        const size_t count = std::min(values.size(), places);
-        std::copy_n(values.begin(), count, record.values.begin());
+        const size_t count = std::min(valueCount, places);
+        fill(0, count, record.values.data());
         record.count = static_cast<int>(count);
-        zeroTails();
         return;
     }
     if (blockLength <= 0 || factor <= 0) {
-        zeroTails();
         throwESpDataError(L"Invalid demultiplex step width: " + std::to_wstring(factor == 1 ? blockLength : 0),
                           processingErrorText, __LINE__, __FILE__);
     }
     // Two counts of the result file: a product beyond the values is as good as the whole list.
     const int64_t block = blockLength > INT64_MAX / factor ? INT64_MAX : blockLength * factor;
-    const size_t blockSize = static_cast<uint64_t>(block) > values.size() ? values.size() : static_cast<size_t>(block);
+    const size_t blockSize = static_cast<uint64_t>(block) > valueCount ? valueCount : static_cast<size_t>(block);
     const size_t total = places * records.size();
-    // Whole rounds first, while every record takes a whole block and a whole round of values is
-    // left: the blocks are short (a block per pixel for the energies of one channel), so the copy
-    // is a plain loop without the checks of the general one below.
-    const size_t rounds = blockSize == 0 ? 0 : std::min(values.size() / blockSize / records.size(), places / blockSize);
-    const double* source = values.data();
-    for (size_t round = 0; round < rounds; ++round) {
-        for (CountedValues* target : records) {
-            double* destination = target->values.data() + round * blockSize;
-            for (size_t i = 0; i < blockSize; ++i) {
-                destination[i] = source[i];
-            }
-            source += blockSize;
-        }
-    }
-    for (CountedValues* target : records) {
-        target->count = static_cast<int>(rounds * blockSize);
-    }
-    size_t filled = rounds * blockSize * records.size();
+    size_t filled = 0;
     size_t record = 0;
-    for (size_t position = filled; position < values.size() && filled < total; position += blockSize) {
+    for (size_t position = 0; position < valueCount && filled < total; position += blockSize) {
         CountedValues& target = *records[record];
         const size_t free = places - static_cast<size_t>(target.count);
-        const size_t count = std::min({blockSize, values.size() - position, free});
-        std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(position), count,
-                    target.values.begin() + target.count);
+        const size_t count = std::min({blockSize, valueCount - position, free});
+        fill(position, count, target.values.data() + target.count);
         target.count += static_cast<int>(count);
         filled += count;
         record = record + 1 == records.size() ? 0 : record + 1;
     }
-    zeroTails();
+}
+
+void ESpData::deal(const std::vector<double>& values, int64_t blockLength, int64_t factor)
+{
+    dealFrom(values.size(), blockLength, factor, [&values](size_t position, size_t count, double* target) {
+        std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(position), count, target);
+    });
 }
 
 void ESpData::requireRawValues(int line, const char* file) const
@@ -217,14 +208,18 @@ void ESpData::demultiplex(int channel, bool copyValues)
                                       std::to_wstring(m_stepWidth) + L" channels.",
                                   processingErrorText, __LINE__, __FILE__);
             }
+            // The channel's values go straight to the records, without a list of their own.
             const size_t width = static_cast<size_t>(m_stepWidth);
-            std::vector<double> channelValues(raw.size() / width, 0.0);
-            if (copyValues) {
-                for (size_t i = 0; i < channelValues.size(); ++i) {
-                    channelValues[i] = raw[static_cast<size_t>(channel) + i * width];
-                }
-            }
-            distribute(channelValues, getEnergyBlockLength());
+            const double* values = raw.data() + channel;
+            dealFrom(raw.size() / width, getEnergyBlockLength(), 1,
+                     [values, width, copyValues](size_t position, size_t count, double* target) {
+                         if (!copyValues) {
+                             return;  // the records' zeros
+                         }
+                         for (size_t i = 0; i < count; ++i) {
+                             target[i] = values[(position + i) * width];
+                         }
+                     });
         }
     }
     m_channel = channel;
@@ -255,16 +250,19 @@ void ESpData::sumSelectedChannels(std::vector<bool> flags)
                     selected.push_back(channel);
                 }
             }
-            std::vector<double> sums(raw.size() / width, 0.0);
-            for (size_t sample = 0; sample < sums.size(); ++sample) {
-                const double* values = raw.data() + sample * width;
-                double sum = 0.0;
-                for (const size_t channel : selected) {
-                    sum += values[channel];
-                }
-                sums[sample] = sum;
-            }
-            distribute(sums, getEnergyBlockLength());
+            // Each sample's sum goes straight to its record: the sums need no memory of their own.
+            const double* values = raw.data();
+            dealFrom(raw.size() / width, getEnergyBlockLength(), 1,
+                     [values, width, &selected](size_t position, size_t count, double* target) {
+                         for (size_t i = 0; i < count; ++i) {
+                             const double* sample = values + (position + i) * width;
+                             double sum = 0.0;
+                             for (const size_t channel : selected) {
+                                 sum += sample[channel];
+                             }
+                             target[i] = sum;
+                         }
+                     });
         }
     }
     m_summedChannels = std::move(flags);
@@ -316,7 +314,7 @@ void ESpImageData::setData(Kestrelle::Session* session, const BrickletInfo* bric
 void ESpImageData::readAxes()
 {
     void* const bricklet = m_bricklet->getBricklet();
-    const std::wstring first = readChannelAxis(m_session, m_bricklet, m_stepWidth);
+    const std::wstring first = readChannelAxis(m_session, m_bricklet, 3, m_stepWidth);
     AxisDescriptor energy;
     m_xAxis = AxisDescriptor();
     m_yAxis = AxisDescriptor();
@@ -371,7 +369,7 @@ void ESpPBMPData::setData(Kestrelle::Session* session, const std::vector<double>
 void ESpPBMPData::readAxes()
 {
     void* const bricklet = m_bricklet->getBricklet();
-    const std::wstring first = readChannelAxis(m_session, m_bricklet, m_stepWidth);
+    const std::wstring first = readChannelAxis(m_session, m_bricklet, 2, m_stepWidth);
     AxisDescriptor energy;
     AxisDescriptor points;
     switch (m_bricklet->getMultiplexTechnique()) {
@@ -410,6 +408,11 @@ void ESpPBMPData::selectPoint(int)
 int64_t ESpPBRawMPData::getValuesPerEnergyStep() const
 {
     return m_stepWidth;
+}
+
+int64_t ESpPBRawMPData::getValuesPerChannelStep() const
+{
+    return ESpPBMPData::getValuesPerEnergyStep();
 }
 
 void ESpPBRawMPData::selectPoint(int point)

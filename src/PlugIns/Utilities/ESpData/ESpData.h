@@ -44,6 +44,10 @@ public:
     // Consecutive values of one channel that belong to one energy.
     virtual int64_t getEnergyBlockLength() const = 0;
     virtual int64_t getValuesPerEnergyStep() const = 0;
+    // The values one channel gives per energy step, the length of a record that distribute,
+    // demultiplex and sumSelectedChannels fill: the values per energy step, unless a record of one
+    // point is shorter than a record of all points.
+    virtual int64_t getValuesPerChannelStep() const { return getValuesPerEnergyStep(); }
 
     // Deals the values to fresh records in blocks of blockLength values, wrapping from the last record
     // to the first; a record takes at most its places. One record takes the values from its start.
@@ -64,6 +68,8 @@ public:
 
     int getStepWidth() const { return m_stepWidth; }
     int getEnergyStepCount() const { return m_energyStepCount; }
+    // Whether one of the set-up operations has built the records.
+    bool hasRecords() const { return m_content != Content::None; }
     // Counts every time the records are rebuilt.
     uint64_t getRebuildCount() const { return m_rebuildCount; }
     // The bricklet's data item capacity, which bounds the length of a record (read by setData).
@@ -93,11 +99,12 @@ protected:
     int m_point = -1;
 
 private:
+    std::vector<CountedValues*> allocateRecords(int64_t perStep, int64_t factor);
     void deal(const std::vector<double>& values, int64_t blockLength, int64_t factor);
-    // As allocateEnergyTypeData; without `zeroed` the values are left as the reused storage held
-    // them, for a caller that writes every place.
-    std::vector<CountedValues*> allocateRecords(int64_t factor, bool zeroed);
-    CountedValues& makeRecord(CountedValues& record, size_t places, bool zeroed);
+    // Deals valueCount values that fill(position, count, target) writes, count values from the
+    // position on, to the records as deal does.
+    template <typename Fill> void dealFrom(size_t valueCount, int64_t blockLength, int64_t factor, const Fill& fill);
+    CountedValues& makeRecord(CountedValues& record, size_t places);
 
     uint64_t m_rebuildCount = 0;
     std::vector<std::map<int, CountedValues>> m_sets;
@@ -155,6 +162,8 @@ private:
 class ESpPBRawMPData : public ESpPBMPData {
 public:
     int64_t getValuesPerEnergyStep() const override;
+    // A channel or a sum of channels still has one value per point.
+    int64_t getValuesPerChannelStep() const override;
     // The records get the channel values of the 0-based point.
     void selectPoint(int point) override;
 };

@@ -399,6 +399,16 @@ void ESpDataProcessor::completeAxisParameters()
 
 int ESpDataProcessor::loadRawData(void* bricklet, std::vector<double>& values)
 {
+    int loaded = 0;
+    useRawData(bricklet, [&](const int* data, int count) {
+        values.assign(data, data + count);
+        loaded = count;
+    });
+    return loaded;
+}
+
+void ESpDataProcessor::useRawData(void* bricklet, const std::function<void(const int* data, int count)>& use)
+{
     const int* data = nullptr;
     int count = 0;
     _session->loadBrickletContents(bricklet, &data, &count);
@@ -407,10 +417,14 @@ int ESpDataProcessor::loadRawData(void* bricklet, std::vector<double>& values)
         _session->unloadBrickletContents(bricklet);
         PLUGIN_REPORTED_ERROR(BrickletProcException, Base::String(L"No raw data available."));
     }
-    values.assign(data, data + count);
+    try {
+        use(data, count);
+    } catch (...) {
+        _session->unloadBrickletContents(bricklet);
+        throw;
+    }
     _session->unloadBrickletContents(bricklet);
     m_dataCapacity = std::max<int64_t>(m_dataCapacity, _session->getBrickletDataItemCapacity(bricklet));
-    return count;
 }
 
 void ESpDataProcessor::applyDeadTimeCorrection(double counterDeadTime, double dwellTime, std::vector<double>& values)
@@ -456,6 +470,72 @@ void ESpDataProcessor::correctImageDeadTime(Base::ESpDEMScanParameters record, s
             const size_t end = std::min(values.size(), start + block);
             correctDeadTimeRange(q, values.begin() + static_cast<std::ptrdiff_t>(start),
                                  values.begin() + static_cast<std::ptrdiff_t>(end));
+        }
+    }
+}
+
+void ESpDataProcessor::correctRawCounts(const Base::ESpDEMScanParameters& record, std::vector<double>& values)
+{
+    // The refusals of the three corrections, in their order, before any value changes.
+    const bool deadTime = _demScanParameters._counterDeadTime > 0.0 && !values.empty();
+    size_t block = values.size();
+    if (deadTime) {
+        const int64_t x = record._pointEntries.empty() ? record._axisLength1 : 1;
+        int64_t blockLength = record._rawCount;
+        if (record._dataLayout == 2) {
+            blockLength *= x;
+        } else if (record._dataLayout != 1) {
+            blockLength *= x * static_cast<int64_t>(record._axisLength2);
+        }
+        if (blockLength < 1) {
+            PLUGIN_BRICKLET_PROC_ERROR(L"Invalid dead-time block length " + std::to_wstring(blockLength) + L".",
+                                       Base::String(L"Invalid block length."));
+        }
+        if (record._dwellTimes.empty()) {
+            PLUGIN_BRICKLET_PROC_ERROR(Base::String(L"No dwell time for the dead-time correction."),
+                                       Base::String(L"Invalid dwell time count."));
+        }
+        block = static_cast<uint64_t>(blockLength) > values.size() ? values.size() : static_cast<size_t>(blockLength);
+    }
+    const double eventSize = _channelCorrections._eventSizeCorrectionFactor;
+    const bool scaled = eventSize > 0.0;
+    const double scale = scaled ? 1.0 / eventSize : 1.0;
+    const std::vector<double>& factors = _channelCorrections._normalisationFactors;
+    const bool normalised = !factors.empty();
+    if (normalised) {
+        if (record._rawCount < 1) {
+            PLUGIN_BRICKLET_PROC_ERROR(invalidChannelCountText, invalidChannelCountText);
+        }
+        if (factors.size() < static_cast<size_t>(record._rawCount)) {
+            PLUGIN_BRICKLET_PROC_ERROR(L"Invalid normalisation value count.", L"Invalid normalisation values.");
+        }
+    }
+    if (!deadTime && !scaled && !normalised) {
+        return;
+    }
+    const size_t channels = normalised ? static_cast<size_t>(record._rawCount) : 1;
+    double* value = values.data();
+    const size_t size = values.size();
+    size_t channel = 0;
+    size_t i = 0;
+    for (size_t start = 0; start < size; start += block, ++i) {
+        const double q = deadTime
+            ? deadTimeRatio(_demScanParameters._counterDeadTime, record._dwellTimes[i % record._dwellTimes.size()])
+            : 0.0;
+        const size_t end = std::min(size, start + block);
+        for (size_t j = start; j < end; ++j) {
+            double v = value[j];
+            if (q > 0.0 && v < q) {
+                v = std::floor(v * q / (q - v) + 0.5);
+            }
+            if (scaled) {
+                v *= scale;
+            }
+            if (normalised) {
+                v *= factors[channel];
+                channel = channel + 1 == channels ? 0 : channel + 1;
+            }
+            value[j] = v;
         }
     }
 }

@@ -22,6 +22,7 @@
 #include "PlugIns/Utilities/ESpProcessing/StitchParameters.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -101,9 +102,16 @@ public:
 
     // Data handling.
     int loadRawData(void* bricklet, std::vector<double>& values);
+    // Hands the loaded contents (at least one value) to use while they are loaded, and releases them
+    // also when use throws; the values need not be taken over as a whole first.
+    void useRawData(void* bricklet, const std::function<void(const int* data, int count)>& use);
     void correctDeadTime(const Base::ESpESCAScanParameters& record, std::vector<double>& values);
     static void applyDeadTimeCorrection(double counterDeadTime, double dwellTime, std::vector<double>& values);
     void correctImageDeadTime(Base::ESpDEMScanParameters record, std::vector<double>& values);
+    // The dead-time correction of correctImageDeadTime, then the event-size correction and the
+    // normalisation factors of the channel corrections over record._rawCount channels, in one pass over
+    // the raw values: each value as the three corrections in turn would leave it.
+    void correctRawCounts(const Base::ESpDEMScanParameters& record, std::vector<double>& values);
     void correctEventSize(const Base::ESpESCAScanParameters& record, std::vector<double>& values);
     static void applyEventSizeCorrection(double factor, std::vector<double>& values);
     void normaliseChannels(const Base::ESpESCAScanParameters& record, std::vector<double>& values);

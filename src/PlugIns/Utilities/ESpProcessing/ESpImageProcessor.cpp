@@ -61,9 +61,7 @@ void ESpImageProcessorImpl::prepareData()
     default: record._dataLayout = 3; break;
     }
     // The container reads these values: its records are made from the corrected counts.
-    correctImageDeadTime(record, _rawValues);
-    applyEventSizeCorrection(_channelCorrections._eventSizeCorrectionFactor, _rawValues);
-    applyNormalisationFactors(_channelCorrections._normalisationFactors, record._rawCount, _rawValues);
+    correctRawCounts(record, _rawValues);
 }
 
 int ESpImageProcessorImpl::getChannelCount()

@@ -63,9 +63,7 @@ void ESpPBMPProcessorImpl::prepareData()
     record._rawCount = data->getStepWidth();
     if (info->isIxps()) {
         // The container reads these values: its records are made from the corrected counts.
-        correctImageDeadTime(record, _rawValues);
-        applyEventSizeCorrection(_channelCorrections._eventSizeCorrectionFactor, _rawValues);
-        applyNormalisationFactors(_channelCorrections._normalisationFactors, record._rawCount, _rawValues);
+        correctRawCounts(record, _rawValues);
     }
 }
 
@@ -95,7 +93,14 @@ std::pair<bool, int> ESpPBMPProcessorImpl::calculate(int set, int point, unsigne
     if (!isSetEnabled(set) || !isPointIndexValid(point)) {
         return {false, 0};
     }
-    getMultiPointData()->selectPoint(point);
+    ESpPBMPData* data = getMultiPointData();
+    data->selectPoint(point);
+    if (!data->hasRecords()) {
+        // Path data holds every point in each record, but selecting a point builds none: the first
+        // request of an export may be a point's, which then reads the corrected channel sums.
+        data->sumSelectedChannels({});
+        correctSetDeadTime(set);
+    }
     const std::pair<bool, int> outcome = ESpDataProcessor::calculateResult(set, kind);
     if (multiPointRecordOf(_item)->isRawPathSpectroscopy()) {
         createChannelSortMap(_demScanParameters._rawCount);

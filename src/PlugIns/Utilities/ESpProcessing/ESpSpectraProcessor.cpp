@@ -76,26 +76,38 @@ bool ESpSnapshotSpectraProcessorImpl::process()
         if (info == nullptr) {
             PLUGIN_BRICKLET_PROC_ERROR(L"Invalid bricklet information pointer.", spectraObjectReferenceText);
         }
-        const int count = loadRawData(info->getBricklet(), values);
-        if (!sized) {
-            int32_t& snapshots = _escaScanParameters._extraAxisLength;
-            if (snapshots == 0) {
-                if (channels < 1) {
-                    PLUGIN_BRICKLET_PROC_ERROR(spectraChannelCountText, spectraChannelCountText);
+        bool stepped = false;
+        useRawData(info->getBricklet(), [&](const int* data, int count) {
+            if (!sized) {
+                int32_t& snapshots = _escaScanParameters._extraAxisLength;
+                if (snapshots == 0) {
+                    if (channels < 1) {
+                        PLUGIN_BRICKLET_PROC_ERROR(spectraChannelCountText, spectraChannelCountText);
+                    }
+                    snapshots = count / channels;
                 }
-                snapshots = count / channels;
+                if (snapshots < 1) {
+                    PLUGIN_BRICKLET_PROC_ERROR(L"Invalid snapshot count value.", L"Invalid snapshot count value.");
+                }
+                const int64_t perBricklet = std::max<int64_t>(0, static_cast<int64_t>(channels) * snapshots);
+                requireWithinCapacity(perBricklet, L"snapshot list", count);
+                // Stitched spectra are sized by the stitcher.
+                if (energySteps <= 1) {
+                    result.assign(static_cast<size_t>(perBricklet * bricklets), 0.0);
+                }
+                sized = true;
             }
-            if (snapshots < 1) {
-                PLUGIN_BRICKLET_PROC_ERROR(L"Invalid snapshot count value.", L"Invalid snapshot count value.");
+            if (energySteps > 1) {
+                // Stepped snapshots are stitched one by one straight from the contents: the whole
+                // bricklet is never taken over as doubles.
+                stepped = true;
+                stitchSnapshots(data, count, energySteps, writePosition);
+                return;
             }
-            const int64_t perBricklet = std::max<int64_t>(0, static_cast<int64_t>(channels) * snapshots);
-            requireWithinCapacity(perBricklet, L"snapshot list", count);
-            result.assign(static_cast<size_t>(perBricklet * bricklets), 0.0);
-            sized = true;
-        }
-        if (energySteps > 1) {
+            values.assign(data, data + count);
+        });
+        if (stepped) {
             stitched = true;
-            stitchSnapshots(values, energySteps, writePosition);
             continue;
         }
         correctDeadTime(_escaScanParameters, values);
@@ -120,7 +132,7 @@ bool ESpSnapshotSpectraProcessorImpl::process()
     return true;
 }
 
-void ESpSnapshotSpectraProcessorImpl::stitchSnapshots(const std::vector<double>& values, int64_t energySteps,
+void ESpSnapshotSpectraProcessorImpl::stitchSnapshots(const int* values, int64_t count, int64_t energySteps,
                                                       size_t& writePosition)
 {
     const int64_t channels = _escaScanParameters._numChannels;
@@ -129,7 +141,6 @@ void ESpSnapshotSpectraProcessorImpl::stitchSnapshots(const std::vector<double>&
     }
     const int64_t snapshots = _escaScanParameters._extraAxisLength;
     const int64_t block = energySteps * channels;
-    const int64_t count = static_cast<int64_t>(values.size());
     std::vector<double>& result = _result.values;
     std::vector<double> input;
     std::vector<double> spectrum;
@@ -165,7 +176,7 @@ void ESpSnapshotSpectraProcessorImpl::stitchSnapshots(const std::vector<double>&
                                        L"Invalid snapshot data size. All the snapshots of the spectra do need to have "
                                        L"the same size.");
         }
-        input.assign(values.begin() + offset, values.begin() + offset + size);
+        input.assign(values + offset, values + offset + size);
         spectrum.assign(static_cast<size_t>(points), 0.0);
         merger.process(&input, &spectrum, true);
         // Both corrections act value by value: on each spectrum as on their sequence.

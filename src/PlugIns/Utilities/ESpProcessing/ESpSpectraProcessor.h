@@ -40,8 +40,9 @@ public:
     bool process() override;
 
 private:
-    // The stitched spectra of one bricklet's snapshots written at the write position.
-    void stitchSnapshots(const std::vector<double>& values, int64_t energySteps, size_t& writePosition);
+    // The stitched spectra of one bricklet's snapshots written at the write position, read snapshot by
+    // snapshot from the loaded contents.
+    void stitchSnapshots(const int* values, int64_t count, int64_t energySteps, size_t& writePosition);
 };
 
 // The element-wise sum of the dispersion-corrected sweeps; adds to the result it finds.

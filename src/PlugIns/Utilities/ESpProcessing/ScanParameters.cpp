@@ -83,6 +83,10 @@ static int32_t countEnergyPoints(const Base::ESpESCAScanParameters& record)
 
 void ESpDataProcessor::learnDataCapacity(void* bricklet)
 {
+    // The capacity is the most data items the bricklet can hold, its data count at most that. A session
+    // reports 0 only for a bricklet without a data chunk, whose load brings nothing (and the processing
+    // fails for want of raw data), or for a session that keeps no store descriptors: then the contents
+    // themselves give the bound, released at once.
     int64_t capacity = _session->getBrickletDataItemCapacity(bricklet);
     if (capacity <= 0) {
         const int* data = nullptr;
