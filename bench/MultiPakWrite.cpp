@@ -4,7 +4,7 @@
 // Rows: "LinePro", one line profile of 1,000 points x 1,000 channels (10^6 doubles, 8 MB) against one
 // fwrite of the same 8 MB (goal: within 1.5x); "SpectrumFiles", 1,000 SPECTRUM files of 1,000 points
 // against 1,000 files of the same doubles (goal: within 2x). The "Ratio" rows measure exporter and
-// floor in turn (thread CPU time, best of three) and give "vsFloor". Each round starts in an empty
+// floor in turn, round by round (thread CPU time, best of five each), and give "vsFloor". Each round starts in an empty
 // folder.
 #include "PlugIns/MultiPakOut/MultiPoint/SweepMultiPointExporter.h"
 #include "PlugIns/MultiPakOut/Spectra/SweepExporter.h"
@@ -81,6 +81,8 @@ struct LineUnit {
     {
         Bench::setUpLogging();
         unit = ESpExport::lineScan(2, L"0.001", 2);
+        // The fake session's log of call names would grow by every file and be timed with the exporter.
+        unit->session.setRecording(false);
         PlugIn::ESpRegionMPProcessor processor(&unit->session, unit->set.get());
         if (!processor.process(true)) {
             std::abort();
@@ -167,16 +169,13 @@ double threadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-template <class Work> double bestSeconds(Work work, int rounds)
+// The thread's processor time of one round into an empty folder.
+template <class Work> double roundSeconds(Work work)
 {
-    double best = 1e30;
-    for (int round = 0; round < rounds; ++round) {
-        clearOutput();
-        const double start = threadSeconds();
-        work();
-        best = std::min(best, threadSeconds() - start);
-    }
-    return best;
+    clearOutput();
+    const double start = threadSeconds();
+    work();
+    return threadSeconds() - start;
 }
 
 template <void (*Work)()> void BM_Run(benchmark::State& state)
@@ -196,8 +195,15 @@ template <void (*Work)(), void (*Floor)()> void BM_Ratio(benchmark::State& state
     line();
     double ratio = 0;
     for (auto _ : state) {
-        const double exporter = bestSeconds(Work, 3);
-        const double floor = bestSeconds(Floor, 3);
+        // Rounds of both sides in turn: creating a file costs this file system more while many files
+        // were deleted shortly before, which would otherwise tip the ratio towards whichever side ran
+        // later.
+        double exporter = 1e30;
+        double floor = 1e30;
+        for (int round = 0; round < 5; ++round) {
+            exporter = std::min(exporter, roundSeconds(Work));
+            floor = std::min(floor, roundSeconds(Floor));
+        }
         ratio = exporter / floor;
     }
     state.counters["vsFloor"] = ratio;

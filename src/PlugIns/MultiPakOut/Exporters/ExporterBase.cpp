@@ -5,6 +5,7 @@
 #include "Foundation/Output/IOException.h"
 #include "Foundation/Session/Session.h"
 #include "PlugIns/MultiPakOut/Exporters/MultiPakOutException.h"
+#include "PlugIns/MultiPakOut/Exporters/ScanFields.h"
 #include "PlugIns/MultiPakOut/Exporters/StdioStreamBuffer.h"
 #include "PlugIns/Utilities/Bricklets/BrickletInfo.h"
 #include "PlugIns/Utilities/Bricklets/InternalError.h"
@@ -241,11 +242,16 @@ void ExporterBase::setEBeamFields(MultiPakHeader& header, const Base::ESpConfigP
 
 void ExporterBase::setStagePosition(MultiPakHeader& header, const Base::ESpConfigParameters& config)
 {
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << std::fixed << std::setprecision(1) << config._samplePositionX << ' ' << config._samplePositionY << ' '
-         << config._samplePositionZ << ' ' << config._sampleSurfaceNormalTheta << ' ' << config._sampleSurfaceNormalPhi;
-    header[L"StagePosition"] = Base::String(text.str(), true);
+    std::wstring text;
+    text.reserve(48);
+    for (const double value : {config._samplePositionX, config._samplePositionY, config._samplePositionZ,
+                               config._sampleSurfaceNormalTheta, config._sampleSurfaceNormalPhi}) {
+        if (!text.empty()) {
+            text += L' ';
+        }
+        appendFixed(text, value, 1);
+    }
+    header[L"StagePosition"] = text;
 }
 
 void ExporterBase::addComments(MultiPakHeader& header, const Base::ESpConfigParameters& config) const

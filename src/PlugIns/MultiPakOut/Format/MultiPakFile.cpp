@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace PlugIn {
@@ -98,10 +99,11 @@ struct KeyPlace {
     size_t index = 0;
 };
 
-const std::unordered_map<std::wstring, KeyPlace>& keyPlaces()
+// Keyed by views of the fixed key texts: a look-up makes no string of its own.
+const std::unordered_map<std::wstring_view, KeyPlace>& keyPlaces()
 {
-    static const std::unordered_map<std::wstring, KeyPlace> places = [] {
-        std::unordered_map<std::wstring, KeyPlace> made;
+    static const std::unordered_map<std::wstring_view, KeyPlace> places = [] {
+        std::unordered_map<std::wstring_view, KeyPlace> made;
         size_t fields = 0;
         size_t lists = 0;
         for (const HeaderKey& key : headerKeys) {
@@ -193,15 +195,25 @@ void MultiPakHeader::write(std::ostream& stream) const
 {
     // One text for the whole header, written at once.
     std::string text;
+    text.reserve(4096);
     size_t value = 0;
     size_t list = 0;
     const auto addLine = [&text](const HeaderKey& key, const Base::String& line) {
-        if (!line.empty()) {
-            text.append(key.key, key.key + std::wcslen(key.key));
-            text += ": ";
-            text += toHeaderText(line);
-            text += lineEnd;
+        if (line.empty()) {
+            return;
         }
+        text.append(key.key, key.key + std::wcslen(key.key));
+        text += ": ";
+        // As toHeaderText, without a text of its own for the common ASCII line.
+        if (std::all_of(line.begin(), line.end(), [](wchar_t c) { return c >= 0 && c < 0x80; })) {
+            const size_t start = text.size();
+            text.append(line.begin(), line.end());
+            std::replace(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), '\r', ' ');
+            std::replace(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), '\n', ' ');
+        } else {
+            text += toHeaderText(line);
+        }
+        text += lineEnd;
     };
     for (const HeaderKey& key : headerKeys) {
         if (key.isList) {
