@@ -172,14 +172,15 @@ void ExporterBase::writeFile(const Base::String& fileName, bool overwrite, const
         throwMultiPakOutError(L"Region descriptors do not match the data blocks.", L"Invalid data.", __LINE__,
                               exporterBaseUnit);
     }
-    const Base::String prefix = L"Unable to create output file >" + fileName + L"<: ";
+    // Made only for a failure: most files need no message.
+    const auto prefix = [&fileName] { return L"Unable to create output file >" + fileName + L"<: "; };
     FILE* handle = nullptr;
     try {
         if (!m_session->createOutputFile(fileName, true, overwrite, &handle, true)) {
-            throw Base::Exception(prefix + outputAccessError);
+            throw Base::Exception(prefix() + outputAccessError);
         }
     } catch (const Kestrelle::IOException& exception) {
-        throw Base::Exception(prefix + exception.getMessageText());
+        throw Base::Exception(prefix() + exception.getMessageText());
     }
     // The file is written through the stream the session opened on it: no second open by name, which a
     // link put in its place meanwhile could send elsewhere.
@@ -195,7 +196,7 @@ void ExporterBase::writeFile(const Base::String& fileName, bool overwrite, const
         std::replace(path.begin(), path.end(), L'\\', L'/');
         ::unlink(Base::String(path).getString(false).c_str());
         reportInternalError(outputAccessError, outputAccessError, __LINE__, exporterBaseUnit);
-        throw Base::Exception(prefix + outputAccessError);
+        throw Base::Exception(prefix() + outputAccessError);
     }
 }
 

@@ -14,7 +14,7 @@ namespace PlugIn {
 // caller's memory, where the stream's buffer of one disk block split every file into several writes.
 class StdioStreamBuffer : public std::streambuf {
 public:
-    static constexpr std::streamsize bufferSize = 64 * 1024;
+    static constexpr std::streamsize bufferSize = 16 * 1024;
 
     // The stream must not have been written to: its buffering can only be chosen before.
     explicit StdioStreamBuffer(std::FILE* file) : m_file(file), m_buffer(new char[bufferSize])

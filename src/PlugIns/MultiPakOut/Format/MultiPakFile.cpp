@@ -99,11 +99,24 @@ struct KeyPlace {
     size_t index = 0;
 };
 
+// The keys differ in length and in their first, middle and last characters enough for a hash of those.
+struct KeyHash {
+    size_t operator()(std::wstring_view key) const noexcept
+    {
+        if (key.empty()) {
+            return 0;
+        }
+        const size_t size = key.size();
+        return size * 1000003u ^ static_cast<size_t>(key[0]) * 8191u ^ static_cast<size_t>(key[size / 2]) * 131u ^
+            static_cast<size_t>(key[size - 1]);
+    }
+};
+
 // Keyed by views of the fixed key texts: a look-up makes no string of its own.
-const std::unordered_map<std::wstring_view, KeyPlace>& keyPlaces()
+const std::unordered_map<std::wstring_view, KeyPlace, KeyHash>& keyPlaces()
 {
-    static const std::unordered_map<std::wstring_view, KeyPlace> places = [] {
-        std::unordered_map<std::wstring_view, KeyPlace> made;
+    static const std::unordered_map<std::wstring_view, KeyPlace, KeyHash> places = [] {
+        std::unordered_map<std::wstring_view, KeyPlace, KeyHash> made;
         size_t fields = 0;
         size_t lists = 0;
         for (const HeaderKey& key : headerKeys) {
@@ -204,14 +217,17 @@ void MultiPakHeader::write(std::ostream& stream) const
         }
         text.append(key.key, key.key + std::wcslen(key.key));
         text += ": ";
-        // As toHeaderText, without a text of its own for the common ASCII line.
-        if (std::all_of(line.begin(), line.end(), [](wchar_t c) { return c >= 0 && c < 0x80; })) {
-            const size_t start = text.size();
-            text.append(line.begin(), line.end());
-            std::replace(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), '\r', ' ');
-            std::replace(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), '\n', ' ');
-        } else {
-            text += toHeaderText(line);
+        // As toHeaderText, in one pass and without a text of its own for the common ASCII line.
+        const size_t start = text.size();
+        text.resize(start + line.size());
+        char* out = &text[start];
+        for (const wchar_t c : static_cast<const std::wstring&>(line)) {
+            if (c < 0 || c >= 0x80) {
+                text.resize(start);
+                text += toHeaderText(line);
+                break;
+            }
+            *out++ = c == L'\r' || c == L'\n' ? ' ' : static_cast<char>(c);
         }
         text += lineEnd;
     };
