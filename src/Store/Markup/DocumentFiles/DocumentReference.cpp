@@ -39,16 +39,45 @@ fs::path normalised(const Base::String& path)
     return result.lexically_normal();
 }
 
+// A folder named from the root normalises alike wherever the process stands: the documents of one
+// folder ask for it again and again, so the last one is kept.
+fs::path normalisedFolder(const Base::String& folder)
+{
+    thread_local Base::String lastFolder;
+    thread_local fs::path lastNormalised;
+    if (folder.empty() || folder[0] != L'/') {
+        return normalised(folder);
+    }
+    if (lastFolder != folder || lastNormalised.empty()) {
+        lastNormalised = normalised(folder);
+        lastFolder = folder;
+    }
+    return lastNormalised;
+}
+
+std::string identityOf(const struct stat& file)
+{
+    return "inode:" + std::to_string(static_cast<unsigned long long>(file.st_dev)) + ":" +
+        std::to_string(static_cast<unsigned long long>(file.st_ino));
+}
+
 // The file itself when it exists (device and inode: one look, whatever links lead to it), else the
 // normalised name.
 std::string identityOf(const Base::String& fileName)
 {
     struct stat file { };
     if (::stat(fileName.getString(false).c_str(), &file) == 0) {
-        return "inode:" + std::to_string(static_cast<unsigned long long>(file.st_dev)) + ":" +
-            std::to_string(static_cast<unsigned long long>(file.st_ino));
+        return identityOf(file);
     }
     return normalised(fileName).string();
+}
+
+bool isIdentityBeingRead(const Base::String& fileName, std::string identity)
+{
+    const bool found =
+        std::find(documentsBeingRead.begin(), documentsBeingRead.end(), identity) != documentsBeingRead.end();
+    lastChecked = CheckedIdentity{fileName, std::move(identity)};
+    return found;
 }
 
 Base::String referenceText(const Base::String& reference, const Base::String& referringFile)
@@ -84,11 +113,7 @@ DocumentReadGuard::~DocumentReadGuard()
 
 bool DocumentReadGuard::isBeingRead(const Base::String& fileName)
 {
-    std::string identity = identityOf(fileName);
-    const bool found =
-        std::find(documentsBeingRead.begin(), documentsBeingRead.end(), identity) != documentsBeingRead.end();
-    lastChecked = CheckedIdentity{fileName, std::move(identity)};
-    return found;
+    return isIdentityBeingRead(fileName, identityOf(fileName));
 }
 
 size_t DocumentReadGuard::getDepth()
@@ -99,24 +124,27 @@ size_t DocumentReadGuard::getDepth()
 bool isPathInsideFolder(const Base::String& path, const Base::String& folder)
 {
     const fs::path file = normalised(path);
-    fs::path root = normalised(folder);
-    // "a/b/" normalises to "a/b/" with an empty last element; compare the named elements only.
-    std::vector<fs::path> rootParts;
-    for (const fs::path& part : root) {
-        if (!part.empty()) {
-            rootParts.push_back(part);
+    const fs::path root = normalisedFolder(folder);
+    // "a/b/" normalises to "a/b/" with an empty last element; compare the named elements only: every
+    // one of the folder's in turn, and the file has one more.
+    auto filePart = file.begin();
+    const auto skipEmpty = [&file](fs::path::iterator& part) {
+        while (part != file.end() && part->empty()) {
+            ++part;
         }
-    }
-    std::vector<fs::path> fileParts;
-    for (const fs::path& part : file) {
-        if (!part.empty()) {
-            fileParts.push_back(part);
+    };
+    for (const fs::path& rootPart : root) {
+        if (rootPart.empty()) {
+            continue;
         }
+        skipEmpty(filePart);
+        if (filePart == file.end() || *filePart != rootPart) {
+            return false;
+        }
+        ++filePart;
     }
-    if (fileParts.size() <= rootParts.size()) {
-        return false;
-    }
-    return std::equal(rootParts.begin(), rootParts.end(), fileParts.begin());
+    skipEmpty(filePart);
+    return filePart != file.end();
 }
 
 Base::String resolveDocumentTarget(const Base::String& kind, const Base::String& referringFile,
@@ -145,7 +173,8 @@ Base::String resolveDocumentReference(const Base::String& kind, const Base::Stri
     if (::stat(resolved.getString(false).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         failLogged(referenceText(reference, referringFile) + L" names no regular file: " + resolved);
     }
-    if (DocumentReadGuard::isBeingRead(resolved)) {
+    // The look just taken names the file's identity too.
+    if (isIdentityBeingRead(resolved, identityOf(status))) {
         failLogged(referenceText(reference, referringFile) + L" leads back to a document that is being read");
     }
     if (DocumentReadGuard::getDepth() >= DocumentReadGuard::maximumDepth) {
