@@ -55,6 +55,27 @@ fs::path normalisedFolder(const Base::String& folder)
     return lastNormalised;
 }
 
+// A name from the root without "." or ".." parts and without doubled separators is its own normal form.
+bool isPlainAbsolute(const std::string& path)
+{
+    if (path.empty() || path[0] != '/') {
+        return false;
+    }
+    for (size_t start = 1; start <= path.size();) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) {
+            end = path.size();
+        }
+        const size_t length = end - start;
+        if ((length == 0 && end != path.size()) || (length == 1 && path[start] == '.') ||
+            (length == 2 && path.compare(start, 2, "..") == 0)) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 std::string identityOf(const struct stat& file)
 {
     return "inode:" + std::to_string(static_cast<unsigned long long>(file.st_dev)) + ":" +
@@ -123,8 +144,20 @@ size_t DocumentReadGuard::getDepth()
 
 bool isPathInsideFolder(const Base::String& path, const Base::String& folder)
 {
-    const fs::path file = normalised(path);
     const fs::path root = normalisedFolder(folder);
+    // The common name needs no normal form of its own: inside when it goes on after the folder's.
+    const std::string name = path.getString(false);
+    std::string rootName = root.string();
+    if (isPlainAbsolute(name) && !rootName.empty() && rootName[0] == '/') {
+        while (rootName.size() > 1 && rootName.back() == '/') {
+            rootName.pop_back();
+        }
+        if (rootName != "/") {
+            rootName += '/';
+        }
+        return name.size() > rootName.size() && name.compare(0, rootName.size(), rootName) == 0;
+    }
+    const fs::path file = normalised(path);
     // "a/b/" normalises to "a/b/" with an empty last element; compare the named elements only: every
     // one of the folder's in turn, and the file has one more.
     auto filePart = file.begin();
@@ -152,7 +185,9 @@ Base::String resolveDocumentTarget(const Base::String& kind, const Base::String&
 {
     const bool bare = Base::FileSpec(reference).getPathName().empty();
     Base::String resolved = reference;
-    XmlPathAssigner().makeSpecFromPath(kind, directory, resolved);
+    // The assigner holds no state of a resolution: one per thread serves every reference.
+    thread_local XmlPathAssigner assigner;
+    assigner.makeSpecFromPath(kind, directory, resolved);
 
     bool inside = isPathInsideFolder(resolved, directory);
     if (!inside && bare) {
