@@ -4,7 +4,8 @@
 // images, headers and values prepared in memory beforehand, written with one buffered write per file;
 // both open and close their files through the session. Curves: SOTCurveProcessor over 100
 // sections of 100,000 values against a plain loop of the same toPhysical calls into a vector.
-// Goals: both within 1.2 times their floor. Counters: "vsFloor" (both measured in turn, best of three).
+// Goals: both within 1.2 times their floor. Counters: "vsFloor" (both measured in turn, round by
+// round, best of five each).
 #include "PlugIns/IgorOut/Curves/CurveProcessors.h"
 #include "PlugIns/IgorOut/Layout/WaveLayout.h"
 #include "PlugIns/IgorOut/PlugIn/IgorOut.h"
@@ -27,6 +28,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 KESTRELLE_BENCH_VERSION_RECORD(BenchIgorWave);
@@ -46,17 +48,25 @@ double threadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The best of the rounds; `before` runs ahead of each round, untimed.
-template <class Work, class Before> double bestSeconds(Work work, int rounds, Before before)
+// The best rounds of two pieces of work measured in turn, round by round, so that a change of the
+// machine's load or of the file system's state (creating files costs more while many were deleted
+// shortly before) reaches both alike; `before` runs ahead of each round, untimed.
+template <class Work, class Floor, class Before>
+std::pair<double, double> bestSecondsInTurn(Work work, Floor floor, int rounds, Before before)
 {
-    double best = 1e30;
+    double bestWork = 1e30;
+    double bestFloor = 1e30;
     for (int round = 0; round < rounds; ++round) {
         before();
-        const double start = threadSeconds();
+        double start = threadSeconds();
         work();
-        best = std::min(best, threadSeconds() - start);
+        bestWork = std::min(bestWork, threadSeconds() - start);
+        before();
+        start = threadSeconds();
+        floor();
+        bestFloor = std::min(bestFloor, threadSeconds() - start);
     }
-    return best;
+    return {bestWork, bestFloor};
 }
 
 // One wave of the set: its layout and values.
@@ -197,8 +207,7 @@ void BM_IgorWaveWriteRatio(benchmark::State& state)
     waveSet();
     double ratio = 0;
     for (auto _ : state) {
-        const double written = bestSeconds(writeWaves, 3, removeWaves);
-        const double floor = bestSeconds(writeFloor, 3, removeWaves);
+        const auto [written, floor] = bestSecondsInTurn(writeWaves, writeFloor, 5, removeWaves);
         ratio = written / floor;
         state.counters["writerMs"] = written * 1e3;
         state.counters["floorMs"] = floor * 1e3;
@@ -284,8 +293,7 @@ void BM_SOTCurveProcessRatio(benchmark::State& state)
     curve();
     double ratio = 0;
     for (auto _ : state) {
-        const double processor = bestSeconds(processCurve, 3, [] {});
-        const double floor = bestSeconds(curveFloor, 3, [] {});
+        const auto [processor, floor] = bestSecondsInTurn(processCurve, curveFloor, 5, [] {});
         ratio = processor / floor;
         state.counters["processorMs"] = processor * 1e3;
         state.counters["floorMs"] = floor * 1e3;
