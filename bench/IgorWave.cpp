@@ -4,7 +4,8 @@
 // images, headers and values prepared in memory beforehand, written with one buffered write per file;
 // both open and close their files through the session. Curves: SOTCurveProcessor over 100
 // sections of 100,000 values against a plain loop of the same toPhysical calls into a vector.
-// Goals: both within 1.2 times their floor. Counters: "vsFloor" (both measured in turn, best of three).
+// Goals: both within 1.2 times their floor. Counters: "vsFloor" (both measured in turn, round by
+// round, best of five each).
 #include "PlugIns/IgorOut/Curves/CurveProcessors.h"
 #include "PlugIns/IgorOut/Layout/WaveLayout.h"
 #include "PlugIns/IgorOut/PlugIn/IgorOut.h"
@@ -28,6 +29,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 KESTRELLE_BENCH_VERSION_RECORD(BenchIgorWave);
@@ -40,7 +42,6 @@ const Bench::Sandbox& sandbox()
     return folder;
 }
 
-// The best of the rounds; `before` runs ahead of each round, untimed.
 // One wave of the set: its layout and values.
 struct Wave {
     PlugIn::WaveLayout layout{nullptr, nullptr};
@@ -179,8 +180,7 @@ void BM_IgorWaveWriteRatio(benchmark::State& state)
     waveSet();
     double ratio = 0;
     for (auto _ : state) {
-        const double written = Bench::bestSeconds(writeWaves, 3, removeWaves);
-        const double floor = Bench::bestSeconds(writeFloor, 3, removeWaves);
+        const auto [written, floor] = Bench::bestSecondsInTurn(writeWaves, writeFloor, 5, removeWaves);
         ratio = written / floor;
         state.counters["writerMs"] = written * 1e3;
         state.counters["floorMs"] = floor * 1e3;
@@ -266,8 +266,7 @@ void BM_SOTCurveProcessRatio(benchmark::State& state)
     curve();
     double ratio = 0;
     for (auto _ : state) {
-        const double processor = Bench::bestSeconds(processCurve, 3, [] {});
-        const double floor = Bench::bestSeconds(curveFloor, 3, [] {});
+        const auto [processor, floor] = Bench::bestSecondsInTurn(processCurve, curveFloor, 5, [] {});
         ratio = processor / floor;
         state.counters["processorMs"] = processor * 1e3;
         state.counters["floorMs"] = floor * 1e3;

@@ -4,7 +4,7 @@
 // Rows: "LinePro", one line profile of 1,000 points x 1,000 channels (10^6 doubles, 8 MB) against one
 // fwrite of the same 8 MB (goal: within 1.5x); "SpectrumFiles", 1,000 SPECTRUM files of 1,000 points
 // against 1,000 files of the same doubles (goal: within 2x). The "Ratio" rows measure exporter and
-// floor in turn (thread CPU time, best of three) and give "vsFloor". Each round starts in an empty
+// floor in turn, round by round (thread CPU time, best of five each), and give "vsFloor". Each round starts in an empty
 // folder.
 #include "PlugIns/MultiPakOut/MultiPoint/SweepMultiPointExporter.h"
 #include "PlugIns/MultiPakOut/Spectra/SweepExporter.h"
@@ -82,6 +82,8 @@ struct LineUnit {
     {
         Bench::setUpLogging();
         unit = ESpExport::lineScan(2, L"0.001", 2);
+        // The fake session's log of call names would grow by every file and be timed with the exporter.
+        unit->session.setRecording(false);
         PlugIn::ESpRegionMPProcessor processor(&unit->session, unit->set.get());
         if (!processor.process(true)) {
             std::abort();
@@ -178,8 +180,10 @@ template <void (*Work)(), void (*Floor)()> void BM_Ratio(benchmark::State& state
     line();
     double ratio = 0;
     for (auto _ : state) {
-        const double exporter = Bench::bestSeconds(Work, 3, clearOutput);
-        const double floor = Bench::bestSeconds(Floor, 3, clearOutput);
+        // Rounds of both sides in turn: creating a file costs this file system more while many files
+        // were deleted shortly before, which would otherwise tip the ratio towards whichever side ran
+        // later.
+        const auto [exporter, floor] = Bench::bestSecondsInTurn(Work, Floor, 5, clearOutput);
         ratio = exporter / floor;
     }
     state.counters["vsFloor"] = ratio;

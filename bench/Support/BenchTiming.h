@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 namespace Bench {
 
@@ -27,6 +28,27 @@ template <class Work, class Before> double bestSeconds(Work work, int rounds, Be
         best = std::min(best, threadSeconds() - start);
     }
     return best;
+}
+
+// The best rounds of two pieces of work measured in turn, round by round, so that a change of the
+// machine's load or of the file system's state (creating files costs more while many were deleted
+// shortly before) reaches both alike; before() runs ahead of each piece, untimed.
+template <class Work, class Floor, class Before>
+std::pair<double, double> bestSecondsInTurn(Work work, Floor floor, int rounds, Before before)
+{
+    double bestWork = 1e30;
+    double bestFloor = 1e30;
+    for (int round = 0; round < rounds; ++round) {
+        before();
+        double start = threadSeconds();
+        work();
+        bestWork = std::min(bestWork, threadSeconds() - start);
+        before();
+        start = threadSeconds();
+        floor();
+        bestFloor = std::min(bestFloor, threadSeconds() - start);
+    }
+    return {bestWork, bestFloor};
 }
 
 }  // namespace Bench

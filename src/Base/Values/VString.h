@@ -27,6 +27,8 @@ public:
     void assign(const Value& other) override;
     void setValue(const String& text) override;
     String toString() const override { return m_text; }
+    // The text itself, for a reader that needs no copy of its own.
+    const String& getText() const { return m_text; }
     RawValue toRawValue() const override { return RawValue(m_text); }
     bool toBoolean() const override;
     double toDouble() const override;

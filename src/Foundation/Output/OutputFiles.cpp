@@ -246,12 +246,16 @@ bool createOutputFile(const std::wstring& path, bool binary, bool overwrite, FIL
         error = IOException::NoSuchDirectory;
     } else if (!isOutputWritable(folder)) {
         error = IOException::NoWritePermissionForDirectory;
-    } else if (isOutputObjectPresent(native) && !overwrite) {
-        error = IOException::FileAlreadyExists;
-    } else if (isOutputObjectPresent(native) && !isOutputWritable(native)) {
-        error = IOException::NoWritePermissionForFile;
     } else {
-        stream = openOutputStream(native, binary, overwrite, error);
+        // One look at the path serves both checks.
+        const bool present = isOutputObjectPresent(native);
+        if (present && !overwrite) {
+            error = IOException::FileAlreadyExists;
+        } else if (present && !isOutputWritable(native)) {
+            error = IOException::NoWritePermissionForFile;
+        } else {
+            stream = openOutputStream(native, binary, overwrite, error);
+        }
     }
     if (stream == nullptr && throwOnError) {
         throw IOException(error.value_or(IOException::CannotCreate));

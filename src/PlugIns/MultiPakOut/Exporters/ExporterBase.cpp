@@ -5,6 +5,7 @@
 #include "Foundation/Output/IOException.h"
 #include "Foundation/Session/Session.h"
 #include "PlugIns/MultiPakOut/Exporters/MultiPakOutException.h"
+#include "PlugIns/MultiPakOut/Exporters/ScanFields.h"
 #include "PlugIns/MultiPakOut/Exporters/StdioStreamBuffer.h"
 #include "PlugIns/Utilities/Bricklets/BrickletInfo.h"
 #include "PlugIns/Utilities/Bricklets/InternalError.h"
@@ -171,14 +172,15 @@ void ExporterBase::writeFile(const Base::String& fileName, bool overwrite, const
         throwMultiPakOutError(L"Region descriptors do not match the data blocks.", L"Invalid data.", __LINE__,
                               exporterBaseUnit);
     }
-    const Base::String prefix = L"Unable to create output file >" + fileName + L"<: ";
+    // Made only for a failure: most files need no message.
+    const auto prefix = [&fileName] { return L"Unable to create output file >" + fileName + L"<: "; };
     FILE* handle = nullptr;
     try {
         if (!m_session->createOutputFile(fileName, true, overwrite, &handle, true)) {
-            throw Base::Exception(prefix + outputAccessError);
+            throw Base::Exception(prefix() + outputAccessError);
         }
     } catch (const Kestrelle::IOException& exception) {
-        throw Base::Exception(prefix + exception.getMessageText());
+        throw Base::Exception(prefix() + exception.getMessageText());
     }
     // The file is written through the stream the session opened on it: no second open by name, which a
     // link put in its place meanwhile could send elsewhere.
@@ -194,7 +196,7 @@ void ExporterBase::writeFile(const Base::String& fileName, bool overwrite, const
         std::replace(path.begin(), path.end(), L'\\', L'/');
         ::unlink(Base::String(path).getString(false).c_str());
         reportInternalError(outputAccessError, outputAccessError, __LINE__, exporterBaseUnit);
-        throw Base::Exception(prefix + outputAccessError);
+        throw Base::Exception(prefix() + outputAccessError);
     }
 }
 
@@ -241,11 +243,16 @@ void ExporterBase::setEBeamFields(MultiPakHeader& header, const Base::ESpConfigP
 
 void ExporterBase::setStagePosition(MultiPakHeader& header, const Base::ESpConfigParameters& config)
 {
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << std::fixed << std::setprecision(1) << config._samplePositionX << ' ' << config._samplePositionY << ' '
-         << config._samplePositionZ << ' ' << config._sampleSurfaceNormalTheta << ' ' << config._sampleSurfaceNormalPhi;
-    header[L"StagePosition"] = Base::String(text.str(), true);
+    std::wstring text;
+    text.reserve(48);
+    for (const double value : {config._samplePositionX, config._samplePositionY, config._samplePositionZ,
+                               config._sampleSurfaceNormalTheta, config._sampleSurfaceNormalPhi}) {
+        if (!text.empty()) {
+            text += L' ';
+        }
+        appendFixed(text, value, 1);
+    }
+    header[L"StagePosition"] = text;
 }
 
 void ExporterBase::addComments(MultiPakHeader& header, const Base::ESpConfigParameters& config) const

@@ -9,11 +9,14 @@
 #include "PlugIns/Utilities/ESpProcessing/ChannelCorrections.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iomanip>
 #include <limits>
 #include <locale>
 #include <sstream>
+#include <string>
+#include <system_error>
 
 namespace PlugIn {
 
@@ -109,14 +112,51 @@ Base::String makeSpectralRegDef(int regionNumber, const Base::String& name, cons
     }
     const double range = std::max(std::fabs(axis.second - axis.first), 1.0);
     const int precision = static_cast<int>(std::floor(std::fabs(std::log10(range / 65535.0))));
-    std::wostringstream line;
-    line.imbue(std::locale::classic());
-    line << std::fixed << regionNumber << L' ' << regionNumber << L' ' << static_cast<const std::wstring&>(name)
-         << L" 111 " << static_cast<int64_t>(points) << L' ' << std::setprecision(precision) << axis.step
-         << std::setprecision(1) << L' ' << axis.first << L' ' << axis.second << L' ' << axis.first << L' '
-         << axis.second << L' ' << std::setprecision(3) << dwellTime << L' ' << std::setprecision(2) << caeCrrValue
-         << L" none";
-    return line.str();
+    std::wstring line;
+    line.reserve(128);
+    appendInteger(line, regionNumber);
+    line += L' ';
+    appendInteger(line, regionNumber);
+    line += L' ';
+    line += static_cast<const std::wstring&>(name);
+    line += L" 111 ";
+    appendInteger(line, static_cast<int64_t>(points));
+    line += L' ';
+    appendFixed(line, axis.step, precision);
+    for (const double energy : {axis.first, axis.second, axis.first, axis.second}) {
+        line += L' ';
+        appendFixed(line, energy, 1);
+    }
+    line += L' ';
+    appendFixed(line, dwellTime, 3);
+    line += L' ';
+    appendFixed(line, caeCrrValue, 2);
+    line += L" none";
+    return line;
+}
+
+void appendFixed(std::wstring& text, double value, int decimals)
+{
+    // Enough for every finite double with the decimals a region line asks for.
+    char buffer[1024];
+    if (std::isfinite(value) && decimals >= 0) {
+        const auto made = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+        if (made.ec == std::errc()) {
+            text.append(buffer, made.ptr);
+            return;
+        }
+    }
+    std::wostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream << std::fixed << std::setprecision(decimals) << value;
+    text += stream.str();
+}
+
+void appendInteger(std::wstring& text, int64_t value)
+{
+    char buffer[24];
+    const auto made = std::to_chars(buffer, buffer + sizeof buffer, value);
+    text.append(buffer, made.ptr);
 }
 
 double getSnapshotPassEnergy(const Base::ESpESCAScanParameters& scan)

@@ -9,6 +9,9 @@
 #include "PlugIns/MultiPakOut/Format/MultiPakFile.h"
 #include "PlugIns/Utilities/Axes/AxisInfo.h"
 
+#include <cstdint>
+#include <string>
+
 namespace PlugIn {
 
 class ExporterBase;
@@ -37,6 +40,12 @@ Base::String makeRegionName(const Base::ESpESCAScanParameters& scan, const wchar
 // the unit (MultiPakOut_Exception).
 Base::String makeSpectralRegDef(int regionNumber, const Base::String& name, const RegionEnergyAxis& axis,
                                 double dwellTime, double caeCrrValue, const char* unitName);
+
+// Fixed notation with the given decimals, as the classic stream writes a number with std::fixed
+// ("12.0", "-0.250", "nan"), appended without a stream of its own.
+void appendFixed(std::wstring& text, double value, int decimals);
+// The decimal digits of the number, appended.
+void appendInteger(std::wstring& text, int64_t value);
 
 // The pass energy of a snapshot: the CAE/CRR value at constant analyser energy, otherwise the centre
 // energy divided by the retard ratio.

@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace PlugIn {
@@ -98,10 +99,24 @@ struct KeyPlace {
     size_t index = 0;
 };
 
-const std::unordered_map<std::wstring, KeyPlace>& keyPlaces()
+// The keys differ in length and in their first, middle and last characters enough for a hash of those.
+struct KeyHash {
+    size_t operator()(std::wstring_view key) const noexcept
+    {
+        if (key.empty()) {
+            return 0;
+        }
+        const size_t size = key.size();
+        return size * 1000003u ^ static_cast<size_t>(key[0]) * 8191u ^ static_cast<size_t>(key[size / 2]) * 131u ^
+            static_cast<size_t>(key[size - 1]);
+    }
+};
+
+// Keyed by views of the fixed key texts: a look-up makes no string of its own.
+const std::unordered_map<std::wstring_view, KeyPlace, KeyHash>& keyPlaces()
 {
-    static const std::unordered_map<std::wstring, KeyPlace> places = [] {
-        std::unordered_map<std::wstring, KeyPlace> made;
+    static const std::unordered_map<std::wstring_view, KeyPlace, KeyHash> places = [] {
+        std::unordered_map<std::wstring_view, KeyPlace, KeyHash> made;
         size_t fields = 0;
         size_t lists = 0;
         for (const HeaderKey& key : headerKeys) {
@@ -193,15 +208,28 @@ void MultiPakHeader::write(std::ostream& stream) const
 {
     // One text for the whole header, written at once.
     std::string text;
+    text.reserve(4096);
     size_t value = 0;
     size_t list = 0;
     const auto addLine = [&text](const HeaderKey& key, const Base::String& line) {
-        if (!line.empty()) {
-            text.append(key.key, key.key + std::wcslen(key.key));
-            text += ": ";
-            text += toHeaderText(line);
-            text += lineEnd;
+        if (line.empty()) {
+            return;
         }
+        text.append(key.key, key.key + std::wcslen(key.key));
+        text += ": ";
+        // As toHeaderText, in one pass and without a text of its own for the common ASCII line.
+        const size_t start = text.size();
+        text.resize(start + line.size());
+        char* out = &text[start];
+        for (const wchar_t c : static_cast<const std::wstring&>(line)) {
+            if (c < 0 || c >= 0x80) {
+                text.resize(start);
+                text += toHeaderText(line);
+                break;
+            }
+            *out++ = c == L'\r' || c == L'\n' ? ' ' : static_cast<char>(c);
+        }
+        text += lineEnd;
     };
     for (const HeaderKey& key : headerKeys) {
         if (key.isList) {

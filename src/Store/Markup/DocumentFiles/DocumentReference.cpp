@@ -39,16 +39,66 @@ fs::path normalised(const Base::String& path)
     return result.lexically_normal();
 }
 
+// A folder named from the root normalises alike wherever the process stands: the documents of one
+// folder ask for it again and again, so the last one is kept.
+fs::path normalisedFolder(const Base::String& folder)
+{
+    thread_local Base::String lastFolder;
+    thread_local fs::path lastNormalised;
+    if (folder.empty() || folder[0] != L'/') {
+        return normalised(folder);
+    }
+    if (lastFolder != folder || lastNormalised.empty()) {
+        lastNormalised = normalised(folder);
+        lastFolder = folder;
+    }
+    return lastNormalised;
+}
+
+// A name from the root without "." or ".." parts and without doubled separators is its own normal form.
+bool isPlainAbsolute(const std::string& path)
+{
+    if (path.empty() || path[0] != '/') {
+        return false;
+    }
+    for (size_t start = 1; start <= path.size();) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) {
+            end = path.size();
+        }
+        const size_t length = end - start;
+        if ((length == 0 && end != path.size()) || (length == 1 && path[start] == '.') ||
+            (length == 2 && path.compare(start, 2, "..") == 0)) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string identityOf(const struct stat& file)
+{
+    return "inode:" + std::to_string(static_cast<unsigned long long>(file.st_dev)) + ":" +
+        std::to_string(static_cast<unsigned long long>(file.st_ino));
+}
+
 // The file itself when it exists (device and inode: one look, whatever links lead to it), else the
 // normalised name.
 std::string identityOf(const Base::String& fileName)
 {
     struct stat file { };
     if (::stat(fileName.getString(false).c_str(), &file) == 0) {
-        return "inode:" + std::to_string(static_cast<unsigned long long>(file.st_dev)) + ":" +
-            std::to_string(static_cast<unsigned long long>(file.st_ino));
+        return identityOf(file);
     }
     return normalised(fileName).string();
+}
+
+bool isIdentityBeingRead(const Base::String& fileName, std::string identity)
+{
+    const bool found =
+        std::find(documentsBeingRead.begin(), documentsBeingRead.end(), identity) != documentsBeingRead.end();
+    lastChecked = CheckedIdentity{fileName, std::move(identity)};
+    return found;
 }
 
 Base::String referenceText(const Base::String& reference, const Base::String& referringFile)
@@ -84,11 +134,7 @@ DocumentReadGuard::~DocumentReadGuard()
 
 bool DocumentReadGuard::isBeingRead(const Base::String& fileName)
 {
-    std::string identity = identityOf(fileName);
-    const bool found =
-        std::find(documentsBeingRead.begin(), documentsBeingRead.end(), identity) != documentsBeingRead.end();
-    lastChecked = CheckedIdentity{fileName, std::move(identity)};
-    return found;
+    return isIdentityBeingRead(fileName, identityOf(fileName));
 }
 
 size_t DocumentReadGuard::getDepth()
@@ -98,25 +144,40 @@ size_t DocumentReadGuard::getDepth()
 
 bool isPathInsideFolder(const Base::String& path, const Base::String& folder)
 {
+    const fs::path root = normalisedFolder(folder);
+    // The common name needs no normal form of its own: inside when it goes on after the folder's.
+    const std::string name = path.getString(false);
+    std::string rootName = root.string();
+    if (isPlainAbsolute(name) && !rootName.empty() && rootName[0] == '/') {
+        while (rootName.size() > 1 && rootName.back() == '/') {
+            rootName.pop_back();
+        }
+        if (rootName != "/") {
+            rootName += '/';
+        }
+        return name.size() > rootName.size() && name.compare(0, rootName.size(), rootName) == 0;
+    }
     const fs::path file = normalised(path);
-    fs::path root = normalised(folder);
-    // "a/b/" normalises to "a/b/" with an empty last element; compare the named elements only.
-    std::vector<fs::path> rootParts;
-    for (const fs::path& part : root) {
-        if (!part.empty()) {
-            rootParts.push_back(part);
+    // "a/b/" normalises to "a/b/" with an empty last element; compare the named elements only: every
+    // one of the folder's in turn, and the file has one more.
+    auto filePart = file.begin();
+    const auto skipEmpty = [&file](fs::path::iterator& part) {
+        while (part != file.end() && part->empty()) {
+            ++part;
         }
-    }
-    std::vector<fs::path> fileParts;
-    for (const fs::path& part : file) {
-        if (!part.empty()) {
-            fileParts.push_back(part);
+    };
+    for (const fs::path& rootPart : root) {
+        if (rootPart.empty()) {
+            continue;
         }
+        skipEmpty(filePart);
+        if (filePart == file.end() || *filePart != rootPart) {
+            return false;
+        }
+        ++filePart;
     }
-    if (fileParts.size() <= rootParts.size()) {
-        return false;
-    }
-    return std::equal(rootParts.begin(), rootParts.end(), fileParts.begin());
+    skipEmpty(filePart);
+    return filePart != file.end();
 }
 
 Base::String resolveDocumentTarget(const Base::String& kind, const Base::String& referringFile,
@@ -124,7 +185,9 @@ Base::String resolveDocumentTarget(const Base::String& kind, const Base::String&
 {
     const bool bare = Base::FileSpec(reference).getPathName().empty();
     Base::String resolved = reference;
-    XmlPathAssigner().makeSpecFromPath(kind, directory, resolved);
+    // The assigner holds no state of a resolution: one per thread serves every reference.
+    thread_local XmlPathAssigner assigner;
+    assigner.makeSpecFromPath(kind, directory, resolved);
 
     bool inside = isPathInsideFolder(resolved, directory);
     if (!inside && bare) {
@@ -145,7 +208,8 @@ Base::String resolveDocumentReference(const Base::String& kind, const Base::Stri
     if (::stat(resolved.getString(false).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         failLogged(referenceText(reference, referringFile) + L" names no regular file: " + resolved);
     }
-    if (DocumentReadGuard::isBeingRead(resolved)) {
+    // The look just taken names the file's identity too.
+    if (isIdentityBeingRead(resolved, identityOf(status))) {
         failLogged(referenceText(reference, referringFile) + L" leads back to a document that is being read");
     }
     if (DocumentReadGuard::getDepth() >= DocumentReadGuard::maximumDepth) {

@@ -10,11 +10,13 @@
 #include "Store/Markup/Writing/XmlEscape.h"
 #include "Store/Markup/Writing/XmlNumberText.h"
 
+#include "Base/Values/VString.h"
 #include "Base/Values/Value.h"
 
 #include <charconv>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace Store {
@@ -77,6 +79,14 @@ struct ParameterPieces {
     std::string afterName[4];
     std::string close[4];
 };
+
+// A text value's characters, asked for ahead of its turn.
+void prefetchText(const XmlViewSystemParametersWriter::StoredParameter& parameter)
+{
+    if (parameter.piece == 3 && typeid(*parameter.value) == typeid(Base::VString)) {
+        __builtin_prefetch(static_cast<const Base::VString&>(*parameter.value).getText().data());
+    }
+}
 
 }  // namespace
 
@@ -142,37 +152,52 @@ void XmlViewSystemParametersWriter::writeView(View& view, std::string& out, int 
 
 bool XmlViewSystemParametersWriter::writeProcessor(Processor& processor, std::string& out, int indentation)
 {
-    const size_t start = out.size();
-    appendNamedTag(out, indentation, "Processor", processor.getName());
-    bool written = false;
-    std::vector<ViewSystemParameter*> parameters;
+    // One list per thread serves every processor: no list to allocate for each.
+    thread_local std::vector<ViewSystemParameter*> parameters;
+    thread_local std::vector<StoredParameter> stored;
+    const Base::String& processorName = processor.getName();
+    parameters.clear();
     processor.getParameters(parameters);
+    // First what each parameter stores, asked of all of them in turn: the model's objects lie scattered,
+    // and these independent looks overlap where writing each at once waited for every one in a row.
+    stored.clear();
     for (ViewSystemParameter* parameter : parameters) {
-        written = writeParameter(*parameter, out, indentation + 2) || written;
+        const int piece = getParameterPiece(*parameter);
+        if (piece < 0) {
+            continue;
+        }
+        const Base::String& name = parameter->getName();
+        const Base::Value& value = parameter->getValue();
+        __builtin_prefetch(name.data());
+        __builtin_prefetch(&value);
+        stored.push_back(StoredParameter{&name, &value, piece});
     }
-    if (!written) {
-        out.resize(start);
+    if (stored.empty()) {
         return false;
+    }
+    appendNamedTag(out, indentation, "Processor", processorName);
+    for (size_t i = 0; i < stored.size(); ++i) {
+        if (i + 2 < stored.size()) {
+            prefetchText(stored[i + 2]);
+        }
+        writeParameter(stored[i], out, indentation + 2);
     }
     appendEndTag(out, indentation, "Processor");
     return true;
 }
 
-bool XmlViewSystemParametersWriter::writeParameter(ViewSystemParameter& parameter, std::string& out, int indentation)
+int XmlViewSystemParametersWriter::getParameterPiece(ViewSystemParameter& parameter)
 {
     if (!parameter.isPersistent()) {
-        return false;
+        return -1;
     }
     const Base::ValueType kind = parameter.getType();
-    if (kind == Base::ValueVoid) {
-        return false;
-    }
-    int piece = 0;
     switch (kind) {
-    case Base::ValueInteger: piece = 0; break;
-    case Base::ValueDouble: piece = 1; break;
-    case Base::ValueBoolean: piece = 2; break;
-    case Base::ValueString: piece = 3; break;
+    case Base::ValueVoid: return -1;
+    case Base::ValueInteger: return 0;
+    case Base::ValueDouble: return 1;
+    case Base::ValueBoolean: return 2;
+    case Base::ValueString: return 3;
     default: {
         const Base::String message =
             Base::locatedMessage(L"Unexpected parameter type " + Base::String(std::to_wstring(static_cast<int>(kind))),
@@ -182,14 +207,19 @@ bool XmlViewSystemParametersWriter::writeParameter(ViewSystemParameter& paramete
         throw StoreException(message);
     }
     }
+}
+
+void XmlViewSystemParametersWriter::writeParameter(const StoredParameter& parameter, std::string& out, int indentation)
+{
     thread_local std::unique_ptr<ParameterPieces> pieces;
     if (!pieces || pieces->indentation != indentation) {
         pieces = std::make_unique<ParameterPieces>(indentation);
     }
+    const int piece = parameter.piece;
     out += pieces->open;
-    appendXmlAttribute(out, parameter.getName());
+    appendXmlAttribute(out, *parameter.name);
     out += pieces->afterName[piece];
-    const Base::Value& value = parameter.getValue();
+    const Base::Value& value = *parameter.value;
     switch (piece) {
     case 0: {
         char digits[16];
@@ -197,12 +227,18 @@ bool XmlViewSystemParametersWriter::writeParameter(ViewSystemParameter& paramete
         out.append(digits, end.ptr);
         break;
     }
-    case 1: out += formatXmlDouble(value.toDouble()); break;
+    case 1: appendXmlDouble(out, value.toDouble()); break;
     case 2: out += value.toBoolean() ? "true" : "false"; break;
-    default: appendParameterText(out, value.toString()); break;
+    default:
+        // A plain text value is escaped from where it is held, without a copy per parameter.
+        if (typeid(value) == typeid(Base::VString)) {
+            appendParameterText(out, static_cast<const Base::VString&>(value).getText());
+        } else {
+            appendParameterText(out, value.toString());
+        }
+        break;
     }
     out += pieces->close[piece];
-    return true;
 }
 
 }  // namespace Store

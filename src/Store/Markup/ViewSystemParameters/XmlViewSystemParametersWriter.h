@@ -35,13 +35,23 @@ public:
     void write();
     const Base::String& getFileName() const { return m_fileName; }
 
+    // What a parameter stores, as the model gave it: name, value and the kind's element.
+    struct StoredParameter {
+        const Base::String* name;
+        const Base::Value* value;
+        int piece;
+    };
+
 private:
     void traceStep(const wchar_t* text);
     // The parts of the document are appended to a text; a part with nothing to store leaves it as it was.
     void writeHeader(std::string& out);
     void writeView(View& view, std::string& out, int indentation);
     bool writeProcessor(Processor& processor, std::string& out, int indentation);
-    bool writeParameter(ViewSystemParameter& parameter, std::string& out, int indentation);
+    // The element a stored parameter is written in (0 to 3), -1 for one that is not stored; a kind the
+    // document cannot hold throws.
+    static int getParameterPiece(ViewSystemParameter& parameter);
+    static void writeParameter(const StoredParameter& parameter, std::string& out, int indentation);
 
     Base::String m_fileName;
     ViewSystem* m_viewSystem;
