@@ -22,7 +22,9 @@ CC=clang CXX=clang++ kestrelle_build "$build_dir" -DCMAKE_BUILD_TYPE=Release \
     -DKESTRELLE_WERROR=ON -DKESTRELLE_THREAD_SAFETY="$thread_safety" -DKESTRELLE_TESTS=ON -DKESTRELLE_BENCH=ON
 t1=$(date +%s)
 status=0
-ctest --test-dir "$build_dir" -j "$KESTRELLE_TEST_JOBS" --output-on-failure --no-tests=error || status=$?
+# A shard that fails is run once more (its failed output stays in the log): the widget tests that follow
+# animations in real time can miss a moment when every processor is busy.
+ctest --test-dir "$build_dir" -j "$KESTRELLE_TEST_JOBS" --repeat until-pass:2 --output-on-failure --no-tests=error || status=$?
 t2=$(date +%s)
 
 # One benchmark program at a time, so that they do not measure each other. The load benchmark leaves

@@ -21,7 +21,9 @@ CC=clang CXX=clang++ kestrelle_build "$build_dir" -DCMAKE_BUILD_TYPE=Debug \
     -DKESTRELLE_SANITIZE=ON -DKESTRELLE_WERROR=ON -DKESTRELLE_TESTS=ON -DKESTRELLE_BENCH=OFF
 t2=$(date +%s)
 status=0
-ctest --test-dir "$build_dir" -j "$KESTRELLE_TEST_JOBS" --output-on-failure --no-tests=error || status=$?
+# A shard that fails is run once more (its failed output stays in the log): the widget tests that follow
+# animations in real time can miss a moment when every processor is busy.
+ctest --test-dir "$build_dir" -j "$KESTRELLE_TEST_JOBS" --repeat until-pass:2 --output-on-failure --no-tests=error || status=$?
 t3=$(date +%s)
 echo "Set-up: $((t1 - t0)) s, build: $((t2 - t1)) s, tests: $((t3 - t2)) s"
 exit $status

@@ -75,8 +75,8 @@ private:
 
 class TestParameter : public Store::ViewSystemParameter {
 public:
-    TestParameter(const Base::String& name, const Base::Value& value, bool persistent = true)
-        : m_name(name), m_value(value.clone()), m_type(value.getTypeCode()), persistent(persistent)
+    TestParameter(const Base::String& name, const Base::Value& value, bool kept = true)
+        : m_name(name), m_value(value.clone()), m_type(value.getTypeCode()), persistent(kept)
     {
     }
     const Base::String& getName() override { return m_name; }
