@@ -705,21 +705,34 @@ TEST(ESpSnapshotPreviewer, StitchedSequenceStartsAsCurveOnKineticEnergy)
 
 // The sample-data tool's spectrometer recording: region spectra, path spectroscopy and snapshots
 // with their multipoint records, previewed through the manager, and the linked pictures.
-class ESpSampleData : public ::testing::Test {
+// Recorded without and with the tool's acquisition parameters: without them no kind has data to
+// show, with them every kind previews.
+class ESpSampleData : public ::testing::TestWithParam<bool> {
 protected:
-    static void SetUpTestSuite() { recording = new Recording("esp", "4096"); }
     static void TearDownTestSuite()
     {
         manager().clear();
-        delete recording;
-        recording = nullptr;
+        for (Recording*& made : recordings) {
+            delete made;
+            made = nullptr;
+        }
     }
-    static Recording* recording;
+    Recording* recording() const
+    {
+        Recording*& made = recordings[GetParam() ? 1 : 0];
+        if (made == nullptr) {
+            made = GetParam() ? new Recording("esp", "4096", {"--esp-parameters", "on"}) : new Recording("esp", "4096");
+        }
+        return made;
+    }
+    static Recording* recordings[2];
 };
 
-Recording* ESpSampleData::recording = nullptr;
+Recording* ESpSampleData::recordings[2] = {nullptr, nullptr};
 
-TEST_F(ESpSampleData, EveryKindPreviewsWhenItsDataProcess)
+INSTANTIATE_TEST_SUITE_P(Recordings, ESpSampleData, ::testing::Bool());
+
+TEST_P(ESpSampleData, EveryKindPreviewsWhenItsDataProcess)
 {
     forgetPreferences();
     const ClearedPreviews cleared;
@@ -733,7 +746,7 @@ TEST_F(ESpSampleData, EveryKindPreviewsWhenItsDataProcess)
                           {Type::ESpSnapshotSequence, "ESpSnapshotPreviewer"}};
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.objectName);
-        Store::BrickletDescriptor* bricklet = recording->find(kind.type);
+        Store::BrickletDescriptor* bricklet = recording()->find(kind.type);
         ASSERT_NE(bricklet, nullptr);
         const DebugCapture debug;
         Main::Previewer* previewer = manager().createPreviewer(bricklet, false, true);
@@ -743,6 +756,7 @@ TEST_F(ESpSampleData, EveryKindPreviewsWhenItsDataProcess)
             EXPECT_TRUE(
                 contains(DebugCapture::lines(), "size of point array: " + std::to_string(record.physicalX.size())));
         }
+        EXPECT_TRUE(previewer != nullptr || !GetParam()) << "with the acquisition parameters every kind previews";
         if (previewer == nullptr) {
             // Only a bricklet whose processing gives nothing to show has no previewer.
             ProcessedBrickletData data(bricklet, nullptr, false);
@@ -756,21 +770,22 @@ TEST_F(ESpSampleData, EveryKindPreviewsWhenItsDataProcess)
         }
         EXPECT_EQ(previewer->objectName(), QString::fromUtf8(kind.objectName));
         GuiTest::writePicture(painted(*previewer, previewer->getFirstId(), QSize(600, 400)),
-                              std::string("ESp sample ") + kind.objectName);
+                              std::string(GetParam() ? "ESp sample with parameters " : "ESp sample ") +
+                                  kind.objectName);
     }
     forgetPreferences();
 }
 
 // The linked picture of each kind's bricklet: the image its multipoint record was measured on, both
 // points marked, made by a previewer that goes again at once.
-TEST_F(ESpSampleData, LinkedPictureMarksEveryPoint)
+TEST_P(ESpSampleData, LinkedPictureMarksEveryPoint)
 {
     const ClearedPreviews cleared;
     int pictures = 0;
     for (const int type :
          {Type::ESpRegion, Type::PathSpectroscopy, Type::RawPathSpectroscopy, Type::ESpSnapshotSequence}) {
         SCOPED_TRACE(type);
-        Store::BrickletDescriptor* bricklet = recording->find(type);
+        Store::BrickletDescriptor* bricklet = recording()->find(type);
         ASSERT_NE(bricklet, nullptr);
         const ProcessedBrickletData data(bricklet, nullptr, false);
         Main::LinkedESpPreviewer linked(&data);
@@ -786,7 +801,9 @@ TEST_F(ESpSampleData, LinkedPictureMarksEveryPoint)
             continue;
         }
         ++pictures;
-        GuiTest::writePicture(picture, "ESp linked picture " + std::to_string(type));
+        GuiTest::writePicture(picture,
+                              std::string(GetParam() ? "ESp linked picture with parameters " : "ESp linked picture ") +
+                                  std::to_string(type));
         EXPECT_EQ(linked.getPointPositions().size(), 2);
         EXPECT_EQ(linked.getCurrentPoint(), record.pointIndex);
         EXPECT_EQ(picture.size(),
