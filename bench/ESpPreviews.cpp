@@ -3,11 +3,13 @@
 // QImage into a 600 x 400 picture; "SnapshotDragStep": one vertical drag step of the snapshot
 // previewer over that sequence with its painting; goal within 2x ("ratio_to_floor") and below 16 ms
 // a step ("ms_per_step"). "AddSpectrumFloor": adding the 100th region spectrum to the sum of 99 with
-// the averaging processor alone, in a loop of its own ("warm": the sum and the bricklet stay in the
-// caches) and right after the sum of 99 was made, as the previewer meets it ("AddSpectrumAfterSum");
-// "AppendRegionSpectrum": the spectra previewer taking the 100th bricklet right after it showed the 99;
-// goal within 1.2x ("ratio_to_floor", against the floor measured after the sum; "ratio_to_warm_floor"
-// against the warm loop).
+// the averaging processor alone, in a loop of its own (the sum and the bricklet stay in the caches);
+// "AddSpectrumAfterSum": the same addition right after the sum of 99 was made, as the previewer
+// meets it; "AppendRegionSpectrum": the spectra previewer taking the 100th bricklet right after it
+// showed the 99. Goal within 1.2x of the processor's addition alone ("ratio_to_floor", against
+// "AddSpectrumFloor"); "ratio_to_after_sum" shows how much of the rest the caches left cold by the
+// display account for. 200 iterations of each (20 with KESTRELLE_BENCH_QUICK): a few dozen vary by
+// a third on a loaded machine.
 #include "Main/PreviewerKinds/ESpSnapshotPreviewer.h"
 #include "Main/PreviewerKinds/ESpSpectraPreviewers.h"
 #include "Main/Processing/ESpAveragingSpectraBrickletDataProcessor.h"
@@ -276,18 +278,23 @@ void AppendRegionSpectrum(benchmark::State& state)
     }
     const double seconds = total / static_cast<double>(state.iterations());
     state.counters["ms_per_append"] = seconds * 1e3;
-    if (addSpectrumAfterSumSeconds > 0.0) {
-        state.counters["ratio_to_floor"] = seconds / addSpectrumAfterSumSeconds;
-    }
     if (addSpectrumSeconds > 0.0) {
-        state.counters["ratio_to_warm_floor"] = seconds / addSpectrumSeconds;
+        state.counters["ratio_to_floor"] = seconds / addSpectrumSeconds;
     }
+    if (addSpectrumAfterSumSeconds > 0.0) {
+        state.counters["ratio_to_after_sum"] = seconds / addSpectrumAfterSumSeconds;
+    }
+}
+
+int regionIterations()
+{
+    return std::getenv("KESTRELLE_BENCH_QUICK") != nullptr ? 20 : 200;
 }
 
 }  // namespace
 
 BENCHMARK(SnapshotWindowFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(SnapshotDragStep)->Unit(benchmark::kMillisecond);
-BENCHMARK(AddSpectrumFloor)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(AddSpectrumAfterSum)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(AppendRegionSpectrum)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddSpectrumFloor)->UseManualTime()->Iterations(regionIterations())->Unit(benchmark::kMillisecond);
+BENCHMARK(AddSpectrumAfterSum)->UseManualTime()->Iterations(regionIterations())->Unit(benchmark::kMillisecond);
+BENCHMARK(AppendRegionSpectrum)->UseManualTime()->Iterations(regionIterations())->Unit(benchmark::kMillisecond);

@@ -114,18 +114,33 @@ int ESpBaseDataProcessor::getChannelCount() const
     return 1;
 }
 
+std::vector<const Store::ChunkCCS::AxisDescription*> ESpBaseDataProcessor::getAxisChain() const
+{
+    std::vector<const Store::ChunkCCS::AxisDescription*> chain;
+    const Store::ChunkCCS::ChannelDescription* channel =
+        bricklet != nullptr ? bricklet->getChannelDescription() : nullptr;
+    if (channel == nullptr) {
+        return chain;
+    }
+    // The chain comes from the file: a repeated axis ends the walk.
+    std::set<const Store::ChunkCCS::AxisDescription*> visited;
+    for (const Store::ChunkCCS::AxisDescription* axis = bricklet->getAxisDescription(channel->m_masterAxisID);
+         axis != nullptr && visited.insert(axis).second; axis = bricklet->getAxisDescription(axis->m_masterAxisID)) {
+        chain.push_back(axis);
+    }
+    return chain;
+}
+
 const Store::ChunkCCS::AxisDescription* ESpBaseDataProcessor::findAxis(const Base::String& namePart) const
 {
-    if (bricklet == nullptr) {
-        return nullptr;
-    }
+    // Each parameter read asks for several axes: the descriptor's own descriptions are searched in
+    // place rather than copied with their tables.
     const Store::ChunkCCS::AxisDescription* found = nullptr;
-    for (const Store::ChunkCCS::AxisDescription& axis : bricklet->getAxisDescriptions()) {
-        const size_t scope = axis.m_name.rfind(L"::");
-        const Base::String name = scope == Base::String::npos ? axis.m_name : Base::String(axis.m_name.substr(scope + 2));
-        if (name.find(namePart) != Base::String::npos) {
-            // The list is a copy: the descriptor's own description is handed out.
-            found = bricklet->getAxisDescription(axis.m_axisID);
+    for (const Store::ChunkCCS::AxisDescription* axis : getAxisChain()) {
+        const size_t scope = axis->m_name.rfind(L"::");
+        const size_t from = scope == Base::String::npos ? 0 : scope + 2;
+        if (axis->m_name.find(namePart, from) != Base::String::npos) {
+            found = axis;
         }
     }
     return found;

@@ -37,6 +37,8 @@ public:
     // without one; throws "Internal error" for a bricklet without channel description.
     int getChannelCount() const;
 
+    // The channel's chain of master axes, innermost first, as the descriptor's own descriptions.
+    std::vector<const Store::ChunkCCS::AxisDescription*> getAxisChain() const;
     // The last axis whose name, after its last "::", contains the part; null when none does.
     const Store::ChunkCCS::AxisDescription* findAxis(const Base::String& namePart) const;
     const Store::ChunkCCS::AxisDescription* getIndexAxis() const { return findAxis(L"Index"); }

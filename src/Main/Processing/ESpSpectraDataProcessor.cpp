@@ -74,9 +74,9 @@ void ESpSpectraDataProcessor::readChannelParameters()
     }
     const Store::ChunkCCS::AxisDescription* a3 = bricklet->getAxisDescription(a2->m_masterAxisID);
     const Store::DSPFInChunkCCS* ccs = bricklet->getChunkCCS();
-    for (const Store::ChunkCCS::AxisDescription& axis : bricklet->getAxisDescriptions()) {
+    for (const Store::ChunkCCS::AxisDescription* axis : getAxisChain()) {
         Store::ChunkCCS::ScanDescription scan;
-        if (axis.m_name == a2->m_name && ccs != nullptr && ccs->getScanDescription(axis.m_axisID, scan)) {
+        if (axis->m_name == a2->m_name && ccs != nullptr && ccs->getScanDescription(axis->m_axisID, scan)) {
             axisStartValue = scan.m_values.m_start;
             break;
         }

@@ -19,6 +19,8 @@
 #include "Main/Processing/DemFixtures.h"
 #include "Main/Processing/ESpFixtures.h"
 
+#include "Base/Bus/Inbox.h"
+#include "Base/Bus/Message.h"
 #include "Base/Core/Exception.h"
 
 #include "Support/LogCapture.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <QSettings>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +63,44 @@ bool contains(const std::vector<std::string>& lines, const std::string& part)
     return std::any_of(lines.begin(), lines.end(),
                        [&](const std::string& line) { return line.find(part) != std::string::npos; });
 }
+
+// Counts the requests to repaint the preview slots.
+class ESpSlotRequests : public Base::Inbox {
+public:
+    ESpSlotRequests() : Base::Inbox(L"ESpSpectraPreviewersTestInbox")
+    {
+        subscribe(Main::PreviewManager::UpdatePreviewSlotsRequested);
+    }
+    ~ESpSlotRequests() override { unsubscribe(Main::PreviewManager::UpdatePreviewSlotsRequested); }
+    void receiveMessage(Base::String /*subscription*/, const Base::Message& /*message*/) override { ++received; }
+
+    int received = 0;
+};
+
+// The debug lines written while it lives.
+class DebugCapture {
+public:
+    DebugCapture() { previous = qInstallMessageHandler(&DebugCapture::handle); }
+    ~DebugCapture()
+    {
+        qInstallMessageHandler(previous);
+        lines().clear();
+    }
+    static std::vector<std::string>& lines()
+    {
+        static std::vector<std::string> captured;
+        return captured;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtDebugMsg) {
+            lines().push_back(text.toStdString());
+        }
+    }
+    QtMessageHandler previous = nullptr;
+};
 
 TEST(AxisPreferences, TwoBigEndianIntegersAndWhatShortStreamsRead)
 {
@@ -245,8 +286,16 @@ TEST(ESpSpectraPreviewer, ContinuingBrickletJoinsTheSumWhateverIsShown)
     // The single spectrum is shown: the merge still starts from the sum.
     previewer.setAveraged(false);
     previewer.applyAveragedSetting();
+    const ESpSlotRequests inbox;
     previewer.appendBricklet(series.bricklets[2]->descriptor());
+    EXPECT_EQ(inbox.received, 1);
     EXPECT_EQ(previewer.getAveragedCurveCount(), 3);
+    // Merged once: each point holds the sum of the three spectra, 40 i + 30 i + 30 i.
+    const QVector<QPointF>& sum = previewer.getProcessedData()->getPointList0();
+    ASSERT_EQ(sum.size(), 11);
+    for (int i = 0; i < sum.size(); ++i) {
+        EXPECT_DOUBLE_EQ(sum[i].y(), -100.0 * i) << i;
+    }
     EXPECT_EQ(previewer.getAveragedData()->getBricklets().size(), 3);
     EXPECT_EQ(previewer.getAveragedData()->getMinimum(), -1000);
     previewer.setAveraged(true);
@@ -367,6 +416,20 @@ TEST(ESpDemMultipointPreviewer, OrdinateAndAbscissaFromTheProcessor)
         path.updateScalesFromProcessor(&results);
         expectAxis(path.getXAxisSettings(), "Index", "idx", 1, d.points - 1);
     }
+    forgetPreferences();
+}
+
+TEST(ESpDemMultipointPreviewer, StoredPreferencesAreNotLoaded)
+{
+    forgetPreferences();
+    Main::Application::instance()->setSettingsValue(QStringLiteral("Preferences/PathSpectroscopyPreviewer"),
+                                                    Main::AxisPreferences::encode(1, 0));
+    DemFixtures::DemBricklet fixture(pathOf({5, 5, 5, 5}), Type::PathSpectroscopy);
+    Main::ESpDemMultipointPreviewer previewer(new ProcessedBrickletData(fixture.data()));
+    previewer.prepareDisplay();
+    EXPECT_EQ(previewer.getEnergyAxis(), 0);
+    EXPECT_EQ(previewer.getCountsMode(), 1);
+    EXPECT_EQ(storedPreferences(QStringLiteral("PathSpectroscopyPreviewer")), Main::AxisPreferences::encode(1, 0));
     forgetPreferences();
 }
 
@@ -606,23 +669,70 @@ TEST(ESpSnapshotPreviewer, CurveAndImagePictures)
     forgetPreferences();
 }
 
+TEST(ESpSnapshotPreviewer, StitchedSequenceStartsAsCurveOnKineticEnergy)
+{
+    forgetPreferences();
+    using ESpFixtures::operator+;
+    // Five channels 1 eV apart at pass energy 10, three snapshots per curve, two curves.
+    const Sets stitching({{L"Start_Energy", L"100"},
+                          {L"End_Energy", L"110"},
+                          {L"Detector_Energy_Range", L"4"},
+                          {L"Transmission_Mode", L"0"},
+                          {L"Transmission_Value", L"10"},
+                          {L"Dwell_Time", L"1"}},
+                         ESpFixtures::elements(L"Enable_Channel", {L"true", L"true", L"true", L"true", L"true"}),
+                         ESpFixtures::elements(L"Dispersion_Factor", {L"-0.2", L"-0.1", L"0", L"0.1", L"0.2"}) +
+                             ESpFixtures::elements(L"Normalisation_Factor", {L"1", L"1", L"1", L"1", L"1"}));
+    const std::vector<int32_t> values(2 * 3 * 5, 10);
+    ESpFixtures::Bricklet bricklet(ESpFixtures::snapshots(5, 3, 2, values, stitching), Type::ESpSnapshotSequence);
+    QVector<Store::BrickletDescriptor*> list{bricklet.descriptor()};
+    auto* data = new ProcessedBrickletData(bricklet.descriptor(), &list, false);
+    data->setFullProcessing(true);
+    Main::ESpSnapshotBrickletDataProcessor processor(data);
+    processor.processBrickletData();
+    ASSERT_EQ(data->getVariant() & 1, 1);
+    Main::ESpSnapshotPreviewer previewer(data);
+    previewer.prepareDisplay();
+    EXPECT_TRUE(previewer.isStitchMode());
+    EXPECT_TRUE(previewer.isCurveDisplay());
+    // The channel choice has no channels to show on a stitched curve: kinetic energy.
+    previewer.setEnergyAxis(2);
+    previewer.refreshScale();
+    EXPECT_EQ(previewer.getXAxisSettings().label, QStringLiteral("Kinetic Energy"));
+    EXPECT_EQ(previewer.getXAxisSettings().unit, QStringLiteral("eV"));
+    forgetPreferences();
+}
+
 // The sample-data tool's spectrometer recording: region spectra, path spectroscopy and snapshots
 // with their multipoint records, previewed through the manager, and the linked pictures.
-class ESpSampleData : public ::testing::Test {
+// Recorded without and with the tool's acquisition parameters: without them no kind has data to
+// show, with them every kind previews.
+class ESpSampleData : public ::testing::TestWithParam<bool> {
 protected:
-    static void SetUpTestSuite() { recording = new Recording("esp", "4096"); }
     static void TearDownTestSuite()
     {
         manager().clear();
-        delete recording;
-        recording = nullptr;
+        for (Recording*& made : recordings) {
+            delete made;
+            made = nullptr;
+        }
     }
-    static Recording* recording;
+    Recording* recording() const
+    {
+        Recording*& made = recordings[GetParam() ? 1 : 0];
+        if (made == nullptr) {
+            made = GetParam() ? new Recording("esp", "4096", {"--esp-parameters", "on"}) : new Recording("esp", "4096");
+        }
+        return made;
+    }
+    static Recording* recordings[2];
 };
 
-Recording* ESpSampleData::recording = nullptr;
+Recording* ESpSampleData::recordings[2] = {nullptr, nullptr};
 
-TEST_F(ESpSampleData, EveryKindPreviewsWhenItsDataProcess)
+INSTANTIATE_TEST_SUITE_P(Recordings, ESpSampleData, ::testing::Bool());
+
+TEST_P(ESpSampleData, EveryKindPreviewsWhenItsDataProcess)
 {
     forgetPreferences();
     const ClearedPreviews cleared;
@@ -636,9 +746,17 @@ TEST_F(ESpSampleData, EveryKindPreviewsWhenItsDataProcess)
                           {Type::ESpSnapshotSequence, "ESpSnapshotPreviewer"}};
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.objectName);
-        Store::BrickletDescriptor* bricklet = recording->find(kind.type);
+        Store::BrickletDescriptor* bricklet = recording()->find(kind.type);
         ASSERT_NE(bricklet, nullptr);
+        const DebugCapture debug;
         Main::Previewer* previewer = manager().createPreviewer(bricklet, false, true);
+        Store::MultiPointSupplementaryData record;
+        if (previewer != nullptr && (kind.type == Type::PathSpectroscopy || kind.type == Type::RawPathSpectroscopy) &&
+            bricklet->getMultiPointSupplementaryData(&record) && !record.physicalX.empty()) {
+            EXPECT_TRUE(
+                contains(DebugCapture::lines(), "size of point array: " + std::to_string(record.physicalX.size())));
+        }
+        EXPECT_TRUE(previewer != nullptr || !GetParam()) << "with the acquisition parameters every kind previews";
         if (previewer == nullptr) {
             // Only a bricklet whose processing gives nothing to show has no previewer.
             ProcessedBrickletData data(bricklet, nullptr, false);
@@ -652,21 +770,22 @@ TEST_F(ESpSampleData, EveryKindPreviewsWhenItsDataProcess)
         }
         EXPECT_EQ(previewer->objectName(), QString::fromUtf8(kind.objectName));
         GuiTest::writePicture(painted(*previewer, previewer->getFirstId(), QSize(600, 400)),
-                              std::string("ESp sample ") + kind.objectName);
+                              std::string(GetParam() ? "ESp sample with parameters " : "ESp sample ") +
+                                  kind.objectName);
     }
     forgetPreferences();
 }
 
 // The linked picture of each kind's bricklet: the image its multipoint record was measured on, both
 // points marked, made by a previewer that goes again at once.
-TEST_F(ESpSampleData, LinkedPictureMarksEveryPoint)
+TEST_P(ESpSampleData, LinkedPictureMarksEveryPoint)
 {
     const ClearedPreviews cleared;
     int pictures = 0;
     for (const int type :
          {Type::ESpRegion, Type::PathSpectroscopy, Type::RawPathSpectroscopy, Type::ESpSnapshotSequence}) {
         SCOPED_TRACE(type);
-        Store::BrickletDescriptor* bricklet = recording->find(type);
+        Store::BrickletDescriptor* bricklet = recording()->find(type);
         ASSERT_NE(bricklet, nullptr);
         const ProcessedBrickletData data(bricklet, nullptr, false);
         Main::LinkedESpPreviewer linked(&data);
@@ -682,7 +801,9 @@ TEST_F(ESpSampleData, LinkedPictureMarksEveryPoint)
             continue;
         }
         ++pictures;
-        GuiTest::writePicture(picture, "ESp linked picture " + std::to_string(type));
+        GuiTest::writePicture(picture,
+                              std::string(GetParam() ? "ESp linked picture with parameters " : "ESp linked picture ") +
+                                  std::to_string(type));
         EXPECT_EQ(linked.getPointPositions().size(), 2);
         EXPECT_EQ(linked.getCurrentPoint(), record.pointIndex);
         EXPECT_EQ(picture.size(),
