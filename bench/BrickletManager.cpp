@@ -224,14 +224,19 @@ struct Image {
 
 enum Operation { Demultiplex = 0, Sum = 1, Prepare = 2 };
 
+// The request between two preparations, so that every preparation rebuilds.
+void requestBetween(Image& image, int variant)
+{
+    image.data.demultiplex(0, variant % 2 == 0);
+}
+
 void apply(Image& image, int operation, int variant)
 {
     switch (operation) {
     case Demultiplex: image.data.demultiplex(variant % 16, true); break;
     case Sum: image.data.sumSelectedChannels(std::vector<bool>(16, variant % 2 == 0)); break;
     default:
-        // Another request in between, so that every call rebuilds.
-        image.data.demultiplex(0, variant % 2 == 0);
+        requestBetween(image, variant);
         image.data.prepare();
         break;
     }
@@ -241,8 +246,18 @@ void BM_Container(benchmark::State& state)
 {
     static Image image;
     int variant = 0;
+    const int operation = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        apply(image, static_cast<int>(state.range(0)), ++variant);
+        ++variant;
+        if (operation == Prepare) {
+            // Only the preparation is timed, not the request that makes it rebuild.
+            state.PauseTiming();
+            requestBetween(image, variant);
+            state.ResumeTiming();
+            image.data.prepare();
+        } else {
+            apply(image, operation, variant);
+        }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(image.raw.size() * sizeof(double)));

@@ -72,10 +72,10 @@ void ESpData::setData(Kestrelle::Session* session, const std::vector<double>* ra
 
 std::vector<CountedValues*> ESpData::allocateEnergyTypeData(int64_t factor)
 {
-    return allocateRecords(getValuesPerEnergyStep(), factor);
+    return allocateRecords(getValuesPerEnergyStep(), factor, true);
 }
 
-std::vector<CountedValues*> ESpData::allocateRecords(int64_t perStep, int64_t factor)
+std::vector<CountedValues*> ESpData::allocateRecords(int64_t perStep, int64_t factor, bool zeroed)
 {
     clearEnergyTypeData();
     // Both numbers come from the result file: the product is checked before it sizes anything.
@@ -97,11 +97,11 @@ std::vector<CountedValues*> ESpData::allocateRecords(int64_t perStep, int64_t fa
         if (!isFlagSet(parameters._setEnabled, set)) {
             continue;
         }
-        records.push_back(&makeRecord(m_sets[set][Peak], places));
+        records.push_back(&makeRecord(m_sets[set][Peak], places, zeroed));
         if (isFlagSet(parameters._background1Enabled, set)) {
-            records.push_back(&makeRecord(m_sets[set][Background1], places));
+            records.push_back(&makeRecord(m_sets[set][Background1], places, zeroed));
             if (isFlagSet(parameters._background2Enabled, set)) {
-                records.push_back(&makeRecord(m_sets[set][Background2], places));
+                records.push_back(&makeRecord(m_sets[set][Background2], places, zeroed));
             }
         }
     }
@@ -118,14 +118,18 @@ void ESpData::clearEnergyTypeData()
     m_sets.clear();
 }
 
-CountedValues& ESpData::makeRecord(CountedValues& record, size_t places)
+CountedValues& ESpData::makeRecord(CountedValues& record, size_t places, bool zeroed)
 {
     // A rebuild reuses the storage of the records it replaces instead of allocating anew.
     if (!m_spareValues.empty()) {
         record.values = std::move(m_spareValues.back());
         m_spareValues.pop_back();
     }
-    record.values.assign(places, 0.0);
+    if (zeroed) {
+        record.values.assign(places, 0.0);
+    } else {
+        record.values.resize(places);
+    }
     record.count = 0;
     return record;
 }
@@ -143,19 +147,27 @@ void ESpData::distributeBlocks(const std::vector<double>& values, int64_t blockL
 template <typename Fill>
 void ESpData::dealFrom(size_t valueCount, int64_t blockLength, int64_t factor, const Fill& fill)
 {
-    const std::vector<CountedValues*> records = allocateRecords(getValuesPerChannelStep(), factor);
+    // Each record is written once: fill writes its values as far as they reach, zeros go behind them.
+    const std::vector<CountedValues*> records = allocateRecords(getValuesPerChannelStep(), factor, false);
     if (records.empty()) {
         return;
     }
+    const auto zeroTails = [&records] {
+        for (CountedValues* record : records) {
+            std::fill(record->values.begin() + record->count, record->values.end(), 0.0);
+        }
+    };
     const size_t places = records.front()->values.size();
     if (records.size() == 1) {
         CountedValues& record = *records.front();
         const size_t count = std::min(valueCount, places);
         fill(0, count, record.values.data());
         record.count = static_cast<int>(count);
+        zeroTails();
         return;
     }
     if (blockLength <= 0 || factor <= 0) {
+        zeroTails();
         throwESpDataError(L"Invalid demultiplex step width: " + std::to_wstring(factor == 1 ? blockLength : 0),
                           processingErrorText, __LINE__, __FILE__);
     }
@@ -163,9 +175,23 @@ void ESpData::dealFrom(size_t valueCount, int64_t blockLength, int64_t factor, c
     const int64_t block = blockLength > INT64_MAX / factor ? INT64_MAX : blockLength * factor;
     const size_t blockSize = static_cast<uint64_t>(block) > valueCount ? valueCount : static_cast<size_t>(block);
     const size_t total = places * records.size();
-    size_t filled = 0;
+    // Whole rounds first, while every record takes a whole block and a whole round of values is left:
+    // the blocks are short (a block per pixel for the energies of one channel), so these go without
+    // the checks of the general loop below.
+    const size_t rounds = blockSize == 0 ? 0 : std::min(valueCount / blockSize / records.size(), places / blockSize);
+    size_t position = 0;
+    for (size_t round = 0; round < rounds; ++round) {
+        for (CountedValues* target : records) {
+            fill(position, blockSize, target->values.data() + round * blockSize);
+            position += blockSize;
+        }
+    }
+    for (CountedValues* target : records) {
+        target->count = static_cast<int>(rounds * blockSize);
+    }
+    size_t filled = position;
     size_t record = 0;
-    for (size_t position = 0; position < valueCount && filled < total; position += blockSize) {
+    for (; position < valueCount && filled < total; position += blockSize) {
         CountedValues& target = *records[record];
         const size_t free = places - static_cast<size_t>(target.count);
         const size_t count = std::min({blockSize, valueCount - position, free});
@@ -174,6 +200,7 @@ void ESpData::dealFrom(size_t valueCount, int64_t blockLength, int64_t factor, c
         filled += count;
         record = record + 1 == records.size() ? 0 : record + 1;
     }
+    zeroTails();
 }
 
 void ESpData::deal(const std::vector<double>& values, int64_t blockLength, int64_t factor)
@@ -214,7 +241,8 @@ void ESpData::demultiplex(int channel, bool copyValues)
             dealFrom(raw.size() / width, getEnergyBlockLength(), 1,
                      [values, width, copyValues](size_t position, size_t count, double* target) {
                          if (!copyValues) {
-                             return;  // the records' zeros
+                             std::fill_n(target, count, 0.0);
+                             return;
                          }
                          for (size_t i = 0; i < count; ++i) {
                              target[i] = values[(position + i) * width];

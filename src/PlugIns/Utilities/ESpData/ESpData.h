@@ -99,12 +99,14 @@ protected:
     int m_point = -1;
 
 private:
-    std::vector<CountedValues*> allocateRecords(int64_t perStep, int64_t factor);
+    // Without `zeroed` the values are left as the reused storage held them, for a caller that writes
+    // every place.
+    std::vector<CountedValues*> allocateRecords(int64_t perStep, int64_t factor, bool zeroed);
     void deal(const std::vector<double>& values, int64_t blockLength, int64_t factor);
     // Deals valueCount values that fill(position, count, target) writes, count values from the
     // position on, to the records as deal does.
     template <typename Fill> void dealFrom(size_t valueCount, int64_t blockLength, int64_t factor, const Fill& fill);
-    CountedValues& makeRecord(CountedValues& record, size_t places);
+    CountedValues& makeRecord(CountedValues& record, size_t places, bool zeroed);
 
     uint64_t m_rebuildCount = 0;
     std::vector<std::map<int, CountedValues>> m_sets;
