@@ -11,6 +11,7 @@
 
 #include "Base/Logging/LogManager.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/ResultSets/ExpResult.h"
 
 #include <set>
 
@@ -75,18 +76,26 @@ BrickletDataProcessorCreator::collectBricklets(Store::BrickletDescriptor* descri
     if (descriptor == nullptr) {
         return chain;
     }
-    std::set<const Store::BrickletDescriptor*> met{descriptor};
-    const Store::BrickletDescriptor* first = descriptor;
-    for (const Store::BrickletDescriptor* previous = first->getPredecessor();
-         previous != nullptr && met.insert(previous).second; previous = previous->getPredecessor()) {
-        first = previous;
-    }
-    met.clear();
-    for (const Store::BrickletDescriptor* next = first; next != nullptr && met.insert(next).second;
-         next = next->getSuccessor()) {
-        // The store hands out its descriptors as const; the processed data list them as the
-        // bricklets it holds, which the store still owns.
-        chain.append(const_cast<Store::BrickletDescriptor*>(next));
+    // A loader thread links repetitions while the set loads: the links are read under the set's lock.
+    const auto walk = [&chain, descriptor] {
+        std::set<const Store::BrickletDescriptor*> met{descriptor};
+        const Store::BrickletDescriptor* first = descriptor;
+        for (const Store::BrickletDescriptor* previous = first->getPredecessor();
+             previous != nullptr && met.insert(previous).second; previous = previous->getPredecessor()) {
+            first = previous;
+        }
+        met.clear();
+        for (const Store::BrickletDescriptor* next = first; next != nullptr && met.insert(next).second;
+             next = next->getSuccessor()) {
+            // The store hands out its descriptors as const; the processed data list them as the
+            // bricklets it holds, which the store still owns.
+            chain.append(const_cast<Store::BrickletDescriptor*>(next));
+        }
+    };
+    if (const Store::ExpResult* set = descriptor->getExpResult()) {
+        set->readBricklet(walk);
+    } else {
+        walk();
     }
     return chain;
 }
