@@ -28,8 +28,8 @@ void ESpSpectraDataProcessor::failFor(const Base::String& text, int line) const
     const Base::String fileName = bricklet != nullptr && bricklet->getChunkBricklet() != nullptr
         ? bricklet->getFileName()
         : Base::String(L"<unknown>");
-    const Base::String message = text + L"for >" + fileName + L"<" + L" - line " +
-        Base::String(std::to_wstring(line)) + L" in " + sourceFileName(__FILE__);
+    const Base::String message = text + L"for >" + fileName + L"<" + L" - line " + Base::String(std::to_wstring(line)) +
+        L" in " + sourceFileName(__FILE__);
     BASE_ERRLOG(L"Main", Base::Error, message);
     throw Base::Exception(message);
 }
@@ -42,7 +42,8 @@ void ESpSpectraDataProcessor::checkChannelListSize(size_t found, const wchar_t* 
 }
 
 template <typename T, typename Convert>
-void ESpSpectraDataProcessor::fillChannelList(std::vector<T>& list, const std::vector<const Store::ExpParameter*>& found,
+void ESpSpectraDataProcessor::fillChannelList(std::vector<T>& list,
+                                              const std::vector<const Store::ExpParameter*>& found,
                                               const wchar_t* badIndex, Convert convert)
 {
     list.assign(found.size(), T());
@@ -179,8 +180,8 @@ bool ESpSpectraDataProcessor::correctAndMerge(std::vector<double>& counts, std::
             ? bricklet->getFileName()
             : Base::String(L"<unknown>");
         const Base::String message =
-            Base::String(L"BrickletDataProcessor: Failed to apply dispersion correction to spectra curves ") +
-            L"in >" + fileName + L"<" + L" - line 223 in " + sourceFileName(__FILE__);
+            Base::String(L"BrickletDataProcessor: Failed to apply dispersion correction to spectra curves ") + L"in >" +
+            fileName + L"<" + L" - line 223 in " + sourceFileName(__FILE__);
         BASE_ERRLOG(L"Main", Base::Error, message);
         throw Base::Exception(message);
     }
