@@ -132,15 +132,9 @@ TEST(VamasPlugInRecording, PathSpectroscopiesAndMultipointSetsOfAnAugerRecording
 {
     TemporaryFolder scratch;
     const std::string recording = scratch.file("recording");
-    const ProgramRun run = runProgram(SAMPLEDATA_PROGRAM,
-                                      {"--chains", "1", "--points", "512", "--interims", "0", "--kinds", "esp",
-                                       "--esp-parameters", "on", "--esp-technique", "sam_aes", recording});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    {
-        LoadReadyWait wait;
-        Store::LoadManager::getInstance().startLoadDirectory(Base::String(recording, false), false);
-        ASSERT_TRUE(wait.waitForReady());
-    }
+    ASSERT_NO_FATAL_FAILURE(recordAndLoad({"--chains", "1", "--points", "512", "--interims", "0", "--kinds", "esp",
+                                           "--esp-parameters", "on", "--esp-technique", "sam_aes"},
+                                          recording));
     Kestrelle::Session session;
     TemporaryFolder folder;
     PlugIn::VamasOut plugIn;
