@@ -35,6 +35,7 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -648,6 +649,67 @@ TEST(ESpSnapshotPreviewer, NoDwellTimeNoPreviewer)
     forgetPreferences();
 }
 
+// Per-channel lists of another length than the eight channels: the parameter reader refuses them
+// before the channel-energy calibration could compare its two lists, so the manager keeps no
+// previewer, with the located trace of the list and the error-log texts. (The calibration's own
+// "Vector sizes do not match. " is met only when called with unequal lists, tested above.)
+TEST(ESpSnapshotPreviewer, UnequalChannelListsNoPreviewer)
+{
+    forgetPreferences();
+    using ESpFixtures::elements;
+    using ESpFixtures::operator+;
+    const std::vector<std::wstring> eightFactors = {L"-0.4", L"-0.3", L"-0.2", L"-0.1", L"0.1", L"0.2", L"0.3", L"0.4"};
+    const std::vector<std::wstring> fiveFactors = {L"-0.2", L"-0.1", L"0", L"0.1", L"0.2"};
+    const std::vector<std::wstring> eightFlags(8, L"true");
+    const std::vector<std::wstring> fiveFlags(5, L"true");
+    struct Case {
+        const char* name;
+        Parameters energyAxis, channelAxis;
+        const char* trace;
+    };
+    const Case cases[] = {
+        {"five dispersion factors", elements(L"Enable_Channel", eightFlags),
+         elements(L"Dispersion_Factor", fiveFactors), "Number of dispersion parameters is unequal channel count"},
+        {"five enable flags", elements(L"Enable_Channel", fiveFlags), elements(L"Dispersion_Factor", eightFactors),
+         "Number of enable channel parameters is unequal channel count"},
+        {"five normalisation factors",
+         {},
+         elements(L"Dispersion_Factor", eightFactors) + elements(L"Normalisation_Factor", fiveFactors),
+         "Number of normalization parameters is unequal channel count"},
+        {"equal lists", elements(L"Enable_Channel", eightFlags), elements(L"Dispersion_Factor", eightFactors), ""},
+    };
+    std::vector<int32_t> values(8 * 4);
+    for (size_t i = 0; i < values.size(); ++i) {
+        values[i] = static_cast<int32_t>(10 + i);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ESpFixtures::Bricklet bricklet(
+            ESpFixtures::snapshots(
+                8, 1, 4, values,
+                Sets({{L"Dwell_Time", L"1"}, {L"Transmission_Value", L"10"}, {L"Centre_Energy", L"100"}}, c.energyAxis,
+                     c.channelAxis)),
+            Type::ESpSnapshotSequence);
+        const ClearedPreviews cleared;
+        const int count = manager().getPreviewerCount();
+        LogCapture capture;
+        Main::Previewer* made = manager().createPreviewer(bricklet.descriptor(), false, true);
+        if (*c.trace == '\0') {
+            auto* previewer = dynamic_cast<Main::ESpSnapshotPreviewer*>(made);
+            ASSERT_NE(previewer, nullptr);
+            // The eight factors calibrate the kinetic-energy axis.
+            EXPECT_GT(std::fabs(previewer->getXAxisSettings().length), 0.0);
+            continue;
+        }
+        EXPECT_EQ(made, nullptr);
+        EXPECT_EQ(manager().getPreviewerCount(), count);
+        EXPECT_TRUE(contains(capture.getTraceMessages(), std::string(c.trace) + " - line "));
+        EXPECT_TRUE(contains(capture.getErrlogMessages(), "Inconsistent parameter info"));
+        EXPECT_TRUE(contains(capture.getErrlogMessages(), "Preview not created"));
+    }
+    forgetPreferences();
+}
+
 TEST(ESpSnapshotPreviewer, CurveAndImagePictures)
 {
     forgetPreferences();
@@ -810,6 +872,74 @@ TEST_P(ESpSampleData, LinkedPictureMarksEveryPoint)
                   Main::LinkedESpPreviewer::fitLinkedSize(linked.getLastLinkedPicture().size(), QSize(120, 120)));
     }
     std::cout << pictures << " linked pictures\n";
+}
+
+// A recording whose multipoint record lies on the SEM image of 128 x 64 pixels (8192 items) and names
+// it, of a creator version for which the store links the record's bricklets to the image: every
+// kind's previewer, as the preview manager makes it, pictures the image in 120 x 60 of 120 x 120,
+// both points marked and the bricklet's own point (the store's count of two bricklets a point)
+// filled.
+TEST(ESpLinkedSampleData, EachKindPicturesTheSemImageWithItsPoints)
+{
+    forgetPreferences();
+    const Recording recording("esp", "8192",
+                              {"--esp-parameters", "on", "--creator-version", "2.0.0", "--esp-linked-image", "on"});
+    const ClearedPreviews cleared;
+    const Store::BrickletDescriptor* image = recording.find(Type::ESp2D);
+    ASSERT_NE(image, nullptr);
+    const auto isMarkerGreen = [](QRgb pixel) { return QColor(pixel) == QColor(0, 255, 0); };
+    std::set<int> ownPoints;
+    for (const int type :
+         {Type::ESpRegion, Type::PathSpectroscopy, Type::RawPathSpectroscopy, Type::ESpSnapshotSequence}) {
+        for (Store::BrickletDescriptor* bricklet : recording.findAll(type)) {
+            SCOPED_TRACE(bricklet->getDisplayString().getString(false));
+            Main::Previewer* previewer = manager().createPreviewer(bricklet, false, true);
+            ASSERT_NE(previewer, nullptr);
+            auto* linked = dynamic_cast<Main::LinkedESpPreviewer*>(previewer);
+            ASSERT_NE(linked, nullptr);
+            EXPECT_EQ(linked->getLinkedBricklet(), image);
+            Store::MultiPointSupplementaryData record;
+            ASSERT_TRUE(bricklet->getMultiPointSupplementaryData(&record));
+
+            const int before = manager().getPreviewerCount();
+            const QPixmap picture = linked->getLinkedPixmap(QSize(120, 120));
+            EXPECT_EQ(manager().getPreviewerCount(), before) << "the picture's previewer went at once";
+            EXPECT_EQ(linked->getLastLinkedPicture().size(), QSize(128, 64));
+            ASSERT_EQ(picture.size(), QSize(120, 60));
+            ASSERT_EQ(linked->getPointPositions().size(), 2);
+            ASSERT_GE(record.pointIndex, 0);
+            ASSERT_LT(record.pointIndex, 2);
+            EXPECT_EQ(linked->getCurrentPoint(), record.pointIndex);
+            ownPoints.insert(record.pointIndex);
+
+            // A quarter of the picture left and below of its centre, and right and above.
+            const QPointF lower = linked->getPointPositions()[0];
+            const QPointF upper = linked->getPointPositions()[1];
+            EXPECT_NEAR(lower.x(), 30, 2);
+            EXPECT_NEAR(lower.y(), 45, 2);
+            EXPECT_NEAR(upper.x(), 90, 2);
+            EXPECT_NEAR(upper.y(), 15, 2);
+            const QImage shown = picture.toImage();
+            const int green = countPixels(shown, shown.rect(), isMarkerGreen);
+            int marked = 0;
+            for (int i = 0; i < 2; ++i) {
+                const QPoint centre = linked->getPointPositions()[i].toPoint();
+                const QRect around(centre - QPoint(8, 8), QSize(17, 17));
+                const int near = countPixels(shown, around, isMarkerGreen);
+                EXPECT_GT(near, 4) << "point " << i << " marked";
+                marked += near;
+                // Only the own point is filled.
+                EXPECT_EQ(isMarkerGreen(shown.pixel(centre)), i == record.pointIndex) << "point " << i;
+            }
+            EXPECT_EQ(marked, green) << "green only at the markers";
+            if (type == Type::ESpRegion && bricklet->getScanCycle() == 1) {
+                GuiTest::writePicture(picture, "ESp linked picture of a region");
+            }
+            manager().removePreviewer(previewer);
+        }
+    }
+    EXPECT_EQ(ownPoints, (std::set<int>{0, 1})) << "each point is some bricklet's own";
+    forgetPreferences();
 }
 
 }  // namespace

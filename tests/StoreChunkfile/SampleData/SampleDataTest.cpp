@@ -466,6 +466,51 @@ TEST_F(SampleDataTest, SpectrometerParametersAreWrittenOnlyWhenAskedFor)
     EXPECT_NE(folderContents(scratch.file("on")), folderContents(scratch.file("plain")));
 }
 
+// The multipoint record on the SEM image: 8192 items make the image 128 x 64 pixels, the record names
+// it with two points a quarter of the raster from its centre, and the bricklets-per-point count of
+// half the twelve multipoint bricklets comes after it; without the option the record names the
+// chain's first bricklet, after the count.
+TEST_F(SampleDataTest, LinkedImageRecordNamesTheSemImage)
+{
+    const std::vector<std::string> common = {"--chains", "1", "--points", "8192", "--interims", "0", "--kinds", "esp"};
+    auto markers = [](const ToolRun& run) {
+        std::vector<std::string> texts;
+        for (const auto& line : manifestLines(run.out, "marker")) {
+            if (line.at(2) == "15" || line.at(2) == "16") {
+                texts.push_back(line.at(3));
+            }
+        }
+        return texts;
+    };
+    auto marked = [](const ToolRun& run) {
+        std::vector<std::string> names;
+        for (const auto& line : manifestLines(run.out, "bricklet")) {
+            if (line.at(8).find("15") != std::string::npos) {
+                names.push_back(line.at(2) + " " + line.at(4));
+            }
+        }
+        return names;
+    };
+    std::vector<std::string> linked = common;
+    linked.insert(linked.end(), {"--esp-linked-image", "on", scratch.file("linked")});
+    std::vector<std::string> plain = common;
+    plain.push_back(scratch.file("plain"));
+    const ToolRun on = runTool(linked);
+    const ToolRun off = runTool(plain);
+    ASSERT_EQ(on.exitCode, 0) << on.out;
+    ASSERT_EQ(off.exitCode, 0) << off.out;
+    EXPECT_THAT(markers(on),
+                testing::ElementsAre("ZELB$MULTIPOINT_SUPPLEMENTARY_DATA-S(128;64)|FoV(0.128000;0.064000)|"
+                                     "P(-32;-16),P(32;16)|Unit:pixel|Type:multipoint|I100200042-1-0-0",
+                                     "ZELB$ESP_BRICKLETS_PER_POINT-6"));
+    EXPECT_THAT(marked(on), testing::ElementsAre("SEM 1"));
+    EXPECT_THAT(markers(off),
+                testing::ElementsAre("ZELB$ESP_BRICKLETS_PER_POINT-2",
+                                     "ZELB$MULTIPOINT_SUPPLEMENTARY_DATA-S(256;256)|FoV(1000;1000)|"
+                                     "P(10;20),P(30;40)|Unit:pixel|Type:multipoint|I100200041-1-0-1"));
+    EXPECT_THAT(marked(off), testing::ElementsAre("Channeltron 1"));
+}
+
 TEST_F(SampleDataTest, OptionsThatAreNotUnderstoodAreRefused)
 {
     for (const std::vector<std::string>& arguments :
@@ -476,6 +521,7 @@ TEST_F(SampleDataTest, OptionsThatAreNotUnderstoodAreRefused)
                                                {"--esp-parameters", "yes", scratch.file("x")},
                                                {scratch.file("x"), "--esp-parameters"},
                                                {"--esp-technique", "sam aes", scratch.file("x")},
+                                               {"--esp-linked-image", "yes", scratch.file("x")},
                                                {"--esp-technique", "../x", scratch.file("x")},
                                                {"--creator-version", "", scratch.file("x")},
                                                {"--creator-version", "2.0 beta", scratch.file("x")},

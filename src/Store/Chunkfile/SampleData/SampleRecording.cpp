@@ -654,7 +654,9 @@ void ChainWriter::produce()
     handInMarker(13, L"ZELB$DATA_SET_NAME-Set " + std::to_wstring(m_chain));
     handInMarker(14, L"ZELB$SAMPLE_NAME-Au(111)");
     handInMarker(21, L"ZELB$PALD_NODE-Node" + std::to_wstring(m_chain));
-    handInMarker(16, L"ZELB$ESP_BRICKLETS_PER_POINT-2");
+    if (!m_options.espLinkedImage) {
+        handInMarker(16, L"ZELB$ESP_BRICKLETS_PER_POINT-2");
+    }
     handInMarker(18, L"ZELB$FOREIGN_PARAM_ADDITION-K;Double;4.2;Sample_Temperature");
     handInMarker(24, L"ZELB$AXIS_META_INFORMATION-Scan::X;Offset,1e-6,m,Double;Lines,256,,Integer");
     if (m_options.espParameters) {
@@ -674,6 +676,23 @@ void ChainWriter::produce()
     }
 
     const BrickletPlan* first = m_bricklets.empty() ? nullptr : &m_bricklets.front();
+    const BrickletPlan* semImage = nullptr;
+    // The record's two points share the chain's multipoint bricklets (final ones) in halves, as the
+    // image's previewer requires every bricklet's point to be one of the record's.
+    int perPoint = 0;
+    if (m_options.espLinkedImage) {
+        for (const BrickletPlan& plan : m_bricklets) {
+            const std::wstring& type = plan.channel->typeName;
+            if (semImage == nullptr && type == L"2D ESp" && plan.channel->axes.size() == 2) {
+                semImage = &plan;
+            }
+            if (type == L"ESp Region" || type == L"Raw Path Spectroscopy" || type == L"ESp Snapshot Sequence" ||
+                type == L"Path Spectroscopy") {
+                ++perPoint;
+            }
+        }
+        perPoint = std::max((perPoint + 1) / 2, 1);
+    }
     bool stsDone = false, profileDone = false, regionDone = false, multipointDone = false;
     for (size_t b = 0; b < m_bricklets.size(); ++b) {
         const BrickletPlan& bricklet = m_bricklets[b];
@@ -704,11 +723,27 @@ void ChainWriter::produce()
         if (!multipointDone &&
             (type == L"ESp Region" || type == L"Raw Path Spectroscopy" || type == L"ESp Snapshot Sequence" ||
              type == L"Path Spectroscopy")) {
-            handInMarker(15,
-                         L"ZELB$MULTIPOINT_SUPPLEMENTARY_DATA-S(256;256)|FoV(1000;1000)|P(10;20),P(30;40)|"
-                         L"Unit:pixel|Type:multipoint|I" +
-                             reference(*first, true, 0, 1));
-            noteMarker(*first, 15);
+            if (semImage != nullptr) {
+                // Two points a quarter of the raster left and below, and right and above, of its
+                // centre; the field of view in micrometres.
+                const AxisPlan& y = semImage->channel->axes[0];
+                const AxisPlan& x = semImage->channel->axes[1];
+                handInMarker(15,
+                             L"ZELB$MULTIPOINT_SUPPLEMENTARY_DATA-S(" + std::to_wstring(x.points) + L";" +
+                                 std::to_wstring(y.points) + L")|FoV(" + std::to_wstring(x.points * x.step * 1e6) +
+                                 L";" + std::to_wstring(y.points * y.step * 1e6) + L")|P(" +
+                                 std::to_wstring(-x.points / 4) + L";" + std::to_wstring(-y.points / 4) + L"),P(" +
+                                 std::to_wstring(x.points / 4) + L";" + std::to_wstring(y.points / 4) +
+                                 L")|Unit:pixel|Type:multipoint|I" + reference(*semImage, true, 0, 0));
+                noteMarker(*semImage, 15);
+                handInMarker(16, L"ZELB$ESP_BRICKLETS_PER_POINT-" + std::to_wstring(perPoint));
+            } else {
+                handInMarker(15,
+                             L"ZELB$MULTIPOINT_SUPPLEMENTARY_DATA-S(256;256)|FoV(1000;1000)|P(10;20),P(30;40)|"
+                             L"Unit:pixel|Type:multipoint|I" +
+                                 reference(*first, true, 0, 1));
+                noteMarker(*first, 15);
+            }
             multipointDone = true;
         }
         handInBricklet(bricklet);
@@ -821,6 +856,10 @@ std::string getUsage()
            "                         parameters of a spectrometer, volumes with grid tables (off)\n"
            "  --esp-technique NAME   the spectrometer's technique (XPS); sam_aes or ixps makes the\n"
            "                         path spectroscopies multipoint measurements\n"
+           "  --esp-linked-image on|off\n"
+           "                         the multipoint record names the first SEM image and lies\n"
+           "                         on it, its bricklets-per-point count after it, the final\n"
+           "                         multipoint bricklets in halves on its two points (off)\n"
            "  --creator-version TEXT the creator version the result files name (the tool's own,\n"
            "                         whose location markers the store links to no bricklet)\n"
            "  --manifest FILE        the manifest into a file instead of standard output\n";
@@ -880,6 +919,8 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
             ok = readSwitch(value, options.markers);
         } else if (argument == "--esp-parameters") {
             ok = readSwitch(value, options.espParameters);
+        } else if (argument == "--esp-linked-image") {
+            ok = readSwitch(value, options.espLinkedImage);
         } else if (argument == "--esp-technique") {
             // A name of letters, digits and underscores, as the techniques are named.
             options.espTechnique = value;

@@ -39,6 +39,12 @@ struct Options {
     // The spectrometer's technique ("Experiment_Technique"), as the plug-ins sort its bricklets by it:
     // "sam_aes" or "ixps" makes its path spectroscopies multipoint measurements of sets.
     std::string espTechnique = "XPS";
+    // The multipoint record as a spectrometer writes it on an image: it names the chain's first SEM
+    // image ("2D ESp") and places its points inside that image, and the bricklets-per-point count
+    // follows it, where the store takes it. Without: the record names the chain's first bricklet,
+    // its points lie outside any of the tool's scans and the count comes first, which the store
+    // refuses.
+    bool espLinkedImage = false;
     // The creator version the meta chunks name; empty keeps the tool's own ("1.0.0"), which the store
     // reads as a recording whose location markers link no bricklets. Another version makes the STS
     // and profile markers link their bricklets to the image they name.
