@@ -3,13 +3,13 @@
 // QImage into a 600 x 400 picture; "SnapshotDragStep": one vertical drag step of the snapshot
 // previewer over that sequence with its painting; goal within 2x ("ratio_to_floor") and below 16 ms
 // a step ("ms_per_step"). "AddSpectrumFloor": adding the 100th region spectrum to the sum of 99 with
-// the averaging processor alone, in a loop of its own (the sum and the bricklet stay in the caches);
-// "AddSpectrumAfterSum": the same addition right after the sum of 99 was made, as the previewer
-// meets it; "AppendRegionSpectrum": the spectra previewer taking the 100th bricklet right after it
-// showed the 99. Goal within 1.2x of the processor's addition alone ("ratio_to_floor", against
-// "AddSpectrumFloor"); "ratio_to_after_sum" shows how much of the rest the caches left cold by the
-// display account for. 200 iterations of each (20 with KESTRELLE_BENCH_QUICK): a few dozen vary by
-// a third on a loaded machine.
+// the averaging processor alone (a processor of its own, which reads the parameters), right after a
+// spectra previewer showed the 99; "AppendRegionSpectrum": the spectra previewer taking the 100th
+// bricklet right after it showed the 99. Both meet the addition with the caches the display left.
+// Goal within 1.2x of the processor's addition alone ("ratio_to_floor"). "AddSpectrumWarm": the
+// addition repeated in a loop of its own, the sum and the bricklet in the caches, which no previewer
+// meets ("ratio_to_warm", for comparison). 200 iterations of each (20 with KESTRELLE_BENCH_QUICK): a
+// few dozen vary by a third on a loaded machine.
 #include "Main/PreviewerKinds/ESpSnapshotPreviewer.h"
 #include "Main/PreviewerKinds/ESpSpectraPreviewers.h"
 #include "Main/Processing/ESpAveragingSpectraBrickletDataProcessor.h"
@@ -201,9 +201,50 @@ Series& getRegions()
 }
 
 double addSpectrumSeconds = 0.0;
-double addSpectrumAfterSumSeconds = 0.0;
+double addSpectrumWarmSeconds = 0.0;
 
+// The spectra previewer showing the first 99 bricklets, as it is when the 100th arrives.
+std::unique_ptr<Main::ESpSpectraPreviewer> showFirstRegions(Series& series, QVector<Store::BrickletDescriptor*>& first)
+{
+    auto previewer =
+        std::make_unique<Main::ESpSpectraPreviewer>(new ProcessedBrickletData(series.list.front(), &first, false));
+    previewer->prepareDisplay();
+    previewer->setIds({0});
+    return previewer;
+}
+
+// The floor: the averaging processor's addSpectrum on a copy of the sum, each time right after a
+// previewer showed the 99, that is in the state of caches in which the previewer meets the bricklet.
 void AddSpectrumFloor(benchmark::State& state)
+{
+    application();
+    Series& series = getRegions();
+    QVector<Store::BrickletDescriptor*> first = series.list.mid(0, regionCount - 1);
+    double total = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto previewer = showFirstRegions(series, first);
+        ProcessedBrickletData merged = *previewer->getAveragedData();
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        {
+            Main::ESpAveragingSpectraBrickletDataProcessor processor(&merged);
+            processor.addSpectrum(series.list.back());
+        }
+        const std::chrono::duration<double> elapsed = Clock::now() - start;
+        total += elapsed.count();
+        state.SetIterationTime(elapsed.count());
+        state.PauseTiming();
+        previewer.reset();
+        state.ResumeTiming();
+    }
+    addSpectrumSeconds = total / static_cast<double>(state.iterations());
+    state.counters["ms_per_add"] = addSpectrumSeconds * 1e3;
+}
+
+// The same addition over and over in a loop of its own, the sum and the bricklet in the caches: for
+// comparison only.
+void AddSpectrumWarm(benchmark::State& state)
 {
     Series& series = getRegions();
     QVector<Store::BrickletDescriptor*> first = series.list.mid(0, regionCount - 1);
@@ -217,41 +258,16 @@ void AddSpectrumFloor(benchmark::State& state)
     for (auto _ : state) {
         ProcessedBrickletData merged = sum;
         const auto start = Clock::now();
-        Main::ESpAveragingSpectraBrickletDataProcessor processor(&merged);
-        processor.addSpectrum(series.list.back());
-        const std::chrono::duration<double> elapsed = Clock::now() - start;
-        total += elapsed.count();
-        state.SetIterationTime(elapsed.count());
-    }
-    addSpectrumSeconds = total / static_cast<double>(state.iterations());
-    state.counters["ms_per_add"] = addSpectrumSeconds * 1e3;
-}
-
-// The same addition, each time right after the sum of the 99 was made, as the previewer's display
-// makes it before the bricklet arrives.
-void AddSpectrumAfterSum(benchmark::State& state)
-{
-    Series& series = getRegions();
-    QVector<Store::BrickletDescriptor*> first = series.list.mid(0, regionCount - 1);
-    double total = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto sum = std::make_unique<ProcessedBrickletData>(series.list.front(), &first, false);
-        sum->setFullProcessing(true);
         {
-            Main::ESpAveragingSpectraBrickletDataProcessor processor(sum.get());
-            processor.processBrickletData();
+            Main::ESpAveragingSpectraBrickletDataProcessor processor(&merged);
+            processor.addSpectrum(series.list.back());
         }
-        state.ResumeTiming();
-        const auto start = Clock::now();
-        Main::ESpAveragingSpectraBrickletDataProcessor processor(sum.get());
-        processor.addSpectrum(series.list.back());
         const std::chrono::duration<double> elapsed = Clock::now() - start;
         total += elapsed.count();
         state.SetIterationTime(elapsed.count());
     }
-    addSpectrumAfterSumSeconds = total / static_cast<double>(state.iterations());
-    state.counters["ms_per_add"] = addSpectrumAfterSumSeconds * 1e3;
+    addSpectrumWarmSeconds = total / static_cast<double>(state.iterations());
+    state.counters["ms_per_add"] = addSpectrumWarmSeconds * 1e3;
 }
 
 void AppendRegionSpectrum(benchmark::State& state)
@@ -262,10 +278,7 @@ void AppendRegionSpectrum(benchmark::State& state)
     double total = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto previewer =
-            std::make_unique<Main::ESpSpectraPreviewer>(new ProcessedBrickletData(series.list.front(), &first, false));
-        previewer->prepareDisplay();
-        previewer->setIds({0});
+        auto previewer = showFirstRegions(series, first);
         state.ResumeTiming();
         const auto start = Clock::now();
         previewer->appendBricklet(series.list.back());
@@ -281,8 +294,8 @@ void AppendRegionSpectrum(benchmark::State& state)
     if (addSpectrumSeconds > 0.0) {
         state.counters["ratio_to_floor"] = seconds / addSpectrumSeconds;
     }
-    if (addSpectrumAfterSumSeconds > 0.0) {
-        state.counters["ratio_to_after_sum"] = seconds / addSpectrumAfterSumSeconds;
+    if (addSpectrumWarmSeconds > 0.0) {
+        state.counters["ratio_to_warm"] = seconds / addSpectrumWarmSeconds;
     }
 }
 
@@ -296,5 +309,5 @@ int regionIterations()
 BENCHMARK(SnapshotWindowFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(SnapshotDragStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(AddSpectrumFloor)->UseManualTime()->Iterations(regionIterations())->Unit(benchmark::kMillisecond);
-BENCHMARK(AddSpectrumAfterSum)->UseManualTime()->Iterations(regionIterations())->Unit(benchmark::kMillisecond);
+BENCHMARK(AddSpectrumWarm)->UseManualTime()->Iterations(regionIterations())->Unit(benchmark::kMillisecond);
 BENCHMARK(AppendRegionSpectrum)->UseManualTime()->Iterations(regionIterations())->Unit(benchmark::kMillisecond);

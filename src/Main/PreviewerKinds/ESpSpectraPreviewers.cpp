@@ -102,6 +102,8 @@ ESpSpectraPreviewer::ESpSpectraPreviewer(ProcessedBrickletData* data) : CurvePre
 
 ESpSpectraPreviewer::~ESpSpectraPreviewer()
 {
+    // Before the data it was made for.
+    summing.reset();
     // The base deletes the data shown.
     if (averagedData != processedData) {
         delete averagedData;
@@ -146,12 +148,10 @@ void ESpSpectraPreviewer::prepareDisplay()
     const QVector<Store::BrickletDescriptor*> list = processedData->getBricklets();
     averagedData = new ProcessedBrickletData(bricklet, &list, false);
     averagedData->setFullProcessing(true);
-    {
-        ESpAveragingSpectraBrickletDataProcessor processor(averagedData);
-        processor.processBrickletData();
-        averagedMinimum = processor.getMinimumCount();
-        averagedMaximum = processor.getMaximumCount();
-    }
+    summing = std::make_unique<ESpAveragingSpectraBrickletDataProcessor>(averagedData);
+    summing->processBrickletData();
+    averagedMinimum = summing->getMinimumCount();
+    averagedMaximum = summing->getMaximumCount();
 
     if (averagedData->getVariant() < 2) {
         setAveraged(false);
@@ -248,7 +248,7 @@ ProcessedBrickletData* ESpSpectraPreviewer::getProcessedData()
 
 void ESpSpectraPreviewer::appendBricklet(const Store::BrickletDescriptor* bricklet)
 {
-    if (bricklet == nullptr || averagedData == nullptr) {
+    if (bricklet == nullptr || averagedData == nullptr || summing == nullptr) {
         return;
     }
     auto* added = const_cast<Store::BrickletDescriptor*>(bricklet);
@@ -261,15 +261,15 @@ void ESpSpectraPreviewer::appendBricklet(const Store::BrickletDescriptor* brickl
     merged.setMinimumValue(averagedData->getMinimum());
     merged.setMaximumValue(averagedData->getMaximum());
     merged.setVariant(averagedData->getVariant());
-    {
-        ESpAveragingSpectraBrickletDataProcessor processor(&merged);
-        try {
-            processor.addSpectrum(added);
-        } catch (const Base::Exception&) {
-            // Logged where it failed; the sum stays as it was.
-            return;
-        }
+    summing->setProcessedBrickletData(&merged);
+    try {
+        summing->addSpectrum(added);
+    } catch (const Base::Exception&) {
+        // Logged where it failed; the sum stays as it was.
+        summing->setProcessedBrickletData(averagedData);
+        return;
     }
+    summing->setProcessedBrickletData(averagedData);
     averagedData->setBricklets(list);
     averagedData->getPointList0() = merged.getPointList0();
     averagedData->setMinimumValue(merged.getMinimum());
@@ -290,8 +290,8 @@ void ESpSpectraPreviewer::appendBricklet(const Store::BrickletDescriptor* brickl
         setAveragingAvailable(true);
         manager.requestUpdatePropertySheet(this);
     }
+    // Refreshes the scales too.
     applyAveragedSetting();
-    updateScales();
     manager.requestUpdatePreviewSlots(this);
 }
 

@@ -8,8 +8,11 @@
 #include <QPointF>
 #include <QVector>
 
+#include <memory>
+
 namespace Main {
 
+class ESpAveragingSpectraBrickletDataProcessor;
 class ImagePreviewer;
 
 // What every electron-spectroscopy curve previewer links to: the image on which its spectra were
@@ -95,6 +98,9 @@ protected:
 
     ProcessedBrickletData* averagedData = nullptr;
     ProcessedBrickletData* singleData = nullptr;
+    // The processor that made the sum; it adds the continuing bricklets with the parameters of the
+    // first bricklet it read for the sum.
+    std::unique_ptr<ESpAveragingSpectraBrickletDataProcessor> summing;
     double dwellTime = 0.0;
     double startEnergy = 0.0;
     double energyWidth = 0.0;

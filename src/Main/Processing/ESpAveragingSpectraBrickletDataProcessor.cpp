@@ -12,9 +12,28 @@
 
 namespace Main {
 
+ESpAveragingSpectraBrickletDataProcessor::ESpAveragingSpectraBrickletDataProcessor(ProcessedBrickletData* data)
+    : ESpSpectraBrickletDataProcessor(data)
+{
+}
+
+ESpAveragingSpectraBrickletDataProcessor::~ESpAveragingSpectraBrickletDataProcessor() = default;
+
+ESpSpectraDataProcessor& ESpAveragingSpectraBrickletDataProcessor::getChannelParameters()
+{
+    if (channelParameters == nullptr || channelParametersOf != brickletDescriptor) {
+        channelParameters.reset();
+        auto read = std::make_unique<ESpSpectraDataProcessor>(this, processedData);
+        read->readChannelParameters();
+        channelParameters = std::move(read);
+        channelParametersOf = brickletDescriptor;
+    }
+    return *channelParameters;
+}
+
 bool ESpAveragingSpectraBrickletDataProcessor::readSpectrum(ESpSpectraDataProcessor& dp,
-                                                           Store::BrickletDescriptor* bricklet, bool batch,
-                                                           int line, std::vector<double>& spectrum, int& valueCount)
+                                                            Store::BrickletDescriptor* bricklet, bool batch, int line,
+                                                            std::vector<double>& spectrum, int& valueCount)
 {
     const int64_t expected = dp.getExpectedValueCount();
     std::vector<double> counts;
@@ -54,8 +73,9 @@ void ESpAveragingSpectraBrickletDataProcessor::processData(const int32_t*, int)
     if (list.isEmpty()) {
         list.append(brickletDescriptor);
     }
-    ESpSpectraDataProcessor dp(this, processedData);
-    dp.readChannelParameters();
+    // Read anew for every sum.
+    channelParameters.reset();
+    ESpSpectraDataProcessor& dp = getChannelParameters();
     // Exactly the complete bricklets are summed, wherever they stand in the list.
     int32_t summed = 0;
     std::vector<double> sum;
@@ -97,16 +117,15 @@ void ESpAveragingSpectraBrickletDataProcessor::addSpectrum(Store::BrickletDescri
     if (bricklet == nullptr) {
         return;
     }
-    ESpSpectraDataProcessor dp(this, processedData);
-    dp.readChannelParameters();
+    ESpSpectraDataProcessor& dp = getChannelParameters();
     std::vector<double> spectrum;
     int valueCount = 0;
     readSpectrum(dp, bricklet, false, 137, spectrum, valueCount);
     spectrumMinimum = dp.getMinimumCount();
     spectrumMaximum = dp.getMaximumCount();
     QVector<QPointF>& points = processedData->getPointList0();
-    const size_t both = std::min({static_cast<size_t>(points.size()), spectrum.size(),
-                                  static_cast<size_t>(std::max(valueCount, 0))});
+    const size_t both =
+        std::min({static_cast<size_t>(points.size()), spectrum.size(), static_cast<size_t>(std::max(valueCount, 0))});
     // The combination is a sum: the new spectrum adds to it.
     for (size_t i = 0; i < both; ++i) {
         QPointF& point = points[static_cast<int>(i)];
@@ -161,8 +180,8 @@ void ESpContinuousSnapshotBrickletDataProcessor::processData(const int32_t*, int
                 mean[k] += spectrum[k] / m;
             }
         }
-        const int64_t missing =
-            std::min<int64_t>(std::max<int64_t>(processedData->getMissingForwardPoints(), 0), static_cast<int64_t>(width));
+        const int64_t missing = std::min<int64_t>(std::max<int64_t>(processedData->getMissingForwardPoints(), 0),
+                                                  static_cast<int64_t>(width));
         if (missing != 0) {
             mean.resize(width - static_cast<size_t>(missing));
             const double last = mean.empty() ? 0.0 : mean.back();

@@ -140,6 +140,28 @@ TEST(ESpSpectraSum, AddingASpectrumEqualsSummingItWithTheOthers)
     EXPECT_TRUE(regions.allReleased());
 }
 
+// The parameters read for one bricklet serve only the additions to data of that bricklet: with the
+// data of another one the processor reads that one's (a step energy of 0: no spectrum, nothing
+// added), and back on the first bricklet's data its own again.
+TEST(ESpSpectraSum, AddingReadsTheParametersOfTheDataItProcesses)
+{
+    const Combination regions({plainRegion({1, 2}), plainRegion({3, 4}, 0), plainRegion({5, 6})},
+                              Store::BrickletDescriptor::ESpRegion);
+    const QVector<Store::BrickletDescriptor*> one = {regions[0]};
+    CombinedRun<Main::ESpAveragingSpectraBrickletDataProcessor> run(regions, one);
+    run.processor->processBrickletData();
+    ASSERT_EQ(pointYs(run.data.getPointList0()), (std::vector<double>{-1, -2}));
+    ProcessedBrickletData other(regions[1], &one, false);
+    other.getPointList0() = run.data.getPointList0();
+    run.processor->setProcessedBrickletData(&other);
+    run.processor->addSpectrum(regions[2]);
+    EXPECT_EQ(pointYs(other.getPointList0()), (std::vector<double>{-1, -2}));
+    run.processor->setProcessedBrickletData(&run.data);
+    run.processor->addSpectrum(regions[2]);
+    EXPECT_EQ(pointYs(run.data.getPointList0()), (std::vector<double>{-6, -8}));
+    EXPECT_EQ(run.data.getVariant(), 2);
+}
+
 // Two channels, one snapshot per curve: each curve is one snapshot spectrum (channels reversed).
 Written combinedSnapshots(std::vector<int32_t> values)
 {
@@ -149,9 +171,9 @@ Written combinedSnapshots(std::vector<int32_t> values)
 
 TEST(ESpContinuousSnapshots, CombinationAndAddedSnapshot)
 {
-    const Combination sequences({combinedSnapshots({1, 2, 3, 4}), combinedSnapshots({5, 6, 7, 8}),
-                                 combinedSnapshots({10, 20})},
-                                Store::BrickletDescriptor::ESpSnapshotSequence);
+    const Combination sequences(
+        {combinedSnapshots({1, 2, 3, 4}), combinedSnapshots({5, 6, 7, 8}), combinedSnapshots({10, 20})},
+        Store::BrickletDescriptor::ESpSnapshotSequence);
     // Each bricklet's image alone, as the snapshot processing makes it.
     std::vector<std::vector<unsigned char>> images;
     for (size_t i = 0; i < 2; ++i) {
