@@ -107,12 +107,16 @@ TEST(BrickletTest, ItemFixUpsAndDataLengths)
     };
     using Code = Store::ChunkBrickletDataTypeCode;
     const Row rows[] = {
-        {u"", 4, -1, Code::SI32, 4, false},     {u"UI16", 2, -1, Code::UI16, 4, false},
-        {u"SI16", 2, -1, Code::SI16, 4, false}, {u"SI20", 4, -1, Code::SI20, 4, false},
-        {u"SI16", 2, 6, Code::SI16, 4, true},   {u"", 2, -1, Code::None, 2, true},
+        {u"", 4, -1, Code::SI32, 4, false},
+        {u"UI16", 2, -1, Code::UI16, 4, false},
+        {u"SI16", 2, -1, Code::SI16, 4, false},
+        {u"SI20", 4, -1, Code::SI20, 4, false},
+        {u"SI16", 2, 6, Code::SI16, 4, true},
+        {u"", 2, -1, Code::None, 2, true},
         {u"SI32", 8, -1, Code::SI32, 8, true},
         // Texts that name no kind, also when they differ from one only in case or length.
-        {u"XY12", 4, -1, Code::None, 4, false}, {u"si32", 4, -1, Code::None, 4, false},
+        {u"XY12", 4, -1, Code::None, 4, false},
+        {u"si32", 4, -1, Code::None, 4, false},
         {u"SI32 ", 4, -1, Code::None, 4, false},
     };
     TemporaryFolder folder;
@@ -273,6 +277,21 @@ TEST(BrickletTest, DisplayStrings)
         source.m_channelDataID = row.id;
         EXPECT_EQ(DSPFInChunkBricklet(source, L"", 0).getDisplayString(), row.text);
     }
+}
+
+TEST(BrickletTest, NumbersAppendAsToWstringWritesThem)
+{
+    for (const int64_t value : {int64_t(0), int64_t(7), int64_t(-1), int64_t(10), int64_t(-10), int64_t(1234567890),
+                                int64_t(INT32_MIN), int64_t(INT32_MAX), INT64_MIN, INT64_MAX}) {
+        Base::String text(L"Z ");
+        DSPFInChunkBricklet::appendNumber(text, value);
+        EXPECT_EQ(text, L"Z " + std::to_wstring(value));
+    }
+    TestChunks::Bricklet source;
+    source.m_channelDataID = static_cast<int64_t>(0x800000000020005AULL);
+    Base::String text(L"x");
+    DSPFInChunkBricklet(source, L"", 0).appendDisplayString(text);
+    EXPECT_EQ(text, L"xZ_-2147483648");
 }
 
 TEST(BrickletTest, SizesOutsideTheIntRange)

@@ -14,7 +14,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -229,6 +235,65 @@ TEST(BrickletBinding, TypeDecision)
             EXPECT_THAT(status, IsEmpty());
         }
     }
+}
+
+// Every problem line is written with its own text, however many follow one another on a thread and
+// however many threads write them at once.
+TEST(BrickletBinding, ProblemLinesInARowAndOnTwoThreads)
+{
+    LogCapture capture;
+    capture.setLevel(Base::Trace, Store::getPackageName(), Base::Error);
+    const int64_t z = dataId('Z', 1);
+    struct Set {
+        TemporaryFolder folder;
+        Chain chain{folder};
+        std::unique_ptr<ExpResult> result;
+    };
+    std::vector<std::unique_ptr<Set>> sets;
+    for (int index = 0; index < 2; ++index) {
+        auto set = std::make_unique<Set>();
+        set->chain.meta(u"2.1.5").ccs({Axis{1, 0, u"X"}}, {Channel{10, 1, u"Z"}}, {ChannelData{z, 10, u"Z", 1}});
+        set->chain.view("1DOF3DSC", 10, u"spectrum");
+        for (int32_t sequence = 1; sequence <= 40; ++sequence) {
+            set->chain.bricklet(z, sequence + 100 * index);
+        }
+        set->result = std::make_unique<ExpResult>(Base::String(set->chain.getFirstFilePath(), false));
+        sets.push_back(std::move(set));
+    }
+    // One set alone first, then both at once.
+    sets[0]->chain.feed(*sets[0]->result, 0, 12);
+    std::vector<std::thread> feeders;
+    feeders.emplace_back([&] { sets[0]->chain.feed(*sets[0]->result, 12); });
+    feeders.emplace_back([&] { sets[1]->chain.feed(*sets[1]->result); });
+    for (std::thread& feeder : feeders) {
+        feeder.join();
+    }
+
+    const std::vector<std::string> lines = capture.getTraceMessages(Base::Error);
+    std::set<std::string> all;
+    for (const auto& set : sets) {
+        const std::vector<std::string> status = getStatusTexts(*set->result);
+        ASSERT_EQ(status.size(), 40u);
+        const std::string prefix =
+            "ExpResult >" + std::filesystem::path(set->chain.getFirstFilePath()).filename().string() + "<: ";
+        std::set<std::string> expected;
+        for (const std::string& text : status) {
+            expected.insert(prefix + text);
+        }
+        // Each bricklet's line differs from the others.
+        EXPECT_EQ(expected.size(), 40u);
+        // The set's lines in the order of its bricklets.
+        std::vector<std::string> own;
+        for (const std::string& line : lines) {
+            if (expected.count(line) != 0) {
+                own.push_back(line.substr(prefix.size()));
+            }
+        }
+        EXPECT_EQ(own, status);
+        all.insert(expected.begin(), expected.end());
+    }
+    EXPECT_EQ(all.size(), 80u);
+    EXPECT_EQ(lines.size(), 80u);
 }
 
 TEST(BrickletBinding, LocationMarkersOfSpectraAndProfiles)

@@ -235,15 +235,39 @@ bool DSPFInChunkBricklet::adoptData(DSPFInChunkBricklet& source)
 
 Base::String DSPFInChunkBricklet::getDisplayString() const
 {
+    Base::String text;
+    appendDisplayString(text);
+    return text;
+}
+
+void DSPFInChunkBricklet::appendDisplayString(Base::String& text) const
+{
     const uint64_t id = static_cast<uint64_t>(m_channelDataID);
     const wchar_t first = static_cast<wchar_t>(id & 0xFFFF);
     const wchar_t second = static_cast<wchar_t>((id >> 16) & 0xFFFF);
     const int32_t number = static_cast<int32_t>(static_cast<uint32_t>(id >> 32));
-    Base::String text(1, first);
+    text += first;
     if (second != L' ') {
         text += second;
     }
-    return text + L"_" + Base::String(std::to_wstring(number));
+    text += L'_';
+    appendNumber(text, number);
+}
+
+void DSPFInChunkBricklet::appendNumber(Base::String& text, int64_t value)
+{
+    wchar_t digits[24];
+    wchar_t* const end = digits + sizeof digits / sizeof digits[0];
+    wchar_t* first = end;
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    do {
+        *--first = static_cast<wchar_t>(L'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) {
+        *--first = L'-';
+    }
+    text.append(first, static_cast<size_t>(end - first));
 }
 
 // With the data lock held.

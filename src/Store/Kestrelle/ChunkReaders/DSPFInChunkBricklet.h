@@ -85,6 +85,10 @@ public:
     // The channel-data id's low 16 bits as a character, the next 16 as a second one unless it is a
     // blank, "_" and the upper 32 bits as a signed number: "I_5".
     Base::String getDisplayString() const;
+    // The same text appended to `text`, without a text of its own.
+    void appendDisplayString(Base::String& text) const;
+    // The decimal digits of the value appended to `text`, as std::to_wstring writes them.
+    static void appendNumber(Base::String& text, int64_t value);
 
     // The smallest and largest data item, found once after data were loaded and then kept (also
     // when the data are freed). Before that, INT_MIN and INT_MAX; the bool forms are false exactly

@@ -733,13 +733,22 @@ std::shared_ptr<const std::vector<uint8_t>> BrickletDescriptor::getThumbnail() c
 
 Base::String BrickletDescriptor::getDisplayString() const
 {
+    // Built in one text: a load makes one for each bricklet that it reports a problem of.
     const int32_t run = _chunkBricklet->getRunCount();
     const int32_t cycle = _chunkBricklet->getCycleCount();
+    Base::String text = _chunkBricklet->getChannelGroupName();
+    text.reserve(text.size() + 32);
+    text += L' ';
     if (run != 0 && cycle != 0) {
-        return _chunkBricklet->getChannelGroupName() + L" " + number(run) + L"-" + number(cycle);
+        DSPFInChunkBricklet::appendNumber(text, run);
+        text += L'-';
+        DSPFInChunkBricklet::appendNumber(text, cycle);
+        return text;
     }
-    return _chunkBricklet->getChannelGroupName() + L" " + _chunkBricklet->getDisplayString() + L"-" +
-        number(_chunkBricklet->getBrickletSeqNumber());
+    _chunkBricklet->appendDisplayString(text);
+    text += L'-';
+    DSPFInChunkBricklet::appendNumber(text, _chunkBricklet->getBrickletSeqNumber());
+    return text;
 }
 
 Base::String BrickletDescriptor::getTracePrefix(const wchar_t* operation) const

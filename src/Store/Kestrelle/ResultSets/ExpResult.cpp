@@ -185,18 +185,63 @@ bool isLogged(Base::LogCategory category, Base::LogLevel level)
                                     : manager.isTracingEnabled(getPackageName(), level);
 }
 
-// Hands a whole line to the log, as the logging idiom streams it. It goes into the message's stream as
-// its contents in one piece: a stream that grows to take it makes a buffer of 2 KiB first, and a load
-// that logs a line per bricklet would make one each time, mostly in memory it touches for the first time.
-void logWholeText(Base::LogCategory category, Base::LogLevel level, const Base::String& text)
+void handleWholeText(Base::LogMessage& message, const Base::String& text)
 {
-    Base::LogMessage message(getPackageName(), level, category);
+    message.getStream().clear();
     message.getStream().str(text);
-    if (category == Base::Errlog) {
+    if (message.getCategory() == Base::Errlog) {
         Base::LogManager::getInstance().handleErrLog(&message);
     } else {
         Base::LogManager::getInstance().handleTrace(&message);
     }
+}
+
+struct KeptMessage {
+    std::optional<Base::LogMessage> message;
+    bool busy = false;
+};
+
+// Set when the thread's kept messages are gone: a thread's last lines (the main thread's while the
+// statics are torn down) get messages of their own.
+thread_local bool keptMessagesGone = false;
+
+struct KeptMessages {
+    KeptMessage messages[2][5];
+    KeptMessages() = default;
+    KeptMessages(const KeptMessages&) = delete;
+    KeptMessages& operator=(const KeptMessages&) = delete;
+    ~KeptMessages() { keptMessagesGone = true; }
+};
+
+// Hands a whole line to the log, as the logging idiom streams it. It goes into the message's stream as
+// its contents in one piece: a stream that grows to take it makes a buffer of 2 KiB first, and a load
+// that logs a line per bricklet would make one each time, mostly in memory it touches for the first time.
+// Each thread keeps a message per category and level, made with its first line: making one (its stream
+// and the stream's locale) cost a third of each line. A line logged while the thread's message of its
+// kind is being handled (by a handler that logs) gets a message of its own.
+void logWholeText(Base::LogCategory category, Base::LogLevel level, const Base::String& text)
+{
+    const bool known = !keptMessagesGone && (category == Base::Trace || category == Base::Errlog) &&
+        level >= Base::Failure && level <= Base::Success;
+    KeptMessage* slot = nullptr;
+    if (known) {
+        thread_local KeptMessages kept;
+        slot = &kept.messages[category][level];
+    }
+    if (slot == nullptr || slot->busy) {
+        Base::LogMessage message(getPackageName(), level, category);
+        handleWholeText(message, text);
+        return;
+    }
+    if (!slot->message) {
+        slot->message.emplace(getPackageName(), level, category);
+    }
+    slot->busy = true;
+    struct Release {
+        bool& busy;
+        ~Release() { busy = false; }
+    } release{slot->busy};
+    handleWholeText(*slot->message, text);
 }
 
 }  // namespace
