@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -75,6 +76,160 @@ double deadTimeRatio(double counterDeadTime, double dwellTime)
     const double q = dwellTime / counterDeadTime;
     return q > 0.0 && std::isfinite(q) ? q : 0.0;
 }
+
+// Empty values with room for count values.
+void reserveValues(std::vector<double>& values, size_t count)
+{
+    values.clear();
+    values.reserve(count);
+}
+
+// The dead-time correction of one value, q > 0.
+inline double correctedForDeadTime(double v, double q)
+{
+    return v < q ? std::floor(v * q / (q - v) + 0.5) : v;
+}
+
+// The dead-time correction, the event-size correction and the normalisation factors of
+// correctRawCounts for the values at any place of the raw list, each value as the three in turn
+// leave it. The construction refuses what the three refuse. Where many values share each dwell
+// time, the dead time of the counts 0 to tableSize - 1 is looked up: each table entry is what the
+// correction computes for that count, so a value comes out the same either way, without the
+// division and the rounding of each value.
+class RawCountCorrector {
+public:
+    RawCountCorrector(double counterDeadTime, const ChannelCorrections& corrections,
+                      const Base::ESpDEMScanParameters& record, size_t size)
+    {
+        const bool deadTime = counterDeadTime > 0.0 && size > 0;
+        m_block = std::max<size_t>(size, 1);
+        if (deadTime) {
+            const int64_t x = record._pointEntries.empty() ? record._axisLength1 : 1;
+            int64_t blockLength = record._rawCount;
+            if (record._dataLayout == 2) {
+                blockLength *= x;
+            } else if (record._dataLayout != 1) {
+                blockLength *= x * static_cast<int64_t>(record._axisLength2);
+            }
+            if (blockLength < 1) {
+                PLUGIN_BRICKLET_PROC_ERROR(L"Invalid dead-time block length " + std::to_wstring(blockLength) + L".",
+                                           Base::String(L"Invalid block length."));
+            }
+            if (record._dwellTimes.empty()) {
+                PLUGIN_BRICKLET_PROC_ERROR(Base::String(L"No dwell time for the dead-time correction."),
+                                           Base::String(L"Invalid dwell time count."));
+            }
+            m_block = static_cast<uint64_t>(blockLength) > size ? size : static_cast<size_t>(blockLength);
+        }
+        const double eventSize = corrections._eventSizeCorrectionFactor;
+        m_scaled = eventSize > 0.0;
+        m_scale = m_scaled ? 1.0 / eventSize : 1.0;
+        const std::vector<double>& factors = corrections._normalisationFactors;
+        m_normalised = !factors.empty();
+        if (m_normalised) {
+            if (record._rawCount < 1) {
+                PLUGIN_BRICKLET_PROC_ERROR(invalidChannelCountText, invalidChannelCountText);
+            }
+            if (factors.size() < static_cast<size_t>(record._rawCount)) {
+                PLUGIN_BRICKLET_PROC_ERROR(L"Invalid normalisation value count.", L"Invalid normalisation values.");
+            }
+            m_factors = factors.data();
+            m_channels = static_cast<size_t>(record._rawCount);
+        }
+        if (deadTime) {
+            // Block i takes the dwell time i modulo their count.
+            const size_t dwellCount = std::min(record._dwellTimes.size(), (size - 1) / m_block + 1);
+            for (size_t i = 0; i < dwellCount; ++i) {
+                m_ratios.push_back(deadTimeRatio(counterDeadTime, record._dwellTimes[i]));
+                m_anyDeadTime = m_anyDeadTime || m_ratios.back() > 0.0;
+            }
+            if (m_anyDeadTime && dwellCount <= maximumTables && dwellCount * tableSize * 16 <= size) {
+                m_tables.resize(dwellCount);
+                for (size_t i = 0; i < dwellCount; ++i) {
+                    if (m_ratios[i] > 0.0) {
+                        m_tables[i].resize(tableSize);
+                        for (size_t count = 0; count < tableSize; ++count) {
+                            m_tables[i][count] = correctedForDeadTime(static_cast<double>(count), m_ratios[i]);
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    bool changesValues() const { return m_anyDeadTime || m_scaled || m_normalised; }
+
+    // Writes the count corrected values of the raw list from position on (in may be out).
+    template <typename Value> void apply(const Value* in, double* out, size_t position, size_t count) const
+    {
+        // In locals, which stay in registers: a store through out might reach a member.
+        const size_t block = m_block;
+        const size_t dwellCount = m_ratios.size();
+        const bool scaled = m_scaled;
+        const double scale = m_scale;
+        const bool normalised = m_normalised;
+        const double* const factors = m_factors;
+        const size_t channels = m_channels;
+        size_t channel = normalised ? position % channels : 0;
+        size_t inBlock = position % block;
+        size_t dwell = dwellCount == 0 ? 0 : (position / block) % dwellCount;
+        size_t done = 0;
+        while (done < count) {
+            const size_t blockEnd = std::min(count, done + (block - inBlock));
+            const double q = dwellCount == 0 ? 0.0 : m_ratios[dwell];
+            const double* const table = m_tables.empty() || m_tables[dwell].empty() ? nullptr : m_tables[dwell].data();
+            for (; done < blockEnd; ++done) {
+                const Value raw = in[done];
+                double v = static_cast<double>(raw);
+                size_t index = 0;
+                if (table != nullptr && asTableIndex(raw, index)) {
+                    v = table[index];
+                } else if (q > 0.0) {
+                    v = correctedForDeadTime(v, q);
+                }
+                if (scaled) {
+                    v *= scale;
+                }
+                if (normalised) {
+                    v *= factors[channel];
+                    channel = channel + 1 == channels ? 0 : channel + 1;
+                }
+                out[done] = v;
+            }
+            inBlock = 0;
+            dwell = dwell + 1 >= dwellCount ? 0 : dwell + 1;
+        }
+    }
+
+private:
+    static constexpr size_t tableSize = 4096;
+    static constexpr size_t maximumTables = 64;
+
+    static bool asTableIndex(int raw, size_t& index)
+    {
+        index = static_cast<size_t>(static_cast<unsigned>(raw));
+        return index < tableSize;
+    }
+    static bool asTableIndex(double raw, size_t& index)
+    {
+        if (!(raw >= 0.0 && raw < static_cast<double>(tableSize))) {
+            return false;
+        }
+        const int count = static_cast<int>(raw);
+        index = static_cast<size_t>(count);
+        return static_cast<double>(count) == raw;
+    }
+
+    size_t m_block = 1;
+    std::vector<double> m_ratios;  // per dwell time, 0 where no correction applies
+    std::vector<std::vector<double>> m_tables;
+    bool m_anyDeadTime = false;
+    bool m_scaled = false;
+    double m_scale = 1.0;
+    bool m_normalised = false;
+    const double* m_factors = nullptr;
+    size_t m_channels = 1;
+};
 
 }  // namespace
 
@@ -401,10 +556,36 @@ int ESpDataProcessor::loadRawData(void* bricklet, std::vector<double>& values)
 {
     int loaded = 0;
     useRawData(bricklet, [&](const int* data, int count) {
-        values.assign(data, data + count);
+        assignRawValues(data, count, values);
         loaded = count;
     });
     return loaded;
+}
+
+void ESpDataProcessor::assignRawValues(const int* data, int count, std::vector<double>& values)
+{
+    const size_t size = static_cast<size_t>(std::max(count, 0));
+    reserveValues(values, size);
+    values.assign(data, data + size);
+}
+
+void ESpDataProcessor::assignCorrectedRawCounts(const Base::ESpDEMScanParameters& record, const int* data, int count,
+                                                std::vector<double>& values)
+{
+    const size_t size = static_cast<size_t>(std::max(count, 0));
+    const RawCountCorrector corrector(_demScanParameters._counterDeadTime, _channelCorrections, record, size);
+    reserveValues(values, size);
+    if (!corrector.changesValues()) {
+        values.assign(data, data + size);
+        return;
+    }
+    // Piece by piece, each corrected while it is in the cache: the values are written once.
+    constexpr size_t piece = 4096;
+    for (size_t position = 0; position < size; position += piece) {
+        const size_t length = std::min(piece, size - position);
+        values.insert(values.end(), data + position, data + position + length);
+        corrector.apply(data + position, values.data() + position, position, length);
+    }
 }
 
 void ESpDataProcessor::useRawData(void* bricklet, const std::function<void(const int* data, int count)>& use)
@@ -476,67 +657,9 @@ void ESpDataProcessor::correctImageDeadTime(Base::ESpDEMScanParameters record, s
 
 void ESpDataProcessor::correctRawCounts(const Base::ESpDEMScanParameters& record, std::vector<double>& values)
 {
-    // The refusals of the three corrections, in their order, before any value changes.
-    const bool deadTime = _demScanParameters._counterDeadTime > 0.0 && !values.empty();
-    size_t block = values.size();
-    if (deadTime) {
-        const int64_t x = record._pointEntries.empty() ? record._axisLength1 : 1;
-        int64_t blockLength = record._rawCount;
-        if (record._dataLayout == 2) {
-            blockLength *= x;
-        } else if (record._dataLayout != 1) {
-            blockLength *= x * static_cast<int64_t>(record._axisLength2);
-        }
-        if (blockLength < 1) {
-            PLUGIN_BRICKLET_PROC_ERROR(L"Invalid dead-time block length " + std::to_wstring(blockLength) + L".",
-                                       Base::String(L"Invalid block length."));
-        }
-        if (record._dwellTimes.empty()) {
-            PLUGIN_BRICKLET_PROC_ERROR(Base::String(L"No dwell time for the dead-time correction."),
-                                       Base::String(L"Invalid dwell time count."));
-        }
-        block = static_cast<uint64_t>(blockLength) > values.size() ? values.size() : static_cast<size_t>(blockLength);
-    }
-    const double eventSize = _channelCorrections._eventSizeCorrectionFactor;
-    const bool scaled = eventSize > 0.0;
-    const double scale = scaled ? 1.0 / eventSize : 1.0;
-    const std::vector<double>& factors = _channelCorrections._normalisationFactors;
-    const bool normalised = !factors.empty();
-    if (normalised) {
-        if (record._rawCount < 1) {
-            PLUGIN_BRICKLET_PROC_ERROR(invalidChannelCountText, invalidChannelCountText);
-        }
-        if (factors.size() < static_cast<size_t>(record._rawCount)) {
-            PLUGIN_BRICKLET_PROC_ERROR(L"Invalid normalisation value count.", L"Invalid normalisation values.");
-        }
-    }
-    if (!deadTime && !scaled && !normalised) {
-        return;
-    }
-    const size_t channels = normalised ? static_cast<size_t>(record._rawCount) : 1;
-    double* value = values.data();
-    const size_t size = values.size();
-    size_t channel = 0;
-    size_t i = 0;
-    for (size_t start = 0; start < size; start += block, ++i) {
-        const double q = deadTime
-            ? deadTimeRatio(_demScanParameters._counterDeadTime, record._dwellTimes[i % record._dwellTimes.size()])
-            : 0.0;
-        const size_t end = std::min(size, start + block);
-        for (size_t j = start; j < end; ++j) {
-            double v = value[j];
-            if (q > 0.0 && v < q) {
-                v = std::floor(v * q / (q - v) + 0.5);
-            }
-            if (scaled) {
-                v *= scale;
-            }
-            if (normalised) {
-                v *= factors[channel];
-                channel = channel + 1 == channels ? 0 : channel + 1;
-            }
-            value[j] = v;
-        }
+    const RawCountCorrector corrector(_demScanParameters._counterDeadTime, _channelCorrections, record, values.size());
+    if (corrector.changesValues()) {
+        corrector.apply(values.data(), values.data(), 0, values.size());
     }
 }
 
