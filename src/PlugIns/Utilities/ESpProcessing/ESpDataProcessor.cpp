@@ -15,6 +15,8 @@
 #include "PlugIns/Utilities/Bricklets/InternalError.h"
 #include "PlugIns/Utilities/Transmission/TransmissionValues.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -77,11 +79,29 @@ double deadTimeRatio(double counterDeadTime, double dwellTime)
     return q > 0.0 && std::isfinite(q) ? q : 0.0;
 }
 
-// Empty values with room for count values.
+// Empty values with room for count values. Fresh storage for many values is offered to the kernel
+// for huge pages: the first touch of the storage then faults once per 2 MiB instead of once per
+// 4 KiB, and those faults rule the time of taking over a large bricklet.
 void reserveValues(std::vector<double>& values, size_t count)
 {
     values.clear();
+    if (values.capacity() >= count) {
+        return;
+    }
+    std::vector<double>().swap(values);
     values.reserve(count);
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t hugePage = uintptr_t(1) << 21;
+    constexpr size_t adviseFrom = size_t(8) << 20;
+    if (count * sizeof(double) >= adviseFrom) {
+        const uintptr_t first = (reinterpret_cast<uintptr_t>(values.data()) + hugePage - 1) & ~(hugePage - 1);
+        const uintptr_t last = reinterpret_cast<uintptr_t>(values.data() + count) & ~(hugePage - 1);
+        if (last > first) {
+            // Advice only: where the kernel declines, the storage is as good as before.
+            madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+        }
+    }
+#endif
 }
 
 // The dead-time correction of one value, q > 0.
@@ -93,9 +113,9 @@ inline double correctedForDeadTime(double v, double q)
 // The dead-time correction, the event-size correction and the normalisation factors of
 // correctRawCounts for the values at any place of the raw list, each value as the three in turn
 // leave it. The construction refuses what the three refuse. Where many values share each dwell
-// time, the dead time of the counts 0 to tableSize - 1 is looked up: each table entry is what the
-// correction computes for that count, so a value comes out the same either way, without the
-// division and the rounding of each value.
+// time, the dead time and event size of the counts 0 to tableSize - 1 are looked up: each table
+// entry is what the two corrections compute for that count, so a value comes out the same either
+// way, without the division and the rounding of each value.
 class RawCountCorrector {
 public:
     RawCountCorrector(double counterDeadTime, const ChannelCorrections& corrections,
@@ -149,7 +169,7 @@ public:
                     if (m_ratios[i] > 0.0) {
                         m_tables[i].resize(tableSize);
                         for (size_t count = 0; count < tableSize; ++count) {
-                            m_tables[i][count] = correctedForDeadTime(static_cast<double>(count), m_ratios[i]);
+                            m_tables[i][count] = scaled(correctedForDeadTime(static_cast<double>(count), m_ratios[i]));
                         }
                     }
                 }
@@ -162,12 +182,27 @@ public:
     // Writes the count corrected values of the raw list from position on (in may be out).
     template <typename Value> void apply(const Value* in, double* out, size_t position, size_t count) const
     {
+        if (m_normalised) {
+            applyTo<true>(in, out, position, count);
+        } else {
+            applyTo<false>(in, out, position, count);
+        }
+    }
+
+private:
+    static constexpr size_t tableSize = 4096;
+    static constexpr size_t maximumTables = 64;
+
+    // The dead time and the event size of one value of a block with ratio q.
+    double corrected(double v, double q) const { return scaled(q > 0.0 ? correctedForDeadTime(v, q) : v); }
+    double scaled(double v) const { return m_scaled ? v * m_scale : v; }
+
+    template <bool normalised, typename Value>
+    void applyTo(const Value* in, double* out, size_t position, size_t count) const
+    {
         // In locals, which stay in registers: a store through out might reach a member.
         const size_t block = m_block;
         const size_t dwellCount = m_ratios.size();
-        const bool scaled = m_scaled;
-        const double scale = m_scale;
-        const bool normalised = m_normalised;
         const double* const factors = m_factors;
         const size_t channels = m_channels;
         size_t channel = normalised ? position % channels : 0;
@@ -179,17 +214,10 @@ public:
             const double q = dwellCount == 0 ? 0.0 : m_ratios[dwell];
             const double* const table = m_tables.empty() || m_tables[dwell].empty() ? nullptr : m_tables[dwell].data();
             for (; done < blockEnd; ++done) {
-                const Value raw = in[done];
-                double v = static_cast<double>(raw);
                 size_t index = 0;
-                if (table != nullptr && asTableIndex(raw, index)) {
-                    v = table[index];
-                } else if (q > 0.0) {
-                    v = correctedForDeadTime(v, q);
-                }
-                if (scaled) {
-                    v *= scale;
-                }
+                double v = table != nullptr && asTableIndex(in[done], index)
+                    ? table[index]
+                    : corrected(static_cast<double>(in[done]), q);
                 if (normalised) {
                     v *= factors[channel];
                     channel = channel + 1 == channels ? 0 : channel + 1;
@@ -200,10 +228,6 @@ public:
             dwell = dwell + 1 >= dwellCount ? 0 : dwell + 1;
         }
     }
-
-private:
-    static constexpr size_t tableSize = 4096;
-    static constexpr size_t maximumTables = 64;
 
     static bool asTableIndex(int raw, size_t& index)
     {
@@ -579,12 +603,13 @@ void ESpDataProcessor::assignCorrectedRawCounts(const Base::ESpDEMScanParameters
         values.assign(data, data + size);
         return;
     }
-    // Piece by piece, each corrected while it is in the cache: the values are written once.
-    constexpr size_t piece = 4096;
+    // Piece by piece, each corrected in the cache and appended: the values are written once.
+    constexpr size_t piece = 2048;
+    double corrected[piece];
     for (size_t position = 0; position < size; position += piece) {
         const size_t length = std::min(piece, size - position);
-        values.insert(values.end(), data + position, data + position + length);
-        corrector.apply(data + position, values.data() + position, position, length);
+        corrector.apply(data + position, corrected, position, length);
+        values.insert(values.end(), corrected, corrected + length);
     }
 }
 
