@@ -1040,10 +1040,27 @@ std::pair<const CountedValues*, int> ESpDataProcessor::findBackground(int set, C
     const double energy2 = sets._background2Energies[index];
     const size_t k = std::min({first.values.size(), static_cast<size_t>(first.count),
                                static_cast<size_t>(second->count), second->values.size()});
-    scratch.values.assign(second->values.size(), 0.0);
-    for (size_t i = 0; i < k; ++i) {
-        scratch.values[i] = interpolateBackground(peakEnergy, energy1, energy2, first.values[i], second->values[i]);
+    const size_t size = second->values.size();
+    scratch.values.resize(size);
+    double* const out = scratch.values.data();
+    const double* const y1 = first.values.data();
+    const double* const y2 = second->values.data();
+    // interpolateBackground for every pixel: which of its cases applies depends on the set's
+    // energies alone, so it is chosen once and each case's loop computes as the function does.
+    const double dx = peakEnergy - energy1;
+    const double span = energy2 - energy1;
+    if (!Base::Math::equal(span * dx, 0.0, Base::Math::EPSILON_D)) {
+        for (size_t i = 0; i < k; ++i) {
+            out[i] = y1[i] + dx * (y2[i] - y1[i]) / span;
+        }
+    } else if (Base::Math::equal(energy1, energy2, Base::Math::EPSILON_D)) {
+        for (size_t i = 0; i < k; ++i) {
+            out[i] = (y1[i] + y2[i]) / 2.0;
+        }
+    } else {
+        std::copy_n(y1, k, out);
     }
+    std::fill(out + k, out + size, 0.0);
     scratch.count = static_cast<int>(k);
     return {&scratch, 2};
 }
