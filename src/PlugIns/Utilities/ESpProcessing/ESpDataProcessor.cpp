@@ -164,13 +164,23 @@ public:
                 m_anyDeadTime = m_anyDeadTime || m_ratios.back() > 0.0;
             }
             if (m_anyDeadTime && dwellCount <= maximumTables && dwellCount * tableSize * 16 <= size) {
-                m_tables.resize(dwellCount);
+                m_tableValues.resize(dwellCount * tableSize);
+                m_tablesByDwell.assign(dwellCount, nullptr);
                 for (size_t i = 0; i < dwellCount; ++i) {
                     if (m_ratios[i] > 0.0) {
-                        m_tables[i].resize(tableSize);
+                        double* const table = m_tableValues.data() + i * tableSize;
                         for (size_t count = 0; count < tableSize; ++count) {
-                            m_tables[i][count] = scaled(correctedForDeadTime(static_cast<double>(count), m_ratios[i]));
+                            table[count] =
+                                correctedAndScaled(static_cast<double>(count), m_ratios[i], m_scaled, m_scale);
                         }
+                        m_tablesByDwell[i] = table;
+                    }
+                }
+                const size_t period = m_block * dwellCount;
+                if (period <= shortPeriod &&
+                    std::find(m_tablesByDwell.begin(), m_tablesByDwell.end(), nullptr) == m_tablesByDwell.end()) {
+                    for (size_t place = 0; place < period; ++place) {
+                        m_tablesByPlace.push_back(m_tablesByDwell[place / m_block]);
                     }
                 }
             }
@@ -182,51 +192,90 @@ public:
     // Writes the count corrected values of the raw list from position on (in may be out).
     template <typename Value> void apply(const Value* in, double* out, size_t position, size_t count) const
     {
-        if (m_normalised) {
-            applyTo<true>(in, out, position, count);
-        } else {
-            applyTo<false>(in, out, position, count);
+        // In locals, which stay in registers: a store through out might reach a member.
+        const size_t block = m_block;
+        const size_t dwellCount = m_ratios.size();
+        const bool scaled = m_scaled;
+        const double scale = m_scale;
+        if (!m_tablesByPlace.empty()) {
+            // Short blocks, each dwell time with its table: the place in the period of the dwell
+            // times picks the table without a loop per block.
+            const size_t period = m_tablesByPlace.size();
+            size_t place = position % period;
+            for (size_t i = 0; i < count; ++i) {
+                size_t index = 0;
+                const Value value = in[i];
+                if (__builtin_expect(asTableIndex(value, index), 1)) {
+                    out[i] = m_tablesByPlace[place][index];
+                } else {
+                    out[i] = correctedAndScaled(static_cast<double>(value), m_ratios[place / block], scaled, scale);
+                }
+                place = place + 1 == period ? 0 : place + 1;
+            }
+            normalise(out, position, count);
+            return;
         }
+        size_t inBlock = position % block;
+        size_t dwell = dwellCount == 0 ? 0 : (position / block) % dwellCount;
+        for (size_t done = 0; done < count;) {
+            const size_t length = std::min(count - done, block - inBlock);
+            const Value* const from = in + done;
+            double* const to = out + done;
+            const double q = dwellCount == 0 ? 0.0 : m_ratios[dwell];
+            const double* const table = m_tablesByDwell.empty() ? nullptr : m_tablesByDwell[dwell];
+            if (table != nullptr) {
+                for (size_t i = 0; i < length; ++i) {
+                    size_t index = 0;
+                    to[i] = asTableIndex(from[i], index)
+                        ? table[index]
+                        : correctedAndScaled(static_cast<double>(from[i]), q, scaled, scale);
+                }
+            } else if (q > 0.0) {
+                for (size_t i = 0; i < length; ++i) {
+                    to[i] = correctedAndScaled(static_cast<double>(from[i]), q, scaled, scale);
+                }
+            } else if (scaled) {
+                for (size_t i = 0; i < length; ++i) {
+                    to[i] = static_cast<double>(from[i]) * scale;
+                }
+            } else {
+                std::copy_n(from, length, to);
+            }
+            done += length;
+            inBlock = 0;
+            dwell = dwell + 1 >= dwellCount ? 0 : dwell + 1;
+        }
+        normalise(out, position, count);
     }
 
 private:
     static constexpr size_t tableSize = 4096;
     static constexpr size_t maximumTables = 64;
+    static constexpr size_t shortPeriod = 4096;
 
-    // The dead time and the event size of one value of a block with ratio q.
-    double corrected(double v, double q) const { return scaled(q > 0.0 ? correctedForDeadTime(v, q) : v); }
-    double scaled(double v) const { return m_scaled ? v * m_scale : v; }
-
-    template <bool normalised, typename Value>
-    void applyTo(const Value* in, double* out, size_t position, size_t count) const
+    // Each value times its channel's factor, after its other corrections as before.
+    void normalise(double* values, size_t position, size_t count) const
     {
-        // In locals, which stay in registers: a store through out might reach a member.
-        const size_t block = m_block;
-        const size_t dwellCount = m_ratios.size();
+        if (!m_normalised) {
+            return;
+        }
         const double* const factors = m_factors;
         const size_t channels = m_channels;
-        size_t channel = normalised ? position % channels : 0;
-        size_t inBlock = position % block;
-        size_t dwell = dwellCount == 0 ? 0 : (position / block) % dwellCount;
-        size_t done = 0;
-        while (done < count) {
-            const size_t blockEnd = std::min(count, done + (block - inBlock));
-            const double q = dwellCount == 0 ? 0.0 : m_ratios[dwell];
-            const double* const table = m_tables.empty() || m_tables[dwell].empty() ? nullptr : m_tables[dwell].data();
-            for (; done < blockEnd; ++done) {
-                size_t index = 0;
-                double v = table != nullptr && asTableIndex(in[done], index)
-                    ? table[index]
-                    : corrected(static_cast<double>(in[done]), q);
-                if (normalised) {
-                    v *= factors[channel];
-                    channel = channel + 1 == channels ? 0 : channel + 1;
-                }
-                out[done] = v;
-            }
-            inBlock = 0;
-            dwell = dwell + 1 >= dwellCount ? 0 : dwell + 1;
+        size_t channel = position % channels;
+        for (size_t i = 0; i < count; ++i) {
+            values[i] *= factors[channel];
+            channel = channel + 1 == channels ? 0 : channel + 1;
         }
+    }
+
+    // The dead time (where q > 0) and the event size of one value, out of line: the loops that look
+    // values up keep their registers.
+    [[gnu::noinline]] static double correctedAndScaled(double v, double q, bool scaled, double scale)
+    {
+        if (q > 0.0) {
+            v = correctedForDeadTime(v, q);
+        }
+        return scaled ? v * scale : v;
     }
 
     static bool asTableIndex(int raw, size_t& index)
@@ -246,7 +295,9 @@ private:
 
     size_t m_block = 1;
     std::vector<double> m_ratios;  // per dwell time, 0 where no correction applies
-    std::vector<std::vector<double>> m_tables;
+    std::vector<double> m_tableValues;
+    std::vector<const double*> m_tablesByDwell;  // null where the dwell time gives no correction
+    std::vector<const double*> m_tablesByPlace;  // the table of each place in a short period
     bool m_anyDeadTime = false;
     bool m_scaled = false;
     double m_scale = 1.0;
