@@ -199,18 +199,25 @@ public:
         const double scale = m_scale;
         if (!m_tablesByPlace.empty()) {
             // Short blocks, each dwell time with its table: the place in the period of the dwell
-            // times picks the table without a loop per block.
+            // times picks the table, period by period, without a loop per block.
             const size_t period = m_tablesByPlace.size();
+            const double* const* const tables = m_tablesByPlace.data();
             size_t place = position % period;
-            for (size_t i = 0; i < count; ++i) {
-                size_t index = 0;
-                const Value value = in[i];
-                if (__builtin_expect(asTableIndex(value, index), 1)) {
-                    out[i] = m_tablesByPlace[place][index];
-                } else {
-                    out[i] = correctedAndScaled(static_cast<double>(value), m_ratios[place / block], scaled, scale);
+            for (size_t done = 0; done < count;) {
+                const size_t length = std::min(count - done, period - place);
+                const Value* const from = in + done;
+                double* const to = out + done;
+                for (size_t i = 0; i < length; ++i) {
+                    size_t index = 0;
+                    if (__builtin_expect(asTableIndex(from[i], index), 1)) {
+                        to[i] = tables[place + i][index];
+                    } else {
+                        to[i] = correctedAndScaled(static_cast<double>(from[i]), m_ratios[(place + i) / block], scaled,
+                                                   scale);
+                    }
                 }
-                place = place + 1 == period ? 0 : place + 1;
+                done += length;
+                place = 0;
             }
             normalise(out, position, count);
             return;
@@ -654,14 +661,10 @@ void ESpDataProcessor::assignCorrectedRawCounts(const Base::ESpDEMScanParameters
         values.assign(data, data + size);
         return;
     }
-    // Piece by piece, each corrected in the cache and appended: the values are written once.
-    constexpr size_t piece = 2048;
-    double corrected[piece];
-    for (size_t position = 0; position < size; position += piece) {
-        const size_t length = std::min(piece, size - position);
-        corrector.apply(data + position, corrected, position, length);
-        values.insert(values.end(), corrected, corrected + length);
-    }
+    // Sized first and corrected in place: measured faster than appending pieces corrected in the
+    // cache, although the sizing writes every value once more.
+    values.resize(size);
+    corrector.apply(data, values.data(), 0, size);
 }
 
 void ESpDataProcessor::useRawData(void* bricklet, const std::function<void(const int* data, int count)>& use)

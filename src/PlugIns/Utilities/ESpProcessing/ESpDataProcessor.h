@@ -113,7 +113,7 @@ public:
     // the raw values: each value as the three corrections in turn would leave it.
     void correctRawCounts(const Base::ESpDEMScanParameters& record, std::vector<double>& values);
     // The loaded contents as doubles in values: as they are, or as correctRawCounts leaves them,
-    // taken over and corrected in one pass (refusals as correctRawCounts', before values change).
+    // taken over and corrected together (refusals as correctRawCounts', before values change).
     static void assignRawValues(const int* data, int count, std::vector<double>& values);
     void assignCorrectedRawCounts(const Base::ESpDEMScanParameters& record, const int* data, int count,
                                   std::vector<double>& values);
