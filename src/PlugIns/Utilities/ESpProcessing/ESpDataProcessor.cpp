@@ -661,10 +661,14 @@ void ESpDataProcessor::assignCorrectedRawCounts(const Base::ESpDEMScanParameters
         values.assign(data, data + size);
         return;
     }
-    // Sized first and corrected in place: measured faster than appending pieces corrected in the
-    // cache, although the sizing writes every value once more.
-    values.resize(size);
-    corrector.apply(data, values.data(), 0, size);
+    // Sized and corrected piece by piece, each piece corrected while its sizing has left it in the
+    // cache (measured faster than sizing all at once or appending pieces corrected on the stack).
+    constexpr size_t piece = size_t(1) << 14;
+    for (size_t position = 0; position < size; position += piece) {
+        const size_t length = std::min(piece, size - position);
+        values.resize(position + length);
+        corrector.apply(data + position, values.data() + position, position, length);
+    }
 }
 
 void ESpDataProcessor::useRawData(void* bricklet, const std::function<void(const int* data, int count)>& use)
