@@ -2,7 +2,9 @@
 // session. An iXPS SEM/SAM image of 256 x 256 pixels, 8 channels and 3 sets of 3 energies: the
 // facade's construction plus calculateSelected for every set and the five exported kinds, against one
 // pass summing the raw values' channels in the same run (goal floorRatio at most 6; apart, the
-// calculations alone, and the whole against taking the raw values over as doubles), and the heap's
+// calculations alone, and the whole against taking the raw values over as doubles into fresh
+// memory, plainly and as the processors do, and against that take-over and the summing pass
+// together, the least the work needs), and the heap's
 // peak during it against twice the raw values as doubles plus one result (goal memoryRatio at most 1).
 // Raw Path Spectroscopy of 3 sets through calculate for every point and the kinds 0, 2 and 3: the
 // time per call at 1,000 points against 100 (goal perCallRatio at most 1.2).
@@ -118,6 +120,16 @@ void BM_ImageFacade(benchmark::State& state)
             benchmark::DoNotOptimize(converted.data());
         },
         5);
+    // The same as the processors take them over, into fresh storage offered for huge pages: the
+    // floor of the work, whose first touch of fresh memory (the kernel clears every page it hands
+    // out) no pass over values already in memory pays.
+    const double takeOver = bestSeconds(
+        [&] {
+            std::vector<double> converted;
+            PlugIn::ESpDataProcessor::assignRawValues(raw.data(), static_cast<int>(raw.size()), converted);
+            benchmark::DoNotOptimize(converted.data());
+        },
+        5);
     const size_t rawBytes = values.size() * sizeof(double);
     const size_t resultBytes = size_t(256) * 256 * sizeof(double);
     values = std::vector<double>();
@@ -150,6 +162,9 @@ void BM_ImageFacade(benchmark::State& state)
     // Apart: the fifteen calculations against the floor, and everything against the conversion.
     state.counters["calculationRatio"] = bestCalculations / floor;
     state.counters["conversionRatio"] = best / conversion;
+    state.counters["takeOverRatio"] = best / takeOver;
+    // Against the least the work needs: the take-over and one pass over the values taken over.
+    state.counters["workRatio"] = best / (takeOver + floor);
     state.counters["memoryRatio"] = memoryRatio;
 }
 // One run in a quick run, which only sees that the benchmark still runs.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -217,6 +218,97 @@ TEST(ESpCorrectionsTest, RawCountsCorrectedInOnePassAsInTurn)
         processor.correctRawCounts(record, values);
         EXPECT_EQ(values, inTurn);
     }
+}
+
+// Long lists of counts, where the dead time of small counts is looked up rather than computed, and
+// the counts taken over from the loaded contents piece by piece: every value as the three
+// corrections in turn leave it, also counts beyond the look-up, at and above q, negative ones and
+// values between counts, with blocks and channels that straddle the pieces.
+TEST(ESpCorrectionsTest, LongCountListsCorrectedAsInTurn)
+{
+    struct Case {
+        const char* name;
+        int layout;
+        int channels;
+        std::vector<double> dwellTimes;
+        double eventSize;
+        std::vector<double> factors;
+    };
+    const std::vector<Case> cases = {
+        {"energy first, three dwell times, three channels", 1, 3, {1.0, 2.0, 0.5}, 2.0, {1.0, 0.5, 2.0}},
+        {"energy third, a block of many counts", 3, 3, {1.0, 1.5}, 0.0, {}},
+        {"one dwell time that is not a number and one that is", 1, 4, {notANumber, 1.0}, 1.0, {1, 2, 3, 4}},
+        {"dead time only, eight channels", 1, 8, {1.0}, -1.0, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        FakeSession session;
+        TestProcessor processor(&session);
+        processor._demScanParameters._counterDeadTime = 0.001;  // q is 1000 times the dwell time
+        processor._channelCorrections._eventSizeCorrectionFactor = test.eventSize;
+        processor._channelCorrections._normalisationFactors = test.factors;
+        Base::ESpDEMScanParameters record;
+        record._dataLayout = test.layout;
+        record._rawCount = test.channels;
+        record._axisLength1 = 700;
+        record._axisLength2 = 10;
+        record._dwellTimes = test.dwellTimes;
+        std::vector<int> counts;
+        for (int i = 0; i < 300001; ++i) {
+            const int pattern = static_cast<int>((static_cast<int64_t>(i) * 7919) % 5003);
+            counts.push_back(i % 97 == 0 ? -pattern : i % 89 == 0 ? 2000000000 - i : pattern);
+        }
+        std::vector<double> inTurn(counts.begin(), counts.end());
+        processor.correctImageDeadTime(record, inTurn);
+        ESpDataProcessor::applyEventSizeCorrection(test.eventSize, inTurn);
+        ESpDataProcessor::applyNormalisationFactors(test.factors, record._rawCount, inTurn);
+
+        std::vector<double> taken = {1.0, 2.0};
+        processor.assignCorrectedRawCounts(record, counts.data(), static_cast<int>(counts.size()), taken);
+        EXPECT_EQ(taken, inTurn);
+
+        std::vector<double> inPlace(counts.begin(), counts.end());
+        processor.correctRawCounts(record, inPlace);
+        EXPECT_EQ(inPlace, inTurn);
+
+        // Values between counts and below zero take the computed correction.
+        std::vector<double> fractions;
+        for (size_t i = 0; i < 200000; ++i) {
+            fractions.push_back(i % 5 == 0 ? static_cast<double>(i % 4096) + 0.5 : -0.25 * static_cast<double>(i % 7));
+        }
+        std::vector<double> fractionsInTurn = fractions;
+        processor.correctImageDeadTime(record, fractionsInTurn);
+        ESpDataProcessor::applyEventSizeCorrection(test.eventSize, fractionsInTurn);
+        ESpDataProcessor::applyNormalisationFactors(test.factors, record._rawCount, fractionsInTurn);
+        processor.correctRawCounts(record, fractions);
+        EXPECT_EQ(fractions, fractionsInTurn);
+    }
+}
+
+// Taken over without corrections, and refused before the values change.
+TEST(ESpCorrectionsTest, CountsTakenOverAsTheyAreOrRefused)
+{
+    FakeSession session;
+    TestProcessor processor(&session);
+    const std::vector<int> counts = {5, -3, 2147483647, 0};
+    std::vector<double> values = {9.0};
+    ESpDataProcessor::assignRawValues(counts.data(), static_cast<int>(counts.size()), values);
+    EXPECT_THAT(values, ElementsAre(5.0, -3.0, 2147483647.0, 0.0));
+
+    Base::ESpDEMScanParameters record;
+    record._dataLayout = 1;
+    record._rawCount = 2;
+    processor._channelCorrections._eventSizeCorrectionFactor = 0.0;
+    processor.assignCorrectedRawCounts(record, counts.data(), static_cast<int>(counts.size()), values);
+    EXPECT_THAT(values, ElementsAre(5.0, -3.0, 2147483647.0, 0.0));
+
+    processor._demScanParameters._counterDeadTime = 0.001;
+    values = {9.0};
+    EXPECT_EQ(thrownMessage<PlugIn::BrickletProcException>([&] {
+                  processor.assignCorrectedRawCounts(record, counts.data(), static_cast<int>(counts.size()), values);
+              }),
+              L"Invalid dwell time count.");
+    EXPECT_THAT(values, ElementsAre(9.0));
 }
 
 TEST(ESpCorrectionsTest, RefusedCountsAreTracedErrors)

@@ -236,6 +236,54 @@ TEST(ESpResultsTest, BackgroundInterpolation)
     EXPECT_EQ(sets.processor.getResult().count, 2);
 }
 
+// An interpolated background over many pixels is, pixel by pixel, what interpolateBackground gives
+// for the set's energies, for each of its cases, with zeros behind the shorter record's count; the
+// kinds that combine the peak with it see the same background.
+TEST(ESpResultsTest, InterpolatedBackgroundOfEveryPixel)
+{
+    struct Case {
+        double peak;
+        double energy1;
+        double energy2;
+    };
+    const std::vector<Case> cases = {{12, 10, 20}, {25, 10, 20}, {20, 20, 10},
+                                     {15, 10, 10}, {10, 10, 20}, {7.3, 1e-3, 3.1}};
+    std::vector<double> p;
+    std::vector<double> b1;
+    std::vector<double> b2;
+    for (int i = 0; i < 1000; ++i) {
+        p.push_back(3.0 * (i % 17) - 9.5);
+        b1.push_back(i % 13 == 0 ? 0.0 : 1e6 / (i + 1) - 40.0);
+        b2.push_back(0.37 * ((i * 31) % 101) - 12.0);
+    }
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::to_string(test.peak) + " " + std::to_string(test.energy1) + " " +
+                     std::to_string(test.energy2));
+        Sets sets(true, true);
+        sets.processor._demScanParameters._peakEnergies = {test.peak};
+        sets.processor._demScanParameters._background1Energies = {test.energy1};
+        sets.processor._demScanParameters._background2Energies = {test.energy2};
+        sets.processor.records[{0, 1}] = counted(p, 1000);
+        sets.processor.records[{0, 2}] = counted(b1, 1000);
+        sets.processor.records[{0, 3}] = counted(b2, 990);
+        std::vector<double> expected(1000, 0.0);
+        for (size_t i = 0; i < 990; ++i) {
+            expected[i] = PlugIn::interpolateBackground(test.peak, test.energy1, test.energy2, b1[i], b2[i]);
+        }
+        EXPECT_EQ(sets.processor.calculateResult(0, 1), std::make_pair(true, 2));
+        EXPECT_EQ(sets.processor.getResult().values, expected);
+        EXPECT_EQ(sets.processor.getResult().count, 990);
+        EXPECT_EQ(sets.processor.calculateResult(0, 4), std::make_pair(true, 2));
+        std::vector<double> difference(1000, 0.0);
+        for (size_t i = 0; i < 990; ++i) {
+            difference[i] = p[i] - expected[i];
+        }
+        EXPECT_EQ(std::vector<double>(sets.processor.getResult().values.begin(),
+                                      sets.processor.getResult().values.begin() + 990),
+                  std::vector<double>(difference.begin(), difference.begin() + 990));
+    }
+}
+
 TEST(ESpResultsTest, SetsAndPoints)
 {
     {

@@ -280,17 +280,32 @@ void ESpData::sumSelectedChannels(std::vector<bool> flags)
             }
             // Each sample's sum goes straight to its record: the sums need no memory of their own.
             const double* values = raw.data();
-            dealFrom(raw.size() / width, getEnergyBlockLength(), 1,
-                     [values, width, &selected](size_t position, size_t count, double* target) {
-                         for (size_t i = 0; i < count; ++i) {
-                             const double* sample = values + (position + i) * width;
-                             double sum = 0.0;
-                             for (const size_t channel : selected) {
-                                 sum += sample[channel];
+            if (selected.size() == width) {
+                // Every channel, in the same order, read straight along the sample.
+                dealFrom(raw.size() / width, getEnergyBlockLength(), 1,
+                         [values, width](size_t position, size_t count, double* target) {
+                             for (size_t i = 0; i < count; ++i) {
+                                 const double* sample = values + (position + i) * width;
+                                 double sum = 0.0;
+                                 for (size_t channel = 0; channel < width; ++channel) {
+                                     sum += sample[channel];
+                                 }
+                                 target[i] = sum;
                              }
-                             target[i] = sum;
-                         }
-                     });
+                         });
+            } else {
+                dealFrom(raw.size() / width, getEnergyBlockLength(), 1,
+                         [values, width, &selected](size_t position, size_t count, double* target) {
+                             for (size_t i = 0; i < count; ++i) {
+                                 const double* sample = values + (position + i) * width;
+                                 double sum = 0.0;
+                                 for (const size_t channel : selected) {
+                                     sum += sample[channel];
+                                 }
+                                 target[i] = sum;
+                             }
+                         });
+            }
         }
     }
     m_summedChannels = std::move(flags);

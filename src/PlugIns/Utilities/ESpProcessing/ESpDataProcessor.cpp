@@ -15,8 +15,11 @@
 #include "PlugIns/Utilities/Bricklets/InternalError.h"
 #include "PlugIns/Utilities/Transmission/TransmissionValues.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -75,6 +78,240 @@ double deadTimeRatio(double counterDeadTime, double dwellTime)
     const double q = dwellTime / counterDeadTime;
     return q > 0.0 && std::isfinite(q) ? q : 0.0;
 }
+
+// Empty values with room for count values. Fresh storage for many values is offered to the kernel
+// for huge pages: the first touch of the storage then faults once per 2 MiB instead of once per
+// 4 KiB, and those faults rule the time of taking over a large bricklet.
+void reserveValues(std::vector<double>& values, size_t count)
+{
+    values.clear();
+    if (values.capacity() >= count) {
+        return;
+    }
+    std::vector<double>().swap(values);
+    values.reserve(count);
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t hugePage = uintptr_t(1) << 21;
+    constexpr size_t adviseFrom = size_t(8) << 20;
+    if (count * sizeof(double) >= adviseFrom) {
+        const uintptr_t first = (reinterpret_cast<uintptr_t>(values.data()) + hugePage - 1) & ~(hugePage - 1);
+        const uintptr_t last = reinterpret_cast<uintptr_t>(values.data() + count) & ~(hugePage - 1);
+        if (last > first) {
+            // Advice only: where the kernel declines, the storage is as good as before.
+            madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+        }
+    }
+#endif
+}
+
+// The dead-time correction of one value, q > 0.
+inline double correctedForDeadTime(double v, double q)
+{
+    return v < q ? std::floor(v * q / (q - v) + 0.5) : v;
+}
+
+// The dead-time correction, the event-size correction and the normalisation factors of
+// correctRawCounts for the values at any place of the raw list, each value as the three in turn
+// leave it. The construction refuses what the three refuse. Where many values share each dwell
+// time, the dead time and event size of the counts 0 to tableSize - 1 are looked up: each table
+// entry is what the two corrections compute for that count, so a value comes out the same either
+// way, without the division and the rounding of each value.
+class RawCountCorrector {
+public:
+    RawCountCorrector(double counterDeadTime, const ChannelCorrections& corrections,
+                      const Base::ESpDEMScanParameters& record, size_t size)
+    {
+        const bool deadTime = counterDeadTime > 0.0 && size > 0;
+        m_block = std::max<size_t>(size, 1);
+        if (deadTime) {
+            const int64_t x = record._pointEntries.empty() ? record._axisLength1 : 1;
+            int64_t blockLength = record._rawCount;
+            if (record._dataLayout == 2) {
+                blockLength *= x;
+            } else if (record._dataLayout != 1) {
+                blockLength *= x * static_cast<int64_t>(record._axisLength2);
+            }
+            if (blockLength < 1) {
+                PLUGIN_BRICKLET_PROC_ERROR(L"Invalid dead-time block length " + std::to_wstring(blockLength) + L".",
+                                           Base::String(L"Invalid block length."));
+            }
+            if (record._dwellTimes.empty()) {
+                PLUGIN_BRICKLET_PROC_ERROR(Base::String(L"No dwell time for the dead-time correction."),
+                                           Base::String(L"Invalid dwell time count."));
+            }
+            m_block = static_cast<uint64_t>(blockLength) > size ? size : static_cast<size_t>(blockLength);
+        }
+        const double eventSize = corrections._eventSizeCorrectionFactor;
+        m_scaled = eventSize > 0.0;
+        m_scale = m_scaled ? 1.0 / eventSize : 1.0;
+        const std::vector<double>& factors = corrections._normalisationFactors;
+        m_normalised = !factors.empty();
+        if (m_normalised) {
+            if (record._rawCount < 1) {
+                PLUGIN_BRICKLET_PROC_ERROR(invalidChannelCountText, invalidChannelCountText);
+            }
+            if (factors.size() < static_cast<size_t>(record._rawCount)) {
+                PLUGIN_BRICKLET_PROC_ERROR(L"Invalid normalisation value count.", L"Invalid normalisation values.");
+            }
+            m_factors = factors.data();
+            m_channels = static_cast<size_t>(record._rawCount);
+        }
+        if (deadTime) {
+            // Block i takes the dwell time i modulo their count.
+            const size_t dwellCount = std::min(record._dwellTimes.size(), (size - 1) / m_block + 1);
+            for (size_t i = 0; i < dwellCount; ++i) {
+                m_ratios.push_back(deadTimeRatio(counterDeadTime, record._dwellTimes[i]));
+                m_anyDeadTime = m_anyDeadTime || m_ratios.back() > 0.0;
+            }
+            if (m_anyDeadTime && dwellCount <= maximumTables && dwellCount * tableSize * 16 <= size) {
+                m_tableValues.resize(dwellCount * tableSize);
+                m_tablesByDwell.assign(dwellCount, nullptr);
+                for (size_t i = 0; i < dwellCount; ++i) {
+                    if (m_ratios[i] > 0.0) {
+                        double* const table = m_tableValues.data() + i * tableSize;
+                        for (size_t count = 0; count < tableSize; ++count) {
+                            table[count] =
+                                correctedAndScaled(static_cast<double>(count), m_ratios[i], m_scaled, m_scale);
+                        }
+                        m_tablesByDwell[i] = table;
+                    }
+                }
+                const size_t period = m_block * dwellCount;
+                if (period <= shortPeriod &&
+                    std::find(m_tablesByDwell.begin(), m_tablesByDwell.end(), nullptr) == m_tablesByDwell.end()) {
+                    for (size_t place = 0; place < period; ++place) {
+                        m_tablesByPlace.push_back(m_tablesByDwell[place / m_block]);
+                    }
+                }
+            }
+        }
+    }
+
+    bool changesValues() const { return m_anyDeadTime || m_scaled || m_normalised; }
+
+    // Writes the count corrected values of the raw list from position on (in may be out).
+    template <typename Value> void apply(const Value* in, double* out, size_t position, size_t count) const
+    {
+        // In locals, which stay in registers: a store through out might reach a member.
+        const size_t block = m_block;
+        const size_t dwellCount = m_ratios.size();
+        const bool scaled = m_scaled;
+        const double scale = m_scale;
+        if (!m_tablesByPlace.empty()) {
+            // Short blocks, each dwell time with its table: the place in the period of the dwell
+            // times picks the table, period by period, without a loop per block.
+            const size_t period = m_tablesByPlace.size();
+            const double* const* const tables = m_tablesByPlace.data();
+            size_t place = position % period;
+            for (size_t done = 0; done < count;) {
+                const size_t length = std::min(count - done, period - place);
+                const Value* const from = in + done;
+                double* const to = out + done;
+                for (size_t i = 0; i < length; ++i) {
+                    size_t index = 0;
+                    if (__builtin_expect(asTableIndex(from[i], index), 1)) {
+                        to[i] = tables[place + i][index];
+                    } else {
+                        to[i] = correctedAndScaled(static_cast<double>(from[i]), m_ratios[(place + i) / block], scaled,
+                                                   scale);
+                    }
+                }
+                done += length;
+                place = 0;
+            }
+            normalise(out, position, count);
+            return;
+        }
+        size_t inBlock = position % block;
+        size_t dwell = dwellCount == 0 ? 0 : (position / block) % dwellCount;
+        for (size_t done = 0; done < count;) {
+            const size_t length = std::min(count - done, block - inBlock);
+            const Value* const from = in + done;
+            double* const to = out + done;
+            const double q = dwellCount == 0 ? 0.0 : m_ratios[dwell];
+            const double* const table = m_tablesByDwell.empty() ? nullptr : m_tablesByDwell[dwell];
+            if (table != nullptr) {
+                for (size_t i = 0; i < length; ++i) {
+                    size_t index = 0;
+                    to[i] = asTableIndex(from[i], index)
+                        ? table[index]
+                        : correctedAndScaled(static_cast<double>(from[i]), q, scaled, scale);
+                }
+            } else if (q > 0.0) {
+                for (size_t i = 0; i < length; ++i) {
+                    to[i] = correctedAndScaled(static_cast<double>(from[i]), q, scaled, scale);
+                }
+            } else if (scaled) {
+                for (size_t i = 0; i < length; ++i) {
+                    to[i] = static_cast<double>(from[i]) * scale;
+                }
+            } else {
+                std::copy_n(from, length, to);
+            }
+            done += length;
+            inBlock = 0;
+            dwell = dwell + 1 >= dwellCount ? 0 : dwell + 1;
+        }
+        normalise(out, position, count);
+    }
+
+private:
+    static constexpr size_t tableSize = 4096;
+    static constexpr size_t maximumTables = 64;
+    static constexpr size_t shortPeriod = 4096;
+
+    // Each value times its channel's factor, after its other corrections as before.
+    void normalise(double* values, size_t position, size_t count) const
+    {
+        if (!m_normalised) {
+            return;
+        }
+        const double* const factors = m_factors;
+        const size_t channels = m_channels;
+        size_t channel = position % channels;
+        for (size_t i = 0; i < count; ++i) {
+            values[i] *= factors[channel];
+            channel = channel + 1 == channels ? 0 : channel + 1;
+        }
+    }
+
+    // The dead time (where q > 0) and the event size of one value, out of line: the loops that look
+    // values up keep their registers.
+    [[gnu::noinline]] static double correctedAndScaled(double v, double q, bool scaled, double scale)
+    {
+        if (q > 0.0) {
+            v = correctedForDeadTime(v, q);
+        }
+        return scaled ? v * scale : v;
+    }
+
+    static bool asTableIndex(int raw, size_t& index)
+    {
+        index = static_cast<size_t>(static_cast<unsigned>(raw));
+        return index < tableSize;
+    }
+    static bool asTableIndex(double raw, size_t& index)
+    {
+        if (!(raw >= 0.0 && raw < static_cast<double>(tableSize))) {
+            return false;
+        }
+        const int count = static_cast<int>(raw);
+        index = static_cast<size_t>(count);
+        return static_cast<double>(count) == raw;
+    }
+
+    size_t m_block = 1;
+    std::vector<double> m_ratios;  // per dwell time, 0 where no correction applies
+    std::vector<double> m_tableValues;
+    std::vector<const double*> m_tablesByDwell;  // null where the dwell time gives no correction
+    std::vector<const double*> m_tablesByPlace;  // the table of each place in a short period
+    bool m_anyDeadTime = false;
+    bool m_scaled = false;
+    double m_scale = 1.0;
+    bool m_normalised = false;
+    const double* m_factors = nullptr;
+    size_t m_channels = 1;
+};
 
 }  // namespace
 
@@ -401,10 +638,37 @@ int ESpDataProcessor::loadRawData(void* bricklet, std::vector<double>& values)
 {
     int loaded = 0;
     useRawData(bricklet, [&](const int* data, int count) {
-        values.assign(data, data + count);
+        assignRawValues(data, count, values);
         loaded = count;
     });
     return loaded;
+}
+
+void ESpDataProcessor::assignRawValues(const int* data, int count, std::vector<double>& values)
+{
+    const size_t size = static_cast<size_t>(std::max(count, 0));
+    reserveValues(values, size);
+    values.assign(data, data + size);
+}
+
+void ESpDataProcessor::assignCorrectedRawCounts(const Base::ESpDEMScanParameters& record, const int* data, int count,
+                                                std::vector<double>& values)
+{
+    const size_t size = static_cast<size_t>(std::max(count, 0));
+    const RawCountCorrector corrector(_demScanParameters._counterDeadTime, _channelCorrections, record, size);
+    reserveValues(values, size);
+    if (!corrector.changesValues()) {
+        values.assign(data, data + size);
+        return;
+    }
+    // Sized and corrected piece by piece, each piece corrected while its sizing has left it in the
+    // cache (measured faster than sizing all at once or appending pieces corrected on the stack).
+    constexpr size_t piece = size_t(1) << 14;
+    for (size_t position = 0; position < size; position += piece) {
+        const size_t length = std::min(piece, size - position);
+        values.resize(position + length);
+        corrector.apply(data + position, values.data() + position, position, length);
+    }
 }
 
 void ESpDataProcessor::useRawData(void* bricklet, const std::function<void(const int* data, int count)>& use)
@@ -476,67 +740,9 @@ void ESpDataProcessor::correctImageDeadTime(Base::ESpDEMScanParameters record, s
 
 void ESpDataProcessor::correctRawCounts(const Base::ESpDEMScanParameters& record, std::vector<double>& values)
 {
-    // The refusals of the three corrections, in their order, before any value changes.
-    const bool deadTime = _demScanParameters._counterDeadTime > 0.0 && !values.empty();
-    size_t block = values.size();
-    if (deadTime) {
-        const int64_t x = record._pointEntries.empty() ? record._axisLength1 : 1;
-        int64_t blockLength = record._rawCount;
-        if (record._dataLayout == 2) {
-            blockLength *= x;
-        } else if (record._dataLayout != 1) {
-            blockLength *= x * static_cast<int64_t>(record._axisLength2);
-        }
-        if (blockLength < 1) {
-            PLUGIN_BRICKLET_PROC_ERROR(L"Invalid dead-time block length " + std::to_wstring(blockLength) + L".",
-                                       Base::String(L"Invalid block length."));
-        }
-        if (record._dwellTimes.empty()) {
-            PLUGIN_BRICKLET_PROC_ERROR(Base::String(L"No dwell time for the dead-time correction."),
-                                       Base::String(L"Invalid dwell time count."));
-        }
-        block = static_cast<uint64_t>(blockLength) > values.size() ? values.size() : static_cast<size_t>(blockLength);
-    }
-    const double eventSize = _channelCorrections._eventSizeCorrectionFactor;
-    const bool scaled = eventSize > 0.0;
-    const double scale = scaled ? 1.0 / eventSize : 1.0;
-    const std::vector<double>& factors = _channelCorrections._normalisationFactors;
-    const bool normalised = !factors.empty();
-    if (normalised) {
-        if (record._rawCount < 1) {
-            PLUGIN_BRICKLET_PROC_ERROR(invalidChannelCountText, invalidChannelCountText);
-        }
-        if (factors.size() < static_cast<size_t>(record._rawCount)) {
-            PLUGIN_BRICKLET_PROC_ERROR(L"Invalid normalisation value count.", L"Invalid normalisation values.");
-        }
-    }
-    if (!deadTime && !scaled && !normalised) {
-        return;
-    }
-    const size_t channels = normalised ? static_cast<size_t>(record._rawCount) : 1;
-    double* value = values.data();
-    const size_t size = values.size();
-    size_t channel = 0;
-    size_t i = 0;
-    for (size_t start = 0; start < size; start += block, ++i) {
-        const double q = deadTime
-            ? deadTimeRatio(_demScanParameters._counterDeadTime, record._dwellTimes[i % record._dwellTimes.size()])
-            : 0.0;
-        const size_t end = std::min(size, start + block);
-        for (size_t j = start; j < end; ++j) {
-            double v = value[j];
-            if (q > 0.0 && v < q) {
-                v = std::floor(v * q / (q - v) + 0.5);
-            }
-            if (scaled) {
-                v *= scale;
-            }
-            if (normalised) {
-                v *= factors[channel];
-                channel = channel + 1 == channels ? 0 : channel + 1;
-            }
-            value[j] = v;
-        }
+    const RawCountCorrector corrector(_demScanParameters._counterDeadTime, _channelCorrections, record, values.size());
+    if (corrector.changesValues()) {
+        corrector.apply(values.data(), values.data(), 0, values.size());
     }
 }
 
@@ -892,10 +1098,27 @@ std::pair<const CountedValues*, int> ESpDataProcessor::findBackground(int set, C
     const double energy2 = sets._background2Energies[index];
     const size_t k = std::min({first.values.size(), static_cast<size_t>(first.count),
                                static_cast<size_t>(second->count), second->values.size()});
-    scratch.values.assign(second->values.size(), 0.0);
-    for (size_t i = 0; i < k; ++i) {
-        scratch.values[i] = interpolateBackground(peakEnergy, energy1, energy2, first.values[i], second->values[i]);
+    const size_t size = second->values.size();
+    scratch.values.resize(size);
+    double* const out = scratch.values.data();
+    const double* const y1 = first.values.data();
+    const double* const y2 = second->values.data();
+    // interpolateBackground for every pixel: which of its cases applies depends on the set's
+    // energies alone, so it is chosen once and each case's loop computes as the function does.
+    const double dx = peakEnergy - energy1;
+    const double span = energy2 - energy1;
+    if (!Base::Math::equal(span * dx, 0.0, Base::Math::EPSILON_D)) {
+        for (size_t i = 0; i < k; ++i) {
+            out[i] = y1[i] + dx * (y2[i] - y1[i]) / span;
+        }
+    } else if (Base::Math::equal(energy1, energy2, Base::Math::EPSILON_D)) {
+        for (size_t i = 0; i < k; ++i) {
+            out[i] = (y1[i] + y2[i]) / 2.0;
+        }
+    } else {
+        std::copy_n(y1, k, out);
     }
+    std::fill(out + k, out + size, 0.0);
     scratch.count = static_cast<int>(k);
     return {&scratch, 2};
 }

@@ -112,6 +112,11 @@ public:
     // normalisation factors of the channel corrections over record._rawCount channels, in one pass over
     // the raw values: each value as the three corrections in turn would leave it.
     void correctRawCounts(const Base::ESpDEMScanParameters& record, std::vector<double>& values);
+    // The loaded contents as doubles in values: as they are, or as correctRawCounts leaves them,
+    // taken over and corrected together (refusals as correctRawCounts', before values change).
+    static void assignRawValues(const int* data, int count, std::vector<double>& values);
+    void assignCorrectedRawCounts(const Base::ESpDEMScanParameters& record, const int* data, int count,
+                                  std::vector<double>& values);
     void correctEventSize(const Base::ESpESCAScanParameters& record, std::vector<double>& values);
     static void applyEventSizeCorrection(double factor, std::vector<double>& values);
     void normaliseChannels(const Base::ESpESCAScanParameters& record, std::vector<double>& values);

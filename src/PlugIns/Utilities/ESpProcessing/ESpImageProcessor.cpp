@@ -38,30 +38,33 @@ ESpImageProcessorImpl::~ESpImageProcessorImpl() = default;
 void ESpImageProcessorImpl::prepareData()
 {
     const BrickletInfo* info = imageRecordOf(_brickletItem);
-    loadRawData(getBricklet(), _rawValues);
-    ESpImageData* image = getImageData();
-    image->setData(_session, info, &_rawValues, &_demScanParameters);
+    // The container's axes tell how to correct the counts, which are taken over while they are loaded.
+    useRawData(getBricklet(), [&](const int* data, int count) {
+        ESpImageData* image = getImageData();
+        image->setData(_session, info, &_rawValues, &_demScanParameters);
 
-    Base::ESpDEMScanParameters& record = _demScanParameters;
-    const Kestrelle::Session::AxisDescriptor x = image->getXAxisDescriptor();
-    const Kestrelle::Session::AxisDescriptor y = image->getYAxisDescriptor();
-    record._rawCount = image->getStepWidth();
-    record._axisLength1 = x.valueCount;
-    record._axisLength2 = y.valueCount;
-    record._axisIncrement1 = x.physicalIncrement;
-    record._axisIncrement2 = y.physicalIncrement;
-    record._containerCount = image->getEnergyStepCount();
+        Base::ESpDEMScanParameters& record = _demScanParameters;
+        const Kestrelle::Session::AxisDescriptor x = image->getXAxisDescriptor();
+        const Kestrelle::Session::AxisDescriptor y = image->getYAxisDescriptor();
+        record._rawCount = image->getStepWidth();
+        record._axisLength1 = x.valueCount;
+        record._axisLength2 = y.valueCount;
+        record._axisIncrement1 = x.physicalIncrement;
+        record._axisIncrement2 = y.physicalIncrement;
+        record._containerCount = image->getEnergyStepCount();
 
-    if (!info->isIxps()) {
-        return;
-    }
-    switch (info->getMultiplexTechnique()) {
-    case BrickletInfo::EnergyAxisFirst: record._dataLayout = 1; break;
-    case BrickletInfo::EnergyAxisSecond: record._dataLayout = 2; break;
-    default: record._dataLayout = 3; break;
-    }
-    // The container reads these values: its records are made from the corrected counts.
-    correctRawCounts(record, _rawValues);
+        if (!info->isIxps()) {
+            assignRawValues(data, count, _rawValues);
+            return;
+        }
+        switch (info->getMultiplexTechnique()) {
+        case BrickletInfo::EnergyAxisFirst: record._dataLayout = 1; break;
+        case BrickletInfo::EnergyAxisSecond: record._dataLayout = 2; break;
+        default: record._dataLayout = 3; break;
+        }
+        // The container reads these values: its records are made from the corrected counts.
+        assignCorrectedRawCounts(record, data, count, _rawValues);
+    });
 }
 
 int ESpImageProcessorImpl::getChannelCount()

@@ -55,16 +55,20 @@ ESpPBMPProcessorImpl::~ESpPBMPProcessorImpl() = default;
 void ESpPBMPProcessorImpl::prepareData()
 {
     const BrickletInfo* info = multiPointRecordOf(_item);
-    loadRawData(getBricklet(), _rawValues);
-    ESpPBMPData* data = getMultiPointData();
-    data->setData(_session, &_rawValues, info, &_demScanParameters);
-    Base::ESpDEMScanParameters& record = _demScanParameters;
-    record._containerCount = data->getEnergyStepCount();
-    record._rawCount = data->getStepWidth();
-    if (info->isIxps()) {
-        // The container reads these values: its records are made from the corrected counts.
-        correctRawCounts(record, _rawValues);
-    }
+    // The container's axes tell how to correct the counts, which are taken over while they are loaded.
+    useRawData(getBricklet(), [&](const int* data, int count) {
+        ESpPBMPData* multiPoint = getMultiPointData();
+        multiPoint->setData(_session, &_rawValues, info, &_demScanParameters);
+        Base::ESpDEMScanParameters& record = _demScanParameters;
+        record._containerCount = multiPoint->getEnergyStepCount();
+        record._rawCount = multiPoint->getStepWidth();
+        if (info->isIxps()) {
+            // The container reads these values: its records are made from the corrected counts.
+            assignCorrectedRawCounts(record, data, count, _rawValues);
+        } else {
+            assignRawValues(data, count, _rawValues);
+        }
+    });
 }
 
 ESpPBMPData* ESpPBMPProcessorImpl::getMultiPointData()
