@@ -9,12 +9,13 @@
 #include "Store/Markup/ViewSystem/ViewSystemParameter.h"
 #include "Store/Markup/Writing/XmlEscape.h"
 #include "Store/Markup/Writing/XmlNumberText.h"
+#include "Store/Markup/Writing/XmlTextCursor.h"
 
 #include "Base/Values/VString.h"
 #include "Base/Values/Value.h"
 
 #include <charconv>
-#include <memory>
+#include <cstring>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -23,62 +24,30 @@ namespace Store {
 
 namespace {
 
-void appendIndent(std::string& out, int count)
+// A start tag with a name attribute on a line of its own.
+void appendNamedTag(XmlTextCursor& out, int indentation, const char* tag, const Base::String& name)
 {
-    out.append(static_cast<size_t>(count), ' ');
+    const size_t tagLength = std::strlen(tag);
+    char* at = out.getRoom(static_cast<size_t>(indentation) + tagLength + 12 + name.size() * xmlEscapedCharacterRoom);
+    at = XmlTextCursor::writeBlanks(at, indentation);
+    *at++ = '<';
+    at = XmlTextCursor::copyBytes(at, tag, tagLength);
+    at = XmlTextCursor::copyBytes(at, " name=\"", 7);
+    at = writeXmlAttribute(at, name);
+    at = XmlTextCursor::copyBytes(at, "\">\r\n", 4);
+    out.endPart(at);
 }
 
-// Element text that reads back to the same characters, with the double quote written as in attributes.
-void appendParameterText(std::string& out, const Base::String& text)
+void appendEndTag(XmlTextCursor& out, int indentation, const char* tag)
 {
-    const size_t start = out.size();
-    appendXmlText(out, text);
-    for (size_t at = out.find('"', start); at != std::string::npos; at = out.find('"', at)) {
-        out.replace(at, 1, "&quot;");
-    }
+    const size_t tagLength = std::strlen(tag);
+    char* at = out.getRoom(static_cast<size_t>(indentation) + tagLength + 5);
+    at = XmlTextCursor::writeBlanks(at, indentation);
+    at = XmlTextCursor::copyBytes(at, "</", 2);
+    at = XmlTextCursor::copyBytes(at, tag, tagLength);
+    at = XmlTextCursor::copyBytes(at, ">\r\n", 3);
+    out.endPart(at);
 }
-
-// A start or end tag with a name attribute on a line of its own.
-void appendNamedTag(std::string& out, int indentation, const char* tag, const Base::String& name)
-{
-    appendIndent(out, indentation);
-    out += '<';
-    out += tag;
-    out += " name=\"";
-    appendXmlAttribute(out, name);
-    out += "\">";
-    out += xmlLineEnd;
-}
-
-void appendEndTag(std::string& out, int indentation, const char* tag)
-{
-    appendIndent(out, indentation);
-    out += "</";
-    out += tag;
-    out += '>';
-    out += xmlLineEnd;
-}
-
-// The fixed text around a parameter's name and value at one indentation, made once per thread: a
-// parameter is then five appends, the name and the value between these pieces.
-struct ParameterPieces {
-    explicit ParameterPieces(int depth) : indentation(depth)
-    {
-        const std::string outer(static_cast<size_t>(indentation), ' ');
-        const std::string inner(static_cast<size_t>(indentation + 2), ' ');
-        open = outer + "<Parameter name=\"";
-        const char* const tags[] = {"Cardinal", "Double", "Boolean", "String"};
-        for (int kind = 0; kind < 4; ++kind) {
-            afterName[kind] = std::string("\">") + xmlLineEnd + inner + "<" + tags[kind] + ">";
-            close[kind] = std::string("</") + tags[kind] + ">" + xmlLineEnd + outer + "</Parameter>" + xmlLineEnd;
-        }
-    }
-
-    int indentation;
-    std::string open;
-    std::string afterName[4];
-    std::string close[4];
-};
 
 // A text value's characters, asked for ahead of its turn.
 void prefetchText(const XmlViewSystemParametersWriter::StoredParameter& parameter)
@@ -88,7 +57,33 @@ void prefetchText(const XmlViewSystemParametersWriter::StoredParameter& paramete
     }
 }
 
+// The most bytes the decimal text of an int takes ("-2147483648").
+constexpr size_t integerRoom = 11;
+
 }  // namespace
+
+// The fixed text around a parameter's name and value, made once per document: a parameter is then its
+// name and its value between these pieces.
+struct XmlViewSystemParametersWriter::ParameterPieces {
+    explicit ParameterPieces(int indentation)
+    {
+        const std::string outer(static_cast<size_t>(indentation), ' ');
+        const std::string inner(static_cast<size_t>(indentation + 2), ' ');
+        open = outer + "<Parameter name=\"";
+        const char* const tags[] = {"Cardinal", "Double", "Boolean", "String"};
+        for (int kind = 0; kind < 4; ++kind) {
+            afterName[kind] = std::string("\">") + xmlLineEnd + inner + "<" + tags[kind] + ">";
+            close[kind] = std::string("</") + tags[kind] + ">" + xmlLineEnd + outer + "</Parameter>" + xmlLineEnd;
+            room[kind] = open.size() + afterName[kind].size() + close[kind].size();
+        }
+    }
+
+    std::string open;
+    std::string afterName[4];
+    std::string close[4];
+    // The bytes of the pieces of each kind together.
+    size_t room[4];
+};
 
 XmlViewSystemParametersWriter::XmlViewSystemParametersWriter(const Base::String& fileName, ViewSystem* viewSystem)
     : m_fileName(fileName), m_viewSystem(viewSystem)
@@ -108,13 +103,17 @@ void XmlViewSystemParametersWriter::write()
     // Nothing reaches the file before the commit; the document is built in the file's own text.
     std::string& text = file.getText();
     writeHeader(text);
-    std::vector<View*> views;
-    m_viewSystem->getViews(views);
-    for (View* view : views) {
-        writeView(*view, text, 2);
+    {
+        XmlTextCursor out(text);
+        // Views at 2, their processors at 4, the processors' parameters at 6.
+        const ParameterPieces pieces(6);
+        std::vector<View*> views;
+        m_viewSystem->getViews(views);
+        for (View* view : views) {
+            writeView(*view, out, pieces, 2);
+        }
+        out.append("</ViewSystemParameters>\r\n", 25);
     }
-    text += "</ViewSystemParameters>";
-    text += xmlLineEnd;
     file.commit();
 }
 
@@ -132,25 +131,27 @@ void XmlViewSystemParametersWriter::writeHeader(std::string& out)
     out += xmlLineEnd;
 }
 
-void XmlViewSystemParametersWriter::writeView(View& view, std::string& out, int indentation)
+void XmlViewSystemParametersWriter::writeView(View& view, XmlTextCursor& out, const ParameterPieces& pieces,
+                                              int indentation)
 {
-    const size_t start = out.size();
-    out += xmlLineEnd;
+    const size_t start = out.getSize();
+    out.append(xmlLineEnd, 2);
     appendNamedTag(out, indentation, "View", view.getName());
     bool written = false;
     std::vector<Processor*> processors;
     view.getProcessors(processors);
     for (Processor* processor : processors) {
-        written = writeProcessor(*processor, out, indentation + 2) || written;
+        written = writeProcessor(*processor, out, pieces, indentation + 2) || written;
     }
     if (!written) {
-        out.resize(start);
+        out.setSize(start);
         return;
     }
     appendEndTag(out, indentation, "View");
 }
 
-bool XmlViewSystemParametersWriter::writeProcessor(Processor& processor, std::string& out, int indentation)
+bool XmlViewSystemParametersWriter::writeProcessor(Processor& processor, XmlTextCursor& out,
+                                                   const ParameterPieces& pieces, int indentation)
 {
     // One list per thread serves every processor: no list to allocate for each.
     thread_local std::vector<ViewSystemParameter*> parameters;
@@ -180,7 +181,7 @@ bool XmlViewSystemParametersWriter::writeProcessor(Processor& processor, std::st
         if (i + 2 < stored.size()) {
             prefetchText(stored[i + 2]);
         }
-        writeParameter(stored[i], out, indentation + 2);
+        writeParameter(stored[i], out, pieces);
     }
     appendEndTag(out, indentation, "Processor");
     return true;
@@ -209,36 +210,46 @@ int XmlViewSystemParametersWriter::getParameterPiece(ViewSystemParameter& parame
     }
 }
 
-void XmlViewSystemParametersWriter::writeParameter(const StoredParameter& parameter, std::string& out, int indentation)
+void XmlViewSystemParametersWriter::writeParameter(const StoredParameter& parameter, XmlTextCursor& out,
+                                                   const ParameterPieces& pieces)
 {
-    thread_local std::unique_ptr<ParameterPieces> pieces;
-    if (!pieces || pieces->indentation != indentation) {
-        pieces = std::make_unique<ParameterPieces>(indentation);
-    }
     const int piece = parameter.piece;
-    out += pieces->open;
-    appendXmlAttribute(out, *parameter.name);
-    out += pieces->afterName[piece];
     const Base::Value& value = *parameter.value;
+    // Room for the most the parameter can become, asked for once; its pieces are then copied without a
+    // check each. A text value is escaped from where it is held, without a copy per parameter.
+    const Base::String* text = nullptr;
+    Base::String converted;
+    size_t valueRoom = 0;
     switch (piece) {
-    case 0: {
-        char digits[16];
-        const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value.toInt());
-        out.append(digits, end.ptr);
-        break;
-    }
-    case 1: appendXmlDouble(out, value.toDouble()); break;
-    case 2: out += value.toBoolean() ? "true" : "false"; break;
+    case 0: valueRoom = integerRoom; break;
+    case 1: valueRoom = xmlDoubleRoom; break;
+    case 2: valueRoom = 5; break;
     default:
-        // A plain text value is escaped from where it is held, without a copy per parameter.
         if (typeid(value) == typeid(Base::VString)) {
-            appendParameterText(out, static_cast<const Base::VString&>(value).getText());
+            text = &static_cast<const Base::VString&>(value).getText();
         } else {
-            appendParameterText(out, value.toString());
+            converted = value.toString();
+            text = &converted;
         }
+        valueRoom = text->size() * xmlEscapedCharacterRoom;
         break;
     }
-    out += pieces->close[piece];
+    const Base::String& name = *parameter.name;
+    char* at = out.getRoom(pieces.room[piece] + name.size() * xmlEscapedCharacterRoom + valueRoom);
+    at = XmlTextCursor::copyBytes(at, pieces.open.data(), pieces.open.size());
+    at = writeXmlAttribute(at, name);
+    at = XmlTextCursor::copyBytes(at, pieces.afterName[piece].data(), pieces.afterName[piece].size());
+    switch (piece) {
+    case 0: at = std::to_chars(at, at + integerRoom, value.toInt()).ptr; break;
+    case 1: at = writeXmlDouble(at, value.toDouble()); break;
+    case 2:
+        at = value.toBoolean() ? XmlTextCursor::copyBytes(at, "true", 4) : XmlTextCursor::copyBytes(at, "false", 5);
+        break;
+    // Element text that reads back to the same characters, with the double quote written as in attributes.
+    default: at = writeXmlText(at, *text, true); break;
+    }
+    at = XmlTextCursor::copyBytes(at, pieces.close[piece].data(), pieces.close[piece].size());
+    out.endPart(at);
 }
 
 }  // namespace Store

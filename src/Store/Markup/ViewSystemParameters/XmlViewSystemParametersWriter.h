@@ -15,6 +15,7 @@ class Processor;
 class View;
 class ViewSystem;
 class ViewSystemParameter;
+class XmlTextCursor;
 
 // Writes the persistent parameter values of a view system's processors as a view-system parameters
 // document (".viep"). Views and processors with nothing to store leave no trace; controllers are never
@@ -46,12 +47,13 @@ private:
     void traceStep(const wchar_t* text);
     // The parts of the document are appended to a text; a part with nothing to store leaves it as it was.
     void writeHeader(std::string& out);
-    void writeView(View& view, std::string& out, int indentation);
-    bool writeProcessor(Processor& processor, std::string& out, int indentation);
+    struct ParameterPieces;
+    void writeView(View& view, XmlTextCursor& out, const ParameterPieces& pieces, int indentation);
+    bool writeProcessor(Processor& processor, XmlTextCursor& out, const ParameterPieces& pieces, int indentation);
     // The element a stored parameter is written in (0 to 3), -1 for one that is not stored; a kind the
     // document cannot hold throws.
     static int getParameterPiece(ViewSystemParameter& parameter);
-    static void writeParameter(const StoredParameter& parameter, std::string& out, int indentation);
+    static void writeParameter(const StoredParameter& parameter, XmlTextCursor& out, const ParameterPieces& pieces);
 
     Base::String m_fileName;
     ViewSystem* m_viewSystem;
