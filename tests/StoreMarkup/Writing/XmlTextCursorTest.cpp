@@ -73,7 +73,7 @@ TEST(XmlTextCursorTest, ARefusedCharacterAnywhereLeavesTheTextAsItWas)
     }
 }
 
-// The parts of a document grown far beyond its first room come out as the same parts appended one after
+// The parts of a document far longer than the cursor's buffer come out as the same parts appended one after
 // another; a length given back drops what came after it, a part never ended adds nothing.
 TEST(XmlTextCursorTest, PartsComeOutAsAppendedAcrossGrowth)
 {
@@ -100,12 +100,27 @@ TEST(XmlTextCursorTest, PartsComeOutAsAppendedAcrossGrowth)
         at = Store::XmlTextCursor::writeBlanks(at, 3);
         out.endPart(Store::writeXmlDouble(at, 0.1));
         expected += "   0.1";
+        out.finish();
+        EXPECT_TRUE(text == expected) << text.size() << " bytes instead of " << expected.size();
+        // A part larger than the cursor's own buffer.
+        const std::string large(200000, 'x');
+        out.append(large);
+        expected += large;
+        // Back into what went to the text already.
+        out.setSize(expected.size() - 10);
+        expected.resize(expected.size() - 10);
+        out.append("end", 3);
+        expected += "end";
+        out.finish();
+        // Without finish the last parts stay out.
+        out.append("given up", 8);
     }
-    EXPECT_EQ(text, expected);
+    EXPECT_TRUE(text == expected) << text.size() << " bytes instead of " << expected.size();
 
     std::string empty;
     {
         Store::XmlTextCursor out(empty);
+        out.finish();
     }
     EXPECT_EQ(empty, "");
 }

@@ -86,6 +86,7 @@ void XmlViewSystemWriter::write()
             writeView(out, *view, 2);
         }
         out.append("</ViewSystem>\r\n", 15);
+        out.finish();
     }
     file.commit();
 }

@@ -57,33 +57,16 @@ void prefetchText(const XmlViewSystemParametersWriter::StoredParameter& paramete
     }
 }
 
+// How many places ahead of its turn a parameter object, and a text value's characters, are asked for:
+// far enough for the load to have arrived, near enough for it to be still in the cache.
+constexpr size_t objectLookAhead = 16;
+constexpr size_t textLookAhead = 8;
 // The most bytes the decimal text of an int takes ("-2147483648").
 constexpr size_t integerRoom = 11;
+// The most bytes of a parameter's fixed text: its start tag, its value's start and end tag and its end tag.
+constexpr size_t parameterRoom = 128;
 
 }  // namespace
-
-// The fixed text around a parameter's name and value, made once per document: a parameter is then its
-// name and its value between these pieces.
-struct XmlViewSystemParametersWriter::ParameterPieces {
-    explicit ParameterPieces(int indentation)
-    {
-        const std::string outer(static_cast<size_t>(indentation), ' ');
-        const std::string inner(static_cast<size_t>(indentation + 2), ' ');
-        open = outer + "<Parameter name=\"";
-        const char* const tags[] = {"Cardinal", "Double", "Boolean", "String"};
-        for (int kind = 0; kind < 4; ++kind) {
-            afterName[kind] = std::string("\">") + xmlLineEnd + inner + "<" + tags[kind] + ">";
-            close[kind] = std::string("</") + tags[kind] + ">" + xmlLineEnd + outer + "</Parameter>" + xmlLineEnd;
-            room[kind] = open.size() + afterName[kind].size() + close[kind].size();
-        }
-    }
-
-    std::string open;
-    std::string afterName[4];
-    std::string close[4];
-    // The bytes of the pieces of each kind together.
-    size_t room[4];
-};
 
 XmlViewSystemParametersWriter::XmlViewSystemParametersWriter(const Base::String& fileName, ViewSystem* viewSystem)
     : m_fileName(fileName), m_viewSystem(viewSystem)
@@ -105,14 +88,13 @@ void XmlViewSystemParametersWriter::write()
     writeHeader(text);
     {
         XmlTextCursor out(text);
-        // Views at 2, their processors at 4, the processors' parameters at 6.
-        const ParameterPieces pieces(6);
         std::vector<View*> views;
         m_viewSystem->getViews(views);
         for (View* view : views) {
-            writeView(*view, out, pieces, 2);
+            writeView(*view, out, 2);
         }
         out.append("</ViewSystemParameters>\r\n", 25);
+        out.finish();
     }
     file.commit();
 }
@@ -131,17 +113,33 @@ void XmlViewSystemParametersWriter::writeHeader(std::string& out)
     out += xmlLineEnd;
 }
 
-void XmlViewSystemParametersWriter::writeView(View& view, XmlTextCursor& out, const ParameterPieces& pieces,
-                                              int indentation)
+void XmlViewSystemParametersWriter::writeView(View& view, XmlTextCursor& out, int indentation)
 {
+    // What the view's processors store is gathered for the whole view before any of it is written: the
+    // model's objects lie apart from one another, and asking for each some places ahead of its turn lets
+    // their loads overlap where a walk from one to the next waited for each in turn.
+    gatherView(view, m_gathered);
+    const ViewParameters& gathered = m_gathered;
     const size_t start = out.getSize();
     out.append(xmlLineEnd, 2);
     appendNamedTag(out, indentation, "View", view.getName());
     bool written = false;
-    std::vector<Processor*> processors;
-    view.getProcessors(processors);
-    for (Processor* processor : processors) {
-        written = writeProcessor(*processor, out, pieces, indentation + 2) || written;
+    size_t first = 0;
+    for (size_t i = 0; i < gathered.processorNames.size(); ++i) {
+        const size_t end = gathered.storedEnds[i];
+        if (first == end) {
+            continue;
+        }
+        written = true;
+        appendNamedTag(out, indentation + 2, "Processor", *gathered.processorNames[i]);
+        for (size_t k = first; k < end; ++k) {
+            if (k + textLookAhead < gathered.stored.size()) {
+                prefetchText(gathered.stored[k + textLookAhead]);
+            }
+            writeParameter(gathered.stored[k], out);
+        }
+        appendEndTag(out, indentation + 2, "Processor");
+        first = end;
     }
     if (!written) {
         out.setSize(start);
@@ -150,41 +148,49 @@ void XmlViewSystemParametersWriter::writeView(View& view, XmlTextCursor& out, co
     appendEndTag(out, indentation, "View");
 }
 
-bool XmlViewSystemParametersWriter::writeProcessor(Processor& processor, XmlTextCursor& out,
-                                                   const ParameterPieces& pieces, int indentation)
+void XmlViewSystemParametersWriter::gatherView(View& view, ViewParameters& gathered)
 {
-    // One list per thread serves every processor: no list to allocate for each.
-    thread_local std::vector<ViewSystemParameter*> parameters;
-    thread_local std::vector<StoredParameter> stored;
-    const Base::String& processorName = processor.getName();
-    parameters.clear();
-    processor.getParameters(parameters);
-    // First what each parameter stores, asked of all of them in turn: the model's objects lie scattered,
-    // and these independent looks overlap where writing each at once waited for every one in a row.
-    stored.clear();
-    for (ViewSystemParameter* parameter : parameters) {
-        const int piece = getParameterPiece(*parameter);
-        if (piece < 0) {
-            continue;
-        }
-        const Base::String& name = parameter->getName();
-        const Base::Value& value = parameter->getValue();
+    view.getProcessors(gathered.processors);
+    for (Processor* processor : gathered.processors) {
+        __builtin_prefetch(processor);
+    }
+    gathered.processorNames.clear();
+    gathered.parameters.clear();
+    gathered.parameterEnds.clear();
+    for (Processor* processor : gathered.processors) {
+        const Base::String& name = processor->getName();
         __builtin_prefetch(name.data());
-        __builtin_prefetch(&value);
-        stored.push_back(StoredParameter{&name, &value, piece});
+        gathered.processorNames.push_back(&name);
+        processor->getParameters(gathered.list);
+        gathered.parameters.insert(gathered.parameters.end(), gathered.list.begin(), gathered.list.end());
+        gathered.parameterEnds.push_back(gathered.parameters.size());
     }
-    if (stored.empty()) {
-        return false;
+    const std::vector<ViewSystemParameter*>& parameters = gathered.parameters;
+    const size_t count = parameters.size();
+    for (size_t j = 0; j < count && j < objectLookAhead; ++j) {
+        __builtin_prefetch(parameters[j]);
     }
-    appendNamedTag(out, indentation, "Processor", processorName);
-    for (size_t i = 0; i < stored.size(); ++i) {
-        if (i + 2 < stored.size()) {
-            prefetchText(stored[i + 2]);
+    gathered.stored.clear();
+    gathered.storedEnds.clear();
+    size_t j = 0;
+    for (const size_t end : gathered.parameterEnds) {
+        for (; j < end; ++j) {
+            if (j + objectLookAhead < count) {
+                __builtin_prefetch(parameters[j + objectLookAhead]);
+            }
+            ViewSystemParameter& parameter = *parameters[j];
+            const int piece = getParameterPiece(parameter);
+            if (piece < 0) {
+                continue;
+            }
+            const Base::String& name = parameter.getName();
+            const Base::Value& value = parameter.getValue();
+            __builtin_prefetch(name.data());
+            __builtin_prefetch(&value);
+            gathered.stored.push_back(StoredParameter{&name, &value, piece});
         }
-        writeParameter(stored[i], out, pieces);
+        gathered.storedEnds.push_back(gathered.stored.size());
     }
-    appendEndTag(out, indentation, "Processor");
-    return true;
 }
 
 int XmlViewSystemParametersWriter::getParameterPiece(ViewSystemParameter& parameter)
@@ -210,21 +216,16 @@ int XmlViewSystemParametersWriter::getParameterPiece(ViewSystemParameter& parame
     }
 }
 
-void XmlViewSystemParametersWriter::writeParameter(const StoredParameter& parameter, XmlTextCursor& out,
-                                                   const ParameterPieces& pieces)
+void XmlViewSystemParametersWriter::writeParameter(const StoredParameter& parameter, XmlTextCursor& out)
 {
-    const int piece = parameter.piece;
     const Base::Value& value = *parameter.value;
     // Room for the most the parameter can become, asked for once; its pieces are then copied without a
-    // check each. A text value is escaped from where it is held, without a copy per parameter.
+    // check each, the fixed ones without measuring them. A text value is escaped from where it is held,
+    // without a copy per parameter.
     const Base::String* text = nullptr;
     Base::String converted;
-    size_t valueRoom = 0;
-    switch (piece) {
-    case 0: valueRoom = integerRoom; break;
-    case 1: valueRoom = xmlDoubleRoom; break;
-    case 2: valueRoom = 5; break;
-    default:
+    size_t valueRoom = xmlDoubleRoom;
+    if (parameter.piece == 3) {
         if (typeid(value) == typeid(Base::VString)) {
             text = &static_cast<const Base::VString&>(value).getText();
         } else {
@@ -232,23 +233,36 @@ void XmlViewSystemParametersWriter::writeParameter(const StoredParameter& parame
             text = &converted;
         }
         valueRoom = text->size() * xmlEscapedCharacterRoom;
-        break;
     }
     const Base::String& name = *parameter.name;
-    char* at = out.getRoom(pieces.room[piece] + name.size() * xmlEscapedCharacterRoom + valueRoom);
-    at = XmlTextCursor::copyBytes(at, pieces.open.data(), pieces.open.size());
+    char* at = out.getRoom(parameterRoom + name.size() * xmlEscapedCharacterRoom + valueRoom);
+    // The processor's parameters stand at 6 blanks, their values at 8.
+    at = XmlTextCursor::copyMarkup(at, "      <Parameter name=\"");
     at = writeXmlAttribute(at, name);
-    at = XmlTextCursor::copyBytes(at, pieces.afterName[piece].data(), pieces.afterName[piece].size());
-    switch (piece) {
-    case 0: at = std::to_chars(at, at + integerRoom, value.toInt()).ptr; break;
-    case 1: at = writeXmlDouble(at, value.toDouble()); break;
-    case 2:
-        at = value.toBoolean() ? XmlTextCursor::copyBytes(at, "true", 4) : XmlTextCursor::copyBytes(at, "false", 5);
+    switch (parameter.piece) {
+    case 0:
+        at = XmlTextCursor::copyMarkup(at, "\">\r\n        <Cardinal>");
+        at = std::to_chars(at, at + integerRoom, value.toInt()).ptr;
+        at = XmlTextCursor::copyMarkup(at, "</Cardinal>\r\n      </Parameter>\r\n");
         break;
-    // Element text that reads back to the same characters, with the double quote written as in attributes.
-    default: at = writeXmlText(at, *text, true); break;
+    case 1:
+        at = XmlTextCursor::copyMarkup(at, "\">\r\n        <Double>");
+        at = writeXmlDouble(at, value.toDouble());
+        at = XmlTextCursor::copyMarkup(at, "</Double>\r\n      </Parameter>\r\n");
+        break;
+    case 2:
+        at = XmlTextCursor::copyMarkup(at, "\">\r\n        <Boolean>");
+        at = value.toBoolean() ? XmlTextCursor::copyMarkup(at, "true") : XmlTextCursor::copyMarkup(at, "false");
+        at = XmlTextCursor::copyMarkup(at, "</Boolean>\r\n      </Parameter>\r\n");
+        break;
+    default:
+        at = XmlTextCursor::copyMarkup(at, "\">\r\n        <String>");
+        // Element text that reads back to the same characters, with the double quote written as in
+        // attributes.
+        at = writeXmlText(at, *text, true);
+        at = XmlTextCursor::copyMarkup(at, "</String>\r\n      </Parameter>\r\n");
+        break;
     }
-    at = XmlTextCursor::copyBytes(at, pieces.close[piece].data(), pieces.close[piece].size());
     out.endPart(at);
 }
 

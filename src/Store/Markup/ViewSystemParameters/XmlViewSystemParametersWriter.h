@@ -4,6 +4,7 @@
 #include "Base/Core/String.h"
 
 #include <string>
+#include <vector>
 
 namespace Base {
 class Value;
@@ -44,19 +45,32 @@ public:
     };
 
 private:
+    // One view's processors and what they store, in the model's order; kept from view to view, so that
+    // its lists are not made anew for each.
+    struct ViewParameters {
+        std::vector<Processor*> processors;
+        std::vector<const Base::String*> processorNames;
+        std::vector<ViewSystemParameter*> list;
+        std::vector<ViewSystemParameter*> parameters;
+        std::vector<size_t> parameterEnds;
+        std::vector<StoredParameter> stored;
+        // Where each processor's stored parameters end in `stored`.
+        std::vector<size_t> storedEnds;
+    };
+
     void traceStep(const wchar_t* text);
     // The parts of the document are appended to a text; a part with nothing to store leaves it as it was.
     void writeHeader(std::string& out);
-    struct ParameterPieces;
-    void writeView(View& view, XmlTextCursor& out, const ParameterPieces& pieces, int indentation);
-    bool writeProcessor(Processor& processor, XmlTextCursor& out, const ParameterPieces& pieces, int indentation);
+    void writeView(View& view, XmlTextCursor& out, int indentation);
+    static void gatherView(View& view, ViewParameters& gathered);
     // The element a stored parameter is written in (0 to 3), -1 for one that is not stored; a kind the
     // document cannot hold throws.
     static int getParameterPiece(ViewSystemParameter& parameter);
-    static void writeParameter(const StoredParameter& parameter, XmlTextCursor& out, const ParameterPieces& pieces);
+    static void writeParameter(const StoredParameter& parameter, XmlTextCursor& out);
 
     Base::String m_fileName;
     ViewSystem* m_viewSystem;
+    ViewParameters m_gathered;
 };
 
 }  // namespace Store

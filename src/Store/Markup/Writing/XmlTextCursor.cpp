@@ -1,37 +1,48 @@
 #include "Store/Markup/Writing/XmlTextCursor.h"
 
-#include <algorithm>
-
 namespace Store {
 
 namespace {
 
-// The least room a cursor starts with: a document of a few lines grows once at most.
-constexpr size_t initialRoom = 4096;
+// Large enough that appending it to the text costs little for each part, small enough to stay in the
+// processor's cache while it fills.
+constexpr size_t bufferSize = 64 * 1024;
 
 }  // namespace
 
-XmlTextCursor::XmlTextCursor(std::string& text) : m_text(text)
+XmlTextCursor::XmlTextCursor(std::string& text) : m_text(text), m_buffer(new char[bufferSize])
 {
-    const size_t used = text.size();
-    // The text's whole capacity is room already: no part waits for a step of growth before it.
-    text.resize(std::max({text.capacity(), used + initialRoom}));
-    m_at = &text[0] + used;
-    m_end = &text[0] + text.size();
+    m_at = m_buffer.get();
+    m_end = m_at + bufferSize;
 }
 
-XmlTextCursor::~XmlTextCursor()
+XmlTextCursor::~XmlTextCursor() = default;
+
+void XmlTextCursor::finish()
 {
-    m_text.resize(getSize());
+    m_text.append(m_buffer.get(), m_at);
+    m_at = m_buffer.get();
 }
 
-void XmlTextCursor::grow(size_t count)
+void XmlTextCursor::makeRoom(size_t count)
 {
-    const size_t used = getSize();
-    // Doubling keeps the copies of a growing document to about its length in all.
-    m_text.resize(std::max(m_text.size() * 2, used + count));
-    m_at = &m_text[0] + used;
-    m_end = &m_text[0] + m_text.size();
+    finish();
+    if (static_cast<size_t>(m_end - m_at) < count) {
+        // A part larger than the buffer (a text value of many thousand characters) gets a buffer of its size.
+        m_buffer.reset(new char[count]);
+        m_at = m_buffer.get();
+        m_end = m_at + count;
+    }
+}
+
+void XmlTextCursor::setSize(size_t size)
+{
+    if (size >= m_text.size()) {
+        m_at = m_buffer.get() + (size - m_text.size());
+        return;
+    }
+    m_text.resize(size);
+    m_at = m_buffer.get();
 }
 
 }  // namespace Store
