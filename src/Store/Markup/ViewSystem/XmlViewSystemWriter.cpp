@@ -32,6 +32,9 @@ template <size_t length> char* writeAttribute(char* at, const char (&name)[lengt
     return at;
 }
 
+// How many processors ahead of its turn a processor's texts are asked for.
+constexpr size_t processorTextLookAhead = 2;
+
 void writeEndTag(XmlTextCursor& out, int indentation, const char* tag, size_t tagLength)
 {
     char* at = out.getRoom(static_cast<size_t>(indentation) + tagLength + 5);
@@ -150,8 +153,19 @@ void XmlViewSystemWriter::writeView(XmlTextCursor& out, View& view, int indentat
     writeAttributes(out, view, m_names, indentation + 2);
     std::vector<Processor*> processors;
     view.getProcessors(processors);
+    // The model's processors lie apart from one another: each is asked for ahead of its turn, its texts
+    // a little later, so that their loads overlap the writing of the ones before.
     for (Processor* processor : processors) {
-        writeProcessor(out, *processor, indentation + 2);
+        __builtin_prefetch(processor);
+    }
+    for (size_t i = 0; i < processors.size(); ++i) {
+        if (i + processorTextLookAhead < processors.size()) {
+            Processor& ahead = *processors[i + processorTextLookAhead];
+            __builtin_prefetch(ahead.getName().data());
+            __builtin_prefetch(ahead.getType().data());
+            __builtin_prefetch(ahead.getExperimentElement().data());
+        }
+        writeProcessor(out, *processors[i], indentation + 2);
     }
     std::vector<Controller*> controllers;
     view.getControllers(controllers);
