@@ -6,7 +6,9 @@
 #include "Store/Markup/Paths/XmlPathAssigner.h"
 #include "Store/Markup/ViewSystem/ViewSystem.h"
 #include "Store/Markup/Writing/XmlEscape.h"
+#include "Store/Markup/Writing/XmlTextCursor.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,63 +16,33 @@ namespace Store {
 
 namespace {
 
-void viewSystemTrace(const wchar_t* element)
+// Room for an attribute of that name and value: blank, name, equals sign, quotes and the escaped value.
+size_t attributeRoom(size_t nameLength, const Base::String& value)
 {
-    STORE_TRACE(Info, L"XVSW:  write <" << element << L">");
+    return nameLength + 4 + value.size() * xmlEscapedCharacterRoom;
 }
 
-void viewSystemAttribute(std::string& out, const char* name, const Base::String& value)
+template <size_t length> char* writeAttribute(char* at, const char (&name)[length], const Base::String& value)
 {
-    out += ' ';
-    out += name;
-    out += "=\"";
-    appendXmlAttribute(out, value);
-    out += '"';
+    *at++ = ' ';
+    at = XmlTextCursor::copyBytes(at, name, length - 1);
+    at = XmlTextCursor::copyMarkup(at, "=\"");
+    at = writeXmlAttribute(at, value);
+    *at++ = '"';
+    return at;
 }
 
-void viewSystemIndent(std::string& out, int count)
-{
-    out.append(static_cast<size_t>(count), ' ');
-}
+// How many processors ahead of its turn a processor's texts are asked for.
+constexpr size_t processorTextLookAhead = 2;
 
-void viewSystemEndTag(std::string& out, int indentation, const char* tag)
+void writeEndTag(XmlTextCursor& out, int indentation, const char* tag, size_t tagLength)
 {
-    viewSystemIndent(out, indentation);
-    out += "</";
-    out += tag;
-    out += '>';
-    out += xmlLineEnd;
-}
-
-// The free attributes of a view, processor or controller, one Attribute line each.
-template <class Owner>
-void writeAttributes(std::string& out, Owner& owner, const std::vector<Base::String>& names, int indentation)
-{
-    for (const Base::String& name : names) {
-        viewSystemTrace(L"Attribute");
-        viewSystemIndent(out, indentation);
-        out += "<Attribute";
-        viewSystemAttribute(out, "name", name);
-        viewSystemAttribute(out, "value", owner.getAttribute(name));
-        out += "/>";
-        out += xmlLineEnd;
-    }
-}
-
-// The end of a processor's or controller's start tag, its attributes and its end tag.
-template <class Owner> void writeAttributedElement(std::string& out, Owner& owner, const char* tag, int indentation)
-{
-    std::vector<Base::String> names;
-    owner.getAttributeNames(names);
-    if (names.empty()) {
-        out += "/>";
-        out += xmlLineEnd;
-        return;
-    }
-    out += '>';
-    out += xmlLineEnd;
-    writeAttributes(out, owner, names, indentation + 2);
-    viewSystemEndTag(out, indentation, tag);
+    char* at = out.getRoom(static_cast<size_t>(indentation) + tagLength + 5);
+    at = XmlTextCursor::writeBlanks(at, indentation);
+    at = XmlTextCursor::copyMarkup(at, "</");
+    at = XmlTextCursor::copyBytes(at, tag, tagLength);
+    at = XmlTextCursor::copyMarkup(at, ">\r\n");
+    out.endPart(at);
 }
 
 }  // namespace
@@ -82,6 +54,13 @@ XmlViewSystemWriter::XmlViewSystemWriter(const Base::String& fileName, ViewSyste
 
 XmlViewSystemWriter::~XmlViewSystemWriter() = default;
 
+void XmlViewSystemWriter::trace(const wchar_t* element)
+{
+    if (m_tracing) {
+        STORE_TRACE(Info, L"XVSW:  write <" << element << L">");
+    }
+}
+
 void XmlViewSystemWriter::write()
 {
     if (m_viewSystem == nullptr) {
@@ -90,84 +69,151 @@ void XmlViewSystemWriter::write()
     Base::String fileName = m_fileName;
     XmlPathAssigner().getOutputFileName(L"Experiments", fileName);
     XmlOutputFile file(fileName);
-    viewSystemTrace(L"ViewSystem");
+    // Asked once for the document, not for each of its thousands of elements.
+    m_tracing =
+        Base::LogManager::_success && Base::LogManager::getInstance().isTracingEnabled(getPackageName(), Base::Info);
+    trace(L"ViewSystem");
     // Nothing reaches the file before the commit; the document is built in the file's own text.
-    std::string& out = file.getText();
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-    out += xmlLineEnd;
-    out += "<ViewSystem";
-    viewSystemAttribute(out, "xmlns", documentNamespaceUri);
-    viewSystemAttribute(out, "xmlns:xsi", schemaInstanceNamespaceUri);
-    out += '>';
-    out += xmlLineEnd;
-    std::vector<View*> views;
-    m_viewSystem->getViews(views);
-    for (View* view : views) {
-        writeView(out, *view, 2);
+    {
+        XmlTextCursor out(file.getText());
+        const Base::String& namespaceUri = documentNamespaceUri;
+        const Base::String& instanceUri = schemaInstanceNamespaceUri;
+        char* at = out.getRoom(64 + attributeRoom(5, namespaceUri) + attributeRoom(9, instanceUri));
+        at = XmlTextCursor::copyMarkup(at, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ViewSystem");
+        at = writeAttribute(at, "xmlns", namespaceUri);
+        at = writeAttribute(at, "xmlns:xsi", instanceUri);
+        out.endPart(XmlTextCursor::copyMarkup(at, ">\r\n"));
+        std::vector<View*> views;
+        m_viewSystem->getViews(views);
+        for (View* view : views) {
+            writeView(out, *view, 2);
+        }
+        out.append("</ViewSystem>\r\n", 15);
+        out.finish();
     }
-    out += "</ViewSystem>";
-    out += xmlLineEnd;
     file.commit();
 }
 
-void XmlViewSystemWriter::writeView(std::string& out, View& view, int indentation)
+// The free attributes of a view, processor or controller, one Attribute line each.
+template <class Owner>
+void XmlViewSystemWriter::writeAttributes(XmlTextCursor& out, Owner& owner, const std::vector<Base::String>& names,
+                                          int indentation)
 {
-    viewSystemTrace(L"View");
-    out += xmlLineEnd;
-    viewSystemIndent(out, indentation);
-    out += "<View";
-    viewSystemAttribute(out, "name", view.getName());
-    viewSystemAttribute(out, "type", view.getType());
-    viewSystemAttribute(out, "source", view.getSource());
-    if (!view.getTarget().empty()) {
-        viewSystemAttribute(out, "target", view.getTarget());
+    for (const Base::String& name : names) {
+        trace(L"Attribute");
+        const Base::String value = owner.getAttribute(name);
+        char* at =
+            out.getRoom(static_cast<size_t>(indentation) + 15 + attributeRoom(4, name) + attributeRoom(5, value));
+        at = XmlTextCursor::writeBlanks(at, indentation);
+        at = XmlTextCursor::copyMarkup(at, "<Attribute");
+        at = writeAttribute(at, "name", name);
+        at = writeAttribute(at, "value", value);
+        out.endPart(XmlTextCursor::copyMarkup(at, "/>\r\n"));
     }
-    out += '>';
-    out += xmlLineEnd;
+}
 
-    std::vector<Base::String> names;
-    view.getAttributeNames(names);
-    writeAttributes(out, view, names, indentation + 2);
+// The end of a processor's or controller's start tag, its attributes and its end tag.
+template <class Owner, size_t length>
+void XmlViewSystemWriter::writeAttributedElement(XmlTextCursor& out, Owner& owner, const char (&tag)[length],
+                                                 int indentation)
+{
+    m_names.clear();
+    owner.getAttributeNames(m_names);
+    if (m_names.empty()) {
+        out.append("/>\r\n", 4);
+        return;
+    }
+    out.append(">\r\n", 3);
+    writeAttributes(out, owner, m_names, indentation + 2);
+    writeEndTag(out, indentation, tag, length - 1);
+}
+
+void XmlViewSystemWriter::writeView(XmlTextCursor& out, View& view, int indentation)
+{
+    trace(L"View");
+    const Base::String& name = view.getName();
+    const Base::String& type = view.getType();
+    const Base::String& source = view.getSource();
+    const Base::String& target = view.getTarget();
+    char* at = out.getRoom(static_cast<size_t>(indentation) + 12 + attributeRoom(4, name) + attributeRoom(4, type) +
+                           attributeRoom(6, source) + attributeRoom(6, target));
+    at = XmlTextCursor::copyMarkup(at, "\r\n");
+    at = XmlTextCursor::writeBlanks(at, indentation);
+    at = XmlTextCursor::copyMarkup(at, "<View");
+    at = writeAttribute(at, "name", name);
+    at = writeAttribute(at, "type", type);
+    at = writeAttribute(at, "source", source);
+    if (!target.empty()) {
+        at = writeAttribute(at, "target", target);
+    }
+    out.endPart(XmlTextCursor::copyMarkup(at, ">\r\n"));
+
+    m_names.clear();
+    view.getAttributeNames(m_names);
+    writeAttributes(out, view, m_names, indentation + 2);
     std::vector<Processor*> processors;
     view.getProcessors(processors);
+    // The model's processors lie apart from one another: each is asked for ahead of its turn, its texts
+    // a little later, so that their loads overlap the writing of the ones before.
     for (Processor* processor : processors) {
-        writeProcessor(out, *processor, indentation + 2);
+        __builtin_prefetch(processor);
+    }
+    for (size_t i = 0; i < processors.size(); ++i) {
+        if (i + processorTextLookAhead < processors.size()) {
+            Processor& ahead = *processors[i + processorTextLookAhead];
+            __builtin_prefetch(ahead.getName().data());
+            __builtin_prefetch(ahead.getType().data());
+            __builtin_prefetch(ahead.getExperimentElement().data());
+        }
+        writeProcessor(out, *processors[i], indentation + 2);
     }
     std::vector<Controller*> controllers;
     view.getControllers(controllers);
     for (Controller* controller : controllers) {
         writeController(out, *controller, indentation + 2);
     }
-    viewSystemEndTag(out, indentation, "View");
+    writeEndTag(out, indentation, "View", 4);
 }
 
-void XmlViewSystemWriter::writeProcessor(std::string& out, Processor& processor, int indentation)
+void XmlViewSystemWriter::writeProcessor(XmlTextCursor& out, Processor& processor, int indentation)
 {
-    viewSystemTrace(L"Processor");
-    viewSystemIndent(out, indentation);
-    out += "<Processor";
-    viewSystemAttribute(out, "name", processor.getName());
-    viewSystemAttribute(out, "type", processor.getType());
-    if (!processor.getExperimentElement().empty()) {
-        viewSystemAttribute(out, "experimentElement", processor.getExperimentElement());
+    trace(L"Processor");
+    const Base::String& name = processor.getName();
+    const Base::String& type = processor.getType();
+    const Base::String& experimentElement = processor.getExperimentElement();
+    char* at = out.getRoom(static_cast<size_t>(indentation) + 40 + attributeRoom(4, name) + attributeRoom(4, type) +
+                           attributeRoom(17, experimentElement));
+    at = XmlTextCursor::writeBlanks(at, indentation);
+    at = XmlTextCursor::copyMarkup(at, "<Processor");
+    at = writeAttribute(at, "name", name);
+    at = writeAttribute(at, "type", type);
+    if (!experimentElement.empty()) {
+        at = writeAttribute(at, "experimentElement", experimentElement);
     }
     // The schema's default is true, so only a processor that must not be cloned says so.
     if (!processor.isCloneable()) {
-        viewSystemAttribute(out, "cloneable", L"false");
+        at = XmlTextCursor::copyMarkup(at, " cloneable=\"false\"");
     }
+    out.endPart(at);
     writeAttributedElement(out, processor, "Processor", indentation);
 }
 
-void XmlViewSystemWriter::writeController(std::string& out, Controller& controller, int indentation)
+void XmlViewSystemWriter::writeController(XmlTextCursor& out, Controller& controller, int indentation)
 {
-    viewSystemTrace(L"Controller");
-    viewSystemIndent(out, indentation);
-    out += "<Controller";
-    viewSystemAttribute(out, "name", controller.getName());
-    viewSystemAttribute(out, "type", controller.getType());
-    if (!controller.getExperimentElement().empty()) {
-        viewSystemAttribute(out, "experimentElement", controller.getExperimentElement());
+    trace(L"Controller");
+    const Base::String& name = controller.getName();
+    const Base::String& type = controller.getType();
+    const Base::String& experimentElement = controller.getExperimentElement();
+    char* at = out.getRoom(static_cast<size_t>(indentation) + 12 + attributeRoom(4, name) + attributeRoom(4, type) +
+                           attributeRoom(17, experimentElement));
+    at = XmlTextCursor::writeBlanks(at, indentation);
+    at = XmlTextCursor::copyMarkup(at, "<Controller");
+    at = writeAttribute(at, "name", name);
+    at = writeAttribute(at, "type", type);
+    if (!experimentElement.empty()) {
+        at = writeAttribute(at, "experimentElement", experimentElement);
     }
+    out.endPart(at);
     writeAttributedElement(out, controller, "Controller", indentation);
 }
 

@@ -4,12 +4,14 @@
 #include "Store/Markup/ViewSystem/ViewSystemWriter.h"
 
 #include <string>
+#include <vector>
 
 namespace Store {
 
 class Controller;
 class Processor;
 class View;
+class XmlTextCursor;
 
 // Writes a view system as a view-system document: its views with their attributes, processors and
 // controllers. The parameter values of the processors go to the view-system parameters document.
@@ -29,13 +31,21 @@ public:
     void write() override;
 
 private:
+    void trace(const wchar_t* element);
     // Each appends its element to the document's text.
-    void writeView(std::string& out, View& view, int indentation);
-    void writeProcessor(std::string& out, Processor& processor, int indentation);
-    void writeController(std::string& out, Controller& controller, int indentation);
+    void writeView(XmlTextCursor& out, View& view, int indentation);
+    void writeProcessor(XmlTextCursor& out, Processor& processor, int indentation);
+    void writeController(XmlTextCursor& out, Controller& controller, int indentation);
+    template <class Owner>
+    void writeAttributes(XmlTextCursor& out, Owner& owner, const std::vector<Base::String>& names, int indentation);
+    template <class Owner, size_t length>
+    void writeAttributedElement(XmlTextCursor& out, Owner& owner, const char (&tag)[length], int indentation);
 
     Base::String m_fileName;
     ViewSystem* m_viewSystem;
+    bool m_tracing = false;
+    // The attribute names of one element at a time, in one list for the whole document.
+    std::vector<Base::String> m_names;
 };
 
 }  // namespace Store

@@ -9,12 +9,13 @@
 #include "Store/Markup/ViewSystem/ViewSystemParameter.h"
 #include "Store/Markup/Writing/XmlEscape.h"
 #include "Store/Markup/Writing/XmlNumberText.h"
+#include "Store/Markup/Writing/XmlTextCursor.h"
 
 #include "Base/Values/VString.h"
 #include "Base/Values/Value.h"
 
 #include <charconv>
-#include <memory>
+#include <cstring>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -23,62 +24,30 @@ namespace Store {
 
 namespace {
 
-void appendIndent(std::string& out, int count)
+// A start tag with a name attribute on a line of its own.
+void appendNamedTag(XmlTextCursor& out, int indentation, const char* tag, const Base::String& name)
 {
-    out.append(static_cast<size_t>(count), ' ');
+    const size_t tagLength = std::strlen(tag);
+    char* at = out.getRoom(static_cast<size_t>(indentation) + tagLength + 12 + name.size() * xmlEscapedCharacterRoom);
+    at = XmlTextCursor::writeBlanks(at, indentation);
+    *at++ = '<';
+    at = XmlTextCursor::copyBytes(at, tag, tagLength);
+    at = XmlTextCursor::copyBytes(at, " name=\"", 7);
+    at = writeXmlAttribute(at, name);
+    at = XmlTextCursor::copyBytes(at, "\">\r\n", 4);
+    out.endPart(at);
 }
 
-// Element text that reads back to the same characters, with the double quote written as in attributes.
-void appendParameterText(std::string& out, const Base::String& text)
+void appendEndTag(XmlTextCursor& out, int indentation, const char* tag)
 {
-    const size_t start = out.size();
-    appendXmlText(out, text);
-    for (size_t at = out.find('"', start); at != std::string::npos; at = out.find('"', at)) {
-        out.replace(at, 1, "&quot;");
-    }
+    const size_t tagLength = std::strlen(tag);
+    char* at = out.getRoom(static_cast<size_t>(indentation) + tagLength + 5);
+    at = XmlTextCursor::writeBlanks(at, indentation);
+    at = XmlTextCursor::copyBytes(at, "</", 2);
+    at = XmlTextCursor::copyBytes(at, tag, tagLength);
+    at = XmlTextCursor::copyBytes(at, ">\r\n", 3);
+    out.endPart(at);
 }
-
-// A start or end tag with a name attribute on a line of its own.
-void appendNamedTag(std::string& out, int indentation, const char* tag, const Base::String& name)
-{
-    appendIndent(out, indentation);
-    out += '<';
-    out += tag;
-    out += " name=\"";
-    appendXmlAttribute(out, name);
-    out += "\">";
-    out += xmlLineEnd;
-}
-
-void appendEndTag(std::string& out, int indentation, const char* tag)
-{
-    appendIndent(out, indentation);
-    out += "</";
-    out += tag;
-    out += '>';
-    out += xmlLineEnd;
-}
-
-// The fixed text around a parameter's name and value at one indentation, made once per thread: a
-// parameter is then five appends, the name and the value between these pieces.
-struct ParameterPieces {
-    explicit ParameterPieces(int depth) : indentation(depth)
-    {
-        const std::string outer(static_cast<size_t>(indentation), ' ');
-        const std::string inner(static_cast<size_t>(indentation + 2), ' ');
-        open = outer + "<Parameter name=\"";
-        const char* const tags[] = {"Cardinal", "Double", "Boolean", "String"};
-        for (int kind = 0; kind < 4; ++kind) {
-            afterName[kind] = std::string("\">") + xmlLineEnd + inner + "<" + tags[kind] + ">";
-            close[kind] = std::string("</") + tags[kind] + ">" + xmlLineEnd + outer + "</Parameter>" + xmlLineEnd;
-        }
-    }
-
-    int indentation;
-    std::string open;
-    std::string afterName[4];
-    std::string close[4];
-};
 
 // A text value's characters, asked for ahead of its turn.
 void prefetchText(const XmlViewSystemParametersWriter::StoredParameter& parameter)
@@ -87,6 +56,15 @@ void prefetchText(const XmlViewSystemParametersWriter::StoredParameter& paramete
         __builtin_prefetch(static_cast<const Base::VString&>(*parameter.value).getText().data());
     }
 }
+
+// How many places ahead of its turn a parameter object, and a text value's characters, are asked for:
+// far enough for the load to have arrived, near enough for it to be still in the cache.
+constexpr size_t objectLookAhead = 16;
+constexpr size_t textLookAhead = 8;
+// The most bytes the decimal text of an int takes ("-2147483648").
+constexpr size_t integerRoom = 11;
+// The most bytes of a parameter's fixed text: its start tag, its value's start and end tag and its end tag.
+constexpr size_t parameterRoom = 128;
 
 }  // namespace
 
@@ -108,13 +86,16 @@ void XmlViewSystemParametersWriter::write()
     // Nothing reaches the file before the commit; the document is built in the file's own text.
     std::string& text = file.getText();
     writeHeader(text);
-    std::vector<View*> views;
-    m_viewSystem->getViews(views);
-    for (View* view : views) {
-        writeView(*view, text, 2);
+    {
+        XmlTextCursor out(text);
+        std::vector<View*> views;
+        m_viewSystem->getViews(views);
+        for (View* view : views) {
+            writeView(*view, out, 2);
+        }
+        out.append("</ViewSystemParameters>\r\n", 25);
+        out.finish();
     }
-    text += "</ViewSystemParameters>";
-    text += xmlLineEnd;
     file.commit();
 }
 
@@ -132,58 +113,84 @@ void XmlViewSystemParametersWriter::writeHeader(std::string& out)
     out += xmlLineEnd;
 }
 
-void XmlViewSystemParametersWriter::writeView(View& view, std::string& out, int indentation)
+void XmlViewSystemParametersWriter::writeView(View& view, XmlTextCursor& out, int indentation)
 {
-    const size_t start = out.size();
-    out += xmlLineEnd;
+    // What the view's processors store is gathered for the whole view before any of it is written: the
+    // model's objects lie apart from one another, and asking for each some places ahead of its turn lets
+    // their loads overlap where a walk from one to the next waited for each in turn.
+    gatherView(view, m_gathered);
+    const ViewParameters& gathered = m_gathered;
+    const size_t start = out.getSize();
+    out.append(xmlLineEnd, 2);
     appendNamedTag(out, indentation, "View", view.getName());
     bool written = false;
-    std::vector<Processor*> processors;
-    view.getProcessors(processors);
-    for (Processor* processor : processors) {
-        written = writeProcessor(*processor, out, indentation + 2) || written;
+    size_t first = 0;
+    for (size_t i = 0; i < gathered.processorNames.size(); ++i) {
+        const size_t end = gathered.storedEnds[i];
+        if (first == end) {
+            continue;
+        }
+        written = true;
+        appendNamedTag(out, indentation + 2, "Processor", *gathered.processorNames[i]);
+        for (size_t k = first; k < end; ++k) {
+            if (k + textLookAhead < gathered.stored.size()) {
+                prefetchText(gathered.stored[k + textLookAhead]);
+            }
+            writeParameter(gathered.stored[k], out);
+        }
+        appendEndTag(out, indentation + 2, "Processor");
+        first = end;
     }
     if (!written) {
-        out.resize(start);
+        out.setSize(start);
         return;
     }
     appendEndTag(out, indentation, "View");
 }
 
-bool XmlViewSystemParametersWriter::writeProcessor(Processor& processor, std::string& out, int indentation)
+void XmlViewSystemParametersWriter::gatherView(View& view, ViewParameters& gathered)
 {
-    // One list per thread serves every processor: no list to allocate for each.
-    thread_local std::vector<ViewSystemParameter*> parameters;
-    thread_local std::vector<StoredParameter> stored;
-    const Base::String& processorName = processor.getName();
-    parameters.clear();
-    processor.getParameters(parameters);
-    // First what each parameter stores, asked of all of them in turn: the model's objects lie scattered,
-    // and these independent looks overlap where writing each at once waited for every one in a row.
-    stored.clear();
-    for (ViewSystemParameter* parameter : parameters) {
-        const int piece = getParameterPiece(*parameter);
-        if (piece < 0) {
-            continue;
-        }
-        const Base::String& name = parameter->getName();
-        const Base::Value& value = parameter->getValue();
+    view.getProcessors(gathered.processors);
+    for (Processor* processor : gathered.processors) {
+        __builtin_prefetch(processor);
+    }
+    gathered.processorNames.clear();
+    gathered.parameters.clear();
+    gathered.parameterEnds.clear();
+    for (Processor* processor : gathered.processors) {
+        const Base::String& name = processor->getName();
         __builtin_prefetch(name.data());
-        __builtin_prefetch(&value);
-        stored.push_back(StoredParameter{&name, &value, piece});
+        gathered.processorNames.push_back(&name);
+        processor->getParameters(gathered.list);
+        gathered.parameters.insert(gathered.parameters.end(), gathered.list.begin(), gathered.list.end());
+        gathered.parameterEnds.push_back(gathered.parameters.size());
     }
-    if (stored.empty()) {
-        return false;
+    const std::vector<ViewSystemParameter*>& parameters = gathered.parameters;
+    const size_t count = parameters.size();
+    for (size_t j = 0; j < count && j < objectLookAhead; ++j) {
+        __builtin_prefetch(parameters[j]);
     }
-    appendNamedTag(out, indentation, "Processor", processorName);
-    for (size_t i = 0; i < stored.size(); ++i) {
-        if (i + 2 < stored.size()) {
-            prefetchText(stored[i + 2]);
+    gathered.stored.clear();
+    gathered.storedEnds.clear();
+    size_t j = 0;
+    for (const size_t end : gathered.parameterEnds) {
+        for (; j < end; ++j) {
+            if (j + objectLookAhead < count) {
+                __builtin_prefetch(parameters[j + objectLookAhead]);
+            }
+            ViewSystemParameter& parameter = *parameters[j];
+            const int piece = getParameterPiece(parameter);
+            if (piece < 0) {
+                continue;
+            }
+            const Base::String& name = parameter.getName();
+            const Base::Value& value = parameter.getValue();
+            __builtin_prefetch(name.data());
+            __builtin_prefetch(&value);
+            gathered.stored.push_back(StoredParameter{&name, &value, piece});
         }
-        writeParameter(stored[i], out, indentation + 2);
+        gathered.storedEnds.push_back(gathered.stored.size());
     }
-    appendEndTag(out, indentation, "Processor");
-    return true;
 }
 
 int XmlViewSystemParametersWriter::getParameterPiece(ViewSystemParameter& parameter)
@@ -209,36 +216,54 @@ int XmlViewSystemParametersWriter::getParameterPiece(ViewSystemParameter& parame
     }
 }
 
-void XmlViewSystemParametersWriter::writeParameter(const StoredParameter& parameter, std::string& out, int indentation)
+void XmlViewSystemParametersWriter::writeParameter(const StoredParameter& parameter, XmlTextCursor& out)
 {
-    thread_local std::unique_ptr<ParameterPieces> pieces;
-    if (!pieces || pieces->indentation != indentation) {
-        pieces = std::make_unique<ParameterPieces>(indentation);
-    }
-    const int piece = parameter.piece;
-    out += pieces->open;
-    appendXmlAttribute(out, *parameter.name);
-    out += pieces->afterName[piece];
     const Base::Value& value = *parameter.value;
-    switch (piece) {
-    case 0: {
-        char digits[16];
-        const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value.toInt());
-        out.append(digits, end.ptr);
-        break;
-    }
-    case 1: appendXmlDouble(out, value.toDouble()); break;
-    case 2: out += value.toBoolean() ? "true" : "false"; break;
-    default:
-        // A plain text value is escaped from where it is held, without a copy per parameter.
+    // Room for the most the parameter can become, asked for once; its pieces are then copied without a
+    // check each, the fixed ones without measuring them. A text value is escaped from where it is held,
+    // without a copy per parameter.
+    const Base::String* text = nullptr;
+    Base::String converted;
+    size_t valueRoom = xmlDoubleRoom;
+    if (parameter.piece == 3) {
         if (typeid(value) == typeid(Base::VString)) {
-            appendParameterText(out, static_cast<const Base::VString&>(value).getText());
+            text = &static_cast<const Base::VString&>(value).getText();
         } else {
-            appendParameterText(out, value.toString());
+            converted = value.toString();
+            text = &converted;
         }
+        valueRoom = text->size() * xmlEscapedCharacterRoom;
+    }
+    const Base::String& name = *parameter.name;
+    char* at = out.getRoom(parameterRoom + name.size() * xmlEscapedCharacterRoom + valueRoom);
+    // The processor's parameters stand at 6 blanks, their values at 8.
+    at = XmlTextCursor::copyMarkup(at, "      <Parameter name=\"");
+    at = writeXmlAttribute(at, name);
+    switch (parameter.piece) {
+    case 0:
+        at = XmlTextCursor::copyMarkup(at, "\">\r\n        <Cardinal>");
+        at = std::to_chars(at, at + integerRoom, value.toInt()).ptr;
+        at = XmlTextCursor::copyMarkup(at, "</Cardinal>\r\n      </Parameter>\r\n");
+        break;
+    case 1:
+        at = XmlTextCursor::copyMarkup(at, "\">\r\n        <Double>");
+        at = writeXmlDouble(at, value.toDouble());
+        at = XmlTextCursor::copyMarkup(at, "</Double>\r\n      </Parameter>\r\n");
+        break;
+    case 2:
+        at = XmlTextCursor::copyMarkup(at, "\">\r\n        <Boolean>");
+        at = value.toBoolean() ? XmlTextCursor::copyMarkup(at, "true") : XmlTextCursor::copyMarkup(at, "false");
+        at = XmlTextCursor::copyMarkup(at, "</Boolean>\r\n      </Parameter>\r\n");
+        break;
+    default:
+        at = XmlTextCursor::copyMarkup(at, "\">\r\n        <String>");
+        // Element text that reads back to the same characters, with the double quote written as in
+        // attributes.
+        at = writeXmlText(at, *text, true);
+        at = XmlTextCursor::copyMarkup(at, "</String>\r\n      </Parameter>\r\n");
         break;
     }
-    out += pieces->close[piece];
+    out.endPart(at);
 }
 
 }  // namespace Store

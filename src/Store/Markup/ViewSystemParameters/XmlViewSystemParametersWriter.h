@@ -4,6 +4,7 @@
 #include "Base/Core/String.h"
 
 #include <string>
+#include <vector>
 
 namespace Base {
 class Value;
@@ -15,6 +16,7 @@ class Processor;
 class View;
 class ViewSystem;
 class ViewSystemParameter;
+class XmlTextCursor;
 
 // Writes the persistent parameter values of a view system's processors as a view-system parameters
 // document (".viep"). Views and processors with nothing to store leave no trace; controllers are never
@@ -43,18 +45,32 @@ public:
     };
 
 private:
+    // One view's processors and what they store, in the model's order; kept from view to view, so that
+    // its lists are not made anew for each.
+    struct ViewParameters {
+        std::vector<Processor*> processors;
+        std::vector<const Base::String*> processorNames;
+        std::vector<ViewSystemParameter*> list;
+        std::vector<ViewSystemParameter*> parameters;
+        std::vector<size_t> parameterEnds;
+        std::vector<StoredParameter> stored;
+        // Where each processor's stored parameters end in `stored`.
+        std::vector<size_t> storedEnds;
+    };
+
     void traceStep(const wchar_t* text);
     // The parts of the document are appended to a text; a part with nothing to store leaves it as it was.
     void writeHeader(std::string& out);
-    void writeView(View& view, std::string& out, int indentation);
-    bool writeProcessor(Processor& processor, std::string& out, int indentation);
+    void writeView(View& view, XmlTextCursor& out, int indentation);
+    static void gatherView(View& view, ViewParameters& gathered);
     // The element a stored parameter is written in (0 to 3), -1 for one that is not stored; a kind the
     // document cannot hold throws.
     static int getParameterPiece(ViewSystemParameter& parameter);
-    static void writeParameter(const StoredParameter& parameter, std::string& out, int indentation);
+    static void writeParameter(const StoredParameter& parameter, XmlTextCursor& out);
 
     Base::String m_fileName;
     ViewSystem* m_viewSystem;
+    ViewParameters m_gathered;
 };
 
 }  // namespace Store

@@ -19,6 +19,14 @@ std::string escapeXmlText(const Base::String& text);
 void appendXmlAttribute(std::string& out, const Base::String& text);
 void appendXmlText(std::string& out, const Base::String& text);
 
+// The most bytes one character of a text becomes ("&quot;").
+inline constexpr size_t xmlEscapedCharacterRoom = 6;
+// The same texts written from `at`, which has room for xmlEscapedCharacterRoom bytes for each character;
+// the end of what was written is returned. Element text may also have its double quotes written as
+// "&quot;" (which reads back the same). A character that throws leaves behind what the room then holds.
+char* writeXmlAttribute(char* at, const Base::String& text);
+char* writeXmlText(char* at, const Base::String& text, bool quoteAsEntity = false);
+
 // The end of every line a document writer writes (the writers' text mode on the original platform).
 inline constexpr const char* xmlLineEnd = "\r\n";
 

@@ -15,24 +15,25 @@ std::string formatXmlDouble(double value)
 
 void appendXmlDouble(std::string& out, double value)
 {
+    char buffer[xmlDoubleRoom];
+    out.append(buffer, writeXmlDouble(buffer, value));
+}
+
+char* writeXmlDouble(char* at, double value)
+{
     if (std::isnan(value)) {
-        out += "NaN";
-        return;
+        return std::copy_n("NaN", 3, at);
     }
     if (std::isinf(value)) {
-        out += value < 0 ? "-INF" : "INF";
-        return;
+        return value < 0 ? std::copy_n("-INF", 4, at) : std::copy_n("INF", 3, at);
     }
-    char buffer[64];
-    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    // The shortest text has at most one '+', in its exponent.
-    const char* const begin = buffer;
-    const char* const end = result.ptr;
-    const char* const plus = std::find(begin, end, '+');
-    out.append(begin, plus);
-    if (plus != end) {
-        out.append(plus + 1, end);
+    // The shortest text ("-2.2250738585072014e-308" at the longest) has at most one '+', in its exponent.
+    char* const end = std::to_chars(at, at + xmlDoubleRoom, value).ptr;
+    char* const plus = std::find(at, end, '+');
+    if (plus == end) {
+        return end;
     }
+    return std::copy(plus + 1, end, plus);
 }
 
 }  // namespace Store

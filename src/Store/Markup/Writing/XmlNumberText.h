@@ -11,6 +11,10 @@ namespace Store {
 std::string formatXmlDouble(double value);
 // The same text appended to out, without a text of its own.
 void appendXmlDouble(std::string& out, double value);
+// The most bytes that text takes.
+inline constexpr size_t xmlDoubleRoom = 32;
+// The same text written from `at`, which has room for xmlDoubleRoom bytes; returns its end.
+char* writeXmlDouble(char* at, double value);
 
 }  // namespace Store
 
