@@ -59,11 +59,13 @@ done
 
 t0=$(date +%s)
 kestrelle_install_packages
-# GCC, -O1 and line tables only (-g1: the file and line of every frame of a report) keep the build
-# short; ThreadSanitizer finds the same races at -O1. The test programs' own code is not optimised,
-# and lld links.
-cmake -S "$KESTRELLE_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRELLE_TSAN=ON \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+# Clang (as every build of the scripts: the compiler the program ships with), -O1 and line tables
+# only (the file and line of every frame of a report) keep the build short; ThreadSanitizer finds the
+# same races at -O1. Clang builds this stage in about two thirds of GCC's time. The test programs' own
+# code is not optimised, and lld links.
+CC=clang CXX=clang++ cmake -S "$KESTRELLE_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRELLE_TSAN=ON \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
     -DKESTRELLE_TEST_OPTIMIZATION=-O0 -DKESTRELLE_LINKER=lld \
     -DKESTRELLE_WERROR=ON -DKESTRELLE_TESTS=ON -DKESTRELLE_BENCH=OFF
 # Only the threaded areas' test programs and what they need (libraries, tools, probes).
