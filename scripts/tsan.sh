@@ -75,7 +75,9 @@ labels="^($(IFS='|'; echo "${programs[*]}"))\$"
 status=0
 # A shard that fails is run once more (its failed output stays in the log): the widget tests that follow
 # animations in real time can miss a moment when every processor is busy.
-ctest --test-dir "$build_dir" -j "$KESTRELLE_TEST_JOBS" --repeat until-pass:2 -L "$labels" --output-on-failure --no-tests=error || status=$?
+# The threaded areas' tests wait for their threads and time-outs more than the other areas' (less than
+# half of two processors stayed busy at four processes a compile job), so half as many again run at once.
+ctest --test-dir "$build_dir" -j "$((KESTRELLE_TEST_JOBS * 3 / 2))" --repeat until-pass:2 -L "$labels" --output-on-failure --no-tests=error || status=$?
 t2=$(date +%s)
 echo "ThreadSanitizer: ${programs[*]}"
 echo "Build: $((t1 - t0)) s, tests: $((t2 - t1)) s"
