@@ -33,7 +33,12 @@
 
 namespace {
 
-constexpr int Runnables = 100000;
+// Runnables dispatched per iteration; a quick run (CI) dispatches a tenth of them.
+int runnableCount()
+{
+    static const int count = Bench::isQuick() ? 10000 : 100000;
+    return count;
+}
 
 class CountingRunnable : public Base::Runnable {
 public:
@@ -192,13 +197,13 @@ void DispatchHandshakeQueue(benchmark::State& state)
     HandshakeQueue queue(4);
     CountingRunnable runnable;
     for (auto _ : state) {
-        runnable.reset(Runnables);
-        for (int i = 0; i < Runnables; ++i) {
+        runnable.reset(runnableCount());
+        for (int i = 0; i < runnableCount(); ++i) {
             queue.post(&runnable);
         }
         runnable.waitAll();
     }
-    state.SetItemsProcessed(state.iterations() * Runnables);
+    state.SetItemsProcessed(state.iterations() * runnableCount());
 }
 
 void DispatchMinimalQueue(benchmark::State& state)
@@ -206,13 +211,13 @@ void DispatchMinimalQueue(benchmark::State& state)
     MinimalQueue queue(4);
     CountingRunnable runnable;
     for (auto _ : state) {
-        runnable.reset(Runnables);
-        for (int i = 0; i < Runnables; ++i) {
+        runnable.reset(runnableCount());
+        for (int i = 0; i < runnableCount(); ++i) {
             queue.post(&runnable);
         }
         runnable.waitAll();
     }
-    state.SetItemsProcessed(state.iterations() * Runnables);
+    state.SetItemsProcessed(state.iterations() * runnableCount());
 }
 
 void dispatchThroughLane(benchmark::State& state, int lane)
@@ -220,13 +225,13 @@ void dispatchThroughLane(benchmark::State& state, int lane)
     CountingRunnable runnable;
     Base::ThreadPool& pool = Base::ThreadPool::getInstance();
     for (auto _ : state) {
-        runnable.reset(Runnables);
-        for (int i = 0; i < Runnables; ++i) {
+        runnable.reset(runnableCount());
+        for (int i = 0; i < runnableCount(); ++i) {
             std::unique_ptr<Base::ThreadPoolThreadWrapper> wrapper(pool.getThread(lane, &runnable, true));
         }
         runnable.waitAll();
     }
-    state.SetItemsProcessed(state.iterations() * Runnables);
+    state.SetItemsProcessed(state.iterations() * runnableCount());
 }
 
 void DispatchLaneZero(benchmark::State& state)
@@ -247,7 +252,7 @@ void DispatchLaneOfFour(benchmark::State& state)
 void DispatchThreadPerRunnable(benchmark::State& state)
 {
     CountingRunnable runnable;
-    const int count = Runnables / 10;  // thread creation is slow; the rate is what counts
+    const int count = runnableCount() / 10;  // thread creation is slow; the rate is what counts
     for (auto _ : state) {
         runnable.reset(count);
         for (int i = 0; i < count; ++i) {

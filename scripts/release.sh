@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Kestrelle as it ships (clang, Release with -O2, warnings as errors)
-# with clang's thread-safety analysis in build-release, runs every test, and runs every benchmark
-# program once, briefly, so that each still runs to its end. Each benchmark's rows are printed with
-# their counters (its ratios against the floor it measures in the same run): a short run gives
-# rough figures, enough to see a step backwards in the CI log.
+# with clang's thread-safety analysis in build-release: the libraries, the program, its plug-ins and
+# tools, and the benchmarks. Then it runs every benchmark program once, briefly, so that each still
+# runs to its end. Each benchmark's rows are printed with their counters (its ratios against the floor
+# it measures in the same run): a short run gives rough figures, enough to see a step backwards in the
+# CI log.
 #
-# The libraries, tools and benchmarks are built as they ship; the test programs' own code without
-# optimisation, which spares nearly half of the build, and lld links.
+# The tests run in the sanitizer build (scripts/test.sh, optimised with -O1) and the threaded areas'
+# again under ThreadSanitizer (scripts/tsan.sh); building them a third time here took a third of
+# this stage. lld links.
 #
 # The thread-safety analysis fails the build on any finding; KESTRELLE_THREAD_SAFETY=WARN only reports
 # them, for a developer who works through a list of them.
@@ -17,15 +19,10 @@ thread_safety=${KESTRELLE_THREAD_SAFETY:-ERROR}
 t0=$(date +%s)
 kestrelle_install_packages
 CC=clang CXX=clang++ kestrelle_build "$build_dir" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DKESTRELLE_TEST_OPTIMIZATION=-O0 -DKESTRELLE_LINKER=lld \
-    -DKESTRELLE_WERROR=ON -DKESTRELLE_THREAD_SAFETY="$thread_safety" -DKESTRELLE_TESTS=ON -DKESTRELLE_BENCH=ON
+    -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DKESTRELLE_LINKER=lld \
+    -DKESTRELLE_WERROR=ON -DKESTRELLE_THREAD_SAFETY="$thread_safety" -DKESTRELLE_TESTS=OFF -DKESTRELLE_BENCH=ON
 t1=$(date +%s)
 status=0
-# A shard that fails is run once more (its failed output stays in the log): the widget tests that follow
-# animations in real time can miss a moment when every processor is busy.
-ctest --test-dir "$build_dir" -j "$KESTRELLE_TEST_JOBS" --repeat until-pass:2 --output-on-failure --no-tests=error || status=$?
-t2=$(date +%s)
 
 # One benchmark program at a time, so that they do not measure each other. The load benchmark leaves
 # out the recordings above 10,000 bricklets (writing and loading a million takes minutes); unset
@@ -54,5 +51,5 @@ if ((${#failed[@]})); then
     echo "Benchmark programs that failed: ${failed[*]}"
     status=1
 fi
-echo "Release: set-up and build $((t1 - t0)) s, tests $((t2 - t1)) s, benchmarks $((t3 - t2)) s"
+echo "Release: set-up and build $((t1 - t0)) s, benchmarks $((t3 - t1)) s"
 exit $status

@@ -2,7 +2,8 @@
 # Installs what is missing, builds Kestrelle and starts it.
 source "$(dirname "$0")/common.sh"
 kestrelle_install_packages
-kestrelle_build "$KESTRELLE_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRELLE_TESTS=OFF
+# Clang, the compiler that every stage of the continuous integration builds with.
+CC=clang CXX=clang++ kestrelle_build "$KESTRELLE_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRELLE_TESTS=OFF
 program="$KESTRELLE_ROOT/build/bin/kestrelle"
 if [[ -x "$program" ]]; then
     exec "$program" "$@"

@@ -5,9 +5,8 @@
 #
 # Clang compiles the sanitizer build in about 60 % of GCC's time, and line tables (file and line of
 # every frame of a sanitizer's report) instead of full debug information halve it again; a developer
-# who wants to step through a test in gdb configures a build of their own with -g. GCC still builds
-# every library and the threaded areas' tests in scripts/tsan.sh. lld links the large sanitizer
-# programs. The test programs' own code is compiled without optimisation (the libraries, tools and
+# who wants to step through a test in gdb configures a build of their own with -g. lld links the
+# large sanitizer programs. The test programs' own code is compiled without optimisation (the libraries, tools and
 # the code under test keep -O1): that builds it in about 60 % of the time, and the tests, whose time
 # goes into the code under test, run as fast.
 source "$(dirname "$0")/common.sh"
