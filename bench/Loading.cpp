@@ -335,7 +335,8 @@ BENCHMARK(Load)
     ->Args({1000000, DataFiles})
     ->Args({100000, LongChain})
     ->Iterations(1)
-    ->Repetitions(5)
+    // A quick run (CI) loads each recording once.
+    ->Repetitions(Bench::isQuick() ? 1 : 5)
     ->ReportAggregatesOnly(true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

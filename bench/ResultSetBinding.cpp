@@ -360,7 +360,8 @@ void BM_BindRatio(benchmark::State& state)
 }
 
 BENCHMARK(BM_BindBricklets)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BindBricklets)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BindRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
+// A quick run (CI) binds the large chain once and measures the ratio once.
+BENCHMARK(BM_BindBricklets)->Arg(100000)->Iterations(Bench::isQuick() ? 1 : 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BindRatio)->Iterations(Bench::isQuick() ? 1 : 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
