@@ -73,9 +73,9 @@ void XmlViewSystemWriter::write()
     m_tracing =
         Base::LogManager::_success && Base::LogManager::getInstance().isTracingEnabled(getPackageName(), Base::Info);
     trace(L"ViewSystem");
-    // Nothing reaches the file before the commit; the document is built in the file's own text.
+    // The document goes to the file's new file as it is built; the target is replaced only by the commit.
     {
-        XmlTextCursor out(file.getText());
+        XmlTextCursor out(file);
         const Base::String& namespaceUri = documentNamespaceUri;
         const Base::String& instanceUri = schemaInstanceNamespaceUri;
         char* at = out.getRoom(64 + attributeRoom(5, namespaceUri) + attributeRoom(9, instanceUri));

@@ -83,11 +83,10 @@ void XmlViewSystemParametersWriter::write()
     }
     XmlOutputFile file(m_fileName);
     traceStep(L"write <ViewSystemParameters>");
-    // Nothing reaches the file before the commit; the document is built in the file's own text.
-    std::string& text = file.getText();
-    writeHeader(text);
+    // The document goes to the file's new file as it is built; the target is replaced only by the commit.
+    writeHeader(file.getText());
     {
-        XmlTextCursor out(text);
+        XmlTextCursor out(file);
         std::vector<View*> views;
         m_viewSystem->getViews(views);
         for (View* view : views) {
@@ -120,17 +119,17 @@ void XmlViewSystemParametersWriter::writeView(View& view, XmlTextCursor& out, in
     // their loads overlap where a walk from one to the next waited for each in turn.
     gatherView(view, m_gathered);
     const ViewParameters& gathered = m_gathered;
-    const size_t start = out.getSize();
+    if (gathered.stored.empty()) {
+        return;
+    }
     out.append(xmlLineEnd, 2);
     appendNamedTag(out, indentation, "View", view.getName());
-    bool written = false;
     size_t first = 0;
     for (size_t i = 0; i < gathered.processorNames.size(); ++i) {
         const size_t end = gathered.storedEnds[i];
         if (first == end) {
             continue;
         }
-        written = true;
         appendNamedTag(out, indentation + 2, "Processor", *gathered.processorNames[i]);
         for (size_t k = first; k < end; ++k) {
             if (k + textLookAhead < gathered.stored.size()) {
@@ -140,10 +139,6 @@ void XmlViewSystemParametersWriter::writeView(View& view, XmlTextCursor& out, in
         }
         appendEndTag(out, indentation + 2, "Processor");
         first = end;
-    }
-    if (!written) {
-        out.setSize(start);
-        return;
     }
     appendEndTag(out, indentation, "View");
 }
