@@ -5,6 +5,7 @@
 #include "Store/Markup/DocumentFiles/XmlOutputFile.h"
 #include "Store/Markup/Paths/XmlPathAssigner.h"
 #include "Store/Markup/ViewSystem/ViewSystem.h"
+#include "Store/Markup/Writing/ModelPrefetch.h"
 #include "Store/Markup/Writing/XmlEscape.h"
 #include "Store/Markup/Writing/XmlTextCursor.h"
 
@@ -156,7 +157,7 @@ void XmlViewSystemWriter::writeView(XmlTextCursor& out, View& view, int indentat
     // The model's processors lie apart from one another: each is asked for ahead of its turn, its texts
     // a little later, so that their loads overlap the writing of the ones before.
     for (Processor* processor : processors) {
-        __builtin_prefetch(processor);
+        prefetchModelObject(processor, processorPrefetchLines);
     }
     for (size_t i = 0; i < processors.size(); ++i) {
         if (i + processorTextLookAhead < processors.size()) {

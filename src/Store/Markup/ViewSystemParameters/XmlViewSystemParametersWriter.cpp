@@ -7,6 +7,7 @@
 #include "Store/Markup/Paths/XmlPathAssigner.h"
 #include "Store/Markup/ViewSystem/ViewSystem.h"
 #include "Store/Markup/ViewSystem/ViewSystemParameter.h"
+#include "Store/Markup/Writing/ModelPrefetch.h"
 #include "Store/Markup/Writing/XmlEscape.h"
 #include "Store/Markup/Writing/XmlNumberText.h"
 #include "Store/Markup/Writing/XmlTextCursor.h"
@@ -147,7 +148,7 @@ void XmlViewSystemParametersWriter::gatherView(View& view, ViewParameters& gathe
 {
     view.getProcessors(gathered.processors);
     for (Processor* processor : gathered.processors) {
-        __builtin_prefetch(processor);
+        prefetchModelObject(processor, processorPrefetchLines);
     }
     gathered.processorNames.clear();
     gathered.parameters.clear();
@@ -163,7 +164,7 @@ void XmlViewSystemParametersWriter::gatherView(View& view, ViewParameters& gathe
     const std::vector<ViewSystemParameter*>& parameters = gathered.parameters;
     const size_t count = parameters.size();
     for (size_t j = 0; j < count && j < objectLookAhead; ++j) {
-        __builtin_prefetch(parameters[j]);
+        prefetchModelObject(parameters[j], parameterPrefetchLines);
     }
     gathered.stored.clear();
     gathered.storedEnds.clear();
@@ -171,7 +172,7 @@ void XmlViewSystemParametersWriter::gatherView(View& view, ViewParameters& gathe
     for (const size_t end : gathered.parameterEnds) {
         for (; j < end; ++j) {
             if (j + objectLookAhead < count) {
-                __builtin_prefetch(parameters[j + objectLookAhead]);
+                prefetchModelObject(parameters[j + objectLookAhead], parameterPrefetchLines);
             }
             ViewSystemParameter& parameter = *parameters[j];
             const int piece = getParameterPiece(parameter);
