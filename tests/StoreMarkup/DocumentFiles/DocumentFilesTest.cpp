@@ -61,6 +61,48 @@ TEST(XmlOutputFileTest, TheTargetChangesOnlyOnCommit)
     EXPECT_EQ(entriesIn(folder.path()), 1u);
 }
 
+// A long document handed to the new file as it is built: the text and the bytes written ahead come out in
+// the order given, and the target still changes only on commit.
+TEST(XmlOutputFileTest, BytesWrittenAheadReachTheTargetOnlyOnCommit)
+{
+    TemporaryFolder folder;
+    const std::string target = folder.file("doc.xml");
+    {
+        Store::XmlOutputFile file(Base::String(target, false));
+        file.getStream() << "given up";
+        file.writeAhead("ahead", 5);
+        EXPECT_FALSE(fs::exists(target));
+    }
+    EXPECT_EQ(entriesIn(folder.path()), 0u);
+
+    Store::XmlOutputFile first(Base::String(target, false));
+    first.getStream() << "old";
+    first.commit();
+    Store::XmlOutputFile file(Base::String(target, false));
+    file.getStream() << "<a>";
+    file.writeAhead("<b/>", 4);
+    file.getText() += "<c/>";
+    EXPECT_EQ(file.getSize(), 11u);
+    file.writeAhead("", 0);
+    file.writeAhead("<d/>", 4);
+    file.getStream() << "</a>";
+    EXPECT_EQ(file.getSize(), 19u);
+    EXPECT_EQ(readTextFile(target), "old");
+    file.commit();
+    EXPECT_EQ(readTextFile(target), "<a><b/><c/><d/></a>");
+    EXPECT_EQ(entriesIn(folder.path()), 1u);
+    EXPECT_THROW(file.writeAhead("late", 4), Store::StoreException);
+
+    // A private document is private before its first byte is written ahead.
+    const std::string secret = folder.file("secret.xml");
+    Store::XmlOutputFile owned(Base::String(secret, false));
+    owned.setOwnerOnly();
+    owned.writeAhead("key", 3);
+    owned.commit();
+    EXPECT_EQ(modeOf(secret), 0600u);
+    EXPECT_EQ(readTextFile(secret), "key");
+}
+
 TEST(XmlOutputFileTest, FailuresNameTheTargetAndLeaveNothingBehind)
 {
     TemporaryFolder folder;

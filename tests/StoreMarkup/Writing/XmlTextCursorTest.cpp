@@ -2,11 +2,17 @@
 // characters several at a time.
 #include "Store/Markup/Writing/XmlTextCursor.h"
 #include "Store/Markup/Core/StoreException.h"
+#include "Store/Markup/DocumentFiles/XmlOutputFile.h"
 #include "Store/Markup/Writing/XmlEscape.h"
 #include "Store/Markup/Writing/XmlNumberText.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -123,6 +129,50 @@ TEST(XmlTextCursorTest, PartsComeOutAsAppendedAcrossGrowth)
         out.finish();
     }
     EXPECT_EQ(empty, "");
+}
+
+// A cursor on an output file hands its full buffers to the new file: a document of several buffers comes
+// out whole after the file's own text, a length within the buffer can still be given back, one already
+// handed to the file cannot, and a document given up leaves the target as it was.
+TEST(XmlTextCursorTest, ACursorOnAFileWritesTheSamePartsAhead)
+{
+    TemporaryFolder folder;
+    const std::string target = folder.file("long.xml");
+    std::string expected = "head\r\n";
+    {
+        Store::XmlOutputFile file(Base::String(target, false));
+        file.getText() = expected;
+        Store::XmlTextCursor out(file);
+        std::string part;
+        for (int i = 0; part.size() * i < 3 * 1024 * 1024; ++i) {
+            part = "<Part n=\"" + std::to_string(i) + "\"/>\r\n";
+            out.append(part);
+            expected += part;
+        }
+        const size_t mark = out.getSize();
+        EXPECT_EQ(mark, expected.size());
+        out.append("dropped");
+        out.setSize(mark);
+        const std::string large(3 * 1024 * 1024, 'x');
+        out.append(large);
+        expected += large;
+        // The large part goes to the file once the next part needs room.
+        out.append("end", 3);
+        expected += "end";
+        EXPECT_THROW(out.setSize(mark), std::logic_error);
+        out.finish();
+        EXPECT_FALSE(std::filesystem::exists(target));
+        file.commit();
+    }
+    EXPECT_TRUE(readTextFile(target) == expected)
+        << readTextFile(target).size() << " bytes instead of " << expected.size();
+    {
+        Store::XmlOutputFile file(Base::String(target, false));
+        Store::XmlTextCursor out(file);
+        out.append(std::string(3 * 1024 * 1024, 'y'));
+        out.finish();
+    }
+    EXPECT_TRUE(readTextFile(target) == expected);
 }
 
 }  // namespace

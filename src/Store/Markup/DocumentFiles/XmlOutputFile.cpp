@@ -94,19 +94,25 @@ void XmlOutputFile::fail(const wchar_t* what, int error)
     throw StoreException(Base::String(what) + L" >" + m_fileName + L"<: " + reason);
 }
 
-void XmlOutputFile::commit()
+void XmlOutputFile::startWriting()
 {
     if (m_descriptor < 0) {
         throw StoreException(L"Cannot write file >" + m_fileName + L"<: already written");
     }
-    const std::string& text = m_text;
-    size_t written = 0;
     // A private document is unreadable by others before its first byte is written.
-    if (m_ownerOnly && ::fchmod(m_descriptor, S_IRUSR | S_IWUSR) != 0) {
-        fail(L"Cannot write file", errno);
+    if (m_ownerOnly && !m_madeOwnerOnly) {
+        if (::fchmod(m_descriptor, S_IRUSR | S_IWUSR) != 0) {
+            fail(L"Cannot write file", errno);
+        }
+        m_madeOwnerOnly = true;
     }
-    while (written < text.size()) {
-        const ssize_t result = ::write(m_descriptor, text.data() + written, text.size() - written);
+}
+
+void XmlOutputFile::writeBytes(const char* bytes, size_t count)
+{
+    size_t written = 0;
+    while (written < count) {
+        const ssize_t result = ::write(m_descriptor, bytes + written, count - written);
         if (result < 0) {
             if (errno == EINTR) {
                 continue;
@@ -115,6 +121,22 @@ void XmlOutputFile::commit()
         }
         written += static_cast<size_t>(result);
     }
+}
+
+void XmlOutputFile::writeAhead(const char* bytes, size_t count)
+{
+    startWriting();
+    writeBytes(m_text.data(), m_text.size());
+    m_writtenAhead += m_text.size();
+    m_text.clear();
+    writeBytes(bytes, count);
+    m_writtenAhead += count;
+}
+
+void XmlOutputFile::commit()
+{
+    startWriting();
+    writeBytes(m_text.data(), m_text.size());
     struct stat existing { };
     if (!m_ownerOnly && ::stat(m_target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
         ::fchmod(m_descriptor, existing.st_mode & 07777);

@@ -5,6 +5,7 @@
 #include "Store/Markup/DocumentFiles/XmlOutputFile.h"
 #include "Store/Markup/Paths/XmlPathAssigner.h"
 #include "Store/Markup/ViewSystem/ViewSystem.h"
+#include "Store/Markup/Writing/ModelPrefetch.h"
 #include "Store/Markup/Writing/XmlEscape.h"
 #include "Store/Markup/Writing/XmlTextCursor.h"
 
@@ -73,9 +74,9 @@ void XmlViewSystemWriter::write()
     m_tracing =
         Base::LogManager::_success && Base::LogManager::getInstance().isTracingEnabled(getPackageName(), Base::Info);
     trace(L"ViewSystem");
-    // Nothing reaches the file before the commit; the document is built in the file's own text.
+    // The document goes to the file's new file as it is built; the target is replaced only by the commit.
     {
-        XmlTextCursor out(file.getText());
+        XmlTextCursor out(file);
         const Base::String& namespaceUri = documentNamespaceUri;
         const Base::String& instanceUri = schemaInstanceNamespaceUri;
         char* at = out.getRoom(64 + attributeRoom(5, namespaceUri) + attributeRoom(9, instanceUri));
@@ -156,7 +157,7 @@ void XmlViewSystemWriter::writeView(XmlTextCursor& out, View& view, int indentat
     // The model's processors lie apart from one another: each is asked for ahead of its turn, its texts
     // a little later, so that their loads overlap the writing of the ones before.
     for (Processor* processor : processors) {
-        __builtin_prefetch(processor);
+        prefetchModelObject(processor, processorPrefetchLines);
     }
     for (size_t i = 0; i < processors.size(); ++i) {
         if (i + processorTextLookAhead < processors.size()) {

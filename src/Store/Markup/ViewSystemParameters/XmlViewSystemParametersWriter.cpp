@@ -7,6 +7,7 @@
 #include "Store/Markup/Paths/XmlPathAssigner.h"
 #include "Store/Markup/ViewSystem/ViewSystem.h"
 #include "Store/Markup/ViewSystem/ViewSystemParameter.h"
+#include "Store/Markup/Writing/ModelPrefetch.h"
 #include "Store/Markup/Writing/XmlEscape.h"
 #include "Store/Markup/Writing/XmlNumberText.h"
 #include "Store/Markup/Writing/XmlTextCursor.h"
@@ -83,11 +84,10 @@ void XmlViewSystemParametersWriter::write()
     }
     XmlOutputFile file(m_fileName);
     traceStep(L"write <ViewSystemParameters>");
-    // Nothing reaches the file before the commit; the document is built in the file's own text.
-    std::string& text = file.getText();
-    writeHeader(text);
+    // The document goes to the file's new file as it is built; the target is replaced only by the commit.
+    writeHeader(file.getText());
     {
-        XmlTextCursor out(text);
+        XmlTextCursor out(file);
         std::vector<View*> views;
         m_viewSystem->getViews(views);
         for (View* view : views) {
@@ -120,17 +120,17 @@ void XmlViewSystemParametersWriter::writeView(View& view, XmlTextCursor& out, in
     // their loads overlap where a walk from one to the next waited for each in turn.
     gatherView(view, m_gathered);
     const ViewParameters& gathered = m_gathered;
-    const size_t start = out.getSize();
+    if (gathered.stored.empty()) {
+        return;
+    }
     out.append(xmlLineEnd, 2);
     appendNamedTag(out, indentation, "View", view.getName());
-    bool written = false;
     size_t first = 0;
     for (size_t i = 0; i < gathered.processorNames.size(); ++i) {
         const size_t end = gathered.storedEnds[i];
         if (first == end) {
             continue;
         }
-        written = true;
         appendNamedTag(out, indentation + 2, "Processor", *gathered.processorNames[i]);
         for (size_t k = first; k < end; ++k) {
             if (k + textLookAhead < gathered.stored.size()) {
@@ -141,10 +141,6 @@ void XmlViewSystemParametersWriter::writeView(View& view, XmlTextCursor& out, in
         appendEndTag(out, indentation + 2, "Processor");
         first = end;
     }
-    if (!written) {
-        out.setSize(start);
-        return;
-    }
     appendEndTag(out, indentation, "View");
 }
 
@@ -152,7 +148,7 @@ void XmlViewSystemParametersWriter::gatherView(View& view, ViewParameters& gathe
 {
     view.getProcessors(gathered.processors);
     for (Processor* processor : gathered.processors) {
-        __builtin_prefetch(processor);
+        prefetchModelObject(processor, processorPrefetchLines);
     }
     gathered.processorNames.clear();
     gathered.parameters.clear();
@@ -168,7 +164,7 @@ void XmlViewSystemParametersWriter::gatherView(View& view, ViewParameters& gathe
     const std::vector<ViewSystemParameter*>& parameters = gathered.parameters;
     const size_t count = parameters.size();
     for (size_t j = 0; j < count && j < objectLookAhead; ++j) {
-        __builtin_prefetch(parameters[j]);
+        prefetchModelObject(parameters[j], parameterPrefetchLines);
     }
     gathered.stored.clear();
     gathered.storedEnds.clear();
@@ -176,7 +172,7 @@ void XmlViewSystemParametersWriter::gatherView(View& view, ViewParameters& gathe
     for (const size_t end : gathered.parameterEnds) {
         for (; j < end; ++j) {
             if (j + objectLookAhead < count) {
-                __builtin_prefetch(parameters[j + objectLookAhead]);
+                prefetchModelObject(parameters[j + objectLookAhead], parameterPrefetchLines);
             }
             ViewSystemParameter& parameter = *parameters[j];
             const int piece = getParameterPiece(parameter);

@@ -59,7 +59,7 @@ private:
     };
 
     void traceStep(const wchar_t* text);
-    // The parts of the document are appended to a text; a part with nothing to store leaves it as it was.
+    // The parts of the document are appended to a text; a view with nothing to store writes nothing.
     void writeHeader(std::string& out);
     void writeView(View& view, XmlTextCursor& out, int indentation);
     static void gatherView(View& view, ViewParameters& gathered);

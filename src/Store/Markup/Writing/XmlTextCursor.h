@@ -8,17 +8,23 @@
 
 namespace Store {
 
+class XmlOutputFile;
+
 // Appends to a document's text through a pointer, for the writers of long documents: a part asks for room
 // for the most it can become, copies its pieces without a check each and says where it ended. The parts
 // are collected in a buffer of the cursor's own that stays in the processor's cache and is appended to the
 // text whenever it is full, so that no room is cleared ahead of its use; after finish the text holds exactly
 // the parts that were ended. A part that was not ended (its writing threw) adds nothing, and a cursor
-// left without finish (a document given up) leaves its last parts out.
+// left without finish (a document given up) leaves its last parts out. A cursor on an output file hands
+// each full buffer to the file's new file instead (XmlOutputFile::writeAhead), so that a long document is
+// neither held whole nor copied once more on its way to the file.
 class XmlTextCursor {
 public:
     explicit XmlTextCursor(std::string& text);
+    // After the file's text so far.
+    explicit XmlTextCursor(XmlOutputFile& file);
     ~XmlTextCursor();
-    // The parts still in the buffer go to the text; the cursor may go on writing.
+    // The parts still in the buffer go to the text or the file; the cursor may go on writing.
     void finish();
 
     XmlTextCursor(const XmlTextCursor&) = delete;
@@ -37,8 +43,9 @@ public:
     void append(const char* bytes, size_t count) { endPart(copyBytes(getRoom(count), bytes, count)); }
     void append(const std::string& bytes) { append(bytes.data(), bytes.size()); }
 
-    // The length of the text so far; a length given back to setSize drops what was ended after it.
-    size_t getSize() const { return m_text.size() + static_cast<size_t>(m_at - m_buffer.get()); }
+    // The length of the text so far; a length given back to setSize drops what was ended after it. A
+    // cursor on a file drops only what it has not handed to the file yet (std::logic_error otherwise).
+    size_t getSize() const { return getHandedSize() + static_cast<size_t>(m_at - m_buffer.get()); }
     void setSize(size_t size);
 
     static char* copyBytes(char* at, const char* bytes, size_t count)
@@ -60,8 +67,11 @@ public:
 
 private:
     void makeRoom(size_t count);
+    size_t getHandedSize() const;
 
-    std::string& m_text;
+    // One of the two is set.
+    std::string* m_text;
+    XmlOutputFile* m_file;
     std::unique_ptr<char[]> m_buffer;
     char* m_at;
     char* m_end;
