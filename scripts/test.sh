@@ -6,9 +6,11 @@
 # Clang compiles the sanitizer build in about 60 % of GCC's time, and line tables (file and line of
 # every frame of a sanitizer's report) instead of full debug information halve it again; a developer
 # who wants to step through a test in gdb configures a build of their own with -g. lld links the
-# large sanitizer programs. The test programs' own code is compiled without optimisation (the libraries, tools and
-# the code under test keep -O1): that builds it in about 60 % of the time, and the tests, whose time
-# goes into the code under test, run as fast.
+# large sanitizer programs. The test programs' own code is compiled without optimisation (the
+# libraries, tools and the code under test keep -O1): that builds it in about 60 % of the time, and
+# the tests, whose time goes into the code under test, run as fast. It carries no line tables either
+# (a tenth to a sixth less of its compile time): a report names the test's functions without their
+# lines, and gives file and line in the code under test.
 source "$(dirname "$0")/common.sh"
 build_dir="$KESTRELLE_ROOT/build-test"
 t0=$(date +%s)
@@ -16,7 +18,7 @@ kestrelle_install_packages
 t1=$(date +%s)
 CC=clang CXX=clang++ kestrelle_build "$build_dir" -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
-    -DKESTRELLE_LINKER=lld -DKESTRELLE_TEST_OPTIMIZATION=-O0 \
+    -DKESTRELLE_LINKER=lld -DKESTRELLE_TEST_OPTIMIZATION=-O0 -DKESTRELLE_TEST_DEBUG=-g0 \
     -DKESTRELLE_SANITIZE=ON -DKESTRELLE_WERROR=ON -DKESTRELLE_TESTS=ON -DKESTRELLE_BENCH=OFF
 t2=$(date +%s)
 status=0

@@ -60,13 +60,14 @@ done
 t0=$(date +%s)
 kestrelle_install_packages
 # Clang (as every build of the scripts: the compiler the program ships with), -O1 and line tables
-# only (the file and line of every frame of a report) keep the build short; ThreadSanitizer finds the
-# same races at -O1. Clang builds this stage in about two thirds of GCC's time. The test programs' own
-# code is not optimised, and lld links.
+# only (file and line of a report's frames in the code under test) keep the build short;
+# ThreadSanitizer finds the same races at -O1. Clang builds this stage in about two thirds of GCC's
+# time. The test programs' own code is neither optimised nor given line tables (see scripts/test.sh),
+# and lld links.
 CC=clang CXX=clang++ cmake -S "$KESTRELLE_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRELLE_TSAN=ON \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-    -DKESTRELLE_TEST_OPTIMIZATION=-O0 -DKESTRELLE_LINKER=lld \
+    -DKESTRELLE_TEST_OPTIMIZATION=-O0 -DKESTRELLE_TEST_DEBUG=-g0 -DKESTRELLE_LINKER=lld \
     -DKESTRELLE_WERROR=ON -DKESTRELLE_TESTS=ON -DKESTRELLE_BENCH=OFF
 # Only the threaded areas' test programs and what they need (libraries, tools, probes).
 cmake --build "$build_dir" -j "$KESTRELLE_JOBS" --target "${programs[@]}"
