@@ -33,6 +33,24 @@ template <size_t length> char* writeAttribute(char* at, const char (&name)[lengt
     return at;
 }
 
+// Starts the element of a processor or a controller with its name, type and, when it has one, its
+// experiment element; `room` holds the start markup and the further attributes the caller adds.
+template <size_t length>
+char* startModelElement(XmlTextCursor& out, int indentation, size_t room, const char (&start)[length],
+                        const Base::String& name, const Base::String& type, const Base::String& experimentElement)
+{
+    char* at = out.getRoom(static_cast<size_t>(indentation) + room + attributeRoom(4, name) + attributeRoom(4, type) +
+                           attributeRoom(17, experimentElement));
+    at = XmlTextCursor::writeBlanks(at, indentation);
+    at = XmlTextCursor::copyMarkup(at, start);
+    at = writeAttribute(at, "name", name);
+    at = writeAttribute(at, "type", type);
+    if (!experimentElement.empty()) {
+        at = writeAttribute(at, "experimentElement", experimentElement);
+    }
+    return at;
+}
+
 // How many processors ahead of its turn a processor's texts are asked for.
 constexpr size_t processorTextLookAhead = 2;
 
@@ -179,18 +197,8 @@ void XmlViewSystemWriter::writeView(XmlTextCursor& out, View& view, int indentat
 void XmlViewSystemWriter::writeProcessor(XmlTextCursor& out, Processor& processor, int indentation)
 {
     trace(L"Processor");
-    const Base::String& name = processor.getName();
-    const Base::String& type = processor.getType();
-    const Base::String& experimentElement = processor.getExperimentElement();
-    char* at = out.getRoom(static_cast<size_t>(indentation) + 40 + attributeRoom(4, name) + attributeRoom(4, type) +
-                           attributeRoom(17, experimentElement));
-    at = XmlTextCursor::writeBlanks(at, indentation);
-    at = XmlTextCursor::copyMarkup(at, "<Processor");
-    at = writeAttribute(at, "name", name);
-    at = writeAttribute(at, "type", type);
-    if (!experimentElement.empty()) {
-        at = writeAttribute(at, "experimentElement", experimentElement);
-    }
+    char* at = startModelElement(out, indentation, 40, "<Processor", processor.getName(), processor.getType(),
+                                 processor.getExperimentElement());
     // The schema's default is true, so only a processor that must not be cloned says so.
     if (!processor.isCloneable()) {
         at = XmlTextCursor::copyMarkup(at, " cloneable=\"false\"");
@@ -202,18 +210,8 @@ void XmlViewSystemWriter::writeProcessor(XmlTextCursor& out, Processor& processo
 void XmlViewSystemWriter::writeController(XmlTextCursor& out, Controller& controller, int indentation)
 {
     trace(L"Controller");
-    const Base::String& name = controller.getName();
-    const Base::String& type = controller.getType();
-    const Base::String& experimentElement = controller.getExperimentElement();
-    char* at = out.getRoom(static_cast<size_t>(indentation) + 12 + attributeRoom(4, name) + attributeRoom(4, type) +
-                           attributeRoom(17, experimentElement));
-    at = XmlTextCursor::writeBlanks(at, indentation);
-    at = XmlTextCursor::copyMarkup(at, "<Controller");
-    at = writeAttribute(at, "name", name);
-    at = writeAttribute(at, "type", type);
-    if (!experimentElement.empty()) {
-        at = writeAttribute(at, "experimentElement", experimentElement);
-    }
+    char* at = startModelElement(out, indentation, 12, "<Controller", controller.getName(), controller.getType(),
+                                 controller.getExperimentElement());
     out.endPart(at);
     writeAttributedElement(out, controller, "Controller", indentation);
 }
