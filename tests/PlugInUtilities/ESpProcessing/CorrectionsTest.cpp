@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -309,6 +310,37 @@ TEST(ESpCorrectionsTest, CountsTakenOverAsTheyAreOrRefused)
               }),
               L"Invalid dwell time count.");
     EXPECT_THAT(values, ElementsAre(9.0));
+}
+
+// Lists of 8 MiB and more go into storage laid out for huge pages: every value is still there, taken
+// over and corrected as in smaller lists, also when the storage was bigger before or the list ends
+// just before, on or after a huge page.
+TEST(ESpCorrectionsTest, LargeListsTakenOverWhole)
+{
+    FakeSession session;
+    TestProcessor processor(&session);
+    processor._demScanParameters._counterDeadTime = 0.001;
+    Base::ESpDEMScanParameters record;
+    record._dataLayout = 1;
+    record._rawCount = 8;
+    record._dwellTimes = {1.0, 2.0, 3.0};
+    std::vector<double> plain = {1.0};
+    std::vector<double> corrected = {1.0};
+    for (const int count : {(1 << 20) + 4093, 1 << 20, (1 << 20) - 1, (1 << 18) * 5 - 4}) {
+        SCOPED_TRACE(count);
+        std::vector<int> counts(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            counts[static_cast<size_t>(i)] = (i * 31) % 6007 - 3;
+        }
+        ESpDataProcessor::assignRawValues(counts.data(), count, plain);
+        ASSERT_EQ(plain.size(), counts.size());
+        EXPECT_TRUE(std::equal(plain.begin(), plain.end(), counts.begin()));
+
+        std::vector<double> inTurn(counts.begin(), counts.end());
+        processor.correctImageDeadTime(record, inTurn);
+        processor.assignCorrectedRawCounts(record, counts.data(), count, corrected);
+        EXPECT_EQ(corrected, inTurn);
+    }
 }
 
 TEST(ESpCorrectionsTest, RefusedCountsAreTracedErrors)

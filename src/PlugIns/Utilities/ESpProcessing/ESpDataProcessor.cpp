@@ -82,6 +82,13 @@ double deadTimeRatio(double counterDeadTime, double dwellTime)
 // Empty values with room for count values. Fresh storage for many values is offered to the kernel
 // for huge pages: the first touch of the storage then faults once per 2 MiB instead of once per
 // 4 KiB, and those faults rule the time of taking over a large bricklet.
+#ifdef MADV_COLLAPSE
+constexpr int collapseAdvice = MADV_COLLAPSE;
+#else
+// Linux's number, which the C library's header may not name yet; a kernel without it declines.
+constexpr int collapseAdvice = 25;
+#endif
+
 void reserveValues(std::vector<double>& values, size_t count)
 {
     values.clear();
@@ -89,19 +96,37 @@ void reserveValues(std::vector<double>& values, size_t count)
         return;
     }
     std::vector<double>().swap(values);
-    values.reserve(count);
 #ifdef MADV_HUGEPAGE
-    constexpr uintptr_t hugePage = uintptr_t(1) << 21;
+    constexpr size_t hugePage = size_t(1) << 21;
     constexpr size_t adviseFrom = size_t(8) << 20;
-    if (count * sizeof(double) >= adviseFrom) {
-        const uintptr_t first = (reinterpret_cast<uintptr_t>(values.data()) + hugePage - 1) & ~(hugePage - 1);
-        const uintptr_t last = reinterpret_cast<uintptr_t>(values.data() + count) & ~(hugePage - 1);
-        if (last > first) {
-            // Advice only: where the kernel declines, the storage is as good as before.
-            madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    if (count >= adviseFrom / sizeof(double) && count <= (SIZE_MAX - 2 * hugePage) / sizeof(double)) {
+        // The allocator maps storage this large on its own, two words of its header before the values.
+        // Room up to the end of a huge page makes the mapping a whole number of huge pages long, and
+        // the kernel lays such a mapping on a huge-page boundary: its first and last huge page can
+        // then be huge pages as well (the 4 KiB pages of those two took as long as the rest).
+        constexpr size_t header = 2 * sizeof(size_t);
+        const size_t bytes = (count * sizeof(double) + 2 * header + hugePage - 1) / hugePage * hugePage - 2 * header;
+        values.reserve(bytes / sizeof(double));
+        const uintptr_t data = reinterpret_cast<uintptr_t>(values.data());
+        const uintptr_t mapped = data & ~(hugePage - 1);
+        // Advice only: where the kernel declines, the storage is as good as before.
+        if (data - mapped == header) {
+            if (madvise(reinterpret_cast<void*>(mapped), bytes + 2 * header, MADV_HUGEPAGE) == 0) {
+                // The allocator has written its header into the first huge page before the advice:
+                // that one is made a huge page at once, or its other pages would fault one by one.
+                madvise(reinterpret_cast<void*>(mapped), hugePage, collapseAdvice);
+            }
+        } else {
+            const uintptr_t first = (data + hugePage - 1) & ~(hugePage - 1);
+            const uintptr_t last = (data + count * sizeof(double)) & ~(hugePage - 1);
+            if (last > first) {
+                madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+            }
         }
+        return;
     }
 #endif
+    values.reserve(count);
 }
 
 // The dead-time correction of one value, q > 0.
