@@ -201,6 +201,10 @@ public:
                         m_tablesByDwell[i] = table;
                     }
                 }
+                m_unchangedBelow = tableSize;
+                for (size_t i = 0; i < dwellCount; ++i) {
+                    m_unchangedBelow = std::min(m_unchangedBelow, unchangedBelow(m_tablesByDwell[i]));
+                }
                 const size_t period = m_block * dwellCount;
                 if (period <= shortPeriod &&
                     std::find(m_tablesByDwell.begin(), m_tablesByDwell.end(), nullptr) == m_tablesByDwell.end()) {
@@ -215,7 +219,49 @@ public:
     bool changesValues() const { return m_anyDeadTime || m_scaled || m_normalised; }
 
     // Writes the count corrected values of the raw list from position on (in may be out).
-    template <typename Value> void apply(const Value* in, double* out, size_t position, size_t count) const
+    void apply(const double* in, double* out, size_t position, size_t count) const
+    {
+        correct(in, out, position, count);
+        normalise(out, position, count);
+    }
+    void apply(const int* in, double* out, size_t position, size_t count) const
+    {
+        if (m_unchangedBelow == 0) {
+            correct(in, out, position, count);
+        } else {
+            // Runs of counts that every correction's table leaves as they are (up to the event size)
+            // are converted straight, in a loop the compiler vectorises; other runs are looked up.
+            const unsigned limit = static_cast<unsigned>(m_unchangedBelow);
+            const bool scaled = m_scaled;
+            const double scale = m_scale;
+            constexpr size_t run = 256;
+            for (size_t done = 0; done < count; done += run) {
+                const size_t length = std::min(run, count - done);
+                const int* const from = in + done;
+                double* const to = out + done;
+                bool unchanged = true;
+                for (size_t i = 0; i < length; ++i) {
+                    unchanged &= static_cast<unsigned>(from[i]) < limit;
+                }
+                if (!unchanged) {
+                    correct(from, to, position + done, length);
+                } else if (scaled) {
+                    for (size_t i = 0; i < length; ++i) {
+                        to[i] = static_cast<double>(from[i]) * scale;
+                    }
+                } else {
+                    for (size_t i = 0; i < length; ++i) {
+                        to[i] = static_cast<double>(from[i]);
+                    }
+                }
+            }
+        }
+        normalise(out, position, count);
+    }
+
+private:
+    // The dead time and the event size of apply.
+    template <typename Value> void correct(const Value* in, double* out, size_t position, size_t count) const
     {
         // In locals, which stay in registers: a store through out might reach a member.
         const size_t block = m_block;
@@ -244,7 +290,6 @@ public:
                 done += length;
                 place = 0;
             }
-            normalise(out, position, count);
             return;
         }
         size_t inBlock = position % block;
@@ -277,13 +322,26 @@ public:
             inBlock = 0;
             dwell = dwell + 1 >= dwellCount ? 0 : dwell + 1;
         }
-        normalise(out, position, count);
     }
 
-private:
     static constexpr size_t tableSize = 4096;
     static constexpr size_t maximumTables = 64;
     static constexpr size_t shortPeriod = 4096;
+
+    // The counts from 0 up that a table gives as the event size alone would (all, for no table: that
+    // dwell time has no dead-time correction).
+    size_t unchangedBelow(const double* table) const
+    {
+        if (table == nullptr) {
+            return tableSize;
+        }
+        size_t count = 0;
+        while (count < tableSize &&
+               table[count] == (m_scaled ? static_cast<double>(count) * m_scale : static_cast<double>(count))) {
+            ++count;
+        }
+        return count;
+    }
 
     // Each value times its channel's factor, after its other corrections as before.
     void normalise(double* values, size_t position, size_t count) const
@@ -330,6 +388,7 @@ private:
     std::vector<double> m_tableValues;
     std::vector<const double*> m_tablesByDwell;  // null where the dwell time gives no correction
     std::vector<const double*> m_tablesByPlace;  // the table of each place in a short period
+    size_t m_unchangedBelow = 0;  // counts below it come out of every table as they went in
     bool m_anyDeadTime = false;
     bool m_scaled = false;
     double m_scale = 1.0;
