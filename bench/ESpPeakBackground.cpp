@@ -20,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -101,18 +102,17 @@ void BM_ImageFacade(benchmark::State& state)
     const std::vector<int>& raw = scenario.session.at(scenario.handle).contents;
     std::vector<double> values(raw.begin(), raw.end());
     std::vector<double> sums(values.size() / 8);
-    const double floor = bestSeconds(
-        [&] {
-            for (size_t sample = 0; sample < sums.size(); ++sample) {
-                double sum = 0.0;
-                for (size_t channel = 0; channel < 8; ++channel) {
-                    sum += values[sample * 8 + channel];
-                }
-                sums[sample] = sum;
+    const std::function<void()> summingPass = [&] {
+        for (size_t sample = 0; sample < sums.size(); ++sample) {
+            double sum = 0.0;
+            for (size_t channel = 0; channel < 8; ++channel) {
+                sum += values[sample * 8 + channel];
             }
-            benchmark::DoNotOptimize(sums.data());
-        },
-        5);
+            sums[sample] = sum;
+        }
+        benchmark::DoNotOptimize(sums.data());
+    };
+    summingPass();  // brings the values into memory, as the facade meets the raw counts
     // What any processor of the raw values does first: take them over as doubles into fresh memory.
     const double conversion = bestSeconds(
         [&] {
@@ -132,13 +132,15 @@ void BM_ImageFacade(benchmark::State& state)
         5);
     const size_t rawBytes = values.size() * sizeof(double);
     const size_t resultBytes = size_t(256) * 256 * sizeof(double);
-    values = std::vector<double>();
-    sums = std::vector<double>();
 
+    // A summing pass right before each run of the facade, both sides by their fastest: a busy
+    // machine's interruptions weigh on both alike, not on the side that was measured later.
+    double floor = 1e30;
     double best = 1e30;
     double bestCalculations = 1e30;
     double memoryRatio = 0.0;
     for (auto _ : state) {
+        floor = std::min(floor, bestSeconds(summingPass, 1));
         const size_t before = heapInUse.load();
         heapPeak.store(before);
         const auto start = std::chrono::steady_clock::now();
@@ -167,8 +169,9 @@ void BM_ImageFacade(benchmark::State& state)
     state.counters["workRatio"] = best / (takeOver + floor);
     state.counters["memoryRatio"] = memoryRatio;
 }
-// One run in a quick run, which only sees that the benchmark still runs.
-BENCHMARK(BM_ImageFacade)->Unit(benchmark::kMillisecond)->Iterations(Bench::isQuick() ? 1 : 3);
+// The fastest of five runs, each after a summing pass; one run in a quick run, which only sees that
+// the benchmark still runs.
+BENCHMARK(BM_ImageFacade)->Unit(benchmark::kMillisecond)->Iterations(Bench::isQuick() ? 1 : 5);
 
 // Seconds per calculate call over every point of a Raw Path bricklet of that many points.
 double secondsPerCall(int points)
@@ -197,8 +200,13 @@ double secondsPerCall(int points)
 void BM_RawPathPerCall(benchmark::State& state)
 {
     for (auto _ : state) {
-        const double small = secondsPerCall(100);
-        const double large = secondsPerCall(1000);
+        // Alternately, each by its fastest: a busy machine's interruptions weigh on both alike.
+        double small = 1e30;
+        double large = 1e30;
+        for (int round = 0; round < (Bench::isQuick() ? 1 : 3); ++round) {
+            small = std::min(small, secondsPerCall(100));
+            large = std::min(large, secondsPerCall(1000));
+        }
         state.counters["perCallRatio"] = large / small;
         state.counters["microsecondsPerCall"] = large * 1e6;
     }

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -309,6 +310,61 @@ TEST(ESpCorrectionsTest, CountsTakenOverAsTheyAreOrRefused)
               }),
               L"Invalid dwell time count.");
     EXPECT_THAT(values, ElementsAre(9.0));
+}
+
+// Lists of 8 MiB and more go into storage laid out for huge pages: every value is still there, taken
+// over and corrected as the corrections in turn leave it, also when the storage was bigger before or
+// the list ends just before, on or after a huge page. Most runs of counts are ones that the tables
+// leave as they are (converted straight), some hold a count beyond the tables, a negative one or
+// one that the dead time changes.
+TEST(ESpCorrectionsTest, LargeListsTakenOverWhole)
+{
+    struct Case {
+        const char* name;
+        double deadTime;
+        double eventSize;
+        std::vector<double> factors;
+    };
+    const std::vector<Case> cases = {
+        {"dead time that leaves small counts", 1e-8, -1.0, {}},
+        {"the same, event size 2 and factors", 1e-8, 2.0, {1.0, 0.5, 2.0, 1.0, 3.0, 1.0, 1.0, 0.25}},
+        {"dead time that changes the counts from about 220 on", 1e-5, 1.0, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        FakeSession session;
+        TestProcessor processor(&session);
+        processor._demScanParameters._counterDeadTime = test.deadTime;
+        processor._channelCorrections._eventSizeCorrectionFactor = test.eventSize;
+        processor._channelCorrections._normalisationFactors = test.factors;
+        Base::ESpDEMScanParameters record;
+        record._dataLayout = 1;
+        record._rawCount = 8;
+        record._dwellTimes = {1.0, 2.0, 3.0};
+        std::vector<double> plain = {1.0};
+        std::vector<double> corrected = {1.0};
+        for (const int count : {(1 << 20) + 4093, 1 << 20, (1 << 18) * 5 - 4}) {
+            SCOPED_TRACE(count);
+            std::vector<int> counts(static_cast<size_t>(count));
+            for (int i = 0; i < count; ++i) {
+                const int run = i / 256;
+                counts[static_cast<size_t>(i)] = run % 7 == 3 && i % 256 == 200 ? (i % 3 == 0 ? 5000 : -2)
+                    : run % 11 == 5 && i % 256 == 17                            ? 2000000000
+                    : run % 13 == 1                                             ? 4095 - i % 300
+                                                                                : (i * 31) % 97;
+            }
+            ESpDataProcessor::assignRawValues(counts.data(), count, plain);
+            ASSERT_EQ(plain.size(), counts.size());
+            EXPECT_TRUE(std::equal(plain.begin(), plain.end(), counts.begin()));
+
+            std::vector<double> inTurn(counts.begin(), counts.end());
+            processor.correctImageDeadTime(record, inTurn);
+            ESpDataProcessor::applyEventSizeCorrection(test.eventSize, inTurn);
+            ESpDataProcessor::applyNormalisationFactors(test.factors, record._rawCount, inTurn);
+            processor.assignCorrectedRawCounts(record, counts.data(), count, corrected);
+            EXPECT_EQ(corrected, inTurn);
+        }
+    }
 }
 
 TEST(ESpCorrectionsTest, RefusedCountsAreTracedErrors)

@@ -82,6 +82,13 @@ double deadTimeRatio(double counterDeadTime, double dwellTime)
 // Empty values with room for count values. Fresh storage for many values is offered to the kernel
 // for huge pages: the first touch of the storage then faults once per 2 MiB instead of once per
 // 4 KiB, and those faults rule the time of taking over a large bricklet.
+#ifdef MADV_COLLAPSE
+constexpr int collapseAdvice = MADV_COLLAPSE;
+#else
+// Linux's number, which the C library's header may not name yet; a kernel without it declines.
+constexpr int collapseAdvice = 25;
+#endif
+
 void reserveValues(std::vector<double>& values, size_t count)
 {
     values.clear();
@@ -89,19 +96,37 @@ void reserveValues(std::vector<double>& values, size_t count)
         return;
     }
     std::vector<double>().swap(values);
-    values.reserve(count);
 #ifdef MADV_HUGEPAGE
-    constexpr uintptr_t hugePage = uintptr_t(1) << 21;
+    constexpr size_t hugePage = size_t(1) << 21;
     constexpr size_t adviseFrom = size_t(8) << 20;
-    if (count * sizeof(double) >= adviseFrom) {
-        const uintptr_t first = (reinterpret_cast<uintptr_t>(values.data()) + hugePage - 1) & ~(hugePage - 1);
-        const uintptr_t last = reinterpret_cast<uintptr_t>(values.data() + count) & ~(hugePage - 1);
-        if (last > first) {
-            // Advice only: where the kernel declines, the storage is as good as before.
-            madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    if (count >= adviseFrom / sizeof(double) && count <= (SIZE_MAX - 2 * hugePage) / sizeof(double)) {
+        // The allocator maps storage this large on its own, two words of its header before the values.
+        // Room up to the end of a huge page makes the mapping a whole number of huge pages long, and
+        // the kernel lays such a mapping on a huge-page boundary: its first and last huge page can
+        // then be huge pages as well (the 4 KiB pages of those two took as long as the rest).
+        constexpr size_t header = 2 * sizeof(size_t);
+        const size_t bytes = (count * sizeof(double) + 2 * header + hugePage - 1) / hugePage * hugePage - 2 * header;
+        values.reserve(bytes / sizeof(double));
+        const uintptr_t data = reinterpret_cast<uintptr_t>(values.data());
+        const uintptr_t mapped = data & ~(hugePage - 1);
+        // Advice only: where the kernel declines, the storage is as good as before.
+        if (data - mapped == header) {
+            if (madvise(reinterpret_cast<void*>(mapped), bytes + 2 * header, MADV_HUGEPAGE) == 0) {
+                // The allocator has written its header into the first huge page before the advice:
+                // that one is made a huge page at once, or its other pages would fault one by one.
+                madvise(reinterpret_cast<void*>(mapped), hugePage, collapseAdvice);
+            }
+        } else {
+            const uintptr_t first = (data + hugePage - 1) & ~(hugePage - 1);
+            const uintptr_t last = (data + count * sizeof(double)) & ~(hugePage - 1);
+            if (last > first) {
+                madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+            }
         }
+        return;
     }
 #endif
+    values.reserve(count);
 }
 
 // The dead-time correction of one value, q > 0.
@@ -176,6 +201,10 @@ public:
                         m_tablesByDwell[i] = table;
                     }
                 }
+                m_unchangedBelow = tableSize;
+                for (size_t i = 0; i < dwellCount; ++i) {
+                    m_unchangedBelow = std::min(m_unchangedBelow, unchangedBelow(m_tablesByDwell[i]));
+                }
                 const size_t period = m_block * dwellCount;
                 if (period <= shortPeriod &&
                     std::find(m_tablesByDwell.begin(), m_tablesByDwell.end(), nullptr) == m_tablesByDwell.end()) {
@@ -190,7 +219,49 @@ public:
     bool changesValues() const { return m_anyDeadTime || m_scaled || m_normalised; }
 
     // Writes the count corrected values of the raw list from position on (in may be out).
-    template <typename Value> void apply(const Value* in, double* out, size_t position, size_t count) const
+    void apply(const double* in, double* out, size_t position, size_t count) const
+    {
+        correct(in, out, position, count);
+        normalise(out, position, count);
+    }
+    void apply(const int* in, double* out, size_t position, size_t count) const
+    {
+        if (m_unchangedBelow == 0) {
+            correct(in, out, position, count);
+        } else {
+            // Runs of counts that every correction's table leaves as they are (up to the event size)
+            // are converted straight, in a loop the compiler vectorises; other runs are looked up.
+            const unsigned limit = static_cast<unsigned>(m_unchangedBelow);
+            const bool scaled = m_scaled;
+            const double scale = m_scale;
+            constexpr size_t run = 256;
+            for (size_t done = 0; done < count; done += run) {
+                const size_t length = std::min(run, count - done);
+                const int* const from = in + done;
+                double* const to = out + done;
+                bool unchanged = true;
+                for (size_t i = 0; i < length; ++i) {
+                    unchanged &= static_cast<unsigned>(from[i]) < limit;
+                }
+                if (!unchanged) {
+                    correct(from, to, position + done, length);
+                } else if (scaled) {
+                    for (size_t i = 0; i < length; ++i) {
+                        to[i] = static_cast<double>(from[i]) * scale;
+                    }
+                } else {
+                    for (size_t i = 0; i < length; ++i) {
+                        to[i] = static_cast<double>(from[i]);
+                    }
+                }
+            }
+        }
+        normalise(out, position, count);
+    }
+
+private:
+    // The dead time and the event size of apply.
+    template <typename Value> void correct(const Value* in, double* out, size_t position, size_t count) const
     {
         // In locals, which stay in registers: a store through out might reach a member.
         const size_t block = m_block;
@@ -219,7 +290,6 @@ public:
                 done += length;
                 place = 0;
             }
-            normalise(out, position, count);
             return;
         }
         size_t inBlock = position % block;
@@ -252,13 +322,26 @@ public:
             inBlock = 0;
             dwell = dwell + 1 >= dwellCount ? 0 : dwell + 1;
         }
-        normalise(out, position, count);
     }
 
-private:
     static constexpr size_t tableSize = 4096;
     static constexpr size_t maximumTables = 64;
     static constexpr size_t shortPeriod = 4096;
+
+    // The counts from 0 up that a table gives as the event size alone would (all, for no table: that
+    // dwell time has no dead-time correction).
+    size_t unchangedBelow(const double* table) const
+    {
+        if (table == nullptr) {
+            return tableSize;
+        }
+        size_t count = 0;
+        while (count < tableSize &&
+               table[count] == (m_scaled ? static_cast<double>(count) * m_scale : static_cast<double>(count))) {
+            ++count;
+        }
+        return count;
+    }
 
     // Each value times its channel's factor, after its other corrections as before.
     void normalise(double* values, size_t position, size_t count) const
@@ -305,6 +388,7 @@ private:
     std::vector<double> m_tableValues;
     std::vector<const double*> m_tablesByDwell;  // null where the dwell time gives no correction
     std::vector<const double*> m_tablesByPlace;  // the table of each place in a short period
+    size_t m_unchangedBelow = 0;  // counts below it come out of every table as they went in
     bool m_anyDeadTime = false;
     bool m_scaled = false;
     double m_scale = 1.0;
