@@ -129,6 +129,29 @@ void reserveValues(std::vector<double>& values, size_t count)
     values.reserve(count);
 }
 
+// How many of `size` values one dwell time of the dead-time correction covers: a set's channels of a
+// pixel, of a line or of the whole image, by the data layout. A record without such a block or
+// without a dwell time is refused.
+size_t deadTimeBlock(const Base::ESpDEMScanParameters& record, size_t size)
+{
+    const int64_t x = record._pointEntries.empty() ? record._axisLength1 : 1;
+    int64_t blockLength = record._rawCount;
+    if (record._dataLayout == 2) {
+        blockLength *= x;
+    } else if (record._dataLayout != 1) {
+        blockLength *= x * static_cast<int64_t>(record._axisLength2);
+    }
+    if (blockLength < 1) {
+        PLUGIN_BRICKLET_PROC_ERROR(L"Invalid dead-time block length " + std::to_wstring(blockLength) + L".",
+                                   Base::String(L"Invalid block length."));
+    }
+    if (record._dwellTimes.empty()) {
+        PLUGIN_BRICKLET_PROC_ERROR(Base::String(L"No dwell time for the dead-time correction."),
+                                   Base::String(L"Invalid dwell time count."));
+    }
+    return static_cast<uint64_t>(blockLength) > size ? size : static_cast<size_t>(blockLength);
+}
+
 // The dead-time correction of one value, q > 0.
 inline double correctedForDeadTime(double v, double q)
 {
@@ -149,22 +172,7 @@ public:
         const bool deadTime = counterDeadTime > 0.0 && size > 0;
         m_block = std::max<size_t>(size, 1);
         if (deadTime) {
-            const int64_t x = record._pointEntries.empty() ? record._axisLength1 : 1;
-            int64_t blockLength = record._rawCount;
-            if (record._dataLayout == 2) {
-                blockLength *= x;
-            } else if (record._dataLayout != 1) {
-                blockLength *= x * static_cast<int64_t>(record._axisLength2);
-            }
-            if (blockLength < 1) {
-                PLUGIN_BRICKLET_PROC_ERROR(L"Invalid dead-time block length " + std::to_wstring(blockLength) + L".",
-                                           Base::String(L"Invalid block length."));
-            }
-            if (record._dwellTimes.empty()) {
-                PLUGIN_BRICKLET_PROC_ERROR(Base::String(L"No dwell time for the dead-time correction."),
-                                           Base::String(L"Invalid dwell time count."));
-            }
-            m_block = static_cast<uint64_t>(blockLength) > size ? size : static_cast<size_t>(blockLength);
+            m_block = deadTimeBlock(record, size);
         }
         const double eventSize = corrections._eventSizeCorrectionFactor;
         m_scaled = eventSize > 0.0;
@@ -793,23 +801,7 @@ void ESpDataProcessor::correctImageDeadTime(Base::ESpDEMScanParameters record, s
     if (!(_demScanParameters._counterDeadTime > 0.0) || values.empty()) {
         return;
     }
-    const int64_t x = record._pointEntries.empty() ? record._axisLength1 : 1;
-    int64_t blockLength = record._rawCount;
-    if (record._dataLayout == 2) {
-        blockLength *= x;
-    } else if (record._dataLayout != 1) {
-        blockLength *= x * static_cast<int64_t>(record._axisLength2);
-    }
-    if (blockLength < 1) {
-        PLUGIN_BRICKLET_PROC_ERROR(L"Invalid dead-time block length " + std::to_wstring(blockLength) + L".",
-                                   Base::String(L"Invalid block length."));
-    }
-    if (record._dwellTimes.empty()) {
-        PLUGIN_BRICKLET_PROC_ERROR(Base::String(L"No dwell time for the dead-time correction."),
-                                   Base::String(L"Invalid dwell time count."));
-    }
-    const size_t block =
-        static_cast<uint64_t>(blockLength) > values.size() ? values.size() : static_cast<size_t>(blockLength);
+    const size_t block = deadTimeBlock(record, values.size());
     size_t i = 0;
     for (size_t start = 0; start < values.size(); start += block, ++i) {
         const double q =
