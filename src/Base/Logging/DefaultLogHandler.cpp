@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cerrno>
 #include <ctime>
+#include <cwchar>
 #include <cwctype>
 #include <mutex>
 
@@ -58,17 +59,74 @@ std::string toFileText(const String& text)
     return text.getString(true);
 }
 
-void appendPadded(std::string& line, const std::string& text, size_t width, bool leftAligned)
+// Appends text as toFileText converts it, up to its first zero: plain ASCII (the usual case) is copied in
+// one pass, anything else goes through the conversion.
+void appendFileText(std::string& line, const wchar_t* text, size_t length)
 {
-    const size_t padding = text.size() < width ? width - text.size() : 0;
-    if (!leftAligned) {
-        line.append(padding, ' ');
-    }
-    line += text;
-    if (leftAligned) {
-        line.append(padding, ' ');
+    const size_t start = line.size();
+    line.resize(start + length);
+    char* out = &line[start];
+    for (size_t index = 0; index < length; ++index) {
+        const uint32_t ch = static_cast<uint32_t>(text[index]);
+        if (ch >= 0x80) {
+            line.resize(start);
+            line += toFileText(String(text, length));
+            return;
+        }
+        if (ch == 0) {
+            line.resize(start + index);
+            return;
+        }
+        out[index] = static_cast<char>(ch);
     }
 }
+
+void appendFileText(std::string& line, const String& text)
+{
+    appendFileText(line, text.data(), text.size());
+}
+
+// Pads the field that starts at start in line to width, after it or before it.
+void padField(std::string& line, size_t start, size_t width, bool leftAligned)
+{
+    const size_t length = line.size() - start;
+    if (length >= width) {
+        return;
+    }
+    if (leftAligned) {
+        line.append(width - length, ' ');
+    } else {
+        line.insert(start, width - length, ' ');
+    }
+}
+
+// "0x" and the 16 upper-case hex digits of the id, as "0x%016llX" formats it (snprintf took a fifth of a line).
+void appendThreadId(std::string& line, uint64_t id)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    char text[18] = {'0', 'x'};
+    for (int index = 0; index < 16; ++index) {
+        text[2 + index] = digits[(id >> (60 - 4 * index)) & 0xF];
+    }
+    line.append(text, sizeof text);
+}
+
+// Each thread builds its lines in a text of its own, kept for the next line: a line costs no allocation once
+// the text has grown to it. The flag outlives the text, for a line logged while the thread's objects are
+// destroyed; a line logged while the text is in use (from a handler that logs) gets a text of its own.
+thread_local bool lineBufferGone = false;
+
+struct LineBuffer {
+    std::string text;
+    bool busy = false;
+    LineBuffer() = default;
+    LineBuffer(const LineBuffer&) = delete;
+    LineBuffer& operator=(const LineBuffer&) = delete;
+    ~LineBuffer() { lineBufferGone = true; }
+};
+
+// A line longer than this gives its room back once written.
+const size_t keptLineCapacity = 16 * 1024;
 
 // Backups are limited once per process, from the configuration; read at the first handler
 // rather than while the library is loaded, so the configuration is not fixed before the
@@ -191,26 +249,54 @@ void DefaultLogHandler::handleMessage(LogMessage* message)
     const int64_t now = getNow();
     // Built before the lock: the thread name asks the pool, and the conversions need no lock.
     const uint64_t threadId = Thread::currentThread();
-    const std::string threadName = toFileText(ThreadPool::getInstance().getThreadName(threadId));
+    const String threadName = ThreadPool::getInstance().getThreadName(threadId);
     const LogLevel level = message->getLevel();
     const wchar_t* levelText = level >= Failure && level <= Success ? logLevelString[level] : L"       ";
 
-    std::string line;
+    std::string ownLine;
+    LineBuffer* kept = nullptr;
+    if (!lineBufferGone) {
+        thread_local LineBuffer buffer;
+        if (!buffer.busy) {
+            kept = &buffer;
+        }
+    }
+    std::string& line = kept != nullptr ? kept->text : ownLine;
+    struct Release {
+        LineBuffer* kept;
+        ~Release()
+        {
+            if (kept != nullptr) {
+                kept->text.clear();
+                if (kept->text.capacity() > keptLineCapacity) {
+                    kept->text.shrink_to_fit();
+                }
+                kept->busy = false;
+            }
+        }
+    } release{kept};
+    if (kept != nullptr) {
+        kept->busy = true;
+    }
+    line.clear();
     line.reserve(96);
     line += '[';
-    appendPadded(line, toFileText(message->getModule()), 11, true);
+    size_t start = line.size();
+    appendFileText(line, message->getModule());
+    padField(line, start, 11, true);
     line += "][";
-    if (!threadName.empty()) {
-        appendPadded(line, threadName, 18, false);
+    start = line.size();
+    appendFileText(line, threadName);
+    if (line.size() > start) {
+        padField(line, start, 18, false);
     } else {
-        char id[24];
-        std::snprintf(id, sizeof id, "0x%016llX", static_cast<unsigned long long>(threadId));
-        line += id;
+        appendThreadId(line, threadId);
     }
     line += "](";
-    line += toFileText(levelText);
+    appendFileText(line, levelText, std::wcslen(levelText));
     line += ") ";
-    line += toFileText(message->getMessage());
+    const std::wstring_view text = message->getMessageView();
+    appendFileText(line, text.data(), text.size());
     line += "\r\n";
 
     MutexWrapper lock(m_mutex);

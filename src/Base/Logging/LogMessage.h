@@ -4,6 +4,7 @@
 #include "Base/Core/String.h"
 
 #include <sstream>
+#include <string_view>
 
 namespace Base {
 
@@ -26,6 +27,8 @@ public:
     LogCategory getCategory() const { return m_category; }
     const String& getModule() const { return m_module; }
     String getMessage() const { return String(m_text.str()); }
+    // The text getMessage copies, in place: valid until the stream is written to again.
+    std::wstring_view getMessageView() const;
     bool operator==(const LogMessage& other) const;
 
 private:

@@ -158,6 +158,42 @@ TEST_F(DefaultLogHandlerTest, WritesHeaderEventTimesAndBothLineFormsByteForByte)
     EXPECT_EQ(readFile(path), expected);
 }
 
+TEST_F(DefaultLogHandlerTest, LinesHoldTheMessageTextHoweverItWasPutIntoTheStream)
+{
+    const std::string path = m_folder + "/texts.log";
+    const std::string longText(20000, 'x');
+    {
+        DefaultLogHandler handler(String(path, false), L"", false, true);
+        // Texts beyond ASCII in the ANSI code page, a character it lacks as '?', and a text cut at a zero.
+        write(handler, L"Caf\u00e9", Base::Info, L"M\u00fcller \u20ac \u4e2d");
+        write(handler, L"Base", Base::Info, String(L"before\0after", 12));
+        // A message kept and set again, as a load hands its lines over: a shorter text after a longer one,
+        // and a text set and then partly written over.
+        LogMessage kept(L"Store", Base::Error, Base::Errlog);
+        kept.getStream().str(L"a longer first text");
+        handler.handleMessage(&kept);
+        kept.getStream().str(L"short");
+        handler.handleMessage(&kept);
+        kept.getStream().str(L"abc");
+        kept.getStream() << L"de";
+        handler.handleMessage(&kept);
+        kept.getStream().str(String());
+        handler.handleMessage(&kept);
+        // A line far longer than the usual ones, then a short one again.
+        write(handler, L"Base", Base::Warning, String(longText, false));
+        write(handler, L"Base", Base::Warning, L"after");
+    }
+    const std::string id = threadIdText();
+    const std::string header =
+        "\r\n" + separator + "\r\nSession started on  17-Dec-2026 09:05:03\r\n" + separator + "\r\n";
+    const std::string expected = header + "[Caf\xE9       ][" + id + "](Info   ) M\xFCller \x80 ?\r\n" +
+        "[Base       ][" + id + "](Info   ) before\r\n" + "[Store      ][" + id + "](Error  ) a longer first text\r\n" +
+        "[Store      ][" + id + "](Error  ) short\r\n" + "[Store      ][" + id + "](Error  ) dec\r\n" +
+        "[Store      ][" + id + "](Error  ) \r\n" + "[Base       ][" + id + "](Warning) " + longText + "\r\n" +
+        "[Base       ][" + id + "](Warning) after\r\n";
+    EXPECT_EQ(readFile(path), expected);
+}
+
 TEST_F(DefaultLogHandlerTest, EmptyBannerLeavesOutTheBannerLineOfBothHeaders)
 {
     const std::string path = m_folder + "/nobanner.log";

@@ -289,7 +289,7 @@ private:
     const ExpParameters* getFrozenParameters(const DSPFInChunkBricklet* chunk) KESTRELLE_REQUIRES(m_mutex);
     int decideBrickletType(const BrickletDescriptor* bricklet, int dimensions) const KESTRELLE_REQUIRES(m_mutex);
     int applyScannerRule() const KESTRELLE_REQUIRES(m_mutex);
-    bool hasParameterForElementType(const wchar_t* elementType, const wchar_t* parameterName) const;
+    bool hasParameterForElementType(const Base::String& elementType, const Base::String& parameterName) const;
     void linkRepetitions(BrickletDescriptor* bricklet) KESTRELLE_REQUIRES(m_mutex);
     void attachPendingImageComments(BrickletDescriptor* bricklet) KESTRELLE_REQUIRES(m_mutex);
     void setLink(BrickletDescriptor* predecessor, BrickletDescriptor* successor) KESTRELLE_REQUIRES(m_mutex);

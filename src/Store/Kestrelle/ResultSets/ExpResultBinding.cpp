@@ -522,29 +522,33 @@ bool ExpResult::isESpExperiment() const
         m_curParameterSnapshot->getExpParameters()->getParameter(instance, L"Experiment_Type") != nullptr;
 }
 
-bool ExpResult::hasParameterForElementType(const wchar_t* elementType, const wchar_t* parameterName) const
+// Asked for every spectrum and force curve that a load binds: the instances are visited in place, and the
+// texts are made once.
+bool ExpResult::hasParameterForElementType(const Base::String& elementType, const Base::String& parameterName) const
 {
     Hold hold(*this);
     if (!m_curExpStructure || !m_curParameterSnapshot) {
         return false;
     }
-    const Base::String type(elementType);
-    for (const Base::String& instance : m_curExpStructure->getExpElInstanceNames(&type, nullptr)) {
-        if (m_curParameterSnapshot->getExpParameters()->getParameter(instance, parameterName)) {
-            return true;
-        }
-    }
-    return false;
+    const ExpParameters* parameters = m_curParameterSnapshot->getExpParameters();
+    return m_curExpStructure->isAnyInstanceOfType(
+        elementType, [parameters, &parameterName](const Base::String& instance) {
+            return parameters->getParameter(instance, parameterName) != nullptr;
+        });
 }
 
 bool ExpResult::hasSPSRepetitions() const
 {
-    return hasParameterForElementType(L"Spectroscopy", L"Device_1_Repetitions");
+    static const Base::String elementType(L"Spectroscopy");
+    static const Base::String parameterName(L"Device_1_Repetitions");
+    return hasParameterForElementType(elementType, parameterName);
 }
 
 bool ExpResult::hasForceCurveRepetitions() const
 {
-    return hasParameterForElementType(L"ForceCurve", L"Repetitions");
+    static const Base::String elementType(L"ForceCurve");
+    static const Base::String parameterName(L"Repetitions");
+    return hasParameterForElementType(elementType, parameterName);
 }
 
 void ExpResult::linkRepetitions(BrickletDescriptor* bricklet)
@@ -573,7 +577,7 @@ void ExpResult::linkRepetitions(BrickletDescriptor* bricklet)
         if (!found) {
             return;
         }
-        const Base::String view(L"AmplPhase_V3");
+        static const Base::String view(L"AmplPhase_V3");
         const int mine = bricklet->getViewSnapshot()->getAtomicNumber(view);
         const int theirs = found->getViewSnapshot()->getAtomicNumber(view);
         if (mine > theirs) {

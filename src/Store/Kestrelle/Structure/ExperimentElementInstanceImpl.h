@@ -31,6 +31,9 @@ public:
     std::vector<Base::String> getDeploymentParameterNames() const override;
 
     std::vector<ExpStructParameter> getDeploymentParameter() const { return m_parameters; }
+    // getName and getElementType without a copy.
+    const Base::String& getStoredName() const { return m_name; }
+    const Base::String& getStoredElementType() const { return m_elementType; }
 
 protected:
     ExperimentElementInstanceImpl();

@@ -216,6 +216,24 @@ std::vector<Base::String> ExperimentStructureImpl::getExpElInstanceNames(const B
     return names;
 }
 
+bool ExperimentStructureImpl::isAnyInstanceOfType(const Base::String& elementType,
+                                                  const std::function<bool(const Base::String&)>& test) const
+{
+    if (elementType == foreignTypeName) {
+        static const Base::String foreign(foreignInstanceName);
+        return test(foreign);
+    }
+    // Every instance held here was made as an ExperimentElementInstanceImpl (see the copy and
+    // addNewExperimentElementInstance), whose texts can be compared where they lie.
+    for (const ExperimentElementInstance* instance : m_instances) {
+        const auto* impl = static_cast<const ExperimentElementInstanceImpl*>(instance);
+        if (impl->getStoredElementType() == elementType && test(impl->getStoredName())) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Base::String ExperimentStructureImpl::getExpElInstanceType(const Base::String& instanceName) const
 {
     if (instanceName == foreignInstanceName) {

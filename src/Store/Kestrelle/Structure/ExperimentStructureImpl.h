@@ -3,6 +3,7 @@
 
 #include "Store/Markup/Writing/ExperimentStructure.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -57,6 +58,10 @@ public:
     // The instances of the element type and catalog (null: any), in order; "Foreign" gives "-Foreign".
     std::vector<Base::String> getExpElInstanceNames(const Base::String* elementType,
                                                     const Base::String* catalogName) const;
+    // Whether test accepts the name of one of the instances that getExpElInstanceNames lists for the element
+    // type and any catalog, asked in that order; the names are not copied.
+    bool isAnyInstanceOfType(const Base::String& elementType,
+                             const std::function<bool(const Base::String&)>& test) const;
     // The element type of the first instance of that name; "Foreign" for "-Foreign"; else empty.
     Base::String getExpElInstanceType(const Base::String& instanceName) const;
     // The deployment parameter of the first instance of that name; empty when there is none.
