@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -159,10 +160,16 @@ protected:
     }
     void TearDown() override
     {
+        // A stand-in that has not noted its start yet (a sanitizer's runtime can take a while to start
+        // it) is ended by its name; the hidden one runs under another name and is in the log.
         for (const int id : getStarts()) {
             ::kill(id, SIGKILL);
         }
+        for (const int id : getRunning()) {
+            ::kill(id, SIGKILL);
+        }
         for (const pid_t child : m_children) {
+            ::kill(child, SIGKILL);
             ::waitpid(child, nullptr, 0);
         }
         // Until the stand-ins have gone from the process list, the next test would still find them.
@@ -185,17 +192,33 @@ protected:
         }
         return ids;
     }
-    static bool isRunning()
+    // The starts noted in the log once there are at least `count` of them, or what is there after ten
+    // seconds: a stand-in notes its start only once its program runs, after the test has found it by
+    // its name.
+    std::vector<int> waitForStarts(size_t count) const
     {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::vector<int> ids = getStarts();
+        while (ids.size() < count && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ids = getStarts();
+        }
+        return ids;
+    }
+    // The processes whose program is a "CasaXPS".
+    static std::vector<int> getRunning()
+    {
+        std::vector<int> ids;
         for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
             std::error_code error;
             const std::filesystem::path exe = std::filesystem::read_symlink(entry.path() / "exe", error);
             if (!error && exe.filename() == "CasaXPS") {
-                return true;
+                ids.push_back(std::atoi(entry.path().filename().c_str()));
             }
         }
-        return false;
+        return ids;
     }
+    static bool isRunning() { return !getRunning().empty(); }
     // Starts the stand-in as a user would, before the export.
     void startByHand()
     {
@@ -205,10 +228,7 @@ protected:
             ::_exit(127);
         }
         m_children.push_back(child);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!isRunning() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        ASSERT_EQ(waitForStarts(1).size(), 1u);
         ASSERT_TRUE(isRunning());
     }
     // A "CasaXPS" that starts but runs under another program's name (the shell's), so that it is

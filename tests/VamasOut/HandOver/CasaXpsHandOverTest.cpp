@@ -145,7 +145,7 @@ TEST_F(CasaXpsTest, AProgramThatDoesNotRunIsStartedOnceThenFound)
     const auto handOver = make(server.getPort());
     EXPECT_TRUE(handOver->forward(session, L"/out/a.vms"));
     EXPECT_TRUE(handOver->forward(session, L"/out/b.vms"));
-    EXPECT_EQ(getStarts().size(), 1u);
+    EXPECT_EQ(waitForStarts(1).size(), 1u);
     EXPECT_THAT(session.getMessages(), IsEmpty());
     EXPECT_EQ(server.getConnections(2).size(), 2u);
 }
@@ -164,7 +164,7 @@ TEST_F(CasaXpsTest, AProgramThatCannotStartOrNeverAppearsGivesTheMessage)
     EXPECT_FALSE(handOver->forward(session, L"/out/b.vms"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     EXPECT_THAT(session.getMessages(), ElementsAre(message(L"/out/a.vms"), message(L"/out/b.vms")));
-    EXPECT_EQ(getStarts().size(), 1u);
+    EXPECT_EQ(waitForStarts(1).size(), 1u);
     EXPECT_THAT(server.getConnections(), IsEmpty());
 }
 
