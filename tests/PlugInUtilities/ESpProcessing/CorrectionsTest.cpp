@@ -27,6 +27,16 @@ using testing::MatchesRegex;
 
 const double notANumber = std::numeric_limits<double>::quiet_NaN();
 
+// The dead-time, event-size and normalisation corrections one after another: what each combined
+// correction must leave.
+void correctInTurn(TestProcessor& processor, const Base::ESpDEMScanParameters& record, double eventSize,
+                   const std::vector<double>& factors, std::vector<double>& values)
+{
+    processor.correctImageDeadTime(record, values);
+    ESpDataProcessor::applyEventSizeCorrection(eventSize, values);
+    ESpDataProcessor::applyNormalisationFactors(factors, record._rawCount, values);
+}
+
 TEST(ESpCorrectionsTest, DeadTimeEventSizeAndNormalisation)
 {
     struct Case {
@@ -213,9 +223,7 @@ TEST(ESpCorrectionsTest, RawCountsCorrectedInOnePassAsInTurn)
             EXPECT_EQ(values, inTurn);
             continue;
         }
-        processor.correctImageDeadTime(record, inTurn);
-        ESpDataProcessor::applyEventSizeCorrection(test.eventSize, inTurn);
-        ESpDataProcessor::applyNormalisationFactors(test.factors, record._rawCount, inTurn);
+        correctInTurn(processor, record, test.eventSize, test.factors, inTurn);
         processor.correctRawCounts(record, values);
         EXPECT_EQ(values, inTurn);
     }
@@ -260,9 +268,7 @@ TEST(ESpCorrectionsTest, LongCountListsCorrectedAsInTurn)
             counts.push_back(i % 97 == 0 ? -pattern : i % 89 == 0 ? 2000000000 - i : pattern);
         }
         std::vector<double> inTurn(counts.begin(), counts.end());
-        processor.correctImageDeadTime(record, inTurn);
-        ESpDataProcessor::applyEventSizeCorrection(test.eventSize, inTurn);
-        ESpDataProcessor::applyNormalisationFactors(test.factors, record._rawCount, inTurn);
+        correctInTurn(processor, record, test.eventSize, test.factors, inTurn);
 
         std::vector<double> taken = {1.0, 2.0};
         processor.assignCorrectedRawCounts(record, counts.data(), static_cast<int>(counts.size()), taken);
@@ -278,9 +284,7 @@ TEST(ESpCorrectionsTest, LongCountListsCorrectedAsInTurn)
             fractions.push_back(i % 5 == 0 ? static_cast<double>(i % 4096) + 0.5 : -0.25 * static_cast<double>(i % 7));
         }
         std::vector<double> fractionsInTurn = fractions;
-        processor.correctImageDeadTime(record, fractionsInTurn);
-        ESpDataProcessor::applyEventSizeCorrection(test.eventSize, fractionsInTurn);
-        ESpDataProcessor::applyNormalisationFactors(test.factors, record._rawCount, fractionsInTurn);
+        correctInTurn(processor, record, test.eventSize, test.factors, fractionsInTurn);
         processor.correctRawCounts(record, fractions);
         EXPECT_EQ(fractions, fractionsInTurn);
     }
@@ -358,9 +362,7 @@ TEST(ESpCorrectionsTest, LargeListsTakenOverWhole)
             EXPECT_TRUE(std::equal(plain.begin(), plain.end(), counts.begin()));
 
             std::vector<double> inTurn(counts.begin(), counts.end());
-            processor.correctImageDeadTime(record, inTurn);
-            ESpDataProcessor::applyEventSizeCorrection(test.eventSize, inTurn);
-            ESpDataProcessor::applyNormalisationFactors(test.factors, record._rawCount, inTurn);
+            correctInTurn(processor, record, test.eventSize, test.factors, inTurn);
             processor.assignCorrectedRawCounts(record, counts.data(), count, corrected);
             EXPECT_EQ(corrected, inTurn);
         }
