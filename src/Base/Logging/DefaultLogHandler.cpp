@@ -111,23 +111,6 @@ void appendThreadId(std::string& line, uint64_t id)
     line.append(text, sizeof text);
 }
 
-// Each thread builds its lines in a text of its own, kept for the next line: a line costs no allocation once
-// the text has grown to it. The flag outlives the text, for a line logged while the thread's objects are
-// destroyed; a line logged while the text is in use (from a handler that logs) gets a text of its own.
-thread_local bool lineBufferGone = false;
-
-struct LineBuffer {
-    std::string text;
-    bool busy = false;
-    LineBuffer() = default;
-    LineBuffer(const LineBuffer&) = delete;
-    LineBuffer& operator=(const LineBuffer&) = delete;
-    ~LineBuffer() { lineBufferGone = true; }
-};
-
-// A line longer than this gives its room back once written.
-const size_t keptLineCapacity = 16 * 1024;
-
 // Backups are limited once per process, from the configuration; read at the first handler
 // rather than while the library is loaded, so the configuration is not fixed before the
 // program has set up its environment.
@@ -253,32 +236,7 @@ void DefaultLogHandler::handleMessage(LogMessage* message)
     const LogLevel level = message->getLevel();
     const wchar_t* levelText = level >= Failure && level <= Success ? logLevelString[level] : L"       ";
 
-    std::string ownLine;
-    LineBuffer* kept = nullptr;
-    if (!lineBufferGone) {
-        thread_local LineBuffer buffer;
-        if (!buffer.busy) {
-            kept = &buffer;
-        }
-    }
-    std::string& line = kept != nullptr ? kept->text : ownLine;
-    struct Release {
-        LineBuffer* kept;
-        ~Release()
-        {
-            if (kept != nullptr) {
-                kept->text.clear();
-                if (kept->text.capacity() > keptLineCapacity) {
-                    kept->text.shrink_to_fit();
-                }
-                kept->busy = false;
-            }
-        }
-    } release{kept};
-    if (kept != nullptr) {
-        kept->busy = true;
-    }
-    line.clear();
+    std::string line;
     line.reserve(96);
     line += '[';
     size_t start = line.size();
