@@ -7,6 +7,7 @@
 #include "Store/Kestrelle/ChunkReaders/LayoutBodyRead.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cwctype>
 #include <mutex>
 #include <string_view>
@@ -256,18 +257,9 @@ void DSPFInChunkBricklet::appendDisplayString(Base::String& text) const
 
 void DSPFInChunkBricklet::appendNumber(Base::String& text, int64_t value)
 {
-    wchar_t digits[24];
-    wchar_t* const end = digits + sizeof digits / sizeof digits[0];
-    wchar_t* first = end;
-    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    do {
-        *--first = static_cast<wchar_t>(L'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) {
-        *--first = L'-';
-    }
-    text.append(first, static_cast<size_t>(end - first));
+    char digits[24];
+    char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(digits, end);
 }
 
 // With the data lock held.
