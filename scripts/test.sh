@@ -10,7 +10,11 @@
 # libraries, tools and the code under test keep -O1): that builds it in about 60 % of the time, and
 # the tests, whose time goes into the code under test, run as fast. It carries no line tables either
 # (a tenth to a sixth less of its compile time): a report names the test's functions without their
-# lines, and gives file and line in the code under test.
+# lines, and gives file and line in the code under test. UndefinedBehaviorSanitizer's checks on every
+# memory access and indirect call (alignment, null, pointer-overflow, function) are left out of the
+# test programs' own code and the fuzz replays' drivers, which doubled its machine code and took a
+# fifth of its compile time; the code under test keeps every check, and the test code keeps
+# AddressSanitizer and the other checks (integer overflow, shifts, bounds, enums, vptr, ...).
 source "$(dirname "$0")/common.sh"
 build_dir="$KESTRELLE_ROOT/build-test"
 t0=$(date +%s)
@@ -19,6 +23,7 @@ t1=$(date +%s)
 CC=clang CXX=clang++ kestrelle_build "$build_dir" -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
     -DKESTRELLE_LINKER=lld -DKESTRELLE_TEST_OPTIMIZATION=-O0 -DKESTRELLE_TEST_DEBUG=-g0 \
+    -DKESTRELLE_TEST_OPTIONS=-fno-sanitize=alignment,null,pointer-overflow,function \
     -DKESTRELLE_SANITIZE=ON -DKESTRELLE_WERROR=ON -DKESTRELLE_TESTS=ON -DKESTRELLE_BENCH=OFF
 t2=$(date +%s)
 status=0
