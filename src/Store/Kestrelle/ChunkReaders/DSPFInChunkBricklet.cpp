@@ -11,6 +11,7 @@
 #include <cwctype>
 #include <mutex>
 #include <string_view>
+#include <type_traits>
 
 namespace Store {
 
@@ -72,9 +73,10 @@ ChunkBrickletDataTypeCode::Kind findItemKind(const Base::String& code)
 }
 
 // The channel group of a bricklet: the file's channel part (the extension without "_zelb") when it
-// begins with the channel name's part before its first '.', else that part.
-template <class Char>
-Base::String findChannelGroup(std::basic_string_view<Char> extension, std::wstring_view channelPart)
+// begins with the channel name's part before its first '.', else that part. `take` gets a view of
+// it, of the extension's characters or the channel name's.
+template <class Char, class Take>
+decltype(auto) findChannelGroup(std::basic_string_view<Char> extension, std::wstring_view channelPart, Take&& take)
 {
     const Char postfix[] = {'_', 'z', 'e', 'l', 'b'};
     const size_t found = extension.rfind(std::basic_string_view<Char>(postfix, 5));
@@ -85,8 +87,7 @@ Base::String findChannelGroup(std::basic_string_view<Char> extension, std::wstri
                                        return static_cast<uint32_t>(wide) ==
                                            static_cast<uint32_t>(static_cast<std::make_unsigned_t<Char>>(character));
                                    });
-    return startsWithChannel ? Base::String(fileChannel.begin(), fileChannel.end())
-                             : Base::String(channelPart.data(), channelPart.size());
+    return startsWithChannel ? take(fileChannel) : take(channelPart);
 }
 
 }  // namespace
@@ -120,8 +121,37 @@ DSPFInChunkBricklet::~DSPFInChunkBricklet() = default;
 
 void DSPFInChunkBricklet::setChannelName(Base::String name)
 {
+    setChannelNameText(name);
+}
+
+void DSPFInChunkBricklet::setChannelNameText(const Base::String& name)
+{
     m_channelName.assign(name);
     m_hasChannelGroup = true;
+}
+
+void DSPFInChunkBricklet::shareChannelName(const SharedText& name)
+{
+    m_channelName.share(name);
+    m_hasChannelGroup = true;
+}
+
+template <class Take> decltype(auto) DSPFInChunkBricklet::visitChannelGroup(Take&& take) const
+{
+    // Compared in place: no text is made on the way.
+    const std::wstring_view channelPart =
+        std::wstring_view(getChannelNameText()).substr(0, std::wstring_view(getChannelNameText()).find(L'.'));
+    return m_fileSpec.visit([&](std::wstring_view folder, auto name) {
+        const size_t lastDot = name.rfind('.');
+        if (lastDot != decltype(name)::npos) {
+            return findChannelGroup(name.substr(lastDot + 1), channelPart, take);
+        }
+        // No extension in the name: the extension is what follows the folder's last dot, if any.
+        const Base::String fileSpec = m_fileSpec.getText();
+        const size_t folderDot = folder.rfind(L'.');
+        const size_t extensionStart = folderDot == std::wstring_view::npos ? 0 : folderDot + 1;
+        return findChannelGroup(std::wstring_view(fileSpec).substr(extensionStart), channelPart, take);
+    });
 }
 
 Base::String DSPFInChunkBricklet::getChannelGroupName() const
@@ -129,19 +159,30 @@ Base::String DSPFInChunkBricklet::getChannelGroupName() const
     if (!m_hasChannelGroup) {
         return Base::String();
     }
-    // Compared in place: the one text made is the group name itself.
-    const std::wstring_view channelPart =
-        std::wstring_view(getChannelNameText()).substr(0, std::wstring_view(getChannelNameText()).find(L'.'));
-    return m_fileSpec.visit([&](std::wstring_view folder, auto name) {
-        const size_t lastDot = name.rfind('.');
-        if (lastDot != decltype(name)::npos) {
-            return findChannelGroup(name.substr(lastDot + 1), channelPart);
+    return visitChannelGroup([](auto group) { return Base::String(group.begin(), group.end()); });
+}
+
+void DSPFInChunkBricklet::assignChannelGroupName(SharedText& group) const
+{
+    if (!m_hasChannelGroup) {
+        group.assign(std::wstring_view());
+        return;
+    }
+    visitChannelGroup([&group](auto view) {
+        if constexpr (std::is_same_v<decltype(view), std::wstring_view>) {
+            group.assign(view);
+        } else {
+            // A group of a name in bytes: widened on the stack while it is short, as it is.
+            wchar_t characters[64];
+            if (view.size() <= sizeof characters / sizeof characters[0]) {
+                std::transform(view.begin(), view.end(), characters, [](char character) {
+                    return static_cast<wchar_t>(static_cast<unsigned char>(character));
+                });
+                group.assign(std::wstring_view(characters, view.size()));
+            } else {
+                group.assign(Base::String(view.begin(), view.end()));
+            }
         }
-        // No extension in the name: the extension is what follows the folder's last dot, if any.
-        const Base::String fileSpec = m_fileSpec.getText();
-        const size_t folderDot = folder.rfind(L'.');
-        const size_t extensionStart = folderDot == std::wstring_view::npos ? 0 : folderDot + 1;
-        return findChannelGroup(std::wstring_view(fileSpec).substr(extensionStart), channelPart);
     });
 }
 

@@ -152,9 +152,17 @@ void BrickletDescriptor::setChunkBricklet(DSPFInChunkBricklet* chunk)
         _channelGroup.reset();
         _savedTime = 0;
     } else {
-        _channelGroup.assign(chunk->getChannelGroupName());
+        chunk->assignChannelGroupName(_channelGroup);
         _savedTime = chunk->getHeaderInformation().getTimeStamp();
     }
+    matchKeyChanged();
+}
+
+void BrickletDescriptor::setChunkBricklet(DSPFInChunkBricklet* chunk, const SharedText& channelGroup)
+{
+    _chunkBricklet = chunk;
+    _channelGroup.share(channelGroup);
+    _savedTime = chunk->getHeaderInformation().getTimeStamp();
     matchKeyChanged();
 }
 

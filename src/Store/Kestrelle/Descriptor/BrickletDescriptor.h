@@ -101,6 +101,9 @@ public:
     // The chunk is complete when it is wired: its channel group and time stamp are taken for filter
     // matches then.
     void setChunkBricklet(DSPFInChunkBricklet* chunk);
+    // The same for a chunk whose channel group `channelGroup` holds already (as the result set
+    // found it for the chunk's channel name and file spec), shared rather than found again.
+    void setChunkBricklet(DSPFInChunkBricklet* chunk, const SharedText& channelGroup);
     // Takes ownership, deleting the snapshot held before.
     void setViewSnapshot(ViewSnapshot* snapshot);
     // A snapshot that descriptors of the same channel share; none of them changes it.

@@ -2,41 +2,51 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <string>
 #include <unordered_map>
 
 namespace Store {
 
 namespace {
 
-struct TextHash {
-    size_t operator()(const Base::String& text) const { return std::hash<std::wstring>()(text); }
-};
-
 class TextTable {
 public:
-    const Base::String* acquire(const Base::String& text)
+    SharedText::Entry* acquire(std::wstring_view text)
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        auto entry = _holders.try_emplace(text, 0).first;
-        ++entry->second;
-        // The keys of a node-based map stay where they are while other entries come and go.
-        return &entry->first;
+        auto found = _entries.find(text);
+        if (found == _entries.end()) {
+            auto made = std::make_unique<SharedText::Entry>(text);
+            // The key views the entry's own text, which stays where it is while the entry lives.
+            found = _entries.emplace(std::wstring_view(made->text), made.get()).first;
+            made.release();
+        }
+        ++found->second->holders;
+        return found->second;
     }
 
-    void release(const Base::String* text)
+    void addHolder(SharedText::Entry* entry)
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        auto entry = _holders.find(*text);
-        if (--entry->second == 0) {
-            _holders.erase(entry);
+        ++entry->holders;
+    }
+
+    void release(SharedText::Entry* entry)
+    {
+        std::unique_ptr<SharedText::Entry> last;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (--entry->holders == 0) {
+                _entries.erase(std::wstring_view(entry->text));
+                last.reset(entry);
+            }
         }
     }
 
 private:
     std::mutex _mutex;
-    std::unordered_map<Base::String, size_t, TextHash> _holders;
+    std::unordered_map<std::wstring_view, SharedText::Entry*> _entries;
 };
 
 TextTable& table()
@@ -48,7 +58,7 @@ TextTable& table()
 
 }  // namespace
 
-SharedText::SharedText(const Base::String& text) : _text(table().acquire(text))
+SharedText::SharedText(const Base::String& text) : _entry(table().acquire(text))
 {
 }
 
@@ -57,21 +67,43 @@ SharedText::~SharedText()
     reset();
 }
 
-void SharedText::assign(const Base::String& text)
+SharedText& SharedText::operator=(SharedText&& other) noexcept
 {
-    if (_text != nullptr && *_text == text) {
+    if (this != &other) {
+        reset();
+        _entry = other._entry;
+        other._entry = nullptr;
+    }
+    return *this;
+}
+
+void SharedText::assign(std::wstring_view text)
+{
+    if (_entry != nullptr && std::wstring_view(_entry->text) == text) {
         return;
     }
-    const Base::String* held = table().acquire(text);
+    Entry* held = table().acquire(text);
     reset();
-    _text = held;
+    _entry = held;
+}
+
+void SharedText::share(const SharedText& other)
+{
+    if (other._entry == _entry) {
+        return;
+    }
+    if (other._entry != nullptr) {
+        table().addHolder(other._entry);
+    }
+    reset();
+    _entry = other._entry;
 }
 
 void SharedText::reset()
 {
-    if (_text != nullptr) {
-        table().release(_text);
-        _text = nullptr;
+    if (_entry != nullptr) {
+        table().release(_entry);
+        _entry = nullptr;
     }
 }
 

@@ -317,11 +317,12 @@ void ExpResult::clearData()
         if (!takeOutOfList(bricklet)) {
             continue;
         }
-        const Base::String fileSpec = bricklet->getFileSpec();
+        // A share of the chunk's file spec outlives the chunk; its text is made only if a listener asks.
+        SharedFileSpec fileSpec = bricklet->getChunkBricklet()->getSharedFileSpec();
         unlinkBricklet(bricklet);
         m_index->remove(bricklet);
         freeBricklet(std::unique_ptr<BrickletDescriptor>(bricklet));
-        notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletRemoved, fileSpec, this));
+        notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletRemoved, std::move(fileSpec), this));
     }
     notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletsCleared, this));
     discardAll();
@@ -340,6 +341,9 @@ void ExpResult::discardAll()
     m_brickletSerials.clear();
     m_channelNames.clear();
     m_channelNamesStale = false;
+    m_boundChannelNames.clear();
+    m_boundChannelGroups.clear();
+    m_lastNotedChannelGroup.reset();
     m_matchKeys.clear();
     m_removedBricklets.clear();
     m_heldBack = std::vector<HeldBack>();
@@ -691,6 +695,7 @@ const std::set<Base::String>& ExpResult::channelNamesLocked() const
         }
         m_channelNames.swap(names);
         m_channelNamesStale = false;
+        m_lastNotedChannelGroup.reset();
     }
     return m_channelNames;
 }
@@ -701,6 +706,18 @@ void ExpResult::noteChannelName(const BrickletDescriptor* bricklet)
         return;
     }
     try {
+        // The descriptor's shared group is the chunk's group text: compared in place, and copied only
+        // when it is new to the set.
+        if (const Base::String* group = bricklet->_channelGroup.get()) {
+            if (group == m_lastNotedChannelGroup.get()) {
+                return;
+            }
+            if (!group->empty() && m_channelNames.find(*group) == m_channelNames.end()) {
+                m_channelNames.insert(*group);
+            }
+            m_lastNotedChannelGroup.share(bricklet->_channelGroup);
+            return;
+        }
         Base::String name = bricklet->getChannelGroupName();
         if (!name.empty()) {
             m_channelNames.insert(std::move(name));

@@ -6,6 +6,8 @@
 #include "Base/Threads/Mutex.h"
 #include "Base/Threads/ObservedSubject.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/Descriptor/SharedFileSpec.h"
+#include "Store/Kestrelle/Descriptor/SharedText.h"
 #include "Store/Kestrelle/Filters/BrickletMatchKeys.h"
 #include "Store/Kestrelle/Markers/MarkerRecords.h"
 #include "Store/Kestrelle/ResultSets/ExpResultsEvent.h"
@@ -383,6 +385,25 @@ private:
     // them stale, and the next reader builds them anew.
     mutable std::set<Base::String> m_channelNames KESTRELLE_GUARDED_BY(m_mutex);
     mutable bool m_channelNamesStale KESTRELLE_GUARDED_BY(m_mutex) = false;
+    // The channel names of the current CCS chunk's channels, and the channel groups that a channel
+    // name and a file spec give, as the bricklets bound lately share them: the bricklets of a chain
+    // repeat a few of each, and share these texts instead of finding them one by one. A group is
+    // held with the name and file spec it was found for, so that equal holders mean equal texts.
+    struct BoundChannelName {
+        const ChunkCCS::ChannelDescription* channel = nullptr;
+        SharedText name;
+    };
+    struct BoundChannelGroup {
+        SharedText channelName;
+        SharedFileSpec fileSpec;
+        SharedText group;
+    };
+    std::vector<BoundChannelName> m_boundChannelNames KESTRELLE_GUARDED_BY(m_mutex);
+    std::vector<BoundChannelGroup> m_boundChannelGroups KESTRELLE_GUARDED_BY(m_mutex);
+    // The group noted last in m_channelNames, which holds it while the names are not stale.
+    mutable SharedText m_lastNotedChannelGroup KESTRELLE_GUARDED_BY(m_mutex);
+    const SharedText& findChannelName(const ChunkCCS::ChannelDescription* channel) KESTRELLE_REQUIRES(m_mutex);
+    const SharedText& findChannelGroup(const DSPFInChunkBricklet& chunk) KESTRELLE_REQUIRES(m_mutex);
     // Parallel to m_bricklets as well: what the filter matches read of each descriptor.
     BrickletMatchKeys m_matchKeys KESTRELLE_GUARDED_BY(m_mutex);
     ViewSnapshot m_viewSnapshot KESTRELLE_GUARDED_BY(m_mutex);
