@@ -7,6 +7,7 @@
 #include "Base/Values/Value.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/Filters/FilterDescriptor.h"
 #include "Store/Kestrelle/Parameters/ExpParameters.h"
 #include "Store/Kestrelle/ResultSets/ExpResult.h"
 #include "Store/Markup/Core/PackageName.h"
@@ -119,6 +120,66 @@ TEST(BrickletBinding, BrickletGetsItsChannelName)
     EXPECT_TRUE(bricklets[1]->isEmbedded());
     EXPECT_TRUE(result.hasAllBrickletsFromFilter());
     EXPECT_EQ(result.getChannelNames(), (std::vector<Base::String>{L"I(V)"}));
+}
+
+// The set shares each channel's name and each group of a channel name and file among the
+// bricklets it binds: with channels alternating, data files whose channel part names the group or
+// not, more files than the set keeps groups of, and a second CCS chunk that renames a channel under
+// the same id, every descriptor's group (what its filter matches read) is the one its own chunk
+// gives, and the set lists exactly those.
+TEST(BrickletBinding, ChannelGroupsSharedAcrossChannelsFilesAndCCSChunks)
+{
+    TemporaryFolder folder;
+    Chain chain(folder);
+    const int64_t i = dataId('I', 3);
+    const int64_t z = dataId('Z', 3);
+    const int64_t p = dataId('P', 3);
+    chain.meta(u"2.1.5").ccs(
+        {Axis{1, 0, u"X"}}, {Channel{10, 1, u"I(V).Forward"}, Channel{11, 1, u"Z"}, Channel{12, 1, u"Phase.Backward"}},
+        {ChannelData{i, 10, u"I(V)", 1}, ChannelData{z, 11, u"Z", 1}, ChannelData{p, 12, u"P", 1}});
+    std::vector<std::string> expected;
+    for (int32_t sequence = 1; sequence <= 3; ++sequence) {
+        chain.bricklet(i, sequence).bricklet(z, sequence).bricklet(p, sequence);
+        expected.insert(expected.end(), {"I(V)", "Z", "Phase"});
+    }
+    // A channel part that begins with the channel's part is the group; another one is not.
+    for (int32_t cycle = 1; cycle <= 20; ++cycle) {
+        const std::string number = std::to_string(cycle);
+        chain.dataFile("B--3_" + number + ".I(V)_zelb", brickletBody(i, 100 + cycle)).bricklet(i, 200 + cycle);
+        chain.dataFile("B--3_" + number + ".ZZ_zelb", brickletBody(z, 100 + cycle));
+        chain.dataFile("B--3_" + number + ".Other_zelb", brickletBody(p, 100 + cycle));
+        expected.insert(expected.end(), {"I(V)", "I(V)", "ZZ", "Phase"});
+    }
+    chain.ccs({Axis{1, 0, u"X"}}, {Channel{10, 1, u"Amplitude.Forward"}, Channel{11, 1, u"Z"}},
+              {ChannelData{i, 10, u"I(V)", 1}, ChannelData{z, 11, u"Z", 1}});
+    chain.bricklet(i, 300).bricklet(z, 300).dataFile("B--4_1.Amplitude_zelb", brickletBody(i, 301));
+    expected.insert(expected.end(), {"Amplitude", "Z", "Amplitude"});
+
+    ExpResult result(Base::String(chain.getFirstFilePath(), false));
+    chain.feed(result);
+    const auto bricklets = getBricklets(result);
+    ASSERT_EQ(bricklets.size(), expected.size());
+    const std::set<std::string> groups(expected.begin(), expected.end());
+    for (size_t index = 0; index < bricklets.size(); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(narrow(bricklets[index]->getChannelGroupName()), expected[index]);
+        EXPECT_EQ(bricklets[index]->getChannelGroupName(), bricklets[index]->getChunkBricklet()->getChannelGroupName());
+        for (const std::string& group : groups) {
+            Store::FilterItemString item;
+            item.setValue(Base::String(group, false));
+            Store::FilterDescriptor filter;
+            filter.getChannelFilterItems().setActive(true);
+            filter.getChannelFilterItems().addItem(item);
+            EXPECT_EQ(bricklets[index]->matches(filter), group == expected[index]) << group;
+        }
+    }
+    std::set<std::string> listed;
+    for (const Base::String& name : result.getChannelNamesSet()) {
+        listed.insert(narrow(name));
+    }
+    EXPECT_EQ(listed, groups);
+    EXPECT_EQ(narrow(bricklets.back()->getChunkBricklet()->getChannelName()), "Amplitude.Forward");
+    EXPECT_EQ(narrow(bricklets.front()->getChunkBricklet()->getChannelName()), "I(V).Forward");
 }
 
 // The experiment set-ups of the type decision.

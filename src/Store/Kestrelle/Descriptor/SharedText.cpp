@@ -22,22 +22,28 @@ public:
             found = _entries.emplace(std::wstring_view(made->text), made.get()).first;
             made.release();
         }
-        ++found->second->holders;
+        found->second->holders.fetch_add(1, std::memory_order_relaxed);
         return found->second;
     }
 
-    void addHolder(SharedText::Entry* entry)
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        ++entry->holders;
-    }
+    // `entry` has a holder that stays while this one is added: its count cannot reach 0 meanwhile.
+    static void addHolder(SharedText::Entry* entry) { entry->holders.fetch_add(1, std::memory_order_relaxed); }
 
     void release(SharedText::Entry* entry)
     {
+        // Not the last holder: one less, without the lock.
+        size_t holders = entry->holders.load(std::memory_order_relaxed);
+        while (holders > 1) {
+            if (entry->holders.compare_exchange_weak(holders, holders - 1, std::memory_order_acq_rel,
+                                                     std::memory_order_relaxed)) {
+                return;
+            }
+        }
+        // Perhaps the last: under the lock, where a look-up may have added one meanwhile.
         std::unique_ptr<SharedText::Entry> last;
         {
             std::lock_guard<std::mutex> lock(_mutex);
-            if (--entry->holders == 0) {
+            if (entry->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
                 _entries.erase(std::wstring_view(entry->text));
                 last.reset(entry);
             }
@@ -93,7 +99,7 @@ void SharedText::share(const SharedText& other)
         return;
     }
     if (other._entry != nullptr) {
-        table().addHolder(other._entry);
+        TextTable::addHolder(other._entry);
     }
     reset();
     _entry = other._entry;

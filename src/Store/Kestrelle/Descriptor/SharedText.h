@@ -3,6 +3,7 @@
 
 #include "Base/Core/String.h"
 
+#include <atomic>
 #include <cstddef>
 #include <string_view>
 
@@ -36,11 +37,13 @@ public:
     // Null while nothing is held.
     const Base::String* get() const { return _entry != nullptr ? &_entry->text : nullptr; }
 
-    // The text and its holders, counted under the table's lock.
+    // The text and its holders. A holder that is not the last one comes and goes without the
+    // table's lock; the last one leaves under it, so that a look-up meanwhile either finds the
+    // entry still held or no entry.
     struct Entry {
         explicit Entry(std::wstring_view characters) : text(characters.data(), characters.size()) { }
         const Base::String text;
-        size_t holders = 0;
+        std::atomic<size_t> holders{0};
     };
 
 private:

@@ -343,7 +343,7 @@ void ExpResult::discardAll()
     m_channelNamesStale = false;
     m_boundChannelNames.clear();
     m_boundChannelGroups.clear();
-    m_lastNotedChannelGroup.reset();
+    m_notedChannelGroups.clear();
     m_matchKeys.clear();
     m_removedBricklets.clear();
     m_heldBack = std::vector<HeldBack>();
@@ -695,7 +695,7 @@ const std::set<Base::String>& ExpResult::channelNamesLocked() const
         }
         m_channelNames.swap(names);
         m_channelNamesStale = false;
-        m_lastNotedChannelGroup.reset();
+        m_notedChannelGroups.clear();
     }
     return m_channelNames;
 }
@@ -709,13 +709,14 @@ void ExpResult::noteChannelName(const BrickletDescriptor* bricklet)
         // The descriptor's shared group is the chunk's group text: compared in place, and copied only
         // when it is new to the set.
         if (const Base::String* group = bricklet->_channelGroup.get()) {
-            if (group == m_lastNotedChannelGroup.get()) {
+            if (std::find(m_notedChannelGroups.begin(), m_notedChannelGroups.end(), group) !=
+                m_notedChannelGroups.end()) {
                 return;
             }
             if (!group->empty() && m_channelNames.find(*group) == m_channelNames.end()) {
                 m_channelNames.insert(*group);
             }
-            m_lastNotedChannelGroup.share(bricklet->_channelGroup);
+            m_notedChannelGroups.push_back(group);
             return;
         }
         Base::String name = bricklet->getChannelGroupName();

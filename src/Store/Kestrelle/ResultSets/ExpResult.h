@@ -400,8 +400,10 @@ private:
     };
     std::vector<BoundChannelName> m_boundChannelNames KESTRELLE_GUARDED_BY(m_mutex);
     std::vector<BoundChannelGroup> m_boundChannelGroups KESTRELLE_GUARDED_BY(m_mutex);
-    // The group noted last in m_channelNames, which holds it while the names are not stale.
-    mutable SharedText m_lastNotedChannelGroup KESTRELLE_GUARDED_BY(m_mutex);
+    // The shared group texts already in m_channelNames, by address: while the names are not stale
+    // no bricklet has left the list or changed its group since they were noted, so each is still held
+    // by the bricklet that brought it.
+    mutable std::vector<const Base::String*> m_notedChannelGroups KESTRELLE_GUARDED_BY(m_mutex);
     const SharedText& findChannelName(const ChunkCCS::ChannelDescription* channel) KESTRELLE_REQUIRES(m_mutex);
     const SharedText& findChannelGroup(const DSPFInChunkBricklet& chunk) KESTRELLE_REQUIRES(m_mutex);
     // Parallel to m_bricklets as well: what the filter matches read of each descriptor.
