@@ -122,11 +122,11 @@ TEST(BrickletBinding, BrickletGetsItsChannelName)
     EXPECT_EQ(result.getChannelNames(), (std::vector<Base::String>{L"I(V)"}));
 }
 
-// The set shares each channel's name and each group of a channel name and file among the
-// bricklets it binds: with channels alternating, data files whose channel part names the group or
-// not, more files than the set keeps groups of, and a second CCS chunk that renames a channel under
-// the same id, every descriptor's group (what its filter matches read) is the one its own chunk
-// gives, and the set lists exactly those.
+// The set shares each channel's name and its group in the file at hand among the bricklets it
+// binds: with channels alternating, the files changing between bricklets of a channel, data files
+// whose channel part names the group or not, and a second CCS chunk that renames a channel under the
+// same id, every descriptor's group (what its filter matches read) is the one its own chunk gives,
+// and the set lists exactly those.
 TEST(BrickletBinding, ChannelGroupsSharedAcrossChannelsFilesAndCCSChunks)
 {
     TemporaryFolder folder;

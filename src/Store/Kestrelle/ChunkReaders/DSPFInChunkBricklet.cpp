@@ -162,6 +162,18 @@ Base::String DSPFInChunkBricklet::getChannelGroupName() const
     return visitChannelGroup([](auto group) { return Base::String(group.begin(), group.end()); });
 }
 
+void DSPFInChunkBricklet::appendChannelGroupName(Base::String& text, size_t more) const
+{
+    if (!m_hasChannelGroup) {
+        text.reserve(text.size() + more);
+        return;
+    }
+    visitChannelGroup([&text, more](auto group) {
+        text.reserve(text.size() + group.size() + more);
+        text.append(group.begin(), group.end());
+    });
+}
+
 void DSPFInChunkBricklet::assignChannelGroupName(SharedText& group) const
 {
     if (!m_hasChannelGroup) {

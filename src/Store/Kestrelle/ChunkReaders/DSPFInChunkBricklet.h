@@ -71,6 +71,8 @@ public:
     // The same text, held by `group` (nothing until the channel name is set): without a text of its
     // own when the table holds it already.
     void assignChannelGroupName(SharedText& group) const;
+    // The same text appended to `text`, with room for `more` characters after it.
+    void appendChannelGroupName(Base::String& text, size_t more) const;
     // Without a copy: the channel name while the chunk lives, the file spec while the share is held.
     const Base::String& getChannelNameText() const;
     const SharedFileSpec& getSharedFileSpec() const { return m_fileSpec; }

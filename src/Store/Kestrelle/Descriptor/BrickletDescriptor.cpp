@@ -744,8 +744,10 @@ Base::String BrickletDescriptor::getDisplayString() const
     // Built in one text: a load makes one for each bricklet that it reports a problem of.
     const int32_t run = _chunkBricklet->getRunCount();
     const int32_t cycle = _chunkBricklet->getCycleCount();
-    Base::String text = _chunkBricklet->getChannelGroupName();
-    text.reserve(text.size() + 32);
+    // The chunk's group as it is now (its channel name may have changed since it was wired), made
+    // in place with room for the rest.
+    Base::String text;
+    _chunkBricklet->appendChannelGroupName(text, 32);
     text += L' ';
     if (run != 0 && cycle != 0) {
         DSPFInChunkBricklet::appendNumber(text, run);

@@ -341,8 +341,7 @@ void ExpResult::discardAll()
     m_brickletSerials.clear();
     m_channelNames.clear();
     m_channelNamesStale = false;
-    m_boundChannelNames.clear();
-    m_boundChannelGroups.clear();
+    m_boundChannels.clear();
     m_notedChannelGroups.clear();
     m_matchKeys.clear();
     m_removedBricklets.clear();

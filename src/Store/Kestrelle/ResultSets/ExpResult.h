@@ -385,27 +385,22 @@ private:
     // them stale, and the next reader builds them anew.
     mutable std::set<Base::String> m_channelNames KESTRELLE_GUARDED_BY(m_mutex);
     mutable bool m_channelNamesStale KESTRELLE_GUARDED_BY(m_mutex) = false;
-    // The channel names of the current CCS chunk's channels, and the channel groups that a channel
-    // name and a file spec give, as the bricklets bound lately share them: the bricklets of a chain
-    // repeat a few of each, and share these texts instead of finding them one by one. A group is
-    // held with the name and file spec it was found for, so that equal holders mean equal texts.
-    struct BoundChannelName {
+    // The channel names of the current CCS chunk's channels, each with the channel group that it
+    // gives in the file of the bricklet bound last on that channel: the bricklets of a chain repeat a
+    // few of each, and share these texts instead of finding them one by one. The group is held with
+    // the file spec it was found for, so that an equal share means an equal text.
+    struct BoundChannel {
         const ChunkCCS::ChannelDescription* channel = nullptr;
         SharedText name;
-    };
-    struct BoundChannelGroup {
-        SharedText channelName;
-        SharedFileSpec fileSpec;
+        SharedFileSpec groupFileSpec;
         SharedText group;
     };
-    std::vector<BoundChannelName> m_boundChannelNames KESTRELLE_GUARDED_BY(m_mutex);
-    std::vector<BoundChannelGroup> m_boundChannelGroups KESTRELLE_GUARDED_BY(m_mutex);
+    std::vector<BoundChannel> m_boundChannels KESTRELLE_GUARDED_BY(m_mutex);
     // The shared group texts already in m_channelNames, by address: while the names are not stale
     // no bricklet has left the list or changed its group since they were noted, so each is still held
     // by the bricklet that brought it.
     mutable std::vector<const Base::String*> m_notedChannelGroups KESTRELLE_GUARDED_BY(m_mutex);
-    const SharedText& findChannelName(const ChunkCCS::ChannelDescription* channel) KESTRELLE_REQUIRES(m_mutex);
-    const SharedText& findChannelGroup(const DSPFInChunkBricklet& chunk) KESTRELLE_REQUIRES(m_mutex);
+    BoundChannel& findBoundChannel(const ChunkCCS::ChannelDescription* channel) KESTRELLE_REQUIRES(m_mutex);
     // Parallel to m_bricklets as well: what the filter matches read of each descriptor.
     BrickletMatchKeys m_matchKeys KESTRELLE_GUARDED_BY(m_mutex);
     ViewSnapshot m_viewSnapshot KESTRELLE_GUARDED_BY(m_mutex);

@@ -114,41 +114,25 @@ void ExpResult::addCCS(DSPFInChunkCCS* chunk)
     }
     m_curCCS = std::move(owned);
     m_axisParametersByChannel.clear();
-    m_boundChannelNames.clear();
+    m_boundChannels.clear();
 }
 
-const SharedText& ExpResult::findChannelName(const ChunkCCS::ChannelDescription* channel)
+ExpResult::BoundChannel& ExpResult::findBoundChannel(const ChunkCCS::ChannelDescription* channel)
 {
     // The channels of the current CCS chunk, which stays while they are listed.
-    for (const BoundChannelName& bound : m_boundChannelNames) {
+    for (BoundChannel& bound : m_boundChannels) {
         if (bound.channel == channel) {
-            return bound.name;
+            return bound;
         }
     }
-    BoundChannelName& bound = m_boundChannelNames.emplace_back();
+    if (m_boundChannels.capacity() == 0) {
+        // Room for the channels of most CCS chunks; clearing keeps it.
+        m_boundChannels.reserve(16);
+    }
+    BoundChannel& bound = m_boundChannels.emplace_back();
     bound.channel = channel;
     bound.name.assign(channel->m_name);
-    return bound.name;
-}
-
-const SharedText& ExpResult::findChannelGroup(const DSPFInChunkBricklet& chunk)
-{
-    const SharedText& channelName = chunk.getChannelNameShare();
-    const SharedFileSpec& fileSpec = chunk.getSharedFileSpec();
-    for (const BoundChannelGroup& bound : m_boundChannelGroups) {
-        if (bound.channelName.get() == channelName.get() && bound.fileSpec.isSameShare(fileSpec)) {
-            return bound.group;
-        }
-    }
-    // A chain of data files brings a file spec a bricklet: only the groups of the last few stay.
-    if (m_boundChannelGroups.size() >= 16) {
-        m_boundChannelGroups.clear();
-    }
-    BoundChannelGroup& bound = m_boundChannelGroups.emplace_back();
-    bound.channelName.share(channelName);
-    bound.fileSpec = fileSpec;
-    chunk.assignChannelGroupName(bound.group);
-    return bound.group;
+    return bound;
 }
 
 void ExpResult::addBricklet(ChunkBricklet* chunk, const Base::String& fileSpec, int readPosition)
@@ -205,7 +189,8 @@ void ExpResult::addBricklet(DSPFInChunkBricklet* chunk, bool skipDuplicateCheck)
         refuse(L"Invalid channel id in CCS - no channel descriptor found");
         return;
     }
-    chunk->shareChannelName(findChannelName(channel));
+    BoundChannel& bound = findBoundChannel(channel);
+    chunk->shareChannelName(bound.name);
     if (m_axisParameterSnapshot) {
         m_curCCS->setExperimentParameters(m_axisParameterSnapshot->getExpParameters());
     }
@@ -230,7 +215,12 @@ void ExpResult::addBricklet(DSPFInChunkBricklet* chunk, bool skipDuplicateCheck)
     bricklet->setExpStructureSnapshot(m_curExpStructure);
     bricklet->setExpElParameters(const_cast<ExpParameters*>(parameters));
     bricklet->setChunkCCS(m_curCCS.get());
-    bricklet->setChunkBricklet(chunk, findChannelGroup(*chunk));
+    // The group depends on the channel name and the file spec only.
+    if (!bound.group.get() || !bound.groupFileSpec.isSameShare(chunk->getSharedFileSpec())) {
+        chunk->assignChannelGroupName(bound.group);
+        bound.groupFileSpec = chunk->getSharedFileSpec();
+    }
+    bricklet->setChunkBricklet(chunk, bound.group);
     // The axis parameters depend on the CCS, the channel (whose master axis starts the axis chain)
     // and the axis meta information only: made once per channel until one of them changes.
     std::shared_ptr<const ExpParameters>& axisParameters = m_axisParametersByChannel[channelData->m_masterChannelID];
