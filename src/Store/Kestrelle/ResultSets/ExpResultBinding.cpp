@@ -340,6 +340,10 @@ void ExpResult::setHoldBackAnnouncements(bool on)
         m_chunks.shrink_to_fit();
         m_statusEntries.shrink_to_fit();
         m_matchKeys.shrinkToFit();
+        // The texts shared while bricklets were bound, and the notes of the groups listed: found
+        // again when a later read binds more.
+        m_boundChannels = std::vector<BoundChannel>();
+        m_notedChannelGroups = std::vector<const Base::String*>();
     }
 }
 
