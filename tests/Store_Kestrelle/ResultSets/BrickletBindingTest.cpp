@@ -391,6 +391,47 @@ TEST(BrickletBinding, LocationMarkersOfSpectraAndProfiles)
                 ElementsAre("Data object >Z 1-1<: Atom manipulation sample locations are missing"));
 }
 
+// A bricklet's problem keeps the parts of its status text: the texts and log lines are those of the
+// bricklets' display strings in both forms (run and cycle, or id code and sequence number when the
+// run is 0), of data files too, with each of the two reasons, and the status texts stay the same
+// after the bricklets' chunks took other channel names.
+TEST(BrickletBinding, ProblemTextsOfBothDisplayForms)
+{
+    TemporaryFolder folder;
+    Chain chain(folder);
+    const int64_t z = dataId('Z', 0);
+    const int64_t i = dataId('I', 2);
+    chain.meta(u"2.1.5").ccs({Axis{1, 0, u"X"}}, {Channel{10, 1, u"Z.Forward"}, Channel{11, 1, u"I(V)"}},
+                             {ChannelData{z, 10, u"Z", 1}, ChannelData{i, 11, u"I", 1}});
+    chain.view("1DOF3DSC", 10, u"spectrum").view("1DPROFIL", 11, u"profile");
+    chain.bricklet(z, 5).bricklet(i, 6).dataFile("B--4_9.I(V)_zelb", brickletBody(i, 7)).bricklet(z, 8);
+    ExpResult result(Base::String(chain.getFirstFilePath(), false));
+    LogCapture capture;
+    capture.setLevel(Base::Trace, Store::getPackageName(), Base::Error);
+    chain.feed(result);
+    const auto bricklets = getBricklets(result);
+    ASSERT_EQ(bricklets.size(), 4u);
+    const char* const reasons[] = {"STS sample location is missing", "Atom manipulation sample locations are missing",
+                                   "Atom manipulation sample locations are missing", "STS sample location is missing"};
+    std::vector<std::string> expected;
+    std::vector<std::string> lines;
+    for (size_t index = 0; index < bricklets.size(); ++index) {
+        expected.push_back("Data object >" + narrow(bricklets[index]->getDisplayString()) + "<: " + reasons[index]);
+        lines.push_back("ExpResult >B_0001.zelb<: " + expected.back());
+    }
+    EXPECT_EQ(expected[0], "Data object >Z Z_0-5<: STS sample location is missing");
+    EXPECT_EQ(expected[1], "Data object >I(V) 2-6<: Atom manipulation sample locations are missing");
+    EXPECT_EQ(expected[2], "Data object >I(V) 4-9<: Atom manipulation sample locations are missing");
+    EXPECT_EQ(expected[3], "Data object >Z Z_0-8<: STS sample location is missing");
+    EXPECT_EQ(getStatusTexts(result), expected);
+    EXPECT_EQ(narrow(result.getStatus()), expected.back());
+    EXPECT_EQ(capture.getTraceMessages(Base::Error), lines);
+    for (Store::BrickletDescriptor* bricklet : bricklets) {
+        bricklet->getChunkBricklet()->setChannelName(L"Other");
+    }
+    EXPECT_EQ(getStatusTexts(result), expected);
+}
+
 TEST(BrickletBinding, CcsKeptOnlyWhenUsed)
 {
     TemporaryFolder folder;

@@ -294,9 +294,9 @@ Base::String DSPFInChunkBricklet::getDisplayString() const
     return text;
 }
 
-void DSPFInChunkBricklet::appendDisplayString(Base::String& text) const
+void DSPFInChunkBricklet::appendDisplayString(Base::String& text, int64_t channelDataID)
 {
-    const uint64_t id = static_cast<uint64_t>(m_channelDataID);
+    const uint64_t id = static_cast<uint64_t>(channelDataID);
     const wchar_t first = static_cast<wchar_t>(id & 0xFFFF);
     const wchar_t second = static_cast<wchar_t>((id >> 16) & 0xFFFF);
     const int32_t number = static_cast<int32_t>(static_cast<uint32_t>(id >> 32));

@@ -95,7 +95,9 @@ public:
     // blank, "_" and the upper 32 bits as a signed number: "I_5".
     Base::String getDisplayString() const;
     // The same text appended to `text`, without a text of its own.
-    void appendDisplayString(Base::String& text) const;
+    void appendDisplayString(Base::String& text) const { appendDisplayString(text, m_channelDataID); }
+    // The text of that channel-data id appended to `text`.
+    static void appendDisplayString(Base::String& text, int64_t channelDataID);
     // The decimal digits of the value appended to `text`, as std::to_wstring writes them.
     static void appendNumber(Base::String& text, int64_t value);
 

@@ -267,6 +267,10 @@ public:
     // "<channel group> <run>-<cycle>", or "<channel group> <id code>-<sequence number>" when run or
     // cycle count is 0.
     Base::String getDisplayString() const;
+    // What follows the channel group in that text, from the numbers it is made of (as the bricklet
+    // chunk has them): " <run>-<cycle>", or " <id code>-<sequence number>".
+    static void appendDisplayNumbers(Base::String& text, int32_t run, int32_t cycle, int64_t channelDataID,
+                                     int32_t sequenceNumber);
 
     bool matches(const FilterDescriptor& filter) const;
 

@@ -224,11 +224,19 @@ private:
     };
     struct EnumerationContext;
     using Identity = std::pair<int64_t, int32_t>;
-    // A status text, or the parts of a bricklet's problem that make it: the bricklet's display string
-    // (a copy, so that the text outlives the bricklet) and a reason of static storage.
+    // A status text, or the parts of a bricklet's problem that make it: the numbers and a share of
+    // the channel group of the bricklet's display string (so that the text outlives the bricklet),
+    // and a reason of static storage.
     struct StatusEntry {
         Base::String text;
         const wchar_t* reason = nullptr;
+        SharedText group;
+        int64_t channelDataID = 0;
+        int32_t run = 0;
+        int32_t cycle = 0;
+        int32_t sequenceNumber = 0;
+        // The bricklet's display string appended to `text`.
+        void appendSubject(Base::String& text) const;
         Base::String getText() const;
     };
 
@@ -270,9 +278,10 @@ private:
     // The same, with the whole line as status text.
     void reportWhole(Base::LogCategory category, Base::LogLevel level, const Base::String& message)
         KESTRELLE_REQUIRES(m_mutex);
-    // reportProblem of "Data object >" + subject + "<: " + reason, whose status text is made only
-    // when the status is asked for: many bricklets of a large set may have one.
-    void reportBrickletProblem(Base::LogCategory category, Base::LogLevel level, Base::String subject,
+    // reportProblem of "Data object >" + the bricklet's display string + "<: " + reason, for a
+    // bricklet just bound: its status text is made only when the status is asked for, since many
+    // bricklets of a large set may have one.
+    void reportBrickletProblem(Base::LogCategory category, Base::LogLevel level, const BrickletDescriptor& bricklet,
                                const wchar_t* reason) KESTRELLE_REQUIRES(m_mutex);
     // Frees everything without announcing it.
     void discardAll() KESTRELLE_REQUIRES(m_mutex);

@@ -251,13 +251,12 @@ void ExpResult::addBricklet(DSPFInChunkBricklet* chunk, bool skipDuplicateCheck)
         if (type == 0 || type == 2) {
             bricklet->setChunkMarkerSTS(m_markerSTS);
             if (!m_markerSTS) {
-                reportBrickletProblem(Base::Trace, Base::Error, bricklet->getDisplayString(),
-                                      L"STS sample location is missing");
+                reportBrickletProblem(Base::Trace, Base::Error, *bricklet, L"STS sample location is missing");
             }
         } else if (type == 1) {
             bricklet->setChunkMarkerProfileLocations(m_markerProfileLocations);
             if (!m_markerProfileLocations) {
-                reportBrickletProblem(Base::Trace, Base::Error, bricklet->getDisplayString(),
+                reportBrickletProblem(Base::Trace, Base::Error, *bricklet,
                                       L"Atom manipulation sample locations are missing");
             }
         }
