@@ -170,7 +170,7 @@ void DSPFInChunkBricklet::appendChannelGroupName(Base::String& text, size_t more
     }
     visitChannelGroup([&text, more](auto group) {
         text.reserve(text.size() + group.size() + more);
-        text.append(group.begin(), group.end());
+        SharedFileSpec::appendCharacters(text, group);
     });
 }
 
@@ -312,7 +312,7 @@ void DSPFInChunkBricklet::appendNumber(Base::String& text, int64_t value)
 {
     char digits[24];
     char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    text.append(digits, end);
+    SharedFileSpec::appendCharacters(text, std::string_view(digits, static_cast<size_t>(end - digits)));
 }
 
 // With the data lock held.

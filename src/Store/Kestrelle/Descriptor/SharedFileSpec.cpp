@@ -108,13 +108,21 @@ SharedFileSpec::~SharedFileSpec()
     release(m_name);
 }
 
+void SharedFileSpec::appendCharacters(Base::String& text, std::string_view characters)
+{
+    const size_t start = text.size();
+    text.resize(start + characters.size());
+    std::transform(characters.begin(), characters.end(), text.begin() + static_cast<std::ptrdiff_t>(start),
+                   [](char character) { return static_cast<wchar_t>(static_cast<unsigned char>(character)); });
+}
+
 Base::String SharedFileSpec::getText() const
 {
     return visit([](std::wstring_view folder, auto name) {
         Base::String text;
         text.reserve(folder.size() + name.size());
         text.append(folder.data(), folder.size());
-        text.append(name.begin(), name.end());
+        appendCharacters(text, name);
         return text;
     });
 }
@@ -123,7 +131,7 @@ Base::String SharedFileSpec::getName() const
 {
     return visit([](std::wstring_view, auto name) {
         Base::String text;
-        text.append(name.begin(), name.end());
+        appendCharacters(text, name);
         return text;
     });
 }
