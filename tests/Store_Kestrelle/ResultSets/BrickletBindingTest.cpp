@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -126,7 +127,7 @@ TEST(BrickletBinding, BrickletGetsItsChannelName)
 // binds: with channels alternating, the files changing between bricklets of a channel, data files
 // whose channel part names the group or not, and a second CCS chunk that renames a channel under the
 // same id, every descriptor's group (what its filter matches read) is the one its own chunk gives,
-// and the set lists exactly those.
+// and the set lists exactly those; run and cycle counts follow each bricklet's file.
 TEST(BrickletBinding, ChannelGroupsSharedAcrossChannelsFilesAndCCSChunks)
 {
     TemporaryFolder folder;
@@ -138,9 +139,13 @@ TEST(BrickletBinding, ChannelGroupsSharedAcrossChannelsFilesAndCCSChunks)
         {Axis{1, 0, u"X"}}, {Channel{10, 1, u"I(V).Forward"}, Channel{11, 1, u"Z"}, Channel{12, 1, u"Phase.Backward"}},
         {ChannelData{i, 10, u"I(V)", 1}, ChannelData{z, 11, u"Z", 1}, ChannelData{p, 12, u"P", 1}});
     std::vector<std::string> expected;
+    // Run and cycle: from the channel-data id and sequence number inside the result file, from the
+    // name of a data file.
+    std::vector<std::pair<int32_t, int32_t>> counts;
     for (int32_t sequence = 1; sequence <= 3; ++sequence) {
         chain.bricklet(i, sequence).bricklet(z, sequence).bricklet(p, sequence);
         expected.insert(expected.end(), {"I(V)", "Z", "Phase"});
+        counts.insert(counts.end(), {{3, sequence}, {3, sequence}, {3, sequence}});
     }
     // A channel part that begins with the channel's part is the group; another one is not.
     for (int32_t cycle = 1; cycle <= 20; ++cycle) {
@@ -149,11 +154,13 @@ TEST(BrickletBinding, ChannelGroupsSharedAcrossChannelsFilesAndCCSChunks)
         chain.dataFile("B--3_" + number + ".ZZ_zelb", brickletBody(z, 100 + cycle));
         chain.dataFile("B--3_" + number + ".Other_zelb", brickletBody(p, 100 + cycle));
         expected.insert(expected.end(), {"I(V)", "I(V)", "ZZ", "Phase"});
+        counts.insert(counts.end(), {{3, cycle}, {3, 200 + cycle}, {3, cycle}, {3, cycle}});
     }
     chain.ccs({Axis{1, 0, u"X"}}, {Channel{10, 1, u"Amplitude.Forward"}, Channel{11, 1, u"Z"}},
               {ChannelData{i, 10, u"I(V)", 1}, ChannelData{z, 11, u"Z", 1}});
     chain.bricklet(i, 300).bricklet(z, 300).dataFile("B--4_1.Amplitude_zelb", brickletBody(i, 301));
     expected.insert(expected.end(), {"Amplitude", "Z", "Amplitude"});
+    counts.insert(counts.end(), {{3, 300}, {3, 300}, {4, 1}});
 
     ExpResult result(Base::String(chain.getFirstFilePath(), false));
     chain.feed(result);
@@ -164,6 +171,7 @@ TEST(BrickletBinding, ChannelGroupsSharedAcrossChannelsFilesAndCCSChunks)
         SCOPED_TRACE(index);
         EXPECT_EQ(narrow(bricklets[index]->getChannelGroupName()), expected[index]);
         EXPECT_EQ(bricklets[index]->getChannelGroupName(), bricklets[index]->getChunkBricklet()->getChannelGroupName());
+        EXPECT_EQ(std::make_pair(bricklets[index]->getRunCycle(), bricklets[index]->getScanCycle()), counts[index]);
         for (const std::string& group : groups) {
             Store::FilterItemString item;
             item.setValue(Base::String(group, false));

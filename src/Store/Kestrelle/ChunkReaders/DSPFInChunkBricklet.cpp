@@ -429,19 +429,35 @@ void DSPFInChunkBricklet::takeDescription(BrickletBody& body)
 
 void DSPFInChunkBricklet::setRunAndCycleCount()
 {
-    // Only the file's own name counts: a folder such as "a--1" says nothing about the bricklet.
-    // Done for every bricklet read: searched by hand, from the end, within the name only.
-    const bool numbered = m_fileSpec.visit([this](std::wstring_view, auto name) {
-        for (size_t end = name.size(); end >= 2; --end) {
-            if (name[end - 2] == '-' && name[end - 1] == '-') {
-                Base::String numbers(name.begin() + static_cast<std::ptrdiff_t>(end), name.end());
-                setRunAndCycleCount(numbers);
-                return true;
+    // What the file's name says, found once for the bricklets read one after another from one file
+    // on this thread (the share of the name identifies the file).
+    thread_local struct {
+        SharedFileSpec fileSpec;
+        bool numbered = false;
+        int run = 0;
+        int cycle = 0;
+    } last;
+    if (last.fileSpec.isEmpty() || !last.fileSpec.isSameShare(m_fileSpec)) {
+        // Only the file's own name counts: a folder such as "a--1" says nothing about the bricklet.
+        // Searched by hand, from the end, within the name only.
+        last.numbered = m_fileSpec.visit([this](std::wstring_view, auto name) {
+            for (size_t end = name.size(); end >= 2; --end) {
+                if (name[end - 2] == '-' && name[end - 1] == '-') {
+                    Base::String numbers(name.begin() + static_cast<std::ptrdiff_t>(end), name.end());
+                    setRunAndCycleCount(numbers);
+                    return true;
+                }
             }
-        }
-        return false;
-    });
-    if (!numbered && replaceRunAndCycleCount()) {
+            return false;
+        });
+        last.run = m_runCount;
+        last.cycle = m_cycleCount;
+        last.fileSpec = m_fileSpec;
+    } else if (last.numbered) {
+        m_runCount = last.run;
+        m_cycleCount = last.cycle;
+    }
+    if (!last.numbered && replaceRunAndCycleCount()) {
         m_runCount = static_cast<int32_t>(static_cast<uint64_t>(m_channelDataID) >> 32);
         m_cycleCount = m_sequenceNumber;
     }
