@@ -21,13 +21,14 @@ bool equalCharacters(std::basic_string_view<First> first, std::basic_string_view
     if (first.size() != second.size()) {
         return false;
     }
+    // Without an early exit, so that the loop runs over many characters at once: a name is mostly
+    // compared with an equal one (the spec of the chunk read before).
+    uint32_t difference = 0;
     for (size_t index = 0; index < first.size(); ++index) {
-        if (static_cast<uint32_t>(static_cast<std::make_unsigned_t<First>>(first[index])) !=
-            static_cast<uint32_t>(static_cast<std::make_unsigned_t<Second>>(second[index]))) {
-            return false;
-        }
+        difference |= static_cast<uint32_t>(static_cast<std::make_unsigned_t<First>>(first[index])) ^
+            static_cast<uint32_t>(static_cast<std::make_unsigned_t<Second>>(second[index]));
     }
-    return true;
+    return difference == 0;
 }
 
 }  // namespace
