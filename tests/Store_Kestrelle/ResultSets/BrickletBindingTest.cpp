@@ -190,6 +190,34 @@ TEST(BrickletBinding, ChannelGroupsSharedAcrossChannelsFilesAndCCSChunks)
     EXPECT_EQ(narrow(bricklets.front()->getChunkBricklet()->getChannelName()), "I(V).Forward");
 }
 
+// The type decision's view tests hold for the views a channel's bricklets share: with channels and
+// dimension counts alternating under one set of views, and View chunks that give a channel views
+// or replace one, each bricklet gets the type of the views it was bound with.
+TEST(BrickletBinding, TypesFollowTheViewsOfEachChannel)
+{
+    TemporaryFolder folder;
+    Chain chain(folder);
+    const int64_t z1 = dataId('Z', 1);
+    const int64_t z2 = dataId('W', 1);
+    const int64_t i3 = dataId('I', 1);
+    chain.meta(u"2.1.5").ccs(
+        {Axis{1, 0, u"X"}, Axis{2, 1, u"Y"}, Axis{3, 2, u"Z"}}, {Channel{10, 1, u"Z"}, Channel{11, 1, u"I"}},
+        {ChannelData{z1, 10, u"Z", 1}, ChannelData{z2, 10, u"Z", 2}, ChannelData{i3, 11, u"I", 3}});
+    chain.view("1DOF3DSC", 10, u"spectrum");
+    chain.bricklet(z1, 1).bricklet(z2, 2).bricklet(i3, 3).bricklet(z1, 4);
+    chain.view("1DOF3DSC", 11, u"spectra");
+    chain.bricklet(i3, 5).bricklet(z1, 6);
+    chain.view("1DSIMPLE", 10, u"spectrum");
+    chain.bricklet(z1, 7).bricklet(z2, 8).bricklet(i3, 9);
+    ExpResult result(Base::String(chain.getFirstFilePath(), false));
+    chain.feed(result);
+    std::vector<int> types;
+    for (const BrickletDescriptor* bricklet : getBricklets(result)) {
+        types.push_back(bricklet->getBrickletType());
+    }
+    EXPECT_EQ(types, (std::vector<int>{0, 7, -1, 0, 11, 0, 6, 7, 11}));
+}
+
 // The experiment set-ups of the type decision.
 enum class Setup { Plain, ESp, ESpScanner, ESpDeflector };
 

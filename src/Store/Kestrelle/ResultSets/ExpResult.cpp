@@ -370,6 +370,7 @@ void ExpResult::discardAll()
     m_channelNames.clear();
     m_channelNamesStale = false;
     m_boundChannels.clear();
+    m_boundViewTypeRows.clear();
     m_notedChannelGroups.clear();
     m_matchKeys.clear();
     m_removedBricklets.clear();

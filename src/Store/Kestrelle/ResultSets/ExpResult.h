@@ -299,6 +299,10 @@ private:
     // Binding.
     const ExpParameters* getFrozenParameters(const DSPFInChunkBricklet* chunk) KESTRELLE_REQUIRES(m_mutex);
     int decideBrickletType(const BrickletDescriptor* bricklet, int dimensions) const KESTRELLE_REQUIRES(m_mutex);
+    // The type of the first row of the type table of that dimension count whose view type the
+    // bricklet's views have, or INT_MIN for none: found once for each view snapshot that the
+    // bricklets of a channel share.
+    int findViewTypeRow(const BrickletDescriptor* bricklet, int dimensions) const KESTRELLE_REQUIRES(m_mutex);
     int applyScannerRule() const KESTRELLE_REQUIRES(m_mutex);
     bool hasParameterForElementType(const Base::String& elementType, const Base::String& parameterName) const;
     void linkRepetitions(BrickletDescriptor* bricklet) KESTRELLE_REQUIRES(m_mutex);
@@ -405,6 +409,13 @@ private:
         SharedText group;
     };
     std::vector<BoundChannel> m_boundChannels KESTRELLE_GUARDED_BY(m_mutex);
+    // The answers of findViewTypeRow, each held with the snapshot it was found for.
+    struct BoundViewTypeRow {
+        std::shared_ptr<const ViewSnapshot> views;
+        int dimensions = 0;
+        int type = 0;
+    };
+    mutable std::vector<BoundViewTypeRow> m_boundViewTypeRows KESTRELLE_GUARDED_BY(m_mutex);
     // The shared group texts already in m_channelNames, by address: while the names are not stale
     // no bricklet has left the list or changed its group since they were noted, so each is still held
     // by the bricklet that brought it.
