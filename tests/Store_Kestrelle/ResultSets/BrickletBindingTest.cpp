@@ -218,6 +218,33 @@ TEST(BrickletBinding, TypesFollowTheViewsOfEachChannel)
     EXPECT_EQ(types, (std::vector<int>{0, 7, -1, 0, 11, 0, 6, 7, 11}));
 }
 
+// The set lists a group once, noted by its shared text: after a listed descriptor took another group
+// and the names were built again without the first one, a bricklet of the first group brings it back.
+TEST(BrickletBinding, ChannelNamesAfterAGroupLeftAndCameBack)
+{
+    TemporaryFolder folder;
+    Chain chain(folder);
+    const int64_t z = dataId('Z', 1);
+    const int64_t i = dataId('I', 1);
+    chain.meta(u"2.1.5").ccs({Axis{1, 0, u"X"}}, {Channel{10, 1, u"Z"}, Channel{11, 1, u"I"}},
+                             {ChannelData{z, 10, u"Z", 1}, ChannelData{i, 11, u"I", 1}});
+    chain.bricklet(z, 1).bricklet(i, 2);
+    const size_t firstTwo = chain.getStepCount();
+    chain.bricklet(z, 3);
+    ExpResult result(Base::String(chain.getFirstFilePath(), false));
+    chain.feed(result, 0, firstTwo);
+    EXPECT_EQ(result.getChannelNames(), (std::vector<Base::String>{L"I", L"Z"}));
+    auto bricklets = getBricklets(result);
+    ASSERT_EQ(bricklets.size(), 2u);
+    Store::DSPFInChunkBricklet* const own = bricklets[0]->getChunkBricklet();
+    bricklets[0]->setChunkBricklet(bricklets[1]->getChunkBricklet());
+    EXPECT_EQ(result.getChannelNames(), (std::vector<Base::String>{L"I"}));
+    chain.feed(result, firstTwo);
+    EXPECT_EQ(result.getChannelNames(), (std::vector<Base::String>{L"I", L"Z"}));
+    bricklets[0]->setChunkBricklet(own);
+    EXPECT_EQ(result.getChannelNames(), (std::vector<Base::String>{L"I", L"Z"}));
+}
+
 // The experiment set-ups of the type decision.
 enum class Setup { Plain, ESp, ESpScanner, ESpDeflector };
 
