@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using Store::SharedText;
@@ -46,6 +49,46 @@ TEST(SharedTextTest, EqualTextsAreHeldOnceWhileAHolderIsLeft)
     EXPECT_EQ(*again.get(), L"Z");
 }
 
+// A view of equal characters finds the text held; a share takes the other holder's text without a
+// look-up and keeps it after that holder let go; a move hands the text over.
+TEST(SharedTextTest, ViewsSharesAndMoves)
+{
+    SharedText first(L"Phase");
+    const Base::String* held = first.get();
+    const wchar_t characters[] = {L'P', L'h', L'a', L's', L'e', L'.', L'x'};
+    SharedText viewed;
+    viewed.assign(std::wstring_view(characters, 5));
+    EXPECT_EQ(viewed.get(), held);
+    viewed.assign(std::wstring_view(characters, 7));
+    EXPECT_EQ(*viewed.get(), L"Phase.x");
+    EXPECT_NE(viewed.get(), held);
+
+    SharedText shared;
+    shared.share(first);
+    EXPECT_EQ(shared.get(), held);
+    shared.share(shared);
+    EXPECT_EQ(shared.get(), held);
+    first.reset();
+    EXPECT_EQ(shared.get(), held);
+    EXPECT_EQ(*shared.get(), L"Phase");
+    SharedText none;
+    shared.share(none);
+    EXPECT_EQ(shared.get(), nullptr);
+
+    SharedText moved(std::move(viewed));
+    EXPECT_EQ(viewed.get(), nullptr);
+    EXPECT_EQ(*moved.get(), L"Phase.x");
+    SharedText target(L"Z");
+    target = std::move(moved);
+    EXPECT_EQ(moved.get(), nullptr);
+    EXPECT_EQ(*target.get(), L"Phase.x");
+    // An empty view is a text too, as an empty group is.
+    SharedText empty;
+    empty.assign(std::wstring_view());
+    ASSERT_NE(empty.get(), nullptr);
+    EXPECT_TRUE(empty.get()->empty());
+}
+
 TEST(SharedTextTest, HoldersOnManyThreads)
 {
     const std::vector<Base::String> texts = {L"Z", L"I", L"Phase", L"Amplitude"};
@@ -71,4 +114,35 @@ TEST(SharedTextTest, HoldersOnManyThreads)
     }
     EXPECT_EQ(*kept.get(), L"Phase");
     EXPECT_EQ(kept.get(), SharedText(L"Phase").get());
+}
+
+// Shares and moves among each thread's own holders while the other threads hold, share and let go
+// of the same texts (run under ThreadSanitizer too).
+TEST(SharedTextTest, SharesOnManyThreads)
+{
+    const std::vector<Base::String> texts = {L"Z", L"I", L"Phase", L"Amplitude"};
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < 8; ++t) {
+        threads.emplace_back([&texts, t] {
+            std::vector<SharedText> holders(8);
+            for (size_t round = 0; round < 2000; ++round) {
+                SharedText& holder = holders[(round + t) % holders.size()];
+                SharedText& other = holders[(round * 3 + t + 1) % holders.size()];
+                switch (round % 4) {
+                case 0: holder.assign(texts[(round + t) % texts.size()]); break;
+                case 1: holder.share(other); break;
+                case 2: holder = SharedText(texts[round % texts.size()]); break;
+                default: other.reset(); break;
+                }
+                if (holder.get() != nullptr) {
+                    ASSERT_NE(std::find(texts.begin(), texts.end(), *holder.get()), texts.end());
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    SharedText phase(L"Phase");
+    EXPECT_EQ(*phase.get(), L"Phase");
 }

@@ -7,6 +7,7 @@
 #include "Base/Values/Value.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/Filters/FilterDescriptor.h"
 #include "Store/Kestrelle/Parameters/ExpParameters.h"
 #include "Store/Kestrelle/ResultSets/ExpResult.h"
 #include "Store/Markup/Core/PackageName.h"
@@ -20,6 +21,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -119,6 +121,128 @@ TEST(BrickletBinding, BrickletGetsItsChannelName)
     EXPECT_TRUE(bricklets[1]->isEmbedded());
     EXPECT_TRUE(result.hasAllBrickletsFromFilter());
     EXPECT_EQ(result.getChannelNames(), (std::vector<Base::String>{L"I(V)"}));
+}
+
+// The set shares each channel's name and its group in the file at hand among the bricklets it
+// binds: with channels alternating, the files changing between bricklets of a channel, data files
+// whose channel part names the group or not, and a second CCS chunk that renames a channel under the
+// same id, every descriptor's group (what its filter matches read) is the one its own chunk gives,
+// and the set lists exactly those; run and cycle counts follow each bricklet's file.
+TEST(BrickletBinding, ChannelGroupsSharedAcrossChannelsFilesAndCCSChunks)
+{
+    TemporaryFolder folder;
+    Chain chain(folder);
+    const int64_t i = dataId('I', 3);
+    const int64_t z = dataId('Z', 3);
+    const int64_t p = dataId('P', 3);
+    chain.meta(u"2.1.5").ccs(
+        {Axis{1, 0, u"X"}}, {Channel{10, 1, u"I(V).Forward"}, Channel{11, 1, u"Z"}, Channel{12, 1, u"Phase.Backward"}},
+        {ChannelData{i, 10, u"I(V)", 1}, ChannelData{z, 11, u"Z", 1}, ChannelData{p, 12, u"P", 1}});
+    std::vector<std::string> expected;
+    // Run and cycle: from the channel-data id and sequence number inside the result file, from the
+    // name of a data file.
+    std::vector<std::pair<int32_t, int32_t>> counts;
+    for (int32_t sequence = 1; sequence <= 3; ++sequence) {
+        chain.bricklet(i, sequence).bricklet(z, sequence).bricklet(p, sequence);
+        expected.insert(expected.end(), {"I(V)", "Z", "Phase"});
+        counts.insert(counts.end(), {{3, sequence}, {3, sequence}, {3, sequence}});
+    }
+    // A channel part that begins with the channel's part is the group; another one is not.
+    for (int32_t cycle = 1; cycle <= 20; ++cycle) {
+        const std::string number = std::to_string(cycle);
+        chain.dataFile("B--3_" + number + ".I(V)_zelb", brickletBody(i, 100 + cycle)).bricklet(i, 200 + cycle);
+        chain.dataFile("B--3_" + number + ".ZZ_zelb", brickletBody(z, 100 + cycle));
+        chain.dataFile("B--3_" + number + ".Other_zelb", brickletBody(p, 100 + cycle));
+        expected.insert(expected.end(), {"I(V)", "I(V)", "ZZ", "Phase"});
+        counts.insert(counts.end(), {{3, cycle}, {3, 200 + cycle}, {3, cycle}, {3, cycle}});
+    }
+    chain.ccs({Axis{1, 0, u"X"}}, {Channel{10, 1, u"Amplitude.Forward"}, Channel{11, 1, u"Z"}},
+              {ChannelData{i, 10, u"I(V)", 1}, ChannelData{z, 11, u"Z", 1}});
+    chain.bricklet(i, 300).bricklet(z, 300).dataFile("B--4_1.Amplitude_zelb", brickletBody(i, 301));
+    expected.insert(expected.end(), {"Amplitude", "Z", "Amplitude"});
+    counts.insert(counts.end(), {{3, 300}, {3, 300}, {4, 1}});
+
+    ExpResult result(Base::String(chain.getFirstFilePath(), false));
+    chain.feed(result);
+    const auto bricklets = getBricklets(result);
+    ASSERT_EQ(bricklets.size(), expected.size());
+    const std::set<std::string> groups(expected.begin(), expected.end());
+    for (size_t index = 0; index < bricklets.size(); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(narrow(bricklets[index]->getChannelGroupName()), expected[index]);
+        EXPECT_EQ(bricklets[index]->getChannelGroupName(), bricklets[index]->getChunkBricklet()->getChannelGroupName());
+        EXPECT_EQ(std::make_pair(bricklets[index]->getRunCycle(), bricklets[index]->getScanCycle()), counts[index]);
+        for (const std::string& group : groups) {
+            Store::FilterItemString item;
+            item.setValue(Base::String(group, false));
+            Store::FilterDescriptor filter;
+            filter.getChannelFilterItems().setActive(true);
+            filter.getChannelFilterItems().addItem(item);
+            EXPECT_EQ(bricklets[index]->matches(filter), group == expected[index]) << group;
+        }
+    }
+    std::set<std::string> listed;
+    for (const Base::String& name : result.getChannelNamesSet()) {
+        listed.insert(narrow(name));
+    }
+    EXPECT_EQ(listed, groups);
+    EXPECT_EQ(narrow(bricklets.back()->getChunkBricklet()->getChannelName()), "Amplitude.Forward");
+    EXPECT_EQ(narrow(bricklets.front()->getChunkBricklet()->getChannelName()), "I(V).Forward");
+}
+
+// The type decision's view tests hold for the views a channel's bricklets share: with channels and
+// dimension counts alternating under one set of views, and View chunks that give a channel views
+// or replace one, each bricklet gets the type of the views it was bound with.
+TEST(BrickletBinding, TypesFollowTheViewsOfEachChannel)
+{
+    TemporaryFolder folder;
+    Chain chain(folder);
+    const int64_t z1 = dataId('Z', 1);
+    const int64_t z2 = dataId('W', 1);
+    const int64_t i3 = dataId('I', 1);
+    chain.meta(u"2.1.5").ccs(
+        {Axis{1, 0, u"X"}, Axis{2, 1, u"Y"}, Axis{3, 2, u"Z"}}, {Channel{10, 1, u"Z"}, Channel{11, 1, u"I"}},
+        {ChannelData{z1, 10, u"Z", 1}, ChannelData{z2, 10, u"Z", 2}, ChannelData{i3, 11, u"I", 3}});
+    chain.view("1DOF3DSC", 10, u"spectrum");
+    chain.bricklet(z1, 1).bricklet(z2, 2).bricklet(i3, 3).bricklet(z1, 4);
+    chain.view("1DOF3DSC", 11, u"spectra");
+    chain.bricklet(i3, 5).bricklet(z1, 6);
+    chain.view("1DSIMPLE", 10, u"spectrum");
+    chain.bricklet(z1, 7).bricklet(z2, 8).bricklet(i3, 9);
+    ExpResult result(Base::String(chain.getFirstFilePath(), false));
+    chain.feed(result);
+    std::vector<int> types;
+    for (const BrickletDescriptor* bricklet : getBricklets(result)) {
+        types.push_back(bricklet->getBrickletType());
+    }
+    EXPECT_EQ(types, (std::vector<int>{0, 7, -1, 0, 11, 0, 6, 7, 11}));
+}
+
+// The set lists a group once, noted by its shared text: after a listed descriptor took another group
+// and the names were built again without the first one, a bricklet of the first group brings it back.
+TEST(BrickletBinding, ChannelNamesAfterAGroupLeftAndCameBack)
+{
+    TemporaryFolder folder;
+    Chain chain(folder);
+    const int64_t z = dataId('Z', 1);
+    const int64_t i = dataId('I', 1);
+    chain.meta(u"2.1.5").ccs({Axis{1, 0, u"X"}}, {Channel{10, 1, u"Z"}, Channel{11, 1, u"I"}},
+                             {ChannelData{z, 10, u"Z", 1}, ChannelData{i, 11, u"I", 1}});
+    chain.bricklet(z, 1).bricklet(i, 2);
+    const size_t firstTwo = chain.getStepCount();
+    chain.bricklet(z, 3);
+    ExpResult result(Base::String(chain.getFirstFilePath(), false));
+    chain.feed(result, 0, firstTwo);
+    EXPECT_EQ(result.getChannelNames(), (std::vector<Base::String>{L"I", L"Z"}));
+    auto bricklets = getBricklets(result);
+    ASSERT_EQ(bricklets.size(), 2u);
+    Store::DSPFInChunkBricklet* const own = bricklets[0]->getChunkBricklet();
+    bricklets[0]->setChunkBricklet(bricklets[1]->getChunkBricklet());
+    EXPECT_EQ(result.getChannelNames(), (std::vector<Base::String>{L"I"}));
+    chain.feed(result, firstTwo);
+    EXPECT_EQ(result.getChannelNames(), (std::vector<Base::String>{L"I", L"Z"}));
+    bricklets[0]->setChunkBricklet(own);
+    EXPECT_EQ(result.getChannelNames(), (std::vector<Base::String>{L"I", L"Z"}));
 }
 
 // The experiment set-ups of the type decision.
@@ -328,6 +452,47 @@ TEST(BrickletBinding, LocationMarkersOfSpectraAndProfiles)
     EXPECT_EQ(atomManipulation.getBrickletCount(nullptr), 1);
     EXPECT_THAT(getStatusTexts(atomManipulation),
                 ElementsAre("Data object >Z 1-1<: Atom manipulation sample locations are missing"));
+}
+
+// A bricklet's problem keeps the parts of its status text: the texts and log lines are those of the
+// bricklets' display strings in both forms (run and cycle, or id code and sequence number when the
+// run is 0), of data files too, with each of the two reasons, and the status texts stay the same
+// after the bricklets' chunks took other channel names.
+TEST(BrickletBinding, ProblemTextsOfBothDisplayForms)
+{
+    TemporaryFolder folder;
+    Chain chain(folder);
+    const int64_t z = dataId('Z', 0);
+    const int64_t i = dataId('I', 2);
+    chain.meta(u"2.1.5").ccs({Axis{1, 0, u"X"}}, {Channel{10, 1, u"Z.Forward"}, Channel{11, 1, u"I(V)"}},
+                             {ChannelData{z, 10, u"Z", 1}, ChannelData{i, 11, u"I", 1}});
+    chain.view("1DOF3DSC", 10, u"spectrum").view("1DPROFIL", 11, u"profile");
+    chain.bricklet(z, 5).bricklet(i, 6).dataFile("B--4_9.I(V)_zelb", brickletBody(i, 7)).bricklet(z, 8);
+    ExpResult result(Base::String(chain.getFirstFilePath(), false));
+    LogCapture capture;
+    capture.setLevel(Base::Trace, Store::getPackageName(), Base::Error);
+    chain.feed(result);
+    const auto bricklets = getBricklets(result);
+    ASSERT_EQ(bricklets.size(), 4u);
+    const char* const reasons[] = {"STS sample location is missing", "Atom manipulation sample locations are missing",
+                                   "Atom manipulation sample locations are missing", "STS sample location is missing"};
+    std::vector<std::string> expected;
+    std::vector<std::string> lines;
+    for (size_t index = 0; index < bricklets.size(); ++index) {
+        expected.push_back("Data object >" + narrow(bricklets[index]->getDisplayString()) + "<: " + reasons[index]);
+        lines.push_back("ExpResult >B_0001.zelb<: " + expected.back());
+    }
+    EXPECT_EQ(expected[0], "Data object >Z Z_0-5<: STS sample location is missing");
+    EXPECT_EQ(expected[1], "Data object >I(V) 2-6<: Atom manipulation sample locations are missing");
+    EXPECT_EQ(expected[2], "Data object >I(V) 4-9<: Atom manipulation sample locations are missing");
+    EXPECT_EQ(expected[3], "Data object >Z Z_0-8<: STS sample location is missing");
+    EXPECT_EQ(getStatusTexts(result), expected);
+    EXPECT_EQ(narrow(result.getStatus()), expected.back());
+    EXPECT_EQ(capture.getTraceMessages(Base::Error), lines);
+    for (Store::BrickletDescriptor* bricklet : bricklets) {
+        bricklet->getChunkBricklet()->setChannelName(L"Other");
+    }
+    EXPECT_EQ(getStatusTexts(result), expected);
 }
 
 TEST(BrickletBinding, CcsKeptOnlyWhenUsed)

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 using namespace ResultSetFixtures;
@@ -159,6 +162,40 @@ TEST(ResultSetEvents, SavedRangeFromBrickletsOrMeta)
     EXPECT_TRUE(result.getSavedRange(from, to));
     EXPECT_EQ(from, 1500000000);
     EXPECT_EQ(to, 1500000100);
+}
+
+// A removal event names the file of the bricklet that left, also when its file spec is asked for
+// only after the bricklet, its chunk and the set itself are gone (as a listener that queues the
+// events for another thread asks): bricklets of the result file and of data files.
+TEST(ResultSetEvents, RemovedBrickletsNameTheirFilesAfterTheyAreGone)
+{
+    TemporaryFolder folder;
+    Chain chain(folder);
+    const int64_t z = dataId('Z', 1);
+    startChain(chain).bricklet(z, 1);
+    chain.dataFile("B--1_2.Z_zelb", brickletBody(z, 2)).bricklet(z, 3);
+    std::vector<ExpResultsEvent> removed;
+    {
+        auto result = std::make_shared<ExpResult>(Base::String(chain.getFirstFilePath(), false));
+        chain.feed(*result);
+        ASSERT_EQ(result->getBrickletCount(nullptr), 3);
+        RecordingListener listener;
+        listener.setAction([&removed](const ExpResultsEvent& event) {
+            if (event.getHint() == ExpResultsEvent::ExpResultBrickletRemoved) {
+                removed.push_back(event);
+            }
+        });
+        result->addListener(listener);
+        result->clearData();
+        result->removeListener(listener);
+    }
+    ASSERT_EQ(removed.size(), 3u);
+    EXPECT_EQ(narrow(removed[0].getFileSpec()), chain.getFirstFilePath());
+    EXPECT_EQ(narrow(removed[1].getFileSpec()), folder.file("B--1_2.Z_zelb"));
+    EXPECT_EQ(narrow(removed[2].getFileSpec()), chain.getFirstFilePath());
+    for (const ExpResultsEvent& event : removed) {
+        EXPECT_EQ(event.getBrickletDescriptor(), nullptr);
+    }
 }
 
 }  // namespace

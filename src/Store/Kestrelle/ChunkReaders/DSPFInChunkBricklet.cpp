@@ -11,6 +11,7 @@
 #include <cwctype>
 #include <mutex>
 #include <string_view>
+#include <type_traits>
 
 namespace Store {
 
@@ -72,9 +73,10 @@ ChunkBrickletDataTypeCode::Kind findItemKind(const Base::String& code)
 }
 
 // The channel group of a bricklet: the file's channel part (the extension without "_zelb") when it
-// begins with the channel name's part before its first '.', else that part.
-template <class Char>
-Base::String findChannelGroup(std::basic_string_view<Char> extension, std::wstring_view channelPart)
+// begins with the channel name's part before its first '.', else that part. `take` gets a view of
+// it, of the extension's characters or the channel name's.
+template <class Char, class Take>
+decltype(auto) findChannelGroup(std::basic_string_view<Char> extension, std::wstring_view channelPart, Take&& take)
 {
     const Char postfix[] = {'_', 'z', 'e', 'l', 'b'};
     const size_t found = extension.rfind(std::basic_string_view<Char>(postfix, 5));
@@ -85,8 +87,7 @@ Base::String findChannelGroup(std::basic_string_view<Char> extension, std::wstri
                                        return static_cast<uint32_t>(wide) ==
                                            static_cast<uint32_t>(static_cast<std::make_unsigned_t<Char>>(character));
                                    });
-    return startsWithChannel ? Base::String(fileChannel.begin(), fileChannel.end())
-                             : Base::String(channelPart.data(), channelPart.size());
+    return startsWithChannel ? take(fileChannel) : take(channelPart);
 }
 
 }  // namespace
@@ -120,8 +121,37 @@ DSPFInChunkBricklet::~DSPFInChunkBricklet() = default;
 
 void DSPFInChunkBricklet::setChannelName(Base::String name)
 {
+    setChannelNameText(name);
+}
+
+void DSPFInChunkBricklet::setChannelNameText(const Base::String& name)
+{
     m_channelName.assign(name);
     m_hasChannelGroup = true;
+}
+
+void DSPFInChunkBricklet::shareChannelName(const SharedText& name)
+{
+    m_channelName.share(name);
+    m_hasChannelGroup = true;
+}
+
+template <class Take> decltype(auto) DSPFInChunkBricklet::visitChannelGroup(Take&& take) const
+{
+    // Compared in place: no text is made on the way.
+    const std::wstring_view channelPart =
+        std::wstring_view(getChannelNameText()).substr(0, std::wstring_view(getChannelNameText()).find(L'.'));
+    return m_fileSpec.visit([&](std::wstring_view folder, auto name) {
+        const size_t lastDot = name.rfind('.');
+        if (lastDot != decltype(name)::npos) {
+            return findChannelGroup(name.substr(lastDot + 1), channelPart, take);
+        }
+        // No extension in the name: the extension is what follows the folder's last dot, if any.
+        const Base::String fileSpec = m_fileSpec.getText();
+        const size_t folderDot = folder.rfind(L'.');
+        const size_t extensionStart = folderDot == std::wstring_view::npos ? 0 : folderDot + 1;
+        return findChannelGroup(std::wstring_view(fileSpec).substr(extensionStart), channelPart, take);
+    });
 }
 
 Base::String DSPFInChunkBricklet::getChannelGroupName() const
@@ -129,19 +159,42 @@ Base::String DSPFInChunkBricklet::getChannelGroupName() const
     if (!m_hasChannelGroup) {
         return Base::String();
     }
-    // Compared in place: the one text made is the group name itself.
-    const std::wstring_view channelPart =
-        std::wstring_view(getChannelNameText()).substr(0, std::wstring_view(getChannelNameText()).find(L'.'));
-    return m_fileSpec.visit([&](std::wstring_view folder, auto name) {
-        const size_t lastDot = name.rfind('.');
-        if (lastDot != decltype(name)::npos) {
-            return findChannelGroup(name.substr(lastDot + 1), channelPart);
+    return visitChannelGroup([](auto group) { return Base::String(group.begin(), group.end()); });
+}
+
+void DSPFInChunkBricklet::appendChannelGroupName(Base::String& text, size_t more) const
+{
+    if (!m_hasChannelGroup) {
+        text.reserve(text.size() + more);
+        return;
+    }
+    visitChannelGroup([&text, more](auto group) {
+        text.reserve(text.size() + group.size() + more);
+        SharedFileSpec::appendCharacters(text, group);
+    });
+}
+
+void DSPFInChunkBricklet::assignChannelGroupName(SharedText& group) const
+{
+    if (!m_hasChannelGroup) {
+        group.assign(std::wstring_view());
+        return;
+    }
+    visitChannelGroup([&group](auto view) {
+        if constexpr (std::is_same_v<decltype(view), std::wstring_view>) {
+            group.assign(view);
+        } else {
+            // A group of a name in bytes: widened on the stack while it is short, as it is.
+            wchar_t characters[64];
+            if (view.size() <= sizeof characters / sizeof characters[0]) {
+                std::transform(view.begin(), view.end(), characters, [](char character) {
+                    return static_cast<wchar_t>(static_cast<unsigned char>(character));
+                });
+                group.assign(std::wstring_view(characters, view.size()));
+            } else {
+                group.assign(Base::String(view.begin(), view.end()));
+            }
         }
-        // No extension in the name: the extension is what follows the folder's last dot, if any.
-        const Base::String fileSpec = m_fileSpec.getText();
-        const size_t folderDot = folder.rfind(L'.');
-        const size_t extensionStart = folderDot == std::wstring_view::npos ? 0 : folderDot + 1;
-        return findChannelGroup(std::wstring_view(fileSpec).substr(extensionStart), channelPart);
     });
 }
 
@@ -241,9 +294,9 @@ Base::String DSPFInChunkBricklet::getDisplayString() const
     return text;
 }
 
-void DSPFInChunkBricklet::appendDisplayString(Base::String& text) const
+void DSPFInChunkBricklet::appendDisplayString(Base::String& text, int64_t channelDataID)
 {
-    const uint64_t id = static_cast<uint64_t>(m_channelDataID);
+    const uint64_t id = static_cast<uint64_t>(channelDataID);
     const wchar_t first = static_cast<wchar_t>(id & 0xFFFF);
     const wchar_t second = static_cast<wchar_t>((id >> 16) & 0xFFFF);
     const int32_t number = static_cast<int32_t>(static_cast<uint32_t>(id >> 32));
@@ -259,7 +312,7 @@ void DSPFInChunkBricklet::appendNumber(Base::String& text, int64_t value)
 {
     char digits[24];
     char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    text.append(digits, end);
+    SharedFileSpec::appendCharacters(text, std::string_view(digits, static_cast<size_t>(end - digits)));
 }
 
 // With the data lock held.
@@ -376,19 +429,35 @@ void DSPFInChunkBricklet::takeDescription(BrickletBody& body)
 
 void DSPFInChunkBricklet::setRunAndCycleCount()
 {
-    // Only the file's own name counts: a folder such as "a--1" says nothing about the bricklet.
-    // Done for every bricklet read: searched by hand, from the end, within the name only.
-    const bool numbered = m_fileSpec.visit([this](std::wstring_view, auto name) {
-        for (size_t end = name.size(); end >= 2; --end) {
-            if (name[end - 2] == '-' && name[end - 1] == '-') {
-                Base::String numbers(name.begin() + static_cast<std::ptrdiff_t>(end), name.end());
-                setRunAndCycleCount(numbers);
-                return true;
+    // What the file's name says, found once for the bricklets read one after another from one file
+    // on this thread (the share of the name identifies the file).
+    thread_local struct {
+        SharedFileSpec fileSpec;
+        bool numbered = false;
+        int run = 0;
+        int cycle = 0;
+    } last;
+    if (last.fileSpec.isEmpty() || !last.fileSpec.isSameShare(m_fileSpec)) {
+        // Only the file's own name counts: a folder such as "a--1" says nothing about the bricklet.
+        // Searched by hand, from the end, within the name only.
+        last.numbered = m_fileSpec.visit([this](std::wstring_view, auto name) {
+            for (size_t end = name.size(); end >= 2; --end) {
+                if (name[end - 2] == '-' && name[end - 1] == '-') {
+                    Base::String numbers(name.begin() + static_cast<std::ptrdiff_t>(end), name.end());
+                    setRunAndCycleCount(numbers);
+                    return true;
+                }
             }
-        }
-        return false;
-    });
-    if (!numbered && replaceRunAndCycleCount()) {
+            return false;
+        });
+        last.run = m_runCount;
+        last.cycle = m_cycleCount;
+        last.fileSpec = m_fileSpec;
+    } else if (last.numbered) {
+        m_runCount = last.run;
+        m_cycleCount = last.cycle;
+    }
+    if (!last.numbered && replaceRunAndCycleCount()) {
         m_runCount = static_cast<int32_t>(static_cast<uint64_t>(m_channelDataID) >> 32);
         m_cycleCount = m_sequenceNumber;
     }

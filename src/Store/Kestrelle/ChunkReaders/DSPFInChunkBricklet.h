@@ -62,8 +62,17 @@ public:
     // The data and the data count; null and 0 while no data are loaded.
     const int32_t* getData(const int32_t& dummy, int& count) const override;
 
+    // setChannelName without a copy of the name, and with the text another holder holds.
+    void setChannelNameText(const Base::String& name);
+    void shareChannelName(const SharedText& name);
+    const SharedText& getChannelNameShare() const { return m_channelName; }
     // Empty until the channel name is set.
     Base::String getChannelGroupName() const;
+    // The same text, held by `group` (nothing until the channel name is set): without a text of its
+    // own when the table holds it already.
+    void assignChannelGroupName(SharedText& group) const;
+    // The same text appended to `text`, with room for `more` characters after it.
+    void appendChannelGroupName(Base::String& text, size_t more) const;
     // Without a copy: the channel name while the chunk lives, the file spec while the share is held.
     const Base::String& getChannelNameText() const;
     const SharedFileSpec& getSharedFileSpec() const { return m_fileSpec; }
@@ -86,7 +95,9 @@ public:
     // blank, "_" and the upper 32 bits as a signed number: "I_5".
     Base::String getDisplayString() const;
     // The same text appended to `text`, without a text of its own.
-    void appendDisplayString(Base::String& text) const;
+    void appendDisplayString(Base::String& text) const { appendDisplayString(text, m_channelDataID); }
+    // The text of that channel-data id appended to `text`.
+    static void appendDisplayString(Base::String& text, int64_t channelDataID);
     // The decimal digits of the value appended to `text`, as std::to_wstring writes them.
     static void appendNumber(Base::String& text, int64_t value);
 
@@ -118,6 +129,9 @@ private:
     // From the part of the file name after its last "--".
     void setRunAndCycleCount(Base::String& numbers);
     void updateRange() const;
+    // Calls `take` with a view of the channel group's characters (a std::wstring_view or a
+    // std::string_view), valid during the call.
+    template <class Take> decltype(auto) visitChannelGroup(Take&& take) const;
     // The lock of the data, the min/max cache and their release: a plain standard lock, one of a
     // small set that all bricklet chunks share (picked by the chunk's address), since one of its
     // own would take a tenth of a chunk's memory. It is never taken twice by one thread, and no

@@ -152,9 +152,17 @@ void BrickletDescriptor::setChunkBricklet(DSPFInChunkBricklet* chunk)
         _channelGroup.reset();
         _savedTime = 0;
     } else {
-        _channelGroup.assign(chunk->getChannelGroupName());
+        chunk->assignChannelGroupName(_channelGroup);
         _savedTime = chunk->getHeaderInformation().getTimeStamp();
     }
+    matchKeyChanged();
+}
+
+void BrickletDescriptor::setChunkBricklet(DSPFInChunkBricklet* chunk, const SharedText& channelGroup)
+{
+    _chunkBricklet = chunk;
+    _channelGroup.share(channelGroup);
+    _savedTime = chunk->getHeaderInformation().getTimeStamp();
     matchKeyChanged();
 }
 
@@ -733,22 +741,28 @@ std::shared_ptr<const std::vector<uint8_t>> BrickletDescriptor::getThumbnail() c
 
 Base::String BrickletDescriptor::getDisplayString() const
 {
-    // Built in one text: a load makes one for each bricklet that it reports a problem of.
-    const int32_t run = _chunkBricklet->getRunCount();
-    const int32_t cycle = _chunkBricklet->getCycleCount();
-    Base::String text = _chunkBricklet->getChannelGroupName();
-    text.reserve(text.size() + 32);
+    // Built in one text. The chunk's group as it is now (its channel name may have changed since it
+    // was wired), made in place with room for the rest.
+    Base::String text;
+    _chunkBricklet->appendChannelGroupName(text, 32);
+    appendDisplayNumbers(text, _chunkBricklet->getRunCount(), _chunkBricklet->getCycleCount(),
+                         _chunkBricklet->getChannelDataID(), _chunkBricklet->getBrickletSeqNumber());
+    return text;
+}
+
+void BrickletDescriptor::appendDisplayNumbers(Base::String& text, int32_t run, int32_t cycle, int64_t channelDataID,
+                                              int32_t sequenceNumber)
+{
     text += L' ';
     if (run != 0 && cycle != 0) {
         DSPFInChunkBricklet::appendNumber(text, run);
         text += L'-';
         DSPFInChunkBricklet::appendNumber(text, cycle);
-        return text;
+        return;
     }
-    _chunkBricklet->appendDisplayString(text);
+    DSPFInChunkBricklet::appendDisplayString(text, channelDataID);
     text += L'-';
-    DSPFInChunkBricklet::appendNumber(text, _chunkBricklet->getBrickletSeqNumber());
-    return text;
+    DSPFInChunkBricklet::appendNumber(text, sequenceNumber);
 }
 
 Base::String BrickletDescriptor::getTracePrefix(const wchar_t* operation) const

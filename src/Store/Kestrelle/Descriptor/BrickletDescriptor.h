@@ -101,6 +101,9 @@ public:
     // The chunk is complete when it is wired: its channel group and time stamp are taken for filter
     // matches then.
     void setChunkBricklet(DSPFInChunkBricklet* chunk);
+    // The same for a chunk whose channel group `channelGroup` holds already (as the result set
+    // found it for the chunk's channel name and file spec), shared rather than found again.
+    void setChunkBricklet(DSPFInChunkBricklet* chunk, const SharedText& channelGroup);
     // Takes ownership, deleting the snapshot held before.
     void setViewSnapshot(ViewSnapshot* snapshot);
     // A snapshot that descriptors of the same channel share; none of them changes it.
@@ -264,6 +267,10 @@ public:
     // "<channel group> <run>-<cycle>", or "<channel group> <id code>-<sequence number>" when run or
     // cycle count is 0.
     Base::String getDisplayString() const;
+    // What follows the channel group in that text, from the numbers it is made of (as the bricklet
+    // chunk has them): " <run>-<cycle>", or " <id code>-<sequence number>".
+    static void appendDisplayNumbers(Base::String& text, int32_t run, int32_t cycle, int64_t channelDataID,
+                                     int32_t sequenceNumber);
 
     bool matches(const FilterDescriptor& filter) const;
 

@@ -21,13 +21,14 @@ bool equalCharacters(std::basic_string_view<First> first, std::basic_string_view
     if (first.size() != second.size()) {
         return false;
     }
+    // Without an early exit, so that the loop runs over many characters at once: a name is mostly
+    // compared with an equal one (the spec of the chunk read before).
+    uint32_t difference = 0;
     for (size_t index = 0; index < first.size(); ++index) {
-        if (static_cast<uint32_t>(static_cast<std::make_unsigned_t<First>>(first[index])) !=
-            static_cast<uint32_t>(static_cast<std::make_unsigned_t<Second>>(second[index]))) {
-            return false;
-        }
+        difference |= static_cast<uint32_t>(static_cast<std::make_unsigned_t<First>>(first[index])) ^
+            static_cast<uint32_t>(static_cast<std::make_unsigned_t<Second>>(second[index]));
     }
-    return true;
+    return difference == 0;
 }
 
 }  // namespace
@@ -108,13 +109,21 @@ SharedFileSpec::~SharedFileSpec()
     release(m_name);
 }
 
+void SharedFileSpec::appendCharacters(Base::String& text, std::string_view characters)
+{
+    const size_t start = text.size();
+    text.resize(start + characters.size());
+    std::transform(characters.begin(), characters.end(), text.begin() + static_cast<std::ptrdiff_t>(start),
+                   [](char character) { return static_cast<wchar_t>(static_cast<unsigned char>(character)); });
+}
+
 Base::String SharedFileSpec::getText() const
 {
     return visit([](std::wstring_view folder, auto name) {
         Base::String text;
         text.reserve(folder.size() + name.size());
         text.append(folder.data(), folder.size());
-        text.append(name.begin(), name.end());
+        appendCharacters(text, name);
         return text;
     });
 }
@@ -123,7 +132,7 @@ Base::String SharedFileSpec::getName() const
 {
     return visit([](std::wstring_view, auto name) {
         Base::String text;
-        text.append(name.begin(), name.end());
+        appendCharacters(text, name);
         return text;
     });
 }

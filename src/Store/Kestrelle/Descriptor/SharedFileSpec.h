@@ -56,6 +56,14 @@ public:
         return visit(folder, std::string_view(reinterpret_cast<const char*>(m_name + 1), m_name->length));
     }
 
+    // Appends the characters to `text`, bytes widened one by one: an append of a range of bytes
+    // would first make a wide text of them.
+    static void appendCharacters(Base::String& text, std::string_view characters);
+    static void appendCharacters(Base::String& text, std::wstring_view characters)
+    {
+        text.append(characters.data(), characters.size());
+    }
+
     // The spec made last on this thread, made anew when `fileSpec` differs from it.
     static const SharedFileSpec& shareOnThisThread(std::wstring_view fileSpec);
 

@@ -2,41 +2,57 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <string>
 #include <unordered_map>
 
 namespace Store {
 
 namespace {
 
-struct TextHash {
-    size_t operator()(const Base::String& text) const { return std::hash<std::wstring>()(text); }
-};
-
 class TextTable {
 public:
-    const Base::String* acquire(const Base::String& text)
+    SharedText::Entry* acquire(std::wstring_view text)
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        auto entry = _holders.try_emplace(text, 0).first;
-        ++entry->second;
-        // The keys of a node-based map stay where they are while other entries come and go.
-        return &entry->first;
+        auto found = _entries.find(text);
+        if (found == _entries.end()) {
+            auto made = std::make_unique<SharedText::Entry>(text);
+            // The key views the entry's own text, which stays where it is while the entry lives.
+            found = _entries.emplace(std::wstring_view(made->text), made.get()).first;
+            made.release();
+        }
+        found->second->holders.fetch_add(1, std::memory_order_relaxed);
+        return found->second;
     }
 
-    void release(const Base::String* text)
+    // `entry` has a holder that stays while this one is added: its count cannot reach 0 meanwhile.
+    static void addHolder(SharedText::Entry* entry) { entry->holders.fetch_add(1, std::memory_order_relaxed); }
+
+    void release(SharedText::Entry* entry)
     {
-        std::lock_guard<std::mutex> lock(_mutex);
-        auto entry = _holders.find(*text);
-        if (--entry->second == 0) {
-            _holders.erase(entry);
+        // Not the last holder: one less, without the lock.
+        size_t holders = entry->holders.load(std::memory_order_relaxed);
+        while (holders > 1) {
+            if (entry->holders.compare_exchange_weak(holders, holders - 1, std::memory_order_acq_rel,
+                                                     std::memory_order_relaxed)) {
+                return;
+            }
+        }
+        // Perhaps the last: under the lock, where a look-up may have added one meanwhile.
+        std::unique_ptr<SharedText::Entry> last;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (entry->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                _entries.erase(std::wstring_view(entry->text));
+                last.reset(entry);
+            }
         }
     }
 
 private:
     std::mutex _mutex;
-    std::unordered_map<Base::String, size_t, TextHash> _holders;
+    std::unordered_map<std::wstring_view, SharedText::Entry*> _entries;
 };
 
 TextTable& table()
@@ -48,7 +64,7 @@ TextTable& table()
 
 }  // namespace
 
-SharedText::SharedText(const Base::String& text) : _text(table().acquire(text))
+SharedText::SharedText(const Base::String& text) : _entry(table().acquire(text))
 {
 }
 
@@ -57,21 +73,43 @@ SharedText::~SharedText()
     reset();
 }
 
-void SharedText::assign(const Base::String& text)
+SharedText& SharedText::operator=(SharedText&& other) noexcept
 {
-    if (_text != nullptr && *_text == text) {
+    if (this != &other) {
+        reset();
+        _entry = other._entry;
+        other._entry = nullptr;
+    }
+    return *this;
+}
+
+void SharedText::assign(std::wstring_view text)
+{
+    if (_entry != nullptr && std::wstring_view(_entry->text) == text) {
         return;
     }
-    const Base::String* held = table().acquire(text);
+    Entry* held = table().acquire(text);
     reset();
-    _text = held;
+    _entry = held;
+}
+
+void SharedText::share(const SharedText& other)
+{
+    if (other._entry == _entry) {
+        return;
+    }
+    if (other._entry != nullptr) {
+        TextTable::addHolder(other._entry);
+    }
+    reset();
+    _entry = other._entry;
 }
 
 void SharedText::reset()
 {
-    if (_text != nullptr) {
-        table().release(_text);
-        _text = nullptr;
+    if (_entry != nullptr) {
+        table().release(_entry);
+        _entry = nullptr;
     }
 }
 

@@ -266,23 +266,46 @@ void ExpResult::reportWhole(Base::LogCategory category, Base::LogLevel level, co
     setStatus(text);
 }
 
-void ExpResult::reportBrickletProblem(Base::LogCategory category, Base::LogLevel level, Base::String subject,
-                                      const wchar_t* reason)
+void ExpResult::reportBrickletProblem(Base::LogCategory category, Base::LogLevel level,
+                                      const BrickletDescriptor& bricklet, const wchar_t* reason)
 {
+    // The subject is the bricklet's display string: its chunk's group (as the descriptor holds it
+    // from the binding) and numbers.
+    StatusEntry entry;
+    entry.reason = reason;
+    const DSPFInChunkBricklet& chunk = *bricklet.getChunkBricklet();
+    if (bricklet._channelGroup.get() != nullptr) {
+        entry.group.share(bricklet._channelGroup);
+        entry.channelDataID = chunk.getChannelDataID();
+        entry.run = chunk.getRunCount();
+        entry.cycle = chunk.getCycleCount();
+        entry.sequenceNumber = chunk.getBrickletSeqNumber();
+    } else {
+        entry.text = bricklet.getDisplayString();
+    }
     // The log line as reportProblem writes it, made from its parts only when it is logged.
     if (isLogged(category, level)) {
         Base::String line;
-        line.reserve(11 + m_fileName.size() + 16 + subject.size() + 3 + std::wcslen(reason));
-        line.append(L"ExpResult >").append(m_fileName).append(L"<: Data object >").append(subject).append(L"<: ");
-        line.append(reason);
+        line.reserve(11 + m_fileName.size() + 16 + (entry.group.get() ? entry.group.get()->size() : entry.text.size()) +
+                     32 + 3 + std::wcslen(reason));
+        line.append(L"ExpResult >").append(m_fileName).append(L"<: Data object >");
+        entry.appendSubject(line);
+        line.append(L"<: ").append(reason);
         logWholeText(category, level, line);
     }
     // setStatus's trace, of the same text.
-    BASE_TRACE(getPackageName(), Base::Info, L"Data object >" << subject << L"<: " << reason);
-    StatusEntry entry;
-    entry.text = std::move(subject);
-    entry.reason = reason;
+    BASE_TRACE(getPackageName(), Base::Info, entry.getText());
     m_statusEntries.push_back(std::move(entry));
+}
+
+void ExpResult::StatusEntry::appendSubject(Base::String& subject) const
+{
+    if (const Base::String* name = group.get()) {
+        subject.append(*name);
+        BrickletDescriptor::appendDisplayNumbers(subject, run, cycle, channelDataID, sequenceNumber);
+    } else {
+        subject.append(text);
+    }
 }
 
 Base::String ExpResult::StatusEntry::getText() const
@@ -290,7 +313,12 @@ Base::String ExpResult::StatusEntry::getText() const
     if (reason == nullptr) {
         return text;
     }
-    return Base::String(L"Data object >") + text + L"<: " + reason;
+    Base::String whole;
+    whole.reserve(13 + (group.get() ? group.get()->size() : text.size()) + 32 + 3 + std::wcslen(reason));
+    whole.append(L"Data object >");
+    appendSubject(whole);
+    whole.append(L"<: ").append(reason);
+    return whole;
 }
 
 Base::String ExpResult::getLogPrefix() const
@@ -317,11 +345,12 @@ void ExpResult::clearData()
         if (!takeOutOfList(bricklet)) {
             continue;
         }
-        const Base::String fileSpec = bricklet->getFileSpec();
+        // A share of the chunk's file spec outlives the chunk; its text is made only if a listener asks.
+        SharedFileSpec fileSpec = bricklet->getChunkBricklet()->getSharedFileSpec();
         unlinkBricklet(bricklet);
         m_index->remove(bricklet);
         freeBricklet(std::unique_ptr<BrickletDescriptor>(bricklet));
-        notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletRemoved, fileSpec, this));
+        notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletRemoved, std::move(fileSpec), this));
     }
     notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletsCleared, this));
     discardAll();
@@ -340,6 +369,9 @@ void ExpResult::discardAll()
     m_brickletSerials.clear();
     m_channelNames.clear();
     m_channelNamesStale = false;
+    m_boundChannels.clear();
+    m_boundViewTypeRows.clear();
+    m_notedChannelGroups.clear();
     m_matchKeys.clear();
     m_removedBricklets.clear();
     m_heldBack = std::vector<HeldBack>();
@@ -691,6 +723,7 @@ const std::set<Base::String>& ExpResult::channelNamesLocked() const
         }
         m_channelNames.swap(names);
         m_channelNamesStale = false;
+        m_notedChannelGroups.clear();
     }
     return m_channelNames;
 }
@@ -701,6 +734,19 @@ void ExpResult::noteChannelName(const BrickletDescriptor* bricklet)
         return;
     }
     try {
+        // The descriptor's shared group is the chunk's group text: compared in place, and copied only
+        // when it is new to the set.
+        if (const Base::String* group = bricklet->_channelGroup.get()) {
+            if (std::find(m_notedChannelGroups.begin(), m_notedChannelGroups.end(), group) !=
+                m_notedChannelGroups.end()) {
+                return;
+            }
+            if (!group->empty() && m_channelNames.find(*group) == m_channelNames.end()) {
+                m_channelNames.insert(*group);
+            }
+            m_notedChannelGroups.push_back(group);
+            return;
+        }
         Base::String name = bricklet->getChannelGroupName();
         if (!name.empty()) {
             m_channelNames.insert(std::move(name));

@@ -6,6 +6,8 @@
 #include "Base/Threads/Mutex.h"
 #include "Base/Threads/ObservedSubject.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Store/Kestrelle/Descriptor/SharedFileSpec.h"
+#include "Store/Kestrelle/Descriptor/SharedText.h"
 #include "Store/Kestrelle/Filters/BrickletMatchKeys.h"
 #include "Store/Kestrelle/Markers/MarkerRecords.h"
 #include "Store/Kestrelle/ResultSets/ExpResultsEvent.h"
@@ -222,11 +224,19 @@ private:
     };
     struct EnumerationContext;
     using Identity = std::pair<int64_t, int32_t>;
-    // A status text, or the parts of a bricklet's problem that make it: the bricklet's display string
-    // (a copy, so that the text outlives the bricklet) and a reason of static storage.
+    // A status text, or the parts of a bricklet's problem that make it: the numbers and a share of
+    // the channel group of the bricklet's display string (so that the text outlives the bricklet),
+    // and a reason of static storage.
     struct StatusEntry {
         Base::String text;
         const wchar_t* reason = nullptr;
+        SharedText group;
+        int64_t channelDataID = 0;
+        int32_t run = 0;
+        int32_t cycle = 0;
+        int32_t sequenceNumber = 0;
+        // The bricklet's display string appended to `text`.
+        void appendSubject(Base::String& text) const;
         Base::String getText() const;
     };
 
@@ -268,9 +278,10 @@ private:
     // The same, with the whole line as status text.
     void reportWhole(Base::LogCategory category, Base::LogLevel level, const Base::String& message)
         KESTRELLE_REQUIRES(m_mutex);
-    // reportProblem of "Data object >" + subject + "<: " + reason, whose status text is made only
-    // when the status is asked for: many bricklets of a large set may have one.
-    void reportBrickletProblem(Base::LogCategory category, Base::LogLevel level, Base::String subject,
+    // reportProblem of "Data object >" + the bricklet's display string + "<: " + reason, for a
+    // bricklet just bound: its status text is made only when the status is asked for, since many
+    // bricklets of a large set may have one.
+    void reportBrickletProblem(Base::LogCategory category, Base::LogLevel level, const BrickletDescriptor& bricklet,
                                const wchar_t* reason) KESTRELLE_REQUIRES(m_mutex);
     // Frees everything without announcing it.
     void discardAll() KESTRELLE_REQUIRES(m_mutex);
@@ -288,6 +299,10 @@ private:
     // Binding.
     const ExpParameters* getFrozenParameters(const DSPFInChunkBricklet* chunk) KESTRELLE_REQUIRES(m_mutex);
     int decideBrickletType(const BrickletDescriptor* bricklet, int dimensions) const KESTRELLE_REQUIRES(m_mutex);
+    // The type of the first row of the type table of that dimension count whose view type the
+    // bricklet's views have, or INT_MIN for none: found once for each view snapshot that the
+    // bricklets of a channel share.
+    int findViewTypeRow(const BrickletDescriptor* bricklet, int dimensions) const KESTRELLE_REQUIRES(m_mutex);
     int applyScannerRule() const KESTRELLE_REQUIRES(m_mutex);
     bool hasParameterForElementType(const Base::String& elementType, const Base::String& parameterName) const;
     void linkRepetitions(BrickletDescriptor* bricklet) KESTRELLE_REQUIRES(m_mutex);
@@ -383,6 +398,29 @@ private:
     // them stale, and the next reader builds them anew.
     mutable std::set<Base::String> m_channelNames KESTRELLE_GUARDED_BY(m_mutex);
     mutable bool m_channelNamesStale KESTRELLE_GUARDED_BY(m_mutex) = false;
+    // The channel names of the current CCS chunk's channels, each with the channel group that it
+    // gives in the file of the bricklet bound last on that channel: the bricklets of a chain repeat a
+    // few of each, and share these texts instead of finding them one by one. The group is held with
+    // the file spec it was found for, so that an equal share means an equal text.
+    struct BoundChannel {
+        const ChunkCCS::ChannelDescription* channel = nullptr;
+        SharedText name;
+        SharedFileSpec groupFileSpec;
+        SharedText group;
+    };
+    std::vector<BoundChannel> m_boundChannels KESTRELLE_GUARDED_BY(m_mutex);
+    // The answers of findViewTypeRow, each held with the snapshot it was found for.
+    struct BoundViewTypeRow {
+        std::shared_ptr<const ViewSnapshot> views;
+        int dimensions = 0;
+        int type = 0;
+    };
+    mutable std::vector<BoundViewTypeRow> m_boundViewTypeRows KESTRELLE_GUARDED_BY(m_mutex);
+    // The shared group texts already in m_channelNames, by address: while the names are not stale
+    // no bricklet has left the list or changed its group since they were noted, so each is still held
+    // by the bricklet that brought it.
+    mutable std::vector<const Base::String*> m_notedChannelGroups KESTRELLE_GUARDED_BY(m_mutex);
+    BoundChannel& findBoundChannel(const ChunkCCS::ChannelDescription* channel) KESTRELLE_REQUIRES(m_mutex);
     // Parallel to m_bricklets as well: what the filter matches read of each descriptor.
     BrickletMatchKeys m_matchKeys KESTRELLE_GUARDED_BY(m_mutex);
     ViewSnapshot m_viewSnapshot KESTRELLE_GUARDED_BY(m_mutex);

@@ -16,6 +16,7 @@
 #include "Store/Markup/Core/PackageName.h"
 
 #include <algorithm>
+#include <climits>
 #include <exception>
 #include <functional>
 #include <string>
@@ -37,6 +38,9 @@ struct TypeTest {
 
 // The rule of a 3-D "DSCREMAP" bricklet: decided by the master axis.
 const int ruleA = -100;
+
+// No row of a type table matches.
+const int noViewTypeRow = INT_MIN;
 
 // The most bricklets whose announcements the chain reader holds back for one batch.
 const size_t heldBackBatchRoom = 256;
@@ -114,6 +118,25 @@ void ExpResult::addCCS(DSPFInChunkCCS* chunk)
     }
     m_curCCS = std::move(owned);
     m_axisParametersByChannel.clear();
+    m_boundChannels.clear();
+}
+
+ExpResult::BoundChannel& ExpResult::findBoundChannel(const ChunkCCS::ChannelDescription* channel)
+{
+    // The channels of the current CCS chunk, which stays while they are listed.
+    for (BoundChannel& bound : m_boundChannels) {
+        if (bound.channel == channel) {
+            return bound;
+        }
+    }
+    if (m_boundChannels.capacity() == 0) {
+        // Room for the channels of most CCS chunks; clearing keeps it.
+        m_boundChannels.reserve(16);
+    }
+    BoundChannel& bound = m_boundChannels.emplace_back();
+    bound.channel = channel;
+    bound.name.assign(channel->m_name);
+    return bound;
 }
 
 void ExpResult::addBricklet(ChunkBricklet* chunk, const Base::String& fileSpec, int readPosition)
@@ -170,7 +193,8 @@ void ExpResult::addBricklet(DSPFInChunkBricklet* chunk, bool skipDuplicateCheck)
         refuse(L"Invalid channel id in CCS - no channel descriptor found");
         return;
     }
-    chunk->setChannelName(channel->m_name);
+    BoundChannel& bound = findBoundChannel(channel);
+    chunk->shareChannelName(bound.name);
     if (m_axisParameterSnapshot) {
         m_curCCS->setExperimentParameters(m_axisParameterSnapshot->getExpParameters());
     }
@@ -195,7 +219,12 @@ void ExpResult::addBricklet(DSPFInChunkBricklet* chunk, bool skipDuplicateCheck)
     bricklet->setExpStructureSnapshot(m_curExpStructure);
     bricklet->setExpElParameters(const_cast<ExpParameters*>(parameters));
     bricklet->setChunkCCS(m_curCCS.get());
-    bricklet->setChunkBricklet(chunk);
+    // The group depends on the channel name and the file spec only.
+    if (!bound.group.get() || !bound.groupFileSpec.isSameShare(chunk->getSharedFileSpec())) {
+        chunk->assignChannelGroupName(bound.group);
+        bound.groupFileSpec = chunk->getSharedFileSpec();
+    }
+    bricklet->setChunkBricklet(chunk, bound.group);
     // The axis parameters depend on the CCS, the channel (whose master axis starts the axis chain)
     // and the axis meta information only: made once per channel until one of them changes.
     std::shared_ptr<const ExpParameters>& axisParameters = m_axisParametersByChannel[channelData->m_masterChannelID];
@@ -226,13 +255,12 @@ void ExpResult::addBricklet(DSPFInChunkBricklet* chunk, bool skipDuplicateCheck)
         if (type == 0 || type == 2) {
             bricklet->setChunkMarkerSTS(m_markerSTS);
             if (!m_markerSTS) {
-                reportBrickletProblem(Base::Trace, Base::Error, bricklet->getDisplayString(),
-                                      L"STS sample location is missing");
+                reportBrickletProblem(Base::Trace, Base::Error, *bricklet, L"STS sample location is missing");
             }
         } else if (type == 1) {
             bricklet->setChunkMarkerProfileLocations(m_markerProfileLocations);
             if (!m_markerProfileLocations) {
-                reportBrickletProblem(Base::Trace, Base::Error, bricklet->getDisplayString(),
+                reportBrickletProblem(Base::Trace, Base::Error, *bricklet,
                                       L"Atom manipulation sample locations are missing");
             }
         }
@@ -315,6 +343,11 @@ void ExpResult::setHoldBackAnnouncements(bool on)
         m_chunks.shrink_to_fit();
         m_statusEntries.shrink_to_fit();
         m_matchKeys.shrinkToFit();
+        // The texts shared while bricklets were bound, and the notes of the groups listed: found
+        // again when a later read binds more.
+        m_boundChannels = std::vector<BoundChannel>();
+        m_boundViewTypeRows = std::vector<BoundViewTypeRow>();
+        m_notedChannelGroups = std::vector<const Base::String*>();
     }
 }
 
@@ -452,23 +485,49 @@ const ExpParameters* ExpResult::getFrozenParameters(const DSPFInChunkBricklet* c
     return m_parameterSnapshots.back()->getExpParameters();
 }
 
+int ExpResult::findViewTypeRow(const BrickletDescriptor* bricklet, int dimensions) const
+{
+    const std::shared_ptr<const ViewSnapshot>& views = bricklet->_viewSnapshot;
+    for (const BoundViewTypeRow& bound : m_boundViewTypeRows) {
+        if (bound.views == views && bound.dimensions == dimensions) {
+            return bound.type;
+        }
+    }
+    const TypeTest* test = nullptr;
+    switch (dimensions) {
+    case 1: test = findTest(bricklet, oneDimensional); break;
+    case 2: test = findTest(bricklet, twoDimensional); break;
+    case 3: test = findTest(bricklet, threeDimensional); break;
+    case 4: test = findTest(bricklet, fourDimensional); break;
+    default: break;
+    }
+    const int type = test ? test->type : noViewTypeRow;
+    // The snapshots of the channels since the last View chunk: a few.
+    if (m_boundViewTypeRows.size() >= 16) {
+        m_boundViewTypeRows.clear();
+    }
+    m_boundViewTypeRows.push_back(BoundViewTypeRow{views, dimensions, type});
+    return type;
+}
+
 int ExpResult::decideBrickletType(const BrickletDescriptor* bricklet, int dimensions) const
 {
-    switch (dimensions) {
-    case 1: {
-        const TypeTest* test = findTest(bricklet, oneDimensional);
-        return test ? test->type : 6;
+    if (dimensions < 1 || dimensions > 4) {
+        return -1;
     }
+    const int row = findViewTypeRow(bricklet, dimensions);
+    switch (dimensions) {
+    case 1: return row != noViewTypeRow ? row : 6;
     case 2: {
-        if (const TypeTest* test = findTest(bricklet, twoDimensional)) {
-            return test->type;
+        if (row != noViewTypeRow) {
+            return row;
         }
         return isESpExperiment() ? applyScannerRule() : 7;
     }
     case 3: {
-        if (const TypeTest* test = findTest(bricklet, threeDimensional)) {
-            if (test->type != ruleA) {
-                return test->type;
+        if (row != noViewTypeRow) {
+            if (row != ruleA) {
+                return row;
             }
             const Base::String axis = getMasterAxisName(bricklet);
             return axis == L"X" || axis == L"Kinetic Energy" ? 13 : 12;
@@ -479,11 +538,7 @@ int ExpResult::decideBrickletType(const BrickletDescriptor* bricklet, int dimens
         const Base::String axis = getMasterAxisName(bricklet);
         return axis == L"X" || axis == L"Kinetic Energy.auger" || axis == L"Kinetic Energy.areaScan" ? 13 : -1;
     }
-    case 4: {
-        const TypeTest* test = findTest(bricklet, fourDimensional);
-        return test ? test->type : -1;
-    }
-    default: return -1;
+    default: return row != noViewTypeRow ? row : -1;
     }
 }
 

@@ -39,4 +39,9 @@ ExpResultsEvent::ExpResultsEvent(enHint hint, const Base::String& fileSpec, cons
 {
 }
 
+ExpResultsEvent::ExpResultsEvent(enHint hint, SharedFileSpec fileSpec, const ExpResult* expResult)
+    : m_hint(hint), m_sharedFileSpec(std::move(fileSpec)), m_expResult(expResult)
+{
+}
+
 }  // namespace Store

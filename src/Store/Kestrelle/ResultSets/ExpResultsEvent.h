@@ -47,6 +47,8 @@ public:
     // The file spec is the bricklet's, the result set the one it belongs to.
     ExpResultsEvent(enHint hint, const BrickletDescriptor* bricklet);
     ExpResultsEvent(enHint hint, const Base::String& fileSpec, const ExpResult* expResult);
+    // The file spec as a share of a bricklet chunk's, whose text is made when it is asked for.
+    ExpResultsEvent(enHint hint, SharedFileSpec fileSpec, const ExpResult* expResult);
     ExpResultsEvent(const ExpResultsEvent&) = default;
     ExpResultsEvent& operator=(const ExpResultsEvent&) = default;
     virtual ~ExpResultsEvent() = default;
