@@ -178,6 +178,16 @@ std::shared_ptr<const CompiledSchema> CompiledSchema::compile(const Base::String
     return compiled;
 }
 
+std::unique_ptr<xercesc::XercesDOMParser> CompiledSchema::takeParser() const
+{
+    return std::move(m_idleParser);
+}
+
+void CompiledSchema::keepParser(std::unique_ptr<xercesc::XercesDOMParser> parser) const
+{
+    m_idleParser = std::move(parser);
+}
+
 bool CompiledSchema::isCurrent() const
 {
     std::string bytes;

@@ -12,6 +12,7 @@
 
 XERCES_CPP_NAMESPACE_BEGIN
 class XMLGrammarPool;
+class XercesDOMParser;
 XERCES_CPP_NAMESPACE_END
 
 namespace Store {
@@ -53,6 +54,13 @@ public:
     // Locked: parses take its grammar and add none.
     xercesc::XMLGrammarPool& getPool() const { return *m_pool; }
 
+    // A document parser made with the pool, kept between the documents of the compiling thread: making one
+    // costs about as much as parsing a small document. Null when none is kept; whoever takes it gives it
+    // back with keepParser when the parse left nothing in it that a later parse could see. For the
+    // compiling thread only, as the pool.
+    std::unique_ptr<xercesc::XercesDOMParser> takeParser() const;
+    void keepParser(std::unique_ptr<xercesc::XercesDOMParser> parser) const;
+
 private:
     static std::shared_ptr<const CompiledSchema> compile(const Base::String& schemaPath,
                                                          const SchemaEntityResolver& folder);
@@ -64,6 +72,8 @@ private:
     std::vector<std::pair<std::string, std::string>> m_sources;
     // How many names the pool's namespace name pool held when compiled.
     unsigned int m_namesWhenCompiled = 0;
+    // After the pool, so that it goes before it.
+    mutable std::unique_ptr<xercesc::XercesDOMParser> m_idleParser;
 };
 
 }  // namespace Store
