@@ -54,8 +54,14 @@ inline std::string writeInput(const uint8_t* data, size_t size, const char* name
         std::atexit(&removeFolder);
     }
     const std::string path = folder() + "/" + name;
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    // Made once: nothing of the process removes it before the end.
+    static std::string madeFolder;
+    const std::string parent = std::filesystem::path(path).parent_path().string();
+    if (parent != madeFolder) {
+        std::error_code error;
+        std::filesystem::create_directories(parent, error);
+        madeFolder = parent;
+    }
     // Written over, then cut to its length: truncating the file on open frees its block and costs far more
     // (a good part of a millisecond) than reading the document does.
     const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);

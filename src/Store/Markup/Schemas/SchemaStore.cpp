@@ -88,13 +88,21 @@ Base::String escapeBlanks(const Base::String& path)
 
 Base::String getDefaultDirectory()
 {
-    const Base::LocalVersionInfo& version = Base::LocalVersionInfo::getInstance();
     Base::String base(getUserCacheFolderPath());
     if (base.empty()) {
         return Base::Configuration::getInstance().getTemporaryPath() + L"/Schema";
     }
-    return base + L"/" + version.getCompanyName() + L"/" + version.getProductName() + L"/" +
-        version.getProductVersion() + L"/Schema";
+    // Every document read asks; the names after the cache folder are the process's own, so the thread keeps
+    // the folder it made last for as long as the cache folder stays.
+    thread_local Base::String lastBase;
+    thread_local Base::String lastFolder;
+    if (lastFolder.empty() || base != lastBase) {
+        const Base::LocalVersionInfo& version = Base::LocalVersionInfo::getInstance();
+        lastFolder = base + L"/" + version.getCompanyName() + L"/" + version.getProductName() + L"/" +
+            version.getProductVersion() + L"/Schema";
+        lastBase = base;
+    }
+    return lastFolder;
 }
 
 Base::String describeError(int error)
