@@ -166,6 +166,33 @@ TEST(CompiledSchemaTest, EveryReadGivesTheSameOutcome)
     }
 }
 
+// The thread's parser serves its next document too: a read that ended half-way, deep down in the document or
+// at a broken tag, leaves nothing behind that changes how the next document is read.
+TEST(CompiledSchemaTest, AReadThatEndedHalfWayLeavesNothingToTheNext)
+{
+    TemporaryFolder folder;
+    const std::vector<Case> cases = makeCases();
+    std::string deep;
+    for (int level = 0; level < 300; ++level) {
+        deep += "<Group name=\"g\">";
+    }
+    const std::string tooDeep = folder.file("deep.expp");
+    writeTextFile(tooDeep, parameterDocument("", deep));
+    const std::string broken = folder.file("broken.expp");
+    writeTextFile(broken, parameterDocument("", "<Parameter name=\"p\"><Cardinal>7</Cardinal></Para"));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_NE(outcome(Kind::Parameters, tooDeep).find("elements are nested deeper than 256 levels"),
+                  std::string::npos);
+        for (const Case& c : cases) {
+            EXPECT_EQ(outcome(c.kind, writeCase(folder, c)), c.expected) << c.name << " after a deep one";
+        }
+        EXPECT_EQ(outcome(Kind::Parameters, broken).rfind("XmlReadException: XML file <file>", 0), 0u);
+        for (const Case& c : cases) {
+            EXPECT_EQ(outcome(c.kind, writeCase(folder, c)), c.expected) << c.name << " after a broken one";
+        }
+    }
+}
+
 // Threads started together read the cases, each in an order of its own, in several generations. Before each
 // generation the schema file that every kind includes gains a comment, so that each generation compiles anew
 // while the other threads read. (Whether two threads could meet in one compile is left to
