@@ -190,7 +190,8 @@ void CompiledSchema::keepParser(std::unique_ptr<xercesc::XercesDOMParser> parser
 
 bool CompiledSchema::isCurrent() const
 {
-    std::string bytes;
+    // Asked before every document: the thread reads the files into one text of its own each time.
+    thread_local std::string bytes;
     for (const auto& source : m_sources) {
         if (!readWholeFile(source.first, bytes, false) || bytes != source.second) {
             return false;
