@@ -11,6 +11,7 @@
 #include <vector>
 
 XERCES_CPP_NAMESPACE_BEGIN
+class MemoryManager;
 class XMLGrammarPool;
 class XercesDOMParser;
 XERCES_CPP_NAMESPACE_END
@@ -61,6 +62,11 @@ public:
     std::unique_ptr<xercesc::XercesDOMParser> takeParser() const;
     void keepParser(std::unique_ptr<xercesc::XercesDOMParser> parser) const;
 
+    // The memory of the parsers made with the pool and of the documents they build, which live no longer than
+    // this object: each parse takes a buffer for its input of some 160 KiB, which the memory keeps for the
+    // next parse instead of giving it back. Safe on any thread.
+    xercesc::MemoryManager& getParserMemory() const { return *m_parserMemory; }
+
 private:
     static std::shared_ptr<const CompiledSchema> compile(const Base::String& schemaPath,
                                                          const SchemaEntityResolver& folder);
@@ -72,7 +78,8 @@ private:
     std::vector<std::pair<std::string, std::string>> m_sources;
     // How many names the pool's namespace name pool held when compiled.
     unsigned int m_namesWhenCompiled = 0;
-    // After the pool, so that it goes before it.
+    std::unique_ptr<xercesc::MemoryManager> m_parserMemory;
+    // After the pool and the memory, so that it goes before them.
     mutable std::unique_ptr<xercesc::XercesDOMParser> m_idleParser;
 };
 

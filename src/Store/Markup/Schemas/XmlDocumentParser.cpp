@@ -41,8 +41,8 @@ constexpr int maximumDepth = 256;
 // The DOM parser with an element nesting limit.
 class BoundedDOMParser : public xercesc::XercesDOMParser {
 public:
-    explicit BoundedDOMParser(xercesc::XMLGrammarPool* pool)
-        : xercesc::XercesDOMParser(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, pool)
+    BoundedDOMParser(xercesc::MemoryManager* memory, xercesc::XMLGrammarPool* pool)
+        : xercesc::XercesDOMParser(nullptr, memory, pool)
     {
     }
 
@@ -136,9 +136,11 @@ std::unique_ptr<XmlParsedDocument> parseXmlDocument(const Base::String& fileName
         parser.reset(static_cast<BoundedDOMParser*>(schema->takeParser().release()));
     }
     if (!parser) {
-        parser = std::make_unique<BoundedDOMParser>(schema ? &schema->getPool() : nullptr);
         if (schema) {
+            parser = std::make_unique<BoundedDOMParser>(&schema->getParserMemory(), &schema->getPool());
             parser->useCachedGrammarInParse(true);
+        } else {
+            parser = std::make_unique<BoundedDOMParser>(xercesc::XMLPlatformUtils::fgMemoryManager, nullptr);
         }
     }
     parser->resetDepth();
