@@ -75,6 +75,9 @@ std::mutex& writeMutex()
 
 Base::String escapeBlanks(const Base::String& path)
 {
+    if (path.find(L' ') == Base::String::npos) {
+        return path;
+    }
     Base::String result;
     for (const wchar_t ch : path) {
         if (ch == L' ') {
