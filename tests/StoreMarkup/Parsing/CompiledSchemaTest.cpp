@@ -18,8 +18,10 @@
 #include <xercesc/dom/DOMElement.hpp>
 
 #include <atomic>
+#include <condition_variable>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -334,6 +336,60 @@ TEST(CompiledSchemaTest, ADocumentOutlivesTheThreadThatParsedIt)
     EXPECT_EQ(Store::fromXmlText(document->getRootElement()->getLocalName()).getString(false),
               "ExperimentElementParameters");
     document.reset();
+    EXPECT_EQ(outcome(cases[0].kind, path), cases[0].expected);
+}
+
+// The documents of a thread's parser may end on another thread while the parser goes on with the next ones: the
+// memory they give back and the memory the next parses take do not get in each other's way.
+TEST(CompiledSchemaTest, DocumentsEndOnAnotherThreadWhileTheirParserGoesOn)
+{
+    const Store::XmlPlatform platform;
+    TemporaryFolder folder;
+    const std::vector<Case> cases = makeCases();
+    const std::string path = writeCase(folder, cases[0]);
+    const Store::SchemaStore store;
+    const Store::XmlReaderTexts texts{L"TEST: ", L"File not found: ", true};
+    constexpr int documentCount = 40;
+    std::mutex mutex;
+    std::condition_variable handedOver;
+    std::vector<std::unique_ptr<Store::XmlParsedDocument>> queue;
+    bool done = false;
+    std::thread parser([&] {
+        for (int index = 0; index < documentCount; ++index) {
+            auto document = Store::parseXmlDocument(
+                String(path, false), store.getExperimentElementParameterSchemaPath(), store.getDirectory(), texts);
+            const std::lock_guard<std::mutex> lock(mutex);
+            queue.push_back(std::move(document));
+            handedOver.notify_one();
+        }
+        const std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+        handedOver.notify_one();
+    });
+    int ended = 0;
+    int named = 0;
+    for (;;) {
+        std::unique_ptr<Store::XmlParsedDocument> document;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            handedOver.wait(lock, [&] { return done || !queue.empty(); });
+            if (queue.empty()) {
+                break;
+            }
+            document = std::move(queue.front());
+            queue.erase(queue.begin());
+        }
+        if (document != nullptr && document->getRootElement() != nullptr &&
+            Store::fromXmlText(document->getRootElement()->getLocalName()).getString(false) ==
+                "ExperimentElementParameters") {
+            ++named;
+        }
+        document.reset();
+        ++ended;
+    }
+    parser.join();
+    EXPECT_EQ(ended, documentCount);
+    EXPECT_EQ(named, documentCount);
     EXPECT_EQ(outcome(cases[0].kind, path), cases[0].expected);
 }
 
