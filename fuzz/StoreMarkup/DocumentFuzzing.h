@@ -54,17 +54,32 @@ inline std::string writeInput(const uint8_t* data, size_t size, const char* name
         std::atexit(&removeFolder);
     }
     const std::string path = folder() + "/" + name;
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    // Made once: nothing of the process removes it before the end.
+    static std::string madeFolder;
+    const std::string parent = std::filesystem::path(path).parent_path().string();
+    if (parent != madeFolder) {
+        std::error_code error;
+        std::filesystem::create_directories(parent, error);
+        madeFolder = parent;
+    }
     // Written over, then cut to its length: truncating the file on open frees its block and costs far more
-    // (a good part of a millisecond) than reading the document does.
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (file < 0) {
-        std::abort();
+    // (a good part of a millisecond) than reading the document does. The file of the last name written stays
+    // open for the next input.
+    static std::string openPath;
+    static int file = -1;
+    if (path != openPath) {
+        if (file >= 0) {
+            ::close(file);
+        }
+        file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (file < 0) {
+            std::abort();
+        }
+        openPath = path;
     }
     size_t written = 0;
     while (written < size) {
-        const ssize_t count = ::write(file, data + written, size - written);
+        const ssize_t count = ::pwrite(file, data + written, size - written, static_cast<off_t>(written));
         if (count <= 0) {
             std::abort();
         }
@@ -73,7 +88,6 @@ inline std::string writeInput(const uint8_t* data, size_t size, const char* name
     if (::ftruncate(file, static_cast<off_t>(size)) != 0) {
         std::abort();
     }
-    ::close(file);
     return path;
 }
 

@@ -18,8 +18,10 @@
 #include <xercesc/dom/DOMElement.hpp>
 
 #include <atomic>
+#include <condition_variable>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -166,6 +168,33 @@ TEST(CompiledSchemaTest, EveryReadGivesTheSameOutcome)
     }
 }
 
+// The thread's parser serves its next document too: a read that ended half-way, deep down in the document or
+// at a broken tag, leaves nothing behind that changes how the next document is read.
+TEST(CompiledSchemaTest, AReadThatEndedHalfWayLeavesNothingToTheNext)
+{
+    TemporaryFolder folder;
+    const std::vector<Case> cases = makeCases();
+    std::string deep;
+    for (int level = 0; level < 300; ++level) {
+        deep += "<Group name=\"g\">";
+    }
+    const std::string tooDeep = folder.file("deep.expp");
+    writeTextFile(tooDeep, parameterDocument("", deep));
+    const std::string broken = folder.file("broken.expp");
+    writeTextFile(broken, parameterDocument("", "<Parameter name=\"p\"><Cardinal>7</Cardinal></Para"));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_NE(outcome(Kind::Parameters, tooDeep).find("elements are nested deeper than 256 levels"),
+                  std::string::npos);
+        for (const Case& c : cases) {
+            EXPECT_EQ(outcome(c.kind, writeCase(folder, c)), c.expected) << c.name << " after a deep one";
+        }
+        EXPECT_EQ(outcome(Kind::Parameters, broken).rfind("XmlReadException: XML file <file>", 0), 0u);
+        for (const Case& c : cases) {
+            EXPECT_EQ(outcome(c.kind, writeCase(folder, c)), c.expected) << c.name << " after a broken one";
+        }
+    }
+}
+
 // Threads started together read the cases, each in an order of its own, in several generations. Before each
 // generation the schema file that every kind includes gains a comment, so that each generation compiles anew
 // while the other threads read. (Whether two threads could meet in one compile is left to
@@ -307,6 +336,60 @@ TEST(CompiledSchemaTest, ADocumentOutlivesTheThreadThatParsedIt)
     EXPECT_EQ(Store::fromXmlText(document->getRootElement()->getLocalName()).getString(false),
               "ExperimentElementParameters");
     document.reset();
+    EXPECT_EQ(outcome(cases[0].kind, path), cases[0].expected);
+}
+
+// The documents of a thread's parser may end on another thread while the parser goes on with the next ones: the
+// memory they give back and the memory the next parses take do not get in each other's way.
+TEST(CompiledSchemaTest, DocumentsEndOnAnotherThreadWhileTheirParserGoesOn)
+{
+    const Store::XmlPlatform platform;
+    TemporaryFolder folder;
+    const std::vector<Case> cases = makeCases();
+    const std::string path = writeCase(folder, cases[0]);
+    const Store::SchemaStore store;
+    const Store::XmlReaderTexts texts{L"TEST: ", L"File not found: ", true};
+    constexpr int documentCount = 40;
+    std::mutex mutex;
+    std::condition_variable handedOver;
+    std::vector<std::unique_ptr<Store::XmlParsedDocument>> queue;
+    bool done = false;
+    std::thread parser([&] {
+        for (int index = 0; index < documentCount; ++index) {
+            auto document = Store::parseXmlDocument(
+                String(path, false), store.getExperimentElementParameterSchemaPath(), store.getDirectory(), texts);
+            const std::lock_guard<std::mutex> lock(mutex);
+            queue.push_back(std::move(document));
+            handedOver.notify_one();
+        }
+        const std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+        handedOver.notify_one();
+    });
+    int ended = 0;
+    int named = 0;
+    for (;;) {
+        std::unique_ptr<Store::XmlParsedDocument> document;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            handedOver.wait(lock, [&] { return done || !queue.empty(); });
+            if (queue.empty()) {
+                break;
+            }
+            document = std::move(queue.front());
+            queue.erase(queue.begin());
+        }
+        if (document != nullptr && document->getRootElement() != nullptr &&
+            Store::fromXmlText(document->getRootElement()->getLocalName()).getString(false) ==
+                "ExperimentElementParameters") {
+            ++named;
+        }
+        document.reset();
+        ++ended;
+    }
+    parser.join();
+    EXPECT_EQ(ended, documentCount);
+    EXPECT_EQ(named, documentCount);
     EXPECT_EQ(outcome(cases[0].kind, path), cases[0].expected);
 }
 

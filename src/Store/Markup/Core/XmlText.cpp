@@ -79,6 +79,19 @@ Base::String getXmlLocalName(const xercesc::DOMElement* element)
 
 Base::String getXmlAttribute(const xercesc::DOMElement* element, const wchar_t* name)
 {
+    // The readers ask for a few short names, attribute by attribute: a name of the basic plane is written
+    // into a buffer on the stack rather than a text of its own.
+    XMLCh shortName[64];
+    size_t length = 0;
+    while (length < sizeof shortName / sizeof shortName[0] - 1 && name[length] != L'\0' &&
+           static_cast<char32_t>(name[length]) < 0xD800) {
+        shortName[length] = static_cast<XMLCh>(name[length]);
+        ++length;
+    }
+    if (name[length] == L'\0') {
+        shortName[length] = 0;
+        return fromXmlText(element->getAttribute(shortName));
+    }
     const std::u16string xmlName = toXmlText(name);
     return fromXmlText(element->getAttribute(reinterpret_cast<const XMLCh*>(xmlName.c_str())));
 }

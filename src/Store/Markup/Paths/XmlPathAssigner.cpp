@@ -29,6 +29,10 @@ Base::String getKindFolder(const Base::String& kind)
 // '/' stays.
 Base::String rebuildFolder(const Base::String& folder)
 {
+    // Without a run of separators the pieces are the folder's own: only a missing last '/' is added.
+    if (folder.find(L"//") == Base::String::npos) {
+        return folder.empty() || folder.back() == L'/' ? folder : folder + L"/";
+    }
     Base::String result = !folder.empty() && folder[0] == L'/' ? Base::String(L"/") : Base::String();
     for (const Base::String& piece : folder.tokenize(L'/', false)) {
         result += piece + L"/";
@@ -37,14 +41,35 @@ Base::String rebuildFolder(const Base::String& folder)
 }
 
 // The last path component of a name and the number of pieces of the split that found it.
+// How many pieces other than empty ones the separator splits the name into, and where the last one lies.
+size_t countPieces(const Base::String& fileName, wchar_t separator, size_t& lastStart, size_t& lastLength)
+{
+    size_t count = 0;
+    size_t start = 0;
+    while (start <= fileName.size()) {
+        size_t end = fileName.find(separator, start);
+        if (end == Base::String::npos) {
+            end = fileName.size();
+        }
+        if (end > start) {
+            ++count;
+            lastStart = start;
+            lastLength = end - start;
+        }
+        start = end + 1;
+    }
+    return count;
+}
+
 Base::String getLastComponent(const Base::String& fileName, size_t& pieceCount)
 {
-    std::vector<Base::String> pieces = fileName.tokenize(L'/', false);
-    if (pieces.size() < 2) {
-        pieces = fileName.tokenize(L'\\', false);
+    size_t lastStart = 0;
+    size_t lastLength = 0;
+    pieceCount = countPieces(fileName, L'/', lastStart, lastLength);
+    if (pieceCount < 2) {
+        pieceCount = countPieces(fileName, L'\\', lastStart, lastLength);
     }
-    pieceCount = pieces.size();
-    return pieces.size() < 2 ? fileName : pieces.back();
+    return pieceCount < 2 ? fileName : Base::String(fileName.substr(lastStart, lastLength));
 }
 
 void makeFolder(const Base::String& folder)

@@ -5,6 +5,7 @@
 #include "Store/Markup/Core/XmlText.h"
 #include "Store/Markup/Schemas/SchemaEntityResolver.h"
 
+#include <xercesc/framework/MemoryManager.hpp>
 #include <xercesc/framework/XMLGrammarPoolImpl.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax/ErrorHandler.hpp>
@@ -14,6 +15,7 @@
 #include <xercesc/validators/common/Grammar.hpp>
 
 #include <atomic>
+#include <cstddef>
 #include <map>
 
 namespace Store {
@@ -62,6 +64,77 @@ public:
 private:
     const SchemaEntityResolver& m_folder;
     std::vector<std::pair<std::string, std::string>>& m_sources;
+};
+
+// Hands out the XML library's memory, keeping a few large blocks given back for the next requests of the same
+// sizes: each parse asks for its input reader's buffers (some 160 KiB at once) and its document's first
+// blocks, and gives them back at its end or when the document goes. Each block carries its size before it.
+class ParserMemory : public xercesc::MemoryManager {
+public:
+    ParserMemory() = default;
+    ~ParserMemory() override
+    {
+        for (std::atomic<void*>& spare : m_spares) {
+            if (void* block = spare.exchange(nullptr)) {
+                xercesc::XMLPlatformUtils::fgMemoryManager->deallocate(block);
+            }
+        }
+    }
+
+    ParserMemory(const ParserMemory&) = delete;
+    ParserMemory& operator=(const ParserMemory&) = delete;
+
+    xercesc::MemoryManager* getExceptionMemoryManager() override { return xercesc::XMLPlatformUtils::fgMemoryManager; }
+
+    void* allocate(XMLSize_t size) override
+    {
+        if (size >= largeSize) {
+            for (std::atomic<void*>& spare : m_spares) {
+                void* block = spare.exchange(nullptr);
+                if (block == nullptr) {
+                    continue;
+                }
+                if (sizeOf(block) == size) {
+                    return static_cast<char*>(block) + headerSize;
+                }
+                keep(block);
+            }
+        }
+        void* block = xercesc::XMLPlatformUtils::fgMemoryManager->allocate(size + headerSize);
+        *static_cast<XMLSize_t*>(block) = size;
+        return static_cast<char*>(block) + headerSize;
+    }
+
+    void deallocate(void* pointer) override
+    {
+        if (pointer != nullptr) {
+            keep(static_cast<char*>(pointer) - headerSize);
+        }
+    }
+
+private:
+    static XMLSize_t sizeOf(void* block) { return *static_cast<XMLSize_t*>(block); }
+
+    // Into a free place when the block is large and there is one; otherwise back to the library.
+    void keep(void* block)
+    {
+        if (sizeOf(block) >= largeSize) {
+            for (std::atomic<void*>& spare : m_spares) {
+                void* empty = nullptr;
+                if (spare.compare_exchange_strong(empty, block)) {
+                    return;
+                }
+            }
+        }
+        xercesc::XMLPlatformUtils::fgMemoryManager->deallocate(block);
+    }
+
+    // Keeps what follows as aligned as the library's own memory is.
+    static constexpr size_t headerSize = alignof(std::max_align_t);
+    // A document's blocks start at 16 KiB; smaller requests are many and come and go during the parse.
+    static constexpr XMLSize_t largeSize = 8 * 1024;
+
+    std::atomic<void*> m_spares[4] = {};
 };
 
 using SchemaKey = std::pair<Base::String, Base::String>;
@@ -175,12 +248,24 @@ std::shared_ptr<const CompiledSchema> CompiledSchema::compile(const Base::String
     pool->lockPool();
     compiled->m_namesWhenCompiled = pool->getURIStringPool()->getStringCount();
     compiled->m_pool = std::move(pool);
+    compiled->m_parserMemory = std::make_unique<ParserMemory>();
     return compiled;
+}
+
+std::unique_ptr<xercesc::XercesDOMParser> CompiledSchema::takeParser() const
+{
+    return std::move(m_idleParser);
+}
+
+void CompiledSchema::keepParser(std::unique_ptr<xercesc::XercesDOMParser> parser) const
+{
+    m_idleParser = std::move(parser);
 }
 
 bool CompiledSchema::isCurrent() const
 {
-    std::string bytes;
+    // Asked before every document: the thread reads the files into one text of its own each time.
+    thread_local std::string bytes;
     for (const auto& source : m_sources) {
         if (!readWholeFile(source.first, bytes, false) || bytes != source.second) {
             return false;

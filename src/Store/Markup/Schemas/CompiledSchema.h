@@ -11,7 +11,9 @@
 #include <vector>
 
 XERCES_CPP_NAMESPACE_BEGIN
+class MemoryManager;
 class XMLGrammarPool;
+class XercesDOMParser;
 XERCES_CPP_NAMESPACE_END
 
 namespace Store {
@@ -53,6 +55,18 @@ public:
     // Locked: parses take its grammar and add none.
     xercesc::XMLGrammarPool& getPool() const { return *m_pool; }
 
+    // A document parser made with the pool, kept between the documents of the compiling thread: making one
+    // costs about as much as parsing a small document. Null when none is kept; whoever takes it gives it
+    // back with keepParser when the parse left nothing in it that a later parse could see. For the
+    // compiling thread only, as the pool.
+    std::unique_ptr<xercesc::XercesDOMParser> takeParser() const;
+    void keepParser(std::unique_ptr<xercesc::XercesDOMParser> parser) const;
+
+    // The memory of the parsers made with the pool and of the documents they build, which live no longer than
+    // this object: each parse takes a buffer for its input of some 160 KiB, which the memory keeps for the
+    // next parse instead of giving it back. Safe on any thread.
+    xercesc::MemoryManager& getParserMemory() const { return *m_parserMemory; }
+
 private:
     static std::shared_ptr<const CompiledSchema> compile(const Base::String& schemaPath,
                                                          const SchemaEntityResolver& folder);
@@ -64,6 +78,9 @@ private:
     std::vector<std::pair<std::string, std::string>> m_sources;
     // How many names the pool's namespace name pool held when compiled.
     unsigned int m_namesWhenCompiled = 0;
+    std::unique_ptr<xercesc::MemoryManager> m_parserMemory;
+    // After the pool and the memory, so that it goes before them.
+    mutable std::unique_ptr<xercesc::XercesDOMParser> m_idleParser;
 };
 
 }  // namespace Store

@@ -104,25 +104,31 @@ bool readWholeFile(const std::string& path, std::string& bytes, bool followLinks
         errno = error;
         return false;
     }
-    bytes.clear();
-    bytes.reserve(static_cast<size_t>(status.st_size));
-    char buffer[65536];
+    // Read straight into the text, sized for the file and one byte more, so that the read that finds the end
+    // needs no room of its own; a file that grew since the look is read to its end all the same.
+    size_t length = 0;
+    bytes.resize(static_cast<size_t>(status.st_size) + 1);
     for (;;) {
-        const ssize_t count = ::read(file, buffer, sizeof buffer);
+        if (length == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t count = ::read(file, &bytes[length], bytes.size() - length);
         if (count < 0) {
             if (errno == EINTR) {
                 continue;
             }
             error = errno;
             ::close(file);
+            bytes.clear();
             errno = error;
             return false;
         }
         if (count == 0) {
             break;
         }
-        bytes.append(buffer, static_cast<size_t>(count));
+        length += static_cast<size_t>(count);
     }
+    bytes.resize(length);
     ::close(file);
     return true;
 }

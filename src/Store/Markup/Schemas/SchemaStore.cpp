@@ -75,6 +75,9 @@ std::mutex& writeMutex()
 
 Base::String escapeBlanks(const Base::String& path)
 {
+    if (path.find(L' ') == Base::String::npos) {
+        return path;
+    }
     Base::String result;
     for (const wchar_t ch : path) {
         if (ch == L' ') {
@@ -88,13 +91,21 @@ Base::String escapeBlanks(const Base::String& path)
 
 Base::String getDefaultDirectory()
 {
-    const Base::LocalVersionInfo& version = Base::LocalVersionInfo::getInstance();
     Base::String base(getUserCacheFolderPath());
     if (base.empty()) {
         return Base::Configuration::getInstance().getTemporaryPath() + L"/Schema";
     }
-    return base + L"/" + version.getCompanyName() + L"/" + version.getProductName() + L"/" +
-        version.getProductVersion() + L"/Schema";
+    // Every document read asks; the names after the cache folder are the process's own, so the thread keeps
+    // the folder it made last for as long as the cache folder stays.
+    thread_local Base::String lastBase;
+    thread_local Base::String lastFolder;
+    if (lastFolder.empty() || base != lastBase) {
+        const Base::LocalVersionInfo& version = Base::LocalVersionInfo::getInstance();
+        lastFolder = base + L"/" + version.getCompanyName() + L"/" + version.getProductName() + L"/" +
+            version.getProductVersion() + L"/Schema";
+        lastBase = base;
+    }
+    return lastFolder;
 }
 
 Base::String describeError(int error)

@@ -16,8 +16,11 @@
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax/SAXException.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/RefHashTableOf.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLException.hpp>
+#include <xercesc/validators/common/Grammar.hpp>
+#include <xercesc/validators/common/GrammarResolver.hpp>
 
 #include <cerrno>
 #include <system_error>
@@ -38,8 +41,8 @@ constexpr int maximumDepth = 256;
 // The DOM parser with an element nesting limit.
 class BoundedDOMParser : public xercesc::XercesDOMParser {
 public:
-    explicit BoundedDOMParser(xercesc::XMLGrammarPool* pool)
-        : xercesc::XercesDOMParser(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, pool)
+    BoundedDOMParser(xercesc::MemoryManager* memory, xercesc::XMLGrammarPool* pool)
+        : xercesc::XercesDOMParser(nullptr, memory, pool)
     {
     }
 
@@ -63,6 +66,22 @@ public:
         xercesc::XercesDOMParser::endElement(declaration, uriId, isRoot, prefix);
     }
 
+    // Before each parse: one that ended with an error leaves its depth behind.
+    void resetDepth() { m_depth = 0; }
+
+    // Whether the grammars the parser holds for itself are only the document type grammar, which each parse
+    // starts afresh: a schema that a document named for itself must not serve the next document.
+    bool holdsOnlyDocumentTypeGrammar() const
+    {
+        xercesc::RefHashTableOfEnumerator<xercesc::Grammar> grammars = getGrammarResolver()->getGrammarEnumerator();
+        while (grammars.hasMoreElements()) {
+            if (grammars.nextElement().getGrammarType() != xercesc::Grammar::DTDGrammarType) {
+                return false;
+            }
+        }
+        return true;
+    }
+
 private:
     int m_depth = 0;
 };
@@ -80,18 +99,21 @@ private:
 
 }  // namespace
 
-XmlParsedDocument::XmlParsedDocument(std::unique_ptr<xercesc::XercesDOMParser> parser,
-                                     std::shared_ptr<const CompiledSchema> schema)
-    : m_schema(std::move(schema)), m_parser(std::move(parser))
+XmlParsedDocument::XmlParsedDocument(xercesc::DOMDocument* document, std::shared_ptr<const CompiledSchema> schema)
+    : m_schema(std::move(schema)), m_document(document)
 {
 }
 
-XmlParsedDocument::~XmlParsedDocument() = default;
+XmlParsedDocument::~XmlParsedDocument()
+{
+    if (m_document != nullptr) {
+        m_document->release();
+    }
+}
 
 xercesc::DOMElement* XmlParsedDocument::getRootElement() const
 {
-    xercesc::DOMDocument* document = m_parser ? m_parser->getDocument() : nullptr;
-    return document != nullptr ? document->getDocumentElement() : nullptr;
+    return m_document != nullptr ? m_document->getDocumentElement() : nullptr;
 }
 
 std::unique_ptr<XmlParsedDocument> parseXmlDocument(const Base::String& fileName, const Base::String& schemaPath,
@@ -109,11 +131,19 @@ std::unique_ptr<XmlParsedDocument> parseXmlDocument(const Base::String& fileName
     // The schema is found by the external location below either way: from the thread's compiled grammar when
     // there is one, which the parser then neither loads again nor adds to.
     std::shared_ptr<const CompiledSchema> schema = CompiledSchema::findForThisThread(schemaPath, schemaDirectory);
-    std::unique_ptr<xercesc::XercesDOMParser> parser =
-        std::make_unique<BoundedDOMParser>(schema ? &schema->getPool() : nullptr);
+    std::unique_ptr<BoundedDOMParser> parser;
     if (schema) {
-        parser->useCachedGrammarInParse(true);
+        parser.reset(static_cast<BoundedDOMParser*>(schema->takeParser().release()));
     }
+    if (!parser) {
+        if (schema) {
+            parser = std::make_unique<BoundedDOMParser>(&schema->getParserMemory(), &schema->getPool());
+            parser->useCachedGrammarInParse(true);
+        } else {
+            parser = std::make_unique<BoundedDOMParser>(xercesc::XMLPlatformUtils::fgMemoryManager, nullptr);
+        }
+    }
+    parser->resetDepth();
     XmlParseErrorReporter reporter;
     SchemaEntityResolver resolver(schemaDirectory);
     xercesc::SecurityManager security;
@@ -131,16 +161,26 @@ std::unique_ptr<XmlParsedDocument> parseXmlDocument(const Base::String& fileName
     parser->setDisableDefaultEntityResolution(true);
     parser->setSecurityManager(&security);
 
-    // The parser must not keep pointers to the helpers of this call, whatever way the call ends.
+    // The parser must not keep pointers to the helpers of this call, whatever way the call ends; it keeps no
+    // document either (a document that failed is released with it), and it is kept for the thread's next
+    // document when it holds nothing of this one that the next could see.
     struct Detach {
-        xercesc::XercesDOMParser& parser;
+        std::unique_ptr<BoundedDOMParser>& parser;
+        const std::shared_ptr<const CompiledSchema>& schema;
+        bool reusable = true;
         ~Detach()
         {
-            parser.setErrorHandler(nullptr);
-            parser.setXMLEntityResolver(nullptr);
-            parser.setSecurityManager(nullptr);
+            parser->setErrorHandler(nullptr);
+            parser->setXMLEntityResolver(nullptr);
+            parser->setSecurityManager(nullptr);
+            if (schema && reusable) {
+                parser->resetDocumentPool();
+                if (parser->holdsOnlyDocumentTypeGrammar()) {
+                    schema->keepParser(std::move(parser));
+                }
+            }
         }
-    } detach{*parser};
+    } detach{parser, schema};
 
     STORE_TRACE(Info, texts.prefix << L"Parse " << fileName);
     try {
@@ -152,9 +192,16 @@ std::unique_ptr<XmlParsedDocument> parseXmlDocument(const Base::String& fileName
     } catch (const xercesc::SAXException& e) {
         failParse(texts, L"SAX", fileName, fromXmlText(e.getMessage()), texts.saxFailureIsStoreException);
     } catch (const xercesc::OutOfMemoryException&) {
+        detach.reusable = false;
         failParse(texts, L"XML", fileName, L"out of memory", true);
     }
-    return std::make_unique<XmlParsedDocument>(std::move(parser), std::move(schema));
+    struct Release {
+        void operator()(xercesc::DOMDocument* document) const { document->release(); }
+    };
+    std::unique_ptr<xercesc::DOMDocument, Release> built(parser->adoptDocument());
+    auto document = std::make_unique<XmlParsedDocument>(built.get(), schema);
+    built.release();
+    return document;
 }
 
 }  // namespace Store

@@ -8,8 +8,8 @@
 #include <memory>
 
 XERCES_CPP_NAMESPACE_BEGIN
+class DOMDocument;
 class DOMElement;
-class XercesDOMParser;
 XERCES_CPP_NAMESPACE_END
 
 namespace Store {
@@ -30,8 +30,9 @@ struct XmlReaderTexts {
 // A parsed and validated document; the DOM lives as long as this object.
 class XmlParsedDocument {
 public:
-    // The parser took its grammar from the schema, if any, which lives as long as the parser.
-    XmlParsedDocument(std::unique_ptr<xercesc::XercesDOMParser> parser, std::shared_ptr<const CompiledSchema> schema);
+    // Takes the document over from the parser that built it; the schema it was validated against, if any,
+    // is kept as long.
+    XmlParsedDocument(xercesc::DOMDocument* document, std::shared_ptr<const CompiledSchema> schema);
     ~XmlParsedDocument();
 
     XmlParsedDocument(const XmlParsedDocument&) = delete;
@@ -41,17 +42,17 @@ public:
     xercesc::DOMElement* getRootElement() const;
 
 private:
-    // Before the parser, so that it goes after it.
+    // Before the document, so that it goes after it.
     std::shared_ptr<const CompiledSchema> m_schema;
-    std::unique_ptr<xercesc::XercesDOMParser> m_parser;
+    xercesc::DOMDocument* m_document;
 };
 
 // Reads the file (a UTF-8 path, opened by the library itself), then parses and validates it against the
 // schema at schemaPath (blanks written as "%20") for the documents' namespace. Schemas are loaded from
 // schemaDirectory only; other external entities and schema locations load nothing, and entity expansion is
 // capped. The schema is compiled once per thread and used again while its files are unchanged (see
-// CompiledSchema); a document is accepted or refused, with the same texts, as if it were compiled anew. The
-// first validation or well-formedness error ends the parse with XmlReadException; a file that
+// CompiledSchema), and so is the document parser made with it; a document is accepted or refused, with the
+// same texts, as if both were made anew. The first validation or well-formedness error ends the parse with XmlReadException; a file that
 // cannot be opened, and the parser's own exceptions, end it as the family's texts say.
 std::unique_ptr<XmlParsedDocument> parseXmlDocument(const Base::String& fileName, const Base::String& schemaPath,
                                                     const Base::String& schemaDirectory, const XmlReaderTexts& texts);
