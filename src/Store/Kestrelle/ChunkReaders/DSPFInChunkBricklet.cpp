@@ -92,7 +92,8 @@ decltype(auto) findChannelGroup(std::basic_string_view<Char> extension, std::wst
 
 // Lends a body the item code's text of the bodies read before on this thread: the text read is
 // filled into its buffer, so that a short code makes no text of its own. Taken back when the read
-// is over, also on an exception.
+// is over, also on an exception; the buffer of a long code goes with its body instead of staying
+// with the thread.
 class ItemCodeLoan {
 public:
     explicit ItemCodeLoan(Base::String& code) : m_code(code)
@@ -100,11 +101,18 @@ public:
         m_code = std::move(getSpare());
         m_code.clear();
     }
-    ~ItemCodeLoan() { getSpare() = std::move(m_code); }
+    ~ItemCodeLoan()
+    {
+        if (m_code.capacity() <= keptCapacity) {
+            getSpare() = std::move(m_code);
+        }
+    }
     ItemCodeLoan(const ItemCodeLoan&) = delete;
     ItemCodeLoan& operator=(const ItemCodeLoan&) = delete;
 
 private:
+    static constexpr size_t keptCapacity = 64;
+
     static Base::String& getSpare()
     {
         thread_local Base::String spare;
