@@ -54,6 +54,12 @@ template <typename Layout> bool keepsItsLength(const typename Layout::Body& body
 
 template <> bool keepsItsLength<Store::BrickletBodyLayout>(const Store::BrickletBody& body)
 {
+    // The domains come out in the order of their starts, one domain of a start.
+    for (auto domain = body.domains.begin(); domain != body.domains.end(); ++domain) {
+        if (domain != body.domains.begin() && (domain - 1)->first >= domain->first) {
+            return false;
+        }
+    }
     // A description without its data may claim any number of items; encoding them is no question of
     // the layout.
     if (body.numberOfData < 0 || body.numberOfData > (1 << 16)) {

@@ -14,6 +14,9 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -401,8 +404,48 @@ TEST(BrickletReadingTest, ItemCodeFixUpsAndTheDataLength)
             EXPECT_EQ(read.hasData, level == 2);
             EXPECT_EQ(read.data.size(), level == 2 ? static_cast<size_t>(c.count) : 0u);
             // A later domain of the same start replaces an earlier one.
-            EXPECT_EQ(read.domains, (std::map<int32_t, int32_t>{{4, 2}}));
+            EXPECT_EQ(read.domains, (Store::BrickletDomains{{4, 2}}));
         }
+    }
+}
+
+TEST(BrickletReadingTest, DomainsInTheOrderOfTheirStarts)
+{
+    using Domain = std::pair<int32_t, int32_t>;
+    struct Case {
+        const char* name;
+        std::vector<Domain> stored;
+    };
+    std::vector<Domain> descending;
+    for (int32_t start = 299; start >= 0; --start) {
+        descending.emplace_back(start * 3, start % 7);
+    }
+    const Case cases[] = {
+        {"none", {}},
+        {"one", {{5, 3}}},
+        {"several in order", {{-4, 1}, {0, 2}, {2, 1}, {100, 7}}},
+        {"several out of order", {{7, 1}, {-1, 2}, {3, 3}, {0, 4}}},
+        {"a later domain of a start replaces the earlier", {{3, 1}, {1, 2}, {3, 5}, {1, 6}, {3, 9}}},
+        {"the same start twice only", {{2, 1}, {2, 8}}},
+        {"three hundred, from the last start down", descending},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fields description;
+        description.addInt64(1).addInt32(2).addInt64(3).addInt32(0).addInt32(0).addString(u"SI32");
+        description.addInt32(4).addInt32(static_cast<int32_t>(c.stored.size()));
+        std::map<int32_t, int32_t> expected;
+        for (const Domain& domain : c.stored) {
+            description.addInt32(domain.first).addInt32(domain.second);
+            expected[domain.first] = domain.second;
+        }
+        Fields body;
+        body.addSignature().addBytes(part(0x44455343, description).getData()).addInt32(0x44415441).addInt32(0);
+        Store::BrickletBody read;
+        ASSERT_TRUE(readBody<Store::BrickletBodyLayout>("BKLT", body, read, 1));
+        EXPECT_EQ(std::vector<Domain>(read.domains.begin(), read.domains.end()),
+                  std::vector<Domain>(expected.begin(), expected.end()));
+        EXPECT_EQ(read.domains.size(), expected.size());
     }
 }
 

@@ -156,6 +156,29 @@ TEST(ResultInFileTest, EdgeCasesInBothModes)
              EXPECT_EQ(text, Base::String(L"a"));
              EXPECT_EQ(file.whereAmI(), 22);
          }},
+        {"String read over a text: shorter, longer and beyond the short room (64 units), in its buffer",
+         withBody(Fields()
+                      .addString(u"SI32")
+                      .addString(std::u16string(100, u'x') + u"y")
+                      .addString(u"UI16")
+                      .addString(u"\u00E9\U0001F600")),
+         [](DSPFResultInFile& file, bool) {
+             ASSERT_TRUE(file.open());
+             Base::String text(L"a text longer than the field");
+             const wchar_t* buffer = text.data();
+             EXPECT_TRUE(file.readString(text));
+             EXPECT_EQ(text, Base::String(L"SI32"));
+             EXPECT_EQ(text.data(), buffer);
+             EXPECT_TRUE(file.readString(text));
+             EXPECT_EQ(text, Base::String(std::wstring(100, L'x') + L"y"));
+             buffer = text.data();
+             EXPECT_TRUE(file.readString(text));
+             EXPECT_EQ(text, Base::String(L"UI16"));
+             EXPECT_EQ(text.data(), buffer);
+             EXPECT_TRUE(file.readString(text));
+             EXPECT_EQ(text, Base::String(L"\u00E9\U0001F600"));
+             EXPECT_EQ(file.whereAmI(), 12 + 4 * 4 + 2 * (4 + 101 + 4 + 3));
+         }},
         {"String of UTF-16 units with a surrogate pair", withBody(Fields().addString(u"\u00E9\U0001F600")),
          [](DSPFResultInFile& file, bool) {
              ASSERT_TRUE(file.open());

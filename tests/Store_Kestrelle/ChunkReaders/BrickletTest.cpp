@@ -14,6 +14,7 @@
 #include <climits>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -179,6 +180,62 @@ TEST(BrickletTest, DomainsAndItemCodeKeptWhenReadAgain)
             EXPECT_EQ(bricklet.getSizeOfDataItem(), 4);
         }
         EXPECT_TRUE(bricklet.hasData());
+    }
+}
+
+// Bodies read one after another on a thread share the text their item code is read into: each
+// code is read as a chunk of its own would read it, whatever the codes before it were.
+TEST(BrickletTest, ItemCodesReadOneAfterAnother)
+{
+    TemporaryFolder folder;
+    std::u16string longCode;
+    for (int i = 0; i < 50; ++i) {
+        longCode += u"XY";
+    }
+    const struct {
+        std::u16string itemCode;
+        Store::ChunkBrickletDataTypeCode::Kind kind;
+    } rows[] = {
+        {longCode, Store::ChunkBrickletDataTypeCode::None}, {u"SI32", Store::ChunkBrickletDataTypeCode::SI32},
+        {u"", Store::ChunkBrickletDataTypeCode::SI32},      {u"UI16", Store::ChunkBrickletDataTypeCode::UI16},
+        {u"Q", Store::ChunkBrickletDataTypeCode::None},     {u"", Store::ChunkBrickletDataTypeCode::SI32},
+        {u"SI16", Store::ChunkBrickletDataTypeCode::SI16},
+    };
+    ResultImage::ResultFile image;
+    for (const auto& row : rows) {
+        Fields description;
+        description.addInt64(7).addInt32(1).addInt64(0).addInt32(1).addInt32(1).addString(row.itemCode);
+        description.addInt32(4).addInt32(1).addInt32(0).addInt32(1);
+        Fields body;
+        body.addSignature().addBytes(part(idDESC, description).getData()).addInt32(idDATA);
+        body.addInt32(4).addInt32(9);
+        image.addChunk(idBKLT, body);
+    }
+    const std::string path = folder.file("codes_0001.zelb");
+    image.writeTo(path);
+    std::vector<std::unique_ptr<DSPFInChunkBricklet>> bricklets;
+    {
+        Store::DSPFResultInFile file(Base::String(path, false));
+        ASSERT_TRUE(file.open());
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.itemCode.begin(), row.itemCode.end()));
+            bricklets.push_back(std::make_unique<DSPFInChunkBricklet>());
+            ASSERT_TRUE(bricklets.back()->readChunk(file, DSPFBaseChunkReader::Body));
+            EXPECT_EQ(bricklets.back()->getDataTypeCode(), row.kind);
+            EXPECT_THAT(bricklets.back()->getDomains(), ElementsAre(Pair(0, 1)));
+        }
+    }
+    // Read again for their data, last first: each keeps its own code.
+    for (size_t i = bricklets.size(); i-- > 0;) {
+        SCOPED_TRACE(i);
+        Store::DSPFResultInFile file(Base::String(path, false));
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.stepTo(image.getChunks()[i].offset));
+        ASSERT_TRUE(bricklets[i]->readChunk(file, DSPFBaseChunkReader::BodyAndData));
+        EXPECT_EQ(bricklets[i]->getDataTypeCode(), rows[i].kind);
+        int count = 0;
+        ASSERT_NE(bricklets[i]->getData(int32_t(), count), nullptr);
+        EXPECT_EQ(count, 1);
     }
 }
 

@@ -97,13 +97,16 @@ bool BrickletBodyLayout::decode(DSPFBodyDecoder& decoder, Body& body, int detail
         !decoder.readInt32(body.itemSize) || !decoder.readCount(domains, 8)) {
         return false;
     }
-    for (int32_t i = 0; i < domains; ++i) {
-        int32_t start = 0;
-        int32_t length = 0;
-        if (!decoder.readInt32(start) || !decoder.readInt32(length)) {
-            return false;
+    {
+        BrickletDomains::Filler filler(body.domains);
+        for (int32_t i = 0; i < domains; ++i) {
+            int32_t start = 0;
+            int32_t length = 0;
+            if (!decoder.readInt32(start) || !decoder.readInt32(length)) {
+                return false;
+            }
+            filler.add(start, length);
         }
-        body.domains[start] = length;
     }
     body.hasDescription = true;
     applyItemFixUps(body);

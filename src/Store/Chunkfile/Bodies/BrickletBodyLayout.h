@@ -2,10 +2,10 @@
 #define STORE_BRICKLETBODYLAYOUT_H
 
 #include "Base/Core/String.h"
+#include "Store/Chunkfile/Bodies/BrickletDomains.h"
 #include "Store/Chunkfile/Codes/ChunkKinds.h"
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace Store {
@@ -28,7 +28,7 @@ struct BrickletBody {
     Base::String itemCode;
     int32_t itemSize = -1;
     // A domain's start to its length; a later domain of the same start replaces an earlier one.
-    std::map<int32_t, int32_t> domains;
+    BrickletDomains domains;
     // False when the data part is absent.
     bool hasDataPart = false;
     // The data items; read at detail level 2 only.

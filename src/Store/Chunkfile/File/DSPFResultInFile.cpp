@@ -539,7 +539,9 @@ bool DSPFResultInFile::readStringField(Base::String& value)
         plain = plain && (units[length] < 0xD800 || units[length] > 0xDFFF);
     }
     if (plain) {
-        value = Base::String(std::wstring(units, units + length));
+        // Filled in place: a text that held as many characters before keeps its buffer.
+        value.resize(length);
+        std::copy(units, units + length, value.begin());
     } else {
         value = Base::String(units);
     }

@@ -90,6 +90,38 @@ decltype(auto) findChannelGroup(std::basic_string_view<Char> extension, std::wst
     return startsWithChannel ? take(fileChannel) : take(channelPart);
 }
 
+// Lends a body the item code's text of the bodies read before on this thread: the text read is
+// filled into its buffer, so that a short code makes no text of its own. Taken back when the read
+// is over, also on an exception; the buffer of a long code goes with its body instead of staying
+// with the thread.
+class ItemCodeLoan {
+public:
+    explicit ItemCodeLoan(Base::String& code) : m_code(code)
+    {
+        m_code = std::move(getSpare());
+        m_code.clear();
+    }
+    ~ItemCodeLoan()
+    {
+        if (m_code.capacity() <= keptCapacity) {
+            getSpare() = std::move(m_code);
+        }
+    }
+    ItemCodeLoan(const ItemCodeLoan&) = delete;
+    ItemCodeLoan& operator=(const ItemCodeLoan&) = delete;
+
+private:
+    static constexpr size_t keptCapacity = 64;
+
+    static Base::String& getSpare()
+    {
+        thread_local Base::String spare;
+        return spare;
+    }
+
+    Base::String& m_code;
+};
+
 }  // namespace
 
 DSPFInChunkBricklet::DSPFInChunkBricklet() : ChunkBricklet(ChunkCreationCause::cause_Mandatory)
@@ -378,6 +410,7 @@ bool DSPFInChunkBricklet::readBody(DSPFResultInFile& file, ChunkKinds::KindOfChu
     // The body record starts from the fields as they are (a String read with count 0 keeps its
     // text), and the fields read so far keep their values, also when a later one fails.
     BrickletBody body;
+    const ItemCodeLoan loan(body.itemCode);
     body.channelDataID = m_channelDataID;
     body.sequenceNumber = m_sequenceNumber;
     body.startIndex = m_startIndex;

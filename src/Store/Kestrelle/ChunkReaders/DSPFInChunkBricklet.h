@@ -163,7 +163,7 @@ private:
     bool m_hasChannelGroup = false;
     mutable int m_minimum = INT_MIN;
     mutable int m_maximum = INT_MAX;
-    // Sorted by start, as the body's map keeps them: a plain array takes a fifth of a map's memory,
+    // Sorted by start, as the body's domains are: a plain array takes a fifth of a map's memory,
     // and the one domain that most bricklets have is held in place.
     class Domains {
     public:
