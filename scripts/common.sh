@@ -7,6 +7,11 @@ KESTRELLE_JOBS=${KESTRELLE_JOBS:-$(nproc)}
 # Parallel test processes: most of a test's time is spent waiting (for threads, time-outs, child
 # programs), so four per compile job keep the processors busy; KESTRELLE_TEST_JOBS sets another count.
 KESTRELLE_TEST_JOBS=${KESTRELLE_TEST_JOBS:-$((KESTRELLE_JOBS * 4))}
+# Source files of a library or test program compiled together in a unity build. With few compile jobs
+# a batch of 24 compiles less in all (a header parsed and an inline function compiled once for twice
+# as many files: 8 % less processor time for the sanitizer build's libraries); with many, batches of
+# 12 keep every processor busy to the end and a changed file recompiles fewer others.
+KESTRELLE_UNITY_BATCH_SIZE=${KESTRELLE_UNITY_BATCH_SIZE:-$((KESTRELLE_JOBS <= 4 ? 24 : 12))}
 
 kestrelle_install_packages() {
     local missing=()
@@ -29,6 +34,6 @@ kestrelle_install_packages() {
 kestrelle_build() {
     local dir=$1
     shift
-    cmake -S "$KESTRELLE_ROOT" -B "$dir" -G Ninja "$@"
+    cmake -S "$KESTRELLE_ROOT" -B "$dir" -G Ninja -DKESTRELLE_UNITY_BATCH_SIZE="$KESTRELLE_UNITY_BATCH_SIZE" "$@"
     cmake --build "$dir" -j "$KESTRELLE_JOBS"
 }

@@ -1,6 +1,7 @@
 #include "Main/BrickletBrowser/BrickletsSortFilterProxyModel.h"
 
 #include "Main/BrickletBrowser/BrickletsTableModel.h"
+#include "Main/Filters/FilterDescriptorMetaType.h"
 #include "Main/ResultBrowser/ViewState.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"

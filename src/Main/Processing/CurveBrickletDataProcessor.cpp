@@ -13,7 +13,7 @@ namespace Main {
 
 namespace {
 
-Base::String fileNameOf(const Store::BrickletDescriptor* bricklet)
+Base::String curveFileNameOf(const Store::BrickletDescriptor* bricklet)
 {
     return bricklet != nullptr && bricklet->getChunkBricklet() != nullptr ? bricklet->getFileName()
                                                                           : Base::String(L"<unknown>");
@@ -24,7 +24,7 @@ Base::String fileNameOf(const Store::BrickletDescriptor* bricklet)
 void CurveBrickletDataProcessor::failFor(const Store::BrickletDescriptor* bricklet, const Base::String& text,
                                          int line) const
 {
-    const Base::String message = text + L"for >" + fileNameOf(bricklet) + L"<" + L" - line " +
+    const Base::String message = text + L"for >" + curveFileNameOf(bricklet) + L"<" + L" - line " +
         Base::String(std::to_wstring(line)) + L" in " + sourceFileName(__FILE__);
     BASE_ERRLOG(L"Main", Base::Error, message);
     throw Base::Exception(message);
@@ -45,7 +45,7 @@ void CurveBrickletDataProcessor::readCurveData(const int32_t* values, int count,
         failFor(bricklet, L"BrickletDataProcessor: Wrong dimension ", 81);
     }
     BASE_TRACE(L"Main", Base::Info,
-               L"BrickletDataProcessor: Get pixmap from curve data " << L"for >" << fileNameOf(bricklet) << L"<");
+               L"BrickletDataProcessor: Get pixmap from curve data " << L"for >" << curveFileNameOf(bricklet) << L"<");
     channel = bricklet->getChannelDescription(channelData->m_masterChannelID);
     if (channel == nullptr) {
         failFor(bricklet, L"BrickletDataProcessor: Channel description missing ", 91);

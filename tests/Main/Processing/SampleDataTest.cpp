@@ -113,10 +113,10 @@ TEST(SampleData, SpectrometerRecordingsAreProcessedByEveryESpProcessor)
         }
         result->findCloseBricklet(&context);
     }
-    using Type = Store::BrickletDescriptor;
+    using Bricklet = Store::BrickletDescriptor;
     EXPECT_EQ(types,
-              (std::set<int>{Type::ESp2D, Type::PathSpectroscopy, Type::ESpRegion, Type::VolumeCITS,
-                             Type::RawPathSpectroscopy, Type::ESpSnapshotSequence, Type::ESpImageMap}));
+              (std::set<int>{Bricklet::ESp2D, Bricklet::PathSpectroscopy, Bricklet::ESpRegion, Bricklet::VolumeCITS,
+                             Bricklet::RawPathSpectroscopy, Bricklet::ESpSnapshotSequence, Bricklet::ESpImageMap}));
 }
 
 }  // namespace
