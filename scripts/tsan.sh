@@ -59,15 +59,17 @@ done
 
 t0=$(date +%s)
 kestrelle_install_packages
-# Clang (as every build of the scripts: the compiler the program ships with), -O1 and line tables
-# only (file and line of a report's frames in the code under test) keep the build short;
-# ThreadSanitizer finds the same races at -O1. Clang builds this stage in about two thirds of GCC's
-# time. The test programs' own code is neither optimised nor given line tables (see scripts/test.sh),
-# and lld links.
+# Clang (as every build of the scripts: the compiler the program ships with), no optimisation and line
+# tables only (file and line of a report's frames in the code under test) keep the build short.
+# ThreadSanitizer sees every memory access and synchronisation the code makes at any optimisation
+# level, so it finds the same races unoptimised: that builds in 70 % of the time of -O1, and the tests,
+# which mostly wait, took 47 s instead of 31 s on two processors. Clang builds this stage in about two
+# thirds of GCC's time. The test programs' own code gets no line tables (see scripts/test.sh), and lld
+# links.
 CC=clang CXX=clang++ cmake -S "$KESTRELLE_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRELLE_TSAN=ON \
     -DKESTRELLE_UNITY_BATCH_SIZE="$KESTRELLE_UNITY_BATCH_SIZE" \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -gline-tables-only -DNDEBUG" \
     -DKESTRELLE_TEST_OPTIMIZATION=-O0 -DKESTRELLE_TEST_DEBUG=-g0 -DKESTRELLE_LINKER=lld \
     -DKESTRELLE_WERROR=ON -DKESTRELLE_TESTS=ON -DKESTRELLE_BENCH=OFF
 # Only the threaded areas' test programs and what they need (libraries, tools, probes).
