@@ -62,7 +62,7 @@ kestrelle_install_packages
 # Clang (as every build of the scripts: the compiler the program ships with), no optimisation and line
 # tables only (file and line of a report's frames in the code under test) keep the build short.
 # ThreadSanitizer sees every memory access and synchronisation the code makes at any optimisation
-# level, so it finds the same races unoptimised: that builds in 70 % of the time of -O1, and the tests,
+# level, so it finds the same races unoptimised: that builds in 80 % of the time of -O1, and the tests,
 # which mostly wait, took 47 s instead of 31 s on two processors. Clang builds this stage in about two
 # thirds of GCC's time. The test programs' own code gets no line tables (see scripts/test.sh), and lld
 # links.
