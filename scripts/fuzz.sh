@@ -36,7 +36,7 @@ for program in "$build_dir"/bin/Fuzz*; do
     mkdir -p "$corpus"
     echo "== $name for $seconds s"
     # Qt's widgets (the view states' reader) keep their platform and font caches for the process.
-    if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    if ! ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         LSAN_OPTIONS=suppressions="$KESTRELLE_ROOT/tests/Support/lsan-qt-suppressions.txt" \
         "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 \
         -artifact_prefix="$build_dir/findings/$name-" "$corpus" "$found" 2>"$build_dir/findings/$name.log"; then

@@ -183,18 +183,21 @@ TEST_F(ApplicationTest, CancelLoadReturnsAtOnceWhenNothingLoadsAndTheQueueGoesOn
     const std::string next = writeSampleFolder("next");
     Main::Application& application = makeApplication();
     application.cancelLoad();
+    EXPECT_TRUE(journal().empty());
+    // Held, the first folder is still loading when the cancel comes, however fast the machine is:
+    // unheld, a fast load could end first and the cancel would meet the next folder's. The cancel's
+    // wait lets the held threads go, as the event bridge serves them in the program.
+    LoadHold hold;
     ASSERT_TRUE(application.queueFolder(QString::fromStdString(first)));
     ASSERT_TRUE(application.queueFolder(QString::fromStdString(next)));
-    int served = 0;
-    application.setCancelWaitService([&served] { ++served; });
+    application.setCancelWaitService([&hold] { hold.open(); });
     application.cancelLoad();
+    hold.open();
     ASSERT_TRUE(serveUntilIdle());
-    // The cancelled load or the whole first one, then the next folder all the same.
     EXPECT_THAT(entriesStarting(journal(), "status"),
                 ElementsAre("status Loading folder '" + first + "' 2000", "status Loading folder '" + next + "' 2000"));
-    const std::vector<std::string> states = entriesStarting(journal(), "state");
-    ASSERT_GE(states.size(), 6u);
-    EXPECT_THAT(std::vector<std::string>(states.end() - 3, states.end()), ElementsAre("state 4", "state 6", "state 2"));
+    EXPECT_THAT(entriesStarting(journal(), "state"),
+                ElementsAre("state 4", "state 7", "state 2", "state 4", "state 6", "state 2"));
 }
 
 }  // namespace
