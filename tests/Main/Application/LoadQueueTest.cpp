@@ -84,11 +84,13 @@ TEST_F(ApplicationTest, EntriesLoadOneAfterAnotherFoldersFirst)
 
     // The first folder starts at once; the file list and the second folder wait for it, and the
     // folder goes before the list queued ahead of it.
+    LoadHold hold;
     EXPECT_TRUE(application.queueFolder(QString::fromStdString(first)));
     EXPECT_TRUE(application.queueFiles({QString::fromStdString(files + "/Sample-Chain1_0001.zelb"),
                                         QString::fromStdString(files + "/Sample-Chain2_0001.zelb"),
                                         QString::fromStdString(files + "/Sample-Chain3_0001.zelb")}));
     EXPECT_TRUE(application.queueFolder(QString::fromStdString(second)));
+    hold.open();
     ASSERT_TRUE(serveUntilIdle());
 
     EXPECT_THAT(entriesStarting(journal(), "status"),
