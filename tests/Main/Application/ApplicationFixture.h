@@ -90,6 +90,15 @@ protected:
         m_journal.clear();
     }
 
+    // Delivers the current states that the application sends a receiver as soon as it has connected,
+    // and forgets them: delivered later, they would stand before or among a load's own states, as the
+    // loading threads happen to start.
+    void forgetConnectionStates()
+    {
+        QCoreApplication::processEvents();
+        forgetJournal();
+    }
+
     std::vector<std::string> journal()
     {
         std::lock_guard<std::mutex> lock(m_journalMutex);

@@ -81,6 +81,7 @@ TEST_F(ApplicationTest, EntriesLoadOneAfterAnotherFoldersFirst)
     const std::string list =
         files + "/Sample-Chain1_0001.zelb;" + files + "/Sample-Chain2_0001.zelb;" + files + "/Sample-Chain3_0001.zelb";
     Main::Application& application = makeApplication();
+    forgetConnectionStates();
 
     // The first folder starts at once; the file list and the second folder wait for it, and the
     // folder goes before the list queued ahead of it.
@@ -161,6 +162,7 @@ TEST_F(ApplicationTest, AFolderDeletedBeforeItsTurnIsExplainedAndTheNextEntrySti
     const std::string deleted = writeSampleFolder("deleted");
     const std::string last = writeSampleFolder("last");
     Main::Application& application = makeApplication();
+    forgetConnectionStates();
     LoadHold hold;
     ASSERT_TRUE(application.queueFolder(QString::fromStdString(first)));
     ASSERT_TRUE(application.queueFolder(QString::fromStdString(deleted)));
@@ -184,6 +186,7 @@ TEST_F(ApplicationTest, CancelLoadReturnsAtOnceWhenNothingLoadsAndTheQueueGoesOn
     const std::string first = writeSampleFolder("first", 3);
     const std::string next = writeSampleFolder("next");
     Main::Application& application = makeApplication();
+    forgetConnectionStates();
     application.cancelLoad();
     EXPECT_TRUE(journal().empty());
     // Held, the first folder is still loading when the cancel comes, however fast the machine is:
