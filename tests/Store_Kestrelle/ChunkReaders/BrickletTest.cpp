@@ -54,6 +54,14 @@ TEST(BrickletTest, RunAndCycleFromTheFileName)
         {"scan--x_y.Z_zelb", 0, 0},
         {"scan--99999999999_1.Z_zelb", 0, 1},
         {"scan--", 0, 0},
+        // Pieces between "_" and the first ".", each read for its leading number.
+        {"scan--3.5_6.Z_zelb", 3, 5},
+        {"scan--_4.Z_zelb", 0, 4},
+        {"scan--1__2.Z_zelb", 1, 0},
+        {"scan--5_6", 5, 6},
+        {"scan-- 12_-3x.Z_zelb", 12, -3},
+        {"scan--+8_2147483648.Z_zelb", 8, 0},
+        {"sc\xc3\xa4n--2_3.Z_zelb", 2, 3},
         // A chain file takes them from its id and sequence number, also in a folder whose name
         // holds "--".
         {"scan_0001.zelb", 5, 12},

@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 
@@ -137,6 +139,36 @@ TEST(ChainReaderTest, EndingsOfWholeAndDamagedChains)
          " successfully read",
          {"Failed to open >" + dataFile + "<"},
          5},
+        {"data file that is a FIFO",
+         [&](const Recording& r) {
+             std::filesystem::remove(r.path(dataFile));
+             ASSERT_EQ(::mkfifo(r.path(dataFile).c_str(), 0600), 0);
+         },
+         {},
+         3,
+         " successfully read",
+         {"Failed to open >" + dataFile + "<"},
+         5},
+        {"data file that is a folder",
+         [&](const Recording& r) {
+             std::filesystem::remove(r.path(dataFile));
+             std::filesystem::create_directory(r.path(dataFile));
+         },
+         {},
+         3,
+         " successfully read",
+         {"Failed to open >" + dataFile + "<"},
+         5},
+        {"data file that is a link to a copy",
+         [&](const Recording& r) {
+             std::filesystem::rename(r.path(dataFile), r.path("copy"));
+             std::filesystem::create_symlink("copy", r.path(dataFile));
+         },
+         {},
+         3,
+         " successfully read",
+         {},
+         6},
         {"data file of another format",
          [&](const Recording& r) { writeBytes(r.path(dataFile), "NOTAZELB0101" + std::string(300, '\0')); },
          {},

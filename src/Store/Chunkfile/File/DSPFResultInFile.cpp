@@ -98,7 +98,13 @@ DSPFResultInFile::OpenResult DSPFResultInFile::openRegularFile()
     return openFile(true);
 }
 
-DSPFResultInFile::OpenResult DSPFResultInFile::openFile(bool regularOnly)
+DSPFResultInFile::OpenResult DSPFResultInFile::openRegularFile(const FolderHandle& folder, const std::string& name)
+{
+    return openFile(true, &folder, &name);
+}
+
+DSPFResultInFile::OpenResult DSPFResultInFile::openFile(bool regularOnly, const FolderHandle* folder,
+                                                        const std::string* name)
 {
     if (m_memoryMapped) {
         if (regularOnly) {
@@ -127,10 +133,14 @@ DSPFResultInFile::OpenResult DSPFResultInFile::openFile(bool regularOnly)
             m_stream.seekg(0);
             m_knownFileSize = m_buffer->getFileSize();
         } else {
-            const std::string path = m_name.getString(false);
-            const FileReadBuffer::OpenResult opened = regularOnly
-                ? m_buffer->openRegularFile(path)
-                : (m_buffer->open(path) ? FileReadBuffer::Opened : FileReadBuffer::Failed);
+            FileReadBuffer::OpenResult opened;
+            if (regularOnly && folder != nullptr && name != nullptr) {
+                opened = m_buffer->openRegularFile(*folder, *name);
+            } else {
+                const std::string path = m_name.getString(false);
+                opened = regularOnly ? m_buffer->openRegularFile(path)
+                                     : (m_buffer->open(path) ? FileReadBuffer::Opened : FileReadBuffer::Failed);
+            }
             if (opened == FileReadBuffer::NotRegular) {
                 return NotRegular;
             }

@@ -16,6 +16,7 @@ class Value;
 namespace Store {
 
 class FileReadBuffer;
+class FolderHandle;
 class Signature;
 
 // One result file opened for reading: checks the file header, then reads the base types one after
@@ -62,6 +63,9 @@ public:
     // anything else, or nothing, gives NotRegular without a word, and nothing is read; Failed is
     // everything that open logs and refuses.
     OpenResult openRegularFile();
+    // The same through the open folder of the file, by the file's name alone (UTF-8); the path stays
+    // the file's name in messages. A mapped file is opened by its path.
+    OpenResult openRegularFile(const FolderHandle& folder, const std::string& name);
     // Stream mode, while the file is open: its size and last write time (seconds since the epoch) as they
     // were when it was opened, before any of its bytes was read. False otherwise.
     bool getOpenedFileStatus(int64_t& size, int64_t& writeTime) const;
@@ -156,7 +160,8 @@ private:
     class Position;
 
     void logClosed() const;
-    OpenResult openFile(bool regularOnly);
+    // The folder and the name within it, when given, open a file in stream mode.
+    OpenResult openFile(bool regularOnly, const FolderHandle* folder = nullptr, const std::string* name = nullptr);
     bool readHeader();
     // Copies k bytes from the read position; a mapped read that would pass the end copies nothing.
     bool readBytes(void* target, int64_t k);

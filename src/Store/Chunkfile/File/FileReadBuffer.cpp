@@ -1,5 +1,7 @@
 #include "Store/Chunkfile/File/FileReadBuffer.h"
 
+#include "Store/Chunkfile/File/FolderHandle.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -30,6 +32,20 @@ int openReadOnly(const std::string& path, int flags)
     return fd;
 }
 
+int openReadOnlyIn(int folder, const std::string& name, int flags)
+{
+    int fd;
+    do {
+        fd = ::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | flags);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool isRegularFile(const struct stat& status)
+{
+    return S_ISREG(status.st_mode);
+}
+
 }  // namespace
 
 FileReadBuffer::FileReadBuffer()
@@ -53,28 +69,39 @@ bool FileReadBuffer::open(const std::string& path)
     return opened;
 }
 
+template <class Exists> FileReadBuffer::OpenResult FileReadBuffer::takeRegularFile(int fd, Exists exists)
+{
+    // Only a failure to open a regular file is one; for anything else the file is just not there.
+    const OpenResult result = fd >= 0 ? adopt(fd, true) : exists() ? Failed : NotRegular;
+    moveTo(0);
+    return result;
+}
+
 FileReadBuffer::OpenResult FileReadBuffer::openRegularFile(const std::string& path)
 {
     close();
     // Non-blocking, so that a FIFO cannot hold the open; it makes no difference to a regular file's reads.
-    const int fd = openReadOnly(path, O_NONBLOCK);
-    OpenResult result;
-    if (fd >= 0) {
-        result = adopt(fd, true);
-    } else {
-        // Only a failure to open a regular file is one; for anything else the file is just not there.
+    return takeRegularFile(openReadOnly(path, O_NONBLOCK), [&path] {
         struct stat status { };
-        result = ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? Failed : NotRegular;
-    }
-    moveTo(0);
-    return result;
+        return ::stat(path.c_str(), &status) == 0 && isRegularFile(status);
+    });
+}
+
+FileReadBuffer::OpenResult FileReadBuffer::openRegularFile(const FolderHandle& folder, const std::string& name)
+{
+    close();
+    const int base = folder.getDescriptor();
+    return takeRegularFile(openReadOnlyIn(base, name, O_NONBLOCK), [base, &name] {
+        struct stat status { };
+        return ::fstatat(base, name.c_str(), &status, 0) == 0 && isRegularFile(status);
+    });
 }
 
 FileReadBuffer::OpenResult FileReadBuffer::adopt(int fd, bool regularOnly)
 {
     struct stat status { };
     const bool known = ::fstat(fd, &status) == 0;
-    if (regularOnly && !(known && S_ISREG(status.st_mode))) {
+    if (regularOnly && !(known && isRegularFile(status))) {
         ::close(fd);
         return known ? NotRegular : Failed;
     }

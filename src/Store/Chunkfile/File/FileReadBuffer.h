@@ -9,6 +9,8 @@
 
 namespace Store {
 
+class FolderHandle;
+
 // The stream buffer under a result file's input stream: positioned reads of a file opened for
 // reading only, so that another process may go on writing it. A seek that stays within the bytes
 // already read costs nothing; after a seek elsewhere the next read fetches a small block, and the
@@ -30,6 +32,8 @@ public:
     // and the file is not read; so does a path that stat would not find as a regular file. A regular file
     // that cannot be opened gives Failed.
     OpenResult openRegularFile(const std::string& path);
+    // The same for the file of that name (UTF-8, no folder part) in the open folder.
+    OpenResult openRegularFile(const FolderHandle& folder, const std::string& name);
     void close();
     bool isOpen() const { return m_fd >= 0; }
 
@@ -64,6 +68,9 @@ protected:
 private:
     int64_t getPosition() const { return m_bufferStart + (gptr() - eback()); }
     void moveTo(int64_t position);
+    // The open (or the failed open) of a regular file, from its descriptor: -1 when it could not be
+    // opened, and then `exists` tells whether a regular file stands there.
+    template <class Exists> OpenResult takeRegularFile(int fd, Exists exists);
     // Takes the open file: its size, and a buffer to fit.
     OpenResult adopt(int fd, bool regularOnly);
     void releaseBuffer();

@@ -11,7 +11,9 @@
 #include <cwctype>
 #include <mutex>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace Store {
 
@@ -27,26 +29,58 @@ bool replaceRunAndCycleCount()
 
 // The decimal number a text begins with (after blanks, with an optional sign); 0 when it begins
 // with none or the number leaves the Int32 range.
-int leadingDecimal(const Base::String& text)
+template <class Char> int leadingDecimal(std::basic_string_view<Char> text)
 {
+    const auto at = [&text](size_t i) { return static_cast<wchar_t>(static_cast<std::make_unsigned_t<Char>>(text[i])); };
     size_t i = 0;
-    while (i < text.size() && std::iswspace(static_cast<wint_t>(text[i]))) {
+    while (i < text.size() && std::iswspace(static_cast<wint_t>(at(i)))) {
         ++i;
     }
     bool negative = false;
-    if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) {
-        negative = text[i] == L'-';
+    if (i < text.size() && (at(i) == L'-' || at(i) == L'+')) {
+        negative = at(i) == L'-';
         ++i;
     }
     int64_t value = 0;
-    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
-        value = value * 10 + (text[i] - L'0');
+    for (; i < text.size() && at(i) >= L'0' && at(i) <= L'9'; ++i) {
+        value = value * 10 + (at(i) - L'0');
         if (value > INT64_C(0x80000000)) {
             return 0;
         }
     }
     value = negative ? -value : value;
     return value >= INT_MIN && value <= INT_MAX ? static_cast<int>(value) : 0;
+}
+
+// Run and cycle from the text after a file name's last "--": its pieces between "_" and the first
+// ".", each read for its leading number (0 for a piece that is not there). In place: a data file of
+// its own per bricklet asks for every bricklet.
+template <class Char> std::pair<int, int> readRunAndCycle(std::basic_string_view<Char> numbers)
+{
+    bool dotSeen = false;
+    const auto nextSeparator = [&numbers, &dotSeen](size_t from) {
+        for (size_t i = from; i < numbers.size(); ++i) {
+            if (numbers[i] == Char('.') && !dotSeen) {
+                dotSeen = true;
+                return i;
+            }
+            if (numbers[i] == Char('_')) {
+                return i;
+            }
+        }
+        return std::basic_string_view<Char>::npos;
+    };
+    if (numbers.empty()) {
+        return {0, 0};
+    }
+    const size_t first = nextSeparator(0);
+    const int run = leadingDecimal(numbers.substr(0, first));
+    if (first == std::basic_string_view<Char>::npos) {
+        return {run, 0};
+    }
+    const size_t second = nextSeparator(first + 1);
+    const size_t end = second == std::basic_string_view<Char>::npos ? numbers.size() : second;
+    return {run, leadingDecimal(numbers.substr(first + 1, end - first - 1))};
 }
 
 // ChunkBrickletDataTypeCode::getKind without its lock and texts: each kind's name is the four
@@ -476,8 +510,7 @@ void DSPFInChunkBricklet::setRunAndCycleCount()
         last.numbered = m_fileSpec.visit([this](std::wstring_view, auto name) {
             for (size_t end = name.size(); end >= 2; --end) {
                 if (name[end - 2] == '-' && name[end - 1] == '-') {
-                    Base::String numbers(name.begin() + static_cast<std::ptrdiff_t>(end), name.end());
-                    setRunAndCycleCount(numbers);
+                    std::tie(m_runCount, m_cycleCount) = readRunAndCycle(name.substr(end));
                     return true;
                 }
             }
@@ -494,17 +527,6 @@ void DSPFInChunkBricklet::setRunAndCycleCount()
         m_runCount = static_cast<int32_t>(static_cast<uint64_t>(m_channelDataID) >> 32);
         m_cycleCount = m_sequenceNumber;
     }
-}
-
-void DSPFInChunkBricklet::setRunAndCycleCount(Base::String& numbers)
-{
-    const size_t dot = numbers.find(L'.');
-    if (dot != Base::String::npos) {
-        numbers[dot] = L'_';
-    }
-    const std::vector<Base::String> pieces = numbers.tokenize(L'_', true);
-    m_runCount = pieces.size() > 0 ? leadingDecimal(pieces[0]) : 0;
-    m_cycleCount = pieces.size() > 1 ? leadingDecimal(pieces[1]) : 0;
 }
 
 }  // namespace Store

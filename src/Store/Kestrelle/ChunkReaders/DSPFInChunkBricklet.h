@@ -126,8 +126,6 @@ protected:
 private:
     void takeDescription(BrickletBody& body);
     void setRunAndCycleCount();
-    // From the part of the file name after its last "--".
-    void setRunAndCycleCount(Base::String& numbers);
     void updateRange() const;
     // Calls `take` with a view of the channel group's characters (a std::wstring_view or a
     // std::string_view), valid during the call.

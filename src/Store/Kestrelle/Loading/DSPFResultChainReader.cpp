@@ -6,6 +6,7 @@
 #include "Base/Threads/ThreadPool.h"
 #include "Platform/FileSystem/FileSystem.h"
 #include "Store/Chunkfile/File/DSPFResultInFile.h"
+#include "Store/Chunkfile/File/FolderHandle.h"
 #include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkBrickletReference.h"
@@ -277,6 +278,7 @@ void DSPFResultChainReader::run()
     } catch (...) {
         finishWithException(context, L"Exception while processing " + getProcessedFileName());
     }
+    m_folder.reset();
 
     const int64_t elapsed = getMilliseconds() - start;
     std::wostringstream seconds;
@@ -501,8 +503,16 @@ bool DSPFResultChainReader::readDataFile()
     }
     const Base::String path = makeFilePath(name);
     DSPFResultInFile dataFile(path);
+    // Opened through the chain's folder: a chain of many data files looks up only their names.
+    if (!m_folder) {
+        const Base::String folder = Base::FileSpec(m_directory, name).getPathName();
+        m_folder = std::make_unique<FolderHandle>(folder.empty() ? std::string(".") : folder.getString(false));
+    }
     // A FIFO or a device would block or never end: only a regular file is read.
-    if (dataFile.openRegularFile() != DSPFResultInFile::Opened) {
+    const DSPFResultInFile::OpenResult opened = m_folder->isOpen()
+        ? dataFile.openRegularFile(*m_folder, name.getString(false))
+        : dataFile.openRegularFile();
+    if (opened != DSPFResultInFile::Opened) {
         traceWarning(missing());
         m_result->setStatus(missing());
         return true;

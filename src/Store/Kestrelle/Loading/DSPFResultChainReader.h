@@ -24,6 +24,7 @@ class ThreadPoolThreadWrapper;
 namespace Store {
 
 class DSPFResultInFile;
+class FolderHandle;
 class ExpResult;
 
 // Reads one chain of result files into one result set on a pool thread: from the first file, or on
@@ -107,6 +108,8 @@ private:
     bool m_readProcessors = false;
     std::set<Base::String> m_brickletFilter;
     std::unique_ptr<DSPFResultInFile> m_currentFile;
+    // The chain's folder, opened at the run's first data file and closed at its end.
+    std::unique_ptr<FolderHandle> m_folder;
     int64_t m_resumePosition = 0;
     // Size and write time of the current file taken before it was opened: what the reader context
     // records, so that bytes appended while the file was read show as a change at the next load.
