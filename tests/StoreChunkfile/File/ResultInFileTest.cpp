@@ -385,6 +385,64 @@ TEST(ResultInFileTest, FileThatCannotBeOpened)
                 ElementsAre("Error: Store (Result) : Can't open file >" + folder.path().string() + "<"));
 }
 
+// One object read file after file, as a reader of many small files does: each file is read as by a
+// new object of its own, whatever the one before left behind (a failure, a read in the middle, a limit).
+TEST(ResultInFileTest, ResetToAnotherFile)
+{
+    TemporaryFolder folder;
+    const std::string first = folder.file("first_0001.zelb");
+    const std::string second = folder.file("second_0001.zelb");
+    const std::string other = folder.file("other_0001.zelb");
+    const std::string missing = folder.file("missing_0001.zelb");
+    ResultFile::writeBytes(first, withBody(Fields().addInt32(7).addInt32(8)));
+    ResultFile::writeBytes(second, withBody(Fields().addInt32(9)));
+    ResultFile::writeBytes(other, "TAVOZELC0101");
+    for (bool mapped : {false, true}) {
+        SCOPED_TRACE(modeName(mapped));
+        DSPFResultInFile file(Base::String(first, false), mapped);
+        ASSERT_TRUE(file.open());
+        int value = 0;
+        {
+            const DSPFResultInFile::ReadLimit limit(file, 16);
+            ASSERT_TRUE(file.readInt32(value));
+            EXPECT_EQ(value, 7);
+        }
+        file.resetTo(Base::String(second, false));
+        EXPECT_TRUE(file.isClosed());
+        EXPECT_EQ(file.getName(), Base::String(second, false));
+        EXPECT_EQ(file.getMagicWord(), Base::String());
+        ASSERT_TRUE(file.open());
+        EXPECT_EQ(file.whereAmI(), 12);
+        ASSERT_TRUE(file.readInt32(value));
+        EXPECT_EQ(value, 9);
+        DSPFResultInFile fresh(Base::String(second, false), mapped);
+        ASSERT_TRUE(fresh.open());
+        ASSERT_TRUE(fresh.readInt32(value));
+        EXPECT_EQ(file.moreToRead(), fresh.moreToRead());
+        EXPECT_EQ(file.whereAmI(), fresh.whereAmI());
+
+        file.resetTo(Base::String(other, false));
+        {
+            StoreCapture capture;
+            EXPECT_FALSE(file.open());
+        }
+        EXPECT_EQ(file.getMagicWord(), Base::String());
+        file.resetTo(Base::String(missing, false));
+        {
+            StoreCapture capture;
+            EXPECT_FALSE(file.open());
+            EXPECT_THAT(LogTexts::errlogged(capture),
+                        ElementsAre("Error: Store (Result) : Can't open file >" + missing + "<"));
+        }
+        file.resetTo(Base::String(first, false));
+        ASSERT_TRUE(file.open());
+        EXPECT_EQ(file.getMagicWord(), L"TAVOZELB0101");
+        ASSERT_TRUE(file.readInt32(value));
+        ASSERT_TRUE(file.readInt32(value));
+        EXPECT_EQ(value, 8);
+    }
+}
+
 // Every operation on a closed file fails with the same error line; open and close do not log.
 TEST(ResultInFileTest, ClosedFile)
 {

@@ -184,6 +184,14 @@ bool DSPFResultInFile::close()
     return true;
 }
 
+void DSPFResultInFile::resetTo(const Base::String& path)
+{
+    close();
+    m_name = path;
+    m_magicWord.clear();
+    m_knownFileSize = 0;
+}
+
 bool DSPFResultInFile::isClosed() const
 {
     return m_memoryMapped ? !m_mapping : !m_buffer->isOpen();

@@ -71,6 +71,9 @@ public:
     bool getOpenedFileStatus(int64_t& size, int64_t& writeTime) const;
     // Always true.
     bool close();
+    // Closes the file and stands for the file at the path from then on, as a new object for it
+    // would: a reader of many small files keeps one stream instead of making one for each.
+    void resetTo(const Base::String& path);
     bool isClosed() const;
     bool isMemoryMapped() const { return m_memoryMapped; }
 

@@ -31,7 +31,9 @@ bool replaceRunAndCycleCount()
 // with none or the number leaves the Int32 range.
 template <class Char> int leadingDecimal(std::basic_string_view<Char> text)
 {
-    const auto at = [&text](size_t i) { return static_cast<wchar_t>(static_cast<std::make_unsigned_t<Char>>(text[i])); };
+    const auto at = [&text](size_t i) {
+        return static_cast<wchar_t>(static_cast<std::make_unsigned_t<Char>>(text[i]));
+    };
     size_t i = 0;
     while (i < text.size() && std::iswspace(static_cast<wint_t>(at(i)))) {
         ++i;

@@ -11,8 +11,12 @@ namespace {
 
 size_t findNameStart(std::wstring_view fileSpec)
 {
-    const size_t separator = fileSpec.find_last_of(L"/\\");
-    return separator == std::wstring_view::npos ? 0 : separator + 1;
+    // From the end by hand: the standard search calls a look-up in the set for each character.
+    size_t start = fileSpec.size();
+    while (start > 0 && fileSpec[start - 1] != L'/' && fileSpec[start - 1] != L'\\') {
+        --start;
+    }
+    return start;
 }
 
 template <class First, class Second>

@@ -87,10 +87,11 @@ private:
 DSPFResultChainReader::DSPFResultChainReader(Base::String directory, Base::String firstFileName,
                                              std::set<Base::String> brickletFilter, std::shared_ptr<ExpResult> result,
                                              bool readProcessors)
-    : m_directory(std::move(directory)), m_firstFileName(std::move(firstFileName))
+    : m_directory(std::move(directory)), m_folderPath(Base::FileSpec(m_directory, Base::String()).getPathName()),
+      m_firstFileName(std::move(firstFileName))
 {
     // The one status call that FileSpec::exists makes of its five.
-    if (doesObjectExist(Base::FileSpec(m_directory, m_firstFileName).getFileName())) {
+    if (doesObjectExist(makeFilePath(m_firstFileName))) {
         m_brickletFilter = std::move(brickletFilter);
         m_result = std::move(result);
         m_readProcessors = readProcessors;
@@ -278,6 +279,7 @@ void DSPFResultChainReader::run()
     } catch (...) {
         finishWithException(context, L"Exception while processing " + getProcessedFileName());
     }
+    m_dataFile.reset();
     m_folder.reset();
 
     const int64_t elapsed = getMilliseconds() - start;
@@ -502,16 +504,25 @@ bool DSPFResultChainReader::readDataFile()
         return true;
     }
     const Base::String path = makeFilePath(name);
-    DSPFResultInFile dataFile(path);
+    if (m_dataFile) {
+        m_dataFile->resetTo(path);
+    } else {
+        m_dataFile = std::make_unique<DSPFResultInFile>(path);
+    }
+    DSPFResultInFile& dataFile = *m_dataFile;
+    // Closed when done with, as the file of a new stream would be.
+    const struct Closer {
+        DSPFResultInFile& file;
+        ~Closer() { file.close(); }
+    } closer{dataFile};
     // Opened through the chain's folder: a chain of many data files looks up only their names.
     if (!m_folder) {
-        const Base::String folder = Base::FileSpec(m_directory, name).getPathName();
-        m_folder = std::make_unique<FolderHandle>(folder.empty() ? std::string(".") : folder.getString(false));
+        m_folder =
+            std::make_unique<FolderHandle>(m_folderPath.empty() ? std::string(".") : m_folderPath.getString(false));
     }
     // A FIFO or a device would block or never end: only a regular file is read.
-    const DSPFResultInFile::OpenResult opened = m_folder->isOpen()
-        ? dataFile.openRegularFile(*m_folder, name.getString(false))
-        : dataFile.openRegularFile();
+    const DSPFResultInFile::OpenResult opened =
+        m_folder->isOpen() ? dataFile.openRegularFile(*m_folder, name.getString(false)) : dataFile.openRegularFile();
     if (opened != DSPFResultInFile::Opened) {
         traceWarning(missing());
         m_result->setStatus(missing());
@@ -606,7 +617,7 @@ Base::String DSPFResultChainReader::getProcessedFileName() const
 
 Base::String DSPFResultChainReader::makeFilePath(const Base::String& fileName) const
 {
-    return Base::FileSpec(m_directory, fileName).getFileName();
+    return m_folderPath + fileName;
 }
 
 bool DSPFResultChainReader::openResultFile(ReaderCtx& context, const Base::String& fileName, int64_t position)

@@ -103,13 +103,18 @@ private:
     void logError(int level, const Base::String& text) const;
 
     Base::String m_directory;
+    // The folder as the paths of its files begin (normalised, with its separator), made once: a chain
+    // of data files makes a path per bricklet.
+    Base::String m_folderPath;
     Base::String m_firstFileName;
     Base::String m_currentFileName;
     bool m_readProcessors = false;
     std::set<Base::String> m_brickletFilter;
     std::unique_ptr<DSPFResultInFile> m_currentFile;
-    // The chain's folder, opened at the run's first data file and closed at its end.
+    // The chain's folder, opened at the run's first data file and closed at its end, and the stream
+    // that reads one data file after another.
     std::unique_ptr<FolderHandle> m_folder;
+    std::unique_ptr<DSPFResultInFile> m_dataFile;
     int64_t m_resumePosition = 0;
     // Size and write time of the current file taken before it was opened: what the reader context
     // records, so that bytes appended while the file was read show as a change at the next load.

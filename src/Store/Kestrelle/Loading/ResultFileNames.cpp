@@ -1,5 +1,7 @@
 #include "Store/Kestrelle/Loading/ResultFileNames.h"
 
+#include <algorithm>
+
 namespace Store {
 
 const wchar_t* const ResultFileNames::firstFilePattern = L"*_0001.zelb";
@@ -60,8 +62,10 @@ Base::String ResultFileNames::getFirstFileName(const Base::String& fileName)
 
 bool ResultFileNames::isPlainFileName(const Base::String& fileName)
 {
+    // By hand: the standard search looks up each character in the set with a call of its own, and a
+    // chain of data files asks for every bricklet.
     return !fileName.empty() && fileName != L"." && fileName != L".." &&
-        fileName.find_first_of(L"/\\:") == Base::String::npos;
+        std::none_of(fileName.begin(), fileName.end(), [](wchar_t c) { return c == L'/' || c == L'\\' || c == L':'; });
 }
 
 }  // namespace Store
