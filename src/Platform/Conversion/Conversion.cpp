@@ -129,8 +129,12 @@ template <typename Char, typename Text> unsigned deliver(const Text& text, Char*
 
 std::wstring widenUtf8(const char* source)
 {
-    std::wstring out;
+    // As in narrowUtf8: a plain ASCII start (most file names wholly) is widened at once.
     const auto* s = reinterpret_cast<const unsigned char*>(source);
+    while (*s != 0 && *s < 0x80) {
+        ++s;
+    }
+    std::wstring out(reinterpret_cast<const unsigned char*>(source), s);
     while (*s) {
         out += static_cast<wchar_t>(decodeUtf8(s));
     }

@@ -30,7 +30,18 @@ std::string toUtf8(const std::wstring& text)
 
 std::wstring fromUtf8(const char* text)
 {
-    return text == nullptr ? std::wstring() : convert<wchar_t>(text, mbtowchar);
+    if (text == nullptr) {
+        return std::wstring();
+    }
+    // Plain ASCII (most names of a folder's listing) is its own conversion: made in one pass.
+    const auto* end = reinterpret_cast<const unsigned char*>(text);
+    while (*end != 0 && *end < 0x80) {
+        ++end;
+    }
+    if (*end == 0) {
+        return std::wstring(reinterpret_cast<const unsigned char*>(text), end);
+    }
+    return convert<wchar_t>(text, mbtowchar);
 }
 
 std::string toAnsi(const std::wstring& text)

@@ -50,7 +50,16 @@ bool isWildcard(wchar_t c)
 
 bool sameLetter(wchar_t a, wchar_t b)
 {
-    return a == b || std::towlower(static_cast<wint_t>(a)) == std::towlower(static_cast<wint_t>(b));
+    if (a == b) {
+        return true;
+    }
+    // Two ASCII characters that differ in more than the case bit are never one letter in any locale
+    // (a locale may lower an ASCII letter to a non-ASCII one, never to another ASCII one): a pattern is
+    // tried at every place of every name of a folder, and this spares most of the look-ups.
+    if (static_cast<uint32_t>(a) < 0x80 && static_cast<uint32_t>(b) < 0x80 && (a | 0x20) != (b | 0x20)) {
+        return false;
+    }
+    return std::towlower(static_cast<wint_t>(a)) == std::towlower(static_cast<wint_t>(b));
 }
 
 // '*' matches any run of characters, '?' any one; nothing else is special. Greedy with one
