@@ -119,9 +119,21 @@ ThreadPoolThreadWrapper* ThreadLane::run(Runnable* runnable, bool start)
         if (callerIsOwnThread) {
             ++m_ownThreadsWaiting;
         }
-        const bool ended = !waitForFreeThread(generation);
+        ThreadPoolThreadWrapper* taken = nullptr;
+        const bool ended = !waitForFreeThread(generation, runnable, taken);
         if (callerIsOwnThread) {
             --m_ownThreadsWaiting;
+        }
+        if (taken != nullptr) {
+            for (size_t i = 0; i < m_threads.size(); ++i) {
+                if (m_threads[i] == taken->m_thread) {
+                    m_lastUsedIndex = static_cast<int32_t>(i);
+                }
+            }
+            if (start) {
+                taken->m_thread->waitUntilStarted(taken->m_cycle);
+            }
+            return taken;
         }
         if (ended) {
             return nullptr;
@@ -150,26 +162,43 @@ uint64_t ThreadLane::getFreeGeneration()
     return m_freeGeneration;
 }
 
-bool ThreadLane::waitForFreeThread(uint64_t generation)
+bool ThreadLane::waitForFreeThread(uint64_t generation, Runnable* runnable, ThreadPoolThreadWrapper*& taken)
 {
     // Entered with the lane lock held once; it is given up while waiting so that the lane's
     // other users (and its end) are not held up by a request that cannot be served yet.
     MutexLocker freeLock(m_freeLock);
     if (m_freeGeneration == generation) {
+        PendingRequest request{runnable, nullptr};
+        if (m_pending == nullptr) {
+            m_pending = &request;
+        }
         m_laneLock.unlock();
-        m_freeCondition.waitUntil(freeLock, [&] { return m_freeGeneration != generation; });
+        // The condition tests the predicate with the free lock held, which the analysis cannot follow.
+        m_freeCondition.waitUntil(freeLock, [&]() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS {
+            return m_freeGeneration != generation || request.taken != nullptr;
+        });
+        if (m_pending == &request) {
+            m_pending = nullptr;
+        }
+        taken = request.taken;
         // The lane lock comes first wherever both are held.
         freeLock.unlock();
         m_laneLock.lock();
     }
-    return !m_ended;
+    return taken != nullptr || !m_ended;
 }
 
-void ThreadLane::notifyThreadFreed()
+void ThreadLane::notifyThreadFreed(ThreadPoolThread* thread)
 {
     {
         MutexWrapper lock(m_freeLock);
         ++m_freeGeneration;
+        if (thread != nullptr && m_pending != nullptr) {
+            if (ThreadPoolThreadWrapper* taken = thread->takeRequest(m_pending->runnable)) {
+                m_pending->taken = taken;
+                m_pending = nullptr;
+            }
+        }
     }
     m_freeCondition.wakeAll();
 }
@@ -185,7 +214,7 @@ void ThreadLane::end()
         m_ended = true;
         threads = m_threads;
     }
-    notifyThreadFreed();  // requests waiting for a free thread see the end
+    notifyThreadFreed(nullptr);  // requests waiting for a free thread see the end
     const bool cancel = readPolicy<ThreadLaneExitPolicy>() == 0;
     // Joined without the lane lock: a runnable that still uses the lane must be able to finish.
     for (const auto& thread : threads) {

@@ -38,10 +38,14 @@ private:
     ThreadPoolThreadWrapper* extendThreads(Runnable* runnable, bool start);
     ThreadPoolThreadWrapper* attachFrom(size_t first, Runnable* runnable, bool start);
     std::shared_ptr<ThreadPoolThread> createThread();
-    bool waitForFreeThread(uint64_t generation) KESTRELLE_REQUIRES(m_laneLock) KESTRELLE_NO_THREAD_SAFETY_ANALYSIS;
+    // Waits until a thread of the lane has become free since `generation`, or has taken the request
+    // itself (`taken`, with the wrapper of its cycle). False when the lane ended and nothing was taken.
+    bool waitForFreeThread(uint64_t generation, Runnable* runnable, ThreadPoolThreadWrapper*& taken)
+        KESTRELLE_REQUIRES(m_laneLock) KESTRELLE_NO_THREAD_SAFETY_ANALYSIS;
     uint64_t getFreeGeneration();
-    // Called by a thread of this lane that has become ready.
-    void notifyThreadFreed();
+    // Called by a thread of this lane that has become ready (it takes the waiting request, if any),
+    // and with null at the lane's end.
+    void notifyThreadFreed(ThreadPoolThread* thread);
     // Tells every thread to exit and joins it; later requests get null.
     void end();
 
@@ -64,9 +68,17 @@ private:
     bool m_ended = false;
     int32_t m_ownThreadsWaiting = 0;
 
+    // A request of a full lane, posted while its requester waits: the first thread to become ready
+    // takes it itself, so that the hand-over waits for no parked thread to wake up.
+    struct PendingRequest {
+        Runnable* runnable = nullptr;
+        ThreadPoolThreadWrapper* taken = nullptr;
+    };
     Mutex m_freeLock;
     WaitCondition m_freeCondition;
-    uint64_t m_freeGeneration = 0;  // guarded by m_freeLock
+    uint64_t m_freeGeneration KESTRELLE_GUARDED_BY(m_freeLock) = 0;
+    // The requester's own, on its stack while it waits; one at a time (a second waits as before).
+    PendingRequest* m_pending KESTRELLE_GUARDED_BY(m_freeLock) = nullptr;
 };
 
 // The process-wide pool through which every thread of the system is obtained.

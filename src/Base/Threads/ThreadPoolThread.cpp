@@ -181,9 +181,25 @@ bool ThreadPoolThread::setReady()
     m_endOfWork.broadcast();
     m_readyCondition.wakeAll();
     if (ready && m_lane) {
-        m_lane->notifyThreadFreed();
+        m_lane->notifyThreadFreed(this);
     }
     return ready;
+}
+
+ThreadPoolThreadWrapper* ThreadPoolThread::takeRequest(Runnable* runnable)
+{
+    uint32_t cycle = 0;
+    {
+        MutexWrapper lock(m_stateLock);
+        if (m_state != Ready) {
+            return nullptr;
+        }
+        m_state = Occupied;
+        m_runnable = runnable;
+        cycle = m_cycleId;
+    }
+    // Not parked: the thread that took it goes on to work without a wake-up.
+    return new ThreadPoolThreadWrapper(shared_from_this(), cycle);
 }
 
 bool ThreadPoolThread::setOccupied(Runnable* runnable, uint32_t& cycle)

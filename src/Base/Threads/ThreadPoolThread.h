@@ -57,6 +57,10 @@ protected:
     bool setExiting();
     uint32_t getCycleId();
     State getState();
+    // A request of its full lane taken by the thread itself right after it became ready: Ready ->
+    // Occupied with `runnable`, and the wrapper of that cycle; null when a requester attached the
+    // thread meanwhile.
+    ThreadPoolThreadWrapper* takeRequest(Runnable* runnable);
 
 private:
     void runAttached(Runnable* runnable);
@@ -107,6 +111,7 @@ public:
 
 private:
     friend class ThreadPoolThread;
+    friend class ThreadLane;
     ThreadPoolThreadWrapper(std::shared_ptr<ThreadPoolThread> thread, uint32_t cycle);
 
     // Shared so that a wrapper kept past its lane's end stays harmless.

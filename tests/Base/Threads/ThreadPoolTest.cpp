@@ -153,6 +153,49 @@ TEST_F(ThreadPoolTest, FullLaneKeepsTheRequestUntilAThreadIsFree)
     }
 }
 
+// The thread that becomes free first serves the request a full lane keeps, without waiting to be
+// woken: the request returns with its runnable working there, and the round goes on after that thread.
+TEST_F(ThreadPoolTest, RequestOfAFullLaneGoesToTheThreadFreedFirst)
+{
+    const int lane = createLane({4, 0, 1, 1});
+    std::vector<WrapperPtr> wrappers;
+    std::vector<GateRunnable*> busy;
+    for (int i = 0; i < 4; ++i) {
+        busy.push_back(&occupy(lane, wrappers));
+    }
+    for (int freed : {2, 0}) {
+        SCOPED_TRACE(testing::Message() << "thread " << freed << " freed");
+        GateRunnable& waiting = newRunnable();
+        auto request =
+            std::async(std::launch::async, [&] { return WrapperPtr(pool().getThread(lane, &waiting, true)); });
+        EXPECT_EQ(request.wait_for(PoolNotYet), std::future_status::timeout);
+        busy[static_cast<size_t>(freed)]->release.open();
+        ASSERT_EQ(request.wait_for(10s), std::future_status::ready);
+        WrapperPtr served = request.get();
+        ASSERT_NE(served, nullptr);
+        EXPECT_TRUE(served->running()) << "returned before its runnable began";
+        ASSERT_TRUE(waiting.started.waitFor());
+        EXPECT_EQ(waiting.threadId.load(), busy[static_cast<size_t>(freed)]->threadId.load());
+        EXPECT_EQ(served->getThreadID(), waiting.threadId.load());
+        wrappers[static_cast<size_t>(freed)] = std::move(served);
+        busy[static_cast<size_t>(freed)] = &waiting;
+    }
+    // Threads 1 and 3 are free now; the last one used was thread 0, so 1 comes next, then 3.
+    for (size_t freed : {size_t(1), size_t(3)}) {
+        busy[freed]->release.open();
+        wrappers[freed]->wait();
+    }
+    for (size_t expected : {size_t(1), size_t(3)}) {
+        GateRunnable& next = newRunnable();
+        WrapperPtr wrapper(pool().getThread(lane, &next, true));
+        ASSERT_NE(wrapper, nullptr);
+        ASSERT_TRUE(next.started.waitFor());
+        EXPECT_EQ(next.threadId.load(), busy[expected]->threadId.load());
+        next.release.open();
+        wrapper->wait();
+    }
+}
+
 TEST_F(ThreadPoolTest, DischargeZeroNeverWaits)
 {
     // Right after activation the threads may still be starting: they are waited for, so the
