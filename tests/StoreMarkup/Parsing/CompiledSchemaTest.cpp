@@ -316,39 +316,42 @@ TEST(CompiledSchemaTest, ACompileDoesNotGrowWithEveryNamespaceDeclared)
     EXPECT_EQ(Store::CompiledSchema::findForThisThread(path, store.getDirectory()), next);
 }
 
-// A parsed document keeps the compile its parser used: it may outlive the thread that parsed it, which then
-// no longer holds that compile.
-TEST(CompiledSchemaTest, ADocumentOutlivesTheThreadThatParsedIt)
-{
+// The first case's file and what parsing it takes, for the tests that hand parsed documents between threads.
+struct FirstCaseParse {
     const Store::XmlPlatform platform;
     TemporaryFolder folder;
     const std::vector<Case> cases = makeCases();
     const std::string path = writeCase(folder, cases[0]);
     const Store::SchemaStore store;
     const Store::XmlReaderTexts texts{L"TEST: ", L"File not found: ", true};
+
+    std::unique_ptr<Store::XmlParsedDocument> parse() const
+    {
+        return Store::parseXmlDocument(String(path, false), store.getExperimentElementParameterSchemaPath(),
+                                       store.getDirectory(), texts);
+    }
+};
+
+// A parsed document keeps the compile its parser used: it may outlive the thread that parsed it, which then
+// no longer holds that compile.
+TEST(CompiledSchemaTest, ADocumentOutlivesTheThreadThatParsedIt)
+{
+    const FirstCaseParse first;
     std::unique_ptr<Store::XmlParsedDocument> document;
-    std::thread([&] {
-        document = Store::parseXmlDocument(String(path, false), store.getExperimentElementParameterSchemaPath(),
-                                           store.getDirectory(), texts);
-    }).join();
+    std::thread([&] { document = first.parse(); }).join();
     ASSERT_NE(document, nullptr);
     ASSERT_NE(document->getRootElement(), nullptr);
     EXPECT_EQ(Store::fromXmlText(document->getRootElement()->getLocalName()).getString(false),
               "ExperimentElementParameters");
     document.reset();
-    EXPECT_EQ(outcome(cases[0].kind, path), cases[0].expected);
+    EXPECT_EQ(outcome(first.cases[0].kind, first.path), first.cases[0].expected);
 }
 
 // The documents of a thread's parser may end on another thread while the parser goes on with the next ones: the
 // memory they give back and the memory the next parses take do not get in each other's way.
 TEST(CompiledSchemaTest, DocumentsEndOnAnotherThreadWhileTheirParserGoesOn)
 {
-    const Store::XmlPlatform platform;
-    TemporaryFolder folder;
-    const std::vector<Case> cases = makeCases();
-    const std::string path = writeCase(folder, cases[0]);
-    const Store::SchemaStore store;
-    const Store::XmlReaderTexts texts{L"TEST: ", L"File not found: ", true};
+    const FirstCaseParse first;
     constexpr int documentCount = 40;
     std::mutex mutex;
     std::condition_variable handedOver;
@@ -356,8 +359,7 @@ TEST(CompiledSchemaTest, DocumentsEndOnAnotherThreadWhileTheirParserGoesOn)
     bool done = false;
     std::thread parser([&] {
         for (int index = 0; index < documentCount; ++index) {
-            auto document = Store::parseXmlDocument(
-                String(path, false), store.getExperimentElementParameterSchemaPath(), store.getDirectory(), texts);
+            auto document = first.parse();
             const std::lock_guard<std::mutex> lock(mutex);
             queue.push_back(std::move(document));
             handedOver.notify_one();
@@ -390,7 +392,7 @@ TEST(CompiledSchemaTest, DocumentsEndOnAnotherThreadWhileTheirParserGoesOn)
     parser.join();
     EXPECT_EQ(ended, documentCount);
     EXPECT_EQ(named, documentCount);
-    EXPECT_EQ(outcome(cases[0].kind, path), cases[0].expected);
+    EXPECT_EQ(outcome(first.cases[0].kind, first.path), first.cases[0].expected);
 }
 
 // A schema file that changes after it was compiled is compiled again: the next read judges by the new text,

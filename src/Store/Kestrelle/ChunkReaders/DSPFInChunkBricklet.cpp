@@ -72,17 +72,14 @@ template <class Char> std::pair<int, int> readRunAndCycle(std::basic_string_view
         }
         return std::basic_string_view<Char>::npos;
     };
-    if (numbers.empty()) {
-        return {0, 0};
-    }
     const size_t first = nextSeparator(0);
     const int run = leadingDecimal(numbers.substr(0, first));
     if (first == std::basic_string_view<Char>::npos) {
         return {run, 0};
     }
+    // Without a second separator the count reaches past the end, which substr cuts to it.
     const size_t second = nextSeparator(first + 1);
-    const size_t end = second == std::basic_string_view<Char>::npos ? numbers.size() : second;
-    return {run, leadingDecimal(numbers.substr(first + 1, end - first - 1))};
+    return {run, leadingDecimal(numbers.substr(first + 1, second - first - 1))};
 }
 
 // ChunkBrickletDataTypeCode::getKind without its lock and texts: each kind's name is the four

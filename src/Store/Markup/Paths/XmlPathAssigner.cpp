@@ -40,7 +40,6 @@ Base::String rebuildFolder(const Base::String& folder)
     return result;
 }
 
-// The last path component of a name and the number of pieces of the split that found it.
 // How many pieces other than empty ones the separator splits the name into, and where the last one lies.
 size_t countPieces(const Base::String& fileName, wchar_t separator, size_t& lastStart, size_t& lastLength)
 {
@@ -61,6 +60,7 @@ size_t countPieces(const Base::String& fileName, wchar_t separator, size_t& last
     return count;
 }
 
+// The last path component of a name and the number of pieces of the split that found it.
 Base::String getLastComponent(const Base::String& fileName, size_t& pieceCount)
 {
     size_t lastStart = 0;

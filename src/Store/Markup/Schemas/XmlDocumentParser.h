@@ -52,8 +52,9 @@ private:
 // schemaDirectory only; other external entities and schema locations load nothing, and entity expansion is
 // capped. The schema is compiled once per thread and used again while its files are unchanged (see
 // CompiledSchema), and so is the document parser made with it; a document is accepted or refused, with the
-// same texts, as if both were made anew. The first validation or well-formedness error ends the parse with XmlReadException; a file that
-// cannot be opened, and the parser's own exceptions, end it as the family's texts say.
+// same texts, as if both were made anew. The first validation or well-formedness error ends the parse with
+// XmlReadException; a file that cannot be opened, and the parser's own exceptions, end it as the family's
+// texts say.
 std::unique_ptr<XmlParsedDocument> parseXmlDocument(const Base::String& fileName, const Base::String& schemaPath,
                                                     const Base::String& schemaDirectory, const XmlReaderTexts& texts);
 
