@@ -257,7 +257,8 @@ void DefaultLogHandler::handleMessage(LogMessage* message)
     appendFileText(line, text.data(), text.size());
     line += "\r\n";
 
-    MutexWrapper lock(m_mutex);
+    // Every thread that logs comes here, and holds the lock for one write.
+    SpinningMutexWrapper lock(m_mutex);
     if (m_file == nullptr) {
         return;
     }

@@ -5,7 +5,28 @@
 #include <ace/Recursive_Thread_Mutex.h>
 #include <ace/Thread_Mutex.h>
 
+#include <thread>
+
 namespace Base {
+
+namespace {
+
+// Some 5 us of tries on this machine's processors (a pause is about 25 ns), longer than a line's
+// write to the log and far shorter than a sleep and a wake-up.
+constexpr int spinningTries = 200;
+
+void pauseBriefly()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#else
+    std::this_thread::yield();
+#endif
+}
+
+}  // namespace
 
 class MutexPrivate {
 public:
@@ -47,6 +68,17 @@ void Mutex::lock()
 {
     m_private->acquire();
     m_lockCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Mutex::lockSpinning()
+{
+    for (int attempt = 0; attempt < spinningTries; ++attempt) {
+        if (trylock()) {
+            return;
+        }
+        pauseBriefly();
+    }
+    lock();
 }
 
 void Mutex::unlock()

@@ -49,6 +49,10 @@ public:
     Mutex& operator=(const Mutex&) = delete;
 
     void lock() KESTRELLE_ACQUIRE();
+    // As lock, but tries the mutex for a few microseconds before it waits: for a lock that many
+    // threads hold for a moment each, where a wait that sleeps and the wake-up of the sleeper cost
+    // more than the moment.
+    void lockSpinning() KESTRELLE_ACQUIRE();
     // Throws Base::Exception "Mutex lock count below zero" on an unlock without a lock.
     void unlock() KESTRELLE_RELEASE();
     bool trylock() KESTRELLE_TRY_ACQUIRE(true);
@@ -67,6 +71,19 @@ public:
 
     MutexWrapper(const MutexWrapper&) = delete;
     MutexWrapper& operator=(const MutexWrapper&) = delete;
+
+private:
+    Mutex& m_mutex;
+};
+
+// Holds a Mutex for its scope like MutexWrapper, taken with lockSpinning.
+class KESTRELLE_SCOPED_CAPABILITY SpinningMutexWrapper {
+public:
+    explicit SpinningMutexWrapper(Mutex& mutex) KESTRELLE_ACQUIRE(mutex) : m_mutex(mutex) { m_mutex.lockSpinning(); }
+    ~SpinningMutexWrapper() KESTRELLE_RELEASE() { m_mutex.unlock(); }
+
+    SpinningMutexWrapper(const SpinningMutexWrapper&) = delete;
+    SpinningMutexWrapper& operator=(const SpinningMutexWrapper&) = delete;
 
 private:
     Mutex& m_mutex;

@@ -73,6 +73,32 @@ TEST(MutexTest, TrylockSucceedsForOwnerAndFailsForOthers)
     EXPECT_TRUE(tryLockFromOtherThread(mutex));
 }
 
+TEST(MutexTest, SpinningLockWaitsForAHolderBeyondItsTriesAndCountsLevels)
+{
+    Base::Mutex mutex;
+    mutex.lock();
+    std::atomic<bool> taken{false};
+    auto waiter = std::async(std::launch::async, [&] {
+        Base::SpinningMutexWrapper lock(mutex);
+        taken = true;
+    });
+    // Far longer than the tries: the waiter must be waiting, not holding.
+    EXPECT_EQ(waiter.wait_for(NotYet), std::future_status::timeout);
+    EXPECT_FALSE(taken);
+    mutex.unlock();
+    waiter.get();
+    EXPECT_TRUE(taken);
+    EXPECT_TRUE(tryLockFromOtherThread(mutex));
+
+    // The owner takes it again at once; each level needs its unlock.
+    mutex.lockSpinning();
+    mutex.lockSpinning();
+    mutex.unlock();
+    EXPECT_FALSE(tryLockFromOtherThread(mutex));
+    mutex.unlock();
+    EXPECT_TRUE(tryLockFromOtherThread(mutex));
+}
+
 TEST(MutexTest, WrapperHoldsForItsScope)
 {
     Base::Mutex mutex;
