@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -123,6 +124,47 @@ TEST(MarkerTextScannerTest, ReadsDoublesInCLocaleNotation)
     EXPECT_EQ(MarkerTextScanner::scan(std::wstring(L"-NaN"), L"%le", {&nan}), 1);
     EXPECT_TRUE(std::isnan(nan));
     std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+// Decimal texts whose nearest double is hard to find: halfway cases, long mantissas, the edges of
+// the normal and subnormal ranges. Each must read as the C library reads it in the "C" locale.
+const char* const hardDecimals[] = {
+    "0.1",
+    "2.5e-9",
+    "9007199254740993",
+    "9007199254740992.9999999999999999999",
+    "1.00000000000000011102230246251565404236316680908203125",
+    "1.00000000000000011102230246251565404236316680908203124",
+    "2.2250738585072011e-308",
+    "2.2250738585072012e-308",
+    "4.9406564584124654e-324",
+    "2.4703282292062328e-324",
+    "2.4703282292062327e-324",
+    "1.7976931348623157e308",
+    "1.7976931348623158e308",
+    "-0",
+    "+123456789012345678901234567890e-30",
+    "0.000000000000000000000000000000000000000001e42",
+    "123.456e-7",
+};
+
+TEST(MarkerTextScannerTest, DecimalDoublesReadExactlyAsTheCLibraryReadsThem)
+{
+    const locale_t classic = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    ASSERT_NE(classic, static_cast<locale_t>(0));
+    for (const char* text : hardDecimals) {
+        SCOPED_TRACE(text);
+        const double expected = ::strtod_l(text, nullptr, classic);
+        const std::wstring wide(text, text + std::strlen(text));
+        double value = untouchedDouble;
+        ASSERT_EQ(MarkerTextScanner::scan(wide, L"%le", {&value}, classic), 1);
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << value << " against " << expected;
+        // In a marker's field, behind a literal and before the next.
+        value = untouchedDouble;
+        ASSERT_EQ(MarkerTextScanner::scan(L"x" + wide + L";", L"x%le;", {&value}), 1);
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0);
+    }
+    ::freelocale(classic);
 }
 
 struct FormatCase {

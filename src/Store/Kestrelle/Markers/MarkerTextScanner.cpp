@@ -1,5 +1,8 @@
 #include "Store/Kestrelle/Markers/MarkerTextScanner.h"
 
+#include <langinfo.h>
+
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -7,7 +10,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
-#include <string_view>
+#include <system_error>
 
 namespace Store {
 
@@ -40,6 +43,25 @@ int hexDigitValue(wchar_t c)
 wchar_t lower(wchar_t c)
 {
     return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+// Whether the format at `f` begins with `directive`; the format is not measured first.
+bool startsWith(const wchar_t* f, const wchar_t* directive)
+{
+    for (; *directive != L'\0'; ++f, ++directive) {
+        if (*f != *directive) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the locale writes the decimal point as '.', as the "C" locale does: then a plain decimal
+// number reads the same without the locale.
+bool hasPlainDecimalPoint(locale_t locale)
+{
+    const char* point = ::nl_langinfo_l(RADIXCHAR, locale);
+    return point != nullptr && point[0] == '.' && point[1] == '\0';
 }
 
 locale_t classicLocale()
@@ -145,6 +167,7 @@ public:
     {
         const size_t start = m_pos;
         bool complete = false;
+        bool decimal = false;
         if (peek() == L'-' || peek() == L'+') {
             advance();
         }
@@ -183,14 +206,30 @@ public:
             complete = readMantissa(true) && readExponent(L'p');
         } else {
             complete = readMantissa(false) && readExponent(L'e');
+            decimal = true;
         }
         if (!complete) {
             return false;
         }
+        // The piece holds only the characters checked above, all of them ASCII.
         std::string narrow;
         narrow.reserve(m_pos - start);
         for (size_t i = start; i < m_pos; ++i) {
             narrow.push_back(static_cast<char>(m_text[i]));
+        }
+        // A plain decimal number converts without the C library's locale-aware parse, which costs
+        // several times as much; both round correctly, so the value is the same. What it does not
+        // take whole, or takes as out of range (an underflow that the C library reads as a tiny
+        // value), goes the C library's way.
+        if (decimal && hasPlainDecimalPoint(locale)) {
+            const char* first = narrow.data() + (narrow[0] == '+' ? 1 : 0);
+            const char* last = narrow.data() + narrow.size();
+            double converted = 0;
+            const std::from_chars_result result = std::from_chars(first, last, converted);
+            if (result.ec == std::errc() && result.ptr == last) {
+                value = converted;
+                return true;
+            }
         }
         errno = 0;
         char* end = nullptr;
@@ -281,15 +320,14 @@ int MarkerTextScanner::scan(const wchar_t* text, size_t length, const wchar_t* f
             ++f;
             continue;
         }
-        const std::wstring_view directive(f);
-        if (directive.compare(0, 2, L"%%") == 0) {
+        if (startsWith(f, L"%%")) {
             cursor.skipSpace();
             if (cursor.peek() != L'%' || cursor.atEnd()) {
                 return assigned;
             }
             cursor.advance();
             f += 2;
-        } else if (directive.compare(0, 2, L"%d") == 0) {
+        } else if (startsWith(f, L"%d")) {
             int32_t* target = takeTarget(static_cast<int32_t*>(nullptr));
             int64_t value = 0;
             cursor.skipSpace();
@@ -299,7 +337,7 @@ int MarkerTextScanner::scan(const wchar_t* text, size_t length, const wchar_t* f
             *target = static_cast<int32_t>(value);
             ++assigned;
             f += 2;
-        } else if (directive.compare(0, 5, L"%I64d") == 0) {
+        } else if (startsWith(f, L"%I64d")) {
             int64_t* target = takeTarget(static_cast<int64_t*>(nullptr));
             cursor.skipSpace();
             if (!cursor.readDecimal(std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
@@ -308,7 +346,7 @@ int MarkerTextScanner::scan(const wchar_t* text, size_t length, const wchar_t* f
             }
             ++assigned;
             f += 5;
-        } else if (directive.compare(0, 5, L"%I64x") == 0) {
+        } else if (startsWith(f, L"%I64x")) {
             int64_t* target = takeTarget(static_cast<int64_t*>(nullptr));
             cursor.skipSpace();
             if (!cursor.readHexadecimal(*target)) {
@@ -316,7 +354,7 @@ int MarkerTextScanner::scan(const wchar_t* text, size_t length, const wchar_t* f
             }
             ++assigned;
             f += 5;
-        } else if (directive.compare(0, 3, L"%le") == 0) {
+        } else if (startsWith(f, L"%le")) {
             double* target = takeTarget(static_cast<double*>(nullptr));
             cursor.skipSpace();
             if (!cursor.readDouble(locale, *target)) {
