@@ -258,7 +258,7 @@ void DefaultLogHandler::handleMessage(LogMessage* message)
     line += "\r\n";
 
     // Every thread that logs comes here, and holds the lock for one write.
-    SpinningMutexWrapper lock(m_mutex);
+    MutexWrapper lock(m_mutex, LockTaking::Spinning);
     if (m_file == nullptr) {
         return;
     }

@@ -63,27 +63,25 @@ private:
     std::atomic<int32_t> m_lockCount{0};
 };
 
+// How a wrapper takes its mutex: with Mutex::lock or with Mutex::lockSpinning.
+enum class LockTaking { Waiting, Spinning };
+
 // Holds a Mutex for the lifetime of the object.
 class KESTRELLE_SCOPED_CAPABILITY MutexWrapper {
 public:
-    explicit MutexWrapper(Mutex& mutex) KESTRELLE_ACQUIRE(mutex) : m_mutex(mutex) { m_mutex.lock(); }
+    explicit MutexWrapper(Mutex& mutex, LockTaking taking = LockTaking::Waiting) KESTRELLE_ACQUIRE(mutex)
+        : m_mutex(mutex)
+    {
+        if (taking == LockTaking::Spinning) {
+            m_mutex.lockSpinning();
+        } else {
+            m_mutex.lock();
+        }
+    }
     ~MutexWrapper() KESTRELLE_RELEASE() { m_mutex.unlock(); }
 
     MutexWrapper(const MutexWrapper&) = delete;
     MutexWrapper& operator=(const MutexWrapper&) = delete;
-
-private:
-    Mutex& m_mutex;
-};
-
-// Holds a Mutex for its scope like MutexWrapper, taken with lockSpinning.
-class KESTRELLE_SCOPED_CAPABILITY SpinningMutexWrapper {
-public:
-    explicit SpinningMutexWrapper(Mutex& mutex) KESTRELLE_ACQUIRE(mutex) : m_mutex(mutex) { m_mutex.lockSpinning(); }
-    ~SpinningMutexWrapper() KESTRELLE_RELEASE() { m_mutex.unlock(); }
-
-    SpinningMutexWrapper(const SpinningMutexWrapper&) = delete;
-    SpinningMutexWrapper& operator=(const SpinningMutexWrapper&) = delete;
 
 private:
     Mutex& m_mutex;

@@ -79,7 +79,7 @@ TEST(MutexTest, SpinningLockWaitsForAHolderBeyondItsTriesAndCountsLevels)
     mutex.lock();
     std::atomic<bool> taken{false};
     auto waiter = std::async(std::launch::async, [&] {
-        Base::SpinningMutexWrapper lock(mutex);
+        Base::MutexWrapper lock(mutex, Base::LockTaking::Spinning);
         taken = true;
     });
     // Far longer than the tries: the waiter must be waiting, not holding.
