@@ -11,8 +11,8 @@ namespace Base {
 
 namespace {
 
-// Some 5 us of tries on this machine's processors (a pause is about 25 ns), longer than a line's
-// write to the log and far shorter than a sleep and a wake-up.
+// Some 5 us of tries where a pause takes about 25 ns (the x86-64 processors measured): longer than
+// a line's write to the log, far shorter than a sleep and a wake-up.
 constexpr int spinningTries = 200;
 
 void pauseBriefly()

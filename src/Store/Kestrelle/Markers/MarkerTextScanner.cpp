@@ -2,8 +2,8 @@
 
 #include <langinfo.h>
 
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
