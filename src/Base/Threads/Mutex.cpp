@@ -1,11 +1,10 @@
 #include "Base/Threads/Mutex.h"
 
 #include "Base/Core/Exception.h"
+#include "Base/Threads/RelaxProcessor.h"
 
 #include <ace/Recursive_Thread_Mutex.h>
 #include <ace/Thread_Mutex.h>
-
-#include <thread>
 
 namespace Base {
 
@@ -14,17 +13,6 @@ namespace {
 // Some 5 us of tries where a pause takes about 25 ns (the x86-64 processors measured): longer than
 // a line's write to the log, far shorter than a sleep and a wake-up.
 constexpr int spinningTries = 200;
-
-void pauseBriefly()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#else
-    std::this_thread::yield();
-#endif
-}
 
 }  // namespace
 
@@ -76,7 +64,7 @@ void Mutex::lockSpinning()
         if (trylock()) {
             return;
         }
-        pauseBriefly();
+        relaxProcessor();
     }
     lock();
 }

@@ -4,6 +4,7 @@
 #include "Base/Faults/FaultTranslator.h"
 #include "Base/Logging/LogManager.h"
 #include "Base/Threads/ConditionPrivate.h"
+#include "Base/Threads/RelaxProcessor.h"
 #include "Base/Threads/Thread.h"
 #include "Base/Threads/ThreadPool.h"
 
@@ -28,15 +29,6 @@ bool spinningHelps()
 {
     static const bool helps = std::thread::hardware_concurrency() > 1;
     return helps;
-}
-
-inline void relaxProcessor()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield" ::: "memory");
-#endif
 }
 
 // Spins at most `limit` while `pending()` holds and reports whether it stopped holding.
