@@ -23,27 +23,14 @@ struct SpareBuffer {
 
 thread_local SpareBuffer spareBuffer;
 
-int openReadOnly(const std::string& path, int flags)
+// `folder` is an open folder for a name within it, or AT_FDCWD for a whole path.
+int openReadOnly(int folder, const std::string& path, int flags)
 {
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
+        fd = ::openat(folder, path.c_str(), O_RDONLY | O_CLOEXEC | flags);
     } while (fd < 0 && errno == EINTR);
     return fd;
-}
-
-int openReadOnlyIn(int folder, const std::string& name, int flags)
-{
-    int fd;
-    do {
-        fd = ::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | flags);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-bool isRegularFile(const struct stat& status)
-{
-    return S_ISREG(status.st_mode);
 }
 
 }  // namespace
@@ -63,45 +50,44 @@ FileReadBuffer::~FileReadBuffer()
 bool FileReadBuffer::open(const std::string& path)
 {
     close();
-    const int fd = openReadOnly(path, 0);
+    const int fd = openReadOnly(AT_FDCWD, path, 0);
     const bool opened = fd >= 0 && adopt(fd, false) == Opened;
     moveTo(0);
     return opened;
 }
 
-template <class Exists> FileReadBuffer::OpenResult FileReadBuffer::takeRegularFile(int fd, Exists exists)
-{
-    // Only a failure to open a regular file is one; for anything else the file is just not there.
-    const OpenResult result = fd >= 0 ? adopt(fd, true) : exists() ? Failed : NotRegular;
-    moveTo(0);
-    return result;
-}
-
 FileReadBuffer::OpenResult FileReadBuffer::openRegularFile(const std::string& path)
 {
-    close();
-    // Non-blocking, so that a FIFO cannot hold the open; it makes no difference to a regular file's reads.
-    return takeRegularFile(openReadOnly(path, O_NONBLOCK), [&path] {
-        struct stat status { };
-        return ::stat(path.c_str(), &status) == 0 && isRegularFile(status);
-    });
+    return openRegularFileAt(AT_FDCWD, path);
 }
 
 FileReadBuffer::OpenResult FileReadBuffer::openRegularFile(const FolderHandle& folder, const std::string& name)
 {
+    return openRegularFileAt(folder.getDescriptor(), name);
+}
+
+FileReadBuffer::OpenResult FileReadBuffer::openRegularFileAt(int folder, const std::string& path)
+{
     close();
-    const int base = folder.getDescriptor();
-    return takeRegularFile(openReadOnlyIn(base, name, O_NONBLOCK), [base, &name] {
+    // Non-blocking, so that a FIFO cannot hold the open; it makes no difference to a regular file's reads.
+    const int fd = openReadOnly(folder, path, O_NONBLOCK);
+    OpenResult result;
+    if (fd >= 0) {
+        result = adopt(fd, true);
+    } else {
+        // Only a failure to open a regular file is one; for anything else the file is just not there.
         struct stat status { };
-        return ::fstatat(base, name.c_str(), &status, 0) == 0 && isRegularFile(status);
-    });
+        result = ::fstatat(folder, path.c_str(), &status, 0) == 0 && S_ISREG(status.st_mode) ? Failed : NotRegular;
+    }
+    moveTo(0);
+    return result;
 }
 
 FileReadBuffer::OpenResult FileReadBuffer::adopt(int fd, bool regularOnly)
 {
     struct stat status { };
     const bool known = ::fstat(fd, &status) == 0;
-    if (regularOnly && !(known && isRegularFile(status))) {
+    if (regularOnly && !(known && S_ISREG(status.st_mode))) {
         ::close(fd);
         return known ? NotRegular : Failed;
     }

@@ -68,9 +68,8 @@ protected:
 private:
     int64_t getPosition() const { return m_bufferStart + (gptr() - eback()); }
     void moveTo(int64_t position);
-    // The open (or the failed open) of a regular file, from its descriptor: -1 when it could not be
-    // opened, and then `exists` tells whether a regular file stands there.
-    template <class Exists> OpenResult takeRegularFile(int fd, Exists exists);
+    // openRegularFile for a path within the open folder, or for a whole path with AT_FDCWD.
+    OpenResult openRegularFileAt(int folder, const std::string& path);
     // Takes the open file: its size, and a buffer to fit.
     OpenResult adopt(int fd, bool regularOnly);
     void releaseBuffer();
