@@ -626,7 +626,9 @@ void ZCLUTData::loadLUTs(std::wistream& stream)
         }
         String fullName;
         const int number = addLUT(plane, &fullName);
-        m_luts.find(fullName)->second.stream2lut(stream);
+        // A key without a plain number in front (a name with ": " in it more than once) can report
+        // a full name that no LUT has: such a text is refused.
+        lut(fullName).stream2lut(stream);
 
         int written = 0;
         if (readLUTNumber(line, written)) {

@@ -184,6 +184,9 @@ TEST(ZCLUTTextTest, AFailedReadingLeavesTheSetUnchanged)
         {L"1,2,3,4\n1\nS\n1\n-3\n", L"Internal Error."},
         {L"1,2,3,4\n1\nS\n1\n2\n1: p\n ,1\nmv2,1\ncv2,2\nmv3,3\ncv3,4\n\n\n", L"Internal Error."},
         {L"1,2,3,4\n1\nS\n1\n1\n1: p\n ,1,2\nmv2,1\n\n", L"Invalid LUT data."},
+        // The first name becomes the key "2*: x", whose number reads as 2; the second finds it by its
+        // plane part "x" and is told the full name "2: x", which no LUT has.
+        {L"1,2,3,4\n1\nS\n1\n2\n1: q: 2*: x\n\n1: r: x\n\n", L"Internal Error."},
         // Stray commas that leave a blank at a line's end: such a table could not be saved.
         {L"1,2,3,4\n1\nS\n1\n1\n1: p\n ,c ,\nh,x\n\n",
          L"Column header >0< cannot be written as LUT text: a field must not be empty or hold a comma or a "
