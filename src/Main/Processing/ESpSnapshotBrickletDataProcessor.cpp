@@ -164,7 +164,8 @@ void ESpSnapshotBrickletDataProcessor::processSnapshots(const int32_t* values, i
         trailing = firstEnabled == flags.end() ? 0 : std::find(flags.rbegin(), flags.rend(), true) - flags.rbegin();
         rowLength = channelAxis->m_numberOfClocks;
         rows = curveAxis->m_numberOfClocks;
-        if (rowLength < 0 || rows < 0 || rowLength * rows > 4 * limit + 4096) {
+        // A row is made even without any curve (the mean spectrum): its length alone is bounded too.
+        if (rowLength < 0 || rows < 0 || rowLength * std::max<int64_t>(rows, 1) > 4 * limit + 4096) {
             fail(L"BrickletDataProcessor: Snapshot size does not fit the bricklet's data ", __LINE__, __FILE__);
         }
         leading = std::min(leading, rowLength);
@@ -187,7 +188,7 @@ void ESpSnapshotBrickletDataProcessor::processSnapshots(const int32_t* values, i
             dp.getPassEnergy(), dp.getStartEnergy(), dp.getEndEnergy(), *range.first, *range.second,
             static_cast<uint32_t>(dp.getChannelCount()));
         rowLength = outputLength;
-        if (rowLength < 1 || rowLength * rows > 4 * limit + 4096) {
+        if (rowLength < 1 || rowLength * std::max<int64_t>(rows, 1) > 4 * limit + 4096) {
             fail(L"BrickletDataProcessor: Snapshot size does not fit the bricklet's data ", __LINE__, __FILE__);
         }
         const std::vector<bool> flags = dp.getChannelFlags();

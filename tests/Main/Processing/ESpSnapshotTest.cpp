@@ -277,6 +277,19 @@ TEST(ESpSnapshots, MissingDescriptionsAreReportedByEveryRun)
     }
 }
 
+// A curve axis of no clocks makes no image, but the mean spectrum is still a row long: a row far
+// longer than the data is refused rather than allocated.
+TEST(ESpSnapshots, ARowLongerThanTheDataIsRefusedWithoutCurves)
+{
+    SnapshotRun run(snapshots(70000, 1, 0, {1, 2, 3, 4}, {}));
+    LogCapture capture;
+    run.process();
+    EXPECT_TRUE(anyContains(capture.getErrlogMessages(),
+                            "BrickletDataProcessor: Snapshot size does not fit the bricklet's data for >"));
+    EXPECT_TRUE(run.data.getPointList0().isEmpty());
+    EXPECT_TRUE(run.processor.spectra.empty());
+}
+
 TEST(ESpSnapshots, NoRowsGiveAnEmptySpectrum)
 {
     SnapshotRun run(snapshots(2, 1, 2, {1, 2, 3, 4}, {}));
