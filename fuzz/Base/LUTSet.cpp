@@ -3,12 +3,16 @@
 // the same text. Names are written in Windows-1252, a character outside it as '?': such a name
 // reads back as another (possibly meeting a name it was distinct from), so for such a set only
 // the text it reads back to has to read back to itself. A name with ": " in it more than once keeps
-// a ": " in its plane part and can become a key without a number in front; a set holding such a
-// key may refuse the text it writes, as numbering a LUT anew reads the numbers of every key.
+// a ": " in its plane part and becomes a key as it stands, whatever number it shows; a set holding
+// such a key may number its LUTs anew when it reads the text it writes, or refuse it (numbering a
+// LUT reads the number of every key), so only sets with keys of the reader's own numbering have
+// to read back.
 #include "FuzzSupport.h"
 
 #include "Base/LookUpTables/ZCLUTData.h"
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,17 +40,24 @@ bool keepsNames(const Base::ZCLUTData& set)
     return true;
 }
 
-// Whether every LUT key is a number, ": " and a plane name without another ": ".
-bool hasNumberedKeys(const Base::ZCLUTData& set)
+// Whether the LUT keys are those the reader numbers itself: 1 to the count, each followed by ": " and
+// a plane name of its own without another ": ".
+bool hasOwnNumbering(const Base::ZCLUTData& set)
 {
-    for (const Base::String& name : set.lutNames()) {
+    const std::vector<Base::String> names = set.lutNames();
+    std::set<int> numbers;
+    std::set<Base::String> planes;
+    for (const Base::String& name : names) {
         const size_t separator = name.find(L": ");
-        if (separator == 0 || separator == Base::String::npos ||
+        if (separator == 0 || separator == Base::String::npos || separator > 9 || name[0] == L'0' ||
             name.find_first_not_of(L"0123456789") != separator || name.find(L": ", separator + 2) != Base::String::npos) {
             return false;
         }
+        numbers.insert(std::stoi(name.substr(0, separator)));
+        planes.insert(name.substr(separator + 2));
     }
-    return true;
+    return planes.size() == names.size() && numbers.size() == names.size() &&
+        (numbers.empty() || (*numbers.begin() == 1 && *numbers.rbegin() == static_cast<int>(names.size())));
 }
 
 }  // namespace
@@ -66,33 +77,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const Base::String written = write(set, text);
     Base::ZCLUTData again;
-    if (!hasNumberedKeys(set)) {
+    if (!hasOwnNumbering(set)) {
+        // Reading numbers the LUTs anew or refuses the text.
         try {
             again.string2Data(written);
         } catch (const Base::Exception&) {
         }
-        return 0;
-    }
-    try {
-        again.string2Data(written);
-    } catch (const Base::Exception& exception) {
-        Fuzz::fail("a set reads the text it writes", written, exception.getMessage());
-    }
-    if (keepsNames(set)) {
-        if (write(again, written) != written) {
-            Fuzz::fail("a set reads back to the same text", written, write(again, written));
-        }
     } else {
-        const Base::String rewritten = write(again, written);
-        Base::ZCLUTData third;
         try {
-            third.string2Data(rewritten);
+            again.string2Data(written);
         } catch (const Base::Exception& exception) {
-            Fuzz::fail("a set reads the text it writes", rewritten, exception.getMessage());
+            Fuzz::fail("a set reads the text it writes", written, exception.getMessage());
         }
-        if (write(third, rewritten) != rewritten) {
-            Fuzz::fail("a set with names mapped to Windows-1252 reads back to the same text", rewritten,
-                       write(third, rewritten));
+        if (keepsNames(set)) {
+            if (write(again, written) != written) {
+                Fuzz::fail("a set reads back to the same text", written, write(again, written));
+            }
+        } else {
+            const Base::String rewritten = write(again, written);
+            Base::ZCLUTData third;
+            try {
+                third.string2Data(rewritten);
+            } catch (const Base::Exception& exception) {
+                Fuzz::fail("a set reads the text it writes", rewritten, exception.getMessage());
+            }
+            if (write(third, rewritten) != rewritten) {
+                Fuzz::fail("a set with names mapped to Windows-1252 reads back to the same text", rewritten,
+                           write(third, rewritten));
+            }
         }
     }
     // Verifying reports findings and throws only for a table without four rows.
