@@ -50,7 +50,8 @@ bool hasOwnNumbering(const Base::ZCLUTData& set)
     for (const Base::String& name : names) {
         const size_t separator = name.find(L": ");
         if (separator == 0 || separator == Base::String::npos || separator > 9 || name[0] == L'0' ||
-            name.find_first_not_of(L"0123456789") != separator || name.find(L": ", separator + 2) != Base::String::npos) {
+            name.find_first_not_of(L"0123456789") != separator ||
+            name.find(L": ", separator + 2) != Base::String::npos) {
             return false;
         }
         numbers.insert(std::stoi(name.substr(0, separator)));
@@ -76,35 +77,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const Base::String written = write(set, text);
+    // A set of other keys may number its LUTs anew when it reads what it wrote, or refuse it.
+    const bool numbered = hasOwnNumbering(set);
     Base::ZCLUTData again;
-    if (!hasOwnNumbering(set)) {
-        // Reading numbers the LUTs anew or refuses the text.
-        try {
-            again.string2Data(written);
-        } catch (const Base::Exception&) {
-        }
-    } else {
-        try {
-            again.string2Data(written);
-        } catch (const Base::Exception& exception) {
+    try {
+        again.string2Data(written);
+    } catch (const Base::Exception& exception) {
+        if (numbered) {
             Fuzz::fail("a set reads the text it writes", written, exception.getMessage());
         }
-        if (keepsNames(set)) {
-            if (write(again, written) != written) {
-                Fuzz::fail("a set reads back to the same text", written, write(again, written));
-            }
-        } else {
-            const Base::String rewritten = write(again, written);
-            Base::ZCLUTData third;
-            try {
-                third.string2Data(rewritten);
-            } catch (const Base::Exception& exception) {
-                Fuzz::fail("a set reads the text it writes", rewritten, exception.getMessage());
-            }
-            if (write(third, rewritten) != rewritten) {
-                Fuzz::fail("a set with names mapped to Windows-1252 reads back to the same text", rewritten,
-                           write(third, rewritten));
-            }
+    }
+    if (numbered && keepsNames(set)) {
+        if (write(again, written) != written) {
+            Fuzz::fail("a set reads back to the same text", written, write(again, written));
+        }
+    } else if (numbered) {
+        const Base::String rewritten = write(again, written);
+        Base::ZCLUTData third;
+        try {
+            third.string2Data(rewritten);
+        } catch (const Base::Exception& exception) {
+            Fuzz::fail("a set reads the text it writes", rewritten, exception.getMessage());
+        }
+        if (write(third, rewritten) != rewritten) {
+            Fuzz::fail("a set with names mapped to Windows-1252 reads back to the same text", rewritten,
+                       write(third, rewritten));
         }
     }
     // Verifying reports findings and throws only for a table without four rows.
