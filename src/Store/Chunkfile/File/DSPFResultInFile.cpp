@@ -524,6 +524,15 @@ template bool DSPFResultInFile::readNoStep<double>(double&);
 template bool DSPFResultInFile::readNoStep<Base::String>(Base::String&);
 template bool DSPFResultInFile::readNoStep<std::string>(std::string&);
 
+bool DSPFResultInFile::peekBytes(std::string& bytes, int64_t k)
+{
+    if (k < 0 || isClosed() || (!m_memoryMapped && m_stream.fail()) || getBytesLeft() < k) {
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(k));
+    return keepingPosition([&] { return readBytes(bytes.data(), k); });
+}
+
 bool DSPFResultInFile::readStringField(Base::String& value)
 {
     int count = 0;

@@ -78,7 +78,7 @@ public:
     bool isMemoryMapped() const { return m_memoryMapped; }
 
     // The 12 header characters as read, e.g. "TAVOZELB0101"; empty before.
-    Base::String getMagicWord() const { return m_magicWord; }
+    const Base::String& getMagicWord() const { return m_magicWord; }
     std::istream& getStream() { return m_stream; }
 
     // The read position, counted from the start of the file (stream mode: -1 once the stream failed).
@@ -158,6 +158,10 @@ public:
     // Read as an Array and not looked at: a TemporarySignature whenever the file is open.
     std::unique_ptr<Signature> readSignature(bool& ok);
     std::unique_ptr<Signature> readSignatureNoStep(bool& ok);
+
+    // The next k bytes as they stand, the read position kept. False, without a word and with the
+    // stream untouched, when fewer than k are left before the read limit and the file's end.
+    bool peekBytes(std::string& bytes, int64_t k);
 
 private:
     class Position;

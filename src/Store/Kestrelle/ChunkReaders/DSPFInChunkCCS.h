@@ -5,7 +5,7 @@
 #include "Store/Chunkfile/Model/ChunkCCS.h"
 #include "Store/Chunkfile/Reader/DSPFBaseChunkReader.h"
 
-#include <unordered_map>
+#include <memory>
 
 namespace Store {
 
@@ -13,13 +13,14 @@ class ExpParameters;
 
 // A CCS chunk read from a result file: axes, channels, channel data and scan descriptions in file
 // order. Look-ups by id give the first record of that id. The experiment parameters that go with
-// the chunk are borrowed from the result set.
+// the chunk are borrowed from the result set. The records are shared with chunks of the same body
+// bytes read before on the thread (SharedBodyRead.h).
 class DSPFInChunkCCS : public ChunkCCS, public DSPFBaseChunkReader {
 public:
     DSPFInChunkCCS();
     ~DSPFInChunkCCS() override;
 
-    int64_t getRootAxisID() const override { return m_body.rootAxisID; }
+    int64_t getRootAxisID() const override;
     bool getAxisDescriptions(std::vector<AxisDescription>& descriptions) const override;
     const AxisDescription* getAxisDescription(int64_t axisID) const override;
     bool getChannelDescriptions(std::vector<ChannelDescription>& descriptions) const override;
@@ -37,12 +38,10 @@ public:
     bool readBody(DSPFResultInFile& file, ChunkKinds::KindOfChunk kind, int length, enDetailLevel level) override;
 
 private:
-    CCSBody m_body;
-    // The position of the first record of each id in the lists of m_body.
-    std::unordered_map<int64_t, size_t> m_axisIndex;
-    std::unordered_map<int64_t, size_t> m_channelIndex;
-    std::unordered_map<int64_t, size_t> m_channelDataIndex;
-    std::unordered_map<int64_t, size_t> m_scanIndex;
+    struct Records;
+
+    // Never changed once read.
+    std::shared_ptr<const Records> m_records;
     const ExpParameters* m_parameters = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "Base/Values/VString.h"
 #include "Store/Chunkfile/Bodies/ParameterBodyLayouts.h"
 #include "Store/Kestrelle/ChunkReaders/LayoutBodyRead.h"
+#include "Store/Kestrelle/ChunkReaders/SharedBodyRead.h"
 
 namespace Store {
 
@@ -21,6 +22,8 @@ const Base::Value* getInvalidValue()
 
 DSPFInChunkEEParams::DSPFInChunkEEParams() : ChunkEEParams(ChunkCreationCause::cause_Mandatory)
 {
+    static const std::shared_ptr<const ExpParameters> none = std::make_shared<ExpParameters>();
+    m_parameters = none;
 }
 
 DSPFInChunkEEParams::~DSPFInChunkEEParams() = default;
@@ -28,7 +31,7 @@ DSPFInChunkEEParams::~DSPFInChunkEEParams() = default;
 ChunkEEParams::ParameterDirectory DSPFInChunkEEParams::getParameterDirectory() const
 {
     ParameterDirectory directory;
-    for (const auto& set : m_parameters.getParameterSets()) {
+    for (const auto& set : m_parameters->getParameterSets()) {
         ParameterList& list = directory[set.first];
         for (const auto& parameter : set.second->getParameterMap()) {
             list.emplace_back(parameter.second->getName(), static_cast<int>(parameter.second->getType()));
@@ -40,30 +43,32 @@ ChunkEEParams::ParameterDirectory DSPFInChunkEEParams::getParameterDirectory() c
 const Base::Value* DSPFInChunkEEParams::getParameterValue(const Base::String& instanceName,
                                                           const Base::String& parameterName) const
 {
-    const ExpParameter* parameter = m_parameters.getParameter(instanceName, parameterName);
+    const ExpParameter* parameter = m_parameters->getParameter(instanceName, parameterName);
     return parameter != nullptr && parameter->getValue() != nullptr ? parameter->getValue() : getInvalidValue();
 }
 
 Base::String DSPFInChunkEEParams::getParameterUnit(const Base::String& instanceName,
                                                    const Base::String& parameterName) const
 {
-    const ExpParameter* parameter = m_parameters.getParameter(instanceName, parameterName);
+    const ExpParameter* parameter = m_parameters->getParameter(instanceName, parameterName);
     return parameter != nullptr ? parameter->getUnit() : invalidText;
 }
 
 bool DSPFInChunkEEParams::readBody(DSPFResultInFile& file, ChunkKinds::KindOfChunk, int length, enDetailLevel level)
 {
-    EEParamsBody body;
-    const bool read = readLayoutBody<EEParamsBodyLayout>(file, length, level, body);
-    // What was read completely is kept even when a later field fails.
-    for (const EEParamsBody::Instance& instance : body.instances) {
-        for (const EEParamsBody::Parameter& parameter : instance.parameters) {
-            if (parameter.value) {
-                m_parameters.addParameter(instance.name, parameter.name, parameter.unit, *parameter.value);
+    return readSharedBody(file, length, level, m_parameters, [&](ExpParameters& parameters) {
+        EEParamsBody body;
+        const bool read = readLayoutBody<EEParamsBodyLayout>(file, length, level, body);
+        // What was read completely is kept even when a later field fails.
+        for (const EEParamsBody::Instance& instance : body.instances) {
+            for (const EEParamsBody::Parameter& parameter : instance.parameters) {
+                if (parameter.value) {
+                    parameters.addParameter(instance.name, parameter.name, parameter.unit, *parameter.value);
+                }
             }
         }
-    }
-    return read;
+        return read;
+    });
 }
 
 }  // namespace Store

@@ -6,10 +6,13 @@
 #include "Store/Kestrelle/Parameters/DSPFParameterReader.h"
 #include "Store/Kestrelle/Parameters/ExpParameters.h"
 
+#include <memory>
+
 namespace Store {
 
 // An EEParams chunk read from a result file: the parameters of every experiment-element instance,
-// held as experiment parameters (a repeated name replaces the earlier parameter).
+// held as experiment parameters (a repeated name replaces the earlier parameter). They are shared
+// with chunks of the same body bytes read before on the thread (SharedBodyRead.h).
 class DSPFInChunkEEParams : public ChunkEEParams, public DSPFBaseChunkReader, public DSPFParameterReader {
 public:
     DSPFInChunkEEParams();
@@ -23,12 +26,13 @@ public:
     // The unit's symbol; "Invalid" for an unknown parameter.
     Base::String getParameterUnit(const Base::String& instanceName, const Base::String& parameterName) const override;
 
-    const ExpParameters& getParameters() const { return m_parameters; }
+    const ExpParameters& getParameters() const { return *m_parameters; }
 
     bool readBody(DSPFResultInFile& file, ChunkKinds::KindOfChunk kind, int length, enDetailLevel level) override;
 
 private:
-    ExpParameters m_parameters;
+    // Never changed once read.
+    std::shared_ptr<const ExpParameters> m_parameters;
 };
 
 }  // namespace Store

@@ -1,18 +1,22 @@
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkView.h"
 
 #include "Store/Kestrelle/ChunkReaders/LayoutBodyRead.h"
+#include "Store/Kestrelle/ChunkReaders/SharedBodyRead.h"
 
 namespace Store {
 
 DSPFInChunkView::DSPFInChunkView() : ChunkView(ChunkCreationCause::cause_Mandatory)
 {
+    static const std::shared_ptr<const ViewBody> none = std::make_shared<ViewBody>();
+    m_body = none;
 }
 
 DSPFInChunkView::~DSPFInChunkView() = default;
 
 bool DSPFInChunkView::readBody(DSPFResultInFile& file, ChunkKinds::KindOfChunk, int length, enDetailLevel level)
 {
-    return readLayoutBody<ViewBodyLayout>(file, length, level, m_body);
+    return readSharedBody(file, length, level, m_body,
+                          [&](ViewBody& body) { return readLayoutBody<ViewBodyLayout>(file, length, level, body); });
 }
 
 }  // namespace Store

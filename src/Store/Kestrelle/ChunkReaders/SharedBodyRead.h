@@ -1,0 +1,100 @@
+#ifndef STORE_KESTRELLE_SHAREDBODYREAD_H
+#define STORE_KESTRELLE_SHAREDBODYREAD_H
+
+#include "Base/Core/String.h"
+#include "Store/Chunkfile/File/DSPFResultInFile.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Store {
+
+// A chain reader meets the same channel system, parameters and views in file after file. A reader
+// class that keeps what it decoded as records nobody changes afterwards can share the records of
+// an earlier body of the same bytes instead of decoding them again.
+//
+// Whether a body may be shared at all: a decoding writes trace lines of its steps when the result
+// store's tracing is on, and then each body is decoded so that they are written as before.
+bool mayShareBodies();
+
+// The records this thread decoded last from bodies of one kind (at most `capacity`, the oldest
+// replaced first), by their bytes, the file's header and the detail level.
+template <class Records> class RecentBodies {
+public:
+    static constexpr size_t capacity = 16;
+
+    static RecentBodies& getForThread()
+    {
+        thread_local RecentBodies recent;
+        return recent;
+    }
+
+    std::shared_ptr<const Records> find(const std::string& bytes, const Base::String& magicWord, int level) const
+    {
+        for (const Entry& entry : m_entries) {
+            if (entry.level == level && entry.bytes.size() == bytes.size() && entry.magicWord == magicWord &&
+                std::memcmp(entry.bytes.data(), bytes.data(), bytes.size()) == 0) {
+                return entry.records;
+            }
+        }
+        return nullptr;
+    }
+
+    void keep(const std::string& bytes, const Base::String& magicWord, int level,
+              std::shared_ptr<const Records> records)
+    {
+        Entry entry{bytes, magicWord, level, std::move(records)};
+        if (m_entries.size() < capacity) {
+            m_entries.push_back(std::move(entry));
+        } else {
+            m_entries[m_next] = std::move(entry);
+            m_next = (m_next + 1) % capacity;
+        }
+    }
+
+private:
+    struct Entry {
+        std::string bytes;
+        Base::String magicWord;
+        int level;
+        std::shared_ptr<const Records> records;
+    };
+    std::vector<Entry> m_entries;
+    size_t m_next = 0;
+};
+
+// Reads a body of `length` bytes at the read position into records: those of an earlier body of
+// the same bytes that this thread read, or fresh ones that `decode(Records&)` fills from the file
+// (it returns whether the body read). Only records that read completely are shared later; a shared
+// body is stepped over, and so is left where a decoding leaves it.
+template <class Records, class Decode>
+bool readSharedBody(DSPFResultInFile& file, int length, int level, std::shared_ptr<const Records>& records,
+                    Decode decode)
+{
+    // Larger bodies are decoded each time: the copy kept for the comparison would outweigh the gain.
+    constexpr int maxSharedBytes = 1 << 20;
+    thread_local std::string bytes;
+    RecentBodies<Records>& recent = RecentBodies<Records>::getForThread();
+    const bool shareable = length > 0 && length <= maxSharedBytes && mayShareBodies() && file.peekBytes(bytes, length);
+    if (shareable) {
+        if (std::shared_ptr<const Records> found = recent.find(bytes, file.getMagicWord(), level)) {
+            records = std::move(found);
+            return file.step(length);
+        }
+    }
+    // Set before the decoding, so that what a decoding that throws has read is kept as before.
+    auto fresh = std::make_shared<Records>();
+    records = fresh;
+    const bool read = decode(*fresh);
+    if (shareable && read) {
+        recent.keep(bytes, file.getMagicWord(), level, std::move(fresh));
+    }
+    return read;
+}
+
+}  // namespace Store
+
+#endif
