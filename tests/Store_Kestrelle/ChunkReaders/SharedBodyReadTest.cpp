@@ -135,6 +135,28 @@ TEST(SharedBodyReadTest, TheOldestBodyGivesWayWhenTheThreadKeepsTooMany)
     EXPECT_EQ(recent.find(bytes(2).substr(1), magic, 1), nullptr);
 }
 
+TEST(SharedBodyReadTest, TheOldestBodiesGiveWayToKeepTheBytesWithinTheBudget)
+{
+    using Recent = Store::RecentBodies<int>;
+    Recent recent;
+    const Base::String magic(L"TAVOZELB0101");
+    const size_t quarter = Recent::budget / 4;
+    auto bytes = [](char letter, size_t size) { return std::string(size, letter); };
+    recent.keep(bytes('a', quarter), magic, 1, std::make_shared<const int>(1));
+    recent.keep(bytes('b', quarter), magic, 1, std::make_shared<const int>(2));
+    recent.keep(bytes('c', quarter), magic, 1, std::make_shared<const int>(3));
+    recent.keep(bytes('d', quarter + 1), magic, 1, std::make_shared<const int>(4));
+    EXPECT_EQ(recent.find(bytes('a', quarter), magic, 1), nullptr);
+    for (char letter : {'b', 'c'}) {
+        EXPECT_NE(recent.find(bytes(letter, quarter), magic, 1), nullptr) << letter;
+    }
+    EXPECT_NE(recent.find(bytes('d', quarter + 1), magic, 1), nullptr);
+    // A body beyond the whole budget is not kept, and leaves the others.
+    recent.keep(bytes('e', Recent::budget + 1), magic, 1, std::make_shared<const int>(5));
+    EXPECT_EQ(recent.find(bytes('e', Recent::budget + 1), magic, 1), nullptr);
+    EXPECT_NE(recent.find(bytes('b', quarter), magic, 1), nullptr);
+}
+
 TEST(SharedBodyReadTest, AnotherDetailLevelDecodesAnew)
 {
     const Fields body = ccsBody();

@@ -5,10 +5,10 @@
 #include "Store/Chunkfile/File/DSPFResultInFile.h"
 
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace Store {
 
@@ -20,11 +20,14 @@ namespace Store {
 // store's tracing is on, and then each body is decoded so that they are written as before.
 bool mayShareBodies();
 
-// The records this thread decoded last from bodies of one kind (at most `capacity`, the oldest
-// replaced first), by their bytes, the file's header and the detail level.
+// The records this thread decoded last from bodies of one kind, by their bytes, the file's header
+// and the detail level: at most `capacity` of them, holding at most `budget` bytes of bodies
+// together, the oldest given up first. So what a thread keeps after its load stays small however
+// large the bodies of a hostile file are.
 template <class Records> class RecentBodies {
 public:
     static constexpr size_t capacity = 16;
+    static constexpr size_t budget = 1 << 20;
 
     static RecentBodies& getForThread()
     {
@@ -43,16 +46,18 @@ public:
         return nullptr;
     }
 
-    void keep(const std::string& bytes, const Base::String& magicWord, int level,
-              std::shared_ptr<const Records> records)
+    // A body larger than the budget is not kept.
+    void keep(const std::string& bytes, const Base::String& magicWord, int level, std::shared_ptr<const Records> records)
     {
-        Entry entry{bytes, magicWord, level, std::move(records)};
-        if (m_entries.size() < capacity) {
-            m_entries.push_back(std::move(entry));
-        } else {
-            m_entries[m_next] = std::move(entry);
-            m_next = (m_next + 1) % capacity;
+        if (bytes.size() > budget) {
+            return;
         }
+        while (!m_entries.empty() && (m_entries.size() == capacity || m_bytes + bytes.size() > budget)) {
+            m_bytes -= m_entries.front().bytes.size();
+            m_entries.pop_front();
+        }
+        m_entries.push_back(Entry{bytes, magicWord, level, std::move(records)});
+        m_bytes += bytes.size();
     }
 
 private:
@@ -62,8 +67,8 @@ private:
         int level;
         std::shared_ptr<const Records> records;
     };
-    std::vector<Entry> m_entries;
-    size_t m_next = 0;
+    std::deque<Entry> m_entries;
+    size_t m_bytes = 0;
 };
 
 // Reads a body of `length` bytes at the read position into records: those of an earlier body of
@@ -75,7 +80,7 @@ bool readSharedBody(DSPFResultInFile& file, int length, int level, std::shared_p
                     Decode decode)
 {
     // Larger bodies are decoded each time: the copy kept for the comparison would outweigh the gain.
-    constexpr int maxSharedBytes = 1 << 20;
+    constexpr int maxSharedBytes = 1 << 18;
     thread_local std::string bytes;
     RecentBodies<Records>& recent = RecentBodies<Records>::getForThread();
     const bool shareable = length > 0 && length <= maxSharedBytes && mayShareBodies() && file.peekBytes(bytes, length);
