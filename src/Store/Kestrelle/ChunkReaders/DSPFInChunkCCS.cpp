@@ -44,10 +44,9 @@ template <class Record> bool copyAll(const std::vector<Record>& records, std::ve
 
 }  // namespace
 
-DSPFInChunkCCS::DSPFInChunkCCS() : ChunkCCS(ChunkCreationCause::cause_Mandatory)
+DSPFInChunkCCS::DSPFInChunkCCS()
+    : ChunkCCS(ChunkCreationCause::cause_Mandatory), m_records(getNoRecords<Records>())
 {
-    static const std::shared_ptr<const Records> none = std::make_shared<Records>();
-    m_records = none;
 }
 
 DSPFInChunkCCS::~DSPFInChunkCCS() = default;

@@ -20,10 +20,9 @@ const Base::Value* getInvalidValue()
 
 }  // namespace
 
-DSPFInChunkEEParams::DSPFInChunkEEParams() : ChunkEEParams(ChunkCreationCause::cause_Mandatory)
+DSPFInChunkEEParams::DSPFInChunkEEParams()
+    : ChunkEEParams(ChunkCreationCause::cause_Mandatory), m_parameters(getNoRecords<ExpParameters>())
 {
-    static const std::shared_ptr<const ExpParameters> none = std::make_shared<ExpParameters>();
-    m_parameters = none;
 }
 
 DSPFInChunkEEParams::~DSPFInChunkEEParams() = default;

@@ -7,10 +7,9 @@
 
 namespace Store {
 
-DSPFInChunkExpStruct::DSPFInChunkExpStruct() : ChunkExpStruct(ChunkCreationCause::cause_Mandatory)
+DSPFInChunkExpStruct::DSPFInChunkExpStruct()
+    : ChunkExpStruct(ChunkCreationCause::cause_Mandatory), m_structure(getNoRecords<ExperimentStructureImpl>())
 {
-    static const std::shared_ptr<const ExperimentStructureImpl> none = std::make_shared<ExperimentStructureImpl>();
-    m_structure = none;
 }
 
 DSPFInChunkExpStruct::~DSPFInChunkExpStruct() = default;

@@ -5,10 +5,9 @@
 
 namespace Store {
 
-DSPFInChunkView::DSPFInChunkView() : ChunkView(ChunkCreationCause::cause_Mandatory)
+DSPFInChunkView::DSPFInChunkView()
+    : ChunkView(ChunkCreationCause::cause_Mandatory), m_body(getNoRecords<ViewBody>())
 {
-    static const std::shared_ptr<const ViewBody> none = std::make_shared<ViewBody>();
-    m_body = none;
 }
 
 DSPFInChunkView::~DSPFInChunkView() = default;

@@ -47,7 +47,8 @@ public:
     }
 
     // A body larger than the budget is not kept.
-    void keep(const std::string& bytes, const Base::String& magicWord, int level, std::shared_ptr<const Records> records)
+    void keep(const std::string& bytes, const Base::String& magicWord, int level,
+              std::shared_ptr<const Records> records)
     {
         if (bytes.size() > budget) {
             return;
@@ -70,6 +71,13 @@ private:
     std::deque<Entry> m_entries;
     size_t m_bytes = 0;
 };
+
+// What a reader holds before it has read a body: one empty record for all readers of the kind.
+template <class Records> const std::shared_ptr<const Records>& getNoRecords()
+{
+    static const std::shared_ptr<const Records> none = std::make_shared<Records>();
+    return none;
+}
 
 // Reads a body of `length` bytes at the read position into records: those of an earlier body of
 // the same bytes that this thread read, or fresh ones that `decode(Records&)` fills from the file
