@@ -6,6 +6,8 @@
 #include <ace/Recursive_Thread_Mutex.h>
 #include <ace/Thread_Mutex.h>
 
+#include <variant>
+
 namespace Base {
 
 namespace {
@@ -16,34 +18,46 @@ constexpr int spinningTries = 200;
 
 }  // namespace
 
+// Only the kind asked for is made: a mutex is one system lock, not two.
 class MutexPrivate {
 public:
-    explicit MutexPrivate(bool recursive) : m_recursive(recursive) { }
-
-    void acquire()
+    explicit MutexPrivate(bool recursive)
     {
-        if (m_recursive) {
-            m_recursiveMutex.acquire();
+        if (recursive) {
+            m_mutex.emplace<ACE_Recursive_Thread_Mutex>();
         } else {
-            m_plainMutex.acquire();
+            m_mutex.emplace<ACE_Thread_Mutex>();
         }
     }
 
-    bool tryAcquire() { return (m_recursive ? m_recursiveMutex.tryacquire() : m_plainMutex.tryacquire()) == 0; }
+    void acquire()
+    {
+        if (auto* recursive = std::get_if<ACE_Recursive_Thread_Mutex>(&m_mutex)) {
+            recursive->acquire();
+        } else {
+            std::get_if<ACE_Thread_Mutex>(&m_mutex)->acquire();
+        }
+    }
+
+    bool tryAcquire()
+    {
+        if (auto* recursive = std::get_if<ACE_Recursive_Thread_Mutex>(&m_mutex)) {
+            return recursive->tryacquire() == 0;
+        }
+        return std::get_if<ACE_Thread_Mutex>(&m_mutex)->tryacquire() == 0;
+    }
 
     void release()
     {
-        if (m_recursive) {
-            m_recursiveMutex.release();
+        if (auto* recursive = std::get_if<ACE_Recursive_Thread_Mutex>(&m_mutex)) {
+            recursive->release();
         } else {
-            m_plainMutex.release();
+            std::get_if<ACE_Thread_Mutex>(&m_mutex)->release();
         }
     }
 
 private:
-    ACE_Recursive_Thread_Mutex m_recursiveMutex;
-    ACE_Thread_Mutex m_plainMutex;
-    const bool m_recursive;
+    std::variant<std::monostate, ACE_Recursive_Thread_Mutex, ACE_Thread_Mutex> m_mutex;
 };
 
 Mutex::Mutex(bool recursive) : m_private(std::make_unique<MutexPrivate>(recursive))
@@ -55,7 +69,7 @@ Mutex::~Mutex() = default;
 void Mutex::lock()
 {
     m_private->acquire();
-    m_lockCount.fetch_add(1, std::memory_order_relaxed);
+    addToLockCount(1);
 }
 
 void Mutex::lockSpinning()
@@ -71,12 +85,12 @@ void Mutex::lockSpinning()
 
 void Mutex::unlock()
 {
-    if (m_lockCount.fetch_sub(1, std::memory_order_relaxed) <= 0) {
-        // Nothing was held: undo the step so that the next lock/unlock pair still releases
+    if (m_lockCount.load(std::memory_order_relaxed) <= 0) {
+        // Nothing is held: the count stays, so that the next lock/unlock pair still releases
         // the lock (a count left negative would make that unlock throw and keep it held).
-        m_lockCount.fetch_add(1, std::memory_order_relaxed);
         throw Exception(L"Mutex lock count below zero");
     }
+    addToLockCount(-1);
     m_private->release();
 }
 
@@ -85,7 +99,7 @@ bool Mutex::trylock()
     if (!m_private->tryAcquire()) {
         return false;
     }
-    m_lockCount.fetch_add(1, std::memory_order_relaxed);
+    addToLockCount(1);
     return true;
 }
 

@@ -58,8 +58,15 @@ public:
     bool trylock() KESTRELLE_TRY_ACQUIRE(true);
 
 private:
+    // Changed only by the thread that holds the lock, so a load and a store do: no locked
+    // read-modify-write on every lock and unlock.
+    void addToLockCount(int32_t step)
+    {
+        m_lockCount.store(m_lockCount.load(std::memory_order_relaxed) + step, std::memory_order_relaxed);
+    }
+
     std::unique_ptr<MutexPrivate> m_private;
-    // Touched only by the owner; atomic so that a stray unlock by another thread is no data race.
+    // Atomic so that a stray unlock by another thread is no data race.
     std::atomic<int32_t> m_lockCount{0};
 };
 

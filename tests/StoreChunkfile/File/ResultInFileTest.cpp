@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -670,6 +671,50 @@ TEST(ResultInFileTest, FilesAroundTheBufferSizesReadTheSameInBothModes)
         EXPECT_EQ(values[0].size(), (size - 12) / 4);
         EXPECT_EQ(values[0], values[1]);
         EXPECT_EQ(across[0], across[1]);
+    }
+}
+
+// Steps back and forth, as a chain reader's peeks and resumes do, read the bytes at their offsets in
+// both modes: in a file the stream reads whole at once, one just too large for that, and one larger.
+TEST(ResultInFileTest, StepsBackAndForthReadTheBytesAtTheirOffsets)
+{
+    TemporaryFolder folder;
+    for (const size_t size : {size_t{600}, size_t{65536}, size_t{65537}, size_t{3 * 65536}}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        std::string bytes = "TAVOZELB0101";
+        for (size_t i = bytes.size(); i < size; ++i) {
+            bytes += static_cast<char>((i * 13 + i / 251) & 0xFF);
+        }
+        const std::string path = folder.file("steps.zelb");
+        ResultFile::writeBytes(path, bytes);
+        const auto expected = [&](int64_t offset) {
+            int value = 0;
+            std::memcpy(&value, bytes.data() + offset, 4);
+            return value;
+        };
+        const int64_t end = static_cast<int64_t>(size) - 4;
+        for (const bool mapped : {false, true}) {
+            DSPFResultInFile file(Base::String(path, false), mapped);
+            ASSERT_TRUE(file.open()) << modeName(mapped);
+            for (const int64_t offset : {int64_t{400}, int64_t{16}, end, int64_t{12}, end / 2, end / 2 - 300,
+                                         end - 70000, int64_t{520}, end}) {
+                if (offset < 12) {
+                    continue;
+                }
+                ASSERT_TRUE(file.stepTo(offset)) << modeName(mapped) << " " << offset;
+                int value = 0;
+                ASSERT_TRUE(file.readInt32NoStep(value)) << modeName(mapped) << " " << offset;
+                EXPECT_EQ(value, expected(offset)) << modeName(mapped) << " " << offset;
+                ASSERT_TRUE(file.readInt32(value)) << modeName(mapped) << " " << offset;
+                EXPECT_EQ(value, expected(offset)) << modeName(mapped) << " " << offset;
+                EXPECT_EQ(file.whereAmI(), offset + 4) << modeName(mapped);
+            }
+            EXPECT_FALSE(file.stepTo(static_cast<int64_t>(size) + 1)) << modeName(mapped);
+            int value = 0;
+            ASSERT_TRUE(file.stepTo(end));
+            ASSERT_TRUE(file.readInt32(value));
+            EXPECT_FALSE(file.readInt32(value)) << modeName(mapped);
+        }
     }
 }
 

@@ -162,19 +162,27 @@ FileReadBuffer::int_type FileReadBuffer::underflow()
         m_buffer.reset(new char[grown]);
         m_capacity = grown;
     }
-    const size_t block = std::min(m_blockSize, m_capacity);
     const int64_t position = getPosition();
+    // A file that fitted the buffer when it was opened is read whole at its first read: a chain
+    // reader steps back and forth among its chunks (peeks, shared bodies, resumes), and each step
+    // out of a partly read buffer would cost a read of its own. Past that end, it is read on in
+    // blocks as a larger file is.
+    const bool whole = m_openedSize > 0 && static_cast<uint64_t>(m_openedSize) <= m_capacity && position < m_openedSize;
+    const int64_t start = whole ? 0 : position;
+    const size_t block = whole ? m_capacity : std::min(m_blockSize, m_capacity);
     ssize_t count;
     do {
-        count = ::pread(m_fd, m_buffer.get(), block, static_cast<off_t>(position));
+        count = ::pread(m_fd, m_buffer.get(), block, static_cast<off_t>(start));
     } while (count < 0 && errno == EINTR);
-    m_bufferStart = position;
-    if (count <= 0) {
+    if (count <= position - start) {
+        // Nothing at the position (the file may have shrunk since it was opened).
+        m_bufferStart = position;
         setg(m_buffer.get(), m_buffer.get(), m_buffer.get());
         m_filled = false;
         return traits_type::eof();
     }
-    setg(m_buffer.get(), m_buffer.get(), m_buffer.get() + count);
+    m_bufferStart = start;
+    setg(m_buffer.get(), m_buffer.get() + (position - start), m_buffer.get() + count);
     m_filled = static_cast<size_t>(count) == m_capacity;
     // Reading on in order: fetch more at once next time.
     m_blockSize = std::min(m_blockSize * 2, largeBlock);

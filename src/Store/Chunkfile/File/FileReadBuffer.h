@@ -12,7 +12,8 @@ namespace Store {
 class FolderHandle;
 
 // The stream buffer under a result file's input stream: positioned reads of a file opened for
-// reading only, so that another process may go on writing it. A seek that stays within the bytes
+// reading only, so that another process may go on writing it. A file of at most 64 KiB when it was
+// opened is read whole at its first read. In a larger one, a seek that stays within the bytes
 // already read costs nothing; after a seek elsewhere the next read fetches a small block, and the
 // blocks grow while the reading goes on in order, so both a walk over chunk headers and a read
 // through whole bodies cost few system calls.
