@@ -757,8 +757,12 @@ TEST(ResultInFileTest, ByteOrderFlagReversesIntegersOnly)
         ASSERT_TRUE(fixture.file().open());
         DSPFResultInFile::m_endiOk = false;
         bool ok = false;
+        // A peek turns the bytes as the read after it does.
+        EXPECT_EQ(fixture.file().readInt32NoStep(ok), 0x01000000);
         EXPECT_EQ(fixture.file().readInt32(ok), 0x01000000);
+        EXPECT_EQ(fixture.file().readInt64NoStep(ok), int64_t(1) << 56);
         EXPECT_EQ(fixture.file().readInt64(ok), int64_t(1) << 56);
+        EXPECT_EQ(fixture.file().readDoubleNoStep(ok), 1.5);
         EXPECT_EQ(fixture.file().readDouble(ok), 1.5);
         DSPFResultInFile::m_endiOk = restore.saved;
     }

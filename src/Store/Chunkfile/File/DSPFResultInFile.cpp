@@ -409,31 +409,6 @@ bool DSPFResultInFile::checkCount(int count, int64_t bytes, const wchar_t* field
     return true;
 }
 
-// The usual case of a field read, kept apart so that it inlines: the file is open, the stream is
-// good, the bytes lie before the read limit and are in the buffer (mapped: inside the mapping).
-// Anything else copies nothing and leaves the read, its checks and its log lines to readBytes.
-inline bool DSPFResultInFile::readBytesQuickly(void* target, int64_t k)
-{
-    if (m_memoryMapped) {
-        if (!m_mapping || m_readPosition < 0 || static_cast<uint64_t>(m_readPosition) > m_mappedLength ||
-            static_cast<uint64_t>(k) > m_mappedLength - static_cast<uint64_t>(m_readPosition) ||
-            (m_readLimit >= 0 && k > m_readLimit - m_readPosition)) {
-            return false;
-        }
-        if (k > 0) {
-            std::memcpy(target, m_currentAddress, static_cast<size_t>(k));
-        }
-        m_currentAddress += k;
-        m_readPosition += k;
-        return true;
-    }
-    if (m_stream.rdstate() != std::ios_base::goodbit || !m_buffer->isOpen() ||
-        (m_readLimit >= 0 && k > m_readLimit - m_buffer->getReadPosition())) {
-        return false;
-    }
-    return m_buffer->takeBuffered(target, static_cast<size_t>(k));
-}
-
 bool DSPFResultInFile::readBytes(void* target, int64_t k)
 {
     if (k >= 0 && readBytesQuickly(target, k)) {
@@ -465,51 +440,26 @@ bool DSPFResultInFile::readBytes(void* target, int64_t k)
     return m_stream.good();
 }
 
-template <int Size> inline bool DSPFResultInFile::readNumber(void* target)
-{
-    unsigned char bytes[Size];
-    if (!readBytesQuickly(bytes, Size) && !readBytes(bytes, Size)) {
-        return false;
-    }
-    if (!m_endiOk) {
-        std::reverse(bytes, bytes + Size);
-    }
-    std::memcpy(target, bytes, Size);
-    return true;
-}
-
 template <typename Read> auto DSPFResultInFile::keepingPosition(Read read) -> decltype(read())
 {
     Position keep(*this);
     return read();
 }
 
-template <typename T> bool DSPFResultInFile::read(T& value)
-{
-    if constexpr (std::is_same_v<T, Base::String>) {
-        return readStringField(value);
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        return readArrayField(value);
-    } else {
-        static_assert(std::is_same_v<T, int> || std::is_same_v<T, int64_t> || std::is_same_v<T, double>,
-                      "a field of the result file");
-        static_assert(sizeof(int) == 4, "an Int32 field is read into an int");
-        T field{};
-        // Doubles are copied as they stand, on every host; integers are turned into the host's order.
-        if constexpr (std::is_same_v<T, double>) {
-            if (!readBytes(&field, sizeof field)) {
-                return false;
-            }
-        } else if (!readNumber<static_cast<int>(sizeof field)>(&field)) {
-            return false;
-        }
-        value = field;
-        return true;
-    }
-}
-
 template <typename T> bool DSPFResultInFile::readNoStep(T& value)
 {
+    // A number in the buffer is copied where it stands: a chain reader peeks at every chunk's kind.
+    if constexpr (std::is_same_v<T, int> || std::is_same_v<T, int64_t> || std::is_same_v<T, double>) {
+        T field{};
+        if (peekBytesQuickly(&field, sizeof field)) {
+            if (!std::is_same_v<T, double> && !m_endiOk) {
+                auto* bytes = reinterpret_cast<unsigned char*>(&field);
+                std::reverse(bytes, bytes + sizeof field);
+            }
+            value = field;
+            return true;
+        }
+    }
     return keepingPosition([&] { return read(value); });
 }
 

@@ -2,11 +2,15 @@
 #define STORE_DSPFRESULTINFILE_H
 
 #include "Store/Chunkfile/File/DSPFResultFile.h"
+#include "Store/Chunkfile/File/FileReadBuffer.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace Base {
 class MemoryMappedFile;
@@ -15,7 +19,6 @@ class Value;
 
 namespace Store {
 
-class FileReadBuffer;
 class FolderHandle;
 class Signature;
 
@@ -173,6 +176,8 @@ private:
     // Copies k bytes from the read position; a mapped read that would pass the end copies nothing.
     bool readBytes(void* target, int64_t k);
     bool readBytesQuickly(void* target, int64_t k);
+    // As readBytesQuickly, the read position kept.
+    bool peekBytesQuickly(void* target, int64_t k);
     // Of a fixed size, so that a field taken from the buffer is copied without a call.
     template <int Size> bool readNumber(void* target);
     bool readStringField(Base::String& value);
@@ -202,6 +207,81 @@ private:
     // Stream mode: the file's size when last asked.
     int64_t m_knownFileSize;
 };
+
+// The usual case of a field read, here so that it inlines into every body reader: the file is open,
+// the stream is good, the bytes lie before the read limit and are in the buffer (mapped: inside the
+// mapping). Anything else copies nothing and leaves the read, its checks and its log lines to
+// readBytes.
+inline bool DSPFResultInFile::peekBytesQuickly(void* target, int64_t k)
+{
+    if (m_memoryMapped) {
+        if (!m_mapping || m_readPosition < 0 || static_cast<uint64_t>(m_readPosition) > m_mappedLength ||
+            static_cast<uint64_t>(k) > m_mappedLength - static_cast<uint64_t>(m_readPosition) ||
+            (m_readLimit >= 0 && k > m_readLimit - m_readPosition)) {
+            return false;
+        }
+        if (k > 0) {
+            std::memcpy(target, m_currentAddress, static_cast<size_t>(k));
+        }
+        return true;
+    }
+    if (m_stream.rdstate() != std::ios_base::goodbit || !m_buffer->isOpen() ||
+        (m_readLimit >= 0 && k > m_readLimit - m_buffer->getReadPosition())) {
+        return false;
+    }
+    return m_buffer->peekBuffered(target, static_cast<size_t>(k));
+}
+
+inline bool DSPFResultInFile::readBytesQuickly(void* target, int64_t k)
+{
+    if (!peekBytesQuickly(target, k)) {
+        return false;
+    }
+    if (m_memoryMapped) {
+        m_currentAddress += k;
+        m_readPosition += k;
+    } else {
+        m_buffer->skipBuffered(static_cast<size_t>(k));
+    }
+    return true;
+}
+
+template <int Size> inline bool DSPFResultInFile::readNumber(void* target)
+{
+    unsigned char bytes[Size];
+    if (!readBytesQuickly(bytes, Size) && !readBytes(bytes, Size)) {
+        return false;
+    }
+    if (!m_endiOk) {
+        std::reverse(bytes, bytes + Size);
+    }
+    std::memcpy(target, bytes, Size);
+    return true;
+}
+
+template <typename T> inline bool DSPFResultInFile::read(T& value)
+{
+    if constexpr (std::is_same_v<T, Base::String>) {
+        return readStringField(value);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return readArrayField(value);
+    } else {
+        static_assert(std::is_same_v<T, int> || std::is_same_v<T, int64_t> || std::is_same_v<T, double>,
+                      "a field of the result file");
+        static_assert(sizeof(int) == 4, "an Int32 field is read into an int");
+        T field{};
+        // Doubles are copied as they stand, on every host; integers are turned into the host's order.
+        if constexpr (std::is_same_v<T, double>) {
+            if (!readBytesQuickly(&field, sizeof field) && !readBytes(&field, sizeof field)) {
+                return false;
+            }
+        } else if (!readNumber<static_cast<int>(sizeof field)>(&field)) {
+            return false;
+        }
+        value = field;
+        return true;
+    }
+}
 
 }  // namespace Store
 

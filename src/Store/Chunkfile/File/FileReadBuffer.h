@@ -51,13 +51,23 @@ public:
     // this path, which has none of a stream read's bookkeeping.
     bool takeBuffered(void* target, size_t k)
     {
+        if (!peekBuffered(target, k)) {
+            return false;
+        }
+        skipBuffered(k);
+        return true;
+    }
+    // Moves on by k bytes that a peek found in the buffer.
+    void skipBuffered(size_t k) { gbump(static_cast<int>(k)); }
+    // Copies as takeBuffered does, without moving on.
+    bool peekBuffered(void* target, size_t k) const
+    {
         if (static_cast<size_t>(egptr() - gptr()) < k) {
             return false;
         }
         if (k > 0) {
             std::memcpy(target, gptr(), k);
         }
-        gbump(static_cast<int>(k));
         return true;
     }
 
