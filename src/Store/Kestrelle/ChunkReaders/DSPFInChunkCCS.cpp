@@ -44,8 +44,7 @@ template <class Record> bool copyAll(const std::vector<Record>& records, std::ve
 
 }  // namespace
 
-DSPFInChunkCCS::DSPFInChunkCCS()
-    : ChunkCCS(ChunkCreationCause::cause_Mandatory), m_records(getNoRecords<Records>())
+DSPFInChunkCCS::DSPFInChunkCCS() : ChunkCCS(ChunkCreationCause::cause_Mandatory), m_records(getNoRecords<Records>())
 {
 }
 

@@ -5,8 +5,7 @@
 
 namespace Store {
 
-DSPFInChunkView::DSPFInChunkView()
-    : ChunkView(ChunkCreationCause::cause_Mandatory), m_body(getNoRecords<ViewBody>())
+DSPFInChunkView::DSPFInChunkView() : ChunkView(ChunkCreationCause::cause_Mandatory), m_body(getNoRecords<ViewBody>())
 {
 }
 
