@@ -14,8 +14,10 @@
 // resident memory that the load added, in KiB per bricklet ("rss_kib_per_bricklet", goal: under 1.5).
 // On a machine busier than its processors the wall-clock times swing with the other work, so the
 // processor time of the whole program (user and system, every thread) during the load and during the
-// walk is reported too: "cpu_ns_per_bricklet" and "cpu_ratio_to_walk"; and the page faults of the
-// load per bricklet ("faults_per_bricklet"), which the machine's load does not change.
+// walk is reported too: "cpu_ns_per_bricklet" and "cpu_ratio_to_walk", the walk's own
+// ("walk_cpu_ns_per_bricklet"), the part of each spent in the system ("sys_ns_per_bricklet",
+// "walk_sys_ns_per_bricklet"); and the page faults of the load per bricklet ("faults_per_bricklet"),
+// which the machine's load does not change.
 // KESTRELLE_BENCH_LOAD_LIMIT (a number of bricklets) leaves out the larger recordings, and
 // KESTRELLE_BENCH_LOAD_DATA_FILE_LIMIT those of the data-file shape above it (a million small files
 // take some minutes to write); the sample-data tool is found next to this program.
@@ -156,6 +158,14 @@ int64_t walkFiles(const std::vector<std::string>& files, int threads)
     return chunks;
 }
 
+// The processor time of the whole program so far spent in the system, in seconds.
+double getSystemSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_stime.tv_sec) + 1e-6 * static_cast<double>(usage.ru_stime.tv_usec);
+}
+
 // The processor time of the whole program so far, user and system, in seconds.
 double getProcessSeconds()
 {
@@ -264,6 +274,8 @@ void Load(benchmark::State& state)
     double loadProcessorSeconds = 0;
     int64_t loadFaults = 0;
     double walkProcessorSeconds = 0;
+    double loadSystemSeconds = 0;
+    double walkSystemSeconds = 0;
     // Measured at the first load of the recording only, with what earlier loads freed given back to the
     // system before: later loads reuse what the first one freed.
     static std::map<std::pair<int64_t, int64_t>, double> firstResident;
@@ -272,20 +284,24 @@ void Load(benchmark::State& state)
     for (auto _ : state) {
         const auto walkStart = Clock::now();
         const double walkProcessorStart = getProcessSeconds();
+        const double walkSystemStart = getSystemSeconds();
         benchmark::DoNotOptimize(walkFiles(recording.files, 4));
         walkProcessorSeconds += getProcessSeconds() - walkProcessorStart;
+        walkSystemSeconds += getSystemSeconds() - walkSystemStart;
         walkSeconds += std::chrono::duration<double>(Clock::now() - walkStart).count();
 
         const int64_t residentBefore = getResidentBytes();
         clock.reset();
         const auto start = Clock::now();
         const double processorStart = getProcessSeconds();
+        const double systemStart = getSystemSeconds();
         const int64_t faultsStart = getPageFaults();
         manager.startLoadFiles(Base::String(recording.list, false), false);
         double lastChain = 0;
         double done = 0;
         clock.wait(start, lastChain, done);
         loadProcessorSeconds += getProcessSeconds() - processorStart;
+        loadSystemSeconds += getSystemSeconds() - systemStart;
         loadFaults += getPageFaults() - faultsStart;
         state.SetIterationTime(lastChain);
         loadSeconds += lastChain;
@@ -318,6 +334,9 @@ void Load(benchmark::State& state)
     state.counters["rss_kib_per_bricklet"] = firstResident[key];
     state.counters["cpu_ns_per_bricklet"] = loadProcessorSeconds / runs / static_cast<double>(bricklets) * 1e9;
     state.counters["faults_per_bricklet"] = static_cast<double>(loadFaults) / runs / static_cast<double>(bricklets);
+    state.counters["sys_ns_per_bricklet"] = loadSystemSeconds / runs / static_cast<double>(bricklets) * 1e9;
+    state.counters["walk_sys_ns_per_bricklet"] = walkSystemSeconds / runs / static_cast<double>(bricklets) * 1e9;
+    state.counters["walk_cpu_ns_per_bricklet"] = walkProcessorSeconds / runs / static_cast<double>(bricklets) * 1e9;
     state.counters["cpu_ratio_to_walk"] = walkProcessorSeconds > 0 ? loadProcessorSeconds / walkProcessorSeconds : 0;
 }
 

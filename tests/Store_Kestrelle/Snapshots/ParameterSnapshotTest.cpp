@@ -74,21 +74,24 @@ TEST(ExpElParameterSnapshotTest, BuiltFromAnEEParamsChunkWithItsTime)
     EXPECT_EQ(snapshot.getExpParameters()->getParameter(L"Tip", L"Bias")->getValue()->toDouble(), 0.5);
 }
 
-TEST(ExpElParameterSnapshotTest, ModificationsAndMarkersChangeItInPlaceAndStampIt)
+TEST(ExpElParameterSnapshotTest, ModificationsAndMarkersChangeItAndStampIt)
 {
-    ExpElParameterSnapshot snapshot(eeParams().get());
-    const ExpParameters* tree = snapshot.getExpParameters();
+    const auto chunk = eeParams();
+    ExpElParameterSnapshot snapshot(chunk.get());
+    const auto tree = [&snapshot] { return snapshot.getExpParameters(); };
 
     snapshot.applyParameterModification(
         readChunk<DSPFInChunkEEParamMod>("PMOD", eeParamModBody(u"Scan", u"Gain", u"V", longValue(7)), modTime).get());
     EXPECT_EQ(snapshot.getTimeStamp(), modTime);
-    EXPECT_EQ(tree->getParameter(L"Scan", L"Gain")->getValue()->toInt(), 7);
+    EXPECT_EQ(tree()->getParameter(L"Scan", L"Gain")->getValue()->toInt(), 7);
+    // The chunk's own records stay as they were read.
+    EXPECT_EQ(chunk->getParameters().getParameter(L"Scan", L"Gain")->getValue()->toInt(), 3);
     // A missing parameter is added.
     snapshot.applyParameterModification(
         readChunk<DSPFInChunkEEParamMod>("PMOD", eeParamModBody(u"Tip", u"Height", u"m", doubleValue(2.5)), modTime + 1)
             .get());
     EXPECT_EQ(snapshot.getTimeStamp(), modTime + 1);
-    EXPECT_EQ(tree->getParameter(L"Tip", L"Height")->getValue()->toDouble(), 2.5);
+    EXPECT_EQ(tree()->getParameter(L"Tip", L"Height")->getValue()->toDouble(), 2.5);
 
     // The marker readers give the fields and their chunk's time.
     ForeignParameterAction foreign;
@@ -97,12 +100,12 @@ TEST(ExpElParameterSnapshotTest, ModificationsAndMarkersChangeItInPlaceAndStampI
     snapshot.addForeignParameter(foreign.name, foreign.unit, foreign.typeName, foreign.valueText,
                                  addition->getHeaderInformation().getTimeStamp());
     EXPECT_EQ(snapshot.getTimeStamp(), markerTime);
-    EXPECT_EQ(tree->getParameter(L"-Foreign", L"Bias")->getValue()->toDouble(), 1.5);
+    EXPECT_EQ(tree()->getParameter(L"-Foreign", L"Bias")->getValue()->toDouble(), 1.5);
 
     snapshot.updateForeignParameter(L"Bias", L"V", L"Double", L"2.5", markerTime + 1);
-    EXPECT_EQ(tree->getParameter(L"-Foreign", L"Bias")->getValue()->toDouble(), 2.5);
+    EXPECT_EQ(tree()->getParameter(L"-Foreign", L"Bias")->getValue()->toDouble(), 2.5);
     snapshot.updateForeignParameter(L"Count", L"", L"Integer", L"4", markerTime + 2);
-    EXPECT_EQ(tree->getParameter(L"-Foreign", L"Count")->getValue()->toInt(), 4);
+    EXPECT_EQ(tree()->getParameter(L"-Foreign", L"Count")->getValue()->toInt(), 4);
     EXPECT_EQ(snapshot.getTimeStamp(), markerTime + 2);
 
     snapshot.removeForeignParameter(L"Bias", markerTime + 3);
@@ -164,6 +167,42 @@ TEST(ExpElParameterSnapshotTest, ClonesDropInactiveParametersAndKeepTheTime)
         expected.addForeignParameter(L"B", L"", L"Integer", L"2", 0);
         return expected.toString();
     }());
+}
+
+TEST(ExpElParameterSnapshotTest, FrozenCopiesShareTheTreeUntilTheSnapshotChanges)
+{
+    const auto chunk = eeParams();
+    ExpElParameterSnapshot snapshot(chunk.get());
+    const auto freeze = [&snapshot] {
+        std::unique_ptr<ExpElParameterSnapshot> frozen(snapshot.freeze());
+        // What a clone of the same moment holds.
+        const std::unique_ptr<ExpElParameterSnapshot> clone(snapshot.clone());
+        EXPECT_EQ(frozen->toString(), clone->toString());
+        EXPECT_EQ(frozen->getTimeStamp(), snapshot.getTimeStamp());
+        return frozen;
+    };
+    const auto gain = [](const ExpElParameterSnapshot& from) {
+        return from.getExpParameters()->getParameter(L"Scan", L"Gain")->getValue()->toInt();
+    };
+
+    const auto first = freeze();
+    EXPECT_EQ(first->getExpParameters(), &chunk->getParameters());
+    snapshot.applyParameterModification(
+        readChunk<DSPFInChunkEEParamMod>("PMOD", eeParamModBody(u"Scan", u"Gain", u"V", longValue(7)), modTime).get());
+    const auto second = freeze();
+    EXPECT_EQ(second->getExpParameters(), snapshot.getExpParameters());
+    snapshot.addForeignParameter(L"A", L"", L"Integer", L"1", markerTime);
+    EXPECT_EQ(gain(*first), 3);
+    EXPECT_EQ(gain(*second), 7);
+    EXPECT_EQ(second->getExpParameters()->getParameterSet(L"-Foreign"), nullptr);
+    EXPECT_EQ(chunk->getParameters().getParameterSet(L"-Foreign"), nullptr);
+
+    // An inactive parameter is left out of the copy, as a clone leaves it out.
+    snapshot.removeForeignParameter(L"A", markerTime + 1);
+    const auto third = freeze();
+    EXPECT_NE(third->getExpParameters(), snapshot.getExpParameters());
+    EXPECT_THAT(parameterNames(*third, L"-Foreign"), IsEmpty());
+    EXPECT_THAT(parameterNames(snapshot, L"-Foreign"), ElementsAre(L"A (inactive)"));
 }
 
 TEST(AxisParameterSnapshotTest, AxisMetaInformationGivesTheAxisSet)

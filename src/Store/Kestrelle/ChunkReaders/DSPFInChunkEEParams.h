@@ -27,6 +27,8 @@ public:
     Base::String getParameterUnit(const Base::String& instanceName, const Base::String& parameterName) const override;
 
     const ExpParameters& getParameters() const { return *m_parameters; }
+    // The same records, shared: they are never changed once read.
+    const std::shared_ptr<const ExpParameters>& getSharedParameters() const { return m_parameters; }
 
     bool readBody(DSPFResultInFile& file, ChunkKinds::KindOfChunk kind, int length, enDetailLevel level) override;
 

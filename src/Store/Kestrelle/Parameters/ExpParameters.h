@@ -23,6 +23,8 @@ public:
 
     // Deletes every set, the last one first.
     void clear();
+    // Exchanges the sets of the two trees.
+    void swap(ExpParameters& other) noexcept { m_sets.swap(other.m_sets); }
 
     // Stores a clone (active parameters only) of the set under the name, replacing a set of that
     // name. A null set is refused with an error line and a Base::Exception.

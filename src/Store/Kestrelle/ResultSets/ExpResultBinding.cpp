@@ -480,7 +480,7 @@ const ExpParameters* ExpResult::getFrozenParameters(const DSPFInChunkBricklet* c
                               << chunk->getCycleCount() << L"<: "
                               << (reuse ? L"No new parameter snapshot needed" : L"New parameter snapshot needed"));
     if (!reuse) {
-        m_parameterSnapshots.emplace_back(m_curParameterSnapshot->clone());
+        m_parameterSnapshots.emplace_back(m_curParameterSnapshot->freeze());
     }
     return m_parameterSnapshots.back()->getExpParameters();
 }

@@ -7,6 +7,7 @@
 #include "Store/Chunkfile/Model/ChunkEEParams.h"
 #include "Store/Chunkfile/Model/ChunkMarker.h"
 #include "Store/Chunkfile/Model/ResultStoreException.h"
+#include "Store/Kestrelle/ChunkReaders/DSPFInChunkEEParams.h"
 #include "Store/Markup/Core/PackageName.h"
 
 #include <cwchar>
@@ -29,25 +30,38 @@ ExpParameterSnapshot::~ExpParameterSnapshot() = default;
 std::vector<const ExpParameter*> ExpParameterSnapshot::getParameters(const Base::String& setName,
                                                                      const Base::String& pattern, int index) const
 {
-    return m_parameters.getParameters(setName, pattern, index);
+    return getExpParameters()->getParameters(setName, pattern, index);
 }
 
 int ExpParameterSnapshot::getCountParameters() const
 {
-    return m_parameters.getCountParameters();
+    return getExpParameters()->getCountParameters();
 }
 
 Base::String ExpParameterSnapshot::toString() const
 {
-    return m_parameters.toString();
+    return getExpParameters()->toString();
 }
 
 void ExpParameterSnapshot::copyFrom(const ExpParameterSnapshot& source)
 {
-    for (const auto& set : source.m_parameters.getParameterSets()) {
+    for (const auto& set : source.getExpParameters()->getParameterSets()) {
         m_parameters.addParameterSet(set.first, set.second.get());
     }
     m_timeStamp = source.m_timeStamp;
+}
+
+ExpParameters& ExpParameterSnapshot::changeParameters()
+{
+    if (m_shared) {
+        ExpParameters copy;
+        for (const auto& set : m_shared->getParameterSets()) {
+            copy.addParameterSet(set.first, set.second.get());
+        }
+        m_parameters.swap(copy);
+        m_shared.reset();
+    }
+    return m_parameters;
 }
 
 const wchar_t* const ExpElParameterSnapshot::ForeignInstanceName = L"-Foreign";
@@ -59,6 +73,12 @@ ExpElParameterSnapshot::ExpElParameterSnapshot(const ChunkEEParams* chunk)
     if (chunk == nullptr) {
         return;
     }
+    m_timeStamp = chunk->getHeaderInformation().getTimeStamp();
+    // Its records were made as the loop below makes them, every parameter active.
+    if (const auto* read = dynamic_cast<const DSPFInChunkEEParams*>(chunk)) {
+        m_shared = read->getSharedParameters();
+        return;
+    }
     for (const auto& instance : chunk->getParameterDirectory()) {
         for (const auto& parameter : instance.second) {
             const Base::Value* value = chunk->getParameterValue(instance.first, parameter.first);
@@ -68,7 +88,6 @@ ExpElParameterSnapshot::ExpElParameterSnapshot(const ChunkEEParams* chunk)
             }
         }
     }
-    m_timeStamp = chunk->getHeaderInformation().getTimeStamp();
 }
 
 void ExpElParameterSnapshot::applyParameterModification(const ChunkEEParamMod* chunk)
@@ -76,8 +95,8 @@ void ExpElParameterSnapshot::applyParameterModification(const ChunkEEParamMod* c
     if (chunk == nullptr) {
         return;
     }
-    m_parameters.updateParameter(chunk->getInstanceName(), chunk->getParameterName(), chunk->getParameterUnit(),
-                                 chunk->getParameterValue());
+    changeParameters().updateParameter(chunk->getInstanceName(), chunk->getParameterName(),
+                                       chunk->getParameterUnit(), chunk->getParameterValue());
     m_timeStamp = chunk->getHeaderInformation().getTimeStamp();
 }
 
@@ -89,7 +108,7 @@ void ExpElParameterSnapshot::addForeignParameter(const Base::String& name, const
     if (value == nullptr) {
         return;
     }
-    m_parameters.addParameter(ForeignInstanceName, name, unit, *value);
+    changeParameters().addParameter(ForeignInstanceName, name, unit, *value);
     m_timeStamp = timeStamp;
 }
 
@@ -101,20 +120,22 @@ void ExpElParameterSnapshot::updateForeignParameter(const Base::String& name, co
     if (value == nullptr) {
         return;
     }
-    m_parameters.updateParameter(ForeignInstanceName, name, unit, value.get());
+    changeParameters().updateParameter(ForeignInstanceName, name, unit, value.get());
     m_timeStamp = timeStamp;
 }
 
 void ExpElParameterSnapshot::removeForeignParameter(const Base::String& name, int64_t timeStamp)
 {
-    m_parameters.removeParameter(ForeignInstanceName, name);
+    m_mayHoldInactive = true;
+    changeParameters().removeParameter(ForeignInstanceName, name);
     m_timeStamp = timeStamp;
 }
 
 void ExpElParameterSnapshot::resizeParameterArray(const Base::String& instanceName, const Base::String& name,
                                                   int number, int oldSize, int newSize, int64_t timeStamp)
 {
-    m_parameters.removeParameterArrayElements(instanceName, name, number, oldSize, newSize);
+    m_mayHoldInactive = true;
+    changeParameters().removeParameterArrayElements(instanceName, name, number, oldSize, newSize);
     m_timeStamp = timeStamp;
 }
 
@@ -123,6 +144,22 @@ ExpElParameterSnapshot* ExpElParameterSnapshot::clone() const
     auto copy = std::make_unique<ExpElParameterSnapshot>();
     copy->copyFrom(*this);
     return copy.release();
+}
+
+ExpElParameterSnapshot* ExpElParameterSnapshot::freeze()
+{
+    if (m_mayHoldInactive) {
+        return clone();
+    }
+    if (!m_shared) {
+        auto tree = std::make_shared<ExpParameters>();
+        tree->swap(m_parameters);
+        m_shared = std::move(tree);
+    }
+    auto frozen = std::make_unique<ExpElParameterSnapshot>();
+    frozen->m_shared = m_shared;
+    frozen->m_timeStamp = m_timeStamp;
+    return frozen.release();
 }
 
 void AxisParameterSnapshot::addAxisMetaInformation(const ChunkMarker* marker)
@@ -153,9 +190,10 @@ void AxisParameterSnapshot::addAxisMetaInformation(const ChunkMarker* marker)
         }
         incoming.addParameter(axis, fields[0], fields[2], *value);
     }
-    m_parameters.removeParameterSet(axis);
+    ExpParameters& parameters = changeParameters();
+    parameters.removeParameterSet(axis);
     if (const ExpParameterSet* set = incoming.getParameterSet(axis)) {
-        m_parameters.addParameterSet(axis, set);
+        parameters.addParameterSet(axis, set);
     }
     m_timeStamp = marker->getHeaderInformation().getTimeStamp();
 }

@@ -4,6 +4,7 @@
 #include "Store/Kestrelle/Parameters/ExpParameters.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Store {
@@ -15,6 +16,10 @@ class ChunkMarker;
 // A parameter tree with the time (header time stamp of the chunk) of its last change. The result set
 // keeps one current snapshot per kind and hands clones to its bricklets; clones are not changed
 // afterwards. No locks: the result set changes its snapshots under its own mutex.
+//
+// The tree is either the snapshot's own or one shared with others (a chunk's records, frozen
+// copies), which is never changed: the first change copies it. A shared tree holds active
+// parameters only, so that its copy is the whole tree.
 class ExpParameterSnapshot {
 public:
     ExpParameterSnapshot();
@@ -23,8 +28,8 @@ public:
     virtual ~ExpParameterSnapshot();
 
     int64_t getTimeStamp() const { return m_timeStamp; }
-    // The held tree; its address stays the same for the snapshot's life.
-    const ExpParameters* getExpParameters() const { return &m_parameters; }
+    // The held tree; its address stays the same until the snapshot changes a shared tree.
+    const ExpParameters* getExpParameters() const { return m_shared ? m_shared.get() : &m_parameters; }
     std::vector<const ExpParameter*> getParameters(const Base::String& setName, const Base::String& pattern,
                                                    int index) const;
     int getCountParameters() const;
@@ -33,8 +38,12 @@ public:
 protected:
     // Copies of the source's sets (active parameters only) and its time stamp.
     void copyFrom(const ExpParameterSnapshot& source);
+    // The tree to change in place; a shared tree is copied first.
+    ExpParameters& changeParameters();
 
+    // The own tree, empty while a shared one is held.
     ExpParameters m_parameters;
+    std::shared_ptr<const ExpParameters> m_shared;
     int64_t m_timeStamp = 0;
 };
 
@@ -46,7 +55,8 @@ public:
     static const wchar_t* const ForeignInstanceName;
 
     ExpElParameterSnapshot();
-    // Every parameter of the chunk, instance by instance; the chunk's time.
+    // Every parameter of the chunk, instance by instance; the chunk's time. A chunk read from a file
+    // shares its records.
     explicit ExpElParameterSnapshot(const ChunkEEParams* chunk);
 
     // Updates (or adds) the chunk's parameter; the chunk's time. Axis positions are not used.
@@ -65,6 +75,13 @@ public:
 
     // The caller owns the clone.
     ExpElParameterSnapshot* clone() const;
+    // A clone for a bricklet, never changed: it shares this snapshot's tree unless that holds an
+    // inactive parameter, which a clone leaves out. The caller owns it.
+    ExpElParameterSnapshot* freeze();
+
+private:
+    // Set by the changes that can leave a parameter inactive.
+    bool m_mayHoldInactive = false;
 };
 
 // The parameters of the axes, one set per axis named like the axis.
