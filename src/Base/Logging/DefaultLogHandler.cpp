@@ -66,7 +66,24 @@ void appendFileText(std::string& line, const wchar_t* text, size_t length)
     const size_t start = line.size();
     line.resize(start + length);
     char* out = &line[start];
-    for (size_t index = 0; index < length; ++index) {
+    // Whole blocks of ASCII without a zero first, tested and copied by loops without an exit that
+    // the compiler turns into vector instructions; the rest, from the first other block on, below.
+    constexpr size_t block = 16;
+    size_t index = 0;
+    for (; index + block <= length; index += block) {
+        bool plain = true;
+        for (size_t offset = 0; offset < block; ++offset) {
+            // 1 to 0x7F: a zero wraps round to the largest value.
+            plain &= static_cast<uint32_t>(text[index + offset]) - 1U < 0x7FU;
+        }
+        if (!plain) {
+            break;
+        }
+        for (size_t offset = 0; offset < block; ++offset) {
+            out[index + offset] = static_cast<char>(text[index + offset]);
+        }
+    }
+    for (; index < length; ++index) {
         const uint32_t ch = static_cast<uint32_t>(text[index]);
         if (ch >= 0x80) {
             line.resize(start);

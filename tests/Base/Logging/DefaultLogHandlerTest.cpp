@@ -194,6 +194,37 @@ TEST_F(DefaultLogHandlerTest, LinesHoldTheMessageTextHoweverItWasPutIntoTheStrea
     EXPECT_EQ(readFile(path), expected);
 }
 
+TEST_F(DefaultLogHandlerTest, ACharacterBeyondAsciiOrAZeroCountsWhereverItStands)
+{
+    // Around the blocks in which plain text is copied, and in texts shorter than one.
+    const std::string path = m_folder + "/places.log";
+    const std::string plain = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJ";
+    const std::vector<size_t> places{0, 1, 14, 15, 16, 17, 31, 32, 33, 45};
+    const std::string id = threadIdText();
+    std::string expected =
+        "\r\n" + separator + "\r\nSession started on  17-Dec-2026 09:05:03\r\n" + separator + "\r\n";
+    {
+        DefaultLogHandler handler(String(path, false), L"", false, true);
+        for (const size_t length : {size_t{5}, size_t{16}, plain.size()}) {
+            for (const size_t place : places) {
+                if (place >= length) {
+                    continue;
+                }
+                std::wstring text(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(length));
+                text[place] = L'\u00fc';
+                write(handler, L"Base", Base::Info, String(text));
+                std::string line = plain.substr(0, length);
+                line[place] = '\xFC';
+                expected += "[Base       ][" + id + "](Info   ) " + line + "\r\n";
+                text[place] = L'\0';
+                write(handler, L"Base", Base::Info, String(text.data(), text.size()));
+                expected += "[Base       ][" + id + "](Info   ) " + plain.substr(0, place) + "\r\n";
+            }
+        }
+    }
+    EXPECT_EQ(readFile(path), expected);
+}
+
 TEST_F(DefaultLogHandlerTest, EmptyBannerLeavesOutTheBannerLineOfBothHeaders)
 {
     const std::string path = m_folder + "/nobanner.log";

@@ -180,8 +180,7 @@ void DSPFResultChainReader::requestCancelReading()
 
 bool DSPFResultChainReader::isCancelRequested()
 {
-    Base::MutexWrapper lock(m_mutex);
-    return m_cancelRequested;
+    return m_cancelRequested.load(std::memory_order_acquire);
 }
 
 void DSPFResultChainReader::requestCancel()
@@ -305,8 +304,8 @@ bool DSPFResultChainReader::readChain(ReaderCtx& context, const Base::String& fi
         ~HeldBackAnnouncements()
         {
             try {
-                while (result.announceNextHeldBack()) {
-                }
+                size_t announced = 0;
+                result.announceHeldBack(announced, [] { return false; });
             } catch (...) {
                 result.withdrawHeldBack();
             }
@@ -561,13 +560,7 @@ bool DSPFResultChainReader::announceBricklets()
     size_t announced = 0;
     bool cut = false;
     try {
-        while (m_result->announceNextHeldBack()) {
-            ++announced;
-            if (!cancelledBefore && isCancelRequested()) {
-                cut = true;
-                break;
-            }
-        }
+        cut = !m_result->announceHeldBack(announced, [&] { return !cancelledBefore && isCancelRequested(); });
     } catch (...) {
         // The bricklet whose announcement threw stays, as it did when the announcement followed its
         // binding; the read failed before its chunk counted as read.

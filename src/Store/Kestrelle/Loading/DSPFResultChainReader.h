@@ -93,7 +93,7 @@ private:
     void finishWithException(ReaderCtx* context, const Base::String& message);
     void notifyState(int state);
 
-    bool isCancelRequested() KESTRELLE_EXCLUDES(m_mutex);
+    bool isCancelRequested();
     void requestCancel() KESTRELLE_REQUIRES(m_mutex);
     void acknowledgeCancel() KESTRELLE_EXCLUDES(m_mutex);
 
@@ -126,7 +126,8 @@ private:
     Base::StdMutex m_threadMutex;
     std::shared_ptr<Base::ThreadPoolThreadWrapper> m_thread KESTRELLE_GUARDED_BY(m_threadMutex);
     Base::Mutex m_mutex;
-    bool m_cancelRequested KESTRELLE_GUARDED_BY(m_mutex) = false;
+    // Written under m_mutex; read without it before every chunk and after every announcement.
+    std::atomic<bool> m_cancelRequested{false};
     bool m_cancelAcknowledged KESTRELLE_GUARDED_BY(m_mutex) = false;
     Base::WaitCondition m_cancelCondition;
     // The names of the files this chain has read, so that a chain that comes back to one stops.

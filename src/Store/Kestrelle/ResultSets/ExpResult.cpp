@@ -334,8 +334,7 @@ void ExpResult::clearData()
         takeBackBricklet(m_heldBack.back());
         m_heldBack.pop_back();
     }
-    m_heldBack = std::vector<HeldBack>();
-    m_heldBackNext = 0;
+    resetHeldBack();
     forgetReferences();
     notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletsBeginClear, this));
     while (!m_bricklets.empty()) {
@@ -374,8 +373,7 @@ void ExpResult::discardAll()
     m_notedChannelGroups.clear();
     m_matchKeys.clear();
     m_removedBricklets.clear();
-    m_heldBack = std::vector<HeldBack>();
-    m_heldBackNext = 0;
+    resetHeldBack();
     m_index->clear();
 
     m_curMeta = nullptr;

@@ -15,6 +15,7 @@
 #include "Store/Kestrelle/Views/ViewSnapshot.h"
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -340,15 +341,21 @@ private:
     };
     // On while the chain reader collects a batch; when it goes off, nothing may be held back.
     void setHoldBackAnnouncements(bool on);
-    size_t getHeldBackCount() const;
-    // Announces the next held-back bricklet; false when there is none left (the batch is over).
-    bool announceNextHeldBack();
+    // Asked after every bricklet chunk: read without the set's lock.
+    size_t getHeldBackCount() const { return m_heldBackCount.load(std::memory_order_acquire); }
+    // Announces the held-back bricklets in order, under one hold of the set, until none is left
+    // (true: the batch is over) or stop answers true after one of them (false). announced counts
+    // those that went out, also when a listener throws.
+    bool announceHeldBack(size_t& announced, const std::function<bool()>& stop);
     // Takes the bricklets not yet announced back out of the set, and puts back what the set held
     // after the last one announced.
     void withdrawHeldBack();
     // Whether binding the chunk might replace an older copy of its data file, which is announced at once.
     bool mayReplaceOlderCopy(const DSPFInChunkBricklet& chunk) const;
     void announceAllHeldBack() KESTRELLE_REQUIRES(m_mutex);
+    // Empties the held-back list; and what getHeldBackCount reads after a change of the list.
+    void resetHeldBack() KESTRELLE_REQUIRES(m_mutex);
+    void publishHeldBackCount() KESTRELLE_REQUIRES(m_mutex);
     void takeBackBricklet(const HeldBack& heldBack) KESTRELLE_REQUIRES(m_mutex);
     // The channel group names of the listed bricklets, from the cache below.
     const std::set<Base::String>& channelNamesLocked() const KESTRELLE_REQUIRES(m_mutex);
@@ -461,6 +468,8 @@ private:
     // The last bricklets of m_bricklets, in list order; those before m_heldBackNext are announced.
     std::vector<HeldBack> m_heldBack KESTRELLE_GUARDED_BY(m_mutex);
     size_t m_heldBackNext KESTRELLE_GUARDED_BY(m_mutex) = 0;
+    // Those not yet announced, written under the lock.
+    std::atomic<size_t> m_heldBackCount{0};
     // While a held-back bricklet is bound: where setLink notes the links it replaces.
     std::vector<LinkChange>* m_replacedLinks KESTRELLE_GUARDED_BY(m_mutex) = nullptr;
     // Cleared by the registry that let go of it: its bricklets were announced then, and the set's

@@ -324,6 +324,7 @@ void ExpResult::addBricklet(DSPFInChunkBricklet* chunk, bool skipDuplicateCheck)
             m_heldBack.reserve(heldBackBatchRoom);
         }
         m_heldBack.push_back(std::move(heldBack));
+        publishHeldBackCount();
         return;
     }
     announceAllHeldBack();
@@ -351,24 +352,22 @@ void ExpResult::setHoldBackAnnouncements(bool on)
     }
 }
 
-size_t ExpResult::getHeldBackCount() const
+bool ExpResult::announceHeldBack(size_t& announced, const std::function<bool()>& stop)
 {
     Hold hold(*this);
-    return m_heldBack.size() - m_heldBackNext;
-}
-
-bool ExpResult::announceNextHeldBack()
-{
-    Hold hold(*this);
-    if (m_heldBackNext >= m_heldBack.size()) {
-        // The batch is over: its room goes back too, or each of the many small sets of a large
-        // load would keep a batch's worth of it.
-        m_heldBack = std::vector<HeldBack>();
-        m_heldBackNext = 0;
-        return false;
+    // A listener may clear the set meanwhile, and the held-back list with it.
+    while (m_heldBackNext < m_heldBack.size()) {
+        BrickletDescriptor* const bricklet = m_heldBack[m_heldBackNext++].bricklet;
+        publishHeldBackCount();
+        notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletAdded, bricklet));
+        ++announced;
+        if (stop()) {
+            return false;
+        }
     }
-    BrickletDescriptor* const bricklet = m_heldBack[m_heldBackNext++].bricklet;
-    notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletAdded, bricklet));
+    // The batch is over: its room goes back too, or each of the many small sets of a large load
+    // would keep a batch's worth of it.
+    resetHeldBack();
     return true;
 }
 
@@ -377,10 +376,22 @@ void ExpResult::announceAllHeldBack()
     // A listener may clear the set meanwhile, and the held-back list with it.
     while (m_heldBackNext < m_heldBack.size()) {
         BrickletDescriptor* const bricklet = m_heldBack[m_heldBackNext++].bricklet;
+        publishHeldBackCount();
         notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletAdded, bricklet));
     }
+    resetHeldBack();
+}
+
+void ExpResult::resetHeldBack()
+{
     m_heldBack = std::vector<HeldBack>();
     m_heldBackNext = 0;
+    publishHeldBackCount();
+}
+
+void ExpResult::publishHeldBackCount()
+{
+    m_heldBackCount.store(m_heldBack.size() - m_heldBackNext, std::memory_order_release);
 }
 
 void ExpResult::withdrawHeldBack()
@@ -400,8 +411,7 @@ void ExpResult::withdrawHeldBack()
         m_markerESpRegionIndex = last.espRegionIndex;
         m_pendingImageComments = std::move(last.pendingImageComments);
     }
-    m_heldBack = std::vector<HeldBack>();
-    m_heldBackNext = 0;
+    resetHeldBack();
 }
 
 void ExpResult::takeBackBricklet(const HeldBack& heldBack)
