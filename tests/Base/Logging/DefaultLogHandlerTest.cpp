@@ -201,8 +201,7 @@ TEST_F(DefaultLogHandlerTest, ACharacterBeyondAsciiOrAZeroCountsWhereverItStands
     const std::string plain = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJ";
     const std::vector<size_t> places{0, 1, 14, 15, 16, 17, 31, 32, 33, 45};
     const std::string id = threadIdText();
-    std::string expected =
-        "\r\n" + separator + "\r\nSession started on  17-Dec-2026 09:05:03\r\n" + separator + "\r\n";
+    std::string expected = "\r\n" + separator + "\r\nSession started on  17-Dec-2026 09:05:03\r\n" + separator + "\r\n";
     {
         DefaultLogHandler handler(String(path, false), L"", false, true);
         for (const size_t length : {size_t{5}, size_t{16}, plain.size()}) {

@@ -408,9 +408,12 @@ TEST(ResultInFileTest, ResetToAnotherFile)
             ASSERT_TRUE(file.readInt32(value));
             EXPECT_EQ(value, 7);
         }
+        // Each name has a number of its own, also a name given again.
+        const uint64_t firstSerial = file.getNameSerial();
         file.resetTo(Base::String(second, false));
         EXPECT_TRUE(file.isClosed());
         EXPECT_EQ(file.getName(), Base::String(second, false));
+        EXPECT_NE(file.getNameSerial(), firstSerial);
         EXPECT_EQ(file.getMagicWord(), Base::String());
         ASSERT_TRUE(file.open());
         EXPECT_EQ(file.whereAmI(), 12);
@@ -421,6 +424,10 @@ TEST(ResultInFileTest, ResetToAnotherFile)
         ASSERT_TRUE(fresh.readInt32(value));
         EXPECT_EQ(file.moreToRead(), fresh.moreToRead());
         EXPECT_EQ(file.whereAmI(), fresh.whereAmI());
+        EXPECT_NE(fresh.getNameSerial(), file.getNameSerial());
+        const uint64_t secondSerial = file.getNameSerial();
+        file.resetTo(Base::String(second, false));
+        EXPECT_NE(file.getNameSerial(), secondSerial);
 
         file.resetTo(Base::String(other, false));
         {

@@ -98,6 +98,20 @@ TEST(SharedFileSpecTest, SpecsOfAThreadShareTheirFolderAndName)
     EXPECT_EQ(changing.getText(), L"/elsewhere/b.zelb");
 }
 
+TEST(SharedFileSpecTest, ATextKnownByItsNumberIsTakenAsItWas)
+{
+    const SharedFileSpec first = SharedFileSpec::shareOnThisThread(L"/data/run/a--1_1.Z_zelb", 11);
+    EXPECT_TRUE(SharedFileSpec::shareOnThisThread(L"/data/run/a--1_1.Z_zelb", 11).isSameShare(first));
+    // A new number, or none, with another text: that text.
+    EXPECT_EQ(SharedFileSpec::shareOnThisThread(L"/data/run/a--1_2.Z_zelb", 12).getText(), L"/data/run/a--1_2.Z_zelb");
+    EXPECT_EQ(SharedFileSpec::shareOnThisThread(L"/data/run/a--1_3.Z_zelb").getText(), L"/data/run/a--1_3.Z_zelb");
+    // The number of a text before the last one is no longer known: its text counts.
+    EXPECT_EQ(SharedFileSpec::shareOnThisThread(L"/data/run/a--1_1.Z_zelb", 12).getText(), L"/data/run/a--1_1.Z_zelb");
+    // The same text under a new number: the same share.
+    const SharedFileSpec again = SharedFileSpec::shareOnThisThread(L"/data/run/a--1_1.Z_zelb", 13);
+    EXPECT_TRUE(SharedFileSpec::shareOnThisThread(L"/data/run/a--1_1.Z_zelb", 13).isSameShare(again));
+}
+
 // Copies of one spec made and dropped on many threads (run under ThreadSanitizer too).
 TEST(SharedFileSpecTest, CopiesOnManyThreads)
 {

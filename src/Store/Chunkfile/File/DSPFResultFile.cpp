@@ -8,6 +8,7 @@
 #include "Base/Values/VString.h"
 #include "Store/Chunkfile/File/Signature.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +18,12 @@ namespace {
 
 const char magicWord[] = "TAVOZELB";
 const int magicWordLength = 8;
+
+uint64_t takeNameSerial()
+{
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 bool isHostLittleEndian()
 {
@@ -30,8 +37,14 @@ bool isHostLittleEndian()
 
 bool DSPFResultFile::m_endiOk = isHostLittleEndian();
 
-DSPFResultFile::DSPFResultFile(const Base::String& name) : m_name(name)
+DSPFResultFile::DSPFResultFile(const Base::String& name) : m_name(name), m_nameSerial(takeNameSerial())
 {
+}
+
+void DSPFResultFile::rename(const Base::String& name)
+{
+    m_name = name;
+    m_nameSerial = takeNameSerial();
 }
 
 DSPFResultFile::~DSPFResultFile() = default;

@@ -30,6 +30,9 @@ public:
 
     // The file's full path.
     const Base::String& getName() const { return m_name; }
+    // A number that no other name of a result file object in the process has had: the same number,
+    // the same name, known without comparing the texts.
+    uint64_t getNameSerial() const { return m_nameSerial; }
 
     // Value type identifiers.
     static constexpr int ValueIdBool = 0x424F4F4C;  // BOOL
@@ -76,7 +79,14 @@ public:
     static bool m_endiOk;
 
 protected:
+    // A new name, with a new number.
+    void rename(const Base::String& name);
+
+    // Read by the files' messages; changed through rename only.
     Base::String m_name;
+
+private:
+    uint64_t m_nameSerial;
 };
 
 }  // namespace Store

@@ -187,7 +187,7 @@ bool DSPFResultInFile::close()
 void DSPFResultInFile::resetTo(const Base::String& path)
 {
     close();
-    m_name = path;
+    rename(path);
     m_magicWord.clear();
     m_knownFileSize = 0;
 }

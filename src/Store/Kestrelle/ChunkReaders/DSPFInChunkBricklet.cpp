@@ -432,7 +432,7 @@ bool DSPFInChunkBricklet::readHeader(DSPFResultInFile& file, ChunkKinds::KindOfC
     // A chunk read again (for its data) keeps its share: another thread may read it meanwhile.
     const Base::String& name = file.getName();
     if (!m_fileSpec.equals(name)) {
-        m_fileSpec = SharedFileSpec::shareOnThisThread(name);
+        m_fileSpec = SharedFileSpec::shareOnThisThread(name, file.getNameSerial());
     }
     m_readPosition = file.whereAmI();
     return DSPFBaseChunkReader::readHeader(file, kind, length, timeStamp, cause);

@@ -175,9 +175,14 @@ size_t SharedFileSpec::getHash() const
     });
 }
 
-const SharedFileSpec& SharedFileSpec::shareOnThisThread(std::wstring_view fileSpec)
+const SharedFileSpec& SharedFileSpec::shareOnThisThread(std::wstring_view fileSpec, uint64_t serial)
 {
     thread_local SharedFileSpec last;
+    thread_local uint64_t lastSerial = 0;
+    if (serial != 0 && serial == lastSerial) {
+        return last;
+    }
+    lastSerial = serial;
     if (last.equals(fileSpec)) {
         return last;
     }

@@ -64,8 +64,9 @@ public:
         text.append(characters.data(), characters.size());
     }
 
-    // The spec made last on this thread, made anew when `fileSpec` differs from it.
-    static const SharedFileSpec& shareOnThisThread(std::wstring_view fileSpec);
+    // The spec made last on this thread, made anew when `fileSpec` differs from it. A text known by
+    // a number (a result file's name serial, never 0) is not compared again while the number stays.
+    static const SharedFileSpec& shareOnThisThread(std::wstring_view fileSpec, uint64_t serial = 0);
 
 private:
     // A name and its count of holders, followed by its characters (chars or wchar_ts).

@@ -15,8 +15,8 @@
 #include "Store/Kestrelle/Views/ViewSnapshot.h"
 
 #include <atomic>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>

@@ -95,8 +95,8 @@ void ExpElParameterSnapshot::applyParameterModification(const ChunkEEParamMod* c
     if (chunk == nullptr) {
         return;
     }
-    changeParameters().updateParameter(chunk->getInstanceName(), chunk->getParameterName(),
-                                       chunk->getParameterUnit(), chunk->getParameterValue());
+    changeParameters().updateParameter(chunk->getInstanceName(), chunk->getParameterName(), chunk->getParameterUnit(),
+                                       chunk->getParameterValue());
     m_timeStamp = chunk->getHeaderInformation().getTimeStamp();
 }
 
