@@ -373,13 +373,8 @@ bool ExpResult::announceHeldBack(size_t& announced, const std::function<bool()>&
 
 void ExpResult::announceAllHeldBack()
 {
-    // A listener may clear the set meanwhile, and the held-back list with it.
-    while (m_heldBackNext < m_heldBack.size()) {
-        BrickletDescriptor* const bricklet = m_heldBack[m_heldBackNext++].bricklet;
-        publishHeldBackCount();
-        notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletAdded, bricklet));
-    }
-    resetHeldBack();
+    size_t announced = 0;
+    announceHeldBack(announced, [] { return false; });
 }
 
 void ExpResult::resetHeldBack()
