@@ -201,9 +201,13 @@ TEST_F(MainWindowTest, ActionsFollowTheLoadTheFilterAndTheSelection)
     }
 
     const std::string folder = writeSamples("three", 3);
+    const size_t bricklets = manifestEntries("three", "bricklet", 1).size();
+    ASSERT_GT(bricklets, 0U);
     ASSERT_TRUE(Main::Application::instance()->queueFolder(QString::fromStdString(folder)));
     ASSERT_TRUE(waitForIdleWith(window, 3));
-    serveUntil([&] { return enabled("Refresh"); });
+    // The table takes its rows in slices after the load: on a busy machine the last come later.
+    ASSERT_TRUE(serveUntil([&] { return window.getBrickletsModel()->rowCount() == static_cast<int>(bricklets); }));
+    serveUntil([&] { return enabled("Refresh") && enabled("&Export..."); });
     for (const char* text : {"Refresh", "&Remove All", "&Export...", "Conver&t"}) {
         EXPECT_TRUE(enabled(text)) << text;
     }
