@@ -69,7 +69,7 @@ void BrickletBodyLayout::applyItemFixUps(Body& body)
 {
     if (body.itemCode.empty() && body.itemSize == 4) {
         body.itemCode = L"SI32";
-    } else if ((body.itemCode == L"UI16" || body.itemCode == L"SI16") && body.itemSize == 2) {
+    } else if (body.itemSize == 2 && (body.itemCode == L"UI16" || body.itemCode == L"SI16")) {
         body.itemSize = 4;
     }
 }
