@@ -158,21 +158,20 @@ int64_t walkFiles(const std::vector<std::string>& files, int threads)
     return chunks;
 }
 
-// The processor time of the whole program so far spent in the system, in seconds.
-double getSystemSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_stime.tv_sec) + 1e-6 * static_cast<double>(usage.ru_stime.tv_usec);
-}
+// The processor time of the whole program so far in seconds: user and system, and system alone.
+struct ProcessorTime {
+    double total = 0;
+    double system = 0;
+};
 
-// The processor time of the whole program so far, user and system, in seconds.
-double getProcessSeconds()
+ProcessorTime getProcessorTime()
 {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-        1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + 1e-6 * static_cast<double>(time.tv_usec);
+    };
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), seconds(usage.ru_stime)};
 }
 
 // The page faults of the whole program so far: memory touched for the first time (or given back
@@ -283,25 +282,25 @@ void Load(benchmark::State& state)
     const bool first = firstResident.count(key) == 0;
     for (auto _ : state) {
         const auto walkStart = Clock::now();
-        const double walkProcessorStart = getProcessSeconds();
-        const double walkSystemStart = getSystemSeconds();
+        const ProcessorTime walkProcessorStart = getProcessorTime();
         benchmark::DoNotOptimize(walkFiles(recording.files, 4));
-        walkProcessorSeconds += getProcessSeconds() - walkProcessorStart;
-        walkSystemSeconds += getSystemSeconds() - walkSystemStart;
+        const ProcessorTime walkProcessorEnd = getProcessorTime();
+        walkProcessorSeconds += walkProcessorEnd.total - walkProcessorStart.total;
+        walkSystemSeconds += walkProcessorEnd.system - walkProcessorStart.system;
         walkSeconds += std::chrono::duration<double>(Clock::now() - walkStart).count();
 
         const int64_t residentBefore = getResidentBytes();
         clock.reset();
         const auto start = Clock::now();
-        const double processorStart = getProcessSeconds();
-        const double systemStart = getSystemSeconds();
+        const ProcessorTime processorStart = getProcessorTime();
         const int64_t faultsStart = getPageFaults();
         manager.startLoadFiles(Base::String(recording.list, false), false);
         double lastChain = 0;
         double done = 0;
         clock.wait(start, lastChain, done);
-        loadProcessorSeconds += getProcessSeconds() - processorStart;
-        loadSystemSeconds += getSystemSeconds() - systemStart;
+        const ProcessorTime processorEnd = getProcessorTime();
+        loadProcessorSeconds += processorEnd.total - processorStart.total;
+        loadSystemSeconds += processorEnd.system - processorStart.system;
         loadFaults += getPageFaults() - faultsStart;
         state.SetIterationTime(lastChain);
         loadSeconds += lastChain;

@@ -61,6 +61,17 @@ public:
     }
 };
 
+// A file header and size bytes in all, the byte at offset i made from i, so that each offset reads
+// its own values.
+std::string patternedFile(size_t size, size_t factor, size_t period)
+{
+    std::string bytes = "TAVOZELB0101";
+    for (size_t i = bytes.size(); i < size; ++i) {
+        bytes += static_cast<char>((i * factor + i / period) & 0xFF);
+    }
+    return bytes;
+}
+
 // The body that follows the file header in most cases below.
 std::string withBody(const Fields& body)
 {
@@ -653,10 +664,7 @@ TEST(ResultInFileTest, FilesAroundTheBufferSizesReadTheSameInBothModes)
     for (const size_t size : {size_t{12}, size_t{13}, size_t{511}, size_t{512}, size_t{513}, size_t{65535},
                               size_t{65536}, size_t{65537}, size_t{65540}, size_t{2 * 65536 + 5}}) {
         SCOPED_TRACE("size " + std::to_string(size));
-        std::string bytes = "TAVOZELB0101";
-        for (size_t i = bytes.size(); i < size; ++i) {
-            bytes += static_cast<char>((i * 7 + i / 256) & 0xFF);
-        }
+        const std::string bytes = patternedFile(size, 7, 256);
         const std::string path = folder.file("sized.zelb");
         ResultFile::writeBytes(path, bytes);
         std::vector<int> values[2];
@@ -688,10 +696,7 @@ TEST(ResultInFileTest, StepsBackAndForthReadTheBytesAtTheirOffsets)
     TemporaryFolder folder;
     for (const size_t size : {size_t{600}, size_t{65536}, size_t{65537}, size_t{3 * 65536}}) {
         SCOPED_TRACE("size " + std::to_string(size));
-        std::string bytes = "TAVOZELB0101";
-        for (size_t i = bytes.size(); i < size; ++i) {
-            bytes += static_cast<char>((i * 13 + i / 251) & 0xFF);
-        }
+        const std::string bytes = patternedFile(size, 13, 251);
         const std::string path = folder.file("steps.zelb");
         ResultFile::writeBytes(path, bytes);
         const auto expected = [&](int64_t offset) {
