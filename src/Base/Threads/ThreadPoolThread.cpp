@@ -292,6 +292,21 @@ bool ThreadPoolThread::wait(unsigned int cycle)
     return waited;
 }
 
+bool ThreadPoolThread::isAttached(unsigned int cycle) const
+{
+    const State state = m_state.load(std::memory_order_acquire);
+    return (state == Occupied || state == Working || state == Suspended) &&
+        m_cycleId.load(std::memory_order_acquire) == cycle;
+}
+
+void ThreadPoolThread::waitForEnd(unsigned int cycle)
+{
+    MutexLocker lock(m_stateLock);
+    // setReady, which every end of a cycle goes through (also a runnable never begun because the
+    // thread exits), broadcasts the end of work.
+    m_endOfWork.waitUntil(lock, [this, cycle] { return !isAttached(cycle); });
+}
+
 bool ThreadPoolThread::suspend(unsigned int cycle)
 {
     MutexWrapper lock(m_stateLock);
@@ -333,6 +348,18 @@ ThreadPoolThreadWrapper::~ThreadPoolThreadWrapper() = default;
 bool ThreadPoolThreadWrapper::wait()
 {
     return m_thread ? m_thread->wait(m_cycle) : false;
+}
+
+bool ThreadPoolThreadWrapper::isAttached() const
+{
+    return m_thread ? m_thread->isAttached(m_cycle) : false;
+}
+
+void ThreadPoolThreadWrapper::waitForEnd()
+{
+    if (m_thread) {
+        m_thread->waitForEnd(m_cycle);
+    }
 }
 
 bool ThreadPoolThreadWrapper::running()

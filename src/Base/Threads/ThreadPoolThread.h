@@ -33,6 +33,11 @@ public:
     virtual bool suspend(unsigned int cycle);
     virtual bool resume(unsigned int cycle);
     virtual bool running(unsigned int cycle);
+    // From the hand-over of the runnable of `cycle` until it has ended: also before it has begun,
+    // and while it is suspended.
+    bool isAttached(unsigned int cycle) const;
+    // Returns once the runnable of `cycle` has ended, also one that has not begun yet.
+    void waitForEnd(unsigned int cycle);
 
     bool cancel() override;
 
@@ -103,6 +108,9 @@ public:
     // True when it had to wait for the runnable to end.
     bool wait();
     bool running();
+    // For a runnable handed over without waiting for its start: see ThreadPoolThread.
+    bool isAttached() const;
+    void waitForEnd();
     bool suspend();
     bool resume();
     uint64_t getThreadID() const;

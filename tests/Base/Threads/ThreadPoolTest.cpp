@@ -304,6 +304,38 @@ TEST_F(ThreadPoolTest, WrapperSeesOnlyItsOwnCycle)
     EXPECT_FALSE(secondWrapper->running());
 }
 
+// A runnable handed over without waiting for its start is attached at once, until it has ended, and
+// only in its own cycle; waitForEnd returns after its end.
+TEST_F(ThreadPoolTest, AHandOverWithoutStartIsAttachedUntilItsRunnableEnds)
+{
+    const int lane = createLane({1, 0, 1, 1});
+    GateRunnable& first = newRunnable();
+    WrapperPtr firstWrapper(pool().getThread(lane, &first, false));
+    ASSERT_NE(firstWrapper, nullptr);
+    EXPECT_TRUE(firstWrapper->isAttached());
+    ASSERT_TRUE(first.started.waitFor());
+    EXPECT_TRUE(firstWrapper->isAttached());
+    EXPECT_TRUE(firstWrapper->running());
+
+    auto ending = std::async(std::launch::async, [&] { firstWrapper->waitForEnd(); });
+    EXPECT_EQ(ending.wait_for(PoolNotYet), std::future_status::timeout);
+    first.release.open();
+    ASSERT_EQ(ending.wait_for(10s), std::future_status::ready);
+    EXPECT_FALSE(firstWrapper->isAttached());
+    EXPECT_FALSE(firstWrapper->running());
+
+    GateRunnable& second = newRunnable();
+    second.release.open();
+    WrapperPtr secondWrapper(pool().getThread(lane, &second, false));
+    ASSERT_NE(secondWrapper, nullptr);
+    EXPECT_EQ(secondWrapper->getThreadID(), firstWrapper->getThreadID());
+    EXPECT_FALSE(firstWrapper->isAttached());
+    secondWrapper->waitForEnd();
+    EXPECT_EQ(second.runs.load(), 1);
+    EXPECT_FALSE(secondWrapper->isAttached());
+    firstWrapper->waitForEnd();  // long ended: returns at once
+}
+
 TEST_F(ThreadPoolTest, ThrowingRunnableIsAbsorbedAndItsThreadReused)
 {
     struct Thrower : Runnable {
@@ -493,34 +525,49 @@ TEST_F(ThreadPoolTest, ConcurrentRequestersAllGetServed)
 // Hand-overs in quick succession: each request returns only once its runnable is working, and
 // a request that meets its thread just as it goes to sleep still wakes it. The requests run on
 // a thread of their own so that a lost wake-up fails the test instead of hanging it.
+// With start, every runnable is Working when getThread returns; without, it is attached from then
+// until it has ended, and waitForEnd waits also for one that has not begun.
 TEST_F(ThreadPoolTest, BackToBackHandOversStartEveryRunnableBeforeReturning)
 {
     struct Case {
         int dimension;
         bool waitForEnd;
+        bool start;
     };
-    for (const Case& c : {Case{1, false}, Case{1, true}, Case{3, false}}) {
-        SCOPED_TRACE(testing::Message() << "dimension " << c.dimension << (c.waitForEnd ? ", waiting" : ""));
+    for (const Case& c : {Case{1, false, true}, Case{1, true, true}, Case{3, false, true}, Case{1, false, false},
+                          Case{1, true, false}, Case{3, false, false}, Case{3, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "dimension " << c.dimension << (c.waitForEnd ? ", waiting" : "")
+                                        << (c.start ? ", started" : ", not waiting for the start"));
         const int lane = createLane({c.dimension, 0, 1, 1});
         const int requests = 300;
         std::atomic<int> notYetWorking{0};
+        std::atomic<int> notAttached{0};
+        std::atomic<int> endedEarly{0};
         std::atomic<int> refused{0};
         Latch done;
         std::thread requester([&] {
             for (int i = 0; i < requests; ++i) {
                 GateRunnable& runnable = newRunnable();
-                WrapperPtr wrapper(pool().getThread(lane, &runnable, true));
+                WrapperPtr wrapper(pool().getThread(lane, &runnable, c.start));
                 if (!wrapper) {
                     ++refused;
                     continue;
                 }
-                // Blocked in run() until released, so the thread must be Working right now.
-                if (!wrapper->running()) {
+                // Blocked in run() until released: Working right now when started, attached either way.
+                if (c.start && !wrapper->running()) {
                     ++notYetWorking;
                 }
+                if (!wrapper->isAttached()) {
+                    ++notAttached;
+                }
                 runnable.release.open();
-                if (c.waitForEnd) {
+                if (c.waitForEnd && c.start) {
                     wrapper->wait();
+                } else if (c.waitForEnd) {
+                    wrapper->waitForEnd();
+                    if (runnable.runs.load() != 1 || wrapper->isAttached()) {
+                        ++endedEarly;
+                    }
                 }
             }
             done.open();
@@ -531,6 +578,8 @@ TEST_F(ThreadPoolTest, BackToBackHandOversStartEveryRunnableBeforeReturning)
         }
         requester.join();
         EXPECT_EQ(notYetWorking.load(), 0);
+        EXPECT_EQ(notAttached.load(), 0);
+        EXPECT_EQ(endedEarly.load(), 0);
         EXPECT_EQ(refused.load(), 0);
         pool().shutdownThreadLane(lane);
         int runs = 0;

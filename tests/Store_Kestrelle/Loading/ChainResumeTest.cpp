@@ -389,6 +389,35 @@ TEST(ChainResumeTest, CancelStopsBeforeTheNextChunk)
     EXPECT_EQ(rest.bricklets, 12);
 }
 
+// A cancel right after startLoading, mostly before the reader's thread has begun, is taken: the run
+// stops before its next chunk and cancelReading returns once it has.
+TEST(ChainResumeTest, CancelRightAfterTheStartIsTaken)
+{
+    TemporaryFolder scratch;
+    const int bricklets = 300;
+    const Recording recording(scratch, "r",
+                              {"--chains", "1", "--bricklets", std::to_string(bricklets), "--kinds", "images",
+                               "--points", "4", "--interims", "0"});
+    const std::string path = recording.path(chainStartFile);
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Store::ExpResult result{Base::String(path, false)};
+        const Base::FileSpec spec{Base::String(path, false)};
+        Store::DSPFResultChainReader reader(spec.getPathName(), spec.getFileNameWithoutPath(), {}, &result, false);
+        ChainReading::StateRecorder states;
+        reader.addListener(states);
+        ASSERT_TRUE(reader.startLoading(0));
+        reader.cancelReading();
+        const int read = result.getBrickletCount(nullptr);
+        states.waitFinished();
+        reader.waitForEnd();
+        EXPECT_FALSE(reader.isRunning());
+        EXPECT_EQ(result.getReadStatus(), Store::ExpResult::rs_Aborted);
+        EXPECT_LT(read, bricklets);
+        EXPECT_EQ(result.getBrickletCount(nullptr), read) << "read on after the cancel had returned";
+    }
+}
+
 // Asks the reader to stop at the n-th bricklet-added event, from the listener, on the reader's thread;
 // records the files of the bricklets announced.
 class CancelAtBricklet : public Store::ExpResultsListener {

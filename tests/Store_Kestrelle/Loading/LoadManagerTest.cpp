@@ -177,6 +177,36 @@ TEST_F(LoadManagerTest, LoadOfAFolderOfTwoChains)
                 Contains("Info: LoadManager: Start load >" + recording.folder + "/*_0001.zelb<"));
 }
 
+// The collector hands its chains over one after another without waiting for each reader to begin:
+// the load ends only when every chain, also one whose reader had not begun when the last was handed
+// over (the one chain of a folder, or the last of a few), has been read.
+TEST_F(LoadManagerTest, EveryChainOfAFolderIsReadBeforeTheLoadEnds)
+{
+    for (const int chains : {1, 5, 40}) {
+        SCOPED_TRACE(std::to_string(chains) + " chains");
+        const std::string name = "chains" + std::to_string(chains);
+        const Recording recording(m_scratch, name,
+                                  {"--chains", std::to_string(chains), "--bricklets", "2", "--kinds", "images"});
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            manager().clearData();
+            m_states.clear();
+            manager().startLoadDirectory(Base::String(recording.folder, false), false);
+            m_states.waitForReady();
+            const std::vector<std::string> events = m_states.getEvents();
+            ASSERT_GE(events.size(), 3U);
+            EXPECT_EQ(events[events.size() - 3], std::to_string(chains) + "/0/" + std::to_string(chains));
+            EXPECT_EQ(events[events.size() - 2], "6");
+            for (int chain = 1; chain <= chains; ++chain) {
+                const Store::ExpResult* result = resultOf(chainKey(recording.folder, chain));
+                ASSERT_NE(result, nullptr) << "chain " << chain;
+                EXPECT_EQ(result->getReadStatus(), 3) << "chain " << chain;
+                EXPECT_EQ(result->getBrickletCount(nullptr), 2) << "chain " << chain;
+            }
+        }
+    }
+}
+
 TEST_F(LoadManagerTest, LoadsWithoutAChain)
 {
     const std::string empty = m_scratch.file("empty");

@@ -121,7 +121,11 @@ bool DSPFResultChainReader::startLoading(int lane)
         previous.swap(m_thread);
     }
     previous.reset();
-    std::shared_ptr<Base::ThreadPoolThreadWrapper> thread(Base::ThreadPool::getInstance().getThread(lane, this, true));
+    // Handed over without waiting for the thread to begin: the collector starts one reader after
+    // another, and a wait for each start cost it two wake-ups per chain (the reader's and its own),
+    // which on a virtual machine whose idle processors halt kept the readers waiting for chains.
+    // The reader counts as running from the hand-over on.
+    std::shared_ptr<Base::ThreadPoolThreadWrapper> thread(Base::ThreadPool::getInstance().getThread(lane, this, false));
     const bool started = thread != nullptr;
     {
         Base::StdLock lock(m_threadMutex);
@@ -139,13 +143,13 @@ std::shared_ptr<Base::ThreadPoolThreadWrapper> DSPFResultChainReader::getThread(
 bool DSPFResultChainReader::isRunning()
 {
     const std::shared_ptr<Base::ThreadPoolThreadWrapper> thread = getThread();
-    return thread && thread->running();
+    return thread && thread->isAttached();
 }
 
 void DSPFResultChainReader::waitForEnd()
 {
     if (const std::shared_ptr<Base::ThreadPoolThreadWrapper> thread = getThread()) {
-        thread->wait();
+        thread->waitForEnd();
     }
 }
 

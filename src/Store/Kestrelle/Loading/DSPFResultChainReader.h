@@ -59,6 +59,7 @@ public:
     void cancelReading() KESTRELLE_EXCLUDES(m_mutex);
     // Asks the running reader to stop before its next chunk, without waiting for it.
     void requestCancelReading() KESTRELLE_EXCLUDES(m_mutex);
+    // From startLoading until the run has ended, also before it has begun on its thread.
     bool isRunning();
     // Whether the run has come to its end and is about to leave the thread.
     bool hasFinished() const { return m_finished; }
