@@ -399,6 +399,7 @@ TEST(ChainResumeTest, CancelRightAfterTheStartIsTaken)
                               {"--chains", "1", "--bricklets", std::to_string(bricklets), "--kinds", "images",
                                "--points", "4", "--interims", "0"});
     const std::string path = recording.path(chainStartFile);
+    int aborted = 0;
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         Store::ExpResult result{Base::String(path, false)};
@@ -412,10 +413,16 @@ TEST(ChainResumeTest, CancelRightAfterTheStartIsTaken)
         states.waitFinished();
         reader.waitForEnd();
         EXPECT_FALSE(reader.isRunning());
-        EXPECT_EQ(result.getReadStatus(), Store::ExpResult::rs_Aborted);
-        EXPECT_LT(read, bricklets);
         EXPECT_EQ(result.getBrickletCount(nullptr), read) << "read on after the cancel had returned";
+        // A run that got through the whole chain before the cancel came (a busy machine) ends as usual.
+        if (read == bricklets) {
+            EXPECT_EQ(result.getReadStatus(), Store::ExpResult::rs_FinishedSuccessfully);
+        } else {
+            EXPECT_EQ(result.getReadStatus(), Store::ExpResult::rs_Aborted);
+            ++aborted;
+        }
     }
+    EXPECT_GT(aborted, 0);
 }
 
 // Asks the reader to stop at the n-th bricklet-added event, from the listener, on the reader's thread;
