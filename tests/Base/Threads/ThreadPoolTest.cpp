@@ -522,12 +522,12 @@ TEST_F(ThreadPoolTest, ConcurrentRequestersAllGetServed)
     EXPECT_EQ(counter.count.load(), 6 * perThread);
 }
 
-// Hand-overs in quick succession: each request returns only once its runnable is working, and
-// a request that meets its thread just as it goes to sleep still wakes it. The requests run on
-// a thread of their own so that a lost wake-up fails the test instead of hanging it.
-// With start, every runnable is Working when getThread returns; without, it is attached from then
-// until it has ended, and waitForEnd waits also for one that has not begun.
-TEST_F(ThreadPoolTest, BackToBackHandOversStartEveryRunnableBeforeReturning)
+// Hand-overs in quick succession: with start, each request returns only once its runnable is
+// working; without, the runnable is attached from then until it has ended, and waitForEnd waits
+// also for one that has not begun. A request that meets its thread just as it goes to sleep still
+// wakes it. The requests run on a thread of their own so that a lost wake-up fails the test instead
+// of hanging it.
+TEST_F(ThreadPoolTest, BackToBackHandOversServeEveryRunnable)
 {
     struct Case {
         int dimension;
