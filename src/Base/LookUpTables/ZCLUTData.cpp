@@ -626,6 +626,11 @@ void ZCLUTData::loadLUTs(std::wistream& stream)
         }
         String fullName;
         const int number = addLUT(plane, &fullName);
+        // A key kept as it stands (see below) can begin with a blank that its line had inside: a set
+        // holding it could not be written.
+        if (!isWritableName(fullName)) {
+            LUT_INTERNAL_ERROR(L"Invalid LUT name >" + fullName + L"<");
+        }
         // A key without a plain number in front (a name with ": " in it more than once) can report
         // a full name that no LUT has: such a text is refused.
         lut(fullName).stream2lut(stream);

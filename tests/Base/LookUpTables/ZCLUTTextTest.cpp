@@ -187,6 +187,9 @@ TEST(ZCLUTTextTest, AFailedReadingLeavesTheSetUnchanged)
         // The first name becomes the key "2*: x", whose number reads as 2; the second finds it by its
         // plane part "x" and is told the full name "2: x", which no LUT has.
         {L"1,2,3,4\n1\nS\n1\n2\n1: q: 2*: x\n\n1: r: x\n\n", L"Internal Error."},
+        // The plane part of "1: a:  4: c" is "a:  4: c", and adding it keeps " 4: c" as the key (its
+        // number reads as 4): a name beginning with a blank, which no set text can hold.
+        {L"1,2,3,4\n1\nS\n1\n1\n1: a:  4: c\n ,1\nmv2,1\ncv2,2\nmv3,3\ncv3,4\n\n", L"Internal Error."},
         // Stray commas that leave a blank at a line's end: such a table could not be saved.
         {L"1,2,3,4\n1\nS\n1\n1\n1: p\n ,c ,\nh,x\n\n",
          L"Column header >0< cannot be written as LUT text: a field must not be empty or hold a comma or a "
