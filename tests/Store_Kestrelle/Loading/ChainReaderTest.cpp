@@ -286,6 +286,42 @@ TEST(ChainReaderTest, RefusedNamesAndChainsThatComeBack)
     }
 }
 
+// A data file is opened by its name as the file system spells it, also where the name goes beyond
+// ASCII.
+TEST(ChainReaderTest, DataFilesNamedBeyondAscii)
+{
+    TemporaryFolder scratch;
+    const Recording recording(scratch, "beyond", smallRecording);
+    const Outcome before = readRecording(recording);
+    ASSERT_EQ(before.bricklets, 6);
+    const Chunk reference = findChunk(recording, thirdFile, "BREF");
+    std::string referenced;
+    for (const auto& entry : std::filesystem::directory_iterator(recording.folder)) {
+        const std::string name = entry.path().filename().string();
+        std::string units;
+        for (const char c : name) {
+            units += c;
+            units += '\0';
+        }
+        if (name.find("--") != std::string::npos && reference.bytes.find(units) != std::string::npos) {
+            referenced = name;
+        }
+    }
+    ASSERT_FALSE(referenced.empty());
+    const std::u16string renamed = u"Probe-\u00e4\u00df\u4e2d--1_9.Z_zelb";
+    std::filesystem::rename(recording.path(referenced),
+                            recording.path("Probe-\xc3\xa4\xc3\x9f\xe4\xb8\xad--1_9.Z_zelb"));
+    std::string bytes = readBytes(recording.path(thirdFile));
+    bytes.replace(static_cast<size_t>(reference.offset), reference.bytes.size(), referenceChunk(renamed));
+    writeBytes(recording.path(thirdFile), bytes);
+    const Outcome outcome = readRecording(recording);
+    EXPECT_EQ(outcome.bricklets, before.bricklets);
+    EXPECT_EQ(outcome.status, before.status);
+    for (const std::string& message : outcome.messages) {
+        EXPECT_EQ(message.find("Failed to open"), std::string::npos) << message;
+    }
+}
+
 // Chunks that claim more than their file holds are errors, however they are read; a file may end on
 // 1 to 15 bytes of a chunk header.
 TEST(ChainReaderTest, ChunksBeyondTheEndOfTheirFile)

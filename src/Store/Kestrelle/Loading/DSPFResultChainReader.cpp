@@ -31,7 +31,9 @@
 #include "Store/Kestrelle/ResultSets/ExpResult.h"
 #include "Store/Markup/Core/PackageName.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <iomanip>
 #include <sstream>
@@ -41,6 +43,17 @@ namespace Store {
 namespace {
 
 const auto readLevel = DSPFBaseChunkReader::Body;
+
+// The name as the file system spells it, into a buffer that keeps its room from one data file to the
+// next; a plain ASCII name (the usual one) is copied as it is.
+void assignNativeName(const Base::String& name, std::string& native)
+{
+    if (std::all_of(name.begin(), name.end(), [](wchar_t c) { return c > 0 && static_cast<uint32_t>(c) < 0x80; })) {
+        native.assign(name.begin(), name.end());
+    } else {
+        native = name.getString(false);
+    }
+}
 
 // The most bricklets whose announcements go out together.
 const size_t announcementBatch = 256;
@@ -506,11 +519,11 @@ bool DSPFResultChainReader::readDataFile()
         m_result->setStatus(missing());
         return true;
     }
-    const Base::String path = makeFilePath(name);
+    m_dataFilePath.assign(m_folderPath).append(name);
     if (m_dataFile) {
-        m_dataFile->resetTo(path);
+        m_dataFile->resetTo(m_dataFilePath);
     } else {
-        m_dataFile = std::make_unique<DSPFResultInFile>(path);
+        m_dataFile = std::make_unique<DSPFResultInFile>(m_dataFilePath);
     }
     DSPFResultInFile& dataFile = *m_dataFile;
     // Closed when done with, as the file of a new stream would be.
@@ -524,8 +537,13 @@ bool DSPFResultChainReader::readDataFile()
             std::make_unique<FolderHandle>(m_folderPath.empty() ? std::string(".") : m_folderPath.getString(false));
     }
     // A FIFO or a device would block or never end: only a regular file is read.
-    const DSPFResultInFile::OpenResult opened =
-        m_folder->isOpen() ? dataFile.openRegularFile(*m_folder, name.getString(false)) : dataFile.openRegularFile();
+    DSPFResultInFile::OpenResult opened = DSPFResultInFile::Failed;
+    if (m_folder->isOpen()) {
+        assignNativeName(name, m_dataFileNativeName);
+        opened = dataFile.openRegularFile(*m_folder, m_dataFileNativeName);
+    } else {
+        opened = dataFile.openRegularFile();
+    }
     if (opened != DSPFResultInFile::Opened) {
         traceWarning(missing());
         m_result->setStatus(missing());

@@ -116,6 +116,10 @@ private:
     // that reads one data file after another.
     std::unique_ptr<FolderHandle> m_folder;
     std::unique_ptr<DSPFResultInFile> m_dataFile;
+    // The path and the native name of the data file being read, kept for their room: a chain of data
+    // files makes both per bricklet.
+    Base::String m_dataFilePath;
+    std::string m_dataFileNativeName;
     int64_t m_resumePosition = 0;
     // Size and write time of the current file taken before it was opened: what the reader context
     // records, so that bytes appended while the file was read show as a change at the next load.
