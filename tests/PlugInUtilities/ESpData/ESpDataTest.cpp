@@ -13,6 +13,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <climits>
 #include <functional>
 #include <numeric>
@@ -354,6 +356,33 @@ TEST_F(ESpDataTest, RawMultiPointChannelsAndSumsHoldEveryPoint)
 }
 
 // The records hold what the last call asked for; an identical call does no work.
+// A damaged channel axis that counts more channels than there are values leaves no whole sample: the
+// sum of the selected channels is empty, and neither a flag nor a pick is made per channel (at a
+// hundred million channels they would take a gigabyte).
+TEST_F(ESpDataTest, MoreChannelsThanValuesLeaveNoSampleAndCostNothingPerChannel)
+{
+    FakeSession session;
+    Bricklet bricklet(session, L"ixps", 0, {{L"Channel", 100000000}, {L"Kinetic Energy", 1}, {L"X", 2}, {L"Y", 2}});
+    const Base::ESpDEMScanParameters parameters = setsOf({{true, false, false}});
+    const std::vector<double> raw = countingFrom(1, 8);
+    PlugIn::ESpImageData data;
+    data.setData(&bricklet.session, &bricklet.info, &raw, &parameters);
+    ASSERT_EQ(data.getStepWidth(), 100000000);
+    const auto peakKiB = [] {
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    };
+    const long before = peakKiB();
+    for (const std::vector<bool>& flags : {std::vector<bool>{}, std::vector<bool>{true, false}}) {
+        data.sumSelectedChannels(flags);
+        const PlugIn::CountedValues* peak = data.getEnergyTypeData(0, 1);
+        EXPECT_THAT(peak->values, ElementsAre(0, 0, 0, 0));
+        EXPECT_EQ(peak->count, 0);
+    }
+    EXPECT_LT(peakKiB() - before, 64 * 1024);
+}
+
 TEST_F(ESpDataTest, RecordsAreRebuiltWhenACallAsksForSomethingElse)
 {
     FakeSession session;

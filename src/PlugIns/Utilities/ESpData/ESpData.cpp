@@ -258,7 +258,10 @@ void ESpData::demultiplex(int channel, bool copyValues)
 void ESpData::sumSelectedChannels(std::vector<bool> flags)
 {
     const size_t width = m_stepWidth > 1 ? static_cast<size_t>(m_stepWidth) : 1;
-    if (flags.size() != static_cast<size_t>(std::max(m_stepWidth, 0))) {
+    // More channels than values (a damaged channel axis) leave no whole sample to sum: neither a flag
+    // nor a pick is made per channel then, so that the work stays within the values' size.
+    const bool wholeSample = m_rawValues == nullptr || m_rawValues->size() >= width;
+    if (wholeSample && flags.size() != static_cast<size_t>(std::max(m_stepWidth, 0))) {
         flags.assign(width, true);
     }
     if (m_content == Content::ChannelSum && m_summedChannels == flags) {
@@ -273,7 +276,7 @@ void ESpData::sumSelectedChannels(std::vector<bool> flags)
             distribute(raw, getEnergyBlockLength());
         } else {
             std::vector<size_t> selected;
-            for (size_t channel = 0; channel < width; ++channel) {
+            for (size_t channel = 0; wholeSample && channel < width; ++channel) {
                 if (flags[channel]) {
                     selected.push_back(channel);
                 }
