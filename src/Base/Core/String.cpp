@@ -27,32 +27,29 @@ String widen(const char* text, bool ansi)
     return String(std::move(buffer));
 }
 
-std::string narrow(const wchar_t* text, bool ansi)
+void narrow(const wchar_t* text, bool ansi, std::string& target)
 {
-    // Plain ASCII reads the same in both encodings: one pass and one allocation (log lines, file
-    // names and most other texts are plain ASCII).
+    // Plain ASCII reads the same in both encodings: one pass and no conversion (log lines, file names
+    // and most other texts are plain ASCII).
     const wchar_t* end = text;
     while (*end != 0 && static_cast<uint32_t>(*end) < 0x80) {
         ++end;
     }
     if (*end == 0) {
-        std::string plain(static_cast<size_t>(end - text), '\0');
-        for (size_t index = 0; index < plain.size(); ++index) {
-            plain[index] = static_cast<char>(text[index]);
+        target.resize(static_cast<size_t>(end - text));
+        for (size_t index = 0; index < target.size(); ++index) {
+            target[index] = static_cast<char>(text[index]);
         }
-        return plain;
+        return;
     }
     const auto convert = ansi ? wchartoa : wchartomb;
     const unsigned needed = convert(text, nullptr, 0);
-    if (needed == 0) {
-        return std::string();
+    target.assign(needed, '\0');
+    if (needed == 0 || convert(text, target.data(), needed) == 0) {
+        target.clear();
+        return;
     }
-    std::string buffer(needed, '\0');
-    if (convert(text, buffer.data(), needed) == 0) {
-        return std::string();
-    }
-    buffer.resize(needed - 1);
-    return buffer;
+    target.resize(needed - 1);
 }
 
 }  // namespace
@@ -113,10 +110,18 @@ String& String::operator=(const std::string& text)
 
 std::string String::getString(bool ansi) const
 {
+    std::string text;
+    getString(text, ansi);
+    return text;
+}
+
+void String::getString(std::string& target, bool ansi) const
+{
     if (empty()) {
-        return std::string();
+        target.clear();
+        return;
     }
-    return narrow(c_str(), ansi);
+    narrow(c_str(), ansi, target);
 }
 
 void String::toUCS2(short* destination, unsigned size) const

@@ -42,6 +42,8 @@ public:
     operator const wchar_t*() const { return c_str(); }
 
     std::string getString(bool ansi) const;
+    // The same into a string that keeps its room, for a text made again and again.
+    void getString(std::string& target, bool ansi) const;
     // Copies the text as UTF-16 units, bounded by size, with a terminator at the text length.
     void toUCS2(short* destination, unsigned size) const;
     void fromUCS2(const short* source, unsigned size);

@@ -39,11 +39,19 @@ TEST(StringTest, NarrowingOfPlainAndOtherTexts)
         {L"\u00E4 first, then plain", "\xE4 first, then plain", "\xC3\xA4 first, then plain"},
         {L"\u0080", "?", "\xC2\x80"},
     };
+    // Into a string that held another text before: the same bytes, nothing of the earlier text left.
+    std::string reused = "a longer text held before, beyond ASCII: \xC3\xA4";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.ansi);
         EXPECT_EQ(String(row.text).getString(true), row.ansi);
         EXPECT_EQ(String(row.text).getString(false), row.utf8);
+        String(row.text).getString(reused, true);
+        EXPECT_EQ(reused, row.ansi);
+        String(row.text).getString(reused, false);
+        EXPECT_EQ(reused, row.utf8);
     }
+    String().getString(reused, false);
+    EXPECT_EQ(reused, "");
 }
 
 TEST(StringTest, Utf16BoundaryRoundTrips)

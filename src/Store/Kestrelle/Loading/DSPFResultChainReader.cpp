@@ -31,9 +31,7 @@
 #include "Store/Kestrelle/ResultSets/ExpResult.h"
 #include "Store/Markup/Core/PackageName.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <exception>
 #include <iomanip>
 #include <sstream>
@@ -43,17 +41,6 @@ namespace Store {
 namespace {
 
 const auto readLevel = DSPFBaseChunkReader::Body;
-
-// The name as the file system spells it, into a buffer that keeps its room from one data file to the
-// next; a plain ASCII name (the usual one) is copied as it is.
-void assignNativeName(const Base::String& name, std::string& native)
-{
-    if (std::all_of(name.begin(), name.end(), [](wchar_t c) { return c > 0 && static_cast<uint32_t>(c) < 0x80; })) {
-        native.assign(name.begin(), name.end());
-    } else {
-        native = name.getString(false);
-    }
-}
 
 // The most bricklets whose announcements go out together.
 const size_t announcementBatch = 256;
@@ -539,7 +526,7 @@ bool DSPFResultChainReader::readDataFile()
     // A FIFO or a device would block or never end: only a regular file is read.
     DSPFResultInFile::OpenResult opened = DSPFResultInFile::Failed;
     if (m_folder->isOpen()) {
-        assignNativeName(name, m_dataFileNativeName);
+        name.getString(m_dataFileNativeName, false);
         opened = dataFile.openRegularFile(*m_folder, m_dataFileNativeName);
     } else {
         opened = dataFile.openRegularFile();
