@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -103,6 +104,53 @@ TEST(BrickletRelations, RepetitionsOfTheLinkedKinds)
                         ElementsAre("- < Z 5-1 > Z 5-2", "Z 5-1 < Z 5-2 > Z 5-3", "Z 5-2 < Z 5-3 > -"));
         } else {
             EXPECT_THAT(linksOf(result), ElementsAre("- < Z 5-1 > -", "- < Z 5-2 > -", "- < Z 5-3 > -"));
+        }
+    }
+}
+
+// Whether spectra are repetitions follows the structure and the parameters as they change within
+// the chain: a parameter change, new parameters and a new structure each take effect at once.
+TEST(BrickletRelations, SpectroscopyRepetitionsFollowTheParametersAsTheyChange)
+{
+    const Parameter repetitions{u"Spec", u"Device_1_Repetitions", u"", u"3"};
+    const Parameter other{u"Spec", u"Device_1_Points", u"", u"7"};
+    const struct {
+        const char* name;
+        std::vector<Parameter> before;
+        std::function<void(Chain&)> change;
+        std::vector<const char*> links;
+    } cases[] = {
+        {"added by a parameter change",
+         {other},
+         [&](Chain& chain) { chain.parameterChange(repetitions); },
+         {"- < Z 5-1 > -", "- < Z 5-2 > Z 5-3", "Z 5-2 < Z 5-3 > Z 5-4", "Z 5-3 < Z 5-4 > -"}},
+        {"left out by new parameters",
+         {repetitions},
+         [&](Chain& chain) { chain.parameters({other}); },
+         {"- < Z 5-1 > Z 5-2", "Z 5-1 < Z 5-2 > -", "- < Z 5-3 > -", "- < Z 5-4 > -"}},
+        {"a structure without the spectroscopy instance",
+         {repetitions},
+         [&](Chain& chain) {
+             chain.structure({Instance{u"Spec", u"LarkspanScanner", {}}});
+         },
+         {"- < Z 5-1 > Z 5-2", "Z 5-1 < Z 5-2 > -", "- < Z 5-3 > -", "- < Z 5-4 > -"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        TemporaryFolder folder;
+        Chain chain(folder);
+        const int64_t z = dataId('Z', 5);
+        chain.meta(u"2.1.5").structure({Instance{u"Spec", u"Spectroscopy", {}}}).parameters(test.before);
+        chain.ccs({Axis{1, 0, u"X"}}, {Channel{10, 1, u"Z"}}, {ChannelData{z, 10, u"Z", 1}});
+        chain.view("1DOF3DSC", 10, u"v").marker(stsMarker(z, 1));
+        chain.dataFile("B--5_1.Z_zelb", brickletBody(z, 1)).dataFile("B--5_2.Z_zelb", brickletBody(z, 2));
+        test.change(chain);
+        chain.dataFile("B--5_3.Z_zelb", brickletBody(z, 3)).dataFile("B--5_4.Z_zelb", brickletBody(z, 4));
+        ExpResult result(Base::String(chain.getFirstFilePath(), false));
+        chain.feed(result);
+        EXPECT_THAT(linksOf(result), testing::ElementsAreArray(test.links));
+        for (const BrickletDescriptor* bricklet : getBricklets(result)) {
+            EXPECT_EQ(bricklet->getBrickletType(), 0) << linksOf(bricklet);
         }
     }
 }

@@ -68,11 +68,16 @@ void ReaderCtx::addFile(const Base::String& filePath, int64_t position)
 void ReaderCtx::addFile(const Base::String& filePath, int64_t position, const ReaderCtxFileInfo& seen)
 {
     checkFilePath(filePath);
-    const Base::FileSpec file(filePath);
+    // A chain reader records each file when it opens it and again when it leaves it: the path is
+    // taken apart once.
+    if (filePath != m_lastPath) {
+        const Base::FileSpec file(filePath);
+        m_directory = file.getPathName();
+        m_lastFile = file.getFileNameWithoutPath();
+        m_lastPath = filePath;
+    }
     ReaderCtxFileInfo info = seen;
     info.resumePosition = position;
-    m_directory = file.getPathName();
-    m_lastFile = file.getFileNameWithoutPath();
     m_files[m_lastFile] = info;
 }
 
@@ -81,6 +86,7 @@ void ReaderCtx::reset(const Base::String& filePath)
     checkFilePath(filePath);
     m_files.clear();
     m_lastFile.clear();
+    m_lastPath.clear();
     addFile(filePath, 0);
 }
 

@@ -66,6 +66,8 @@ private:
     std::map<Base::String, ReaderCtxFileInfo> m_files;
     // The key of the file recorded last: the newest file of the chain, whatever its name sorts as.
     Base::String m_lastFile;
+    // The path it was recorded by, which m_directory and m_lastFile were taken from.
+    Base::String m_lastPath;
 };
 
 }  // namespace Store

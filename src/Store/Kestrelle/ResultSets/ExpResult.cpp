@@ -105,14 +105,23 @@ void ExpResult::retire()
 // the holds of its thread, whatever their number, and takes them all again.
 void ExpResult::notifyReleased(const ExpResultsEvent& event) const KESTRELLE_NO_THREAD_SAFETY_ANALYSIS
 {
-    {
-        Base::StdLock lock(m_freeMutex);
-        ++m_notifications;
-    }
-    struct Count {
-        const ExpResult& result;
-        ~Count() { result.endKeeping(); }
-    } count{*this};
+    const Keeping keeping(*this);
+    notifyReleasedKept(event);
+}
+
+ExpResult::Keeping::Keeping(const ExpResult& result) : m_result(result)
+{
+    m_result.beginKeeping();
+}
+
+void ExpResult::beginKeeping() const
+{
+    Base::StdLock lock(m_freeMutex);
+    ++m_notifications;
+}
+
+void ExpResult::notifyReleasedKept(const ExpResultsEvent& event) const KESTRELLE_NO_THREAD_SAFETY_ANALYSIS
+{
     // Called with at least one hold; only this thread reads or changes the depth meanwhile.
     const int depth = m_holdDepth;
     m_holdDepth = 0;
@@ -154,10 +163,7 @@ std::shared_ptr<const void> ExpResult::keepFreedData() const
     if (!self) {
         return nullptr;
     }
-    {
-        Base::StdLock lock(m_freeMutex);
-        ++m_notifications;
-    }
+    beginKeeping();
     const ExpResult* const address = self.get();
     return std::shared_ptr<const void>(address, [self = std::move(self)](const void*) { self->endKeeping(); });
 }
@@ -370,6 +376,7 @@ void ExpResult::discardAll()
     m_channelNamesStale = false;
     m_boundChannels.clear();
     m_boundViewTypeRows.clear();
+    m_repetitionAnswers = RepetitionAnswers();
     m_notedChannelGroups.clear();
     m_matchKeys.clear();
     m_removedBricklets.clear();
@@ -806,6 +813,43 @@ std::set<BrickletDescriptor::enBrickletType> ExpResult::getBrickletTypesSet() co
         }
     }
     return types;
+}
+
+void ExpResult::supplyBrickletFilterOptions(std::set<Base::String>& dataSets, std::set<Base::String>& samples,
+                                            std::set<BrickletDescriptor::enBrickletType>& types) const
+{
+    Hold hold(*this);
+    // Neighbours mostly share their markers and their type: each run of them is looked at once.
+    const DSPFInChunkMarker* dataSetParsed = nullptr;
+    const DSPFInChunkMarker* sampleParsed = nullptr;
+    bool typed = false;
+    BrickletDescriptor::enBrickletType lastType{};
+    Base::String name;
+    for (const BrickletDescriptor* bricklet : m_bricklets) {
+        if (!bricklet) {
+            continue;
+        }
+        if (bricklet->_markerDataSetName != dataSetParsed || dataSetParsed == nullptr) {
+            dataSetParsed = bricklet->_markerDataSetName;
+            name.clear();
+            if (bricklet->getDataSetName(&name) && !name.empty()) {
+                dataSets.insert(name);
+            }
+        }
+        if (bricklet->_markerSampleName != sampleParsed || sampleParsed == nullptr) {
+            sampleParsed = bricklet->_markerSampleName;
+            name.clear();
+            if (bricklet->getSampleName(&name) && !name.empty()) {
+                samples.insert(name);
+            }
+        }
+        const BrickletDescriptor::enBrickletType type = bricklet->getBrickletType();
+        if (!typed || type != lastType) {
+            types.insert(type);
+            lastType = type;
+            typed = true;
+        }
+    }
 }
 
 void ExpResult::supplyExpElParameterFilterOptions(ExpParameters* options) const

@@ -140,6 +140,9 @@ public:
     std::set<Base::String> getSamplesSet() const;
     // Every type, -1 included.
     std::set<BrickletDescriptor::enBrickletType> getBrickletTypesSet() const;
+    // Adds what getDataSetsSet, getSamplesSet and getBrickletTypesSet give to the sets, in one pass.
+    void supplyBrickletFilterOptions(std::set<Base::String>& dataSets, std::set<Base::String>& samples,
+                                     std::set<BrickletDescriptor::enBrickletType>& types) const;
     void supplyExpElParameterFilterOptions(ExpParameters* options) const;
     void supplyAxisParameterFilterOptions(ExpParameters* options) const;
 
@@ -252,6 +255,21 @@ private:
     // Notifies with every hold of the lock given up, and takes them all again afterwards. Only
     // while this thread holds the lock.
     void notifyReleased(const ExpResultsEvent& event) const KESTRELLE_REQUIRES(m_mutex);
+    // One notification or hold for its scope: until the last has ended, freed descriptors are kept.
+    class Keeping {
+    public:
+        explicit Keeping(const ExpResult& result);
+        ~Keeping() { m_result.endKeeping(); }
+        Keeping(const Keeping&) = delete;
+        Keeping& operator=(const Keeping&) = delete;
+
+    private:
+        const ExpResult& m_result;
+    };
+    // notifyReleased within a Keeping of the caller's: a batch of events counts as one notification,
+    // so that what its listeners free is kept until the batch is over.
+    void notifyReleasedKept(const ExpResultsEvent& event) const KESTRELLE_REQUIRES(m_mutex);
+    void beginKeeping() const;
     // Frees a descriptor that is out of every list of the set, or, while a notification of the set
     // runs on some thread (with the set's lock given up), keeps it until the last one has returned:
     // an event names its bricklet by address, and another thread's listener may still read it.
@@ -306,6 +324,15 @@ private:
     int findViewTypeRow(const BrickletDescriptor* bricklet, int dimensions) const KESTRELLE_REQUIRES(m_mutex);
     int applyScannerRule() const KESTRELLE_REQUIRES(m_mutex);
     bool hasParameterForElementType(const Base::String& elementType, const Base::String& parameterName) const;
+    // What hasSPSRepetitions and hasForceCurveRepetitions found for the current structure and the
+    // revision of the current parameters: asked for every spectrum and force curve, they change seldom.
+    struct RepetitionAnswers {
+        const ExperimentStructureImpl* structure = nullptr;
+        uint64_t revision = 0;
+        bool sps = false;
+        bool forceCurve = false;
+    };
+    const RepetitionAnswers* getRepetitionAnswers() const KESTRELLE_REQUIRES(m_mutex);
     void linkRepetitions(BrickletDescriptor* bricklet) KESTRELLE_REQUIRES(m_mutex);
     void attachPendingImageComments(BrickletDescriptor* bricklet) KESTRELLE_REQUIRES(m_mutex);
     void setLink(BrickletDescriptor* predecessor, BrickletDescriptor* successor) KESTRELLE_REQUIRES(m_mutex);
@@ -423,6 +450,8 @@ private:
         int type = 0;
     };
     mutable std::vector<BoundViewTypeRow> m_boundViewTypeRows KESTRELLE_GUARDED_BY(m_mutex);
+    // See getRepetitionAnswers.
+    mutable RepetitionAnswers m_repetitionAnswers KESTRELLE_GUARDED_BY(m_mutex);
     // The shared group texts already in m_channelNames, by address: while the names are not stale
     // no bricklet has left the list or changed its group since they were noted, so each is still held
     // by the bricklet that brought it.

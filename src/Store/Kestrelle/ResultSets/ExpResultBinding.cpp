@@ -355,11 +355,13 @@ void ExpResult::setHoldBackAnnouncements(bool on)
 bool ExpResult::announceHeldBack(size_t& announced, const std::function<bool()>& stop)
 {
     Hold hold(*this);
+    // The batch counts as one notification: what its listeners free is kept until its end.
+    const Keeping keeping(*this);
     // A listener may clear the set meanwhile, and the held-back list with it.
     while (m_heldBackNext < m_heldBack.size()) {
         BrickletDescriptor* const bricklet = m_heldBack[m_heldBackNext++].bricklet;
         publishHeldBackCount();
-        notifyReleased(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletAdded, bricklet));
+        notifyReleasedKept(ExpResultsEvent(ExpResultsEvent::ExpResultBrickletAdded, bricklet));
         ++announced;
         if (stop()) {
             return false;
@@ -597,18 +599,39 @@ bool ExpResult::hasParameterForElementType(const Base::String& elementType, cons
         });
 }
 
+const ExpResult::RepetitionAnswers* ExpResult::getRepetitionAnswers() const
+{
+    if (!m_curExpStructure || !m_curParameterSnapshot) {
+        return nullptr;
+    }
+    // A structure lives as long as the set's data; a revision is never given twice.
+    const uint64_t revision = m_curParameterSnapshot->getRevision();
+    RepetitionAnswers& answers = m_repetitionAnswers;
+    if (answers.structure != m_curExpStructure || answers.revision != revision) {
+        static const Base::String spsType(L"Spectroscopy");
+        static const Base::String spsParameter(L"Device_1_Repetitions");
+        static const Base::String forceCurveType(L"ForceCurve");
+        static const Base::String forceCurveParameter(L"Repetitions");
+        answers.sps = hasParameterForElementType(spsType, spsParameter);
+        answers.forceCurve = hasParameterForElementType(forceCurveType, forceCurveParameter);
+        answers.structure = m_curExpStructure;
+        answers.revision = revision;
+    }
+    return &answers;
+}
+
 bool ExpResult::hasSPSRepetitions() const
 {
-    static const Base::String elementType(L"Spectroscopy");
-    static const Base::String parameterName(L"Device_1_Repetitions");
-    return hasParameterForElementType(elementType, parameterName);
+    Hold hold(*this);
+    const RepetitionAnswers* answers = getRepetitionAnswers();
+    return answers != nullptr && answers->sps;
 }
 
 bool ExpResult::hasForceCurveRepetitions() const
 {
-    static const Base::String elementType(L"ForceCurve");
-    static const Base::String parameterName(L"Repetitions");
-    return hasParameterForElementType(elementType, parameterName);
+    Hold hold(*this);
+    const RepetitionAnswers* answers = getRepetitionAnswers();
+    return answers != nullptr && answers->forceCurve;
 }
 
 void ExpResult::linkRepetitions(BrickletDescriptor* bricklet)

@@ -505,17 +505,9 @@ void ExpResultManager::addFilterOptions(const ExpResult* expResult)
     for (const Base::String& channel : expResult->getChannelNamesSet()) {
         m_channelOptions.insert(channel);
     }
-    for (const Base::String& dataSet : expResult->getDataSetsSet()) {
-        m_dataSetOptions.insert(dataSet);
-    }
-    for (const Base::String& sample : expResult->getSamplesSet()) {
-        m_sampleOptions.insert(sample);
-    }
+    expResult->supplyBrickletFilterOptions(m_dataSetOptions, m_sampleOptions, m_brickletTypeOptions);
     if (const ChunkMeta* meta = expResult->getChunkMeta()) {
         m_userOptions.insert(meta->getFileAccountName());
-    }
-    for (BrickletDescriptor::enBrickletType type : expResult->getBrickletTypesSet()) {
-        m_brickletTypeOptions.insert(type);
     }
     expResult->supplyExpElParameterFilterOptions(&m_expElParameterOptions);
     expResult->supplyAxisParameterFilterOptions(&m_axisParameterOptions);

@@ -10,6 +10,7 @@
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkEEParams.h"
 #include "Store/Markup/Core/PackageName.h"
 
+#include <atomic>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -43,8 +44,15 @@ Base::String ExpParameterSnapshot::toString() const
     return getExpParameters()->toString();
 }
 
+uint64_t ExpParameterSnapshot::makeRevision()
+{
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void ExpParameterSnapshot::copyFrom(const ExpParameterSnapshot& source)
 {
+    m_revision = makeRevision();
     for (const auto& set : source.getExpParameters()->getParameterSets()) {
         m_parameters.addParameterSet(set.first, set.second.get());
     }
@@ -53,6 +61,8 @@ void ExpParameterSnapshot::copyFrom(const ExpParameterSnapshot& source)
 
 ExpParameters& ExpParameterSnapshot::changeParameters()
 {
+    // Every change of the tree goes through here.
+    m_revision = makeRevision();
     if (m_shared) {
         ExpParameters copy;
         for (const auto& set : m_shared->getParameterSets()) {

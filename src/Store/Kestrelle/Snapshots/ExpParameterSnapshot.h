@@ -28,6 +28,9 @@ public:
     virtual ~ExpParameterSnapshot();
 
     int64_t getTimeStamp() const { return m_timeStamp; }
+    // A number that no other state of any snapshot's tree in the process has had: new with every
+    // change, so that what was worked out from the tree can be kept until it changes.
+    uint64_t getRevision() const { return m_revision; }
     // The held tree; its address stays the same until the snapshot changes a shared tree.
     const ExpParameters* getExpParameters() const { return m_shared ? m_shared.get() : &m_parameters; }
     std::vector<const ExpParameter*> getParameters(const Base::String& setName, const Base::String& pattern,
@@ -45,6 +48,10 @@ protected:
     ExpParameters m_parameters;
     std::shared_ptr<const ExpParameters> m_shared;
     int64_t m_timeStamp = 0;
+    uint64_t m_revision = makeRevision();
+
+private:
+    static uint64_t makeRevision();
 };
 
 // The experiment-element parameters: built from an EEParams chunk, then changed by EEParamMod chunks

@@ -3,8 +3,8 @@
 #include "Store/Chunkfile/Model/ChunkView.h"
 #include "Store/Chunkfile/Writing/ViewTypeTable.h"
 
+#include <algorithm>
 #include <cstring>
-#include <set>
 
 namespace Store {
 
@@ -58,9 +58,7 @@ ViewSnapshot::~ViewSnapshot() = default;
 
 void ViewSnapshot::copyEntries(const ViewSnapshot& other)
 {
-    for (const auto& entry : other.m_entries) {
-        addView(entry.second->getView());
-    }
+    m_entries = other.m_entries;
 }
 
 void ViewSnapshot::clear()
@@ -73,7 +71,7 @@ void ViewSnapshot::addView(const ChunkView* view)
     if (view == nullptr) {
         return;
     }
-    m_entries[view->getViewName()] = std::make_unique<ViewSnapshotEntry>(view);
+    m_entries[view->getViewName()] = std::make_shared<const ViewSnapshotEntry>(view);
 }
 
 std::vector<const ChunkView*> ViewSnapshot::getViewChunks() const
@@ -163,17 +161,24 @@ int ViewSnapshot::getAtomicNumber(const Base::String& viewTypeName) const
 ViewSnapshot* ViewSnapshot::clone(int64_t channelId) const
 {
     auto copy = std::make_unique<ViewSnapshot>();
+    // The walks are short: a list is cheaper than a set.
+    std::vector<const ChunkView*> walked;
     for (const auto& entry : m_entries) {
         const ChunkView* view = entry.second->getView();
         if (view->getChannelID() != channelId) {
             continue;
         }
-        copy->addView(view);
+        copy->m_entries[entry.first] = entry.second;
         // A damaged or odd set of groups may list itself or each other: each walk adds a group once.
-        std::set<const ChunkView*> walked{view};
-        for (const ChunkView* parent = findParent(view->getViewName());
-             parent != nullptr && walked.insert(parent).second; parent = findParent(parent->getViewName())) {
-            copy->addView(parent);
+        walked.assign(1, view);
+        for (const EntryMap::value_type* parent = findParentEntry(entry.first); parent != nullptr;
+             parent = findParentEntry(parent->first)) {
+            const ChunkView* group = parent->second->getView();
+            if (std::find(walked.begin(), walked.end(), group) != walked.end()) {
+                break;
+            }
+            walked.push_back(group);
+            copy->m_entries[parent->first] = parent->second;
         }
     }
     return copy.release();
@@ -193,11 +198,11 @@ const ViewSnapshot::ViewSnapshotEntry* ViewSnapshot::findEntry(const Base::Strin
     return nullptr;
 }
 
-const ChunkView* ViewSnapshot::findParent(const Base::String& viewName) const
+const ViewSnapshot::EntryMap::value_type* ViewSnapshot::findParentEntry(const Base::String& viewName) const
 {
     for (const auto& entry : m_entries) {
         if (entry.second->findMember(viewName) >= 0) {
-            return entry.second->getView();
+            return &entry;
         }
     }
     return nullptr;

@@ -68,10 +68,11 @@ public:
     ViewSnapshot* clone(int64_t channelId) const;
 
 private:
-    using EntryMap = std::map<Base::String, std::unique_ptr<ViewSnapshotEntry>>;
+    // An entry is never changed once made, so that copies and clones share it.
+    using EntryMap = std::map<Base::String, std::shared_ptr<const ViewSnapshotEntry>>;
 
     const ViewSnapshotEntry* findEntry(const Base::String& viewTypeName) const;
-    const ChunkView* findParent(const Base::String& viewName) const;
+    const EntryMap::value_type* findParentEntry(const Base::String& viewName) const;
     void copyEntries(const ViewSnapshot& other);
 
     // The table of view type names and codes that the writers share; filled while the library loads.
