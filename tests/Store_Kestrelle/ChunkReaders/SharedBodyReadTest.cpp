@@ -69,6 +69,26 @@ std::unique_ptr<Store::DSPFInChunkCCS> readCCS(const Fields& body, bool mapped =
     return readFromFile<Store::DSPFInChunkCCS>("CCSY", body, "TAVOZELB0101", mapped);
 }
 
+// Read behind a chunk of 70,000 bytes: the file is larger than a read buffer, so it is read in
+// blocks, and the body does not lie whole in the buffer when its reading begins.
+std::unique_ptr<Store::DSPFInChunkCCS> readCCSFromLargeFile(const Fields& body)
+{
+    TemporaryFolder folder;
+    ResultImage::ResultFile image;
+    image.addChunk(fourLetters("FILL"), fromBytes(std::string(70000, '\0')))
+        .addChunk(fourLetters("CCSY"), body)
+        .addChunk(fourLetters("FSEQ"), fileSeqBody(77));
+    const std::string path = folder.file("scan_0001.zelb");
+    image.writeTo(path);
+    Store::DSPFResultInFile file(Base::String(path, false));
+    EXPECT_TRUE(file.open());
+    EXPECT_TRUE(file.stepTo(image.getChunks()[1].offset));
+    auto reader = std::make_unique<Store::DSPFInChunkCCS>();
+    EXPECT_TRUE(reader->readChunk(file, DSPFBaseChunkReader::Body));
+    EXPECT_EQ(file.whereAmI(), image.getChunks()[2].offset);
+    return reader;
+}
+
 // The CCS body read straight at a level, the read position at its start; whether it read.
 bool readCCSBodyAt(Store::DSPFInChunkCCS& ccs, const Fields& body, Level level)
 {
@@ -111,6 +131,25 @@ TEST(SharedBodyReadTest, TheSameBytesShareTheRecordsAndOtherBytesReadTheirOwn)
     EXPECT_EQ(third->getChannelDescription(20), first->getChannelDescription(20));
     const auto otherAgain = readCCS(pm);
     EXPECT_EQ(otherAgain->getChannelDescription(20), other->getChannelDescription(20));
+}
+
+// A body compared where it lies in the buffer of a small file read whole, and one copied out of a
+// large file read in blocks, are the same bytes: whichever is read first, the other shares it.
+TEST(SharedBodyReadTest, BodiesOfSmallAndLargeFilesShareAlike)
+{
+    const Fields smallFirst = replaceLast(ccsBody(), u"nm", u"fm");
+    const auto small = readCCS(smallFirst);
+    const auto large = readCCSFromLargeFile(smallFirst);
+    ASSERT_NE(small->getChannelDescription(20), nullptr);
+    EXPECT_EQ(large->getChannelDescription(20), small->getChannelDescription(20));
+
+    const Fields largeFirst = replaceLast(ccsBody(), u"nm", u"am");
+    const auto first = readCCSFromLargeFile(largeFirst);
+    const auto after = readCCS(largeFirst);
+    ASSERT_NE(first->getChannelDescription(20), nullptr);
+    EXPECT_EQ(after->getChannelDescription(20), first->getChannelDescription(20));
+    EXPECT_EQ(after->getChannelDescription(20)->m_unitName, L"am");
+    EXPECT_EQ(small->getChannelDescription(20)->m_unitName, L"fm");
 }
 
 TEST(SharedBodyReadTest, TheOldestBodyGivesWayWhenTheThreadKeepsTooMany)

@@ -165,6 +165,10 @@ public:
     // The next k bytes as they stand, the read position kept. False, without a word and with the
     // stream untouched, when fewer than k are left before the read limit and the file's end.
     bool peekBytes(std::string& bytes, int64_t k);
+    // The next k bytes where they lie, when they are already in the buffer (mapped: inside the
+    // mapping) before the read limit; otherwise null, and the caller peeks with peekBytes. Valid
+    // until the next read, step or close.
+    const char* peekBytesInPlace(int64_t k);
 
 private:
     class Position;
@@ -212,24 +216,36 @@ private:
 // the stream is good, the bytes lie before the read limit and are in the buffer (mapped: inside the
 // mapping). Anything else copies nothing and leaves the read, its checks and its log lines to
 // readBytes.
-inline bool DSPFResultInFile::peekBytesQuickly(void* target, int64_t k)
+inline const char* DSPFResultInFile::peekBytesInPlace(int64_t k)
 {
+    if (k < 0) {
+        return nullptr;
+    }
     if (m_memoryMapped) {
         if (!m_mapping || m_readPosition < 0 || static_cast<uint64_t>(m_readPosition) > m_mappedLength ||
             static_cast<uint64_t>(k) > m_mappedLength - static_cast<uint64_t>(m_readPosition) ||
             (m_readLimit >= 0 && k > m_readLimit - m_readPosition)) {
-            return false;
+            return nullptr;
         }
-        if (k > 0) {
-            std::memcpy(target, m_currentAddress, static_cast<size_t>(k));
-        }
-        return true;
+        return reinterpret_cast<const char*>(m_currentAddress);
     }
     if (m_stream.rdstate() != std::ios_base::goodbit || !m_buffer->isOpen() ||
         (m_readLimit >= 0 && k > m_readLimit - m_buffer->getReadPosition())) {
+        return nullptr;
+    }
+    return m_buffer->getBuffered(static_cast<size_t>(k));
+}
+
+inline bool DSPFResultInFile::peekBytesQuickly(void* target, int64_t k)
+{
+    const char* bytes = peekBytesInPlace(k);
+    if (bytes == nullptr) {
         return false;
     }
-    return m_buffer->peekBuffered(target, static_cast<size_t>(k));
+    if (k > 0) {
+        std::memcpy(target, bytes, static_cast<size_t>(k));
+    }
+    return true;
 }
 
 inline bool DSPFResultInFile::readBytesQuickly(void* target, int64_t k)

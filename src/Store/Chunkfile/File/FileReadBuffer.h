@@ -62,14 +62,18 @@ public:
     // Copies as takeBuffered does, without moving on.
     bool peekBuffered(void* target, size_t k) const
     {
-        if (static_cast<size_t>(egptr() - gptr()) < k) {
+        const char* bytes = getBuffered(k);
+        if (bytes == nullptr) {
             return false;
         }
         if (k > 0) {
-            std::memcpy(target, gptr(), k);
+            std::memcpy(target, bytes, k);
         }
         return true;
     }
+    // Where the next k bytes lie when they are already in the buffer, or null; valid until the
+    // buffer is filled again.
+    const char* getBuffered(size_t k) const { return static_cast<size_t>(egptr() - gptr()) < k ? nullptr : gptr(); }
 
 protected:
     int_type underflow() override;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace Store {
@@ -35,7 +36,7 @@ public:
         return recent;
     }
 
-    std::shared_ptr<const Records> find(const std::string& bytes, const Base::String& magicWord, int level) const
+    std::shared_ptr<const Records> find(std::string_view bytes, const Base::String& magicWord, int level) const
     {
         for (const Entry& entry : m_entries) {
             if (entry.level == level && entry.bytes.size() == bytes.size() && entry.magicWord == magicWord &&
@@ -91,11 +92,23 @@ bool readSharedBody(DSPFResultInFile& file, int length, int level, std::shared_p
     constexpr int maxSharedBytes = 1 << 18;
     thread_local std::string bytes;
     RecentBodies<Records>& recent = RecentBodies<Records>::getForThread();
-    const bool shareable = length > 0 && length <= maxSharedBytes && mayShareBodies() && file.peekBytes(bytes, length);
+    bool shareable = length > 0 && length <= maxSharedBytes && mayShareBodies();
     if (shareable) {
-        if (std::shared_ptr<const Records> found = recent.find(bytes, file.getMagicWord(), level)) {
-            records = std::move(found);
-            return file.step(length);
+        // Compared where the body lies in the file's buffer; copied only to be kept, before the
+        // decoding reads on (and may fill the buffer anew).
+        const char* inPlace = file.peekBytesInPlace(length);
+        const std::string_view body = inPlace != nullptr ? std::string_view(inPlace, static_cast<size_t>(length))
+            : file.peekBytes(bytes, length)              ? std::string_view(bytes)
+                                                         : std::string_view();
+        shareable = !body.empty();
+        if (shareable) {
+            if (std::shared_ptr<const Records> found = recent.find(body, file.getMagicWord(), level)) {
+                records = std::move(found);
+                return file.step(length);
+            }
+            if (inPlace != nullptr) {
+                bytes.assign(body);
+            }
         }
     }
     // Set before the decoding, so that what a decoding that throws has read is kept as before.
