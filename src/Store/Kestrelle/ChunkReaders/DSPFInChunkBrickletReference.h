@@ -26,6 +26,13 @@ public:
 
     bool readBody(DSPFResultInFile& file, ChunkKinds::KindOfChunk kind, int length, enDetailLevel level) override;
 
+protected:
+    // One of these comes with every bricklet of a data file: its header without a cross cast.
+    void takeHeaderInformation(int64_t timeStamp, ChunkCreationCause::Kind cause) override
+    {
+        setHeaderInformation(timeStamp, cause);
+    }
+
 private:
     BrickletReferenceBody m_body;
     std::unique_ptr<ChunkBricklet> m_bricklet;

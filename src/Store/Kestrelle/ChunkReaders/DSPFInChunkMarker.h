@@ -82,6 +82,11 @@ public:
 
 protected:
     locale_t getLocale() const { return m_locale; }
+    // Markers come with many bricklets: the header without a cross cast.
+    void takeHeaderInformation(int64_t timeStamp, ChunkCreationCause::Kind cause) override
+    {
+        setHeaderInformation(timeStamp, cause);
+    }
 
 private:
     // The text behind the prefix of the marker's kind.

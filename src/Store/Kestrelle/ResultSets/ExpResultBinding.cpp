@@ -238,9 +238,10 @@ void ExpResult::addBricklet(DSPFInChunkBricklet* chunk, bool skipDuplicateCheck)
     try {
         // The chain reader skips the duplicate check exactly for the bricklets inside its result files.
         bricklet->setEmbedded(skipDuplicateCheck);
-        std::shared_ptr<const ViewSnapshot>& views = m_channelViews[bricklet->getChannelId()];
+        // The bricklet's channel, as its descriptor would find it again in the same CCS.
+        std::shared_ptr<const ViewSnapshot>& views = m_channelViews[channel->m_channelID];
         if (!views) {
-            views.reset(m_viewSnapshot.clone(bricklet->getChannelId()));
+            views.reset(m_viewSnapshot.clone(channel->m_channelID));
         }
         bricklet->setViewSnapshot(views);
 
