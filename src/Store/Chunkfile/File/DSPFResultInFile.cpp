@@ -496,6 +496,29 @@ bool DSPFResultInFile::readStringField(Base::String& value)
     if (!checkCount(count, bytes, L"String")) {
         return false;
     }
+    // The usual case: the units are in the buffer, and plain. They are taken from where they lie.
+    if (const char* inPlace = peekBytesInPlace(bytes)) {
+        size_t length = 0;
+        bool plain = true;
+        for (; length < static_cast<size_t>(count); ++length) {
+            unsigned short unit = 0;
+            std::memcpy(&unit, inPlace + 2 * length, sizeof unit);
+            if (unit == 0) {
+                break;
+            }
+            plain = plain && (unit < 0xD800 || unit > 0xDFFF);
+        }
+        if (plain) {
+            value.resize(length);
+            for (size_t index = 0; index < length; ++index) {
+                unsigned short unit = 0;
+                std::memcpy(&unit, inPlace + 2 * index, sizeof unit);
+                value[index] = static_cast<wchar_t>(unit);
+            }
+            skipPeekedBytes(bytes);
+            return true;
+        }
+    }
     // The text ends at the first zero unit; the one behind the last unit is always there. Short
     // texts, the usual case, need no heap buffer.
     unsigned short shortUnits[64];

@@ -182,6 +182,8 @@ private:
     bool readBytesQuickly(void* target, int64_t k);
     // As readBytesQuickly, the read position kept.
     bool peekBytesQuickly(void* target, int64_t k);
+    // Moves on by k bytes that peekBytesInPlace or peekBytesQuickly found.
+    void skipPeekedBytes(int64_t k);
     // Of a fixed size, so that a field taken from the buffer is copied without a call.
     template <int Size> bool readNumber(void* target);
     bool readStringField(Base::String& value);
@@ -253,13 +255,18 @@ inline bool DSPFResultInFile::readBytesQuickly(void* target, int64_t k)
     if (!peekBytesQuickly(target, k)) {
         return false;
     }
+    skipPeekedBytes(k);
+    return true;
+}
+
+inline void DSPFResultInFile::skipPeekedBytes(int64_t k)
+{
     if (m_memoryMapped) {
         m_currentAddress += k;
         m_readPosition += k;
     } else {
         m_buffer->skipBuffered(static_cast<size_t>(k));
     }
-    return true;
 }
 
 template <int Size> inline bool DSPFResultInFile::readNumber(void* target)

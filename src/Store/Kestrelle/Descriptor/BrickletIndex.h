@@ -70,7 +70,15 @@ public:
         T back() const { return data()[m_size - 1]; }
         T operator[](size_t index) const { return data()[index]; }
 
-        void push_back(T value) { insert(end(), value); }
+        void push_back(T value)
+        {
+            // The usual case, without the moves of an insertion.
+            if (m_size < m_capacity) {
+                data()[m_size++] = value;
+                return;
+            }
+            insert(end(), value);
+        }
         void insert(const T* position, T value)
         {
             const size_t index = static_cast<size_t>(position - data());
