@@ -355,7 +355,6 @@ TEST_F(ESpDataTest, RawMultiPointChannelsAndSumsHoldEveryPoint)
     }
 }
 
-// The records hold what the last call asked for; an identical call does no work.
 // A damaged channel axis that counts more channels than there are values leaves no whole sample: the
 // sum of the selected channels is empty, and neither a flag nor a pick is made per channel (at a
 // hundred million channels they would take a gigabyte).
@@ -383,6 +382,7 @@ TEST_F(ESpDataTest, MoreChannelsThanValuesLeaveNoSampleAndCostNothingPerChannel)
     EXPECT_LT(peakKiB() - before, 64 * 1024);
 }
 
+// The records hold what the last call asked for; an identical call does no work.
 TEST_F(ESpDataTest, RecordsAreRebuiltWhenACallAsksForSomethingElse)
 {
     FakeSession session;

@@ -768,51 +768,37 @@ std::vector<Base::String> ExpResult::getChannelNames() const
     return std::vector<Base::String>(names.begin(), names.end());
 }
 
+namespace {
+
+// What supplyBrickletFilterOptions gives, each in a set of its own.
+struct BrickletOptionSets {
+    std::set<Base::String> dataSets;
+    std::set<Base::String> samples;
+    std::set<BrickletDescriptor::enBrickletType> types;
+};
+
+BrickletOptionSets gatherBrickletOptionSets(const ExpResult& result)
+{
+    BrickletOptionSets sets;
+    result.supplyBrickletFilterOptions(sets.dataSets, sets.samples, sets.types);
+    return sets;
+}
+
+}  // namespace
+
 std::set<Base::String> ExpResult::getDataSetsSet() const
 {
-    Hold hold(*this);
-    std::set<Base::String> names;
-    // Neighbours mostly share their marker: each run of them is parsed once.
-    const DSPFInChunkMarker* parsed = nullptr;
-    for (const BrickletDescriptor* bricklet : m_bricklets) {
-        if (bricklet && (bricklet->_markerDataSetName != parsed || parsed == nullptr)) {
-            parsed = bricklet->_markerDataSetName;
-            const Base::String name = bricklet->getDataSetName();
-            if (!name.empty()) {
-                names.insert(name);
-            }
-        }
-    }
-    return names;
+    return gatherBrickletOptionSets(*this).dataSets;
 }
 
 std::set<Base::String> ExpResult::getSamplesSet() const
 {
-    Hold hold(*this);
-    std::set<Base::String> names;
-    const DSPFInChunkMarker* parsed = nullptr;
-    for (const BrickletDescriptor* bricklet : m_bricklets) {
-        if (bricklet && (bricklet->_markerSampleName != parsed || parsed == nullptr)) {
-            parsed = bricklet->_markerSampleName;
-            const Base::String name = bricklet->getSampleName();
-            if (!name.empty()) {
-                names.insert(name);
-            }
-        }
-    }
-    return names;
+    return gatherBrickletOptionSets(*this).samples;
 }
 
 std::set<BrickletDescriptor::enBrickletType> ExpResult::getBrickletTypesSet() const
 {
-    Hold hold(*this);
-    std::set<BrickletDescriptor::enBrickletType> types;
-    for (const BrickletDescriptor* bricklet : m_bricklets) {
-        if (bricklet) {
-            types.insert(bricklet->getBrickletType());
-        }
-    }
-    return types;
+    return gatherBrickletOptionSets(*this).types;
 }
 
 void ExpResult::supplyBrickletFilterOptions(std::set<Base::String>& dataSets, std::set<Base::String>& samples,

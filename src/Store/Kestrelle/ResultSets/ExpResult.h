@@ -140,7 +140,8 @@ public:
     std::set<Base::String> getSamplesSet() const;
     // Every type, -1 included.
     std::set<BrickletDescriptor::enBrickletType> getBrickletTypesSet() const;
-    // Adds what getDataSetsSet, getSamplesSet and getBrickletTypesSet give to the sets, in one pass.
+    // Adds the data-set names, sample names and types of the bricklets to the sets, in one pass; the
+    // three getters above give each of them alone.
     void supplyBrickletFilterOptions(std::set<Base::String>& dataSets, std::set<Base::String>& samples,
                                      std::set<BrickletDescriptor::enBrickletType>& types) const;
     void supplyExpElParameterFilterOptions(ExpParameters* options) const;
