@@ -33,18 +33,62 @@ Fields part(int32_t id, const Fields& content)
     return Fields().addInt32(id).addInt32(static_cast<int32_t>(content.getSize())).addBytes(content.getData());
 }
 
-// What reading the file's first chunk gave: "read", "failed" or the reason of the exception.
-template <typename Layout> std::string readFirstChunk(const Base::String& path, bool mapped, int level)
+// Where the chunk lies in its file, and where the stream's buffer was filled from before it is read
+// (-1: not filled), so that the chunk's bytes lie in the buffer whole, in part or not at all.
+struct Placement {
+    int64_t offset = 12;
+    int64_t bufferFrom = -1;
+};
+
+// Where a read left the file, from the chunk's start, and what its body record holds then, encoded
+// again (read or not: the fields read before a failure keep their values).
+struct ReadDetails {
+    int64_t readTo = -1;
+    std::string body;
+};
+
+template <typename Layout>
+void noteDetails(Store::DSPFResultInFile& file, const Placement& placement, const typename Layout::Body& body,
+                 ReadDetails* details)
+{
+    if (details == nullptr) {
+        return;
+    }
+    // A stream that failed has no position (-1).
+    const int64_t position = file.whereAmI();
+    details->readTo = position < 0 ? position : position - placement.offset;
+    try {
+        details->body = BodyTest::toHex(BodyTest::encode<Layout>(body));
+    } catch (const Store::ResultStoreException&) {
+        details->body = "not encodable";
+    }
+}
+
+// What reading the chunk gave: "read", "failed" or the reason of the exception.
+template <typename Layout>
+std::string readChunkAt(const Base::String& path, bool mapped, int level, const Placement& placement,
+                        ReadDetails* details)
 {
     Store::DSPFResultInFile file(path, mapped);
     if (!file.open()) {
         return "not opened";
     }
+    if (placement.bufferFrom >= 0) {
+        std::string byte;
+        if (!file.stepTo(placement.bufferFrom) || !file.peekBytes(byte, 1)) {
+            return "not placed";
+        }
+    }
+    if (!file.stepTo(placement.offset)) {
+        return "not placed";
+    }
     BodyTest::LayoutReader<Layout> reader;
     try {
-        return reader.readChunk(file, static_cast<Store::DSPFBaseChunkReader::enDetailLevel>(level)) ? "read"
-                                                                                                     : "failed";
+        const bool read = reader.readChunk(file, static_cast<Store::DSPFBaseChunkReader::enDetailLevel>(level));
+        noteDetails<Layout>(file, placement, reader.m_body, details);
+        return read ? "read" : "failed";
     } catch (const Store::ResultStoreException& exception) {
+        noteDetails<Layout>(file, placement, reader.m_body, details);
         // The file's name is not part of the outcome.
         const std::string message = Base::String(exception.getMessage()).getString(false);
         const size_t reason = message.rfind("< - ");
@@ -204,36 +248,43 @@ std::vector<CountCase> makeCountCases()
     return cases;
 }
 
-using ChunkRead = std::string (*)(const Base::String& path, bool mapped, int level);
+using ChunkRead = std::string (*)(const Base::String& path, bool mapped, int level, const Placement& placement,
+                                  ReadDetails* details);
 
 // The layout that reads each kind; any other kind is read as an EOED chunk.
 const std::map<Store::ChunkKinds::KindOfChunk, ChunkRead> layoutOfKind = {
-    {Store::ChunkKinds::chnk_Meta, readFirstChunk<Store::MetaBodyLayout>},
-    {Store::ChunkKinds::chnk_Experiment, readFirstChunk<Store::ExperimentBodyLayout>},
-    {Store::ChunkKinds::chnk_ExpStruct, readFirstChunk<Store::ExpStructBodyLayout>},
-    {Store::ChunkKinds::chnk_ExpStructMod, readFirstChunk<Store::ExpStructModBodyLayout>},
-    {Store::ChunkKinds::chnk_EEParams, readFirstChunk<Store::EEParamsBodyLayout>},
-    {Store::ChunkKinds::chnk_EEParamMod, readFirstChunk<Store::EEParamModBodyLayout>},
-    {Store::ChunkKinds::chnk_CCS, readFirstChunk<Store::CCSBodyLayout>},
-    {Store::ChunkKinds::chnk_View, readFirstChunk<Store::ViewBodyLayout>},
-    {Store::ChunkKinds::chnk_Processor, readFirstChunk<Store::ProcessorBodyLayout>},
-    {Store::ChunkKinds::chnk_Bricklet, readFirstChunk<Store::BrickletBodyLayout>},
-    {Store::ChunkKinds::chnk_BrickletReference, readFirstChunk<Store::BrickletReferenceBodyLayout>},
-    {Store::ChunkKinds::chnk_Incident, readFirstChunk<Store::IncidentBodyLayout>},
-    {Store::ChunkKinds::chnk_Marker, readFirstChunk<Store::MarkerBodyLayout>},
-    {Store::ChunkKinds::chnk_Chain, readFirstChunk<Store::ChainBodyLayout>},
-    {Store::ChunkKinds::chnk_FileSeq, readFirstChunk<Store::FileSeqBodyLayout>},
+    {Store::ChunkKinds::chnk_Meta, readChunkAt<Store::MetaBodyLayout>},
+    {Store::ChunkKinds::chnk_Experiment, readChunkAt<Store::ExperimentBodyLayout>},
+    {Store::ChunkKinds::chnk_ExpStruct, readChunkAt<Store::ExpStructBodyLayout>},
+    {Store::ChunkKinds::chnk_ExpStructMod, readChunkAt<Store::ExpStructModBodyLayout>},
+    {Store::ChunkKinds::chnk_EEParams, readChunkAt<Store::EEParamsBodyLayout>},
+    {Store::ChunkKinds::chnk_EEParamMod, readChunkAt<Store::EEParamModBodyLayout>},
+    {Store::ChunkKinds::chnk_CCS, readChunkAt<Store::CCSBodyLayout>},
+    {Store::ChunkKinds::chnk_View, readChunkAt<Store::ViewBodyLayout>},
+    {Store::ChunkKinds::chnk_Processor, readChunkAt<Store::ProcessorBodyLayout>},
+    {Store::ChunkKinds::chnk_Bricklet, readChunkAt<Store::BrickletBodyLayout>},
+    {Store::ChunkKinds::chnk_BrickletReference, readChunkAt<Store::BrickletReferenceBodyLayout>},
+    {Store::ChunkKinds::chnk_Incident, readChunkAt<Store::IncidentBodyLayout>},
+    {Store::ChunkKinds::chnk_Marker, readChunkAt<Store::MarkerBodyLayout>},
+    {Store::ChunkKinds::chnk_Chain, readChunkAt<Store::ChainBodyLayout>},
+    {Store::ChunkKinds::chnk_FileSeq, readChunkAt<Store::FileSeqBodyLayout>},
 };
 
-std::string readAnyKind(const BodyTest::FileOnDisk& file, const std::string& chunk, bool mapped, int level)
+Store::ChunkKinds::KindOfChunk getKindOf(const std::string& chunk)
 {
     const int32_t id =
         static_cast<int32_t>(static_cast<unsigned char>(chunk[0]) | (static_cast<unsigned char>(chunk[1]) << 8) |
                              (static_cast<unsigned char>(chunk[2]) << 16) |
                              (static_cast<uint32_t>(static_cast<unsigned char>(chunk[3])) << 24));
-    const auto found = layoutOfKind.find(Store::ChunkKinds::getKind(id));
-    const ChunkRead read = found != layoutOfKind.end() ? found->second : readFirstChunk<Store::EOEDBodyLayout>;
-    return read(file.getPath(), mapped, level);
+    return Store::ChunkKinds::getKind(id);
+}
+
+std::string readAnyKind(const BodyTest::FileOnDisk& file, const std::string& chunk, bool mapped, int level,
+                        const Placement& placement = Placement(), ReadDetails* details = nullptr)
+{
+    const auto found = layoutOfKind.find(getKindOf(chunk));
+    const ChunkRead read = found != layoutOfKind.end() ? found->second : readChunkAt<Store::EOEDBodyLayout>;
+    return read(file.getPath(), mapped, level, placement, details);
 }
 
 TEST(DamagedBodyTest, HostileCountsFailAtOnce)
@@ -253,48 +304,96 @@ TEST(DamagedBodyTest, HostileCountsFailAtOnce)
     }
 }
 
+// The hand-made image of every kind.
+std::vector<std::string> getGoldenImages()
+{
+    return {Golden::eoed(),
+            Golden::expStructMod(),
+            Golden::chain(),
+            Golden::fileSeq(),
+            Golden::incident(),
+            Golden::marker(),
+            Golden::brickletReference(),
+            Golden::experiment(),
+            Golden::meta(),
+            Golden::processor(),
+            Golden::view(),
+            Golden::eeParams(),
+            Golden::eeParamMod(),
+            Golden::emptyBricklet(),
+            Golden::bricklet(),
+            Golden::ccs(),
+            Golden::expStruct()};
+}
+
+// The image cut short (every fourth round), with a length field that still claims all of it, and
+// with bytes changed at random; the id stays, so that the layout of the image's kind reads it.
+std::string damage(const std::string& image, int round, std::mt19937& random)
+{
+    std::string damaged = image;
+    if (round % 4 == 0) {
+        damaged.resize(16 + random() % (image.size() - 15));
+    }
+    const int flips = 1 + static_cast<int>(random() % 4);
+    for (int f = 0; f < flips && damaged.size() > 4; ++f) {
+        const size_t at = 4 + random() % (damaged.size() - 4);
+        damaged[at] = static_cast<char>(random() % 3 == 0 ? 0xFF : random() % 256);
+    }
+    return damaged;
+}
+
 // Every image of the hand-made set, cut short and with bytes changed at random (a fixed seed), read
 // in both modes at levels 1 and 2: the same outcome in both, and no allocation beyond a few times
 // the image's size.
 TEST(DamagedBodyTest, MutatedImagesReadAlikeInBothModes)
 {
-    const std::vector<std::string> images = {Golden::eoed(),
-                                             Golden::expStructMod(),
-                                             Golden::chain(),
-                                             Golden::fileSeq(),
-                                             Golden::incident(),
-                                             Golden::marker(),
-                                             Golden::brickletReference(),
-                                             Golden::experiment(),
-                                             Golden::meta(),
-                                             Golden::processor(),
-                                             Golden::view(),
-                                             Golden::eeParams(),
-                                             Golden::eeParamMod(),
-                                             Golden::emptyBricklet(),
-                                             Golden::bricklet(),
-                                             Golden::ccs(),
-                                             Golden::expStruct()};
     std::mt19937 random(20120101);
-    for (const std::string& image : images) {
+    for (const std::string& image : getGoldenImages()) {
         for (int round = 0; round < 60; ++round) {
-            std::string damaged = image;
-            if (round % 4 == 0) {
-                // A body cut short, with a length field that still claims all of it.
-                damaged.resize(16 + random() % (image.size() - 15));
-            }
-            const int flips = 1 + static_cast<int>(random() % 4);
-            for (int f = 0; f < flips && damaged.size() > 4; ++f) {
-                // The id stays, so that the layout of the image's kind reads it.
-                const size_t at = 4 + random() % (damaged.size() - 4);
-                damaged[at] = static_cast<char>(random() % 3 == 0 ? 0xFF : random() % 256);
-            }
+            const std::string damaged = damage(image, round, random);
             const BodyTest::FileOnDisk file(BodyTest::inFile(damaged));
             for (int level : {1, 2}) {
                 SCOPED_TRACE(BodyTest::toHex(damaged) + ", level " + std::to_string(level));
                 AllocationProbe probe;
                 EXPECT_EQ(readAnyKind(file, damaged, false, level), readAnyKind(file, damaged, true, level));
                 EXPECT_LE(probe.getLargest(), std::max<size_t>(65536, 16 * damaged.size()));
+            }
+        }
+    }
+}
+
+// A body reads alike wherever its bytes lie: whole in the buffer of a small file, and at the end of
+// a large one, where a read after a seek fetches a block of 512 bytes; the block is made to begin at
+// the chunk or a little before it, so that it ends behind the body, inside it or inside the chunk's
+// header, and the read goes on in the next block. Every image, whole and damaged: the same outcome,
+// the same read position afterwards and the same fields read; mapped, the same outcome and fields.
+TEST(DamagedBodyTest, ImagesReadAlikeWhereverTheBufferEnds)
+{
+    const int64_t filler = 70000;
+    const int64_t offset = 12 + filler;
+    std::mt19937 random(20121231);
+    for (const std::string& image : getGoldenImages()) {
+        for (int round = 0; round < 13; ++round) {
+            const std::string chunk = round == 0 ? image : damage(image, round, random);
+            const BodyTest::FileOnDisk small(BodyTest::inFile(chunk));
+            const BodyTest::FileOnDisk large(BodyTest::inFile(std::string(static_cast<size_t>(filler), '\0') + chunk));
+            for (int level : {1, 2}) {
+                ReadDetails expected;
+                const std::string outcome = readAnyKind(small, chunk, false, level, Placement(), &expected);
+                for (int64_t before : {0, 8, 100, 300, 490, 496, 500, 511}) {
+                    SCOPED_TRACE(BodyTest::toHex(chunk) + ", level " + std::to_string(level) + ", block from " +
+                                 std::to_string(before) + " bytes before the chunk");
+                    ReadDetails details;
+                    EXPECT_EQ(readAnyKind(large, chunk, false, level, Placement{offset, offset - before}, &details),
+                              outcome);
+                    EXPECT_EQ(details.readTo, expected.readTo);
+                    EXPECT_EQ(details.body, expected.body);
+                }
+                // Mapped, the same fields; the position may differ after a failed read, where a stream
+                // has failed and a mapping has not.
+                ReadDetails mapped;
+                EXPECT_EQ(readAnyKind(large, chunk, true, level, Placement{offset, -1}, &mapped), outcome);
+                EXPECT_EQ(mapped.body, expected.body);
             }
         }
     }

@@ -13,28 +13,72 @@ DSPFBodyDecoder::DSPFBodyDecoder(DSPFResultInFile& file, int64_t bodyLength)
 {
 }
 
-bool DSPFBodyDecoder::readInt32(int32_t& value)
+DSPFBodyDecoder::~DSPFBodyDecoder()
 {
-    return m_file.readInt32(value);
+    settle();
 }
 
-bool DSPFBodyDecoder::readInt64(int64_t& value)
+bool DSPFBodyDecoder::openWindow()
 {
-    return m_file.readInt64(value);
+    if (!m_mayOpen) {
+        return false;
+    }
+    const int64_t left = m_file.getBytesLeft();
+    const char* bytes = m_file.peekBytesInPlace(left);
+    if (bytes == nullptr) {
+        m_mayOpen = false;
+        return false;
+    }
+    m_windowStart = bytes;
+    m_cursor = bytes;
+    m_windowEnd = bytes + left;
+    return true;
 }
 
-bool DSPFBodyDecoder::readDouble(double& value)
+void DSPFBodyDecoder::settle()
 {
-    return m_file.readDouble(value);
+    if (m_cursor == nullptr) {
+        return;
+    }
+    m_file.skipPeekedBytes(m_cursor - m_windowStart);
+    m_windowStart = m_cursor = m_windowEnd = nullptr;
 }
+
+template <typename T> bool DSPFBodyDecoder::readNumberFromFile(T& value, bool step)
+{
+    settle();
+    if constexpr (std::is_same_v<T, int32_t>) {
+        return step ? m_file.readInt32(value) : m_file.readInt32NoStep(value);
+    } else if constexpr (std::is_same_v<T, int64_t>) {
+        return step ? m_file.readInt64(value) : m_file.readInt64NoStep(value);
+    } else {
+        return step ? m_file.readDouble(value) : m_file.readDoubleNoStep(value);
+    }
+}
+
+template bool DSPFBodyDecoder::readNumberFromFile(int32_t&, bool);
+template bool DSPFBodyDecoder::readNumberFromFile(int64_t&, bool);
+template bool DSPFBodyDecoder::readNumberFromFile(double&, bool);
 
 bool DSPFBodyDecoder::readString(Base::String& text)
 {
+    // A text of plain units that the rest of the body holds is taken where it lies; anything else
+    // the file reads from its count on, as ever.
+    int32_t count = 0;
+    if (takeFromWindow(count, false) && count >= 0 && count <= (m_windowEnd - m_cursor - 4) / 2 &&
+        (count == 0 || DSPFResultInFile::takePlainText(m_cursor + 4, count, text))) {
+        m_cursor += 4 + 2 * static_cast<std::ptrdiff_t>(count);
+        return true;
+    }
+    settle();
+    m_mayOpen = true;
     return m_file.readString(text);
 }
 
 bool DSPFBodyDecoder::readValue(std::unique_ptr<Base::Value>& value, int64_t* encodedLength)
 {
+    settle();
+    m_mayOpen = true;
     const int64_t start = encodedLength != nullptr ? m_file.whereAmI() : 0;
     bool ok = false;
     value = m_file.readValue(ok);
@@ -51,6 +95,14 @@ bool DSPFBodyDecoder::readValue(std::unique_ptr<Base::Value>& value, int64_t* en
 bool DSPFBodyDecoder::readSignature()
 {
     // Read as the file reads a signature, without making the placeholder object nobody looks at.
+    // One that the rest of the body holds is passed over where it lies.
+    int32_t count = 0;
+    if (takeFromWindow(count, false) && count >= 0 && count <= m_windowEnd - m_cursor - 4) {
+        m_cursor += 4 + static_cast<std::ptrdiff_t>(count);
+        return true;
+    }
+    settle();
+    m_mayOpen = true;
     std::string content;
     return m_file.readArray(content);
 }
@@ -62,6 +114,7 @@ bool DSPFBodyDecoder::readCount(int32_t& count, int64_t minEntryBytes)
     }
     const int64_t left = getRemaining();
     if (count < 0 || static_cast<int64_t>(count) * minEntryBytes > left) {
+        settle();
         STORE_RESULT_ERRLOG(Base::Error,
                             L"Count " << count << L" at position " << m_file.whereAmI() - 4
                                       << L" does not fit into the " << left
@@ -85,11 +138,6 @@ bool DSPFBodyDecoder::readPartIdentifier(int32_t expected, bool& present)
     return true;
 }
 
-bool DSPFBodyDecoder::peekInt32(int32_t& value)
-{
-    return m_file.readInt32NoStep(value);
-}
-
 bool DSPFBodyDecoder::readInt32Items(int32_t* items, int32_t count)
 {
     if (count < 0 || !hasRemaining(4 * static_cast<int64_t>(count))) {
@@ -109,6 +157,8 @@ bool DSPFBodyDecoder::readInt32Array(int32_t* items, int32_t count)
     if (count < 0 || bytes > getRemaining()) {
         return false;
     }
+    settle();
+    m_mayOpen = true;
     int n = static_cast<int>(bytes);
     if (!m_file.readArray(reinterpret_cast<char*>(items), n)) {
         return false;
@@ -132,12 +182,12 @@ bool DSPFBodyDecoder::skip(int64_t bytes)
     if (bytes < 0 || bytes > getRemaining()) {
         return false;
     }
+    if (m_cursor != nullptr) {
+        m_cursor += bytes;
+        return true;
+    }
+    m_mayOpen = true;
     return bytes == 0 || m_file.step(bytes);
-}
-
-int64_t DSPFBodyDecoder::getRemaining()
-{
-    return m_file.getBytesLeft();
 }
 
 const Base::String& DSPFBodyDecoder::getFileName() const

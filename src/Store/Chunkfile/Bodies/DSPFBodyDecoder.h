@@ -4,8 +4,12 @@
 #include "Base/Core/String.h"
 #include "Store/Chunkfile/File/DSPFResultInFile.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace Base {
@@ -23,13 +27,15 @@ public:
     // The body starts at the file's read position; its end becomes the file's read limit while the
     // decoder lives (a limit that is already set is never widened).
     DSPFBodyDecoder(DSPFResultInFile& file, int64_t bodyLength);
+    // Leaves the file's read position behind the last field read.
+    ~DSPFBodyDecoder();
 
     DSPFBodyDecoder(const DSPFBodyDecoder&) = delete;
     DSPFBodyDecoder& operator=(const DSPFBodyDecoder&) = delete;
 
-    bool readInt32(int32_t& value);
-    bool readInt64(int64_t& value);
-    bool readDouble(double& value);
+    bool readInt32(int32_t& value) { return readNumber(value, true); }
+    bool readInt64(int64_t& value) { return readNumber(value, true); }
+    bool readDouble(double& value) { return readNumber(value, true); }
     // The text ends at its first zero code unit, as the file's String reads do.
     bool readString(Base::String& text);
     // An unknown Value identifier fails the read. The encoded length is the number of bytes the
@@ -44,7 +50,7 @@ public:
     // mean that the part, and every part after it, is absent, and nothing is read.
     bool readPartIdentifier(int32_t expected, bool& present);
     // The next Int32, without moving on.
-    bool peekInt32(int32_t& value);
+    bool peekInt32(int32_t& value) { return readNumber(value, false); }
     // Count Int32, one after the other.
     bool readInt32Items(int32_t* items, int32_t count);
     // An Array field of count Int32 (its stored byte count must be 4 x count), straight into the
@@ -52,7 +58,10 @@ public:
     bool readInt32Array(int32_t* items, int32_t count);
     bool skip(int64_t bytes);
 
-    int64_t getRemaining();
+    int64_t getRemaining()
+    {
+        return m_cursor != nullptr ? static_cast<int64_t>(m_windowEnd - m_cursor) : m_file.getBytesLeft();
+    }
     bool hasRemaining(int64_t bytes) { return bytes >= 0 && bytes <= getRemaining(); }
     // The file's full name, for messages.
     const Base::String& getFileName() const;
@@ -60,9 +69,52 @@ public:
     Base::String getMagicWord() const;
 
 private:
+    // While the rest of the body lies in the file's buffer (or mapping), its fields are taken from
+    // there through a cursor of the decoder's own: a number then costs a copy instead of the file's
+    // checks of its stream, buffer and limit. The cursor's bytes are handed back to the file before
+    // anything else reads it (settle), and a field that the rest cannot hold is read by the file,
+    // which refuses and logs it as ever.
+    template <typename T> bool readNumber(T& value, bool step)
+    {
+        return takeFromWindow(value, step) || readNumberFromFile(value, step);
+    }
+    // False, with nothing read, when the number does not lie in the cursor's bytes.
+    template <typename T> bool takeFromWindow(T& value, bool step);
+    template <typename T> bool readNumberFromFile(T& value, bool step);
+    // Whether the cursor holds the rest of the body now.
+    bool openWindow();
+    void settle();
+
     DSPFResultInFile& m_file;
     DSPFResultInFile::ReadLimit m_limit;
+    const char* m_windowStart = nullptr;
+    const char* m_cursor = nullptr;
+    const char* m_windowEnd = nullptr;
+    // False after the rest was found not to lie in the buffer, until the file has read a field other
+    // than a number (which may have filled the buffer anew): a body larger than the buffer is then
+    // read field by field as before, without a look for each.
+    bool m_mayOpen = true;
 };
+
+template <typename T> inline bool DSPFBodyDecoder::takeFromWindow(T& value, bool step)
+{
+    if ((m_cursor == nullptr && !openWindow()) || m_windowEnd - m_cursor < static_cast<std::ptrdiff_t>(sizeof(T))) {
+        return false;
+    }
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, m_cursor, sizeof(T));
+    // As the file reads them: doubles as they stand, integers in the host's order.
+    if constexpr (!std::is_same_v<T, double>) {
+        if (!DSPFResultFile::m_endiOk) {
+            std::reverse(bytes, bytes + sizeof(T));
+        }
+    }
+    std::memcpy(&value, bytes, sizeof(T));
+    if (step) {
+        m_cursor += sizeof(T);
+    }
+    return true;
+}
 
 // Decodes one body of a layout's kind (see SmallBodyLayouts.h) from the file's read position: what
 // a chunk reader's readBody does.

@@ -483,6 +483,31 @@ bool DSPFResultInFile::peekBytes(std::string& bytes, int64_t k)
     return keepingPosition([&] { return readBytes(bytes.data(), k); });
 }
 
+bool DSPFResultInFile::takePlainText(const char* units, int count, Base::String& value)
+{
+    size_t length = 0;
+    bool plain = true;
+    for (; length < static_cast<size_t>(count); ++length) {
+        unsigned short unit = 0;
+        std::memcpy(&unit, units + 2 * length, sizeof unit);
+        if (unit == 0) {
+            break;
+        }
+        plain = plain && (unit < 0xD800 || unit > 0xDFFF);
+    }
+    if (!plain) {
+        return false;
+    }
+    // Filled in place: a text that held as many characters before keeps its buffer.
+    value.resize(length);
+    for (size_t index = 0; index < length; ++index) {
+        unsigned short unit = 0;
+        std::memcpy(&unit, units + 2 * index, sizeof unit);
+        value[index] = static_cast<wchar_t>(unit);
+    }
+    return true;
+}
+
 bool DSPFResultInFile::readStringField(Base::String& value)
 {
     int count = 0;
@@ -497,27 +522,9 @@ bool DSPFResultInFile::readStringField(Base::String& value)
         return false;
     }
     // The usual case: the units are in the buffer, and plain. They are taken from where they lie.
-    if (const char* inPlace = peekBytesInPlace(bytes)) {
-        size_t length = 0;
-        bool plain = true;
-        for (; length < static_cast<size_t>(count); ++length) {
-            unsigned short unit = 0;
-            std::memcpy(&unit, inPlace + 2 * length, sizeof unit);
-            if (unit == 0) {
-                break;
-            }
-            plain = plain && (unit < 0xD800 || unit > 0xDFFF);
-        }
-        if (plain) {
-            value.resize(length);
-            for (size_t index = 0; index < length; ++index) {
-                unsigned short unit = 0;
-                std::memcpy(&unit, inPlace + 2 * index, sizeof unit);
-                value[index] = static_cast<wchar_t>(unit);
-            }
-            skipPeekedBytes(bytes);
-            return true;
-        }
+    if (const char* inPlace = peekBytesInPlace(bytes); inPlace != nullptr && takePlainText(inPlace, count, value)) {
+        skipPeekedBytes(bytes);
+        return true;
     }
     // The text ends at the first zero unit; the one behind the last unit is always there. Short
     // texts, the usual case, need no heap buffer.

@@ -169,6 +169,14 @@ public:
     // mapping) before the read limit; otherwise null, and the caller peeks with peekBytes. Valid
     // until the next read, step or close.
     const char* peekBytesInPlace(int64_t k);
+    // Moves on by k bytes that peekBytesInPlace found, without a check.
+    void skipPeekedBytes(int64_t k);
+    // Count Int32 fields one after the other, taken from where they lie when the buffer (mapped: the
+    // mapping) holds them all before the read limit; otherwise false, with nothing read.
+    bool readInt32sInPlace(int32_t* values, int count);
+    // The text of a String field's count units (the bytes behind its count), when none of them is
+    // a surrogate: up to the first zero unit. False, with the text unchanged, otherwise.
+    static bool takePlainText(const char* units, int count, Base::String& value);
 
 private:
     class Position;
@@ -182,8 +190,6 @@ private:
     bool readBytesQuickly(void* target, int64_t k);
     // As readBytesQuickly, the read position kept.
     bool peekBytesQuickly(void* target, int64_t k);
-    // Moves on by k bytes that peekBytesInPlace or peekBytesQuickly found.
-    void skipPeekedBytes(int64_t k);
     // Of a fixed size, so that a field taken from the buffer is copied without a call.
     template <int Size> bool readNumber(void* target);
     bool readStringField(Base::String& value);
@@ -267,6 +273,25 @@ inline void DSPFResultInFile::skipPeekedBytes(int64_t k)
     } else {
         m_buffer->skipBuffered(static_cast<size_t>(k));
     }
+}
+
+inline bool DSPFResultInFile::readInt32sInPlace(int32_t* values, int count)
+{
+    const int64_t bytes = 4 * static_cast<int64_t>(count);
+    const char* inPlace = peekBytesInPlace(bytes);
+    if (inPlace == nullptr) {
+        return false;
+    }
+    for (int index = 0; index < count; ++index) {
+        unsigned char field[4];
+        std::memcpy(field, inPlace + 4 * index, 4);
+        if (!m_endiOk) {
+            std::reverse(field, field + 4);
+        }
+        std::memcpy(values + index, field, 4);
+    }
+    skipPeekedBytes(bytes);
+    return true;
 }
 
 template <int Size> inline bool DSPFResultInFile::readNumber(void* target)

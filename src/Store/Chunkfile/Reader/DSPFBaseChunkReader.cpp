@@ -36,17 +36,23 @@ int DSPFBaseChunkReader::getHeaderLength() const
 bool DSPFBaseChunkReader::readHeader(DSPFResultInFile& file, ChunkKinds::KindOfChunk& kind, int& length, int& timeStamp,
                                      ChunkCreationCause::Kind& cause)
 {
-    int id = 0;
-    if (!file.readInt32(id)) {
-        return false;
-    }
-    kind = ChunkKinds::getKind(id);
-    if (!file.readInt32(length) || !file.readInt32(timeStamp)) {
-        return false;
-    }
+    // The usual case: the four fields lie in the buffer.
+    int32_t fields[4];
     int reason = 0;
-    if (!file.readInt32(reason)) {
-        return false;
+    if (file.readInt32sInPlace(fields, 4)) {
+        kind = ChunkKinds::getKind(fields[0]);
+        length = fields[1];
+        timeStamp = fields[2];
+        reason = fields[3];
+    } else {
+        int id = 0;
+        if (!file.readInt32(id)) {
+            return false;
+        }
+        kind = ChunkKinds::getKind(id);
+        if (!file.readInt32(length) || !file.readInt32(timeStamp) || !file.readInt32(reason)) {
+            return false;
+        }
     }
     cause = ChunkCreationCause::getKind(reason);
     takeHeaderInformation(static_cast<int64_t>(timeStamp), cause);
