@@ -253,8 +253,9 @@ void DefaultLogHandler::handleMessage(LogMessage* message)
     const LogLevel level = message->getLevel();
     const wchar_t* levelText = level >= Failure && level <= Success ? logLevelString[level] : L"       ";
 
+    const std::wstring_view text = message->getMessageView();
     std::string line;
-    line.reserve(96);
+    line.reserve(96 + text.size());
     line += '[';
     size_t start = line.size();
     appendFileText(line, message->getModule());
@@ -270,7 +271,6 @@ void DefaultLogHandler::handleMessage(LogMessage* message)
     line += "](";
     appendFileText(line, levelText, std::wcslen(levelText));
     line += ") ";
-    const std::wstring_view text = message->getMessageView();
     appendFileText(line, text.data(), text.size());
     line += "\r\n";
 

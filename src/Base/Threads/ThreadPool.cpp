@@ -236,7 +236,17 @@ ThreadPool& ThreadPool::getInstance()
     return pool;
 }
 
-ThreadPool::ThreadPool()
+namespace {
+
+uint64_t takeNamesRevision()
+{
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+ThreadPool::ThreadPool() : m_namesRevision(takeNamesRevision())
 {
     createThreadLane(ThreadLanePolicies());
 }
@@ -315,9 +325,34 @@ void ThreadPool::setPolicies(const ThreadPoolPolicies& policies)
 
 String ThreadPool::getThreadName(unsigned long long threadId)
 {
+    struct Asked {
+        const ThreadPool* pool = nullptr;
+        uint64_t revision = 0;
+        unsigned long long threadId = 0;
+        String name;
+    };
+    thread_local Asked asked;
+    if (asked.pool == this && asked.threadId == threadId &&
+        asked.revision == m_namesRevision.load(std::memory_order_acquire)) {
+        return asked.name;
+    }
     MutexWrapper lock(m_poolLock);
     const auto found = m_threadNames.find(threadId);
-    return found == m_threadNames.end() ? String() : found->second;
+    asked.pool = this;
+    asked.revision = m_namesRevision.load(std::memory_order_relaxed);
+    asked.threadId = threadId;
+    asked.name = found == m_threadNames.end() ? String() : found->second;
+    return asked.name;
+}
+
+void ThreadPool::setThreadName(uint64_t threadId, String name)
+{
+    // A new entry without a name answers as no entry did: no change.
+    String& entry = m_threadNames[threadId];
+    if (entry != name) {
+        entry = std::move(name);
+        m_namesRevision.store(takeNamesRevision(), std::memory_order_release);
+    }
 }
 
 ThreadPoolThreadWrapper* ThreadPool::getThread(int lane, Runnable* runnable, bool start)
@@ -326,7 +361,7 @@ ThreadPoolThreadWrapper* ThreadPool::getThread(int lane, Runnable* runnable, boo
     ThreadPoolThreadWrapper* wrapper = found ? found->run(runnable, start) : nullptr;
     if (wrapper) {
         MutexWrapper lock(m_poolLock);
-        m_threadNames[wrapper->getThreadID()] = String();
+        setThreadName(wrapper->getThreadID(), String());
     }
     return wrapper;
 }
@@ -339,7 +374,7 @@ ThreadPoolThreadWrapper* ThreadPool::getThread(int lane, String name, Runnable* 
         const uint64_t id = wrapper->getThreadID();
         {
             MutexWrapper lock(m_poolLock);
-            m_threadNames[id] = String(name.substr(0, MaxThreadNameLength));
+            setThreadName(id, String(name.substr(0, MaxThreadNameLength)));
         }
         BASE_TRACE(getPackageName(), Info,
                    L"Thread >" << std::hex << std::nouppercase << id << std::dec << L"< has been named >" << name

@@ -7,6 +7,7 @@
 #include "Base/Threads/ThreadPoolThread.h"
 #include "Base/Threads/WaitCondition.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -107,10 +108,16 @@ private:
     ~ThreadPool();
 
     std::shared_ptr<ThreadLane> findLane(int lane);
+    // Under the pool lock.
+    void setThreadName(uint64_t threadId, String name);
 
     Mutex m_poolLock;
     std::vector<std::shared_ptr<ThreadLane>> m_lanes;
     std::unordered_map<uint64_t, String> m_threadNames;
+    // Renewed, with a number never given before in the process, whenever a thread's name changes:
+    // a thread that asks for a name again gets the one it was given last while this is unchanged,
+    // without the pool lock (every log line asks for its thread's name).
+    std::atomic<uint64_t> m_namesRevision;
     ThreadPoolPolicies m_policies;
 };
 

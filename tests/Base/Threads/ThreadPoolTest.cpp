@@ -420,6 +420,15 @@ TEST_F(ThreadPoolTest, NamesAreCutToEighteenCharactersAndOverwritten)
     EXPECT_EQ(second->getThreadID(), wrapper->getThreadID());
     EXPECT_EQ(pool().getThreadName(second->getThreadID()), L"");
     EXPECT_EQ(pool().getThreadName(12345), L"");
+    second->wait();
+
+    // Asked again after each change, from the same thread, each answer is the name of the moment.
+    GateRunnable& renamed = newRunnable(false);
+    WrapperPtr third(pool().getThread(lane, L"Again", &renamed, true));
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->getThreadID(), wrapper->getThreadID());
+    EXPECT_EQ(pool().getThreadName(third->getThreadID()), L"Again");
+    EXPECT_EQ(pool().getThreadName(third->getThreadID()), L"Again");
 }
 
 TEST_F(ThreadPoolTest, ShutdownWaitsForWorkingRunnables)
