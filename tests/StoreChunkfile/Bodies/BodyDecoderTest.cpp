@@ -156,6 +156,11 @@ PlacedRead readPlaced(const std::string& path, const BodyPlacement& placement, i
 
 TEST(BodyDecoderTest, FieldsReadAsTheFileReadsThemUpToTheBodysEnd)
 {
+    // Also with the flag that has integers stored in the other byte order.
+    struct Restore {
+        ~Restore() { DSPFResultInFile::m_endiOk = saved; }
+        bool saved = DSPFResultInFile::m_endiOk;
+    } restore;
     TemporaryFolder folder;
     const std::vector<BodyPlacement> placements = {{false, 0, false},  {false, 0, true},   {true, 0, false},
                                                    {true, 500, false}, {true, 506, false}, {true, 0, true}};
@@ -168,10 +173,13 @@ TEST(BodyDecoderTest, FieldsReadAsTheFileReadsThemUpToTheBodysEnd)
         const std::string large = folder.file("large_0001.zelb");
         ResultImage::ResultFile::writeBytes(small, "TAVOZELB0101" + body + tail);
         ResultImage::ResultFile::writeBytes(large, "TAVOZELB0101" + std::string(fillerBytes, '\0') + body + tail);
-        for (int64_t cut : {0, 1, 3, 4}) {
+        const std::pair<int64_t, bool> cutsAndOrders[] = {{0, true}, {1, true},  {3, true},
+                                                          {4, true}, {0, false}, {3, false}};
+        for (const auto& [cut, hostOrder] : cutsAndOrders) {
+            DSPFResultInFile::m_endiOk = hostOrder ? restore.saved : !restore.saved;
             const int64_t length = static_cast<int64_t>(body.size()) - cut;
             for (const BodyPlacement& placement : placements) {
-                SCOPED_TRACE(c.name + ", " + std::to_string(cut) + " bytes cut, " +
+                SCOPED_TRACE(c.name + ", " + std::to_string(cut) + " bytes cut, " + (hostOrder ? "" : "other order, ") +
                              (placement.large ? "large" : "small") +
                              (placement.mapped ? ", mapped"
                                                : ", block from " + std::to_string(placement.before) + " bytes before"));
@@ -194,7 +202,9 @@ TEST(BodyDecoderTest, FieldsReadAsTheFileReadsThemUpToTheBodysEnd)
                 EXPECT_EQ(decoded.field, expected.field);
                 EXPECT_EQ(decoded.position, expected.position);
                 EXPECT_EQ(decoded.logged, expected.logged);
-                EXPECT_EQ(decoded.field != "failed", cut == 0 && c.reads);
+                if (hostOrder) {
+                    EXPECT_EQ(decoded.field != "failed", cut == 0 && c.reads);
+                }
             }
         }
     }

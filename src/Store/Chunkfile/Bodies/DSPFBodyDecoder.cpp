@@ -9,7 +9,8 @@
 namespace Store {
 
 DSPFBodyDecoder::DSPFBodyDecoder(DSPFResultInFile& file, int64_t bodyLength)
-    : m_file(file), m_limit(file, file.whereAmI() + std::max<int64_t>(bodyLength, 0))
+    : m_file(file), m_limit(file, file.whereAmI() + std::max<int64_t>(bodyLength, 0)),
+      m_reversed(!DSPFResultFile::m_endiOk)
 {
 }
 
@@ -44,8 +45,20 @@ void DSPFBodyDecoder::settle()
     m_windowStart = m_cursor = m_windowEnd = nullptr;
 }
 
-template <typename T> bool DSPFBodyDecoder::readNumberFromFile(T& value, bool step)
+template <typename T> bool DSPFBodyDecoder::takeFromWindow(T& value, bool step)
 {
+    if ((m_cursor == nullptr && !openWindow()) || m_windowEnd - m_cursor < static_cast<std::ptrdiff_t>(sizeof(T))) {
+        return false;
+    }
+    takeNumber(value, step);
+    return true;
+}
+
+template <typename T> bool DSPFBodyDecoder::readNumberOtherwise(T& value, bool step)
+{
+    if (takeFromWindow(value, step)) {
+        return true;
+    }
     settle();
     if constexpr (std::is_same_v<T, int32_t>) {
         return step ? m_file.readInt32(value) : m_file.readInt32NoStep(value);
@@ -56,9 +69,9 @@ template <typename T> bool DSPFBodyDecoder::readNumberFromFile(T& value, bool st
     }
 }
 
-template bool DSPFBodyDecoder::readNumberFromFile(int32_t&, bool);
-template bool DSPFBodyDecoder::readNumberFromFile(int64_t&, bool);
-template bool DSPFBodyDecoder::readNumberFromFile(double&, bool);
+template bool DSPFBodyDecoder::readNumberOtherwise(int32_t&, bool);
+template bool DSPFBodyDecoder::readNumberOtherwise(int64_t&, bool);
+template bool DSPFBodyDecoder::readNumberOtherwise(double&, bool);
 
 bool DSPFBodyDecoder::readString(Base::String& text)
 {

@@ -76,11 +76,18 @@ private:
     // which refuses and logs it as ever.
     template <typename T> bool readNumber(T& value, bool step)
     {
-        return takeFromWindow(value, step) || readNumberFromFile(value, step);
+        if (m_cursor != nullptr && m_windowEnd - m_cursor >= static_cast<std::ptrdiff_t>(sizeof(T))) {
+            takeNumber(value, step);
+            return true;
+        }
+        return readNumberOtherwise(value, step);
     }
+    // Copies the number at the cursor, which holds it.
+    template <typename T> void takeNumber(T& value, bool step);
+    // Opens the cursor on the rest of the body and takes the number there, or has the file read it.
+    template <typename T> bool readNumberOtherwise(T& value, bool step);
     // False, with nothing read, when the number does not lie in the cursor's bytes.
     template <typename T> bool takeFromWindow(T& value, bool step);
-    template <typename T> bool readNumberFromFile(T& value, bool step);
     // Whether the cursor holds the rest of the body now.
     bool openWindow();
     void settle();
@@ -90,22 +97,21 @@ private:
     const char* m_windowStart = nullptr;
     const char* m_cursor = nullptr;
     const char* m_windowEnd = nullptr;
+    // Integers are stored in the other byte order than the host's.
+    const bool m_reversed;
     // False after the rest was found not to lie in the buffer, until the file has read a field other
     // than a number (which may have filled the buffer anew): a body larger than the buffer is then
     // read field by field as before, without a look for each.
     bool m_mayOpen = true;
 };
 
-template <typename T> inline bool DSPFBodyDecoder::takeFromWindow(T& value, bool step)
+template <typename T> inline void DSPFBodyDecoder::takeNumber(T& value, bool step)
 {
-    if ((m_cursor == nullptr && !openWindow()) || m_windowEnd - m_cursor < static_cast<std::ptrdiff_t>(sizeof(T))) {
-        return false;
-    }
     unsigned char bytes[sizeof(T)];
     std::memcpy(bytes, m_cursor, sizeof(T));
     // As the file reads them: doubles as they stand, integers in the host's order.
     if constexpr (!std::is_same_v<T, double>) {
-        if (!DSPFResultFile::m_endiOk) {
+        if (m_reversed) {
             std::reverse(bytes, bytes + sizeof(T));
         }
     }
@@ -113,7 +119,6 @@ template <typename T> inline bool DSPFBodyDecoder::takeFromWindow(T& value, bool
     if (step) {
         m_cursor += sizeof(T);
     }
-    return true;
 }
 
 // Decodes one body of a layout's kind (see SmallBodyLayouts.h) from the file's read position: what
