@@ -62,30 +62,91 @@ bool sameLetter(wchar_t a, wchar_t b)
     return std::towlower(static_cast<wint_t>(a)) == std::towlower(static_cast<wint_t>(b));
 }
 
-// '*' matches any run of characters, '?' any one; nothing else is special. Greedy with one
-// backtrack point, so the cost stays linear in practice.
-bool matchesPattern(const std::wstring& name, const std::wstring& pattern)
-{
-    size_t n = 0, p = 0, starPattern = std::wstring::npos, starName = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == L'*') {
-            starPattern = p++;
-            starName = n;
-        } else if (p < pattern.size() && (pattern[p] == L'?' || sameLetter(pattern[p], name[n]))) {
-            ++p;
-            ++n;
-        } else if (starPattern != std::wstring::npos) {
-            p = starPattern + 1;
-            n = ++starName;
-        } else {
+// '*' matches any run of characters, '?' any one; nothing else is special.
+class NamePattern {
+public:
+    explicit NamePattern(std::wstring pattern)
+        : m_pattern(std::move(pattern)), m_plainEnd(m_pattern.size() > 1 && m_pattern[0] == L'*' &&
+                                                    m_pattern.find_first_of(L"*?", 1) == std::wstring::npos)
+    {
+    }
+
+    bool matches(const std::wstring& name) const { return m_plainEnd ? endsWithTheTail(name) : matchesAnywhere(name); }
+
+    // Whether a name, as its UTF-8 bytes, cannot match: its last bytes are ASCII and one of them is
+    // no letter of the tail in any case. Those bytes are then the last characters of the name, and
+    // the name need not be converted to be refused.
+    bool isRefusedAsBytes(const char* name) const
+    {
+        if (!m_plainEnd) {
             return false;
         }
+        const size_t tail = m_pattern.size() - 1;
+        const size_t length = std::strlen(name);
+        if (length < tail) {
+            // Fewer bytes than characters in the tail: fewer characters too.
+            return true;
+        }
+        const char* start = name + (length - tail);
+        if (std::any_of(start, name + length, [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            return false;
+        }
+        for (size_t i = 0; i < tail; ++i) {
+            const auto letter = static_cast<uint32_t>(m_pattern[1 + i]);
+            const auto byte = static_cast<uint32_t>(static_cast<unsigned char>(start[i]));
+            if (letter < 0x80 && (letter | 0x20) != (byte | 0x20)) {
+                return true;
+            }
+        }
+        return false;
     }
-    while (p < pattern.size() && pattern[p] == L'*') {
-        ++p;
+
+private:
+    bool endsWithTheTail(const std::wstring& name) const
+    {
+        const size_t tail = m_pattern.size() - 1;
+        if (name.size() < tail) {
+            return false;
+        }
+        const size_t start = name.size() - tail;
+        for (size_t i = 0; i < tail; ++i) {
+            if (!sameLetter(m_pattern[1 + i], name[start + i])) {
+                return false;
+            }
+        }
+        return true;
     }
-    return p == pattern.size();
-}
+
+    // Greedy with one backtrack point, so the cost stays linear in practice.
+    bool matchesAnywhere(const std::wstring& name) const
+    {
+        const std::wstring& pattern = m_pattern;
+        size_t n = 0, p = 0, starPattern = std::wstring::npos, starName = 0;
+        while (n < name.size()) {
+            if (p < pattern.size() && pattern[p] == L'*') {
+                starPattern = p++;
+                starName = n;
+            } else if (p < pattern.size() && (pattern[p] == L'?' || sameLetter(pattern[p], name[n]))) {
+                ++p;
+                ++n;
+            } else if (starPattern != std::wstring::npos) {
+                p = starPattern + 1;
+                n = ++starName;
+            } else {
+                return false;
+            }
+        }
+        while (p < pattern.size() && pattern[p] == L'*') {
+            ++p;
+        }
+        return p == pattern.size();
+    }
+
+    std::wstring m_pattern;
+    // A star and a plain end ("*_0001.zelb"), the usual pattern: the name's end is compared once,
+    // rather than the pattern tried at every place of the name.
+    bool m_plainEnd;
+};
 
 std::wstring upper(std::wstring text)
 {
@@ -104,6 +165,7 @@ bool listFolder(const std::string& folder, std::wstring pattern, std::vector<std
     if (directory == nullptr) {
         return false;
     }
+    const NamePattern matcher(pattern);
     std::vector<std::pair<std::wstring, std::wstring>> entries;
     bool complete = true;
     for (;;) {
@@ -113,8 +175,11 @@ bool listFolder(const std::string& folder, std::wstring pattern, std::vector<std
             complete = errno == 0;
             break;
         }
+        if (matcher.isRefusedAsBytes(entry->d_name)) {
+            continue;
+        }
         const std::wstring name = PlatformText::fromUtf8(entry->d_name);
-        if (name != L"." && name != L".." && matchesPattern(name, pattern)) {
+        if (name != L"." && name != L".." && matcher.matches(name)) {
             entries.emplace_back(upper(name), name);
         }
     }
@@ -125,7 +190,7 @@ bool listFolder(const std::string& folder, std::wstring pattern, std::vector<std
     std::sort(entries.begin(), entries.end());
     names.clear();
     for (const wchar_t* special : {L".", L".."}) {
-        if (matchesPattern(special, pattern)) {
+        if (matcher.matches(special)) {
             names.push_back(special);
         }
     }

@@ -284,21 +284,23 @@ TEST_F(FileSystemTest, DirectoryListing)
 
     // Also a name beyond ASCII, and one whose brackets differ from another's only in the bit that
     // tells the case of a letter.
+    // A name that is a pattern's plain end, and one a character shorter than it.
     for (const char* name : {"b_0002.zelb", "A_0001.ZELB", "a_0001.zelb.bak", "noext", "c--d.Izelb", "x[1].txt",
-                             "x{1}.txt", "gr\xC3\xBCn_0001.zelb"}) {
+                             "x{1}.txt", "gr\xC3\xBCn_0001.zelb", "_0001.zelb", "0001.zelb"}) {
         write(name, "");
     }
     const struct {
         const wchar_t* pattern;
         std::vector<std::wstring> names;
     } cases[] = {
-        {L"*.zelb", {L"A_0001.ZELB", L"b_0002.zelb", L"gr\u00FCn_0001.zelb", L"."}},
-        {L"*_0001.zelb", {L"A_0001.ZELB", L"gr\u00FCn_0001.zelb", L"."}},
-        {L"*_????.zelb", {L"A_0001.ZELB", L"b_0002.zelb", L"gr\u00FCn_0001.zelb", L"."}},
+        {L"*.zelb", {L"0001.zelb", L"A_0001.ZELB", L"b_0002.zelb", L"gr\u00FCn_0001.zelb", L"_0001.zelb", L"."}},
+        {L"*_0001.zelb", {L"A_0001.ZELB", L"gr\u00FCn_0001.zelb", L"_0001.zelb", L"."}},
+        {L"*N_0001.ZELB", {L"gr\u00FCn_0001.zelb", L"."}},
+        {L"*_????.zelb", {L"A_0001.ZELB", L"b_0002.zelb", L"gr\u00FCn_0001.zelb", L"_0001.zelb", L"."}},
         {L"*--*.*zelb", {L"c--d.Izelb", L"."}},
         {L"*.*",
-         {L".", L"..", L"A_0001.ZELB", L"a_0001.zelb.bak", L"b_0002.zelb", L"c--d.Izelb", L"empty",
-          L"gr\u00FCn_0001.zelb", L"noext", L"x[1].txt", L"x{1}.txt", L"."}},
+         {L".", L"..", L"0001.zelb", L"A_0001.ZELB", L"a_0001.zelb.bak", L"b_0002.zelb", L"c--d.Izelb", L"empty",
+          L"gr\u00FCn_0001.zelb", L"noext", L"x[1].txt", L"x{1}.txt", L"_0001.zelb", L"."}},
         {L"x[1]*", {L"x[1].txt", L"."}},
         {L"X{1}.TXT", {L"x{1}.txt", L"."}},
         {L"NOEXT", {L"noext", L"."}},
