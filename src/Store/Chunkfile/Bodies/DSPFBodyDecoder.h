@@ -4,7 +4,6 @@
 #include "Base/Core/String.h"
 #include "Store/Chunkfile/File/DSPFResultInFile.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -107,15 +106,12 @@ private:
 
 template <typename T> inline void DSPFBodyDecoder::takeNumber(T& value, bool step)
 {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, m_cursor, sizeof(T));
     // As the file reads them: doubles as they stand, integers in the host's order.
-    if constexpr (!std::is_same_v<T, double>) {
-        if (m_reversed) {
-            std::reverse(bytes, bytes + sizeof(T));
-        }
+    if constexpr (std::is_same_v<T, double>) {
+        std::memcpy(&value, m_cursor, sizeof(T));
+    } else {
+        DSPFResultInFile::takeInteger<sizeof(T)>(m_cursor, &value, m_reversed);
     }
-    std::memcpy(&value, bytes, sizeof(T));
     if (step) {
         m_cursor += sizeof(T);
     }

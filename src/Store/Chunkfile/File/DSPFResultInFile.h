@@ -177,6 +177,17 @@ public:
     // The text of a String field's count units (the bytes behind its count), when none of them is
     // a surrogate: up to the first zero unit. False, with the text unchanged, otherwise.
     static bool takePlainText(const char* units, int count, Base::String& value);
+    // An integer field of Size bytes as stored, in the host's order: reversed when the file's byte
+    // order is the other one.
+    template <int Size> static void takeInteger(const void* stored, void* target, bool reversed)
+    {
+        unsigned char bytes[Size];
+        std::memcpy(bytes, stored, Size);
+        if (reversed) {
+            std::reverse(bytes, bytes + Size);
+        }
+        std::memcpy(target, bytes, Size);
+    }
 
 private:
     class Position;
@@ -283,12 +294,7 @@ inline bool DSPFResultInFile::readInt32sInPlace(int32_t* values, int count)
         return false;
     }
     for (int index = 0; index < count; ++index) {
-        unsigned char field[4];
-        std::memcpy(field, inPlace + 4 * index, 4);
-        if (!m_endiOk) {
-            std::reverse(field, field + 4);
-        }
-        std::memcpy(values + index, field, 4);
+        takeInteger<4>(inPlace + 4 * index, values + index, !m_endiOk);
     }
     skipPeekedBytes(bytes);
     return true;
@@ -300,10 +306,7 @@ template <int Size> inline bool DSPFResultInFile::readNumber(void* target)
     if (!readBytesQuickly(bytes, Size) && !readBytes(bytes, Size)) {
         return false;
     }
-    if (!m_endiOk) {
-        std::reverse(bytes, bytes + Size);
-    }
-    std::memcpy(target, bytes, Size);
+    takeInteger<Size>(bytes, target, !m_endiOk);
     return true;
 }
 

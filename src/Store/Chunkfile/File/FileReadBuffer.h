@@ -46,34 +46,12 @@ public:
 
     // The read position, as a seek by 0 from the current position would give it.
     int64_t getReadPosition() const { return getPosition(); }
-    // Copies k bytes when they are already in the buffer and moves on; otherwise copies nothing
-    // and gives false (the caller then reads through the stream). The field reads of a body take
+    // Where the next k bytes lie when they are already in the buffer, or null (the caller then reads
+    // through the stream); valid until the buffer is filled again. The field reads of a body take
     // this path, which has none of a stream read's bookkeeping.
-    bool takeBuffered(void* target, size_t k)
-    {
-        if (!peekBuffered(target, k)) {
-            return false;
-        }
-        skipBuffered(k);
-        return true;
-    }
-    // Moves on by k bytes that a peek found in the buffer.
-    void skipBuffered(size_t k) { gbump(static_cast<int>(k)); }
-    // Copies as takeBuffered does, without moving on.
-    bool peekBuffered(void* target, size_t k) const
-    {
-        const char* bytes = getBuffered(k);
-        if (bytes == nullptr) {
-            return false;
-        }
-        if (k > 0) {
-            std::memcpy(target, bytes, k);
-        }
-        return true;
-    }
-    // Where the next k bytes lie when they are already in the buffer, or null; valid until the
-    // buffer is filled again.
     const char* getBuffered(size_t k) const { return static_cast<size_t>(egptr() - gptr()) < k ? nullptr : gptr(); }
+    // Moves on by k bytes that getBuffered found.
+    void skipBuffered(size_t k) { gbump(static_cast<int>(k)); }
 
 protected:
     int_type underflow() override;
