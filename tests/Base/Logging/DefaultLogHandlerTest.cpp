@@ -18,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <regex>
 #include <thread>
@@ -421,6 +422,59 @@ TEST_F(DefaultLogHandlerTest, ManyThreadsLoseAndInterleaveNoLine)
         // Each writer's lines appear in the order it wrote them.
         EXPECT_EQ(std::stoi(match[2]), next[writer]++);
         ++count;
+    }
+    EXPECT_EQ(count, threads * messages);
+}
+
+// The second each writer of the test below is at: the handler reads its clock on the writer's thread.
+thread_local int64_t writerSecond = 0;
+
+int64_t readWriterSecond()
+{
+    return writerSecond;
+}
+
+TEST_F(DefaultLogHandlerTest, EveryLineStandsUnderTheEventTimeOfItsOwnSecond)
+{
+    // The writers step through the seconds at their own pace, so that the file's second changes back
+    // and forth between lines written at once.
+    DefaultLogHandler::setTimeSource(&readWriterSecond);
+    const std::string path = m_folder + "/seconds.log";
+    const int threads = 6;
+    const int messages = 3000;
+    {
+        DefaultLogHandler handler(String(path, false), L"", false, true);
+        std::vector<std::thread> writers;
+        for (int t = 0; t < threads; ++t) {
+            writers.emplace_back([&handler, t] {
+                for (int i = 0; i < messages; ++i) {
+                    writerSecond = someSecond + (i + t * 7) / (40 + 5 * t);
+                    write(handler, L"Base", Base::Info, L"second " + std::to_wstring(writerSecond));
+                }
+            });
+        }
+        for (std::thread& writer : writers) {
+            writer.join();
+        }
+    }
+    std::map<std::string, int64_t> secondOfText;
+    for (int64_t second = someSecond; second < someSecond + 200; ++second) {
+        writerSecond = second;
+        secondOfText[DefaultLogHandler::getTimeText().getString(false)] = second;
+    }
+    const std::regex event(R"(------ Event time (.+) ---------------)");
+    const std::regex line(R"(\[Base       \]\[0x[0-9A-F]{16}\]\(Info   \) second (\d+))");
+    int64_t current = 0;
+    int count = 0;
+    for (const std::string& text : splitLines(readFile(path))) {
+        std::smatch match;
+        if (std::regex_match(text, match, event)) {
+            ASSERT_EQ(secondOfText.count(match[1]), 1U) << text;
+            current = secondOfText[match[1]];
+        } else if (std::regex_match(text, match, line)) {
+            ASSERT_EQ(std::stoll(match[1]), current) << "line " << count;
+            ++count;
+        }
     }
     EXPECT_EQ(count, threads * messages);
 }
