@@ -227,6 +227,79 @@ TEST(ExpParametersTest, CopiesAreIndependentOfTheirSource)
     EXPECT_EQ(cloned->getValue()->toInt(), 9);
 }
 
+// Every parameter of the tree with its value and whether it is active.
+std::wstring describe(const ExpParameters& tree)
+{
+    std::wstring text;
+    for (const auto& set : tree.getParameterSets()) {
+        for (const auto& parameter : set.second->getParameterMap()) {
+            text += set.first + L":" + parameter.second->toString() +
+                (parameter.second->isActive() ? L";" : L" (inactive);");
+        }
+    }
+    return text;
+}
+
+TEST(ExpParametersTest, SharedSetsAreCopiedBeforeEitherTreeChangesThem)
+{
+    const auto makeSource = [] {
+        auto tree = std::make_unique<ExpParameters>();
+        tree->addParameter(L"Scan", L"Gain", L"V", Base::Integer(3));
+        tree->addParameter(L"Scan", L"Line.1", L"", Base::Integer(1));
+        tree->addParameter(L"Scan", L"Line.2", L"", Base::Integer(2));
+        tree->addParameter(L"Tip", L"Bias", L"V", Base::Double(0.5));
+        return tree;
+    };
+    const Base::Integer nine(9);
+    const struct {
+        const char* name;
+        void (*change)(ExpParameters&, const Base::Value&);
+    } changes[] = {
+        {"update",
+         [](ExpParameters& tree, const Base::Value& value) { tree.updateParameter(L"Scan", L"Gain", L"V", &value); }},
+        {"update of a missing one",
+         [](ExpParameters& tree, const Base::Value& value) { tree.updateParameter(L"Scan", L"New", L"V", &value); }},
+        {"add",
+         [](ExpParameters& tree, const Base::Value& value) { tree.addParameter(L"Scan", L"Gain", L"V", value); }},
+        {"remove", [](ExpParameters& tree, const Base::Value&) { tree.removeParameter(L"Scan", L"Gain"); }},
+        {"shrink an array",
+         [](ExpParameters& tree, const Base::Value&) { tree.removeParameterArrayElements(L"Scan", L"Line", 0, 3, 2); }},
+    };
+    for (const auto& change : changes) {
+        for (const bool changeTheCopy : {true, false}) {
+            SCOPED_TRACE(std::string(change.name) + (changeTheCopy ? " of the copy" : " of the source"));
+            const std::unique_ptr<ExpParameters> source = makeSource();
+            ExpParameters copy;
+            copy.shareSetsOf(*source);
+            EXPECT_EQ(copy.getParameterSet(L"Scan"), source->getParameterSet(L"Scan"));
+            const std::wstring before = describe(*source);
+            ExpParameters& changed = changeTheCopy ? copy : *source;
+            const ExpParameters& other = changeTheCopy ? *source : copy;
+            const ExpParameterSet* tipBefore = other.getParameterSet(L"Tip");
+            change.change(changed, nine);
+            EXPECT_EQ(describe(other), before);
+            EXPECT_NE(describe(changed), before);
+            EXPECT_NE(changed.getParameterSet(L"Scan"), other.getParameterSet(L"Scan"));
+            // The set that was not touched is still shared.
+            EXPECT_EQ(changed.getParameterSet(L"Tip"), tipBefore);
+            EXPECT_EQ(other.getCountParameters(), 4);
+        }
+    }
+
+    // A set with an inactive parameter is not shared: the copy holds what a clone holds.
+    ExpParameters withInactive;
+    withInactive.addParameter(L"Scan", L"Gain", L"V", Base::Integer(3));
+    withInactive.addParameter(L"Scan", L"Offset", L"V", Base::Integer(4));
+    withInactive.removeParameter(L"Scan", L"Gain");
+    ExpParameters copy;
+    copy.addParameter(L"Old", L"Gone", L"", Base::Integer(1));
+    copy.shareSetsOf(withInactive);
+    EXPECT_NE(copy.getParameterSet(L"Scan"), withInactive.getParameterSet(L"Scan"));
+    EXPECT_EQ(copy.toString(), L"Instances:\n.  Scan:\n.  .  Offset = 4 V\n");
+    withInactive.clear();
+    EXPECT_EQ(copy.getParameter(L"Scan", L"Offset")->getValue()->toInt(), 4);
+}
+
 TEST(ExpParametersTest, UpdatesWriteUnitAndTypeChanges)
 {
     ExpParameters tree;

@@ -191,6 +191,9 @@ TEST(ExpElParameterSnapshotTest, FrozenCopiesShareTheTreeUntilTheSnapshotChanges
         readChunk<DSPFInChunkEEParamMod>("PMOD", eeParamModBody(u"Scan", u"Gain", u"V", longValue(7)), modTime).get());
     const auto second = freeze();
     EXPECT_EQ(second->getExpParameters(), snapshot.getExpParameters());
+    // The change copied the set it touched; the other set is still the chunk's.
+    EXPECT_NE(second->getExpParameters()->getParameterSet(L"Scan"), chunk->getParameters().getParameterSet(L"Scan"));
+    EXPECT_EQ(second->getExpParameters()->getParameterSet(L"Tip"), chunk->getParameters().getParameterSet(L"Tip"));
     snapshot.addForeignParameter(L"A", L"", L"Integer", L"1", markerTime);
     EXPECT_EQ(gain(*first), 3);
     EXPECT_EQ(gain(*second), 7);

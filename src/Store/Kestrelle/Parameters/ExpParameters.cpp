@@ -4,6 +4,8 @@
 #include "Base/Logging/LogManager.h"
 #include "Store/Markup/Core/PackageName.h"
 
+#include <algorithm>
+
 namespace Store {
 
 ExpParameters::ExpParameters() = default;
@@ -28,15 +30,38 @@ void ExpParameters::addParameterSet(const Base::String& name, const ExpParameter
         BASE_ERRLOG(getPackageName(), Base::Error, message);
         throw Base::Exception(message);
     }
-    std::unique_ptr<ExpParameterSet> copy(set->clone());
+    std::shared_ptr<ExpParameterSet> copy(set->clone());
     m_sets.erase(name);
     m_sets.emplace(name, std::move(copy));
+}
+
+void ExpParameters::shareSetsOf(const ExpParameters& other)
+{
+    SetMap sets;
+    for (const auto& set : other.m_sets) {
+        const auto& parameters = set.second->getParameterMap();
+        const bool allActive = std::all_of(parameters.begin(), parameters.end(),
+                                           [](const auto& parameter) { return parameter.second->isActive(); });
+        sets.emplace_hint(sets.end(), set.first,
+                          allActive ? set.second : std::shared_ptr<ExpParameterSet>(set.second->clone()));
+    }
+    m_sets.swap(sets);
+}
+
+ExpParameterSet& ExpParameters::own(std::shared_ptr<ExpParameterSet>& set)
+{
+    // Only sets whose parameters are all active are shared, so the clone is a whole copy. A set this
+    // tree alone holds cannot become shared meanwhile: sharing it takes this tree.
+    if (set.use_count() > 1) {
+        set.reset(set->clone());
+    }
+    return *set;
 }
 
 ExpParameterSet* ExpParameters::findParameterSet(const Base::String& name)
 {
     auto found = m_sets.find(name);
-    return found != m_sets.end() ? found->second.get() : nullptr;
+    return found != m_sets.end() ? &own(found->second) : nullptr;
 }
 
 const ExpParameterSet* ExpParameters::getParameterSet(const Base::String& name) const
@@ -50,10 +75,11 @@ void ExpParameters::addParameter(const Base::String& setName, const Base::String
 {
     auto found = m_sets.find(setName);
     if (found == m_sets.end()) {
-        found = m_sets.emplace(setName, std::make_unique<ExpParameterSet>(setName)).first;
+        found = m_sets.emplace(setName, std::make_shared<ExpParameterSet>(setName)).first;
     }
-    found->second->addParameter(name, unit, value);
-    if (ExpParameter* parameter = found->second->findParameter(name)) {
+    ExpParameterSet& set = own(found->second);
+    set.addParameter(name, unit, value);
+    if (ExpParameter* parameter = set.findParameter(name)) {
         parameter->setActive(true);
     }
 }

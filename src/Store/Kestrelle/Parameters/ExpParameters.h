@@ -14,7 +14,9 @@ namespace Store {
 // copies are made set by set through addParameterSet.
 class ExpParameters {
 public:
-    using SetMap = std::map<Base::String, std::unique_ptr<ExpParameterSet>>;
+    // A set may be shared with other trees (see shareSetsOf); a tree that changes a shared set
+    // copies it first.
+    using SetMap = std::map<Base::String, std::shared_ptr<ExpParameterSet>>;
 
     ExpParameters();
     ExpParameters(const ExpParameters&) = delete;
@@ -30,6 +32,10 @@ public:
     // name. A null set is refused with an error line and a Base::Exception.
     void addParameterSet(const Base::String& name, const ExpParameterSet* set);
     const ExpParameterSet* getParameterSet(const Base::String& name) const;
+    // Holds what addParameterSet of each of the other tree's sets would hold, replacing its own
+    // sets: a set whose parameters are all active is shared with the other tree (so that copying a
+    // tree to change one parameter does not copy every set), any other set is cloned.
+    void shareSetsOf(const ExpParameters& other);
     // Deletes the set of that name, if there is one.
     void removeParameterSet(const Base::String& name);
 
@@ -56,10 +62,13 @@ public:
     Base::String toString() const;
 
 protected:
+    // For a change: the set is this tree's own from then on.
     ExpParameterSet* findParameterSet(const Base::String& name);
     ExpParameter* findParameter(const Base::String& setName, const Base::String& name);
 
 private:
+    static ExpParameterSet& own(std::shared_ptr<ExpParameterSet>& set);
+
     SetMap m_sets;
 };
 

@@ -64,10 +64,9 @@ ExpParameters& ExpParameterSnapshot::changeParameters()
     // Every change of the tree goes through here.
     m_revision = makeRevision();
     if (m_shared) {
+        // The change copies only the set it touches; the frozen copies keep the others with it.
         ExpParameters copy;
-        for (const auto& set : m_shared->getParameterSets()) {
-            copy.addParameterSet(set.first, set.second.get());
-        }
+        copy.shareSetsOf(*m_shared);
         m_parameters.swap(copy);
         m_shared.reset();
     }
