@@ -280,8 +280,9 @@ TEST(ExpParametersTest, SharedSetsAreCopiedBeforeEitherTreeChangesThem)
             EXPECT_EQ(describe(other), before);
             EXPECT_NE(describe(changed), before);
             EXPECT_NE(changed.getParameterSet(L"Scan"), other.getParameterSet(L"Scan"));
-            // The set that was not touched is still shared.
+            // The set that was not touched is still shared, and so are the parameters not touched.
             EXPECT_EQ(changed.getParameterSet(L"Tip"), tipBefore);
+            EXPECT_EQ(changed.getParameter(L"Scan", L"Line.1"), other.getParameter(L"Scan", L"Line.1"));
             EXPECT_EQ(other.getCountParameters(), 4);
         }
     }

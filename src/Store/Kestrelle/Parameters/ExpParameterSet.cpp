@@ -85,13 +85,20 @@ void ExpParameterSet::addParameter(const Base::String& name, const Base::String&
                    L"ExpParameterSet::addParameter(): " << L"Parameter " << name << L" already exists");
         m_parameters.erase(existing);
     }
-    m_parameters.emplace(name, std::make_unique<ExpParameter>(name, unit, &value));
+    m_parameters.emplace(name, std::make_shared<ExpParameter>(name, unit, &value));
 }
 
 ExpParameter* ExpParameterSet::findParameter(const Base::String& name)
 {
     auto found = m_parameters.find(name);
-    return found != m_parameters.end() ? found->second.get() : nullptr;
+    if (found == m_parameters.end()) {
+        return nullptr;
+    }
+    // A parameter this set alone holds cannot become shared meanwhile: sharing it takes this set.
+    if (found->second.use_count() > 1) {
+        found->second.reset(found->second->clone());
+    }
+    return found->second.get();
 }
 
 const ExpParameter* ExpParameterSet::getParameter(const Base::String& name) const
@@ -130,7 +137,7 @@ ExpParameterSet* ExpParameterSet::clone() const
     auto copy = std::make_unique<ExpParameterSet>(m_name);
     for (const auto& entry : m_parameters) {
         if (entry.second->isActive()) {
-            copy->m_parameters.emplace(entry.first, std::unique_ptr<ExpParameter>(entry.second->clone()));
+            copy->m_parameters.emplace_hint(copy->m_parameters.end(), entry.first, entry.second);
         }
     }
     return copy.release();

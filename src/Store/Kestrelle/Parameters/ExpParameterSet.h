@@ -11,10 +11,11 @@
 namespace Store {
 
 // The parameters of one experiment-element instance or one axis, by name in natural order. The
-// set owns its parameters; it is copied only through clone, which leaves inactive parameters out.
+// set is copied only through clone, which leaves inactive parameters out; a parameter may be shared
+// with clones, and a set that changes a shared parameter copies it first.
 class ExpParameterSet {
 public:
-    using ParameterMap = std::map<Base::String, std::unique_ptr<ExpParameter>, ArrayNameLess>;
+    using ParameterMap = std::map<Base::String, std::shared_ptr<ExpParameter>, ArrayNameLess>;
 
     explicit ExpParameterSet(const Base::String& name);
     ExpParameterSet(const ExpParameterSet&) = delete;
@@ -36,13 +37,14 @@ public:
     // Removes the elements name.i for i from oldSize - 1 down to newSize; the second argument is not used.
     void removeParameterArrayElements(const Base::String& name, int number, int oldSize, int newSize);
 
-    // A new set of the same name holding copies of the active parameters only.
+    // A new set of the same name holding the active parameters only, shared with this set.
     ExpParameterSet* clone() const;
 
     const ParameterMap& getParameterMap() const { return m_parameters; }
     size_t getCount() const { return m_parameters.size(); }
 
 protected:
+    // For a change: the parameter is this set's own from then on.
     ExpParameter* findParameter(const Base::String& name);
 
 private:
