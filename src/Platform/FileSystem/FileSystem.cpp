@@ -401,6 +401,14 @@ tm getObjectModificationTime(std::wstring path)
     return facts.found ? toLocalCalendar(facts.modificationTime) : zeroCalendar();
 }
 
+bool getObjectSizeAndModificationTime(std::wstring path, int64_t& size, tm& modificationTime)
+{
+    const ObjectFacts facts = findObject(path);
+    size = facts.size;
+    modificationTime = facts.found ? toLocalCalendar(facts.modificationTime) : zeroCalendar();
+    return facts.found;
+}
+
 tm getObjectLastAccessTime(std::wstring path)
 {
     const ObjectFacts facts = findObject(path);

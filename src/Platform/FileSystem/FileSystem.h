@@ -37,6 +37,9 @@ int64_t getObjectSize(std::wstring path);
 tm getObjectCreationTime(std::wstring path);
 tm getObjectModificationTime(std::wstring path);
 tm getObjectLastAccessTime(std::wstring path);
+// Whether the object exists, and then its size (as getObjectSize) and modification time (as
+// getObjectModificationTime), from one status call.
+bool getObjectSizeAndModificationTime(std::wstring path, int64_t& size, tm& modificationTime);
 // The same instants as seconds since 1970 (UTC), comparable with currentTime(); 0 when missing.
 double getObjectCreationTime2(std::wstring path);
 double getObjectModificationTime2(std::wstring path);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -91,6 +92,14 @@ TEST_F(FileSystemTest, ObjectFacts)
         EXPECT_EQ(isObjectDirectory(wpath(c.name)), c.directory) << c.name;
         EXPECT_EQ(getObjectSize(wpath(c.name)), c.size) << c.name;
         EXPECT_FALSE(isObjectBusy(wpath(c.name)));
+        // All in one call, as the single calls give them.
+        int64_t size = -1;
+        tm modified{};
+        modified.tm_year = -1;
+        EXPECT_EQ(getObjectSizeAndModificationTime(wpath(c.name), size, modified), c.exists) << c.name;
+        EXPECT_EQ(size, c.size) << c.name;
+        const tm single = getObjectModificationTime(wpath(c.name));
+        EXPECT_EQ(std::mktime(&modified), std::mktime(const_cast<tm*>(&single))) << c.name;
     }
     EXPECT_FALSE(doesObjectExist(L""));
     EXPECT_TRUE(doesObjectExist(L"/"));
@@ -137,6 +146,11 @@ TEST_F(FileSystemTest, TimesAreTrueLocalTimes)
         EXPECT_EQ(modified.tm_hour, c.hour) << c.zone;
         EXPECT_EQ(modified.tm_min, 0);
         EXPECT_EQ(getObjectLastAccessTime(wpath("file")).tm_hour, (c.hour + 1) % 24) << c.zone;
+        int64_t size = 0;
+        tm both{};
+        ASSERT_TRUE(getObjectSizeAndModificationTime(wpath("file"), size, both));
+        EXPECT_EQ(both.tm_hour, c.hour) << c.zone;
+        EXPECT_EQ(both.tm_mday, 1);
     }
     // Birth time where the file system keeps one, else the modification time; never in the future.
     const double created = getObjectCreationTime2(wpath("file"));

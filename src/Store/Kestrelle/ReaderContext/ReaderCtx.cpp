@@ -37,15 +37,12 @@ ReaderCtx::ReaderCtx(const Base::String& filePath)
 
 ReaderCtxFileInfo ReaderCtx::examine(const Base::String& filePath)
 {
-    // What FileSpec's getFileSize and getLastWriteTime give, with three of their six status calls.
+    // What FileSpec's getFileSize and getLastWriteTime give, with one status call instead of their six.
     const Base::FileSpec file(filePath);
-    const Base::String path = file.getFileName();
-    if (!doesObjectExist(path)) {
+    ReaderCtxFileInfo info;
+    if (!getObjectSizeAndModificationTime(file.getFileName(), info.fileSize, info.lastWriteTime)) {
         throw Base::FileNotFoundException(file.getFileNameWithoutPath());
     }
-    ReaderCtxFileInfo info;
-    info.fileSize = getObjectSize(path);
-    info.lastWriteTime = getObjectModificationTime(path);
     return info;
 }
 
