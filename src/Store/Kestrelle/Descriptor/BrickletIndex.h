@@ -2,6 +2,7 @@
 #define STORE_KESTRELLE_BRICKLETINDEX_H
 
 #include "Base/Core/String.h"
+#include "Store/Kestrelle/Descriptor/IndexNodePool.h"
 #include "Store/Kestrelle/Descriptor/SharedFileSpec.h"
 
 #include <cstdint>
@@ -239,7 +240,10 @@ private:
     };
     void eraseByIdentity(const Identity& identity, List IdentityLists::*list, const BrickletDescriptor* bricklet);
 
-    template <class Key, class Value, class Hash = std::hash<Key>> using Table = std::unordered_map<Key, Value, Hash>;
+    // Each table's nodes come from a pool of its own (see IndexNodePool).
+    template <class Key, class Value, class Hash = std::hash<Key>>
+    using Table =
+        std::unordered_map<Key, Value, Hash, std::equal_to<Key>, IndexNodeAllocator<std::pair<const Key, Value>>>;
     using LinkList = SmallList<const BrickletDescriptor*>;
 
     Table<Identity, IdentityLists, IdentityHash> m_byIdentity;
