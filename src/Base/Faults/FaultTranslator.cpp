@@ -2,6 +2,7 @@
 
 #include "Base/Core/Exception.h"
 #include "Base/Core/PackageName.h"
+#include "Base/Core/Sanitizers.h"
 #include "Base/Logging/LogManager.h"
 
 #include <cfenv>
@@ -15,7 +16,7 @@
 #include <ucontext.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KESTRELLE_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -398,7 +399,7 @@ void faultSignalHandler(int signal, siginfo_t* info, void* rawContext)
         return;
     }
 
-#if defined(__SANITIZE_ADDRESS__) && defined(__x86_64__)
+#if defined(KESTRELLE_ADDRESS_SANITIZER) && defined(__x86_64__)
     // The frames between the fault and the catch are left without running their epilogues,
     // and the sanitizer cannot see that from the alternate stack; clear their poisoned zones.
     const auto sp = static_cast<uintptr_t>(context->uc_mcontext.gregs[REG_RSP]);

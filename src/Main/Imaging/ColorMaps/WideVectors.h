@@ -1,20 +1,14 @@
 #ifndef MAIN_IMAGING_WIDEVECTORS_H
 #define MAIN_IMAGING_WIDEVECTORS_H
 
+#include "Base/Core/Sanitizers.h"
+
 // Marks a function whose loops run over every point of an image: it is compiled twice, for the
 // processors of the program's baseline and for those with AVX2 (twice as many values per
 // instruction), and the loader picks the one the processor runs. Both compute the same results: AVX2
 // alone brings no fused multiply-add, so every operation rounds as in the baseline.
 // Under ThreadSanitizer the clones are left out: the loader runs a clone's resolver while it relocates
 // a program, before the sanitizer's runtime is set up, and an instrumented resolver then crashes.
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define KESTRELLE_THREAD_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__)
-#define KESTRELLE_THREAD_SANITIZER 1
-#endif
 #if defined(__x86_64__) && defined(__ELF__) && (defined(__clang__) || defined(__GNUC__)) &&                            \
     !defined(KESTRELLE_THREAD_SANITIZER)
 #define KESTRELLE_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))

@@ -1,17 +1,10 @@
 #include "Store/Kestrelle/Descriptor/IndexNodePool.h"
 
+#include "Base/Core/Sanitizers.h"
+
 #include <new>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define STORE_INDEX_NODES_POISONED
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) && !defined(STORE_INDEX_NODES_POISONED)
-#define STORE_INDEX_NODES_POISONED
-#endif
-
-#if defined(STORE_INDEX_NODES_POISONED)
+#if defined(KESTRELLE_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 // A node given back is poisoned until it is taken again, so that a use after its table let it go
 // is reported as it would be for a node of the heap.
