@@ -104,6 +104,20 @@ TEST(IndexNodePoolTest, CopiesShareThePoolAndArraysComeFromTheHeap)
     other->first = 2;
     wider.deallocate(other, 1);
     first.deallocate(again, 1);
+
+    // A type that needs more alignment than the pool keeps gets it from the heap.
+    struct alignas(64) Wide {
+        char bytes[64];
+    };
+    IndexNodeAllocator<Wide> wide;
+    Wide* wides[4];
+    for (Wide*& each : wides) {
+        each = wide.allocate(1);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(each) % alignof(Wide), 0U);
+    }
+    for (Wide* each : wides) {
+        wide.deallocate(each, 1);
+    }
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ public:
     IndexNodePool& operator=(const IndexNodePool&) = delete;
     ~IndexNodePool();
 
+    // Nodes lie at multiples of this in their blocks; a type that needs more comes from the heap.
+    static constexpr size_t alignment = 8;
+
     // Null when the pool keeps nodes of another size.
     void* take(size_t size);
     // Whether nodes of this size are the pool's.
@@ -33,9 +36,8 @@ private:
     };
     static size_t roundUp(size_t size)
     {
-        const size_t unit = alignof(std::max_align_t) < 8 ? alignof(std::max_align_t) : 8;
         const size_t least = size < sizeof(FreeNode) ? sizeof(FreeNode) : size;
-        return (least + unit - 1) / unit * unit;
+        return (least + alignment - 1) / alignment * alignment;
     }
     void addBlock();
 
@@ -62,7 +64,7 @@ public:
 
     T* allocate(size_t count)
     {
-        if (count == 1) {
+        if (pooled && count == 1) {
             if (void* node = m_pool->take(sizeof(T))) {
                 return static_cast<T*>(node);
             }
@@ -71,7 +73,7 @@ public:
     }
     void deallocate(T* pointer, size_t count) noexcept
     {
-        if (count == 1 && m_pool->owns(sizeof(T))) {
+        if (pooled && count == 1 && m_pool->owns(sizeof(T))) {
             m_pool->give(pointer);
             return;
         }
@@ -89,6 +91,8 @@ public:
 
 private:
     template <class U> friend class IndexNodeAllocator;
+
+    static constexpr bool pooled = alignof(T) <= IndexNodePool::alignment;
 
     std::shared_ptr<IndexNodePool> m_pool;
 };
