@@ -54,6 +54,17 @@ struct AnimatedSheet {
         return names;
     }
     bool inState(const char* name) const { return states() == std::set<std::string>{name}; }
+    // What a failed wait shows: the states, whether the machine runs, and the shape.
+    std::string describe() const
+    {
+        std::string text = "states {";
+        for (const std::string& state : states()) {
+            text += " " + state;
+        }
+        text += " }, running " + std::to_string(animation->getStateMachine()->isRunning()) + ", height " +
+            std::to_string(height()) + ", opacity " + std::to_string(opacity());
+        return text;
+    }
     int height() const { return sheet->geometry().height(); }
     double opacity() const { return sheet->windowOpacity(); }
     double titleSize() const { return sheet->header->font().pointSizeF(); }
@@ -391,10 +402,14 @@ TEST_F(PropertySheetAnimationTest, ThePinStopsTheAnimationAndItsReleaseRestartsI
     runFast();
     AnimatedSheet shrunk(false);
     ASSERT_TRUE(waitFor([&] { return shrunk.inState("Shrink"); }));
+    // Every new sheet asks to shrink a millisecond after it is made; on a busy machine the machine
+    // can be in Shrink, stopped and restarted before that, and the late request would then shrink
+    // the restarted sheet. It goes by first.
+    idle(20ms);
     emit shrunk.sheet->sig_stopAnimation();
     ASSERT_TRUE(waitFor([&] { return !shrunk.animation->getStateMachine()->isRunning(); }));
     emit shrunk.sheet->sig_startAnimation();
-    ASSERT_TRUE(waitFor([&] { return shrunk.inState("Expand"); }));
+    ASSERT_TRUE(waitFor([&] { return shrunk.inState("Expand"); })) << shrunk.describe();
     EXPECT_TRUE(shrunk.showsExpanded());
     EXPECT_FALSE(shrunk.sheet->isExpanded());
 }
