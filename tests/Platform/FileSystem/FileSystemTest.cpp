@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -153,9 +154,12 @@ TEST_F(FileSystemTest, TimesAreTrueLocalTimes)
         EXPECT_EQ(both.tm_mday, 1);
     }
     // Birth time where the file system keeps one, else the modification time; never in the future.
+    // The future is told by the fine clock: the file system may stamp a new file from it, while time()
+    // reads a coarse one that can lag behind it by a tick, into the second before.
     const double created = getObjectCreationTime2(wpath("file"));
     EXPECT_GT(created, 0.0);
-    EXPECT_LE(created, static_cast<double>(::time(nullptr)));
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    EXPECT_LE(created, static_cast<double>(std::chrono::duration_cast<std::chrono::seconds>(now).count()));
     EXPECT_EQ(getObjectModificationTime2(wpath("missing")), 0.0);
     EXPECT_EQ(getObjectCreationTime(wpath("missing")).tm_year, 0);
 }
