@@ -2,6 +2,7 @@
 
 #include "Base/Core/Sanitizers.h"
 
+#include <algorithm>
 #include <new>
 
 #if defined(KESTRELLE_ADDRESS_SANITIZER)
@@ -63,7 +64,11 @@ void IndexNodePool::give(void* node)
 void IndexNodePool::addBlock()
 {
     const size_t bytes = m_blockNodes * m_size;
-    m_blocks.reserve(m_blocks.size() + 1);
+    // Room first, so that listing the new block cannot throw once it is taken; the list grows as a
+    // list does, not by one each time.
+    if (m_blocks.size() == m_blocks.capacity()) {
+        m_blocks.reserve(std::max<size_t>(8, 2 * m_blocks.size()));
+    }
     char* block = static_cast<char*>(::operator new(bytes));
     m_blocks.push_back(block);
     m_next = block;
