@@ -1,5 +1,5 @@
-#include "Main/Previewers/PreviewerStates.h"
 #include "Main/PropertySheets/PropertySheetAnimation.h"
+#include "Main/Previewers/PreviewerStates.h"
 
 #include "Main/PropertySheets/SheetFixtures.h"
 #include "Support/GuiTestApplication.h"
@@ -73,12 +73,12 @@ struct AnimatedSheet {
     bool showsExpanded() const
     {
         return height() == expandedHeight && std::abs(opacity() - 0.85) < opacityStep && titleSize() == 12.0 &&
-               titleTop() == headerTop;
+            titleTop() == headerTop;
     }
     bool showsShrunk() const
     {
         return height() == 23 && std::abs(opacity() - 0.45) < opacityStep && titleSize() == 8.0 &&
-               titleTop() == headerTop - 17;
+            titleTop() == headerTop - 17;
     }
     void send(QEvent::Type type) const
     {
@@ -190,10 +190,9 @@ TEST_F(PropertySheetAnimationTest, StatesTransitionsAndAnimationsCarryTheirNames
     };
     std::vector<TransitionRow> transitions;
     for (QAbstractTransition* transition : machine->findChildren<QAbstractTransition*>()) {
-        transitions.push_back({transition->objectName().toStdString(),
-                               transition->sourceState()->objectName().toStdString(),
-                               transition->targetState()->objectName().toStdString(),
-                               static_cast<int>(transition->animations().size())});
+        transitions.push_back(
+            {transition->objectName().toStdString(), transition->sourceState()->objectName().toStdString(),
+             transition->targetState()->objectName().toStdString(), static_cast<int>(transition->animations().size())});
     }
     const std::vector<std::pair<std::string, std::string>> expectedKinds = {
         {"Shrink by signal", "Main::PreviewerSignalTransition"},
@@ -209,8 +208,8 @@ TEST_F(PropertySheetAnimationTest, StatesTransitionsAndAnimationsCarryTheirNames
     }
     ASSERT_EQ(transitions.size(), 5u);
     const std::vector<TransitionRow> expected = {
-        {"Shrink by signal", "Expand", "Shrink", 1},   {"Shrink by leave event", "Expand", "Shrink", 1},
-        {"Finish by signal", "Expand", "Finish", 0},   {"Expand by signal", "Shrink", "Expand", 1},
+        {"Shrink by signal", "Expand", "Shrink", 1},      {"Shrink by leave event", "Expand", "Shrink", 1},
+        {"Finish by signal", "Expand", "Finish", 0},      {"Expand by signal", "Shrink", "Expand", 1},
         {"Expand by enter event", "Shrink", "Expand", 0},
     };
     for (const TransitionRow& row : expected) {
@@ -265,7 +264,8 @@ TEST_F(PropertySheetAnimationTest, StatesTransitionsAndAnimationsCarryTheirNames
     }
     // The expansion lasts 300 ms; the shrink waits 8 s and then fades for one more.
     std::multiset<int> groups;
-    for (QAnimationGroup* group : shown.animation->findChildren<QAnimationGroup*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QAnimationGroup* group :
+         shown.animation->findChildren<QAnimationGroup*>(QString(), Qt::FindDirectChildrenOnly)) {
         groups.insert(group->duration());
     }
     EXPECT_EQ(groups, (std::multiset<int>{300, 9000}));
@@ -486,7 +486,8 @@ TEST_F(PropertySheetAnimationTest, TheShrinkFollowsItsTimelineInRealTime)
     };
     const qint64 fading = firstChange([](const Sample& s) { return s.opacity < 0.85 - opacityStep; });
     const qint64 shrinking = firstChange([](const Sample& s) { return s.height < expandedHeight; });
-    const qint64 titleMoving = firstChange([](const Sample& s) { return s.titleSize < 12.0 || s.titleTop < headerTop; });
+    const qint64 titleMoving =
+        firstChange([](const Sample& s) { return s.titleSize < 12.0 || s.titleTop < headerTop; });
     // The flag turns when the height animation has ended.
     const qint64 shrunk = samples.back().at;
     EXPECT_GE(fading, 8000);
