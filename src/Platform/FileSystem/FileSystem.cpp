@@ -341,21 +341,24 @@ int renameNoReplace(const std::string& source, const std::string& destination)
         return 0;
     }
     int error = errno;
+    bool copy = error == EXDEV;
     if (error == EINVAL || error == ENOSYS) {
         // File systems without RENAME_NOREPLACE: a hard link fails atomically on an existing name.
         struct stat info;
         if (::lstat(source.c_str(), &info) != 0) {
             return errno;
         }
-        if (!S_ISDIR(info.st_mode)) {
-            if (::link(source.c_str(), destination.c_str()) != 0) {
-                return errno;
-            }
+        if (S_ISDIR(info.st_mode)) {
+            return error;
+        }
+        if (::link(source.c_str(), destination.c_str()) == 0) {
             return ::unlink(source.c_str()) == 0 ? 0 : errno;
         }
-        return error;
+        error = errno;
+        // Nor hard links (FAT volumes, most network shares): copied, as to another volume.
+        copy = error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
     }
-    if (error == EXDEV) {
+    if (copy) {
         // Another volume: files are copied and the source removed, as the system move does.
         error = copyFileExclusive(source, destination);
         if (error == 0 && ::unlink(source.c_str()) != 0) {

@@ -6,14 +6,21 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -247,6 +254,66 @@ TEST_F(FileSystemTest, RemoveMoveAndCopyResults)
     EXPECT_FALSE(doesObjectExist(wpath("c")));
     EXPECT_EQ(removeObject(wpath("c")), 2);
     EXPECT_EQ(removeObject(wpath("moved")), -1);  // folders are not removed
+}
+
+// Runs `body` in a child process whose renames without replacing fail with EINVAL and whose hard
+// links fail with `linkError`, as on volumes that know neither; the child's exit status is the
+// number of failed checks (126 when the filter could not be set up).
+int runWithoutLinks(int linkError, const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const auto refuse = [](int error) {
+            return SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA);
+        };
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, refuse(EINVAL)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_link, 1, 0),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_linkat, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, refuse(linkError)),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+            ::_exit(126);
+        }
+        ::_exit(body());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+TEST_F(FileSystemTest, MovesOntoVolumesWithoutHardLinks)
+{
+    for (const int linkError : {EPERM, EOPNOTSUPP}) {
+        SCOPED_TRACE(linkError);
+        write("a", "alpha");
+        write("b", "beta");
+        ASSERT_EQ(::chmod(path("a").c_str(), 0640), 0);
+        const int failed = runWithoutLinks(linkError, [&] {
+            int failures = 0;
+            failures += moveObject(wpath("a"), wpath("b")) != -1;  // still never replaces
+            failures += read("a") != "alpha" || read("b") != "beta";
+            failures += moveObject(wpath("a"), wpath("c")) != 0;
+            failures += doesObjectExist(wpath("a")) || read("c") != "alpha";
+            return failures;
+        });
+        if (failed == 126) {
+            GTEST_SKIP() << "no system-call filter in this environment";
+        }
+        EXPECT_EQ(failed, 0);
+        struct stat info { };
+        ASSERT_EQ(::stat(path("c").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0640u);
+        ASSERT_EQ(::unlink(path("b").c_str()), 0);
+        ASSERT_EQ(::unlink(path("c").c_str()), 0);
+    }
 }
 
 TEST_F(FileSystemTest, RefusedAccess)

@@ -3,6 +3,7 @@
 #include "Base/Values/Integer.h"
 #include "Foundation/Output/IOException.h"
 #include "Foundation/Session/Session.h"
+#include "Platform/FileSystem/FileSystem.h"
 #include "PlugIns/Utilities/Axes/AxisInfo.h"
 #include "PlugIns/Utilities/Bricklets/BrickletInfo.h"
 #include "PlugIns/Utilities/ESpProcessing/ESpImageProcessor.h"
@@ -18,10 +19,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <unistd.h>
 
 namespace PlugIn {
 
@@ -282,14 +281,16 @@ void PixmapExporter::savePixmap(const QPixmap& pixmap, const Base::String& baseP
         temporary.setAutoRemove(false);
         return;
     }
-    // A link never replaces a file: one that appeared since the test above is left alone.
-    if (::link(from.constData(), to.constData()) != 0) {
-        if (errno == EEXIST) {
+    // Never replaces a file: one that appeared since the test above is left alone. Volumes without
+    // hard links (FAT, most network shares) are served too.
+    if (moveObject(temporary.fileName().toStdWString(), name) != 0) {
+        if (QFile::exists(target)) {
             m_session->addMessage(exists);
             return;
         }
         failPixmap<PixmapCreationException>(failed, __LINE__);
     }
+    temporary.setAutoRemove(false);
 }
 
 void PixmapExporter::exportSweepSpectra(const Spectra& spectra, bool adjustKineticAxis)
