@@ -127,6 +127,20 @@ TEST_F(CasaXpsTest, APortThatIsNoNumberThrowsAndOneWithANumberInFrontCounts)
     EXPECT_THAT(session.getMessages(), IsEmpty());
 }
 
+TEST_F(CasaXpsTest, APortBeyondSixteenBitsReachesNoOtherPort)
+{
+    startByHand();
+    FakeCasaServer server;
+    // Cut to 16 bits, each of these would be the server's port.
+    for (const int port : {server.getPort() + 65536, server.getPort() + 3 * 65536}) {
+        const auto handOver = make(port);
+        EXPECT_FALSE(handOver->forward(session, L"/out/a.vms")) << port;
+        EXPECT_FALSE(handOver->hasConnection()) << port;
+    }
+    EXPECT_THAT(session.getMessages(), ElementsAre(message(L"/out/a.vms"), message(L"/out/a.vms")));
+    EXPECT_THAT(server.getConnections(), IsEmpty());
+}
+
 TEST_F(CasaXpsTest, TheEnvironmentIsReadOnceWhenTheHandOverIsMade)
 {
     const ScopedVariable location("KESTRELLE_CASA_XPS_LOCATION", "/opt/casa");

@@ -29,6 +29,8 @@ Base::String environmentText(const wchar_t* name)
     return value == nullptr ? Base::String() : Base::String(value, false);
 }
 
+constexpr int maxPort = 65535;
+
 using CasaClock = std::chrono::steady_clock;
 
 // Whole seconds left until the deadline, at least one while any time is left; 0 when none is.
@@ -98,8 +100,10 @@ bool CasaXpsHandOver::forward(Kestrelle::Session& session, const Base::String& p
     if (port <= 0) {
         return false;
     }
-    // The path ends its request line: one that breaks the line would send lines of its own.
-    if (path.find_first_of(L"\r\n") != Base::String::npos) {
+    // A TCP port has 16 bits: a larger number would be cut down to another port, where some other
+    // program may listen. The path ends its request line: one that breaks the line would send lines of
+    // its own.
+    if (port > maxPort || path.find_first_of(L"\r\n") != Base::String::npos) {
         session.addMessage(L"Error when trying to forward >" + path + L"< to CasaXPS");
         return false;
     }

@@ -37,9 +37,10 @@ public:
 
     // Hands the written file over; true when CasaXPS confirmed it. Without folder or port, or with a
     // port of 0 or less, false at once and quietly. A port text that is not a number throws
-    // Base::ValueException. Every other failure (no program, no connection, no confirmation, a wait
-    // that ran out) adds "Error when trying to forward >" path "< to CasaXPS" to the session. An export
-    // that stops running (isRunning false) while CasaXPS is awaited ends the wait without a message.
+    // Base::ValueException. Every other failure (a port beyond 65535, no program, no connection, no
+    // confirmation, a wait that ran out) adds "Error when trying to forward >" path "< to CasaXPS" to
+    // the session. An export that stops running (isRunning false) while CasaXPS is awaited ends the
+    // wait without a message.
     bool forward(Kestrelle::Session& session, const Base::String& path,
                  const std::function<bool()>& isRunning = std::function<bool()>());
 
