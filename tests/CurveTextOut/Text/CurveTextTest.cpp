@@ -169,9 +169,24 @@ TEST(CurveTextValues, ValueTextsReadAsTheirLeadingNumber)
         double expected;
     };
     const Case cases[] = {
-        {L"1.5e-3 V", 0.0015},  {L"abc", 0.0},    {L"", 0.0},  {L" 42x", 42.0}, {L".5", 0.5},
-        {L"-2.", -2.0},         {L"1e", 1.0},     {L"-", 0.0}, {L"+3", 3.0},    {L"1e999", infinity},
-        {L"-1e999", -infinity}, {L"1e-999", 0.0},
+        {L"1.5e-3 V", 0.0015},
+        {L"abc", 0.0},
+        {L"", 0.0},
+        {L" 42x", 42.0},
+        {L".5", 0.5},
+        {L"-2.", -2.0},
+        {L"1e", 1.0},
+        {L"-", 0.0},
+        {L"+3", 3.0},
+        {L"1e999", infinity},
+        {L"-1e999", -infinity},
+        {L"1e-999", 0.0},
+        // Beyond a double's range without an exponent, or against its sign.
+        {L"1" + std::wstring(400, L'0'), infinity},
+        {L"-1" + std::wstring(400, L'0') + L" V", -infinity},
+        {L"1" + std::wstring(400, L'0') + L"e-9", infinity},
+        {L"0." + std::wstring(400, L'0') + L"1", 0.0},
+        {L"0." + std::wstring(400, L'0') + L"1e+9", 0.0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(readLeadingNumber(c.text), c.expected) << std::string(c.text.begin(), c.text.end());

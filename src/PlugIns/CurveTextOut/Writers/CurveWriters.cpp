@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <clocale>
 #include <cmath>
-#include <limits>
+#include <cstdlib>
+#include <locale.h>
 #include <map>
 
 namespace PlugIn {
@@ -115,12 +117,13 @@ double readLeadingNumber(const std::wstring& value)
     double number = 0.0;
     const auto result = std::from_chars(first, text.data() + end, number);
     if (result.ec == std::errc::result_out_of_range) {
-        // Too large a magnitude becomes infinite, too small one zero, with the text's sign.
-        const bool negative = text[start] == '-';
-        const std::size_t e = text.find_first_of("eE", start);
-        const bool tooLarge = e < end && text[e + 1] != '-';
-        number = tooLarge ? std::numeric_limits<double>::infinity() : 0.0;
-        return negative ? -number : number;
+        // Too large a magnitude becomes infinite, too small one zero, with the text's sign. Only the
+        // whole number tells which: the exponent's sign does not ("1" and 400 zeros has none,
+        // "1" and 400 zeros "e-9" is still too large), so strtod decides.
+        static const locale_t classic = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+        const std::string digits(first, text.data() + end);
+        const double parsed = ::strtod_l(digits.c_str(), nullptr, classic);
+        return std::copysign(std::isinf(parsed) ? parsed : 0.0, text[start] == '-' ? -1.0 : 1.0);
     }
     return number;
 }
