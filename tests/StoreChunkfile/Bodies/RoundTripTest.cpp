@@ -187,6 +187,36 @@ TEST(RoundTripTest, CCS)
         many.m_scans.push_back(scan);
     }
     checkRoundTrip<Store::CCSBodyLayout, Store::DSPFChunkCCSWriter>("forty of everything", many);
+
+    // A scan of a negative point count has no points; the scans behind it read as written.
+    TestChunks::CCS negative;
+    Store::ChunkCCS::AxisDescription axis;
+    axis.m_axisID = 1;
+    axis.m_name = L"Root::X";
+    negative.m_axes.push_back(axis);
+    Store::ChunkCCS::ScanDescription scan;
+    scan.m_axisID = 1;
+    scan.m_values = {0, 1, 0.0, 1.0, -3, false};
+    scan.m_channelIDs = {7};
+    negative.m_scans.push_back(scan);
+    scan.m_values = {5, 2, 0.5, 0.25, 2, false};
+    negative.m_scans.push_back(scan);
+    const WrittenChunk written(negative);
+    ASSERT_TRUE(written.getResult());
+    EXPECT_EQ(written.getHeaderLength(), static_cast<int32_t>(written.getBytes().size()) - 16);
+    for (bool mapped : {false, true}) {
+        SCOPED_TRACE(mapped ? "memory-mapped" : "stream");
+        Store::CCSBody read;
+        ASSERT_TRUE(BodyTest::readChunk<Store::CCSBodyLayout>(written.getBytes(), mapped, 1, read));
+        ASSERT_EQ(read.scans.size(), 2u);
+        EXPECT_EQ(read.scans[0].m_values.m_count, 0);
+        EXPECT_EQ(read.scans[0].m_channelIDs, std::vector<int64_t>{7});
+        // The image axis of 2 points spreads them over the whole range: step 2 x 2 / 1.
+        EXPECT_EQ(read.scans[1].m_values.m_count, 2);
+        EXPECT_EQ(read.scans[1].m_values.m_rawStart, 5);
+        EXPECT_EQ(read.scans[1].m_values.m_rawStep, 4);
+        EXPECT_EQ(read.scans[1].m_values.m_step, 0.5);
+    }
 }
 
 TEST(RoundTripTest, EEParams)

@@ -244,6 +244,14 @@ TEST(WriterTest, BrickletDataCountInconsistency)
          1,
          "07 00 00 00 08 00 00 00 00 00 00 00 00 00 00 00",
          "Error: Store (Result) : Bricklet writer: Data count inconsistency, should be 4 but is 2"},
+        // Such a chunk hands out the same two items again at the next request: they are all it has.
+        {"fewer items of one array are padded with zeros",
+         {7, 8},
+         4,
+         true,
+         0,
+         "07 00 00 00 08 00 00 00 00 00 00 00 00 00 00 00",
+         "Error: Store (Result) : Bricklet writer: Data count inconsistency, should be 4 but is 2"},
         {"no item type at all",
          {},
          2,
@@ -275,6 +283,19 @@ TEST(WriterTest, BrickletDataCountInconsistency)
         EXPECT_EQ(written.getHeaderLength(), static_cast<int32_t>(written.getBytes().size() - 16));
         EXPECT_EQ(toHex(written.getBytes().substr(written.getBytes().size() - 4 * c.numberOfData)), c.data);
         EXPECT_THAT(LogTexts::levelled(capture, Base::Errlog), ::testing::ElementsAre(c.line));
+    }
+    {
+        SCOPED_TRACE("fewer items of one array of another type than Int32");
+        LogCapture capture;
+        capture.setLevel(Base::Errlog, L"Store", Base::Info);
+        TestChunks::TypedBricklet<int16_t> chunk({-1, 5, 6}, 0);
+        chunk.m_numberOfData = 5;
+        const WrittenChunk written(chunk);
+        EXPECT_EQ(toHex(written.getBytes().substr(written.getBytes().size() - 20)),
+                  "FF FF FF FF 05 00 00 00 06 00 00 00 00 00 00 00 00 00 00 00");
+        EXPECT_THAT(LogTexts::levelled(capture, Base::Errlog),
+                    ::testing::ElementsAre(
+                        "Error: Store (Result) : Bricklet writer: Data count inconsistency, should be 5 but is 3"));
     }
 }
 

@@ -441,6 +441,11 @@ bool readTransferFunctions(DSPFBodyDecoder& decoder, CCSBody& body)
 
 int32_t CCSBodyLayout::getStoredCount(const ChunkCCS::ValueList& values)
 {
+    // A negative count has no points either. It is stored as 0: a reader takes a negative count for
+    // a damaged body and would refuse the whole chunk.
+    if (values.m_count < 0) {
+        return 0;
+    }
     return values.m_forwardAndBack ? 2 * (values.m_count / 2) : values.m_count;
 }
 

@@ -56,7 +56,8 @@ public:
 
     // An axis whose dictionary name ends in "::X" or "::Y": its points spread over the full range.
     static bool isImageAxis(const Body& body, int64_t axisID);
-    // The number of entries a value list holds: a forward-and-back list holds 2 x (N / 2).
+    // The number of entries a value list holds: a forward-and-back list holds 2 x (N / 2), a list of
+    // a negative count none.
     static int32_t getStoredCount(const ChunkCCS::ValueList& values);
     // The raw and physical values of a list, generated as a writer writes them.
     static void generateValues(const ChunkCCS::ValueList& values, bool imageAxis, std::vector<int64_t>& raw,

@@ -37,12 +37,18 @@ template <typename T> int32_t toItem(T value)
 // delivered counts every item the chunk handed out. Asking stops once count items are in, so a
 // chunk that hands out its whole array on every call is read once. A block the caller has asked
 // for already (hasFirstBlock) is taken before the chunk is asked again.
+//
+// A chunk that keeps its items in one array hands out that array again at the next call: when it
+// holds fewer items than its data count, the same block comes back, and it is all there is. Taken
+// again, its items would stand in the file twice where the missing ones are to be zeros.
 template <typename T>
 int64_t copyItems(const ChunkBricklet& chunk, unsigned char* slots, int64_t count, int64_t& delivered,
                   bool hasFirstBlock = false, const T* firstBlock = nullptr, int firstBlockSize = -1)
 {
     const T dummy{};
     int64_t written = 0;
+    const T* previousBlock = nullptr;
+    int previousBlockSize = -1;
     while (written < count) {
         int blockSize = -1;
         const T* block = nullptr;
@@ -53,9 +59,11 @@ int64_t copyItems(const ChunkBricklet& chunk, unsigned char* slots, int64_t coun
         } else {
             block = chunk.getData(dummy, blockSize);
         }
-        if (block == nullptr || blockSize <= 0) {
+        if (block == nullptr || blockSize <= 0 || (block == previousBlock && blockSize == previousBlockSize)) {
             break;
         }
+        previousBlock = block;
+        previousBlockSize = blockSize;
         delivered += blockSize;
         const int64_t taken = std::min<int64_t>(blockSize, count - written);
         unsigned char* out = slots + 4 * written;
