@@ -226,6 +226,11 @@ TEST(ProjectDocumentTest, FailuresKeepTheOldDocument)
                  std::make_unique<RecordingExperiment>(unused, L"E", L"", L"", L"", L"", L"", L""));
          },
          "Tag >ExperimentRef< in XML file <f> has no, empty, or wrong attribute experimentURI"},
+        {"an empty script reference",
+         [](RecordingProject& project) {
+             project.scripts = {L"run.py", L""};
+         },
+         "Tag >ScriptURI< in XML file <f> has no, empty, or wrong attribute fileSpec"},
         {"a window without caption", [](RecordingProject& project) { project.windows.createWindow(L"W", L""); },
          "Tag >Window< in XML file <f> has no, empty, or wrong attribute caption"},
     };
@@ -239,6 +244,31 @@ TEST(ProjectDocumentTest, FailuresKeepTheOldDocument)
         EXPECT_EQ(thrownText<Store::StoreException>([&] { written.write(); }), message);
         EXPECT_EQ(readTextFile(written.file), "old");
     }
+}
+
+// A project document in an experiments folder, with an experiment of its own name: writing the experiment's
+// document there would lose it to the project document.
+TEST(ProjectDocumentTest, AnExperimentIsNotWrittenOverItsProjectDocument)
+{
+    TemporaryFolder temporary;
+    const std::string file = temporary.file("Experiments/P.xml");
+    writeTextFile(file, "old");
+    CallLog log;
+    RecordingProject project(log, L"P", L"1.0", L"", Base::String(file, false));
+    project.icon = L"p.png";
+    project.windowName = L"Project";
+    project.activeLayout = L"L";
+    const Base::String structure(temporary.file("Experiments/EStructure.xml"), false);
+    fs::create_directories(temporary.file("Source"));
+    auto experiment = std::make_unique<RecordingExperiment>(
+        log, L"E", L"1", L"", Base::String(temporary.file("Source/P.xml"), false), structure, L"", L"");
+    experiment->addExperimentStructure(new RecordingStructure(log, L"EStructure", L"", L"", structure));
+    experiment->addInstrument(L"Tip", L"TipData", L"", L"", L"");
+    project.experiments.push_back(std::move(experiment));
+    EXPECT_EQ(thrownText<Store::StoreException>(
+                  [&] { Store::XmlProjectWriter(Base::String(file, false), &project).write(); }),
+              "Experiment E would replace the project document " + file);
+    EXPECT_EQ(readTextFile(file), "old");
 }
 
 TEST(ProjectDocumentTest, FactoriesRefuseMissingParts)

@@ -402,6 +402,60 @@ TEST(ParametersDocumentTest, WriterFailuresLeaveTheOldFile)
     EXPECT_EQ(readTextFile(file), "old");
 }
 
+// A model may fill the lists it is asked for by appending to them, as it would to a fresh vector.
+class AppendingProcessor : public TestProcessor {
+public:
+    explicit AppendingProcessor(const Base::String& name) : TestProcessor(nullptr, L"T", name, nullptr) { }
+    void getParameters(std::vector<Store::ViewSystemParameter*>& list) override
+    {
+        for (const auto& parameter : parameters) {
+            list.push_back(parameter.get());
+        }
+    }
+};
+
+class AppendingView : public TestView {
+public:
+    explicit AppendingView(const Base::String& name) : TestView(nullptr, name, L"Image", L"", L"", nullptr) { }
+    void getProcessors(std::vector<Store::Processor*>& list) override
+    {
+        for (const auto& processor : processors) {
+            list.push_back(processor.get());
+        }
+    }
+    AppendingProcessor& addAppendingProcessor(const Base::String& name)
+    {
+        processors.push_back(std::make_unique<AppendingProcessor>(name));
+        return static_cast<AppendingProcessor&>(*processors.back());
+    }
+};
+
+TEST(ParametersDocumentTest, EachViewAndProcessorWritesOnlyItsOwnParameters)
+{
+    TemporaryFolder folder;
+    TestViewSystem viewSystem("appending");
+    for (const wchar_t* viewName : {L"V", L"W"}) {
+        auto view = std::make_unique<AppendingView>(viewName);
+        for (const wchar_t* processorName : {L"P", L"Q"}) {
+            view->addAppendingProcessor(processorName)
+                .addParameter(Base::String(viewName) + processorName, Base::Integer(1));
+        }
+        viewSystem.views.push_back(std::move(view));
+    }
+    Store::XmlViewSystemParametersWriter(Base::String(folder.file("Exp.viep"), false), &viewSystem).write();
+    std::vector<std::string> names;
+    for (const std::string& line : documentLines(readTextFile(folder.file("Exp.viep")))) {
+        if (line.find(" name=") != std::string::npos) {
+            names.push_back(line);
+        }
+    }
+    EXPECT_THAT(names,
+                ElementsAre("  <View name=\"V\">", "    <Processor name=\"P\">", "      <Parameter name=\"VP\">",
+                            "    <Processor name=\"Q\">", "      <Parameter name=\"VQ\">", "  <View name=\"W\">",
+                            "    <Processor name=\"P\">", "      <Parameter name=\"WP\">", "    <Processor name=\"Q\">",
+                            "      <Parameter name=\"WQ\">"));
+}
+
 TEST(ParametersDocumentTest, BareNameIsWrittenToTheExperimentsFolder)
 {
     const std::string experiments = DocumentTestEnvironment::getUserDataFolder() + "/Experiments/";

@@ -98,6 +98,11 @@ void XmlProjectWriter::write()
     requireProjectText(icon, L"ProjectWindow", L"icon", fileName);
     requireProjectText(windowName, L"ProjectWindow", L"name", fileName);
     requireProjectText(activeLayout, L"ActiveLayout", L"name", fileName);
+    std::vector<Base::String> scripts;
+    m_project->getScriptUris(scripts);
+    for (const Base::String& script : scripts) {
+        requireProjectText(script, L"ScriptURI", L"fileSpec", fileName);
+    }
 
     XmlOutputFile file(fileName);
     std::ostream& out = file.getStream();
@@ -116,8 +121,6 @@ void XmlProjectWriter::write()
     int indentation = 2;
     const std::string blanks(2, ' ');
     projectTrace(L"ScriptURI");
-    std::vector<Base::String> scripts;
-    m_project->getScriptUris(scripts);
     if (!scripts.empty()) {
         out << xmlLineEnd;
         XmlBaseMatchWriter().writeScriptUri(scripts, out, indentation);
@@ -143,6 +146,11 @@ void XmlProjectWriter::write()
             out << "/>" << xmlLineEnd;
             if (experiment->needsWriting()) {
                 const Base::String target = resolveDocumentTarget(L"Experiments", fileName, directory, reference);
+                // A project document in an experiments folder shares it with its experiments: the project
+                // document, committed last, would replace the experiment's.
+                if (target == fileName) {
+                    failLogged(L"Experiment " + experimentName + L" would replace the project document " + fileName);
+                }
                 const std::unique_ptr<ExperimentWriter> writer(
                     ExperimentWriterFactory().createFileExperimentWriter(target, experiment));
                 writer->write();

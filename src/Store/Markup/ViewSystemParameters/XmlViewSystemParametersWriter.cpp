@@ -146,6 +146,9 @@ void XmlViewSystemParametersWriter::writeView(View& view, XmlTextCursor& out, in
 
 void XmlViewSystemParametersWriter::gatherView(View& view, ViewParameters& gathered)
 {
+    // The lists are kept from view to view, but the model is handed each one empty, as a list of its own:
+    // a model may append to what it is given.
+    gathered.processors.clear();
     view.getProcessors(gathered.processors);
     for (Processor* processor : gathered.processors) {
         prefetchModelObject(processor, processorPrefetchLines);
@@ -157,6 +160,7 @@ void XmlViewSystemParametersWriter::gatherView(View& view, ViewParameters& gathe
         const Base::String& name = processor->getName();
         __builtin_prefetch(name.data());
         gathered.processorNames.push_back(&name);
+        gathered.list.clear();
         processor->getParameters(gathered.list);
         gathered.parameters.insert(gathered.parameters.end(), gathered.list.begin(), gathered.list.end());
         gathered.parameterEnds.push_back(gathered.parameters.size());
