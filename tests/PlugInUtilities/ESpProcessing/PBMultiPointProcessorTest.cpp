@@ -112,6 +112,20 @@ TEST(ESpPBMPProcessorTest, ConstructionAndResults)
              EXPECT_EQ(processor.calculateForEnergy(0, -1, 0, true), MultiPointOutcome(false, 0));
              EXPECT_EQ(processor.getResult().values, kept);
          }},
+        {"a raw path's kinds the set lacks fail alone and keep the result in position order", raw,
+         [](DEMFixture::Shape& shape, FakeSession::Bricklet&) {
+             // Background 2 flagged without background 1: the set measures the peak only.
+             shape.energies = 1;
+             shape.spectroscopy = DEMFixture::setParameters(0, false, true);
+         },
+         [](OpenMultiPointProcessor& processor) {
+             ASSERT_EQ(processor.calculate(0, 7, 0), MultiPointOutcome(true, 1));
+             for (const unsigned kind : {2u, 3u}) {
+                 SCOPED_TRACE(kind);
+                 EXPECT_EQ(processor.calculate(0, 7, kind), MultiPointOutcome(false, 0));
+                 EXPECT_THAT(processor.getResult().values, ElementsAre(1073, 1072, 1071, 1070));
+             }
+         }},
         {"not iXPS: the raw values stay whatever the corrections", path,
          [](DEMFixture::Shape& shape, FakeSession::Bricklet&) {
              shape.technique = L"xps";

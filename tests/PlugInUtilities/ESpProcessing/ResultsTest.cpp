@@ -169,6 +169,7 @@ TEST(ESpResultsTest, FailedKindsLeaveTheResult)
         {"background 1 disabled", false, true, {some, some, some}, 2},
         {"background 1 without count", true, true, {some, none, some}, 2},
         {"background 2 disabled", true, false, {some, some, some}, 3},
+        {"background 2 without background 1", false, true, {some, some, some}, 3},
         {"background 2 empty", true, true, {some, some, CountedValues()}, 3},
         {"P - B without peak values", true, true, {CountedValues(), some, some}, 4},
         {"relative peak without background", false, false, {some, some, some}, 5},

@@ -1049,7 +1049,10 @@ std::pair<bool, int> ESpDataProcessor::calculateBackground1(int set)
 
 std::pair<bool, int> ESpDataProcessor::calculateBackground2(int set)
 {
-    if (!isFlagSet(_demScanParameters._background2Enabled, set)) {
+    // A set measures background 2 only beside background 1: the containers keep no background-2
+    // record otherwise, and asking for one would fail the whole bricklet instead of this kind.
+    if (!isFlagSet(_demScanParameters._background1Enabled, set) ||
+        !isFlagSet(_demScanParameters._background2Enabled, set)) {
         return {false, 0};
     }
     const CountedValues& background = getEnergyTypeData(set, ESpData::Background2);

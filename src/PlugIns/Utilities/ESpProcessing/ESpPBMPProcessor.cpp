@@ -106,7 +106,8 @@ std::pair<bool, int> ESpPBMPProcessorImpl::calculate(int set, int point, unsigne
         correctSetDeadTime(set);
     }
     const std::pair<bool, int> outcome = ESpDataProcessor::calculateResult(set, kind);
-    if (multiPointRecordOf(_item)->isRawPathSpectroscopy()) {
+    // Only a fresh result is put into position order: a kept one is in that order already.
+    if (outcome.first && multiPointRecordOf(_item)->isRawPathSpectroscopy()) {
         createChannelSortMap(_demScanParameters._rawCount);
         std::vector<double> sorted;
         sortData(_result.values, sorted);
