@@ -148,20 +148,27 @@ void SpsCurveBrickletDataProcessor::addToAverage(Store::BrickletDescriptor* bric
     auto fold = [&](std::vector<int32_t>& sweep, const QVector<QPointF>& average, int32_t missing, int line) {
         const int64_t length = average.size();
         const int64_t gap = std::min<int64_t>(std::llabs(missing), length);
-        for (int64_t i = 0; i < length - gap && i < static_cast<int64_t>(sweep.size()); ++i) {
+        // The positions the new curve measured: a negative count leaves its head unmeasured (the split
+        // filled it walking down), a positive one its tail.
+        const int64_t first = missing < 0 ? gap : 0;
+        const int64_t end = missing < 0 ? length : length - gap;
+        for (int64_t i = first; i < end && i < static_cast<int64_t>(sweep.size()); ++i) {
             const double y = average[static_cast<int>(i)].y();
             const double x = -static_cast<double>(sweep[static_cast<size_t>(i)]);
             sweep[static_cast<size_t>(i)] = truncated(-(y + (x - y) / n));
         }
         if (static_cast<int64_t>(sweep.size()) != length) {
             BASE_TRACE(L"Main", Base::Error,
-                       Base::String(L"Destination buffer to short") + L" - line " + Base::String(std::to_wstring(line)) +
-                           L" in " + sourceFileName(__FILE__));
+                       Base::String(L"Destination buffer to short") + L" - line " +
+                           Base::String(std::to_wstring(line)) + L" in " + sourceFileName(__FILE__));
             BASE_ERRLOG(L"Main", Base::Error, L"Internal data error");
             throw Base::Exception(L"Internal data error");
         }
-        for (int64_t i = length - gap; i < length; ++i) {
-            sweep[static_cast<size_t>(i)] = truncated(-average[static_cast<int>(i)].y());
+        // Where the new curve has no values, the old average stays.
+        for (int64_t i = 0; i < length; ++i) {
+            if (i < first || i >= end) {
+                sweep[static_cast<size_t>(i)] = truncated(-average[static_cast<int>(i)].y());
+            }
         }
     };
     fold(forward, processedData->getPointList0(), processedData->getMissingForwardPoints(), 185);
@@ -172,7 +179,8 @@ void SpsCurveBrickletDataProcessor::addToAverage(Store::BrickletDescriptor* bric
     QVector<QPointF> newBackward;
     toPointList(forward, newForward, minimum, maximum);
     toPointList(backward, newBackward, minimum, maximum);
-    if (toPhysicalValue(processedData->getMaximum(), *channel) - toPhysicalValue(processedData->getMinimum(), *channel) <
+    if (toPhysicalValue(processedData->getMaximum(), *channel) -
+            toPhysicalValue(processedData->getMinimum(), *channel) <
         0) {
         if (!processedData->getPointList0().isEmpty()) {
             mirrorPointList(newForward, minimum + maximum);

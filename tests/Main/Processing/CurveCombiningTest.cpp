@@ -98,8 +98,8 @@ TEST(CurveAveraging, BatchAveragesPerMeasuredPosition)
         SCOPED_TRACE(c.name);
         const Curves curves(c.specs);
         {
-            CurveRun<Main::SpsCurveBrickletDataProcessor> run(curves, c.specs.size() > 1 ? curves.list()
-                                                                                    : QVector<Store::BrickletDescriptor*>());
+            CurveRun<Main::SpsCurveBrickletDataProcessor> run(
+                curves, c.specs.size() > 1 ? curves.list() : QVector<Store::BrickletDescriptor*>());
             run.processor->processBrickletData();
             EXPECT_EQ(pointYs(run.data.getPointList0()), c.forward);
             EXPECT_EQ(run.data.getVariant(), c.variant);
@@ -145,10 +145,25 @@ TEST(CurveAveraging, AddToAverage)
     const Case cases[] = {
         {"11.5 truncated", curve({1}), {-10}, curve({13}), {-11}, false},
         {"exactly between", curve({1}), {-10}, curve({12}), {-11}, false},
-        {"a longer curve", curve({1, 1, 1, 1, 1, 1}), {-1, -1, -1, -1, -1}, curve({1, 2, 3, 4, 5, 6}),
-         {-1, -1, -1, -1, -1}, true},
-        {"an incomplete curve keeps the old tail", curve({1, 1, 1, 1, 1}), {-10, -10, -10, -10, -10},
-         curve({20, 20, 20}, 5), {-15, -15, -15, -10, -10}, false},
+        {"a longer curve",
+         curve({1, 1, 1, 1, 1, 1}),
+         {-1, -1, -1, -1, -1},
+         curve({1, 2, 3, 4, 5, 6}),
+         {-1, -1, -1, -1, -1},
+         true},
+        {"an incomplete curve keeps the old tail",
+         curve({1, 1, 1, 1, 1}),
+         {-10, -10, -10, -10, -10},
+         curve({20, 20, 20}, 5),
+         {-15, -15, -15, -10, -10},
+         false},
+        // A falling axis is measured from its last position down: the curve lacks its head.
+        {"an incomplete falling curve keeps the old head",
+         curve({1, 1, 1, 1}, 0, -0.5),
+         {-10, -10, -10, -10},
+         curve({20, 20, 20}, 4, -0.5),
+         {-10, -15, -15, -15},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
