@@ -290,7 +290,7 @@ int copyFileExclusive(const std::string& source, const std::string& destination)
     if (in < 0) {
         return errno;
     }
-    struct stat info;
+    struct stat info { };
     if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
         const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         ::close(in);
@@ -352,7 +352,13 @@ int renameNoReplace(const std::string& source, const std::string& destination)
             return error;
         }
         if (::link(source.c_str(), destination.c_str()) == 0) {
-            return ::unlink(source.c_str()) == 0 ? 0 : errno;
+            if (::unlink(source.c_str()) == 0) {
+                return 0;
+            }
+            // A move that failed leaves the file under its old name only, as the rename would.
+            error = errno;
+            ::unlink(destination.c_str());
+            return error;
         }
         error = errno;
         // Nor hard links (FAT volumes, most network shares): copied, as to another volume.

@@ -257,8 +257,8 @@ TEST_F(FileSystemTest, RemoveMoveAndCopyResults)
 }
 
 // Runs `body` in a child process whose renames without replacing fail with EINVAL and whose hard
-// links fail with `linkError`, as on volumes that know neither; the child's exit status is the
-// number of failed checks (126 when the filter could not be set up).
+// links fail with `linkError` (0: links work), as on volumes that know neither; the child's exit
+// status is the number of failed checks (126 when the filter could not be set up).
 int runWithoutLinks(int linkError, const std::function<int()>& body)
 {
     const pid_t child = ::fork();
@@ -272,7 +272,7 @@ int runWithoutLinks(int linkError, const std::function<int()>& body)
             BPF_STMT(BPF_RET | BPF_K, refuse(EINVAL)),
             BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_link, 1, 0),
             BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_linkat, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, refuse(linkError)),
+            BPF_STMT(BPF_RET | BPF_K, linkError == 0 ? SECCOMP_RET_ALLOW : refuse(linkError)),
             BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         };
         sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
@@ -314,6 +314,36 @@ TEST_F(FileSystemTest, MovesOntoVolumesWithoutHardLinks)
         ASSERT_EQ(::unlink(path("b").c_str()), 0);
         ASSERT_EQ(::unlink(path("c").c_str()), 0);
     }
+}
+
+TEST_F(FileSystemTest, FailedMoveThroughAHardLinkLeavesNoSecondName)
+{
+    // The source's folder refuses the removal of the source once its hard link is made.
+    ASSERT_EQ(::chmod(m_root.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(path("fixed").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(path("open").c_str(), 0755), 0);
+    write("fixed/a", "alpha");
+    if (isRoot()) {
+        ASSERT_EQ(::chown(path("fixed/a").c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(path("open").c_str(), 65534, 65534), 0);
+    } else {
+        ASSERT_EQ(::chmod(path("fixed").c_str(), 0555), 0);
+    }
+    const int failed = runWithoutLinks(0, [&] {
+        if (isRoot() && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            return 100;
+        }
+        int failures = 0;
+        failures += moveObject(wpath("fixed/a"), wpath("open/a")) != 13;
+        failures += read("fixed/a") != "alpha";
+        failures += doesObjectExist(wpath("open/a"));
+        return failures;
+    });
+    ::chmod(path("fixed").c_str(), 0755);
+    if (failed == 126) {
+        GTEST_SKIP() << "no system-call filter in this environment";
+    }
+    EXPECT_EQ(failed, 0);
 }
 
 TEST_F(FileSystemTest, RefusedAccess)
