@@ -5,6 +5,7 @@
 #include "LoadingFixtures.h"
 #include "Support/LoggedTexts.h"
 
+#include "Base/Core/Exception.h"
 #include "Store/Kestrelle/DataReader/BrickletReaderAccessor.h"
 #include "Store/Kestrelle/DataReader/DSPFBrickletReader.h"
 #include "Store/Kestrelle/Loading/CancelWait.h"
@@ -175,6 +176,45 @@ TEST_F(LoadManagerTest, LoadOfAFolderOfTwoChains)
     EXPECT_EQ(statusOf(chainKey(recording.folder, 2)), 3);
     EXPECT_THAT(LogTexts::traced(capture),
                 Contains("Info: LoadManager: Start load >" + recording.folder + "/*_0001.zelb<"));
+}
+
+// A listener that refuses the first progress report (0 of the chains found) is logged, and every chain
+// is read all the same: the load does not end "Done" with nothing read.
+TEST_F(LoadManagerTest, AListenerThatRefusesTheFirstProgressLeavesNoChainUnread)
+{
+    class RefusesFirstProgress : public Store::LoadStateListener {
+    public:
+        void loadStateChanged(const Store::LoadStateEvent&) override { }
+        void resultSetCollectorProgess(const Store::LoadStateEvent& event) override
+        {
+            if (dynamic_cast<const Store::ProgressEvent&>(event).getCurVal() == 0) {
+                throw Base::Exception(L"progress refused");
+            }
+        }
+    } refuses;
+    const Recording recording(m_scratch, "two", {"--chains", "2", "--bricklets", "3", "--kinds", "images"});
+    LogCapture capture;
+    capture.setLevel(Base::Errlog, Store::getPackageName(), Base::Error);
+    manager().addListener(refuses);
+    manager().startLoadDirectory(Base::String(recording.folder, false), false);
+    m_states.waitForReady();
+    manager().removeListener(refuses);
+    const std::vector<std::string> events = m_states.getEvents();
+    ASSERT_GE(events.size(), 2U);
+    EXPECT_EQ(events[events.size() - 2], "6");
+    for (int chain = 1; chain <= 2; ++chain) {
+        const Store::ExpResult* result = resultOf(chainKey(recording.folder, chain));
+        ASSERT_NE(result, nullptr) << "chain " << chain;
+        EXPECT_EQ(result->getReadStatus(), 3) << "chain " << chain;
+        EXPECT_EQ(result->getBrickletCount(nullptr), 3) << "chain " << chain;
+    }
+    bool logged = false;
+    for (const std::string& line : LogTexts::errlogged(capture)) {
+        logged = logged ||
+            (line.find("DSPFResultSetCollector: ") != std::string::npos &&
+             line.find("progress refused") != std::string::npos);
+    }
+    EXPECT_TRUE(logged);
 }
 
 // The collector hands its chains over one after another without waiting for each reader to begin:

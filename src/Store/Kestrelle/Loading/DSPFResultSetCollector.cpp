@@ -184,7 +184,8 @@ void DSPFResultSetCollector::run()
         if (ResultChainFinder::findChains(m_fileList, chains)) {
             m_totalChains = static_cast<int64_t>(chains.size());
             m_finishedChains = 0;
-            notifyProgress(0);
+            // A listener that refuses the first report is logged; the chains are read all the same.
+            guard([this] { notifyProgress(0); });
         }
         for (const auto& chain : chains) {
             {
