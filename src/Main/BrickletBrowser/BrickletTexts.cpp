@@ -143,9 +143,9 @@ QString formatAxisToolTip(const Store::BrickletDescriptor& bricklet)
         if (!text.isEmpty()) {
             text += translated(" - ");
         }
-        text += translated("%1 [%2]")
-                    .arg(toQString(getNameAfterScope(axis.m_name)))
-                    .arg(hasScan ? toQString(scan.m_unit) : QString());
+        // Both at once: a "%1" in a name read from the file is not taken for the unit's place.
+        text += translated("%1 [%2]").arg(toQString(getNameAfterScope(axis.m_name)),
+                                          hasScan ? toQString(scan.m_unit) : QString());
     }
     if (bricklet.getBrickletType() != Store::BrickletDescriptor::VolumeCITS) {
         return text;

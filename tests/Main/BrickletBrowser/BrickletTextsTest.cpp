@@ -1,6 +1,9 @@
 // The texts of the bricklet table's cells, from the plain values they are made of.
 #include "Main/BrickletBrowser/BrickletTexts.h"
 
+#include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
+#include "Support/StoreBrickletFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,6 +91,32 @@ TEST(BrickletTextsTest, AxisSizesAndSubGridSteps)
     EXPECT_EQ(getSubGridStep({Triplet{0, 99, 4}, Triplet{100, 199, 2}}), -1);
     EXPECT_EQ(getSubGridStep({Triplet{0, 99, 4}, Triplet{100, 199, 2}, Triplet{200, 299, 4}}), -1);
     EXPECT_EQ(getSubGridStep({Triplet{0, 9, 0}, Triplet{10, 19, 3}}), 3);
+}
+
+// Axis names come from the file: a "%" in one is text like any other, not a place for the unit.
+TEST(BrickletTextsTest, AxisToolTipKeepsPercentSignsOfAxisNames)
+{
+    struct Case {
+        std::u16string x;
+        std::u16string y;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {u"Scan::X", u"Scan::Y", "X [] - Y []"},
+        {u"Scan::X%1", u"Scan::Y", "X%1 [] - Y []"},
+        {u"Scan::X%2", u"Scan::Y%1", "X%2 [] - Y%1 []"},
+        {u"Scan::100%", u"Scan::%9", "100% [] - %9 []"},
+    };
+    for (const Case& c : cases) {
+        StoreChunks::CcsSpec spec = StoreChunks::imageCcs();
+        spec.axes[0].name = c.x;
+        spec.axes[1].name = c.y;
+        StoreChunks::BrickletParts parts(spec);
+        Store::BrickletDescriptor bricklet(nullptr, parts.meta.get(), parts.experiment.get(), nullptr, nullptr,
+                                           parts.ccs.get(), parts.bricklet());
+        bricklet.setBrickletType(Store::BrickletDescriptor::SPM2D);
+        EXPECT_EQ(formatAxisToolTip(bricklet).toStdString(), c.expected);
+    }
 }
 
 }  // namespace
