@@ -128,6 +128,13 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
 
 MainWindow::~MainWindow()
 {
+    // A running export reads the selection kept here until it has ended; the session would end it
+    // only with the application, after the window and its kept selections are gone. Cancelling
+    // returns once the export has ended.
+    Application* application = Application::instance();
+    if (application != nullptr && application->isExporting()) {
+        application->cancelExport();
+    }
     // No store event may reach the models while Qt deletes the children: the views go first (they
     // save their layouts while their models are there), then the models.
     delete brickletsTableView;

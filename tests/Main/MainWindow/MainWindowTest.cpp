@@ -365,6 +365,37 @@ TEST_F(MainWindowTest, TheExportStateControlShowsARunningExport)
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(MainWindowTest, AWindowClosedDuringAnExportEndsTheExportBeforeItsSelectionGoes)
+{
+    // The exporter reads the selection the window keeps for it until the export has ended: the
+    // window may not free it while the export still runs.
+    Main::Application* application = Main::Application::instance();
+    TemporaryFolder target;
+    TestControl::ExportBehaviour behaviour;
+    behaviour.block = true;
+    TestControl::setExportBehaviour(behaviour);
+    TestControl::clearJournal();
+    {
+        Main::MainWindow window;
+        whenModal<Main::ExportFileDialog>([&](Main::ExportFileDialog* dialog) {
+            dialog->setDirectory(QString::fromStdString(target.path().string()));
+            dialog->selectFile(QString::fromStdString(target.path().string()));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        window.exportBricklets(Store::FilterDescriptor());
+        ASSERT_TRUE(TestControl::waitUntilSomeoneAtGate());
+        EXPECT_TRUE(application->isExporting());
+        EXPECT_EQ(window.getKeptSelectionCount(), 1);
+    }
+    const bool stillExporting = application->isExporting();
+    // Whatever happened, no export may outlive the test.
+    TestControl::openGate();
+    application->getSession()->waitForExporterTermination(L"");
+    serveUntil([application] { return !application->isExporting(); });
+    EXPECT_FALSE(stillExporting);
+    EXPECT_THAT(TestControl::getJournal(), testing::Contains(testing::HasSubstr("cancel")));
+}
+
 TEST_F(MainWindowTest, ExportsWithoutASelectionWarnAndStartNothing)
 {
     Main::MainWindow window;
