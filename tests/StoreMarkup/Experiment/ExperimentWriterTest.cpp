@@ -51,14 +51,16 @@ std::map<std::string, std::string> filesIn(const std::string& folder)
 
 // An experiment with a structure that includes one in a subfolder, two instruments, two scripts,
 // parameters in the groups "Scan" and "Active", a view system with parameters, a window and a window
-// group, in the folder "Experiments" of a temporary folder.
+// group, in the folder "Experiments" (or another one named) of a temporary folder.
 struct ExperimentToWrite {
     TemporaryFolder temporary;
-    std::string folder = temporary.file("Experiments/");
+    std::string folder;
     CallLog log;
     std::unique_ptr<RecordingExperiment> experiment;
 
-    explicit ExperimentToWrite(const Base::String& description = L"", const Base::String& state = L"")
+    explicit ExperimentToWrite(const Base::String& description = L"", const Base::String& state = L"",
+                               const std::string& folderName = "Experiments/")
+        : folder(temporary.file(folderName))
     {
         fs::create_directories(folder + "Sub");
         experiment = std::make_unique<RecordingExperiment>(log, L"Exp", L"", description, file("Exp.xml"),
@@ -293,6 +295,56 @@ TEST(ExperimentWriterTest, ExperimentWithoutFolderPutsItsFilesIntoTheExperiments
     EXPECT_TRUE(fs::exists(experiments + "Exp.vsys"));
     EXPECT_TRUE(fs::exists(experiments + "Exp.viep"));
     EXPECT_FALSE(fs::exists(written.folder + "Exp.expp"));
+}
+
+TEST(ExperimentWriterTest, ReferencesIntoAFolderThatIsNoKindFolderKeepTheirFolder)
+{
+    // A bare name read from "Lab" is looked for in "Lab/Experiments": written bare, these references
+    // would name files that are not there.
+    ExperimentToWrite written(L"", L"", "Lab/");
+    written.experiment->setReferences(written.file("ExpStructure.xml"), written.file("Exp.vsys"));
+    written.write();
+    EXPECT_EQ(linesOf(written.document())[1],
+              std::string(rootStart) + " experimentStructureURI=\"" + written.folder +
+                  "ExpStructure.xml\" viewSystemURI=\"" + written.folder + "Exp.vsys\">");
+
+    ReadSetup setup;
+    std::unique_ptr<RecordingExperiment> back = setup.read(written.folder + "Exp.xml");
+    EXPECT_THAT(relativeTo(setup.log, written.folder),
+                IsSupersetOf(std::vector<std::string>{"ExpStructure.addNewExperimentStructure(Inner)",
+                                                      "Tip.setDeploymentParameter(Axis, z)",
+                                                      "createViewSystem(<f>/Exp.vsys, Exp)"}));
+    EXPECT_THAT(back->setter.calls,
+                ElementsAre("setGroup(Active)", "setParameter(Tip,Piezo,Std,Gain,2,Double 0.5,false,false)",
+                            "setGroup(Scan)", "setParameter(Tip,Piezo,Std,Lines,1,Integer 256,true,false)"));
+}
+
+TEST(ExperimentWriterTest, ParametersOfAnExperimentOutsideAKindFolderGoWhereItsReaderLooks)
+{
+    // From a folder that is no kind folder, a bare reference names a file in the "Experiments" folder
+    // inside it; a reference with a folder part names one beside the document.
+    TemporaryFolder temporary;
+    const std::string lab = temporary.file("Lab/");
+    copyFixture(lab + "Experiments/");
+    fs::copy(lab + "Experiments/Demo.xml", lab + "Demo.xml");
+    fs::copy(lab + "Experiments/Params", lab + "Params", fs::copy_options::recursive);
+    ReadSetup first;
+    std::unique_ptr<RecordingExperiment> experiment = first.read(lab + "Demo.xml");
+    experiment->setter.add(L"Scan", L"Scanner", L"Columns", std::make_unique<Base::Integer>(128));
+
+    Store::XmlExperimentWriter(Base::String(lab + "Demo.xml", false), experiment.get()).write();
+    EXPECT_NE(readTextFile(lab + "Demo.xml").find("<ExperimentStructureParametersURI fileSpec=\"Demo.expp\"/>"),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(lab + "Experiments/Demo.expp"));
+    EXPECT_FALSE(fs::exists(lab + "Demo.expp"));
+
+    ReadSetup second;
+    std::unique_ptr<RecordingExperiment> back = second.read(lab + "Demo.xml");
+    EXPECT_THAT(back->setter.calls,
+                ElementsAre("setGroup(Default)", "setParameter(Tip,Piezo,Standard,Gain,2,Double 0.5,false,false)",
+                            "setGroup(Scan)",
+                            "setParameter(Scanner,XYScanner,Standard,Columns,1,Integer 128,false,false)",
+                            "setParameter(Scanner,XYScanner,Standard,Lines,1,Integer 256,true,false)"));
 }
 
 TEST(ExperimentWriterTest, FailuresLeaveTheDocumentsAsTheyWere)

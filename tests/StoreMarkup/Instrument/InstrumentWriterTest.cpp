@@ -309,6 +309,27 @@ TEST(InstrumentWriterTest, DevicesDataAndReferencesAreLaidOutAsRead)
     EXPECT_EQ(back.back(), "R.setCalibrationReference(" + companion + ")");
 }
 
+// The schema requires the format of data: data read with an empty one are written with it, and read back.
+TEST(InstrumentWriterTest, DataWithAnEmptyFormatReadBack)
+{
+    TemporaryFolder folder;
+    const std::string file = folder.file("Instruments/Main.xml");
+    fs::create_directories(folder.file("Instruments"));
+    Calls calls;
+    RecordingInstrument instrument(calls, L"S", L"1", L"T", L"", L"", L"", L"");
+    Store::CalibrationDeviceParameters* block =
+        instrument.addNewCalibrationData(L"C", L"T", L"")->addNewDeviceParameters(L"X");
+    block->setDataFormat(L"");
+    block->setDataContent(L"abc");
+
+    write(file, instrument);
+    EXPECT_NE(readTextFile(file).find("      <Data format=\"\">\r\n        YWJj\r\n"), std::string::npos);
+    EXPECT_TRUE(validates(file, "VaDU-Instrument.xsd"));
+    const Calls back = readBack(file, "");
+    EXPECT_EQ(std::vector<std::string>(back.end() - 2, back.end()),
+              (Calls{"X.setDataFormat()", "X.setDataContent(abc)"}));
+}
+
 // A write that fails leaves every document old or complete, never cut short.
 TEST(InstrumentWriterTest, FailedWritesLeaveTheOldDocuments)
 {

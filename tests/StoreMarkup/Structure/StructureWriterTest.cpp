@@ -73,36 +73,41 @@ std::unique_ptr<Store::ExperimentStructure> readBack(const std::string& file, Ca
 
 TEST(StructureWriterTest, StructuresWithIncludesReadBackTheSame)
 {
-    TemporaryFolder folder;
-    const std::string experiments = folder.file("Experiments/");
-    fs::create_directories(experiments + "Sub");
-    CallLog built;
-    RecordingStructure main(built, L"Main", L"", L"", Base::String(experiments + "Main.xml", false));
-    auto* first =
-        new RecordingStructure(built, L"First", L"1.0", L"First level", Base::String(experiments + "First.xml", false));
-    main.addNewExperimentStructure(first);
-    auto* second = new RecordingStructure(built, L"Second", L"2", L"Quotes \" & <angles> \t tabbed",
-                                          Base::String(experiments + "Sub/Second.xml", false));
-    first->addNewExperimentStructure(second);
+    // From a folder that is no kind folder a bare include is looked for in the "Experiments" folder inside
+    // it: an include beside the document is written with its folder there.
+    for (const char* folderName : {"Experiments/", "Lab/"}) {
+        SCOPED_TRACE(folderName);
+        TemporaryFolder folder;
+        const std::string experiments = folder.file(folderName);
+        fs::create_directories(experiments + "Sub");
+        CallLog built;
+        RecordingStructure main(built, L"Main", L"", L"", Base::String(experiments + "Main.xml", false));
+        auto* first = new RecordingStructure(built, L"First", L"1.0", L"First level",
+                                             Base::String(experiments + "First.xml", false));
+        main.addNewExperimentStructure(first);
+        auto* second = new RecordingStructure(built, L"Second", L"2", L"Quotes \" & <angles> \t tabbed",
+                                              Base::String(experiments + "Sub/Second.xml", false));
+        first->addNewExperimentStructure(second);
 
-    Store::ExperimentElementInstance* tip = main.addNewExperimentElementInstance(L"Tip", L"STM_Tip", L"Probes");
-    tip->setDeploymentParameter(L"Bias", L"1.5");
-    tip->setDeploymentParameter(L"Mode", L"constant current");
-    main.addNewExperimentElementInstance(L"Piezo", L"Piezo_Scanner", L"")->setDeploymentParameter(L"Range", L"10");
-    main.addNewConnection(L"Tip", L"current", L"Piezo", L"feedback", L"");
-    main.addNewConnection(L"Tip", L"current", L"Monitor", L"in", L"red");
-    main.addNewScript(L"Init", L"print('x')\nprint(\"y\")");
-    main.addNewScript(L"Units", L"Größe = 5 µm € ✓");
-    first->addNewExperimentElementInstance(L"Lockin", L"Lockin_Amplifier", L"Electronics");
-    second->addNewConnection(L"Lockin", L"out", L"Tip", L"modulation", L"blue");
+        Store::ExperimentElementInstance* tip = main.addNewExperimentElementInstance(L"Tip", L"STM_Tip", L"Probes");
+        tip->setDeploymentParameter(L"Bias", L"1.5");
+        tip->setDeploymentParameter(L"Mode", L"constant current");
+        main.addNewExperimentElementInstance(L"Piezo", L"Piezo_Scanner", L"")->setDeploymentParameter(L"Range", L"10");
+        main.addNewConnection(L"Tip", L"current", L"Piezo", L"feedback", L"");
+        main.addNewConnection(L"Tip", L"current", L"Monitor", L"in", L"red");
+        main.addNewScript(L"Init", L"print('x')\nprint(\"y\")");
+        main.addNewScript(L"Units", L"Größe = 5 µm € ✓");
+        first->addNewExperimentElementInstance(L"Lockin", L"Lockin_Amplifier", L"Electronics");
+        second->addNewConnection(L"Lockin", L"out", L"Tip", L"modulation", L"blue");
 
-    Store::XmlExperimentStructureWriter(&main).write();
-    for (const char* file : {"Main.xml", "First.xml", "Sub/Second.xml"}) {
-        EXPECT_TRUE(validates(experiments + file)) << file;
+        Store::XmlExperimentStructureWriter(&main).write();
+        for (const char* file : {"Main.xml", "First.xml", "Sub/Second.xml"}) {
+            EXPECT_TRUE(validates(experiments + file)) << file;
+        }
+        CallLog read;
+        const std::unique_ptr<Store::ExperimentStructure> back = readBack(experiments + "Main.xml", read);
+        EXPECT_EQ(describe(*back), describe(main));
     }
-    CallLog read;
-    const std::unique_ptr<Store::ExperimentStructure> back = readBack(experiments + "Main.xml", read);
-    EXPECT_EQ(describe(*back), describe(main));
 }
 
 // One include beside the document, one instance with one parameter, one source with two

@@ -180,6 +180,16 @@ bool isPathInsideFolder(const Base::String& path, const Base::String& folder)
     return filePart != file.end();
 }
 
+Base::String getWrittenReference(const Base::String& kind, const Base::String& path, const Base::String& documentFolder)
+{
+    const Base::FileSpec spec(path);
+    if (spec.getPathName() != documentFolder) {
+        return path;
+    }
+    const std::vector<Base::String> pieces = documentFolder.tokenize(L'/', false);
+    return !pieces.empty() && pieces.back() == kind ? spec.getFileNameWithoutPath() : path;
+}
+
 Base::String resolveDocumentTarget(const Base::String& kind, const Base::String& referringFile,
                                    const Base::String& directory, const Base::String& reference)
 {

@@ -42,6 +42,13 @@ Base::String resolveDocumentReference(const Base::String& kind, const Base::Stri
 Base::String resolveDocumentTarget(const Base::String& kind, const Base::String& referringFile,
                                    const Base::String& directory, const Base::String& reference);
 
+// The text by which a document in `documentFolder` refers to the document `path` of the kind: its bare name
+// when it lies in that folder and a reader looks for a bare name there, else `path` as it is. A bare name
+// is looked for in the document's folder only when that is the kind folder; from any other folder, in the
+// kind folder inside it.
+Base::String getWrittenReference(const Base::String& kind, const Base::String& path,
+                                 const Base::String& documentFolder);
+
 // Whether `path` lies inside `folder` (or below it), judged on the names after "." and "..".
 bool isPathInsideFolder(const Base::String& path, const Base::String& folder);
 

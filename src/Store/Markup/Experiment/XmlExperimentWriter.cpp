@@ -39,11 +39,11 @@ void experimentAttribute(std::ostream& out, const char* name, const Base::String
     out << ' ' << name << "=\"" << escapeXmlAttribute(value) << '"';
 }
 
-// The reference as written into the document: a bare name when it lies in the document's folder.
+// The reference as written into the document: a bare name when it lies in the document's folder and a
+// reader finds it there by that name.
 Base::String writtenReference(const Base::String& reference, const Base::String& documentFolder)
 {
-    const Base::FileSpec spec(reference);
-    return spec.getPathName() == documentFolder ? spec.getFileNameWithoutPath() : reference;
+    return getWrittenReference(L"Experiments", reference, documentFolder);
 }
 
 // The name of the view-system parameters file made for a view-system document: its file name with the
@@ -161,8 +161,8 @@ void XmlExperimentWriter::write()
         out << blanks << "<ExperimentStructureParametersURI";
         experimentAttribute(out, "fileSpec", parameterFileName);
         out << "/>" << xmlLineEnd;
-        // Without a folder the parameter writer puts the file into the experiments folder.
-        return folder + parameterFileName;
+        // A bare name from a folder that is no kind folder is read from the kind folder inside it.
+        return resolveDocumentTarget(L"Experiments", fileName, directory, parameterFileName);
     };
     if (outputMode == 0) {
         XmlExperimentStructureParametersWriter(parameterFile(name + L".expp"), m_experiment)

@@ -545,7 +545,8 @@ void writeDeviceParameterBlocks(std::ostream& out, int indentation,
         const Base::String& content = block->getDataContent();
         if (!content.empty()) {
             out << "<Data";
-            optionalAttribute(out, "format", block->getDataFormat());
+            // Also when empty: the calibration schema requires the attribute.
+            instrumentAttribute(out, "format", block->getDataFormat());
             out << '>' << xmlLineEnd;
             // UTF-8, the encoding in which the calibration reader decodes data.
             const std::string encoded = encodeBase64Lines(content.getString(false));

@@ -120,11 +120,8 @@ void XmlExperimentStructureWriter::write()
                 failLogged(L"Included experiment structure file >" + includedFile + L"< of XML file " + m_fileName +
                            L" does not lie in the document's folder or below it");
             }
-            const Base::FileSpec includedSpec(includedFile);
-            Base::String reference = includedFile;
-            if (includedSpec.getPathName() == ownFolder) {
-                reference = includedSpec.getFileNameWithoutPath();
-            }
+            // A reader looks for a bare name from a folder other than the kind folder inside it.
+            const Base::String reference = getWrittenReference(L"Experiments", includedFile, ownFolder);
             indent(out, 2);
             out << "<ExperimentStructureURI";
             structureAttribute(out, "fileSpec", reference);
