@@ -285,12 +285,16 @@ void ParameterImpl::setRange(const Value& minimum, const Value& maximum)
                                    << maximum.toString() << L"]" << L" - minimum and maximum are interchanged");
         std::swap(lower, upper);
     }
+    // Both are copied before either bound is replaced: a caller may pass the held bounds
+    // themselves, which replacing the minimum would destroy before the maximum is taken.
+    std::unique_ptr<Value> newMinimum = lower->clone();
+    std::unique_ptr<Value> newMaximum = upper->clone();
     BASE_ERRLOG(getPackageName(), Info,
-                L"Parameter >" << getName() << L"<: Assign new minimum value >" << lower->toString() << L"<");
-    m_minimum = lower->clone();
+                L"Parameter >" << getName() << L"<: Assign new minimum value >" << newMinimum->toString() << L"<");
+    m_minimum = std::move(newMinimum);
     BASE_ERRLOG(getPackageName(), Info,
-                L"Parameter >" << getName() << L"<: Assign new maximum value >" << upper->toString() << L"<");
-    m_maximum = upper->clone();
+                L"Parameter >" << getName() << L"<: Assign new maximum value >" << newMaximum->toString() << L"<");
+    m_maximum = std::move(newMaximum);
     generateRangeEvent();
 }
 

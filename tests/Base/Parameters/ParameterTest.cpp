@@ -207,6 +207,25 @@ TEST_F(ParameterTest, SetRangeOrdersTheBoundsAndSkipsTheHeldRange)
     EXPECT_EQ(parameter.getMaximum().toInt(), 1);
 }
 
+// The references that getMinimum and getMaximum hand out may come back as the new bounds,
+// also where the new minimum replaces the held bound that becomes the new maximum.
+TEST_F(ParameterTest, SetRangeTakesTheHeldBoundsThemselves)
+{
+    parameter.setRange(Integer(5), Integer(10));
+    recorder.clear();
+    parameter.setRange(parameter.getMinimum(), Integer(1));
+    EXPECT_EQ(parameter.getMinimum().toInt(), 1);
+    EXPECT_EQ(parameter.getMaximum().toInt(), 5);
+    parameter.setRange(Integer(0), parameter.getMinimum());
+    EXPECT_EQ(parameter.getMinimum().toInt(), 0);
+    EXPECT_EQ(parameter.getMaximum().toInt(), 1);
+    parameter.setRange(parameter.getMaximum(), parameter.getMinimum());
+    EXPECT_EQ(parameter.getMinimum().toInt(), 0);
+    EXPECT_EQ(parameter.getMaximum().toInt(), 1);
+    EXPECT_THAT(recorder.lines,
+                ElementsAre("RANGE_CHANGED P [1, 5]", "RANGE_CHANGED P [0, 1]", "RANGE_CHANGED P [0, 1]"));
+}
+
 TEST_F(ParameterTest, LockAnnouncesChangesOnlyAndMonitoringNothing)
 {
     parameter.lock(true);
