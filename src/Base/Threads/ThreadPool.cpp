@@ -111,6 +111,12 @@ ThreadPoolThreadWrapper* ThreadLane::run(Runnable* runnable, bool start)
         if (static_cast<int32_t>(m_threads.size()) < m_mostThreads) {
             continue;  // grown, yet the new thread could not be taken; look again
         }
+        if (m_threads.empty()) {
+            // Set up without threads (a dimension of 0) and not allowed to grow: no thread could
+            // ever become free, so waiting would never end.
+            BASE_TRACE(getPackageName(), Error, L"ThreadLane::run() refused: the lane has no thread and may not grow");
+            return nullptr;
+        }
         if (callerIsOwnThread && m_ownThreadsWaiting + 1 >= static_cast<int32_t>(m_threads.size())) {
             BASE_TRACE(getPackageName(), Error,
                        L"ThreadLane::run() refused: every thread of the full lane waits for the lane itself");

@@ -27,7 +27,8 @@ public:
     bool isActive();
     // With discharge 1 a request waits until a thread is free, except that a runnable of this
     // lane that asks it for another thread gets null instead of waiting when every other thread
-    // of the lane is itself waiting for this lane (no thread could ever become free).
+    // of the lane is itself waiting for this lane (no thread could ever become free), and that a
+    // lane without threads that may not grow gets null at once.
     ThreadPoolThreadWrapper* run(Runnable* runnable, bool start);
 
 private:

@@ -196,6 +196,38 @@ TEST_F(ThreadPoolTest, RequestOfAFullLaneGoesToTheThreadFreedFirst)
     }
 }
 
+// A lane set up without threads (a dimension of 0 from a setting) that may not grow has nothing that
+// could ever serve a request: the request is refused instead of waiting for good. One that may grow
+// serves it through the thread it adds.
+TEST_F(ThreadPoolTest, LaneWithoutThreadsRefusesUnlessItMayGrow)
+{
+    struct Case {
+        int dimension;
+        int extensibility;
+        bool served;
+    };
+    for (const Case& c :
+         {Case{0, 0, false}, Case{0, 4, false}, Case{-3, 3, false}, Case{0, 1, true}, Case{0, 2, true}}) {
+        SCOPED_TRACE(testing::Message() << "dimension " << c.dimension << ", extensibility " << c.extensibility);
+        const int lane = createLane({c.dimension, c.extensibility, 1, 1});
+        GateRunnable& runnable = newRunnable(false);
+        auto request =
+            std::async(std::launch::async, [&] { return WrapperPtr(pool().getThread(lane, &runnable, true)); });
+        const bool answered = request.wait_for(10s) == std::future_status::ready;
+        if (!answered) {
+            pool().shutdownThreadLane(lane);  // lets the waiting request go
+        }
+        EXPECT_TRUE(answered) << "the request waits for a thread that can never come";
+        WrapperPtr served = request.get();
+        EXPECT_EQ(served != nullptr, c.served);
+        if (served) {
+            served->wait();
+        }
+        EXPECT_EQ(runnable.runs.load(), c.served ? 1 : 0);
+        pool().shutdownThreadLane(lane);
+    }
+}
+
 TEST_F(ThreadPoolTest, DischargeZeroNeverWaits)
 {
     // Right after activation the threads may still be starting: they are waited for, so the
