@@ -4,6 +4,7 @@
 #include "Base/Values/Value.h"
 #include "Main/Central/WorkModeHandler.h"
 #include "Main/Gui/ContinuationArrow.h"
+#include "Main/PreviewerKinds/LinkedPreviewer.h"
 #include "Main/Previewers/MouseHandler.h"
 #include "Main/Previewers/PreviewManager.h"
 #include "Main/Previewers/PreviewMimeData.h"
@@ -12,6 +13,7 @@
 #include "Main/Previewers/PreviewerStates.h"
 #include "Main/Previewers/PropertySheetFactory.h"
 #include "Main/Previewers/SlotDropContext.h"
+#include "Main/Processing/ProcessedBrickletData.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 
 #include <QAction>
@@ -828,15 +830,50 @@ void CentralWidget::onExpResultBrickletsBeginClear(const Store::ExpResult& expRe
         [&expResult](const Store::BrickletDescriptor* shown) { return shown->getExpResult() == &expResult; });
 }
 
+namespace {
+
+// Whether the previewer holds a bricklet that goes: its own, or one it took on later (a continuing
+// bricklet, a further spectrum of a sum, the partner of a pair), which it would read again.
+template <typename Gone> bool holdsGoneBricklet(Previewer* previewer, const Gone& gone)
+{
+    if (previewer == nullptr) {
+        return false;
+    }
+    const Store::BrickletDescriptor* own = previewer->getBrickletDescriptor();
+    if (own != nullptr && gone(own)) {
+        return true;
+    }
+    for (const Store::BrickletDescriptor* shown : previewer->getBricklets()) {
+        if (shown != nullptr && gone(shown)) {
+            return true;
+        }
+    }
+    const ProcessedBrickletData* data = previewer->getProcessedData();
+    if (data != nullptr) {
+        for (const Store::BrickletDescriptor* shown : data->getBricklets()) {
+            if (shown != nullptr && gone(shown)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 template <typename Gone> void CentralWidget::removePreviewersOf(const Gone& gone)
 {
     PreviewManager& manager = PreviewManager::getInstance();
     // Most announcements name a bricklet no previewer shows: they cost one look at each previewer.
     bool shown = false;
-    for (int i = 0; i < manager.getPreviewerCount() && !shown; ++i) {
-        const Previewer* previewer = manager.getPreviewerAt(i);
-        shown = previewer != nullptr && previewer->getBrickletDescriptor() != nullptr &&
-            gone(previewer->getBrickletDescriptor());
+    for (int i = 0; i < manager.getPreviewerCount(); ++i) {
+        Previewer* previewer = manager.getPreviewerAt(i);
+        // A previewer that only draws the bricklet beside its own stays, without it.
+        auto* linked = dynamic_cast<LinkedPreviewer*>(previewer);
+        if (linked != nullptr && linked->getLinkedBricklet() != nullptr && gone(linked->getLinkedBricklet())) {
+            linked->forgetLinkedBricklet();
+        }
+        shown = shown || holdsGoneBricklet(previewer, gone);
     }
     if (shown) {
         for (PreviewSlot* slot : QVector<PreviewSlot*>(stripSlots)) {
@@ -844,8 +881,7 @@ template <typename Gone> void CentralWidget::removePreviewersOf(const Gone& gone
             int left = ids.size();
             for (int id : ids) {
                 Previewer* previewer = manager.findPreviewer(id);
-                if (previewer == nullptr || previewer->getBrickletDescriptor() == nullptr ||
-                    !gone(previewer->getBrickletDescriptor())) {
+                if (!holdsGoneBricklet(previewer, gone)) {
                     continue;
                 }
                 // The ids only: another slot may show the previewer too; unused previewers go below.
@@ -900,6 +936,10 @@ PreviewSlot* CentralWidget::applyDecision(int code, PreviewSlot* target, const S
         }
         const int index = indexOfSlot(target);
         stripSlots.removeAll(target);
+        // The slot deletes itself once closed: a later drag must not read it as its source.
+        if (dragSourceSlot == target) {
+            dragSourceSlot = nullptr;
+        }
         target->close();
         PreviewSlot* slot = createSlot(index, true);
         if (previewer != nullptr) {

@@ -42,6 +42,9 @@ public:
     Previewer* getLinkedPreviewer() override { return openLinkedPreviewer(); }
 
     const Store::BrickletDescriptor* getLinkedBricklet() const { return linkedBricklet; }
+    // Lets the linked bricklet go when the store removes it: the picture made of it stays, but no
+    // previewer is made of it any more.
+    void forgetLinkedBricklet() { linkedBricklet = nullptr; }
     const QPixmap& getLastLinkedPicture() const { return linkedPixmap; }
 
     // The first bricklet the data's bricklet refers to becomes the linked one; false when there is

@@ -2,7 +2,11 @@
 // nothing foreign dropped on it changes anything.
 #include "CentralFixture.h"
 
+#include "Main/Previewers/MouseHandler.h"
+
+#include <QDrag>
 #include <QMimeData>
+#include <QTest>
 
 namespace {
 
@@ -73,7 +77,8 @@ TEST_F(StripTest, ADropPositionDecidesWhereThePreviewerGoes)
         ASSERT_EQ(slotList().size(), c.slotCount) << c.name;
         if (c.newIndex >= 0) {
             EXPECT_TRUE(idsOf(c.newIndex).contains(droppedId)) << c.name;
-            EXPECT_EQ(traces(), (std::vector<std::string>{std::string("CentralWidget: decision: ") + c.name})) << c.name;
+            EXPECT_EQ(traces(), (std::vector<std::string>{std::string("CentralWidget: decision: ") + c.name}))
+                << c.name;
             EXPECT_TRUE(slotList()[c.newIndex]->isVisible()) << c.name;
         } else {
             // Dropped in a gap: it ends in no slot and is not kept.
@@ -112,7 +117,8 @@ TEST_F(StripTest, MergeIsNotOfferedWhenTheSlotHasTooFewFreePlaces)
         int decisionAtDrop;
     };
     for (const Case& c : {Case{1, 1, {250, 20}, 1}, Case{2, 0, {250, 150}, 2}}) {
-        TestPreviewer* previewer = TestPreviewer::create(nullptr, c.places == 1 ? QVector<QVariant>{0} : QVector<QVariant>{0, 1});
+        TestPreviewer* previewer =
+            TestPreviewer::create(nullptr, c.places == 1 ? QVector<QVariant>{0} : QVector<QVariant>{0, 1});
         auto data = dragged(PreviewMimeData::PreviewerFormat, previewer->getFirstId());
         ASSERT_TRUE(enter(data.get(), {250, 20}));
         moveAndStay(data.get(), {250, 20});
@@ -223,7 +229,8 @@ TEST_F(StripTest, ForeignOrStaleDragsAreRefusedAndChangeNothing)
     const int64_t sourceNumber = source->getSlotNumber();
 
     std::vector<std::pair<std::string, std::unique_ptr<QMimeData>>> drags;
-    for (const char* format : {PreviewMimeData::PreviewerFormat, PreviewMimeData::SlotFormat, PreviewMimeData::TabFormat}) {
+    for (const char* format :
+         {PreviewMimeData::PreviewerFormat, PreviewMimeData::SlotFormat, PreviewMimeData::TabFormat}) {
         auto plain = std::make_unique<QMimeData>();
         plain->setData(format, PreviewMimeData::encodeId(std::string(format) == "Slot" ? sourceNumber : knownId));
         drags.emplace_back(std::string("plain ") + format, std::move(plain));
@@ -265,6 +272,38 @@ TEST_F(StripTest, ForeignOrStaleDragsAreRefusedAndChangeNothing)
     EXPECT_EQ(strip->getDragSourceSlot(), nullptr);
     drop(slotDrag.get(), {950, 100});
     EXPECT_EQ(slotList().size(), 2);
+}
+
+TEST_F(StripTest, ASlotReplacedByADropIsNoLongerTheDragSource)
+{
+    appendShown();
+    appendShown();
+    strip->setStripeOffset(0);
+    layOut();
+    // A click on the first slot makes it the source of the next drag.
+    QTest::mouseClick(strip.get(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 150));
+    ASSERT_EQ(strip->getDragSourceSlot(), slotList()[0]);
+    chooseOnMask(slotList()[0], 7, {250, 150});
+    EXPECT_EQ(strip->insertPreviewer(TestPreviewer::create(nullptr), {250, 150}), 2);
+    EXPECT_EQ(strip->getDragSourceSlot(), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A press beside the slots leaves no source; moving onto the second slot then drags that slot.
+    std::vector<int64_t> draggedSlots;
+    const Main::MouseHandler::DragExecutor previous =
+        Main::MouseHandler::setDragExecutor([&draggedSlots](QDrag* drag, Qt::DropActions) {
+            if (const auto number = PreviewMimeData::findId(drag->mimeData(), PreviewMimeData::SlotFormat)) {
+                draggedSlots.push_back(*number);
+            }
+            drag->deleteLater();
+            return Qt::IgnoreAction;
+        });
+    QTest::mousePress(strip.get(), Qt::LeftButton, Qt::NoModifier, QPoint(800, 150));
+    QMouseEvent moved(QEvent::MouseMove, QPoint(500, 150), strip->mapToGlobal(QPoint(500, 150)), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(strip.get(), &moved);
+    Main::MouseHandler::setDragExecutor(previous);
+    EXPECT_EQ(draggedSlots, std::vector<int64_t>({slotList()[1]->getSlotNumber()}));
 }
 
 TEST_F(StripTest, InsertingBesideASlotGoesRightOfItAndActivatesThePreviewer)

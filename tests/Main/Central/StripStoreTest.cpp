@@ -3,6 +3,8 @@
 // the strip; bricklets that come reach the preview manager.
 #include "CentralFixture.h"
 
+#include "Main/PreviewerKinds/LinkedPreviewer.h"
+#include "Main/Processing/ProcessedBrickletData.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 #include "Store/Kestrelle/Loading/LoadManager.h"
 #include "Store/Kestrelle/ResultSets/ExpResult.h"
@@ -58,9 +60,9 @@ protected:
     std::vector<const Store::BrickletDescriptor*> load(int count)
     {
         const std::string folder = m_data.file("set");
-        const ProgramRun run = runProgram(SAMPLEDATA_PROGRAM,
-                                          {"--chains", "1", "--kinds", "curves", "--bricklets", std::to_string(count), folder},
-                                          ProgramOptions());
+        const ProgramRun run = runProgram(
+            SAMPLEDATA_PROGRAM, {"--chains", "1", "--kinds", "curves", "--bricklets", std::to_string(count), folder},
+            ProgramOptions());
         EXPECT_EQ(run.exitCode, 0);
         Store::LoadManager& loads = Store::LoadManager::getInstance();
         loads.startLoadDirectory(Base::String(folder, false), false);
@@ -118,6 +120,106 @@ TEST_F(StripStoreTest, ARemovedBrickletTakesItsPreviewsOutOfEverySlot)
         EXPECT_TRUE(manager().getPendingBricklets().isEmpty());
         strip->slot_removeAllSlots();
     }
+}
+
+// A bricklet of a series, linked to its predecessor both ways as the store links them.
+class SeriesBricklet : public Store::BrickletDescriptor {
+public:
+    explicit SeriesBricklet(SeriesBricklet* predecessor = nullptr)
+    {
+        setPredecessor(predecessor);
+        if (predecessor != nullptr) {
+            predecessor->setSuccessor(this);
+        }
+    }
+};
+
+// Takes on a continuing bricklet as the curve and spectra previewers do: it is shown, and read, from
+// then on.
+class ContinuingPreviewer : public TestPreviewer {
+public:
+    using TestPreviewer::TestPreviewer;
+    void appendBricklet(const Store::BrickletDescriptor* bricklet) override
+    {
+        getBrickletsRef().push_back(bricklet);
+        QVector<Store::BrickletDescriptor*> list = processedData->getBricklets();
+        list.push_back(const_cast<Store::BrickletDescriptor*>(bricklet));
+        processedData->setBricklets(list);
+    }
+};
+
+TEST_F(StripTest, ABrickletAPreviewerTookOnLaterTakesThePreviewerWithIt)
+{
+    SeriesBricklet first;
+    SeriesBricklet second(&first);
+    SeriesBricklet other;
+    struct Case {
+        const char* name;
+        const Store::BrickletDescriptor* removed;
+        bool seriesGoes;
+    };
+    const Case cases[] = {
+        {"its own bricklet", &first, true},
+        {"the continuing bricklet it took on", &second, true},
+        {"the bricklet of the other previewer", &other, false},
+    };
+    for (const Case& c : cases) {
+        // 0: the series alone; 1: the series beside a previewer of another bricklet.
+        auto* series = static_cast<TestPreviewer*>(manager().addPreviewer(new ContinuingPreviewer(&first, {0})));
+        ASSERT_EQ(strip->insertPreviewer(series, QPoint()), 8);
+        TestPreviewer* beside = appendShown({1}, &other);
+        slotList()[1]->addPreviewer(series);
+        strip->onExpResultBrickletAdded(second);
+        ASSERT_TRUE(series->getBricklets().contains(&second)) << c.name;
+        const int seriesId = series->getFirstId();
+        const int besideId = beside->getFirstId();
+
+        strip->onExpResultBrickletBeginRemove(*c.removed);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(manager().findPreviewer(seriesId) == nullptr, c.seriesGoes) << c.name;
+        EXPECT_EQ(manager().findPreviewer(besideId) == nullptr, !c.seriesGoes) << c.name;
+        for (Main::PreviewSlot* slot : slotList()) {
+            EXPECT_EQ(slot->getPreviewerIds().contains(seriesId), !c.seriesGoes) << c.name;
+        }
+        EXPECT_EQ(slotList().size(), c.seriesGoes ? 1 : 2) << c.name;
+        strip->slot_removeAllSlots();
+        manager().clearPendingBricklets();
+    }
+}
+
+// Draws a second bricklet beside its own, as the curve previewers draw the image they were measured on.
+class LinkingPreviewer : public TestPreviewer, public Main::LinkedPreviewer {
+public:
+    LinkingPreviewer(const Store::BrickletDescriptor* own, const Store::BrickletDescriptor* linked)
+        : TestPreviewer(own, {0}), Main::LinkedPreviewer(nullptr)
+    {
+        linkedBricklet = linked;
+    }
+    void paintLinkedMarkers(QPainter* /*painter*/, const QRect& /*rect*/) override { }
+    int getLinkedPreviewKey(Main::Previewer* /*previewer*/) override { return 0; }
+};
+
+TEST_F(StripTest, ARemovedLinkedBrickletLeavesThePreviewerThatDrawsItBeside)
+{
+    SeriesBricklet own;
+    SeriesBricklet image;
+    SeriesBricklet other;
+    auto* previewer = new LinkingPreviewer(&own, &image);
+    manager().addPreviewer(previewer);
+    ASSERT_EQ(strip->insertPreviewer(previewer, QPoint()), 8);
+    const int id = previewer->getFirstId();
+
+    strip->onExpResultBrickletBeginRemove(other);
+    EXPECT_EQ(previewer->getLinkedBricklet(), &image);
+
+    // The previewer stays, but makes no previewer of the freed bricklet any more.
+    strip->onExpResultBrickletBeginRemove(image);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(manager().findPreviewer(id), previewer);
+    EXPECT_EQ(previewer->getLinkedBricklet(), nullptr);
+    EXPECT_EQ(previewer->openLinkedPreviewer(), nullptr);
+    EXPECT_EQ(slotList().size(), 1);
+    strip->slot_removeAllSlots();
 }
 
 TEST_F(StripStoreTest, ClearingEveryResultSetFromAStoreThreadEmptiesTheStrip)
