@@ -85,7 +85,7 @@ void FilterItemParameterControl::setChoices(const FilterParameterInfoList* choic
             m_parameterBox->addItem(choices->at(i).getDisplayLabel(), i);
         }
     }
-    int index = m_parameterBox->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int index = findEntry(text, m_shownKeys);
     const bool offered = index >= 0;
     if (!offered) {
         m_parameterBox->insertItem(1, text, -1);
@@ -95,6 +95,15 @@ void FilterItemParameterControl::setChoices(const FilterParameterInfoList* choic
     m_parameterBox->setEnabled(offered);
     if (m_valueControl != nullptr) {
         m_valueControl->setEnabled(offered);
+    }
+    if (offered && m_heldItem != nullptr && getChoiceIndex() != -1) {
+        // Offered again: the row gets the value control it could not have before and shows the
+        // stored value in it, or the group's next write would drop that value.
+        const std::unique_ptr<Store::FilterItemParameter> held = std::move(m_heldItem);
+        if (m_valueControl == nullptr) {
+            rebuildValueControl(false);
+        }
+        showItemValue(*held);
     }
 }
 
@@ -109,7 +118,52 @@ int FilterItemParameterControl::getChoiceIndex() const
     return index >= 0 && index < m_choices->size() ? index : -1;
 }
 
+FilterItemParameterControl::Keys FilterItemParameterControl::keysOf(int choice) const
+{
+    Keys keys;
+    if (m_choices == nullptr || choice < 0 || choice >= m_choices->size()) {
+        return keys;
+    }
+    const FilterParameterInfo& info = m_choices->at(choice);
+    if (const ParameterMapEntry* entry = info.getMapEntry()) {
+        for (const ParameterReference& reference : entry->getReferences()) {
+            const QString name = reference.second == QLatin1String("*") ? info.getParameterName() : reference.second;
+            keys.emplace_back(toBaseString(reference.first), toBaseString(name));
+        }
+    }
+    return keys;
+}
+
+int FilterItemParameterControl::findEntry(const QString& label, const Keys& keys) const
+{
+    int first = -1;
+    for (int i = 0; i < m_parameterBox->count(); ++i) {
+        if (m_parameterBox->itemText(i) != label) {
+            continue;
+        }
+        if (first < 0) {
+            first = i;
+            if (keys.empty()) {
+                break;
+            }
+        }
+        const QVariant itemData = m_parameterBox->itemData(i);
+        if (itemData.isValid() && keysOf(itemData.toInt()) == keys) {
+            return i;
+        }
+    }
+    return first;
+}
+
 void FilterItemParameterControl::onParameterSelectionChanged(int)
+{
+    rebuildValueControl(true);
+    m_heldItem.reset();
+    m_shownKeys = keysOf(getChoiceIndex());
+    emit sig_filterItemChanged();
+}
+
+void FilterItemParameterControl::rebuildValueControl(bool takeFocus)
 {
     if (m_valueControl != nullptr && m_valueControl->isEnabled()) {
         getLayout()->removeWidget(m_valueControl);
@@ -164,14 +218,15 @@ void FilterItemParameterControl::onParameterSelectionChanged(int)
         if (made != nullptr) {
             m_valueControl = made;
             made->setTabOrderAfter(m_parameterBox);
-            made->setInputFocus();
+            if (takeFocus) {
+                made->setInputFocus();
+            }
             made->setDeleteVisible(false);
             getLayout()->insertWidget(getLayout()->indexOf(m_parameterBox) + 1, made, 0);
             connect(made, &FilterItemBaseControl::sig_filterItemChanged, this,
                     &FilterItemParameterControl::onFilterItemChanged);
         }
     }
-    emit sig_filterItemChanged();
 }
 
 void FilterItemParameterControl::onFilterItemChanged()
@@ -194,14 +249,7 @@ Store::FilterItemParameter FilterItemParameterControl::getFilterItem() const
         return item;
     }
     const FilterParameterInfo& info = m_choices->at(getChoiceIndex());
-    std::vector<Store::FilterItemParameter::Key> keys;
-    if (const ParameterMapEntry* entry = info.getMapEntry()) {
-        for (const ParameterReference& reference : entry->getReferences()) {
-            const QString name = reference.second == QLatin1String("*") ? info.getParameterName() : reference.second;
-            keys.emplace_back(toBaseString(reference.first), toBaseString(name));
-        }
-    }
-    item.setParameterKeys(keys);
+    item.setParameterKeys(keysOf(getChoiceIndex()));
     item.setParameterLabel(toBaseString(info.getDisplayLabel()));
     const QString type = info.getType();
     item.setParameterType(toBaseString(type));
@@ -229,7 +277,7 @@ void FilterItemParameterControl::setFilterItem(const Store::FilterItemParameter&
 {
     const QSignalBlocker blocker(this);
     const QString label = toQString(item.parameterLabel());
-    int index = m_parameterBox->findText(label, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int index = findEntry(label, item.parameterKeys());
     int choice = -1;
     if (index < 0) {
         m_parameterBox->insertItem(1, label, -1);
@@ -240,35 +288,43 @@ void FilterItemParameterControl::setFilterItem(const Store::FilterItemParameter&
     }
     // Not blocked: a change of parameter builds the value control for it.
     m_parameterBox->setCurrentIndex(index);
-    if (m_valueControl != nullptr && item.itemValue() != nullptr) {
-        const QString type = toQString(item.parameterType());
-        bool shown = false;
-        if (type == parameterTypeDouble) {
-            showParameterValue<FilterItemDoubleControl>(m_valueControl, item.itemValueDouble(), shown);
-        } else if (type == parameterTypeInteger) {
-            showParameterValue<FilterItemIntegerControl>(m_valueControl, item.itemValueInt32(), shown);
-        } else if (type == parameterTypeEnumeration) {
-            showParameterValue<FilterItemEnumControl>(m_valueControl, item.itemValueEnum(), shown);
-        } else if (type == parameterTypeBoolean) {
-            showParameterValue<FilterItemBooleanControl>(m_valueControl, item.itemValueBoolean(), shown);
-        } else if (type == parameterTypeString) {
-            showParameterValue<FilterItemStringControl>(m_valueControl, item.itemValueString(), shown);
-        } else {
-            BASE_TRACE(getPackageName(), Base::Warning,
-                       toBaseString(traceName()) << L": unhandled parameter type >" << toBaseString(type) << L"<");
-            shown = true;
-        }
-        if (!shown) {
-            // A stored value of another kind than its type: the value control stays empty.
-            BASE_TRACE(getPackageName(), Base::Warning,
-                       toBaseString(traceName())
-                           << L": setFilterItem(): value does not fit parameter type >" << toBaseString(type) << L"<");
-        }
-    }
+    showItemValue(item);
     const bool offered = choice != -1;
     m_parameterBox->setEnabled(offered);
     if (m_valueControl != nullptr) {
         m_valueControl->setEnabled(offered);
+    }
+    m_shownKeys = item.parameterKeys();
+    m_heldItem = offered ? nullptr : std::make_unique<Store::FilterItemParameter>(item);
+}
+
+void FilterItemParameterControl::showItemValue(const Store::FilterItemParameter& item)
+{
+    if (m_valueControl == nullptr || item.itemValue() == nullptr) {
+        return;
+    }
+    const QString type = toQString(item.parameterType());
+    bool shown = false;
+    if (type == parameterTypeDouble) {
+        showParameterValue<FilterItemDoubleControl>(m_valueControl, item.itemValueDouble(), shown);
+    } else if (type == parameterTypeInteger) {
+        showParameterValue<FilterItemIntegerControl>(m_valueControl, item.itemValueInt32(), shown);
+    } else if (type == parameterTypeEnumeration) {
+        showParameterValue<FilterItemEnumControl>(m_valueControl, item.itemValueEnum(), shown);
+    } else if (type == parameterTypeBoolean) {
+        showParameterValue<FilterItemBooleanControl>(m_valueControl, item.itemValueBoolean(), shown);
+    } else if (type == parameterTypeString) {
+        showParameterValue<FilterItemStringControl>(m_valueControl, item.itemValueString(), shown);
+    } else {
+        BASE_TRACE(getPackageName(), Base::Warning,
+                   toBaseString(traceName()) << L": unhandled parameter type >" << toBaseString(type) << L"<");
+        shown = true;
+    }
+    if (!shown) {
+        // A stored value of another kind than its type: the value control stays empty.
+        BASE_TRACE(getPackageName(), Base::Warning,
+                   toBaseString(traceName())
+                       << L": setFilterItem(): value does not fit parameter type >" << toBaseString(type) << L"<");
     }
 }
 

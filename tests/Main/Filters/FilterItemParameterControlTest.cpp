@@ -233,6 +233,73 @@ TEST_F(FilterItemParameterControlTest, ParameterNoLongerOfferedKeepsItsRowDisabl
     EXPECT_EQ(row.findChild<QComboBox*>(QString(), Qt::FindDirectChildrenOnly)->itemText(1), "Gone");
 }
 
+TEST_F(FilterItemParameterControlTest, StoredConditionOfAParameterOfferedLaterKeepsItsValue)
+{
+    // Shown while the loaded results lack the parameter, then offered again (results loaded or
+    // cleared): the row must neither come back without its value nor give up the stored one.
+    Main::FilterParameterInfoList without;
+    without.append(m_choices.at(1));  // Lines only
+    Store::FilterItemParameter stored;
+    stored.setParameterKeys({{L"Tip", L"Bias"}, {L"V", L"Offset"}});
+    stored.setParameterLabel(L"Bias");
+    stored.setParameterType(L"Double");
+    auto* value = new Store::FilterItemDouble;
+    value->setOp(Store::opBetween);
+    value->setLeftValue(1.5);
+    value->setRightValue(2.5);
+    stored.setItemValue(value);
+
+    Main::FilterItemParameterControl row(&without, nullptr);
+    QSignalSpy changed(&row, &Main::FilterItemBaseControl::sig_filterItemChanged);
+    row.setFilterItem(stored);
+    EXPECT_FALSE(row.isValid());
+    EXPECT_EQ(row.getValueControl(), nullptr);
+    row.setChoices(&without);  // still not offered
+    EXPECT_FALSE(row.isValid());
+    row.setChoices(&m_choices);
+    ASSERT_TRUE(row.isValid());
+    auto* number = qobject_cast<Main::FilterItemDoubleControl*>(row.getValueControl());
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(child<QLineEdit>(*number, "ValueLeft")->text(), "1.5");
+    EXPECT_EQ(child<QLineEdit>(*number, "ValueRight")->text(), "2.5");
+    EXPECT_TRUE(row.getFilterItem() == stored);
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(FilterItemParameterControlTest, ChoicesOfOneLabelAreToldApartByTheirKeys)
+{
+    // A labelled "*" entry gives one choice per parameter of the element, all with its label.
+    using Key = Store::FilterItemParameter::Key;
+    auto scanner = [this](const char* name) {
+        return Main::FilterParameterInfo(m_map.getEntry(5), QStringLiteral("Scanner"), QString::fromLatin1(name),
+                                         nullptr);
+    };
+    Main::FilterParameterInfoList list;
+    list << scanner("Model") << scanner("XRange");
+    Main::FilterItemParameterControl row(&list, nullptr);
+    auto* rowBox = row.findChild<QComboBox*>(QString(), Qt::FindDirectChildrenOnly);
+    rowBox->setCurrentIndex(2);
+    row.getValueControl()->findChild<QLineEdit*>()->setText(QStringLiteral("L"));
+    const Store::FilterItemParameter item = row.getFilterItem();
+    ASSERT_EQ(item.parameterKeys(), (std::vector<Key>{{L"Scanner", L"XRange"}}));
+
+    // Filled from the stored condition: the choice of its keys, not the first of its label.
+    Main::FilterItemParameterControl shown(&list, nullptr);
+    shown.setFilterItem(item);
+    EXPECT_EQ(shown.getFilterItem().parameterKeys(), item.parameterKeys());
+    EXPECT_TRUE(shown.getFilterItem() == item);
+
+    // The list refilled in place with another parameter before it: the row stays on its own.
+    list.clear();
+    list << scanner("Model") << scanner("Gain") << scanner("XRange");
+    row.setChoices(&list);
+    shown.setChoices(&list);
+    EXPECT_EQ(rowBox->currentIndex(), 3);
+    EXPECT_EQ(row.getFilterItem().parameterKeys(), item.parameterKeys());
+    EXPECT_TRUE(row.getFilterItem() == item);
+    EXPECT_TRUE(shown.getFilterItem() == item);
+}
+
 TEST_F(FilterItemParameterControlTest, ListRefilledInPlaceNeverReadsBeyondIt)
 {
     choose("Scanner");  // index 5
