@@ -273,9 +273,11 @@ char* getModuleResourceContents(void* module, int id, std::wstring type, bool)
         }
         std::string magic, idText, typeName, sizeText;
         long long entryId = 0, entrySize = 0;
+        // A field closed only by the added terminator leaves the position past the table's own
+        // bytes: the entry is cut short there.
         if (!readField(table, position, magic) || magic != KESTRELLE_RESOURCE_MAGIC ||
             !readField(table, position, idText) || !readField(table, position, typeName) ||
-            !readField(table, position, sizeText) || !parseDecimal(idText, entryId) ||
+            !readField(table, position, sizeText) || position > table.size() - 1 || !parseDecimal(idText, entryId) ||
             !parseDecimal(sizeText, entrySize) || entrySize < 0 ||
             static_cast<unsigned long long>(entrySize) > table.size() - 1 - position) {
             return nullptr;

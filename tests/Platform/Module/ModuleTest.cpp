@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
+#include <elf.h>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -103,6 +105,59 @@ TEST(ModuleTest, ResourcesAreFoundByIdAndTypeAndCopiedAsText)
     EXPECT_STREQ(own, "program resource");
     freeResourceContents(own);
     ::dlclose(program);
+}
+
+TEST(ModuleTest, ResourceCutShortAfterItsSizeIsNotRead)
+{
+    // A damaged copy of the test module whose resource table ends inside the first entry: the
+    // entry names its id, type and byte count, but neither the count's terminator nor a single
+    // byte of contents is left. The loader does not look at the table, so the copy still loads.
+    std::vector<char> bytes = readFile(PLATFORM_TEST_MODULE);
+    ASSERT_GE(bytes.size(), sizeof(Elf64_Ehdr));
+    Elf64_Ehdr header;
+    std::memcpy(&header, bytes.data(), sizeof(header));
+    ASSERT_EQ(header.e_shentsize, sizeof(Elf64_Shdr));
+    auto sectionAt = [&](size_t index) {
+        Elf64_Shdr section;
+        std::memcpy(&section, bytes.data() + header.e_shoff + index * sizeof(Elf64_Shdr), sizeof(section));
+        return section;
+    };
+    const Elf64_Shdr names = sectionAt(header.e_shstrndx);
+    size_t resourceIndex = 0;
+    for (size_t index = 1; index < header.e_shnum && resourceIndex == 0; ++index) {
+        if (std::strcmp(bytes.data() + names.sh_offset + sectionAt(index).sh_name, ".kestrelle.resources") == 0) {
+            resourceIndex = index;
+        }
+    }
+    ASSERT_NE(resourceIndex, 0u);
+    Elf64_Shdr resources = sectionAt(resourceIndex);
+    // "KRES", id, type and count, each but the last followed by its NUL.
+    const char* entry = bytes.data() + resources.sh_offset;
+    ASSERT_STREQ(entry, "KRES");
+    const char* idText = entry + 5;
+    const char* typeText = idText + std::strlen(idText) + 1;
+    const char* sizeText = typeText + std::strlen(typeText) + 1;
+    const int id = std::atoi(idText);
+    const std::wstring type = widePath(typeText);
+    ASSERT_GT(std::atoi(sizeText), 0);
+    resources.sh_size = static_cast<Elf64_Xword>(sizeText + std::strlen(sizeText) - entry);
+    std::memcpy(bytes.data() + header.e_shoff + resourceIndex * sizeof(Elf64_Shdr), &resources, sizeof(resources));
+
+    char folderName[] = "/tmp/platform-module-XXXXXX";
+    ASSERT_NE(::mkdtemp(folderName), nullptr);
+    const std::string path = std::string(folderName) + "/libCutResources.so";
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    void* module = loadLibraryModule(widePath(path));
+    EXPECT_NE(module, nullptr);
+    if (module != nullptr) {
+        // Read from the file while it is still there.
+        char* contents = getModuleResourceContents(module, id, type, false);
+        EXPECT_EQ(contents, nullptr);
+        freeResourceContents(contents);
+        unloadLibraryModule(module);
+    }
+    ::unlink(path.c_str());
+    ::rmdir(folderName);
 }
 
 TEST(ModuleTest, VersionRecordsOfLibrariesAndTheProgram)
