@@ -9,6 +9,8 @@
 #include "Main/Application/MessageBoxes.h"
 #include "Main/Strings/StringConversions.h"
 
+#include <QDir>
+
 namespace Main {
 
 namespace {
@@ -52,7 +54,10 @@ void DumpTool::dumpFile(const QString& path)
     if (m_tool.empty()) {
         return;
     }
-    const Base::FileSpec source(toBaseString(path));
+    // Absolute, so that the tool can never take a file name that begins with "-" for an option,
+    // and the messages name the file wherever the program was started.
+    const Base::FileSpec source(
+        toBaseString(path.isEmpty() || !QDir::isRelativePath(path) ? path : QDir::current().absoluteFilePath(path)));
     if (!source.exists()) {
         warn(L"Chunkwalk source file >" + source.getFileName() + L"< not found");
         return;

@@ -98,6 +98,41 @@ TEST_F(DumpToolTest, TheToolReceivesTheFileTheListingAndBriefAsArgumentsOfTheirO
     EXPECT_TRUE(m_boxes.empty());
 }
 
+// A result set loaded by a relative name (a command line or a file list sent by another program)
+// keeps that name; one that begins with "-" must not reach the tool as an option.
+TEST_F(DumpToolTest, ARelativeNameReachesTheToolAsAnAbsolutePath)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(m_folder.path());
+    const std::string absolute = std::filesystem::current_path().string();
+    struct Case {
+        const char* given;
+        const char* file;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"-d_0001.zelb", "-d_0001.zelb", true},
+        {"sub/-brief_0001.zelb", "sub/-brief_0001.zelb", true},
+        {"-gone_0001.zelb", "-gone_0001.zelb", false},
+    };
+    std::vector<std::string> expectedArguments;
+    std::vector<std::string> expectedBoxes;
+    Main::DumpTool tool;
+    for (const Case& c : cases) {
+        const std::string path = absolute + "/" + c.file;
+        if (c.exists) {
+            writeTextFile(path, "result");
+            expectedArguments.insert(expectedArguments.end(), {path, "-d", path + ".txt", "-brief"});
+        } else {
+            expectedBoxes.push_back("Application: Chunkwalk source file >" + path + "< not found");
+        }
+        tool.dumpFile(QString::fromStdString(c.given));
+    }
+    std::filesystem::current_path(before);
+    EXPECT_EQ(recorded(), expectedArguments);
+    EXPECT_EQ(m_boxes, expectedBoxes);
+}
+
 TEST_F(DumpToolTest, FilesOfAListAreDumpedInOrderAndAMissingOneIsExplained)
 {
     const std::string first = m_folder.file("a_0001.zelb");
