@@ -1,6 +1,7 @@
 #include "Main/MainWindow/ExtensibleFileDialog.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QPushButton>
 
@@ -120,7 +121,9 @@ QStringList ExtensibleFileDialog::runFileDialog(QWidget* parent, const QString& 
     dialog.setFileMode(mode);
     dialog.setOptions(options | QFileDialog::DontUseNativeDialog);
     const bool fileVariant = mode != QFileDialog::Directory;
-    if (fileVariant) {
+    // Only a file is taken as the initial selection: selecting a folder would open the dialog in
+    // its parent, with the folder's name in the file-name box.
+    if (fileVariant && !QFileInfo(directory).isDir()) {
         dialog.selectFile(directory);
     }
     if (extension != nullptr) {

@@ -2,6 +2,7 @@
 
 #include "Base/Config/Configuration.h"
 
+#include "Main/MainWindow/ExtensibleFileDialog.h"
 #include "Main/MainWindow/MainWindow.h"
 #include "Main/MainWindow/OpenFileExtensionWidget.h"
 #include "Main/MainWindow/PreferencesDialog.h"
@@ -218,4 +219,51 @@ TEST_F(MainWindowTest, TheOpenDialogsStatusLineCountsResultSetsAndObjects)
     EXPECT_FALSE(Main::OpenFileExtensionWidget::countResultFiles(data.file("missing").c_str(), sets, objects));
     EXPECT_EQ(sets, -1);
     EXPECT_EQ(objects, -1);
+}
+
+// The open-files command passes the folder last used; the dialog must open inside it, count its
+// files, and hand back exactly the files chosen there.
+TEST_F(MainWindowTest, TheOpenFilesDialogOpensInTheFolderItIsGiven)
+{
+    const std::string folder = data.file("results");
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"a_0001.zelb", "b_0001.zelb", "a--1_1.Fz_zelb"}) {
+        std::ofstream(folder + "/" + name) << "x";
+    }
+    // A sibling, so that the parent folder would count differently.
+    std::ofstream(data.file("other_0001.zelb")) << "x";
+    const QString qFolder = QString::fromStdString(folder);
+    struct Case {
+        const char* name;
+        QString start;
+        QString chosen;  // selected in the dialog before it is accepted; empty: accept as opened
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"a folder", qFolder, qFolder + "/a_0001.zelb", {qFolder + "/a_0001.zelb"}},
+        {"a folder with a final separator", qFolder + "/", qFolder + "/b_0001.zelb", {qFolder + "/b_0001.zelb"}},
+        {"a file is selected at the start", qFolder + "/b_0001.zelb", QString(), {qFolder + "/b_0001.zelb"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString shownFolder;
+        QString status;
+        whenModal<Main::ExtensibleFileDialog>([&](Main::ExtensibleFileDialog* dialog) {
+            shownFolder = dialog->directory().absolutePath();
+            if (auto* extension = qobject_cast<Main::OpenFileExtensionWidget*>(dialog->getExtension())) {
+                status = extension->getStatusText();
+            }
+            if (!c.chosen.isEmpty()) {
+                dialog->selectFile(c.chosen);
+            }
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QString filter;
+        const QStringList files = Main::ExtensibleFileDialog::getOpenFileNames(
+            nullptr, "Open", c.start, "All (*.*zelb)", &filter, QFileDialog::DontUseNativeDialog,
+            new Main::OpenFileExtensionWidget(), true, true);
+        EXPECT_EQ(shownFolder.toStdString(), folder);
+        EXPECT_EQ(status.toStdString(), "2 Result Sets / 1 Object");
+        EXPECT_EQ(files.join('|').toStdString(), c.expected.join('|').toStdString());
+    }
 }
