@@ -115,10 +115,12 @@ void RatingWidget::mouseMoveEvent(QMouseEvent* event)
     repaint();
 }
 
-void RatingWidget::paintEvent(QPaintEvent* event)
+void RatingWidget::paintEvent(QPaintEvent*)
 {
+    // The stars sit at fixed places in the widget: a paint event for part of it (an exposed strip,
+    // a scrolled area) is clipped to that part, never drawn with its corner as the origin.
     QPainter painter(this);
-    paintRating(&painter, event->rect(), rating);
+    paintRating(&painter, rect(), rating);
 }
 
 }  // namespace Gui

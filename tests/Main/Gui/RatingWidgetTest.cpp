@@ -155,6 +155,31 @@ TEST(RatingWidget, SizeAndPaintedRatings)
     GuiTest::writePicture(sheet, "RatingWidget-paintRating-minus1-0-2-5");
 }
 
+// An exposed or scrolled-in part of the widget is repainted alone; its stars must stay where the
+// whole widget draws them.
+TEST(RatingWidget, APartialRepaintKeepsTheStarsInPlace)
+{
+    GuiTest::application();
+    Gui::RatingWidget widget;
+    widget.resize(Gui::RatingWidget::getRatingSize());
+    widget.setRating(2);
+    struct Case {
+        QRect part;
+        std::vector<Star> stars;
+    };
+    const Case cases[] = {
+        {QRect(0, 0, 58, 20), {Star::Filled, Star::Filled, Star::Unfilled}},
+        {QRect(20, 0, 38, 20), {Star::None, Star::Filled, Star::Unfilled}},
+        {QRect(38, 0, 20, 20), {Star::None, Star::None, Star::Unfilled}},
+    };
+    for (const Case& c : cases) {
+        QImage image(58, 20, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        widget.render(&image, c.part.topLeft(), QRegion(c.part), QWidget::DrawChildren);
+        EXPECT_EQ(starsOf(image), c.stars) << "from x " << c.part.x();
+    }
+}
+
 TEST(RatingWidget, DestroyedWidgetBringsBackTheBuiltInPictures)
 {
     GuiTest::application();
