@@ -25,6 +25,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPersistentModelIndex>
+#include <QTextDocument>
 
 namespace Main {
 
@@ -181,7 +182,10 @@ void BrickletViewActions::showComments()
     const QString text = displayText(BrickletsTableModel::Id_Comments);
     const QString title = translate("Comments");
     if (!text.isEmpty()) {
-        ScrollableMessageBox::information(view, title, text, QDialogButtonBox::Ok, QDialogButtonBox::NoButton);
+        // Comments are plain text from the result files: one that begins like a tag must not be
+        // shown as markup.
+        ScrollableMessageBox::information(view, title, Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal),
+                                          QDialogButtonBox::Ok, QDialogButtonBox::NoButton);
         return;
     }
     const QString failure = translate("No comments added to this object");
@@ -194,7 +198,8 @@ void BrickletViewActions::showCalibration()
     const QString text = displayText(BrickletsTableModel::Id_Calibration);
     const QString title = translate("Calibration");
     if (!text.isEmpty()) {
-        ScrollableMessageBox::information(view, title, text, QDialogButtonBox::Ok, QDialogButtonBox::NoButton);
+        ScrollableMessageBox::information(view, title, Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal),
+                                          QDialogButtonBox::Ok, QDialogButtonBox::NoButton);
         return;
     }
     const QString failure = translate("Failed to access calibration data for this object");

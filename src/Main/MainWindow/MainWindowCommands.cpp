@@ -27,6 +27,7 @@
 #include <QItemSelectionModel>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTextDocument>
 
 namespace Main {
 
@@ -275,7 +276,9 @@ void MainWindow::showExportMessages()
         BASE_ERRLOG(getPackageName(), Base::Error, Base::String(message));
         text += QString::fromStdWString(message) + QStringLiteral("\n");
     }
-    ScrollableMessageBox::warning(this, QStringLiteral("Export Status Messages"), text);
+    // The plug-ins' messages are plain text, file names with '<' and '&' among them.
+    ScrollableMessageBox::warning(this, QStringLiteral("Export Status Messages"),
+                                  Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal));
 }
 
 MainWindow::Preferences MainWindow::getPreferences() const

@@ -165,8 +165,11 @@ TEST(BrickletsTableViewTest, CommentsBoxShowsTheShortenedCellText)
     QMetaObject::invokeMethod(harness.table, "slot_showComments");
     ASSERT_EQ(taken.boxes.size(), 1u);
     EXPECT_EQ(taken.boxes[0].title, "Comments");
+    // As plain text: a comment that begins like a tag is not shown as markup.
     EXPECT_EQ(taken.boxes[0].text,
-              harness.proxy->index(row, Main::BrickletsTableModel::Id_Comments).data().toString().toStdString());
+              "<p>" +
+                  harness.proxy->index(row, Main::BrickletsTableModel::Id_Comments).data().toString().toStdString() +
+                  "</p>");
 }
 
 // Counts the paint events of a widget.

@@ -310,7 +310,8 @@ TEST_F(MainWindowTest, OpenFolderExportAndConvertGoTheWholeWay)
     serveUntil([&] { return !boxes.empty(); });
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_EQ(boxes[0].title, "Export Status Messages");
-    EXPECT_EQ(boxes[0].text, "Alpha wrote <everything> & more\n");
+    // Shown as the plain text it is, not as markup.
+    EXPECT_EQ(boxes[0].text, "<p>Alpha wrote &lt;everything&gt; &amp; more<br>\n");
     EXPECT_EQ(window.getKeptSelectionCount(), 0);
     EXPECT_TRUE(window.getFilterPanel()->isEnabled());
     EXPECT_FALSE(window.getExportStateControl()->isVisible());
