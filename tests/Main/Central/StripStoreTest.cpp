@@ -11,6 +11,7 @@
 #include "Store/Kestrelle/ResultSets/ExpResultManager.h"
 
 #include "Support/RunProgram.h"
+#include "Support/SeriesBricklet.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/ThreadWaits.h"
 
@@ -121,18 +122,6 @@ TEST_F(StripStoreTest, ARemovedBrickletTakesItsPreviewsOutOfEverySlot)
         strip->slot_removeAllSlots();
     }
 }
-
-// A bricklet of a series, linked to its predecessor both ways as the store links them.
-class SeriesBricklet : public Store::BrickletDescriptor {
-public:
-    explicit SeriesBricklet(SeriesBricklet* predecessor = nullptr)
-    {
-        setPredecessor(predecessor);
-        if (predecessor != nullptr) {
-            predecessor->setSuccessor(this);
-        }
-    }
-};
 
 // Takes on a continuing bricklet as the curve and spectra previewers do: it is shown, and read, from
 // then on.

@@ -12,6 +12,7 @@
 #include "Base/Values/Value.h"
 
 #include "Support/LogCapture.h"
+#include "Support/SeriesBricklet.h"
 #include "Support/WrittenBricklet.h"
 
 #include <QStandardItemModel>
@@ -309,18 +310,6 @@ TEST_F(PreviewManagerTest, UnusedPreviewersGoWithTheListsOfTheSlots)
     EXPECT_EQ(manager().getPreviewerCount(), 0);
     EXPECT_EQ(livePreviewers(), 0);
 }
-
-// A bricklet of a series, linked to its predecessor both ways as the store links them.
-class SeriesBricklet : public Store::BrickletDescriptor {
-public:
-    explicit SeriesBricklet(SeriesBricklet* predecessor = nullptr)
-    {
-        setPredecessor(predecessor);
-        if (predecessor != nullptr) {
-            predecessor->setSuccessor(this);
-        }
-    }
-};
 
 TEST_F(PreviewManagerTest, ContinuingBrickletsWaitUntilAPreviewerOfTheirPredecessorTakesThem)
 {
