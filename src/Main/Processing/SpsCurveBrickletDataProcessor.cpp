@@ -165,11 +165,13 @@ void SpsCurveBrickletDataProcessor::addToAverage(Store::BrickletDescriptor* bric
             throw Base::Exception(L"Internal data error");
         }
         // Where the new curve has no values, the old average stays.
-        for (int64_t i = 0; i < length; ++i) {
-            if (i < first || i >= end) {
+        const auto keepAverage = [&](int64_t from, int64_t to) {
+            for (int64_t i = from; i < to; ++i) {
                 sweep[static_cast<size_t>(i)] = truncated(-average[static_cast<int>(i)].y());
             }
-        }
+        };
+        keepAverage(0, first);
+        keepAverage(end, length);
     };
     fold(forward, processedData->getPointList0(), processedData->getMissingForwardPoints(), 185);
     fold(backward, processedData->getPointList1(), processedData->getMissingBackwardPoints(), 198);

@@ -30,14 +30,14 @@ namespace {
 
 using namespace PreviewerFixtures;
 
-const QString unableText = QStringLiteral(
-    "Unable to display data\nThe data object contains information that cannot be processed.");
+const QString unableText =
+    QStringLiteral("Unable to display data\nThe data object contains information that cannot be processed.");
 
 std::string notCreated(const Store::BrickletDescriptor* bricklet)
 {
     const std::string file = bricklet != nullptr && bricklet->getChunkBricklet() != nullptr
-                                 ? bricklet->getFileName().getString(false)
-                                 : std::string("<unknown>");
+        ? bricklet->getFileName().getString(false)
+        : std::string("<unknown>");
     return "PreviewManager: Preview not created - Failed to process object data for >" + file + "<";
 }
 
@@ -234,13 +234,14 @@ TEST_F(PreviewManagerTest, APreviewerThatFailsIsDeletedLoggedAndWarnedAbout)
         Main::PreviewManager::PreviewerFactory factory;
         const char* logged;
     };
-    for (const Case& c : {Case{"constructor", makeFailing<FailingPreviewer::InConstructor>,
-                               "PreviewManager: no scan axis in the bricklet"},
-                          Case{"preparation", makeFailing<FailingPreviewer::InPreparation>,
-                               "PreviewManager: incompatible channel unit"},
-                          Case{"standard exception", makeFailing<FailingPreviewer::ByStandardException>,
-                               "PreviewManager: vector too long"},
-                          Case{"no ids wanted", makeFailing<FailingPreviewer::WithoutIds>, nullptr},
+    for (const Case& c :
+         {Case{"constructor", makeFailing<FailingPreviewer::InConstructor>,
+               "PreviewManager: no scan axis in the bricklet"},
+          Case{"preparation", makeFailing<FailingPreviewer::InPreparation>,
+               "PreviewManager: incompatible channel unit"},
+          Case{"standard exception", makeFailing<FailingPreviewer::ByStandardException>,
+               "PreviewManager: vector too long"},
+          Case{"no ids wanted", makeFailing<FailingPreviewer::WithoutIds>, nullptr},
           Case{"nothing made", [](ProcessedBrickletData*) -> Main::Previewer* { return nullptr; }, nullptr}}) {
         RegisteredPreviewer images(Store::BrickletDescriptor::SPM2D, c.factory);
         Warnings warned;
@@ -331,8 +332,7 @@ TEST_F(PreviewManagerTest, ContinuingBrickletsWaitUntilAPreviewerOfTheirPredeces
     };
     const auto show = [&previewers](const Store::BrickletDescriptor* bricklet) {
         return [&previewers, bricklet] {
-            previewers.push_back(
-                static_cast<ShownPreviewer*>(manager().addPreviewer(new ShownPreviewer(bricklet, 1))));
+            previewers.push_back(static_cast<ShownPreviewer*>(manager().addPreviewer(new ShownPreviewer(bricklet, 1))));
         };
     };
     const std::vector<Step> steps = {
