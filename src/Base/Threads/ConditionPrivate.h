@@ -9,12 +9,33 @@
 #include <ace/Thread_Mutex.h>
 #include <ace/Time_Value.h>
 
+#include "Base/Threads/RelaxProcessor.h"
+
 namespace Base {
 
 // A condition variable together with the internal lock it is bound to.
 struct ConditionPair {
     ACE_Thread_Mutex lock;
     ACE_Condition_Thread_Mutex condition{lock};
+};
+
+// Holds a pair's lock for a wake-up. A waker often comes right after a waiter gave up the caller's
+// lock, while the waiter still holds this one on its way into the wait, which gives it up at once: the
+// waker tries it for a moment instead of sleeping on it and waiting for a wake-up of its own.
+class WakeGuard {
+public:
+    explicit WakeGuard(ConditionPair& pair) : m_lock(pair.lock)
+    {
+        if (!tryLockSpinning([this] { return m_lock.tryacquire() == 0; })) {
+            m_lock.acquire();
+        }
+    }
+    ~WakeGuard() { m_lock.release(); }
+    WakeGuard(const WakeGuard&) = delete;
+    WakeGuard& operator=(const WakeGuard&) = delete;
+
+private:
+    ACE_Thread_Mutex& m_lock;
 };
 
 // The absolute time of day at which a wait of `ms` milliseconds from now ends.

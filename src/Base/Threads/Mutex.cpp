@@ -10,14 +10,6 @@
 
 namespace Base {
 
-namespace {
-
-// Some 5 us of tries where a pause takes about 25 ns (the x86-64 processors measured): longer than
-// a line's write to the log, far shorter than a sleep and a wake-up.
-constexpr int spinningTries = 200;
-
-}  // namespace
-
 // Only the kind asked for is made: a mutex is one system lock, not two.
 class MutexPrivate {
 public:
@@ -72,15 +64,11 @@ void Mutex::lock()
     addToLockCount(1);
 }
 
-void Mutex::lockSpinning()
+void Mutex::lockSpinning() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS
 {
-    for (int attempt = 0; attempt < spinningTries; ++attempt) {
-        if (trylock()) {
-            return;
-        }
-        relaxProcessor();
+    if (!tryLockSpinning([this]() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS { return trylock(); })) {
+        lock();
     }
-    lock();
 }
 
 void Mutex::unlock()

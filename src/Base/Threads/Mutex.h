@@ -49,7 +49,7 @@ public:
     Mutex& operator=(const Mutex&) = delete;
 
     void lock() KESTRELLE_ACQUIRE();
-    // As lock, but tries the mutex for a few microseconds before it waits: for a lock that many
+    // As lock, but tries the mutex for some tens of microseconds before it waits: for a lock that many
     // threads hold for a moment each, where a wait that sleeps and the wake-up of the sleeper cost
     // more than the moment.
     void lockSpinning() KESTRELLE_ACQUIRE();

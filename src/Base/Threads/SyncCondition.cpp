@@ -34,13 +34,13 @@ bool NativeSyncCondition::wait(unsigned int limit)
 
 void NativeSyncCondition::signal()
 {
-    ACE_Guard<ACE_Thread_Mutex> guard(m_pair->lock);
+    WakeGuard guard(*m_pair);
     m_pair->condition.signal();
 }
 
 void NativeSyncCondition::broadcast()
 {
-    ACE_Guard<ACE_Thread_Mutex> guard(m_pair->lock);
+    WakeGuard guard(*m_pair);
     m_pair->condition.broadcast();
 }
 

@@ -197,7 +197,9 @@ bool ThreadLane::waitForFreeThread(uint64_t generation, Runnable* runnable, Thre
 void ThreadLane::notifyThreadFreed(ThreadPoolThread* thread)
 {
     {
-        MutexWrapper lock(m_freeLock);
+        // Held for moments only, by threads that end their runs at the same time and by a caller
+        // that waits for one of them.
+        MutexWrapper lock(m_freeLock, LockTaking::Spinning);
         ++m_freeGeneration;
         if (thread != nullptr && m_pending != nullptr) {
             if (ThreadPoolThreadWrapper* taken = thread->takeRequest(m_pending->runnable)) {

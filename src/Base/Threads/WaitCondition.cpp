@@ -45,13 +45,13 @@ bool WaitCondition::wait(Mutex& mutex, int ms)
 
 void WaitCondition::wakeOne()
 {
-    ACE_Guard<ACE_Thread_Mutex> guard(m_private->lock);
+    WakeGuard guard(*m_private);
     m_private->condition.signal();
 }
 
 void WaitCondition::wakeAll()
 {
-    ACE_Guard<ACE_Thread_Mutex> guard(m_private->lock);
+    WakeGuard guard(*m_private);
     m_private->condition.broadcast();
 }
 
@@ -63,7 +63,7 @@ SimpleWaitCondition::~SimpleWaitCondition() = default;
 
 void SimpleWaitCondition::wake()
 {
-    ACE_Guard<ACE_Thread_Mutex> guard(m_private->lock);
+    WakeGuard guard(*m_private);
     m_woken = true;
     m_private->condition.signal();
 }

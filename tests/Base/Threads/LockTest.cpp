@@ -2,6 +2,7 @@
 #include "Base/Threads/CountingCondition.h"
 #include "Base/Threads/Mutex.h"
 #include "Base/Threads/ReadWriteMutex.h"
+#include "Base/Threads/RelaxProcessor.h"
 #include "Base/Threads/SyncCondition.h"
 #include "Base/Threads/WaitCondition.h"
 #include "Support/ThrownMessage.h"
@@ -97,6 +98,30 @@ TEST(MutexTest, SpinningLockWaitsForAHolderBeyondItsTriesAndCountsLevels)
     EXPECT_FALSE(tryLockFromOtherThread(mutex));
     mutex.unlock();
     EXPECT_TRUE(tryLockFromOtherThread(mutex));
+}
+
+TEST(MutexTest, SpinningTriesUntilTheLockIsHadOrItsTimeHasPassed)
+{
+    // How many tries find the lock free at last (0: never), and whether it is had.
+    const struct {
+        int freeAtTry;
+        bool had;
+    } cases[] = {{1, true}, {2, true}, {17, true}, {200, true}, {0, false}};
+    for (const auto& each : cases) {
+        int tries = 0;
+        const auto start = std::chrono::steady_clock::now();
+        const bool had = Base::tryLockSpinning([&] { return ++tries == each.freeAtTry; });
+        const auto spent = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(had, each.had) << each.freeAtTry;
+        if (each.had) {
+            // Not one try more than it took.
+            EXPECT_EQ(tries, each.freeAtTry);
+        } else {
+            // It gave up only after its time, having tried all along.
+            EXPECT_GE(spent, Base::spinningTime);
+            EXPECT_GT(tries, 16);
+        }
+    }
 }
 
 TEST(MutexTest, WrapperHoldsForItsScope)

@@ -1,5 +1,7 @@
 #include "Store/Kestrelle/Descriptor/SharedText.h"
 
+#include "Base/Threads/RelaxProcessor.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -14,7 +16,7 @@ class TextTable {
 public:
     SharedText::Entry* acquire(std::wstring_view text)
     {
-        std::lock_guard<std::mutex> lock(_mutex);
+        const std::unique_lock<std::mutex> lock = lockTable();
         auto found = _entries.find(text);
         if (found == _entries.end()) {
             auto made = std::make_unique<SharedText::Entry>(text);
@@ -42,7 +44,7 @@ public:
         // Perhaps the last: under the lock, where a look-up may have added one meanwhile.
         std::unique_ptr<SharedText::Entry> last;
         {
-            std::lock_guard<std::mutex> lock(_mutex);
+            const std::unique_lock<std::mutex> lock = lockTable();
             if (entry->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
                 _entries.erase(std::wstring_view(entry->text));
                 last.reset(entry);
@@ -51,6 +53,16 @@ public:
     }
 
 private:
+    // Every chain reader looks its texts up here, each for a moment.
+    std::unique_lock<std::mutex> lockTable()
+    {
+        std::unique_lock<std::mutex> lock(_mutex, std::defer_lock);
+        if (!Base::tryLockSpinning([&lock] { return lock.try_lock(); })) {
+            lock.lock();
+        }
+        return lock;
+    }
+
     std::mutex _mutex;
     std::unordered_map<std::wstring_view, SharedText::Entry*> _entries;
 };

@@ -532,7 +532,9 @@ void ExpResultManager::updateFilterOptions(const ExpResult* expResult, bool noti
     }
     bool changed = false;
     {
-        Base::MutexWrapper lock(m_optionsMutex);
+        // Chain readers that end their chains at the same moment come here one after another, each
+        // for some tens of microseconds.
+        Base::MutexWrapper lock(m_optionsMutex, Base::LockTaking::Spinning);
         const OptionSizes before = getOptionSizes();
         addFilterOptions(expResult);
         changed = !(getOptionSizes() == before);
