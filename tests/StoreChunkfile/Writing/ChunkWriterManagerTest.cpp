@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -134,6 +135,25 @@ TEST_F(ChunkWriterManagerTest, OversizedChunkGetsAFileOfItsOwn)
     EXPECT_GT(std::filesystem::file_size(path("B_0002.zelb")), 4000u);
 }
 
+// A maximum beyond the signed 64-bit range (what a negative configured length gives) is a limit no
+// file reaches: every chunk stays in file 1.
+TEST_F(ChunkWriterManagerTest, MaximumBeyondTheSignedRangeIsNoLimit)
+{
+    for (const uint64_t maximum : {std::numeric_limits<uint64_t>::max(), uint64_t{1} << 63}) {
+        SCOPED_TRACE(maximum);
+        {
+            auto manager = make(maximum);
+            for (int i = 0; i < 3; ++i) {
+                ASSERT_TRUE(manager->writeEntry(*markerOfBody(8)));
+            }
+            EXPECT_EQ(manager->getFileNames().size(), 1u);
+        }
+        EXPECT_EQ(kinds(readChunks(path("B_0001.zelb"))),
+                  (std::vector<std::string>{"META", "EXPD", "FSEQ", "EXPS", "EEPA", "MARK", "MARK", "MARK"}));
+        EXPECT_EQ(fileNames(folder.path()), std::vector<std::string>{"B_0001.zelb"});
+    }
+}
+
 TEST_F(ChunkWriterManagerTest, RestartEndsEvenAnAlmostEmptyFile)
 {
     auto manager = make();
@@ -241,6 +261,30 @@ TEST_F(ChunkWriterManagerTest, InterimsAreReplacedByTheFinalBricklet)
     ASSERT_TRUE(manager->writeEntry(alone));
     EXPECT_EQ(fileNames(folder.path()), (std::vector<std::string>{"B--1_1.Y_zelb", "B--1_4.Z_zelb", "B_0001.zelb"}));
     EXPECT_THAT(LogTexts::errlogged(capture), IsEmpty());
+}
+
+// A final bricklet that cannot be written has not replaced its interim: the interim data stay.
+TEST_F(ChunkWriterManagerTest, RefusedFinalBrickletKeepsItsInterim)
+{
+    auto manager = make();
+    WriterTest::Bricklet interim(L"Z", {1, 2});
+    interim.setIdentity(1, 4, 1, 4);
+    interim.setInterimsBricklet(1);
+    ASSERT_TRUE(manager->writeEntry(interim));
+    const uintmax_t before = std::filesystem::file_size(path("B_0001.zelb"));
+
+    struct Unstorable : WriterTest::Bricklet {
+        using Bricklet::Bricklet;
+        int getNumberOfData() const override { return -1; }
+    } final(L"Z", {1, 2, 3});
+    final.setIdentity(1, 4, 1, 4);
+    EXPECT_FALSE(manager->writeEntry(final));
+    EXPECT_EQ(fileNames(folder.path()), (std::vector<std::string>{"B--1_4.Z_zelb$$pdstemp", "B_0001.zelb"}));
+    EXPECT_EQ(kinds(readChunks(path("B--1_4.Z_zelb$$pdstemp"))), std::vector<std::string>{"BKLT"});
+    EXPECT_EQ(std::filesystem::file_size(path("B_0001.zelb")), before);
+    EXPECT_THAT(LogTexts::errlogged(capture),
+                ElementsAre("Error: Store (Result) : Can't write chunk >chnk_BrickletReference<: Bricklet writer: "
+                            "Data count -1 cannot be stored"));
 }
 
 TEST_F(ChunkWriterManagerTest, WithoutDataFilesBrickletsStayInTheResultFile)

@@ -116,11 +116,14 @@ bool DSPFChunkWriterManager::needsNewFile(int bodyLength)
     if (m_currentFile == nullptr || m_currentFile->isClosed()) {
         return true;
     }
-    int64_t room = static_cast<int64_t>(m_currentFile->getRemainingLength()) - m_chainChunkReserve;
-    if (room < 0) {
-        room = 0;
-    }
-    return bodyLength > room;
+    // The maximum is unsigned: one beyond the signed range (a negative configured length) is a limit
+    // larger than any file, not a file that has grown past its limit.
+    const uint64_t maximum = m_currentFile->getMaximumLength();
+    const uint64_t length = m_currentFile->getLength();
+    const uint64_t reserve = m_chainChunkReserve > 0 ? static_cast<uint64_t>(m_chainChunkReserve) : 0;
+    uint64_t room = maximum > length ? maximum - length : 0;
+    room = room > reserve ? room - reserve : 0;
+    return bodyLength > 0 && static_cast<uint64_t>(bodyLength) > room;
 }
 
 void DSPFChunkWriterManager::createNewFile()
@@ -211,9 +214,12 @@ bool DSPFChunkWriterManager::writeEntry(BaseChunk& chunk)
     }
     RealChunkBrickletReference reference(*bricklet, m_fileBaseName, m_resultFilePath, getFileTypePostfixes(),
                                          m_maxFileLength);
-    // A write that fails keeps the interim data: the final bricklet did not replace it.
+    // A write that fails, refused or thrown, keeps the interim data: the final bricklet did not
+    // replace it.
     const bool written = writeIntoResultFile(reference);
-    removeFile(interimName);
+    if (written) {
+        removeFile(interimName);
+    }
     return written;
 }
 
