@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -35,6 +36,8 @@ struct ProgramOptions {
     bool keepErrors = true;
     // When not 0, the most descriptors it may hold open at once.
     rlim_t openFiles = 0;
+    // When not 0, the largest file it may write: a write beyond fails (the signal for it ignored).
+    rlim_t fileSize = 0;
 };
 
 // The test's environment changed as the options say, one "NAME=value" an entry.
@@ -108,10 +111,24 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
         lowered.rlim_cur = std::min(options.openFiles, saved.rlim_cur);
         ::setrlimit(RLIMIT_NOFILE, &lowered);
     }
+    rlimit savedSize{};
+    ::getrlimit(RLIMIT_FSIZE, &savedSize);
+    void (*savedSizeSignal)(int) = SIG_DFL;
+    if (options.fileSize != 0) {
+        // An ignored signal stays ignored in the child.
+        savedSizeSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = savedSize;
+        lowered.rlim_cur = std::min(options.fileSize, savedSize.rlim_cur);
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
     pid_t child = 0;
     const int spawned = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     if (options.openFiles != 0) {
         ::setrlimit(RLIMIT_NOFILE, &saved);
+    }
+    if (options.fileSize != 0) {
+        ::setrlimit(RLIMIT_FSIZE, &savedSize);
+        std::signal(SIGXFSZ, savedSizeSignal);
     }
     posix_spawn_file_actions_destroy(&actions);
     ::close(channel[1]);

@@ -273,7 +273,7 @@ private:
                std::make_unique<SampleData::Bricklet>(spec.channel, channelDataId, 1, 1, spec.values, maxCount, false));
         writer.finished();
         writer.wait();
-        const bool completed = writer.runCompleted();
+        const bool completed = writer.runCompleted() && !writer.getChunkManager().hasFailed();
         const std::vector<Base::String> files = writer.getResultFileNames();
         Store::ResultWriterManager::getInstance().removeResultWriter(writer);
         if (!completed || files.empty()) {

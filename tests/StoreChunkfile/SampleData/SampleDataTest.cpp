@@ -25,13 +25,14 @@ struct ToolRun {
     std::string out;
 };
 
-// openFiles, when not 0, is the most descriptors the tool may hold open at once. Its standard error
-// is dropped.
-ToolRun runTool(const std::vector<std::string>& arguments, rlim_t openFiles = 0)
+// openFiles, when not 0, is the most descriptors the tool may hold open at once, fileSize the largest
+// file it may write. Its standard error is dropped.
+ToolRun runTool(const std::vector<std::string>& arguments, rlim_t openFiles = 0, rlim_t fileSize = 0)
 {
     ProgramOptions options;
     options.keepErrors = false;
     options.openFiles = openFiles;
+    options.fileSize = fileSize;
     const ProgramRun program = runProgram(SAMPLEDATA_PROGRAM, arguments, options);
     ToolRun run;
     run.exitCode = program.exitCode;
@@ -378,6 +379,25 @@ TEST_F(SampleDataTest, WithoutDataFilesTheBrickletsStayInTheResultFiles)
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines.front().at(7), "-");
     EXPECT_THAT(manifestLines(run.out, "marker"), IsEmpty());
+}
+
+// A chain whose writer fails part-way (its result file may not grow beyond 64 KiB) is no recording:
+// the tool fails and lists nothing, where the same run without the limit succeeds.
+TEST_F(SampleDataTest, ChainCutShortByAFailedWriteFailsTheRun)
+{
+    const std::vector<std::string> options{"--chains",     "1",   "--bricklets",       "40",     "--points", "1024",
+                                           "--data-files", "off", "--max-file-length", "1048576"};
+    std::vector<std::string> limited = options;
+    limited.push_back(scratch.file("limited"));
+    const ToolRun failing = runTool(limited, 0, 64 << 10);
+    EXPECT_EQ(failing.exitCode, 1);
+    EXPECT_THAT(manifestLines(failing.out, "bricklet"), IsEmpty());
+
+    std::vector<std::string> whole = options;
+    whole.push_back(scratch.file("whole"));
+    const ToolRun written = runTool(whole);
+    ASSERT_EQ(written.exitCode, 0);
+    EXPECT_EQ(manifestLines(written.out, "bricklet").size(), 40u);
 }
 
 // More chains than the pool's lane has threads for writers, with room for only a few open files:

@@ -161,6 +161,7 @@ TEST_F(ResultWriterTest, RunningWriterCannotBeRemoved)
     factory->finish();
     writer.wait();
     EXPECT_TRUE(writer.runCompleted());
+    EXPECT_FALSE(writer.getChunkManager().hasFailed());
     manager.removeResultWriter(writer);
     EXPECT_EQ(thrownMessage<Store::ResultStoreException>([&] { manager.getResultWriter(L"Held"); }),
               L"there is no ResultWriter object of the specified name");
@@ -251,6 +252,8 @@ TEST_F(ResultWriterTest, FailedWriteStopsTheWriterCleanly)
     EXPECT_THAT(failures.front(),
                 HasSubstr("the writer stops, " + std::to_string(accepted) + " queued chunks dropped"));
     EXPECT_TRUE(writer.runCompleted());
+    // Its run ended, yet not with everything written.
+    EXPECT_TRUE(queue.hasFailed());
     manager.removeResultWriter(writer);
     EXPECT_EQ(WriterTest::liveChunks().load(), 0);
 }

@@ -69,6 +69,7 @@ void ChunkWriterManager::writeActiveChunk(BaseChunk& chunk)
         failure = Base::String(exception.what(), true);
     }
     if (failed) {
+        m_failed.store(true);
         const unsigned dropped = abandonChunks();
         STORE_RESULT_ERRLOG(Base::Failure,
                             L"ChunkWriterManager: writing chunk >" << ChunkKinds::getName(kind) << L"< failed: "

@@ -5,6 +5,8 @@
 #include "Base/Threads/WaitCondition.h"
 #include "Store/Chunkfile/Queue/ChunkManager.h"
 
+#include <atomic>
+
 namespace Store {
 
 // The chunk manager drained by one writer thread: run hands the chunks in time-stamp order to
@@ -39,6 +41,8 @@ public:
     // Returns once everything handed in so far is written (or dropped). Called before any chunk
     // was handed in, it waits for the first.
     void waitForEmptyQueue();
+    // Whether a write failed: the run then ended early, with every chunk after the failed one dropped.
+    bool hasFailed() const { return m_failed.load(); }
 
 protected:
     // How long an idle writer sleeps before it looks again on its own (4000 ms).
@@ -50,6 +54,7 @@ private:
     Base::WaitCondition m_wakeUp;
     Base::BoolCondition m_queueEmpty;
     int m_idleWaitTime = 4000;
+    std::atomic<bool> m_failed{false};
 };
 
 }  // namespace Store

@@ -799,7 +799,8 @@ ChainWriter::~ChainWriter()
 void ChainWriter::finish()
 {
     m_writer->wait();
-    const bool completed = m_writer->runCompleted();
+    // A failed write ends the writer's run as well, with the rest of the chain dropped.
+    const bool completed = m_writer->runCompleted() && !m_writer->getChunkWriterManager().hasFailed();
     for (const Base::String& path : m_writer->getResultFileNames()) {
         m_manifest.files.push_back(path.substr(path.rfind(L'/') + 1));
     }
