@@ -29,6 +29,8 @@
 #include <QStatusBar>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace Main {
 
 namespace {
@@ -44,14 +46,19 @@ const Store::ExpResult* expResultAt(const QModelIndex& index)
     return reinterpret_cast<const Store::ExpResult*>(static_cast<quintptr>(index.data(Qt::UserRole + 1).toULongLong()));
 }
 
-// The explicit selection of a bricklet and its companions.
+// The explicit selection of a bricklet and its companions. A preview's list of the bricklets it
+// shows holds the bricklet itself: each is taken once, so that one previewed bricklet counts as one.
 Store::FilterDescriptor explicitSelection(const Store::BrickletDescriptor* first,
                                           const QVector<const Store::BrickletDescriptor*>& others)
 {
     Store::FilterDescriptor selection;
     selection._selection.push_back(const_cast<Store::BrickletDescriptor*>(first));
     for (const Store::BrickletDescriptor* bricklet : others) {
-        selection._selection.push_back(const_cast<Store::BrickletDescriptor*>(bricklet));
+        auto* listed = const_cast<Store::BrickletDescriptor*>(bricklet);
+        if (listed != nullptr &&
+            std::find(selection._selection.begin(), selection._selection.end(), listed) == selection._selection.end()) {
+            selection._selection.push_back(listed);
+        }
     }
     return selection;
 }

@@ -445,6 +445,24 @@ TEST_F(MainWindowTest, TheExportDialogIsTitledBySelectionSizeAndCancellingChange
         window.exportBricklets(selection);
         EXPECT_EQ(title, c.title);
     }
+    // From the preview strip: a previewer's list of the bricklets it shows holds its own bricklet,
+    // which counts once.
+    const struct {
+        QVector<const Store::BrickletDescriptor*> shown;
+        const char* title;
+    } previews[] = {{{}, "Export Selected Object"},
+                    {{&bricklets[0]}, "Export Selected Object"},
+                    {{&bricklets[0], nullptr}, "Export Selected Object"},
+                    {{&bricklets[0], &bricklets[1]}, "Export Selected Objects"}};
+    for (const auto& c : previews) {
+        QString title;
+        whenModal<Main::ExportFileDialog>([&](Main::ExportFileDialog* dialog) {
+            title = dialog->windowTitle();
+            dialog->reject();
+        });
+        window.exportSelectedBricklet(&bricklets[0], c.shown);
+        EXPECT_EQ(title.toStdString(), c.title) << c.shown.size() << " shown";
+    }
     EXPECT_EQ(window.getWorkingPreferences().exportPath, before.exportPath);
     EXPECT_EQ(window.getWorkingPreferences().exporter, before.exporter);
     EXPECT_EQ(window.getKeptSelectionCount(), 0);
