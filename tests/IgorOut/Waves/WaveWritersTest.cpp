@@ -251,6 +251,62 @@ TEST(WaveWriters, AVolumeWritesItsPlanesPerDirectionAndTraceAndRetraceWhenMirror
     EXPECT_EQ(mirrored.getOutstandingLoads(), 0);
 }
 
+// Grid tables whose forward sub-grid does not start at clock 1 (a sub-grid from the second clock,
+// a table counted from 0, offset sub-grids of a mirrored x axis): every recorded row still reaches
+// its file, named by the direction it was scanned in.
+TEST(WaveWriters, VolumeSubGridsStartingAfterTheFirstClockAreWritten)
+{
+    using Interval = Kestrelle::Session::IntervalDescriptor;
+    const struct {
+        const char* what;
+        int xClocks;
+        bool xMirrored;
+        std::vector<Interval> xTable;
+        int values;
+        std::map<std::string, std::vector<int>> files;
+    } cases[] = {
+        {"sub-grid from clock 2",
+         3,
+         false,
+         {{2, 3, 1}},
+         12,
+         {{"_Forward_Up_Trace.ibw", {1, 4, 7, 10, 2, 5, 8, 11, 3, 6, 9, 12}}}},
+        {"table counted from 0",
+         2,
+         false,
+         {{0, 1, 1}},
+         12,
+         {{"_Forward_Up_Trace.ibw", {1, 4, 7, 10, 2, 5, 8, 11, 3, 6, 9, 12}}}},
+        // Per line two forward curves, then two backward ones, of three values each.
+        {"offset sub-grids of a mirrored x axis",
+         6,
+         true,
+         {{2, 3, 1}, {5, 6, 1}},
+         24,
+         {{"_Backward_Up_Trace.ibw", {7, 10, 19, 22, 8, 11, 20, 23, 9, 12, 21, 24}},
+          {"_Forward_Up_Trace.ibw", {1, 4, 13, 16, 2, 5, 14, 17, 3, 6, 15, 18}}}},
+    };
+    for (const auto& c : cases) {
+        ExportRun<> r;
+        FakeSession::Bricklet volume = IgorOutTests::makeVolume(2, 2, 3, false, c.values);
+        volume.axes[L"X"] = IgorOutTests::makeAxis(c.xClocks, c.xMirrored, L"Y", 0.0, 1e-9, L"m");
+        volume.tableSets[L"V"][L"X"] = c.xTable;
+        r.session.add(volume);
+        EXPECT_TRUE(r.run()) << c.what;
+        EXPECT_THAT(r.session.getRecordedMessages(), IsEmpty()) << c.what;
+        const auto waves = r.readAll("Sample--1_1-I(V)");
+        ASSERT_EQ(waves.size(), c.files.size()) << c.what;
+        for (const auto& expected : c.files) {
+            ASSERT_EQ(waves.count(expected.first), 1u) << c.what << " " << expected.first;
+            const WrittenWave& wave = waves.at(expected.first);
+            EXPECT_THAT(std::vector<int>(wave.size, wave.size + 3), ElementsAre(2, 2, 3)) << c.what;
+            EXPECT_THAT(wave.values, ElementsAreArray(physicalOf(expected.second))) << c.what << " " << expected.first;
+            EXPECT_THAT(wave.note, testing::Not(HasSubstr("Stripped"))) << c.what;
+        }
+        r.expectReleased(c.what);
+    }
+}
+
 TEST(WaveWriters, TruncatedVolumesWriteWholeLinesOnly)
 {
     // 2 x 3 grid points of 4 values: a value short of the last line, then of the last two lines.

@@ -218,12 +218,16 @@ bool IgorOut::exportVolume(void* bricklet, const std::string& notes)
             const int64_t loaded = layout.rawCount;
             // The x intervals of one line, each a row of n curves: an interval starting within the
             // first n clocks is the forward one. A second interval of the same direction is not a
-            // direction of its own.
+            // direction of its own. The layout counted the lines of an interval as forward only when
+            // it starts at clock 1, so a sub-grid starting further on takes its recorded lines from
+            // the direction they were counted under; else it would leave no file and no message.
             std::vector<bool> intervalForward;
+            std::vector<bool> countedForward;
             for (size_t i = 0; i < layout.xIntervals.size() && i < 2; ++i) {
                 const bool forward = layout.xIntervals[i].start <= n;
                 if (std::find(intervalForward.begin(), intervalForward.end(), forward) == intervalForward.end()) {
                     intervalForward.push_back(forward);
+                    countedForward.push_back(layout.xIntervals[i].start == 1);
                 }
             }
             const int64_t rowsPerLine = static_cast<int64_t>(intervalForward.size());
@@ -239,7 +243,7 @@ bool IgorOut::exportVolume(void* bricklet, const std::string& notes)
                         rows.up = up;
                         rows.retrace = retrace;
                         rows.stride = curveValues;
-                        layout.selectDirection(rows.forward, rows.up);
+                        layout.selectDirection(countedForward[static_cast<size_t>(d)], rows.up);
                         const int64_t offset = retrace ? s : 0;
                         const auto lineStart = [&](int64_t line) {
                             return ((up ? 0 : frameCurves) + (line * rowsPerLine + d) * n) * curveValues + offset;
