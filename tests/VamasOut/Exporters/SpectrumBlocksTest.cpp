@@ -1,4 +1,5 @@
-// The energy axis of a snapshot block and the refusal of stitched layouts that give no point count.
+// The energy axis of a snapshot block, the refusal of stitched layouts that give no point count, and
+// the ordinate ranges that a block with transmission values states.
 #include "PlugIns/VamasOut/Exporters/SpectrumBlocks.h"
 #include "PlugIns/Utilities/ESpProcessing/ChannelCorrections.h"
 #include "PlugIns/VamasOut/Exporters/VamasOutException.h"
@@ -10,6 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -168,6 +171,62 @@ TEST(StitchedPointCountTest, LayoutsThatGiveNoPointCountAreRefused)
         const std::vector<std::string> traced = LogTexts::traced(capture);
         ASSERT_FALSE(traced.empty());
         EXPECT_THAT(traced.front(), testing::HasSubstr(" in SnapshotExporter"));
+    }
+}
+
+// The ranges stand in the file before the values, and a reader scales by them: they must enclose the
+// values as written, where a value that is not finite is the marker 1e+037.
+TEST(BlockOrdinatesTest, StatedRangesEncloseTheValuesAsWritten)
+{
+    using PlugIn::VamasFormat;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const double marker = VamasFormat::missingValue;
+    struct Case {
+        const char* name;
+        std::vector<double> intensities;
+        double step;  // of the kinetic energies the transmission is computed at
+        Base::XYPair intensityRange;
+        std::vector<double> transmissions;  // as written; empty: not compared
+    };
+    const std::vector<Case> cases = {
+        {"finite values", {3, 5, 4}, 1.0, Base::XYPair(3, 5), {}},
+        {"a value that is no number first", {nan, 5, 3}, 1.0, Base::XYPair(3, marker), {}},
+        {"an infinite value last", {5, 3, infinity}, 1.0, Base::XYPair(3, marker), {}},
+        // 100 + 0 * inf is no number; at the infinite energies the transmission is 0.
+        {"transmission no number first", {1, 2, 3}, infinity, Base::XYPair(1, 3), {marker, 0, 0}},
+        {"no values", {}, 1.0, Base::XYPair(marker, marker), {}},
+    };
+    const PlugIn::AxisInfo layout = layoutOf({axisOf(L"Kinetic Energy", 3)});
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Base::ESpESCAScanParameters parameters;
+        parameters._useIntensityCoefficients = true;
+        parameters._intensityCoefficientA = 20;
+        parameters._intensityCoefficientB = 0.5;
+        parameters._caeCrrMode = 0;
+        parameters._caeCrrValue = 20;
+        parameters._startEnergy = 100;
+        parameters._stepEnergy = test.step;
+        VamasFormat::Block block(VamasFormat::Norm, VamasFormat::Regular);
+        PlugIn::setBlockOrdinates(block, test.intensities.data(), test.intensities.size(), parameters, layout);
+        ASSERT_EQ(block.ordinateRanges.size(), 2u);
+        ASSERT_EQ(block.ordinateValues.size(), 2 * test.intensities.size());
+        EXPECT_EQ(block.ordinateRanges[0].getX(), test.intensityRange.getX());
+        EXPECT_EQ(block.ordinateRanges[0].getY(), test.intensityRange.getY());
+        std::vector<double> written;
+        for (size_t i = 0; i < block.ordinateValues.size(); ++i) {
+            const double value = std::isfinite(block.ordinateValues[i]) ? block.ordinateValues[i] : marker;
+            const Base::XYPair& range = block.ordinateRanges[i % 2];
+            EXPECT_LE(range.getX(), value) << i;
+            EXPECT_GE(range.getY(), value) << i;
+            if (i % 2 == 1) {
+                written.push_back(value);
+            }
+        }
+        if (!test.transmissions.empty()) {
+            EXPECT_EQ(written, test.transmissions);
+        }
     }
 }
 

@@ -353,6 +353,23 @@ TEST(PBRawMultiPointExporter, TheTransmissionSwitchPairsEveryValueWithTheTransmi
     EXPECT_EQ(block.ordinateRanges[1].getY(), *std::max_element(transmission.begin(), transmission.end()));
 }
 
+// A value that is no number is written as the marker 1e+037: the stated range of the intensities
+// encloses it, as the reader scales by the range.
+TEST(PBRawMultiPointExporter, TheStatedRangesEncloseValuesThatAreNoNumbers)
+{
+    DEMFixture::Scenario scenario(pathShape(true));
+    Base::ESpDEMScanParameters record = rawRecord(1, 4);
+    record._useIntensityCoefficients = true;
+    Script script;
+    script[{0, 0, ESpDataProcessor::Peak}] = Answer{{std::nan(""), 5, 3, 4}, 2};
+    RawPBExporter exporter(scenario.multiPointItem, &scenario.session, record, setupOf(4, -0.05, 0.05), script);
+    ASSERT_TRUE(exporter.exportData());
+    const PlugIn::VamasFormat::Block& block = exporter.getExperiment().blocks.at(0);
+    ASSERT_EQ(block.ordinateRanges.size(), 2u);
+    EXPECT_EQ(block.ordinateRanges[0].getX(), 3.0);
+    EXPECT_EQ(block.ordinateRanges[0].getY(), PlugIn::VamasFormat::missingValue);
+}
+
 TEST(PBRawMultiPointExporter, ALineOfOnePointHasNoDistanceStep)
 {
     DEMFixture::Scenario scenario(pathShape(true));

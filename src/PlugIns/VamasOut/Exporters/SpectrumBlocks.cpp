@@ -168,12 +168,9 @@ void setBlockOrdinates(VamasFormat::Block& block, const double* intensities, siz
     }
     const std::vector<double> values(intensities, intensities + count);
     const std::vector<double> transmissions = createTransmissionValues(values, parameters, layout);
-    // min_element and max_element keep the first of equal values.
+    // Over the values as the file holds them: one that is not finite is written as the marker.
     const auto range = [](const std::vector<double>& list) {
-        if (list.empty()) {
-            return Base::XYPair(VamasFormat::missingValue, VamasFormat::missingValue);
-        }
-        return Base::XYPair(*std::min_element(list.begin(), list.end()), *std::max_element(list.begin(), list.end()));
+        return VamasFormat::getWrittenRange(list.data(), list.size());
     };
     block.ordinateRanges.push_back(range(values));
     block.ordinateRanges.push_back(range(transmissions));

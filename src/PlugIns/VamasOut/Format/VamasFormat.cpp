@@ -143,20 +143,8 @@ void VamasFormat::Block::write(std::ostream& stream) const
     writeListLines(stream, futureUpgradeEntries);
     stream << ordinateValues.size() << '\n';
     if (ordinateRanges.size() < 2) {
-        // Without ordinates there is no range to write: both lines carry the missing-value marker.
-        double smallest = missingValue;
-        double largest = missingValue;
-        // Over the values as they are written: one that is not finite is written as the marker.
-        for (size_t i = 0; i < ordinateValues.size(); ++i) {
-            const double value = std::isfinite(ordinateValues[i]) ? ordinateValues[i] : missingValue;
-            if (i == 0 || value < smallest) {
-                smallest = value;
-            }
-            if (i == 0 || value > largest) {
-                largest = value;
-            }
-        }
-        stream << smallest << '\n' << largest;
+        const Base::XYPair range = getWrittenRange(ordinateValues.data(), ordinateValues.size());
+        stream << range.getX() << '\n' << range.getY();
     } else {
         for (size_t i = 0; i < ordinateRanges.size(); ++i) {
             if (i != 0) {
@@ -222,6 +210,23 @@ void VamasFormat::Experiment::checkBlockTechniques() const
     for (const Block& block : blocks) {
         block.checkTechnique();
     }
+}
+
+Base::XYPair VamasFormat::getWrittenRange(const double* values, size_t count)
+{
+    // Without ordinates there is no range: both lines carry the missing-value marker.
+    double smallest = missingValue;
+    double largest = missingValue;
+    for (size_t i = 0; i < count; ++i) {
+        const double value = std::isfinite(values[i]) ? values[i] : missingValue;
+        if (i == 0 || value < smallest) {
+            smallest = value;
+        }
+        if (i == 0 || value > largest) {
+            largest = value;
+        }
+    }
+    return Base::XYPair(smallest, largest);
 }
 
 std::ostream& VamasFormat::writeUnit(std::ostream& stream, int32_t unit)

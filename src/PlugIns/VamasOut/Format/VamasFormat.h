@@ -196,6 +196,10 @@ public:
         std::vector<Block> blocks;
         Base::String experimentTerminator;
     };
+    // The smallest and the largest of ordinate values as the writer writes them: a value that is not
+    // finite counts as the missing-value marker, and no value at all gives the marker twice. Ranges
+    // that an exporter states must enclose the written values, or a reader scales past them.
+    static Base::XYPair getWrittenRange(const double* values, size_t count);
 
     // The text of a code, nothing for a code outside the enumeration's table.
     static std::ostream& writeUnit(std::ostream& stream, int32_t unit);

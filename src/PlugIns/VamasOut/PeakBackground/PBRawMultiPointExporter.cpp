@@ -152,10 +152,9 @@ void PBRawMultiPointExporter::writeBlock(int set, int point, std::vector<double>
         scanParameters._caeCrrMode = getSetEntry(record._caeCrrModes, s, 0);
         scanParameters._caeCrrValue = getSetEntry(record._caeCrrValues, s, scanParameters._caeCrrValue);
         const std::vector<double> transmission = createTransmissionValues(values, scanParameters, layout);
-        const std::pair<double, double> valueRange = getValueRange(values.data(), n);
-        const std::pair<double, double> transmissionRange = getValueRange(transmission.data(), transmission.size());
-        block.ordinateRanges = {Base::XYPair(valueRange.first, valueRange.second),
-                                Base::XYPair(transmissionRange.first, transmissionRange.second)};
+        // Over the values as the file holds them: one that is not finite is written as the marker.
+        block.ordinateRanges = {VamasFormat::getWrittenRange(values.data(), n),
+                                VamasFormat::getWrittenRange(transmission.data(), transmission.size())};
         block.ordinateValues.reserve(2 * n);
         for (size_t i = 0; i < n; ++i) {
             block.ordinateValues.push_back(values[i]);
