@@ -193,6 +193,9 @@ TEST_F(SpectraExporterTest, RegionLinesOfSweptRegions)
         // No step: the count is taken from the range alone.
         {L"aes", L"Au", L"4f", 0.0, 80.0, 90.0, 0.0, 0.5, 10.0,
          "1 1 Au4f 111 11 0.000 80.0 90.0 80.0 90.0 0.500 10.00 none"},
+        // 0.7 / 0.1 is 6.999...: still seven intervals, eight points.
+        {L"aes", L"", L"", 0.0, 280.0, 280.7, 0.1, 0.1, 20.0,
+         "1 1 Sur 111 8 0.1000 280.0 280.7 280.0 280.7 0.100 20.00 none"},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.line);
@@ -329,6 +332,8 @@ TEST_F(SpectraExporterTest, SnapshotRegionLines)
         // 128 channels from the dispersion line: 398.73 to 401.27 eV in 127 steps.
         {L"aes", 128, 1, 0.0, 0.0, 128, "1 1 Sur 111 128 0.0200 398.7 401.3 398.7 401.3 0.500 20.00 none"},
         {L"sam_aes", 1, 1, 0.0, 0.0, 1, "1 1 Sur 111 1 0.0000 400.0 400.0 400.0 400.0 0.500 20.00 none"},
+        // 50 channels: 398.73 to 399.71 eV, whose quotient by the step falls just short of 49.
+        {L"aes", 50, 1, 0.0, 0.0, 50, "1 1 Sur 111 50 0.0200 398.7 399.7 398.7 399.7 0.500 20.00 none"},
         // Several energy windows: the region's start and end over the stitched points.
         {L"xps", 8, 5, 100.0, 108.0, 16, "1 1 Sur 111 17 -0.500 1386.5 1378.5 1386.5 1378.5 0.500 20.00 none"},
     };

@@ -44,6 +44,15 @@ Base::String realText(double value)
     return Base::Double(value).toString();
 }
 
+// A quotient of the range and the step lands a few units in the last place off the whole number of
+// intervals it stands for (0.7 / 0.1 gives 6.999...): truncating that would state one point fewer than
+// the block holds.
+double snapToWhole(double quotient)
+{
+    const double whole = std::round(quotient);
+    return std::fabs(quotient - whole) <= 1e-9 * std::max(1.0, std::fabs(whole)) ? whole : quotient;
+}
+
 }  // namespace
 
 void fillScanHeaderFields(ExporterBase& exporter, MultiPakHeader& header, const Base::ESpESCAScanParameters& scan,
@@ -104,8 +113,9 @@ Base::String makeSpectralRegDef(int regionNumber, const Base::String& name, cons
         throwMultiPakOutError(L"The energy axis of the region is not a finite number.", L"Invalid energy axis.",
                               __LINE__, unitName);
     }
-    const double points = axis.step != 0.0 ? std::fabs(std::trunc((axis.first - axis.second) / axis.step)) + 1.0
-                                           : std::fabs(std::trunc(axis.first - axis.second)) + 1.0;
+    const double points = std::fabs(std::trunc(snapToWhole(axis.step != 0.0 ? (axis.first - axis.second) / axis.step
+                                                                            : axis.first - axis.second))) +
+        1.0;
     if (!(points <= static_cast<double>(std::numeric_limits<int32_t>::max()))) {
         throwMultiPakOutError(L"The energy axis of the region has too many points.", L"Invalid energy axis.", __LINE__,
                               unitName);
