@@ -162,6 +162,8 @@ TEST_F(MultiPointExporterTest, PositionsAlongTheLine)
         const MultiPakRead read = readMultiPakFile(path);
         EXPECT_EQ(read.block(0), entry.along);
         EXPECT_EQ(read.block(1), counting(static_cast<size_t>(entry.points)));
+        // The points the file holds, however many positions the line names.
+        EXPECT_EQ(read.value("NoLinePts"), std::to_string(entry.points));
         expectReaderAccepts(path);
         std::filesystem::remove(path);
     }

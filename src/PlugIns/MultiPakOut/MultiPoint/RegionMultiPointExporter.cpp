@@ -103,26 +103,28 @@ void RegionMultiPointExporter::fillFile(std::vector<ESpRegionParameters>& record
         }
     }
     const ESpRegionParameters& first = records.front();
+    // A selection of some of a line's points keeps the positions of the whole line: the header counts
+    // the points the blocks hold, as the descriptors do.
     if (first._positions.size() != records.size()) {
         BASE_ERRLOG(::getPackageName(), Base::Warning,
                     L"A line of " << records.size() << L" points with " << first._positions.size()
                                   << L" positions: the points written are described.");
     }
-    setHeaderFields(first, m_file, 1, setup, static_cast<int>(first._positions.size()), layout);
+    setHeaderFields(first, m_file, 1, setup, static_cast<int>(records.size()), layout);
     setBinaryHeader(m_file, 3);
     setRegionDescriptors(first, m_file, channels, records.size());
     setDataBlocks(first, m_file, spectra);
 }
 
 void RegionMultiPointExporter::setHeaderFields(const ESpRegionParameters& first, MultiPakFile& file, int regionNumber,
-                                               const ChannelCorrections& setup, int positionCount, AxisInfo layout)
+                                               const ChannelCorrections& setup, int pointCount, AxisInfo layout)
 {
     MultiPakHeader& header = file.header;
     fillScanHeaderFields(*this, header, first, L"LINEPRO");
     header.getList(L"Comment").values.clear();
     addComments(header, first);
     header.getList(L"SpectralRegDef").values = {getSpectralRegDef(regionNumber, 1, first, setup, std::move(layout))};
-    header[L"NoLinePts"] = Base::Integer(positionCount).toString();
+    header[L"NoLinePts"] = Base::Integer(pointCount).toString();
     header[L"NoSpatialArea"] = L"1";
     header.getList(L"SpatialAreaDef").values = {L"1 Full 2 (0.0 0.0 0.0 0.0 0.0)"};
 }

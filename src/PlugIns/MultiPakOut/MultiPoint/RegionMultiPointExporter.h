@@ -36,7 +36,7 @@ public:
                   const ChannelCorrections& setup, const AxisInfo& layout);
 
     virtual void setHeaderFields(const ESpRegionParameters& first, MultiPakFile& file, int regionNumber,
-                                 const ChannelCorrections& setup, int positionCount, AxisInfo layout);
+                                 const ChannelCorrections& setup, int pointCount, AxisInfo layout);
     virtual void setBinaryHeader(MultiPakFile& file, int descriptorCount);
     virtual void setRegionDescriptors(const ESpRegionParameters& first, MultiPakFile& file, uint64_t channelCount,
                                       uint64_t pointCount);
