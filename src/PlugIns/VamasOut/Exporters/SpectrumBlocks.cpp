@@ -169,11 +169,8 @@ void setBlockOrdinates(VamasFormat::Block& block, const double* intensities, siz
     const std::vector<double> values(intensities, intensities + count);
     const std::vector<double> transmissions = createTransmissionValues(values, parameters, layout);
     // Over the values as the file holds them: one that is not finite is written as the marker.
-    const auto range = [](const std::vector<double>& list) {
-        return VamasFormat::getWrittenRange(list.data(), list.size());
-    };
-    block.ordinateRanges.push_back(range(values));
-    block.ordinateRanges.push_back(range(transmissions));
+    block.ordinateRanges.push_back(VamasFormat::getWrittenRange(values.data(), values.size()));
+    block.ordinateRanges.push_back(VamasFormat::getWrittenRange(transmissions.data(), transmissions.size()));
     block.ordinateValues.resize(2 * count);
     for (size_t i = 0; i < count; ++i) {
         block.ordinateValues[2 * i] = values[i];
