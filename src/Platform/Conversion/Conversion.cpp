@@ -1,5 +1,7 @@
 #include "Platform/Conversion/Conversion.h"
 
+#include "Platform/Conversion/NativeText.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -207,16 +209,6 @@ template <typename Char, typename Text> unsigned copyBounded(const Text& text, C
     return static_cast<unsigned>(text.size());
 }
 
-// Full Unicode case mapping needs a UTF-8 character type; the process locale may be "C".
-locale_t caseLocale()
-{
-    static const locale_t locale = [] {
-        locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-        return l != static_cast<locale_t>(nullptr) ? l : LC_GLOBAL_LOCALE;
-    }();
-    return locale;
-}
-
 int32_t saturate32(const wchar_t* text)
 {
     if (text == nullptr) {
@@ -329,7 +321,7 @@ void pwcsncpy(wchar_t* destination, const wchar_t* source, size_t count)
 
 void pwcslwr(wchar_t* text, size_t count)
 {
-    const locale_t locale = caseLocale();
+    const locale_t locale = PlatformText::getCaseLocale();
     for (size_t i = 0; i < count; ++i) {
         text[i] = static_cast<wchar_t>(towlower_l(static_cast<wint_t>(text[i]), locale));
     }
@@ -337,7 +329,7 @@ void pwcslwr(wchar_t* text, size_t count)
 
 void pwcsupr(wchar_t* text, size_t count)
 {
-    const locale_t locale = caseLocale();
+    const locale_t locale = PlatformText::getCaseLocale();
     for (size_t i = 0; i < count; ++i) {
         text[i] = static_cast<wchar_t>(towupper_l(static_cast<wint_t>(text[i]), locale));
     }

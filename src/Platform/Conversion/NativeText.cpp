@@ -49,4 +49,13 @@ std::string toAnsi(const std::wstring& text)
     return convert<char>(text.c_str(), wchartoa);
 }
 
+locale_t getCaseLocale()
+{
+    static const locale_t locale = [] {
+        locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+        return l != static_cast<locale_t>(nullptr) ? l : LC_GLOBAL_LOCALE;
+    }();
+    return locale;
+}
+
 }  // namespace PlatformText

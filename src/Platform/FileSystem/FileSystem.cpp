@@ -59,7 +59,9 @@ bool sameLetter(wchar_t a, wchar_t b)
     if (static_cast<uint32_t>(a) < 0x80 && static_cast<uint32_t>(b) < 0x80 && (a | 0x20) != (b | 0x20)) {
         return false;
     }
-    return std::towlower(static_cast<wint_t>(a)) == std::towlower(static_cast<wint_t>(b));
+    // The listing's order (pwcsupr) folds with the same mapping, whatever the process locale.
+    const locale_t locale = PlatformText::getCaseLocale();
+    return ::towlower_l(static_cast<wint_t>(a), locale) == ::towlower_l(static_cast<wint_t>(b), locale);
 }
 
 // '*' matches any run of characters, '?' any one; nothing else is special.

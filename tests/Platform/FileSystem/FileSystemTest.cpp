@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -426,6 +427,15 @@ TEST_F(FileSystemTest, DirectoryListing)
     }
     EXPECT_EQ(list(L"*", path("missing")), (std::vector<std::wstring>{L"-"}));
     EXPECT_EQ(searchDirectory(wide(m_root), L"*", nullptr), L"-");
+
+    // Letters beyond ASCII match in either case also where the process runs in the "C" locale, as a
+    // program started without LANG does.
+    const std::string locale = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C");
+    EXPECT_EQ(list(L"GR\u00DCN_0001.ZELB"), (std::vector<std::wstring>{L"gr\u00FCn_0001.zelb", L"."}));
+    EXPECT_EQ(list(L"*\u00DCN_????.zelb"), (std::vector<std::wstring>{L"gr\u00FCn_0001.zelb", L"."}));
+    EXPECT_TRUE(doesObjectExist(wide(m_root) + L"/GR\u00DCN_*"));
+    std::setlocale(LC_CTYPE, locale.c_str());
 }
 
 TEST_F(FileSystemTest, AdaptedNamesAreSingleFileNames)
