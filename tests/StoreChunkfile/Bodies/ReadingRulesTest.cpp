@@ -604,7 +604,9 @@ TEST(ParameterValueReadingTest, RefusedValues)
               L"Unknown parameter data type >6< encountered during parameter chunk read operation");
     EXPECT_EQ(readFailure<Store::EEParamModBodyLayout>("PMOD", parameterBody(Fields().addInt32(-1))),
               L"Unknown parameter data type >-1< encountered during parameter chunk read operation");
-    const double notRaw[] = {std::nan(""), 9.3e18, -1.0e300, std::numeric_limits<double>::infinity()};
+    // 2^63 is what the largest raw increments are written as; the next Double above it no writer makes.
+    const double notRaw[] = {std::nan(""), std::nextafter(9223372036854775808.0, 1.0e300), 9.3e18, -1.0e300,
+                             std::numeric_limits<double>::infinity()};
     for (double increment : notRaw) {
         Store::EEParamModBody body;
         EXPECT_FALSE(readBody<Store::EEParamModBodyLayout>(
@@ -613,6 +615,15 @@ TEST(ParameterValueReadingTest, RefusedValues)
     Store::EEParamModBody body;
     EXPECT_FALSE(
         readBody<Store::EEParamModBodyLayout>("PMOD", parameterBody(Fields().addInt32(0).addInt32(0x58585858)), body));
+    const std::pair<double, int64_t> edges[] = {{9223372036854775808.0, INT64_MAX},
+                                                {9223372036854774784.0, INT64_MAX - 1023},
+                                                {-9223372036854775808.0, INT64_MIN}};
+    for (const auto& edge : edges) {
+        Store::EEParamModBody read;
+        ASSERT_TRUE(readBody<Store::EEParamModBodyLayout>(
+            "PMOD", parameterBody(Fields().addInt32(4).addDouble(edge.first).addInt32(1)), read));
+        EXPECT_EQ(read.value->toMoveVector().getIncrement().toInt64(), edge.second);
+    }
 }
 
 TEST(RepeatedEntriesTest, LaterEntriesReplaceEarlierOnes)

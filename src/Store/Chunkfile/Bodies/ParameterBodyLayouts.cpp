@@ -16,6 +16,7 @@
 #include "Store/Chunkfile/Output/ChunkFormatDescription.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace Store {
@@ -168,10 +169,12 @@ void ParameterValueLayout::encode(DSPFBodyEncoder& encoder, int valueType, const
 bool ParameterValueLayout::toRawIncrement(double increment, int64_t& raw)
 {
     // -2^63 is the smallest 64-bit number, and every double below 2^63 truncates into the range.
-    if (std::isnan(increment) || increment < -9223372036854775808.0 || increment >= 9223372036854775808.0) {
+    // 2^63 itself is what a writer makes of the largest raw increments (from 2^63 - 512 up), so it
+    // stands for the largest number; anything beyond was not written by one.
+    if (std::isnan(increment) || increment < -9223372036854775808.0 || increment > 9223372036854775808.0) {
         return false;
     }
-    raw = static_cast<int64_t>(increment);
+    raw = increment == 9223372036854775808.0 ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(increment);
     return true;
 }
 

@@ -42,7 +42,8 @@ public:
     // pair is two Doubles in files of structure level "0101" and two Int32 in level "0100".
     static bool decode(DSPFBodyDecoder& decoder, std::unique_ptr<Base::Value>& value, int& valueType);
     // The time-base increment is stored as a Double; a reader takes it truncated toward zero and
-    // refuses what is not a number or lies outside the 64-bit range.
+    // refuses what is not a number or lies outside the 64-bit range; 2^63, the Double of the largest
+    // raw increments, is the largest 64-bit number.
     static bool toRawIncrement(double increment, int64_t& raw);
 };
 
