@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -328,6 +329,49 @@ TEST(InstrumentWriterTest, DataWithAnEmptyFormatReadBack)
     const Calls back = readBack(file, "");
     EXPECT_EQ(std::vector<std::string>(back.end() - 2, back.end()),
               (Calls{"X.setDataFormat()", "X.setDataContent(abc)"}));
+}
+
+// Doubles that are no finite number, in conditions, calibration parameters and device bounds, are
+// written in words their readers take and read back as they were; finite ones keep their text.
+TEST(InstrumentWriterTest, DoublesThatAreNoFiniteNumberReadBack)
+{
+    TemporaryFolder folder;
+    const std::string instruments = folder.file("Instruments");
+    fs::create_directories(instruments);
+    const std::string file = instruments + "/Main.xml";
+    Calls calls;
+    RecordingInstrumentFactory factory(calls, instruments);
+    std::unique_ptr<RecordingInstrument> instrument(static_cast<RecordingInstrument*>(
+        factory.createInstrument(L"S", L"1", L"T", L"", L"", L"", Base::String(file, false))));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const Base::Double kind(0.0);
+    instrument->addNewPhysicalDevice(L"Z", &kind, L"nm", new Base::Double(-infinity), new Base::Double(nan))
+        ->setDevice(L"ADC");
+    Store::CalibrationParameterSet* set = instrument->addNewParameterSet(L"P", L"", L"");
+    set->setUnbound();
+    const Base::Double zero(0.0);
+    const Base::Double conditions[] = {Base::Double(nan), Base::Double(infinity), Base::Double(-infinity),
+                                       Base::Double(-1.5)};
+    const wchar_t* const names[] = {L"a", L"b", L"c", L"d"};
+    for (size_t index = 0; index < 4; ++index) {
+        set->addNewCondition(names[index], &conditions[index], L"K", &zero, &zero);
+    }
+    Store::CalibrationDeviceParameters* block =
+        instrument->addNewCalibrationData(L"C", L"T", L"")->addNewDeviceParameters(L"X");
+    block->setTransferFunction(L"linear");
+    block->addNewParameter(L"gain", &conditions[0], &zero, &zero, L"V");
+
+    write(file, *instrument);
+    const std::string document = readTextFile(file);
+    for (const char* text :
+         {"minimum=\"-INF\" maximum=\"NaN\"", "name=\"a\" type=\"double\" value=\"NaN\"",
+          "name=\"b\" type=\"double\" value=\"INF\"", "name=\"c\" type=\"double\" value=\"-INF\"",
+          "name=\"d\" type=\"double\" value=\"-1.5\"", "name=\"gain\" type=\"double\" value=\"NaN\""}) {
+        EXPECT_NE(document.find(text), std::string::npos) << text;
+    }
+    EXPECT_TRUE(validates(file, "VaDU-Instrument.xsd"));
+    EXPECT_EQ(readBack(file, instruments), calls);
 }
 
 // A write that fails leaves every document old or complete, never cut short.

@@ -4,6 +4,7 @@
 #include "Store/Markup/Commands/CommandLog.h"
 #include "Store/Markup/Core/XmlText.h"
 #include "Store/Markup/Instrument/Instrument.h"
+#include "Store/Markup/Parameters/ExpParamValueCommands.h"
 #include "Store/Markup/Writing/AttributeNameResolver.h"
 
 #include "Base/Values/Boolean.h"
@@ -55,7 +56,8 @@ std::unique_ptr<Base::Value> BaseCalibrationDataCommand::makeValue(const Base::S
     switch (AttributeNameResolver().getInstrumentValue(type)) {
     case Instrument::ValueBoolean:
         return std::make_unique<Base::Boolean>(text.empty() ? false : Base::Boolean(text).toBoolean());
-    case Instrument::ValueDouble: return std::make_unique<Base::Double>(text);
+    // The writers put a double that is no finite number as "NaN", "INF" or "-INF".
+    case Instrument::ValueDouble: return std::make_unique<Base::Double>(readXmlDouble(text));
     case Instrument::ValueInteger64:
     case Instrument::ValueUinteger64:
         return std::make_unique<Base::VRawValue>(text.empty() ? Base::RawValue(int64_t(0)) : Base::RawValue(text));

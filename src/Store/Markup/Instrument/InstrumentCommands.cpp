@@ -8,6 +8,7 @@
 #include "Store/Markup/Instrument/Instrument.h"
 #include "Store/Markup/Instrument/InstrumentNode.h"
 #include "Store/Markup/Instrument/PhysicalDevice.h"
+#include "Store/Markup/Parameters/ExpParamValueCommands.h"
 #include "Store/Markup/Writing/AttributeNameResolver.h"
 
 #include "Base/Values/Boolean.h"
@@ -102,16 +103,22 @@ void InstrumentPhysicalDeviceCommand::execute(InstrumentNode& node)
         fail(L"Tag >" + getXmlTagName(node.getContext()) + L"< in XML file " + node.getFileName() +
              L" has invalid attribute valueType = >" + valueType + L"<");
     }
-    std::unique_ptr<Base::Value> minimum;
-    std::unique_ptr<Base::Value> maximum;
-    if (!minimumText.empty()) {
-        minimum = prototype->clone();
-        minimum->setValue(minimumText);
-    }
-    if (!maximumText.empty()) {
-        maximum = prototype->clone();
-        maximum->setValue(maximumText);
-    }
+    // A double bound that is no finite number is written as "NaN", "INF" or "-INF".
+    const auto makeBound = [&prototype](const Base::String& text) {
+        std::unique_ptr<Base::Value> bound;
+        if (text.empty()) {
+            return bound;
+        }
+        if (prototype->getTypeCode() == Base::ValueDouble) {
+            bound = std::make_unique<Base::Double>(readXmlDouble(text));
+        } else {
+            bound = prototype->clone();
+            bound->setValue(text);
+        }
+        return bound;
+    };
+    std::unique_ptr<Base::Value> minimum = makeBound(minimumText);
+    std::unique_ptr<Base::Value> maximum = makeBound(maximumText);
     // The bounds pass to the instrument.
     PhysicalDevice* device =
         node.getInstrument()->addNewPhysicalDevice(name, prototype.get(), unit, minimum.release(), maximum.release());

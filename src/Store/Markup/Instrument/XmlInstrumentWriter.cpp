@@ -17,11 +17,13 @@
 #include "Store/Markup/Writing/AttributeNameResolver.h"
 #include "Store/Markup/Writing/ValueUnit.h"
 #include "Store/Markup/Writing/XmlEscape.h"
+#include "Store/Markup/Writing/XmlNumberText.h"
 
 #include "Base/Files/FileSpec.h"
 #include "Base/Logging/LogManager.h"
 #include "Base/Values/Value.h"
 
+#include <cmath>
 #include <set>
 
 namespace Store {
@@ -57,6 +59,16 @@ void writeNamespaces(std::ostream& out)
 {
     instrumentAttribute(out, "xmlns", documentNamespaceUri);
     instrumentAttribute(out, "xmlns:xsi", schemaInstanceNamespaceUri);
+}
+
+// A value's text as its reader takes it back: a double that is no finite number in the words of XML
+// Schema ("NaN", "INF", "-INF"), which the readers know, rather than the "nan" or "inf" of its own text.
+Base::String valueText(const Base::Value& value)
+{
+    if (value.getTypeCode() == Base::ValueDouble && !std::isfinite(value.toDouble())) {
+        return Base::String(formatXmlDouble(value.toDouble()), false);
+    }
+    return value.toString();
 }
 
 }  // namespace
@@ -407,10 +419,10 @@ void XmlInstrumentWriter::writePhysicalDevices(std::ostream& out, int& indentati
         instrumentAttribute(out, "name", name);
         // Every present bound, 0 included, so that it reads back as a bound.
         if (minimum != nullptr) {
-            instrumentAttribute(out, "minimum", minimum->toString());
+            instrumentAttribute(out, "minimum", valueText(*minimum));
         }
         if (maximum != nullptr) {
-            instrumentAttribute(out, "maximum", maximum->toString());
+            instrumentAttribute(out, "maximum", valueText(*maximum));
         }
         instrumentAttribute(out, "unit", unit);
         if (valueKind != nullptr) {
@@ -572,7 +584,7 @@ void writeDeviceParameterBlocks(std::ostream& out, int indentation,
                 out << "<Parameter";
                 instrumentAttribute(out, "name", parameter.name);
                 instrumentAttribute(out, "type", visitor.getTypeName());
-                instrumentAttribute(out, "value", parameter.value.get().toString());
+                instrumentAttribute(out, "value", valueText(parameter.value.get()));
                 instrumentAttribute(out, "unit", parameter.unit);
                 out << "/>" << xmlLineEnd;
             }
@@ -665,7 +677,7 @@ void XmlInstrumentWriter::writeConditions(std::ostream& out, int& indentation, C
         out << "<Condition";
         instrumentAttribute(out, "name", condition.name);
         instrumentAttribute(out, "type", visitor.getTypeName());
-        instrumentAttribute(out, "value", condition.value.get().toString());
+        instrumentAttribute(out, "value", valueText(condition.value.get()));
         instrumentAttribute(out, "unit", condition.unit);
         out << "/>" << xmlLineEnd;
     }
