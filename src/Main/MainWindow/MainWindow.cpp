@@ -485,10 +485,14 @@ void MainWindow::updatePlainActions()
 void MainWindow::slot_loadStateChanged(int state, const QString& stateName)
 {
     statusBar()->showMessage(stateName, 2000);
-    const bool loading = state == 4;
-    loadStateControl->setVisible(loading);
-    loadStatisticsControl->setVisible(!loading);
-    exportStateControl->hide();
+    // The application answers every new connection to this signal with its state, to all its
+    // receivers, also while an export runs: its progress and Cancel stay until it has completed.
+    if (!exportRunning) {
+        const bool loading = state == 4;
+        loadStateControl->setVisible(loading);
+        loadStatisticsControl->setVisible(!loading);
+        exportStateControl->hide();
+    }
     updatePlainActions();
 }
 

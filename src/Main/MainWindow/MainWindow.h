@@ -208,6 +208,8 @@ private:
     // The selections handed to started exports, oldest first: the session's exporter walks one
     // after the slot that built it has returned, so each stays whole until its "completed" event.
     std::list<std::unique_ptr<Store::FilterDescriptor>> exportSelections;
+    // An export has been announced started or under way and not yet completed.
+    bool exportRunning = false;
 };
 
 }  // namespace Main

@@ -30,6 +30,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <utility>
 
 namespace Main {
 
@@ -246,23 +247,31 @@ void MainWindow::dumpSelectedBricklets()
 void MainWindow::slot_exportStateChanged(int type, int)
 {
     if (type == 0) {
+        exportRunning = true;
         statusBar()->showMessage(tr("Export by '%1' started").arg(workingExporter), 2000);
         loadStateControl->hide();
         loadStatisticsControl->hide();
         exportStateControl->show();
         filterPanel->setEnabled(false);
     } else if (type == 1) {
-        statusBar()->showMessage(tr("Export by '%1' finished").arg(workingExporter), 2000);
         // One export runs at a time: once none runs, no kept selection is read any more.
         Application* application = Application::instance();
         if (application == nullptr || !application->isExporting()) {
             exportSelections.clear();
         }
-        showExportMessages();
-        loadStateControl->hide();
-        loadStatisticsControl->show();
-        exportStateControl->hide();
-        filterPanel->setEnabled(true);
+        // The application answers every new connection to this signal with its state, to all its
+        // receivers: a "completed" after no started export is such an answer, not an export's end,
+        // and neither shows the messages again nor hides a running load's control.
+        if (std::exchange(exportRunning, false)) {
+            statusBar()->showMessage(tr("Export by '%1' finished").arg(workingExporter), 2000);
+            showExportMessages();
+            loadStateControl->hide();
+            loadStatisticsControl->show();
+            exportStateControl->hide();
+            filterPanel->setEnabled(true);
+        }
+    } else if (type == 2) {
+        exportRunning = true;
     }
     updatePlainActions();
 }

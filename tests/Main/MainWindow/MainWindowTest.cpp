@@ -5,6 +5,7 @@
 #include "Main/BrickletBrowser/BrickletsSortFilterProxyModel.h"
 #include "Main/BrickletBrowser/BrickletsTableModel.h"
 #include "Main/BrickletBrowser/BrickletsTableView.h"
+#include "Main/BrickletBrowser/ExportItemsAction.h"
 #include "Main/Central/CentralWidget.h"
 #include "Main/Filters/FilterPanel.h"
 #include "Main/Filters/FilterSetsViews.h"
@@ -634,4 +635,50 @@ TEST_F(MainWindowTest, WithTheDumpToolConfiguredTheViewsOfferDumpsThatRunIt)
     EXPECT_GT(std::filesystem::file_size(resultFile + ".txt"), 0U);
     EXPECT_FALSE(std::filesystem::exists(otherFile + ".txt"));
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainWindowTest, TheSessionsMessagesShowOnceAtTheStartAndOnceAfterEachExport)
+{
+    // The application answers every new connection to its export signal with its state, to every
+    // receiver; an action that a view makes on its first context menu connects late.
+    Main::Application* application = Main::Application::instance();
+    application->getSession()->addMessage(L"Plug-in Beta could not be loaded");
+    Main::MainWindow window;
+    window.show();
+    const auto settle = [] { serveUntil([] { return false; }, std::chrono::milliseconds(300)); };
+    settle();
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].text, "<p>Plug-in Beta could not be loaded<br>\n");
+    EXPECT_EQ(window.statusBar()->currentMessage(), "LoadManager ready");
+    Main::ExportItemsAction lateAction(QStringLiteral("Export"), &window);
+    settle();
+    EXPECT_EQ(boxes.size(), 1U);
+
+    // A run: its messages once, when it has completed; a connection made meanwhile changes nothing.
+    TemporaryFolder target;
+    TestControl::ExportBehaviour behaviour;
+    behaviour.progress = {35};
+    behaviour.messages = {L"Alpha wrote nothing"};
+    behaviour.block = true;
+    TestControl::setExportBehaviour(behaviour);
+    whenModal<Main::ExportFileDialog>([&](Main::ExportFileDialog* dialog) {
+        dialog->setDirectory(QString::fromStdString(target.path().string()));
+        dialog->selectFile(QString::fromStdString(target.path().string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    window.exportBricklets(Store::FilterDescriptor());
+    ASSERT_TRUE(TestControl::waitUntilSomeoneAtGate());
+    ASSERT_TRUE(serveUntil([&] { return window.getExportStateControl()->isVisible(); }));
+    Main::ExportItemsAction duringExport(QStringLiteral("Export"), &window);
+    settle();
+    EXPECT_TRUE(window.getExportStateControl()->isVisible());
+    TestControl::openGate();
+    ASSERT_TRUE(serveUntil([&] { return !application->isExporting(); }));
+    settle();
+    ASSERT_EQ(boxes.size(), 2U);
+    EXPECT_EQ(boxes[1].text, "<p>Alpha wrote nothing<br>\n");
+    EXPECT_FALSE(window.getExportStateControl()->isVisible());
+    Main::ExportItemsAction afterExport(QStringLiteral("Export"), &window);
+    settle();
+    EXPECT_EQ(boxes.size(), 2U);
 }
