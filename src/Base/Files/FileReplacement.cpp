@@ -14,15 +14,29 @@ namespace {
 
 std::atomic<unsigned> temporaryCounter{0};
 
-// The file that a write to `path` changes: the target of a symbolic link, else the path.
-std::string resolveLink(const std::string& path)
+// As many links as the system itself follows before it gives up with ELOOP.
+const int maxLinkDepth = 40;
+
+// The file that a write to `path` changes: the end of its chain of symbolic links, else the
+// path. The end need not exist yet (a write through a dangling link creates it); a chain that
+// does not end gives ELOOP, as an open would, so that the link itself is never replaced.
+int resolveLink(const std::string& path, std::string& file)
 {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error)) {
-        return path;
+    std::filesystem::path current(path);
+    for (int depth = 0; depth < maxLinkDepth; ++depth) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(current, error)) {
+            file = current.string();
+            return 0;
+        }
+        const std::filesystem::path target = std::filesystem::read_symlink(current, error);
+        if (error) {
+            return error.value();
+        }
+        // A relative target counts from the link's folder; the system resolves ".." in it.
+        current = target.is_absolute() ? target : current.parent_path() / target;
     }
-    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
-    return error ? path : target.string();
+    return ELOOP;
 }
 
 int writeAll(int fd, const std::string& content)
@@ -59,7 +73,10 @@ int replaceFileContent(const std::string& path, const std::string& content, bool
     if (notCreated != nullptr) {
         *notCreated = true;
     }
-    const std::string file = resolveLink(path);
+    std::string file;
+    if (const int error = resolveLink(path, file)) {
+        return error;
+    }
     struct stat old { };
     const bool existed = ::stat(file.c_str(), &old) == 0;
 
