@@ -207,6 +207,28 @@ std::vector<std::wstring> splitPath(const std::wstring& path)
     return std::vector<std::wstring>(parts.begin(), parts.end());
 }
 
+std::wstring getExportNameSource(const std::wstring& dataFile, const std::wstring& parentFile)
+{
+    // A chain's files differ only in the number after the last "_" before the extension: at least
+    // four digits, more beyond 9999.
+    const size_t dot = parentFile.rfind(L'.');
+    const std::wstring first = L"_0001";
+    if (dataFile == parentFile || dot == std::wstring::npos || dot < first.size() ||
+        parentFile.compare(dot - first.size(), first.size(), first) != 0) {
+        return dataFile;
+    }
+    const size_t stem = dot - first.size() + 1;
+    const size_t extension = parentFile.size() - dot;
+    if (dataFile.size() < stem + 4 + extension || dataFile.compare(0, stem, parentFile, 0, stem) != 0 ||
+        dataFile.compare(dataFile.size() - extension, extension, parentFile, dot, extension) != 0) {
+        return dataFile;
+    }
+    const auto digits = dataFile.begin() + static_cast<std::ptrdiff_t>(stem);
+    const auto digitsEnd = dataFile.end() - static_cast<std::ptrdiff_t>(extension);
+    const bool number = std::all_of(digits, digitsEnd, [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+    return number ? parentFile : dataFile;
+}
+
 bool directoryExists(const std::wstring& path)
 {
     std::string native;

@@ -19,6 +19,11 @@ namespace Kestrelle {
 std::wstring makePath(const std::wstring& folder, const std::wstring& name);
 // The parts between backslashes when the path holds one, else between slashes; no empty parts.
 std::vector<std::wstring> splitPath(const std::wstring& path);
+// The file whose name a bricklet's export files take: its data file, or the chain's first result
+// file (the parent, "B_0001.zelb") when the data lie in a later file of that chain ("B_0002.zelb",
+// "B_12345.zelb"). Such data are named as those inside the first file, by run and scan cycle: each
+// later file holds many bricklets, which its name alone would give one export file.
+std::wstring getExportNameSource(const std::wstring& dataFile, const std::wstring& parentFile);
 bool directoryExists(const std::wstring& path);
 // Creates the folder and its missing parents; true when it was created. An existing file gives
 // code 4, an existing folder code 5, a failure code 6: false, or thrown when asked to.

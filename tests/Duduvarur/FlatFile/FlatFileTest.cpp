@@ -233,6 +233,7 @@ TEST(FlatFileName, Cases)
         {L"C:\\data\\Sample_0001.zelb", false, L"", L"Sample--3_1.Z_flat"},
         {L"/data/Sample_0001.zelb", true, L"/data/Sample--3_1.Z.part_zelb", L"Sample--3_1.Z_flat"},
         {L"/data/Sample_0001.zelb", true, L"/data/Other_0002.zelb", L"Other_0002.Z_flat"},
+        {L"/data/Sample_0001.zelb", true, L"/data/Sample_0002.zelb", L"Sample--3_1.Z_flat"},
         {L"/data/abc.zelb", false, L"", L"--3_1.Z_flat"},
         {L"/data/Sample_0001.zelb", true, L"", L"Exp_2026Mar05-070809--3_1.Topo_flat"},
     };

@@ -480,3 +480,36 @@ TEST(OutputTextTest, AnsiIsWindows1252AndTheWayBackIsUtf8)
         EXPECT_EQ(Kestrelle::ansiToUnicode(c.utf8), c.wide);
     }
 }
+
+// Data inside any file of a chain are named after the chain's first file, by run and scan cycle; a
+// data file of its own, or a file of another chain, names its export itself.
+TEST(ExportNameSourceTest, LaterFilesOfAChainNameTheirDataAsTheFirstFile)
+{
+    const std::wstring parent = L"/data/Sample_0001.zelb";
+    const struct {
+        std::wstring dataFile, parentFile, source;
+    } cases[] = {
+        {parent, parent, parent},
+        {L"/data/Sample_0002.zelb", parent, parent},
+        {L"/data/Sample_9999.zelb", parent, parent},
+        {L"/data/Sample_12345.zelb", parent, parent},
+        {L"C:\\data\\Sample_0003.zelb", L"C:\\data\\Sample_0001.zelb", L"C:\\data\\Sample_0001.zelb"},
+        // Data files of their own and files of other chains or folders.
+        {L"/data/Sample--3_1.Z_zelb", parent, L"/data/Sample--3_1.Z_zelb"},
+        {L"/data/Sample_0002.part.zelb", parent, L"/data/Sample_0002.part.zelb"},
+        {L"/data/Sample_002.zelb", parent, L"/data/Sample_002.zelb"},
+        {L"/data/Sample_00a2.zelb", parent, L"/data/Sample_00a2.zelb"},
+        {L"/data/Other_0002.zelb", parent, L"/data/Other_0002.zelb"},
+        {L"/elsewhere/Sample_0002.zelb", parent, L"/elsewhere/Sample_0002.zelb"},
+        {L"/data/Sample_0002.zelc", parent, L"/data/Sample_0002.zelc"},
+        {L"", parent, L""},
+        // A parent that is no first chain file keeps every data file's own name.
+        {L"/data/Sample_0003.zelb", L"/data/Sample_0002.zelb", L"/data/Sample_0003.zelb"},
+        {L"/data/x_0002", L"/data/x_0001", L"/data/x_0002"},
+        {L"/data/a.zelb", L"/data/b.zelb", L"/data/a.zelb"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Kestrelle::getExportNameSource(c.dataFile, c.parentFile), c.source)
+            << std::string(c.dataFile.begin(), c.dataFile.end());
+    }
+}

@@ -131,6 +131,7 @@ TEST_F(IgorOutFilesTest, FileStemsNameDataFileCyclesAndTheFullChannelGroup)
         {L"/data/scan_0001.zelb", L"", L"Z", L"scan--3_1-Z"},
         {L"/data/scan_0001.zelb", L"/data/scan_0001.zelb", L"I.fwd", L"scan--3_1-I.fwd"},
         {L"/data/scan_0001.zelb", L"/data/scan_0002.part.zelb", L"I.fwd", L"scan_0002-I.fwd"},
+        {L"/data/scan_0001.zelb", L"/data/scan_0002.zelb", L"I.fwd", L"scan--3_1-I.fwd"},
         {L"C:\\results\\day_0001.zelb", L"", L"Z", L"day--3_1-Z"},
         {L"/data/ab_1.zelb", L"", L"Z", L"--3_1-Z"},
         {L"/data/noextension_0001", L"", L"Z", L"noextension--3_1-Z"},

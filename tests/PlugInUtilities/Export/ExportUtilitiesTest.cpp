@@ -34,6 +34,8 @@ TEST(ExportPathTest, NamesOfExportFiles)
     const std::vector<PathCase> cases = {
         {"separate data file", L"/data/Sample--3_2.Izelb", chain, 9, 9, L"I.Spec", L"Sample--3_2-I"},
         {"data in the chain file", chain, chain, 3, 2, L"I.Spec", L"Sample--3_2-I"},
+        {"data in a later file of the chain", L"/data/Sample_0003.zelb", chain, 3, 2, L"I.Spec", L"Sample--3_2-I"},
+        {"data in a file of another chain", L"/data/Other_0003.zelb", chain, 3, 2, L"I.Spec", L"Other_0003-I"},
         {"group without dot", L"/data/Sample--3_2.Izelb", chain, 3, 2, L"Spec", L"Sample--3_2-Spec"},
         {"group of dots", L"/data/Sample--3_2.Izelb", chain, 3, 2, L"....", L"Sample--3_2-"},
         {"data file without dot", L"/data/Sample--3_2", chain, 3, 2, L"I.Spec", L"Sample--3_2-I"},
@@ -93,9 +95,9 @@ TEST(ExportPathTest, NamesFromResultFilesStayInTheTargetFolder)
 TEST(SplitNameAndNumberTest, NamesAndNumbers)
 {
     const std::vector<std::vector<std::wstring>> cases = {
-        {L"Peak 2", L"Peak", L"2"}, {L"Peak2", L"Peak", L"2"},   {L"2nd", L"2nd", L""},  {L"A12B", L"A", L"12B"},
-        {L"a b c", L"", L""},       {L"", L"", L""},             {L" x ", L"x", L""},    {L"Peak  2", L"Peak", L"2"},
-        {L"Peak", L"Peak", L""},    {L"P1 2", L"P1", L"2"},      {L"x9", L"x", L"9"},    {L"   ", L"", L""},
+        {L"Peak 2", L"Peak", L"2"}, {L"Peak2", L"Peak", L"2"}, {L"2nd", L"2nd", L""}, {L"A12B", L"A", L"12B"},
+        {L"a b c", L"", L""},       {L"", L"", L""},           {L" x ", L"x", L""},   {L"Peak  2", L"Peak", L"2"},
+        {L"Peak", L"Peak", L""},    {L"P1 2", L"P1", L"2"},    {L"x9", L"x", L"9"},   {L"   ", L"", L""},
     };
     for (const std::vector<std::wstring>& entry : cases) {
         Base::String first = L"stale", second = L"stale";

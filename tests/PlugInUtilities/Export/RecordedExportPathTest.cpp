@@ -1,5 +1,6 @@
 // Export names of the bricklets of recordings, through the real session: a bricklet in a data file of
-// its own and one inside its chain file get the same name, the stem the tool's manifest gives.
+// its own and one inside a file of its chain, the first or a later one, get the same name, the stem
+// the tool's manifest gives; no two bricklets share one.
 #include "PlugIns/Utilities/Bricklets/BrickletInfo.h"
 #include "PlugIns/Utilities/Export/ExportUtilities.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,9 +69,13 @@ TEST_F(RecordedExportPathTest, DataFilesAndChainFilesGiveOneName)
     for (const char* dataFiles : {"on", "off"}) {
         SCOPED_TRACE(dataFiles);
         m_session->eraseResultSets();
-        const std::map<std::string, std::string> manifest = load(
-            std::string("recording-") + dataFiles,
-            {"--chains", "1", "--points", "4", "--kinds", "curves,spectra", "--interims", "0", "--data-files", dataFiles});
+        // Files of 4 KB: the chain goes on in several files, each of which holds bricklets.
+        const std::map<std::string, std::string> manifest =
+            load(std::string("recording-") + dataFiles,
+                 {"--chains", "1", "--points", "4", "--kinds", "curves,spectra", "--interims", "0", "--data-files",
+                  dataFiles, "--max-file-length", "4096"});
+        std::set<std::wstring> resultFiles;
+        std::set<std::wstring> names;
         int bricklets = 0;
         void* context = nullptr;
         for (void* bricklet = m_session->getNextBricklet(&context, nullptr); bricklet != nullptr;
@@ -89,10 +95,15 @@ TEST_F(RecordedExportPathTest, DataFilesAndChainFilesGiveOneName)
             }
             PlugIn::BrickletInfo info;
             info.setBricklet(bricklet);
-            EXPECT_EQ(PlugIn::makeBrickletExportPath(m_session, info, L"/export"),
-                      m_session->makePath(L"/export", stem + L"-" + group.substr(0, group.find(L'.'))));
+            const std::wstring name = PlugIn::makeBrickletExportPath(m_session, info, L"/export");
+            EXPECT_EQ(name, m_session->makePath(L"/export", stem + L"-" + group.substr(0, group.find(L'.'))));
+            EXPECT_TRUE(names.insert(name).second) << Base::String(name).getString(false);
+            resultFiles.insert(m_session->getResultDataFileSpec(bricklet));
         }
         EXPECT_GT(bricklets, 10);
+        if (std::string(dataFiles) == "off") {
+            EXPECT_GE(resultFiles.size(), 2u);
+        }
     }
 }
 

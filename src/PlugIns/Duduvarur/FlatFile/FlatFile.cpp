@@ -1,5 +1,6 @@
 #include "PlugIns/Duduvarur/FlatFile/FlatFile.h"
 
+#include "Foundation/Output/OutputFiles.h"
 #include "Foundation/Session/Session.h"
 
 #include <locale.h>
@@ -348,14 +349,15 @@ std::wstring FlatFile::makeComment(Kestrelle::Session& session, void* bricklet)
 
 std::wstring FlatFile::makeFileName(Kestrelle::Session& session, void* bricklet)
 {
-    const std::wstring dataFile = session.getResultDataFileSpec(bricklet);
+    const std::wstring parentFile = session.getParentResultFileSpec(bricklet);
+    const std::wstring dataFile = Kestrelle::getExportNameSource(session.getResultDataFileSpec(bricklet), parentFile);
     const std::wstring cycles = L"--" + std::to_wstring(session.getRunCycleCount(bricklet)) + L"_" +
         std::to_wstring(session.getScanCycleCount(bricklet));
     if (!dataFile.empty()) {
         const std::vector<std::wstring> parts = session.splitPath(dataFile);
         std::wstring name = parts.empty() ? std::wstring() : parts.back();
         name = name.substr(0, name.find(L'.'));
-        if (dataFile == session.getParentResultFileSpec(bricklet)) {
+        if (dataFile == parentFile) {
             name.erase(name.size() - std::min<size_t>(name.size(), 5));
             name += cycles;
         }

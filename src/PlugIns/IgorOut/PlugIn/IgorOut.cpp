@@ -44,8 +44,9 @@ void IgorOut::readConfiguration()
 
 Base::String IgorOut::makeFileStem(void* bricklet) const
 {
-    const std::wstring dataFile = m_session->getResultDataFileSpec(bricklet);
     const std::wstring parentFile = m_session->getParentResultFileSpec(bricklet);
+    const std::wstring dataFile =
+        Kestrelle::getExportNameSource(m_session->getResultDataFileSpec(bricklet), parentFile);
     const std::vector<std::wstring> parts = m_session->splitPath(dataFile);
     std::wstring name = parts.empty() ? std::wstring() : parts.back();
     name = name.substr(0, name.find(L'.'));

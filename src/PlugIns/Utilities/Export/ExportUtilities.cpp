@@ -32,16 +32,17 @@ Base::String makeBrickletExportPath(Kestrelle::Session* session, const BrickletI
                                     const Base::String& targetFolder)
 {
     void* bricklet = info.getBricklet();
-    const std::wstring dataFile = session->getResultDataFileSpec(bricklet);
     const std::wstring parentFile = session->getParentResultFileSpec(bricklet);
+    const std::wstring dataFile = Kestrelle::getExportNameSource(session->getResultDataFileSpec(bricklet), parentFile);
     const std::vector<std::wstring> parts = session->splitPath(dataFile);
     std::wstring name = parts.empty() ? std::wstring() : parts.back();
     name = name.substr(0, name.rfind(L'.'));
     if (dataFile == parentFile) {
         // The chain file's "_0001" goes, whatever the last five characters are; a shorter name goes whole.
         name.resize(name.size() > 5 ? name.size() - 5 : 0);
-        name += L"--" + static_cast<const std::wstring&>(Base::Integer(session->getRunCycleCount(bricklet)).toString()) +
-                L"_" + static_cast<const std::wstring&>(Base::Integer(session->getScanCycleCount(bricklet)).toString());
+        name += L"--" +
+            static_cast<const std::wstring&>(Base::Integer(session->getRunCycleCount(bricklet)).toString()) + L"_" +
+            static_cast<const std::wstring&>(Base::Integer(session->getScanCycleCount(bricklet)).toString());
     }
     const std::wstring group = session->getChannelGroupName(bricklet);
     return session->makePath(targetFolder, name + L"-" + group.substr(0, group.find(L'.')));
