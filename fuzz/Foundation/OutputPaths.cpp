@@ -1,7 +1,8 @@
 // Names from result files (bricklet, sample and channel names) become output paths through makePath:
 // whatever the name, the path must name one entry directly in the target folder, split back into
 // that folder and that name the way createOutputFile checks it, and, made on disk, add exactly one
-// entry to the target folder and nothing anywhere else.
+// entry to the target folder and nothing anywhere else. Read as a bricklet's data file, the name gives
+// its exports the chain's first file's name only when it names a file of that chain.
 //
 // Input: the first byte chooses the folder (bits 1-3), how the rest becomes the name (bit 0: UTF-8,
 // or raw 32-bit units, so that any wide character appears, zero and invalid code points included)
@@ -12,6 +13,7 @@
 #include "Foundation/Output/OutputLocation.h"
 #include "Platform/Conversion/NativeText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -147,6 +149,26 @@ void checkOnDisk(const std::wstring& name)
     check(Kestrelle::createDirectory(path, false), "a new folder is one new entry of the target folder");
 }
 
+// A result file's name read as a bricklet's data file: its exports are named after the chain's
+// first file only when it is a file of that chain ("Sample_" and four or more digits).
+void checkExportNameSource(const std::wstring& folder, const std::wstring& name)
+{
+    const std::wstring parent = folder + L"/Sample_0001.zelb";
+    const std::wstring dataFile = folder + L"/" + name;
+    const std::wstring source = Kestrelle::getExportNameSource(dataFile, parent);
+    const std::wstring prefix = L"Sample_";
+    const std::wstring extension = L".zelb";
+    const bool chainFile = name.size() >= prefix.size() + 4 + extension.size() &&
+        name.compare(0, prefix.size(), prefix) == 0 &&
+        name.compare(name.size() - extension.size(), extension.size(), extension) == 0 &&
+        std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                    name.end() - static_cast<std::ptrdiff_t>(extension.size()),
+                    [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+    if (source != (chainFile ? parent : dataFile)) {
+        Fuzz::fail("only a file of the chain is named after its first file", dataFile, source);
+    }
+}
+
 const wchar_t* const fuzzFolders[] = {L"", L"/", L"out", L"out/", L"out\\", L"C:\\data", L"/tmp/x//", L"a/b\\c"};
 
 }  // namespace
@@ -159,6 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const std::wstring name = nameOf(data, size, (choice & 1) != 0);
     checkPath(fuzzFolders[(choice >> 1) % 8], name);
+    checkExportNameSource(fuzzFolders[(choice >> 1) % 8], name);
     if ((choice & 0x10) != 0) {
         checkOnDisk(name);
     }
