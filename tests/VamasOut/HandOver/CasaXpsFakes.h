@@ -38,10 +38,11 @@ namespace CasaXpsFakes {
 using PlugIn::CasaXpsHandOver;
 
 // A CasaXPS stand-in on a loopback port: for each connection it reads the first line, answers with
-// the script's reply, and keeps everything the client sent until the client closes.
+// the script's reply, and keeps everything the client sent until the client closes (ReplyThenClose:
+// until its reply is out).
 class FakeCasaServer {
 public:
-    enum Mode { Reply, CloseAtOnce, Silent };
+    enum Mode { Reply, CloseAtOnce, Silent, ReplyThenClose };
 
     explicit FakeCasaServer(std::string reply = "OK\r\n", Mode mode = Reply) : m_reply(std::move(reply)), m_mode(mode)
     {
@@ -101,7 +102,8 @@ private:
                         break;
                     }
                     received.append(buffer, static_cast<size_t>(count));
-                    if (!answered && m_mode == Reply && received.find("\r\n") != std::string::npos) {
+                    if (!answered && (m_mode == Reply || m_mode == ReplyThenClose) &&
+                        received.find("\r\n") != std::string::npos) {
                         answered = true;
                         for (size_t sent = 0; sent < m_reply.size();) {
                             const ssize_t part =
@@ -110,6 +112,9 @@ private:
                                 break;
                             }
                             sent += static_cast<size_t>(part);
+                        }
+                        if (m_mode == ReplyThenClose) {
+                            break;
                         }
                     }
                 }

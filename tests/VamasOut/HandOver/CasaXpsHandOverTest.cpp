@@ -26,6 +26,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -221,6 +222,52 @@ TEST_F(CasaXpsTest, PeersThatFloodCloseOrSayNothingGiveTheMessageWithoutAHang)
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << c.mode;
         EXPECT_THAT(session.getMessages(), ElementsAre(message(L"/out/a.vms"))) << c.mode;
     }
+}
+
+TEST_F(CasaXpsTest, OnlyACompleteLineCountsWhenThePeerClosesAfterItsReply)
+{
+    startByHand();
+    struct ClosingPeer {
+        std::string reply;
+        bool confirmed;
+    };
+    // Cut in the middle, cut before its line feed, and more than the one line asked for.
+    for (const ClosingPeer& c : std::vector<ClosingPeer>{
+             {"O", false}, {"OK", false}, {"OK\r", false}, {"OK\r\nERROR\r\n" + std::string(100000, 'x'), true}}) {
+        FakeCasaServer server(c.reply, FakeCasaServer::ReplyThenClose);
+        const auto handOver = make(server.getPort());
+        session.clearMessages();
+        EXPECT_EQ(handOver->forward(session, L"/out/a.vms"), c.confirmed) << c.reply.substr(0, 20);
+        EXPECT_EQ(session.getMessages().size(), c.confirmed ? 0u : 1u) << c.reply.substr(0, 20);
+    }
+}
+
+TEST_F(CasaXpsTest, APeerThatNeverTakesTheConnectionIsGivenUpWithinTheReplyWait)
+{
+    startByHand();
+    // A listener that never accepts, its one place in the queue taken: the next connection is never
+    // completed.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    const int queued = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(queued, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    const auto handOver = make(ntohs(address.sin_port));
+    handOver->setWaitSeconds(5, 2);
+    auto done = std::async(std::launch::async, [&] { return handOver->forward(session, L"/out/a.vms"); });
+    // Far beyond the reply wait; the socket's own default for a connect is a minute.
+    const bool ended = done.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    EXPECT_FALSE(done.get());
+    ::close(queued);
+    ::close(listener);
+    EXPECT_TRUE(ended);
+    EXPECT_THAT(session.getMessages(), ElementsAre(message(L"/out/a.vms")));
 }
 
 TEST_F(CasaXpsTest, ThePathGoesInTheAnsiCodePage)

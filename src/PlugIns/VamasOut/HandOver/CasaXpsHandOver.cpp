@@ -168,9 +168,11 @@ CasaXpsHandOver::Wait CasaXpsHandOver::waitForProcess(const std::function<bool()
 bool CasaXpsHandOver::exchange(const Base::String& path, bool& confirmed)
 {
     try {
-        m_connection->connect();
-        Base::SocketStream& stream = m_connection->getStream();
+        // The reply wait covers the connect too: a peer that listens but never takes the connection
+        // would otherwise hold every file for the socket's much longer default.
         const CasaClock::time_point deadline = CasaClock::now() + std::chrono::seconds(m_replySeconds);
+        m_connection->connect(std::max<int32_t>(1, secondsLeft(deadline)));
+        Base::SocketStream& stream = m_connection->getStream();
         bool healthy = sendLine(stream, Base::String(L"OPEN_VAMASFILE " + path + L"\r\n").getString(true),
                                 std::max<int32_t>(1, secondsLeft(deadline)));
         CasaReply reply;

@@ -53,7 +53,8 @@ public:
     const Base::String& getPortText() const { return m_portText; }
     bool hasConnection() const { return m_connection != nullptr; }
 
-    // The longest waits for the program to appear after its start and for the reply (30 s each).
+    // The longest waits for the program to appear after its start and for the connection and its
+    // reply (30 s each).
     void setWaitSeconds(int processSeconds, int replySeconds);
     // The pause before a connection is closed (200 ms), which lets CasaXPS read the last line.
     void setClosePause(int milliseconds) { m_closePause = milliseconds; }
