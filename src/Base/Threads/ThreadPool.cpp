@@ -98,11 +98,15 @@ ThreadPoolThreadWrapper* ThreadLane::run(Runnable* runnable, bool start)
     int failedPasses = 0;
     for (;;) {
         const uint64_t generation = getFreeGeneration();
-        if (ThreadPoolThreadWrapper* wrapper = attachFrom(static_cast<size_t>(m_lastUsedIndex + 1), runnable, start)) {
+        const size_t first = static_cast<size_t>(m_lastUsedIndex + 1);
+        if (ThreadPoolThreadWrapper* wrapper = attachFrom(first, runnable, start)) {
             return wrapper;
         }
         m_lastUsedIndex = -1;
-        if (++failedPasses == 1) {
+        // A request waits only after a pass over every thread begun after the generation was read:
+        // other requests move the last used index while it waits, and a thread before that index that
+        // became free before the generation was read would never wake it.
+        if (++failedPasses == 1 || first != 0) {
             continue;
         }
         if (ThreadPoolThreadWrapper* wrapper = extendThreads(runnable, start)) {

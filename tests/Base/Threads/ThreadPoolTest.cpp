@@ -196,6 +196,38 @@ TEST_F(ThreadPoolTest, RequestOfAFullLaneGoesToTheThreadFreedFirst)
     }
 }
 
+// Two requests wait for the only thread of a full lane. The thread, once free, takes the request that
+// waited first and serves it at once; the other request must still get the thread when that runnable
+// has ended, although the round-robin then points past the last thread of the lane.
+TEST_F(ThreadPoolTest, EveryRequestAFullLaneKeepsIsServed)
+{
+    const int lane = createLane({1, 0, 1, 1});
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        std::vector<WrapperPtr> wrappers;
+        GateRunnable& busy = occupy(lane, wrappers);
+        std::vector<std::future<WrapperPtr>> requests;
+        for (int i = 0; i < 2; ++i) {
+            GateRunnable& quick = newRunnable(false);
+            requests.push_back(
+                std::async(std::launch::async, [&] { return WrapperPtr(pool().getThread(lane, &quick, true)); }));
+        }
+        std::this_thread::sleep_for(2ms);  // lets both requests reach their wait
+        busy.release.open();
+        bool served = true;
+        for (auto& request : requests) {
+            served = served && request.wait_for(10s) == std::future_status::ready;
+        }
+        if (!served) {
+            pool().shutdownThreadLane(lane);  // lets the forgotten request go
+        }
+        ASSERT_TRUE(served) << "a request still waits while the lane's thread is free";
+        for (auto& request : requests) {
+            EXPECT_NE(request.get(), nullptr);
+        }
+    }
+}
+
 // A lane set up without threads (a dimension of 0 from a setting) that may not grow has nothing that
 // could ever serve a request: the request is refused instead of waiting for good. One that may grow
 // serves it through the thread it adds.
