@@ -123,6 +123,9 @@ void ExpResultsListenerPrivate::addListener(ExpResultsListenerImpl* listener)
         m_registered = true;
     }
     m_listeners.push_back(Attached{listener, ++m_lastSerial});
+    if (m_runInHand != nullptr) {
+        m_runInHand->joined.emplace_back(m_lastSerial, m_runInHand->handed);
+    }
 }
 
 void ExpResultsListenerPrivate::removeListener(ExpResultsListenerImpl* listener)
@@ -338,13 +341,18 @@ void ExpResultsListenerPrivate::slot_deliverSlice()
     postSlice();
 }
 
+bool ExpResultsListenerPrivate::isAttached(const Attached& attached) const
+{
+    return std::find(m_listeners.begin(), m_listeners.end(), attached) != m_listeners.end();
+}
+
 template <typename Call> void ExpResultsListenerPrivate::forEachListener(const Call& call)
 {
     // A handler may attach or detach listeners: the walk goes over the list as it was, skipping
     // those that left meanwhile.
     const std::vector<Attached> listeners = m_listeners;
     for (const Attached& attached : listeners) {
-        if (std::find(m_listeners.begin(), m_listeners.end(), attached) == m_listeners.end()) {
+        if (!isAttached(attached)) {
             continue;
         }
         handOn([&call, &attached] { call(*attached.listener); });
@@ -353,12 +361,55 @@ template <typename Call> void ExpResultsListenerPrivate::forEachListener(const C
 
 void ExpResultsListenerPrivate::dispatch(const Store::ExpResultsEvent& event)
 {
+    // A listener attached here hears from the next event on, whatever run this one interrupts.
+    RunInHand* const outer = m_runInHand;
+    m_runInHand = nullptr;
     forEachListener([&event](ExpResultsListenerImpl& listener) { listener.expResultsChanged(event); });
+    m_runInHand = outer;
 }
 
 void ExpResultsListenerPrivate::dispatchAddedRun(const std::vector<Store::ExpResultsEvent>& run)
 {
-    forEachListener([&run](ExpResultsListenerImpl& listener) { listener.expResultBrickletsAdded(run); });
+    // A copy: a handler may attach or detach listeners.
+    const std::vector<Attached> listeners = m_listeners;
+    handAddedRun(run, listeners);
+}
+
+void ExpResultsListenerPrivate::handAddedRun(const std::vector<Store::ExpResultsEvent>& run,
+                                             const std::vector<Attached>& listeners)
+{
+    // A listener attached by a handler of the run would have heard the rest of it had the events come
+    // one by one: it gets that rest after the walk, so that it neither misses nor doubles any of them.
+    RunInHand inHand{&run, 0, {}};
+    RunInHand* const outer = m_runInHand;
+    m_runInHand = &inHand;
+    for (const Attached& attached : listeners) {
+        if (!isAttached(attached)) {
+            continue;
+        }
+        // A listener that takes the run at once has had all of it; the default hand-on counts its way.
+        inHand.handed = run.size();
+        handOn([&run, &attached] { attached.listener->expResultBrickletsAdded(run); });
+    }
+    m_runInHand = outer;
+    for (const auto& [serial, from] : inHand.joined) {
+        const auto found =
+            std::find_if(m_listeners.begin(), m_listeners.end(),
+                         [serial = serial](const Attached& attached) { return attached.serial == serial; });
+        if (found == m_listeners.end() || from >= run.size()) {
+            continue;
+        }
+        const std::vector<Attached> joined{*found};
+        handAddedRun(std::vector<Store::ExpResultsEvent>(run.begin() + static_cast<std::ptrdiff_t>(from), run.end()),
+                     joined);
+    }
+}
+
+void ExpResultsListenerPrivate::noteRunHanded(const std::vector<Store::ExpResultsEvent>& run, size_t count)
+{
+    if (m_runInHand != nullptr && m_runInHand->run == &run) {
+        m_runInHand->handed = count;
+    }
 }
 
 // Listener mixin.
@@ -455,8 +506,11 @@ void ExpResultsListenerImpl::expResultsChanged(const Store::ExpResultsEvent& eve
 void ExpResultsListenerImpl::expResultBrickletsAdded(const std::vector<Store::ExpResultsEvent>& events)
 {
     // One at a time, as if each had come alone: a handler that throws leaves the others their turn.
-    for (const Store::ExpResultsEvent& event : events) {
-        handOn([this, &event] { expResultsChanged(event); });
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (bridgeInstance != nullptr) {
+            bridgeInstance->noteRunHanded(events, i + 1);
+        }
+        handOn([this, &events, i] { expResultsChanged(events[i]); });
     }
 }
 

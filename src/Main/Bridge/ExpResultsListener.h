@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace Store {
@@ -78,6 +79,10 @@ public:
     // Whether the bridge is handing events on (a handler of it runs on the GUI thread).
     bool isDelivering() const { return m_deliveryDepth > 0; }
 
+    // GUI thread: a listener handing on a run of the bridge's has had its first count events; one
+    // attached from then on hears from the next event of the run on.
+    void noteRunHanded(const std::vector<Store::ExpResultsEvent>& run, size_t count);
+
 protected slots:
     // GUI thread: the queued events, then this one.
     virtual void slot_expResultsChanged(const Store::ExpResultsEvent& ev);
@@ -99,6 +104,13 @@ private:
         int depth = 0;
     };
     class DeliveryScope;
+    // A run of additions being handed on: the listeners attached meanwhile, each with the place in the
+    // run of the event in hand when it came, get the rest of the run once the walk is over.
+    struct RunInHand {
+        const std::vector<Store::ExpResultsEvent>* run;
+        size_t handed;
+        std::vector<std::pair<uint64_t, size_t>> joined;
+    };
 
     static bool isBlocking(int hint);
     // Takes the next queued event; false when none is left.
@@ -124,11 +136,16 @@ private:
         uint64_t serial;
         bool operator==(const Attached& other) const { return listener == other.listener && serial == other.serial; }
     };
+    // Hands the run to those of the listeners still attached, then the rest of it to each one attached
+    // meanwhile.
+    void handAddedRun(const std::vector<Store::ExpResultsEvent>& run, const std::vector<Attached>& listeners);
+    bool isAttached(const Attached& attached) const;
     std::vector<Attached> m_listeners;
     uint64_t m_lastSerial = 0;
     bool m_registered = false;
     int m_deliveryDepth = 0;
     size_t m_runLimit;
+    RunInHand* m_runInHand = nullptr;
 
     Base::Mutex m_queueMutex{false};
     Base::WaitCondition m_handledCondition;

@@ -442,6 +442,47 @@ TEST_F(BridgeTest, ALongRunOfAdditionsIsHandedOnInBoundedRunsBeforeWhatFollows)
     EXPECT_EQ(total, 50000);
 }
 
+// A listener attached by a handler of a run hears the rest of the run, as it would have had the
+// additions come one by one, and nothing of it twice.
+TEST_F(BridgeTest, AListenerAttachedDuringARunHearsTheRestOfIt)
+{
+    struct Case {
+        int attacher;  // 0: A, 1: B
+        int atAddition;
+        std::vector<int> lateRuns;
+    };
+    const Case cases[] = {{0, 2, {3}}, {1, 4, {1}}, {0, 5, {}}};
+    const Event added(Event::ExpResultBrickletAdded, static_cast<const Store::BrickletDescriptor*>(nullptr));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attacher * 10 + c.atAddition);
+        m_journal.clear();
+        RunRecorder a("A", m_journal);
+        RunRecorder b("B", m_journal);
+        std::unique_ptr<RunRecorder> late;
+        int lateAdditions = 0;
+        int seen = 0;
+        RunRecorder& attacher = c.attacher == 0 ? a : b;
+        attacher.before = [&](const Event& event) {
+            if (event.getHint() == Event::ExpResultBrickletAdded && ++seen == c.atAddition) {
+                late = std::make_unique<RunRecorder>("C", m_journal);
+                late->before = [&lateAdditions](const Event& heard) {
+                    lateAdditions += heard.getHint() == Event::ExpResultBrickletAdded;
+                };
+            }
+        };
+        StoreThread store({added, added, added, added, added, Event(Event::ExpResultStatusChanged, &m_setA)});
+        store.join();
+        EXPECT_TRUE(TestApplication::serveUntil([&] { return m_journal.size() == 3; }));
+        EXPECT_THAT(m_journal, ElementsAre("A status A_0001.zelb", "B status A_0001.zelb", "C status A_0001.zelb"));
+        EXPECT_EQ(a.runs, (std::vector<int>{5}));
+        EXPECT_EQ(b.runs, a.runs);
+        ASSERT_NE(late, nullptr);
+        EXPECT_EQ(late->runs, c.lateRuns);
+        EXPECT_EQ(lateAdditions, 5 - c.atAddition);
+        attacher.before = nullptr;
+    }
+}
+
 TEST_F(BridgeTest, TheLastListenerLeavingLetsAWaitingStoreThreadGo)
 {
     auto listener = std::make_unique<Recorder>("A", m_journal);
