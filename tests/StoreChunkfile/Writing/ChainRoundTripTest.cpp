@@ -33,17 +33,6 @@ public:
     using Store::DSPFChunkWriterManager::writeEntry;
 };
 
-Store::ResultFileInformation settings(const std::string& folder, uint64_t maxLength, bool dataFiles)
-{
-    Store::ResultFileInformation result(
-        L"P", L"E", Base::String(folder, false), L"", L"", L"", false, false, Store::ResultFileInformation::ProjectName,
-        Store::ResultFileInformation::NoComponent, Store::ResultFileInformation::NoComponent,
-        Store::ResultFileInformation::NoComponent, Store::ResultFileInformation::NoComponent,
-        Store::ResultFileInformation::NoComponent, maxLength, !dataFiles);
-    result.enforceFileSpec(Base::String(folder, false) + L"/B");
-    return result;
-}
-
 // One chunk as it stands in a file.
 struct Stored {
     std::string file;
@@ -330,8 +319,9 @@ TEST_F(ChainRoundTripTest, EveryKindComesBackAsItWasHandedIn)
         EXPECT_EQ(body.scans, ccsSource->m_scans);
     });
 
-    auto manager = std::make_unique<Manager>(L"Writer", settings(folder.path().string(), 4096, true), &experiment,
-                                             &project, nullptr);
+    auto manager =
+        std::make_unique<Manager>(L"Writer", WritingTest::makeFileInformation(folder.path().string(), 4096, true),
+                                  &experiment, &project, nullptr);
     for (const Handed& chunk : handed) {
         ASSERT_TRUE(manager->writeEntry(*chunk.chunk));
     }
@@ -428,8 +418,9 @@ TEST_F(ChainRoundTripTest, BrickletsComeBackFromDataInterimAndResultFiles)
     const Base::String channel = L"\u00C5.fwd";
     const std::string dataFile = "B--2_7.\u00C5_zelb";
     {
-        auto manager = std::make_unique<Manager>(L"Writer", settings(folder.path().string(), 1 << 20, true),
-                                                 &experiment, &project, nullptr);
+        auto manager = std::make_unique<Manager>(
+            L"Writer", WritingTest::makeFileInformation(folder.path().string(), 1 << 20, true), &experiment, &project,
+            nullptr);
         const auto first = bricklet(channel, {INT16_MIN, -1, 0, 1, INT16_MAX}, true);
         ASSERT_TRUE(manager->writeEntry(*first));
         std::vector<Stored> interim = chunksOf(folder.file(dataFile + "$$pdstemp"));
@@ -455,8 +446,9 @@ TEST_F(ChainRoundTripTest, BrickletsComeBackFromDataInterimAndResultFiles)
 
     TemporaryFolder inResult;
     {
-        auto manager = std::make_unique<Manager>(L"Writer", settings(inResult.path().string(), 1 << 20, false),
-                                                 &experiment, &project, nullptr);
+        auto manager = std::make_unique<Manager>(
+            L"Writer", WritingTest::makeFileInformation(inResult.path().string(), 1 << 20, false), &experiment,
+            &project, nullptr);
         const auto interim = bricklet(channel, {9, 8}, true);
         const auto empty = bricklet(channel, {}, false);
         ASSERT_TRUE(manager->writeEntry(*interim));

@@ -33,17 +33,6 @@ public:
     using Store::DSPFChunkWriterManager::writeEntry;
 };
 
-Store::ResultFileInformation information(const std::string& folder, uint64_t maxLength, bool dataFiles)
-{
-    Store::ResultFileInformation result(
-        L"P", L"E", Base::String(folder, false), L"", L"", L"", false, false, Store::ResultFileInformation::ProjectName,
-        Store::ResultFileInformation::NoComponent, Store::ResultFileInformation::NoComponent,
-        Store::ResultFileInformation::NoComponent, Store::ResultFileInformation::NoComponent,
-        Store::ResultFileInformation::NoComponent, maxLength, !dataFiles);
-    result.enforceFileSpec(Base::String(folder, false) + L"/B");
-    return result;
-}
-
 // A marker whose body takes exactly this many bytes (an even number of at least 4).
 std::unique_ptr<WriterTest::Marker> markerOfBody(size_t bodyLength)
 {
@@ -71,8 +60,9 @@ protected:
 
     std::unique_ptr<TestableManager> make(uint64_t maxLength = 1 << 20, bool dataFiles = true)
     {
-        return std::make_unique<TestableManager>(L"Writer", information(folder.path().string(), maxLength, dataFiles),
-                                                 &experiment, &project, nullptr);
+        return std::make_unique<TestableManager>(
+            L"Writer", WritingTest::makeFileInformation(folder.path().string(), maxLength, dataFiles), &experiment,
+            &project, nullptr);
     }
     std::string path(const std::string& name) const { return folder.file(name); }
 
@@ -327,8 +317,8 @@ TEST_F(ChunkWriterManagerTest, FolderThatCannotHoldFilesFailsTheConstruction)
     writeTextFile(folder.file("occupied"), "a file, not a folder");
     const Base::String spec = Base::String(folder.file("occupied"), false) + L"/B_0001.zelb";
     EXPECT_EQ(thrownMessage<Store::ResultFileCreationException>([&] {
-                  TestableManager manager(L"W", information(folder.file("occupied"), 100, true), &experiment, &project,
-                                          nullptr);
+                  TestableManager manager(L"W", WritingTest::makeFileInformation(folder.file("occupied"), 100, true),
+                                          &experiment, &project, nullptr);
               }),
               L"Unable to create result file >" + spec + L"<");
 }

@@ -7,6 +7,7 @@
 #include "Store/Chunkfile/Model/ChunkView.h"
 #include "Store/Chunkfile/Output/DSPFResultOutFile.h"
 #include "Store/Chunkfile/Writing/DSPFBaseChunkWriter.h"
+#include "Store/Chunkfile/Writing/ResultFileInformation.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,18 @@ private:
 };
 
 const int64_t newYear2012 = 1325376000;
+
+// The information of a chain in the folder whose files start at "B", data files as asked.
+inline Store::ResultFileInformation makeFileInformation(const std::string& folder, uint64_t maxLength, bool dataFiles)
+{
+    Store::ResultFileInformation result(
+        L"P", L"E", Base::String(folder, false), L"", L"", L"", false, false, Store::ResultFileInformation::ProjectName,
+        Store::ResultFileInformation::NoComponent, Store::ResultFileInformation::NoComponent,
+        Store::ResultFileInformation::NoComponent, Store::ResultFileInformation::NoComponent,
+        Store::ResultFileInformation::NoComponent, maxLength, !dataFiles);
+    result.enforceFileSpec(Base::String(folder, false) + L"/B");
+    return result;
+}
 
 // One chunk written through the registry's writer into a file of its own; the bytes behind the
 // file header are kept.
