@@ -39,18 +39,6 @@ Store::ExpResultManager& manager()
     return Store::LoadManager::getInstance().getExperimentResults();
 }
 
-bool waitFor(const std::function<bool()>& done)
-{
-    const auto end = std::chrono::steady_clock::now() + ThreadWaits::bound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 constexpr int threadCount = 4;
 
 // What identifies an event of a store thread: its hint and what it names.
@@ -133,7 +121,7 @@ TEST_F(BridgeStressTest, EveryListenerGetsEveryEventOfEachThreadOnceAndInOrder)
     ASSERT_EQ(run.exitCode, 0);
     Store::LoadManager& loads = Store::LoadManager::getInstance();
     loads.startLoadDirectory(Base::String(folder, false), false);
-    ASSERT_TRUE(waitFor([&loads] { return !loads.isLoading(); }));
+    ASSERT_TRUE(ThreadWaits::waitUntil([&loads] { return !loads.isLoading(); }));
 
     // The loaded sets, one for each thread, with their bricklets.
     Sources sources;

@@ -122,18 +122,6 @@ private:
     std::thread m_thread;
 };
 
-bool waitFor(const std::function<bool()>& done)
-{
-    const auto end = std::chrono::steady_clock::now() + ThreadWaits::bound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 class BridgeTest : public testing::Test {
 protected:
     BridgeTest() : m_setA(L"/data/A_0001.zelb"), m_setB(L"/data/B_0001.zelb") { }
@@ -215,7 +203,7 @@ const Store::BrickletDescriptor* loadedBricklet(TemporaryFolder& data)
     EXPECT_EQ(run.exitCode, 0);
     Store::LoadManager& loads = Store::LoadManager::getInstance();
     loads.startLoadDirectory(Base::String(folder, false), false);
-    EXPECT_TRUE(waitFor([&loads] { return !loads.isLoading(); }));
+    EXPECT_TRUE(ThreadWaits::waitUntil([&loads] { return !loads.isLoading(); }));
     Store::BrickletDescriptor* bricklet = nullptr;
     void* context = nullptr;
     manager().findFirstBricklet(&context, nullptr, &bricklet);
@@ -263,7 +251,7 @@ TEST_F(BridgeTest, AStoreThreadWaitsForEveryListenerOnlyForTheAnnouncementsOfRem
             // B, the last listener, ran before the store thread went on.
             EXPECT_THAT(returnedBeforeHandlers, ElementsAre(-1, 0));
         } else {
-            EXPECT_TRUE(waitFor([&] { return store.returned() == 1; }));
+            EXPECT_TRUE(ThreadWaits::waitUntil([&] { return store.returned() == 1; }));
             EXPECT_TRUE(m_journal.empty());
             EXPECT_TRUE(TestApplication::serveUntil([&] { return m_journal.size() == 2; }));
         }
@@ -290,7 +278,7 @@ TEST_F(BridgeTest, AClearingOfASetWaitsForTheGuiOnceAndKeepsEveryAnnouncedBrickl
     ASSERT_EQ(run.exitCode, 0);
     Store::LoadManager& loads = Store::LoadManager::getInstance();
     loads.startLoadDirectory(Base::String(folder, false), false);
-    ASSERT_TRUE(waitFor([&loads] { return !loads.isLoading(); }));
+    ASSERT_TRUE(ThreadWaits::waitUntil([&loads] { return !loads.isLoading(); }));
     Store::BrickletDescriptor* first = nullptr;
     void* context = nullptr;
     manager().findFirstBricklet(&context, nullptr, &first);
@@ -315,7 +303,7 @@ TEST_F(BridgeTest, AClearingOfASetWaitsForTheGuiOnceAndKeepsEveryAnnouncedBrickl
                 name(event.getFileSpec()).find(name(bricklet->getFileName())) != std::string::npos;
             if (named == 1 && cleared) {
                 // The first announcement is in hand: the store thread empties the set meanwhile.
-                storeWentOn = waitFor([&] { return cleared->getBrickletCount(nullptr) == 0; });
+                storeWentOn = ThreadWaits::waitUntil([&] { return cleared->getBrickletCount(nullptr) == 0; });
             }
         }
     };
@@ -490,7 +478,7 @@ TEST_F(BridgeTest, TheLastListenerLeavingLetsAWaitingStoreThreadGo)
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(store.returned(), 0);
     listener.reset();
-    EXPECT_TRUE(waitFor([&] { return store.returned() == 2; }));
+    EXPECT_TRUE(ThreadWaits::waitUntil([&] { return store.returned() == 2; }));
     store.join();
     EXPECT_EQ(Main::ExpResultsListenerPrivate::getInstance(), nullptr);
     QCoreApplication::processEvents();
@@ -576,7 +564,7 @@ TEST_F(BridgeTest, CancelLoadServesTheBridgeWhileTheLoadWaitsForIt)
     AnnouncingListener announcer;
     manager().addListener(announcer);
     Store::LoadManager::getInstance().startLoadDirectory(Base::String(folder, false), false);
-    ASSERT_TRUE(waitFor([&] { return announcer.m_waiting.load(); }));
+    ASSERT_TRUE(ThreadWaits::waitUntil([&] { return announcer.m_waiting.load(); }));
     // The Cancel button: the GUI thread waits for the load, the load for the GUI thread.
     TestApplication::application().cancelLoad();
     EXPECT_FALSE(announcer.m_waiting.load());
