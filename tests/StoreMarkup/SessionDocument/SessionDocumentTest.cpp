@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 namespace {
@@ -240,6 +241,67 @@ TEST(SessionDocumentTest, FailuresKeepTheOldDocuments)
                                                                         &setup.structures, nullptr);
               }),
               L"SessionReaderFactory: Missing Factory.");
+}
+
+// Texts that need escaping, lie beyond ASCII and beyond the Basic Multilingual Plane, or have blanks.
+const wchar_t* const awkwardText = L"A & B <c> \"d\" 'e' \u00e4\u20ac \U0001F600 x";
+
+TEST(SessionDocumentTest, AwkwardTextsAndLimitsReadBackAndWriteAgainTheSame)
+{
+    TemporaryFolder temporary;
+    const std::string folder = temporary.file("My Work \u00e4/");
+    fs::create_directories(folder);
+    CallLog log;
+    RecordingSession session{log, L"S-1.x_y"};
+    const Base::String longName(std::wstring(100, L'n'));
+    RecordingProject project(log, longName, L"1.0-beta", awkwardText, L"Pro ject \u00e4\U0001F600.xml");
+    project.icon = awkwardText;
+    project.windowName = awkwardText;
+    project.activeLayout = L"Float";
+    project.addScriptUri(L"scripts/a b&c.py");
+    RecordingWindow* window = project.windows.createWindow(L"W", awkwardText);
+    window->addPanel(L"P", awkwardText, awkwardText);
+    project.windows.createWindowGroup(L"G", awkwardText, awkwardText, L"W")->addWindowRef(L"W");
+    Store::WindowLayout* floating = project.createWindowLayout(L"Float");
+    floating->setFloating(true);
+    floating->addWindowSettings(L"W", std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 0, -1,
+                                L"hidden", L"G");
+    project.createWindowLayout(L"empty");
+    session.addProject(&project);
+    session.setMainWindowSettings(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0, -1);
+    log.clear();
+
+    const std::string file = folder + "S e s s i o n.xml";
+    const std::unique_ptr<Store::SessionWriter> writer(
+        Store::SessionWriterFactory().createFileSessionWriter(Base::String(file, false), &session));
+    writer->write();
+    const std::map<std::string, std::string> first = filesBelow(folder);
+    EXPECT_TRUE(validatesAgainst(file, "VaDU-Session.xsd"));
+
+    WorkspaceReadSetup setup;
+    RecordingSession* back = nullptr;
+    EXPECT_EQ(thrownText([&] { back = setup.readSession(file); }), nothingThrownText);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->projects.size(), 1u);
+    EXPECT_THAT(back->settings, ElementsAre(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0, -1));
+    Base::String name, second;
+    back->getIdentity(name, second);
+    EXPECT_EQ(name, Base::String(L"S-1.x_y"));
+    Base::String projectName, version, description, projectFile;
+    back->projects[0]->getIdentity(projectName, version, description, projectFile);
+    EXPECT_EQ(projectName, longName);
+    EXPECT_EQ(version, Base::String(L"1.0-beta"));
+    EXPECT_EQ(description, Base::String(awkwardText));
+    EXPECT_EQ(back->projects[0]->getActiveLayout(), Base::String(L"Float"));
+    Base::String icon;
+    back->projects[0]->getProjectWindowIcon(icon);
+    EXPECT_EQ(icon, Base::String(awkwardText));
+    EXPECT_EQ(back->projects[0]->getProjectWindowName(), Base::String(awkwardText));
+
+    std::unique_ptr<Store::SessionWriter> again(
+        Store::SessionWriterFactory().createFileSessionWriter(Base::String(file, false), back));
+    again->write();
+    EXPECT_EQ(filesBelow(folder), first);
 }
 
 }  // namespace
