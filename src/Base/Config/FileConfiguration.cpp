@@ -92,6 +92,22 @@ String formatNumber(double value)
     return String(out.str());
 }
 
+// A value as sync writes it, so that reading the line gives it back: blanks at its ends and a pair of
+// quotes around it would be taken off, so such a value is put in quotes, which reading removes again.
+// A line feed would end the line and let the rest pass for a line of its own.
+std::string toFileLine(const String& key, const String& value)
+{
+    const bool quoted = !value.empty() &&
+        (isConfigurationBlank(value.front()) || isConfigurationBlank(value.back()) ||
+         (value.size() >= 2 && value.front() == L'"' && value.back() == L'"'));
+    std::string line;
+    // One byte per character, as the file is read; what a byte cannot hold becomes '?'.
+    for (wchar_t c : key + (quoted ? L" = \"" + value + L"\"" : L" = " + value)) {
+        line += static_cast<uint32_t>(c) <= 0xff && c != L'\n' ? static_cast<char>(c) : '?';
+    }
+    return line + "\r\n";
+}
+
 String defaultFilePath()
 {
     const String product = LocalVersionInfo::getInstance().getProductName();
@@ -261,12 +277,12 @@ void FileConfiguration::sync()
     {
         std::shared_lock<std::shared_mutex> lock(m_valuesMutex);
         for (const auto& entry : m_values) {
-            // One byte per character, as the file is read; what a byte cannot hold becomes '?'.
-            for (wchar_t c : entry.first + L" = " + entry.second) {
-                content += static_cast<uint32_t>(c) <= 0xff ? static_cast<char>(c) : '?';
-            }
-            content += "\r\n";
+            content += toFileLine(entry.first, entry.second);
         }
+    }
+    // Reading refuses a file this large: writing it would lose every setting at the next start.
+    if (content.size() > maxFileSize) {
+        throw IOException(L"Configuration too large for " + m_filePath);
     }
     // Never truncate the file in place: a crash or a full disk would leave it empty or cut.
     bool notCreated = false;

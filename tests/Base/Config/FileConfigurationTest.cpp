@@ -227,6 +227,51 @@ TEST_F(FileConfigurationTest, FailedSyncLeavesTheOldFileWhole)
     EXPECT_EQ(readTextFile(m_folder.file("P.cfg")).size(), old.size() + 8 + 4096 + 2);
 }
 
+TEST_F(FileConfigurationTest, WrittenTextsReadBackAsTheyWere)
+{
+    struct Case {
+        std::wstring key;
+        std::wstring written;
+        std::wstring read;  // what a fresh reader of the synced file answers
+    };
+    const std::vector<Case> cases = {
+        {L"Plain", L"a b=c;d#e \\x", L"a b=c;d#e \\x"},
+        {L"Empty", L"", L""},
+        {L"Blanks", L"  padded\t", L"  padded\t"},
+        {L"Quoted", L"\"Alice\"", L"\"Alice\""},
+        {L"TwoQuotes", L"\"\"", L"\"\""},
+        {L"OneQuote", L"\"", L"\""},
+        {L"OpenQuote", L"\"open", L"\"open"},
+        {L"Latin", L"caf\u00e9", L"caf\u00e9"},
+        {L"Wide", L"\u20ac\U0001F600", L"??"},
+        // A line feed must not end the line: what follows it would be read as a setting.
+        {L"Broken", L"a\nInjected = 1", L"a?Injected = 1"},
+        {L"case", L"lower", L"lower"},
+        {L"CASE", L"upper", L"upper"},
+        {std::wstring(3000, L'k'), std::wstring(5000, L'v'), std::wstring(5000, L'v')},
+    };
+    FileConfiguration& file = load("");
+    for (const Case& c : cases) {
+        file.setValue(String(c.key), String(c.written));
+    }
+    file.sync();
+    FileConfiguration copy(wide(m_folder.file("P.cfg")));
+    for (const Case& c : cases) {
+        bool found = false;
+        EXPECT_EQ(copy.getStringValue(String(c.key), &found, L"default"), c.read) << String(c.key).getString(false);
+        EXPECT_TRUE(found);
+    }
+    bool found = true;
+    copy.getStringValue(L"Injected", &found, L"");
+    EXPECT_FALSE(found);
+
+    // A configuration that reading would refuse for its size is not written either.
+    file.setValue(L"Huge", String(std::wstring(17u * 1024u * 1024u, L'h')));
+    const std::string before = readTextFile(m_folder.file("P.cfg"));
+    EXPECT_THROW(file.sync(), Base::IOException);
+    EXPECT_TRUE(readTextFile(m_folder.file("P.cfg")) == before);
+}
+
 TEST_F(FileConfigurationTest, NumbersIgnoreTheUserLocale)
 {
     const CommaLocale german;
