@@ -559,6 +559,11 @@ long RegistryStore::Impl::save(HiveState& state)
     std::ostringstream out;
     out << fileMagic << '\n';
     writeNode(out, state.root, std::wstring());
+    // A file that load would refuse as too large would leave the whole hive unread at the next
+    // use: the change that makes it so is refused instead.
+    if (static_cast<std::uintmax_t>(out.tellp()) > maxHiveFileSize) {
+        return IOFailed;
+    }
     if (const int error = replaceFileContent(state.file.getString(false), out.str())) {
         return toResult(error);
     }

@@ -255,6 +255,39 @@ TEST_F(RegistryTest, LongTextsAndErasedKeys)
     EXPECT_EQ(Base::RegistryExceptionEx(2).getMessage(), L"The system cannot find the file specified.");
 }
 
+TEST_F(RegistryTest, AChangeThatWouldMakeTheHiveTooLargeToReadIsRefused)
+{
+    // A hive just below the size that reading accepts (16 MiB).
+    const std::string filler(259000, 'f');
+    std::string content = "KestrelleRegistry 1\n[Software\\Co\\Prod\\1.0]\n\"Kept\"=dword:7\n";
+    for (int index = 0; index < 64; ++index) {
+        content += "\"Filler" + std::to_string(index) + "\"=sz:\"" + filler + "\"\n";
+    }
+    writeTextFile(String(userHive()).getString(false), content);
+    restart();
+
+    Registry registry(registryProduct, registryCompany);
+    registry.setRootKey(Registry::CurrentUser, true);
+    registry.diveIn(L"1.0", false);
+    EXPECT_EQ(registry.at(L"Filler63").getStringValue(), String(filler, false));
+    EXPECT_THROW(registry[L"Large"] = String(std::wstring(250000, L'x')), Base::RegistryExceptionEx);
+
+    // What the hive held stays readable, and it still takes small changes.
+    restart();
+    Registry reader(registryProduct, registryCompany);
+    reader.setRootKey(Registry::CurrentUser, true);
+    reader.diveIn(L"1.0", false);
+    EXPECT_EQ(reader.at(L"Kept").getIntValue(), 7);
+    reader[L"Kept"] = 8;
+    restart();
+    Registry again(registryProduct, registryCompany);
+    again.setRootKey(Registry::CurrentUser, false);
+    again.diveIn(L"1.0", false);
+    EXPECT_EQ(again.at(L"Kept").getIntValue(), 8);
+    // operator[] made the value (empty) before the large text was refused.
+    EXPECT_EQ(again.at(L"Large").getStringValue(), L"");
+}
+
 TEST_F(RegistryTest, HiveFileFromOutsideIsCheckedAndChangesAreSeen)
 {
     const std::string file = String(userHive()).getString(false);
