@@ -89,7 +89,9 @@ bool FilterSetsModel::setData(const QModelIndex& index, const QVariant& value, i
         return false;
     }
     if (index.column() == Id_Name) {
-        const Base::String name = toBaseString(value.toString());
+        // Named as the settings will hold it: two names that differ only in characters the stored
+        // form replaces would read back as one, and the second set would be lost.
+        const Base::String name = toBaseString(toXmlText(value.toString()));
         if (name.empty() || !m_sets.rename(index.row(), name)) {
             return false;
         }

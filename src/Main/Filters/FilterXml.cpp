@@ -48,9 +48,14 @@ void logUnexpectedElement(const QString& reader, const QString& tag)
 // The loop every reader runs: up to the end tag of its element, passing over its own start tag
 // (`own`, none when empty) and everything but start tags. `handle` reads a known child whole and
 // says whether it knew it; any other child ends the reading, logged under `logAs` unless empty.
+// A reader whose caller has just read the start tag is inside its element already; one started at
+// document level passes over its own start tag once. A second start tag of its own name is
+// unexpected: passed over, its end tag would end the reading short of the element's own, and
+// whatever followed, other filter sets included, would be dropped without a word.
 template <class Handle>
 void readFilterXmlChildren(QXmlStreamReader& xml, const QString& own, const QString& logAs, Handle handle)
 {
+    bool inside = xml.tokenType() == QXmlStreamReader::StartElement;
     while (!xml.atEnd() && !xml.hasError()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::EndElement) {
@@ -60,7 +65,8 @@ void readFilterXmlChildren(QXmlStreamReader& xml, const QString& own, const QStr
             continue;
         }
         const QString tag = xml.name().toString();
-        if (!own.isEmpty() && tag == own) {
+        if (!own.isEmpty() && tag == own && !inside) {
+            inside = true;
             continue;
         }
         if (!handle(tag)) {
