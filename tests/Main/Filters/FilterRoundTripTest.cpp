@@ -9,6 +9,7 @@
 #include "Main/Filters/FilterXml.h"
 #include "Store/Kestrelle/Filters/FilterDescriptor.h"
 
+#include "FilterTestSupport.h"
 #include "Support/TestApplication.h"
 
 #include <QAction>
@@ -28,22 +29,6 @@
 #include <limits>
 
 namespace {
-
-QByteArray storedBytes(const Main::FilterSetList& sets)
-{
-    QByteArray bytes;
-    QBuffer device(&bytes);
-    device.open(QIODevice::WriteOnly);
-    QXmlStreamWriter xml(&device);
-    Main::XmlFilterSets().write(xml, sets);
-    return bytes;
-}
-
-void readStored(const QByteArray& bytes, Main::FilterSetList& sets)
-{
-    QXmlStreamReader xml(bytes);
-    Main::XmlFilterSets().read(xml, sets);
-}
 
 Store::FilterItemString textItem(const wchar_t* value)
 {
@@ -170,12 +155,12 @@ TEST(FilterRoundTripTest, ShownConditionsAreWrittenBackUnchangedAndStoredUnchang
         Main::FilterSet set(L"a<b>&\"c'\u00e9");
         set.setFilter(descriptor);
         sets.add(set);
-        const QByteArray bytes = storedBytes(sets);
+        const QByteArray bytes = FilterTest::writeSets(sets);
         Main::FilterSetList read;
-        readStored(bytes, read);
+        FilterTest::readSets(bytes, read);
         ASSERT_EQ(read.size(), 1);
         EXPECT_TRUE(*read.at(0)->getFilter() == descriptor) << bytes.toStdString();
-        EXPECT_EQ(storedBytes(read), bytes);
+        EXPECT_EQ(FilterTest::writeSets(read), bytes);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Main/Strings/StringConversions.h"
 #include "Store/Kestrelle/Filters/FilterDescriptor.h"
 
+#include "FilterTestSupport.h"
 #include "Support/LogCapture.h"
 
 #include <QBuffer>
@@ -26,23 +27,8 @@ using testing::IsEmpty;
 
 namespace {
 
-QByteArray writeSets(const Main::FilterSetList& sets)
-{
-    QByteArray bytes;
-    QBuffer device(&bytes);
-    device.open(QIODevice::WriteOnly);
-    QXmlStreamWriter xml(&device);
-    Main::XmlFilterSets().write(xml, sets);
-    return bytes;
-}
-
-// The XML reader's error text, empty when it read without one.
-QString readSets(const QByteArray& bytes, Main::FilterSetList& sets)
-{
-    QXmlStreamReader xml(bytes);
-    Main::XmlFilterSets().read(xml, sets);
-    return xml.hasError() ? xml.errorString() : QString();
-}
+using FilterTest::readSets;
+using FilterTest::writeSets;
 
 QString readFilter(const QByteArray& bytes, Store::FilterDescriptor& filter)
 {

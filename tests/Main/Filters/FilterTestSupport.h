@@ -1,16 +1,42 @@
 #ifndef TESTS_MAIN_FILTERS_FILTERTESTSUPPORT_H
 #define TESTS_MAIN_FILTERS_FILTERTESTSUPPORT_H
 
-// Small readers of the filter widgets for the tests: combo contents, visibility within a control.
+// Small readers of the filter widgets for the tests: combo contents, visibility within a control;
+// the stored form of filter sets written and read.
 
+#include "Main/Filters/FilterSet.h"
+#include "Main/Filters/FilterXml.h"
+
+#include <QBuffer>
+#include <QByteArray>
 #include <QComboBox>
 #include <QString>
 #include <QWidget>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <string>
 #include <vector>
 
 namespace FilterTest {
+
+inline QByteArray writeSets(const Main::FilterSetList& sets)
+{
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::WriteOnly);
+    QXmlStreamWriter xml(&device);
+    Main::XmlFilterSets().write(xml, sets);
+    return bytes;
+}
+
+// The XML reader's error text, empty when it read without one.
+inline QString readSets(const QByteArray& bytes, Main::FilterSetList& sets)
+{
+    QXmlStreamReader xml(bytes);
+    Main::XmlFilterSets().read(xml, sets);
+    return xml.hasError() ? xml.errorString() : QString();
+}
 
 // "data text" per entry; data "-" when an entry has none.
 inline std::vector<std::string> entries(const QComboBox& combo)
