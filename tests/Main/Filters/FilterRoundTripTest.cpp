@@ -37,22 +37,23 @@ Store::FilterItemString textItem(const wchar_t* value)
     return item;
 }
 
-Store::FilterItemInt32 cycleItem(Store::enComparisonOperator op, int32_t left, int32_t right)
+template <class Item, class Value> Item rangeItem(Store::enComparisonOperator op, Value left, Value right)
 {
-    Store::FilterItemInt32 item;
+    Item item;
     item.setOp(op);
     item.setLeftValue(left);
     item.setRightValue(right);
     return item;
 }
 
+Store::FilterItemInt32 cycleItem(Store::enComparisonOperator op, int32_t left, int32_t right)
+{
+    return rangeItem<Store::FilterItemInt32>(op, left, right);
+}
+
 Store::FilterItemDateTime savedItem(Store::enComparisonOperator op, int64_t left, int64_t right)
 {
-    Store::FilterItemDateTime item;
-    item.setOp(op);
-    item.setLeftValue(left);
-    item.setRightValue(right);
-    return item;
+    return rangeItem<Store::FilterItemDateTime>(op, left, right);
 }
 
 int64_t localSeconds(int y, int m, int d, int h, int min, int s)
