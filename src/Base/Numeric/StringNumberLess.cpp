@@ -23,7 +23,10 @@ bool stringNumberLess::operator()(const String& a, const String& b) const
 {
     const String::size_type endA = a.find_first_not_of(decimalDigits);
     const String::size_type endB = b.find_first_not_of(decimalDigits);
-    if (endA == 0 || endB == 0) {
+    // An empty text begins with no digit either. Read as the number 0 it would equal "0" while
+    // plain order puts texts such as "-1" between the two, which breaks the ordering that map
+    // keys rely on.
+    if (endA == 0 || endB == 0 || a.empty() || b.empty()) {
         return static_cast<const std::wstring&>(a) < static_cast<const std::wstring&>(b);
     }
     const String runA(a.substr(0, endA));
