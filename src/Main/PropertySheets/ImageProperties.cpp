@@ -279,18 +279,30 @@ void VolumeCITSProperties::setupForm()
     setupColourSettings(form.get(), QStringLiteral("Reset all colour settings"));
     SheetControls::connectOverlays(this, form->chkRunScanCycle, form->chkChannelName, form->chkAxes);
     connect(form->chkZPlane, &QCheckBox::toggled, this, &VolumeCITSProperties::slot_zPlaneState);
-    // A volume whose curves have no points still has the one plane the spin box can show.
-    const auto* volume = interfaceOf<VolumePlaneSelection>(this);
-    form->zPlaneBox->setRange(1, std::max(1, volume != nullptr ? volume->getCurvePointCount() : 1));
+    setPlaneRange();
     connect(form->zPlaneBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &VolumeCITSProperties::slot_zSpinValueChanged);
     connect(form->chkLogarithmicValues, &QCheckBox::toggled, this, &PropertySheet::slot_logarithmicScaled);
     createAnimation(isExpanded());
 }
 
+void VolumeCITSProperties::setPlaneRange()
+{
+    // A volume whose curves have no points still has the one plane the spin box can show.
+    const auto* volume = interfaceOf<VolumePlaneSelection>(this);
+    form->zPlaneBox->setRange(1, std::max(1, volume != nullptr ? volume->getCurvePointCount() : 1));
+}
+
 void VolumeCITSProperties::updateProperties()
 {
     SheetControls::refreshCaptions(this, form->channelName, form->runScanCycle);
+    {
+        // A sheet kept for another volume spans that volume's planes: the range of the volume shown
+        // before would cut the plane shown now to it and reprocess the volume there. Quietly, so that a
+        // value cut to the new range is not taken for a choice of the user.
+        const QSignalBlocker blocker(form->zPlaneBox);
+        setPlaneRange();
+    }
     if (auto* volume = interfaceOf<PreviewVolumeCITSProperties>(this)) {
         // Not blocked: a plane other than the one shown is processed now.
         form->zPlaneBox->setValue(volume->getZPlaneIndex());

@@ -111,6 +111,9 @@ public slots:
     void slot_zPlaneState(bool shown);
 
 private:
+    // The spin box from plane 1 to the previewer's curve point count, at least the one plane.
+    void setPlaneRange();
+
     std::unique_ptr<Ui::VolumeCITSProperties> form;
 };
 

@@ -284,6 +284,35 @@ TEST(VolumeCITSForm, RefreshWithAnotherPlaneReprocessesOnce)
     EXPECT_EQ(made->getForm()->zPlaneBox->value(), 7);
 }
 
+// The factory keeps the sheet for the next volume and only rebinds and refreshes it: the box then spans
+// that volume's planes and shows the plane it had, whether it has more planes than the one before or
+// fewer.
+TEST(VolumeCITSForm, ASheetKeptForAnotherVolumeSpansItsPlanes)
+{
+    setUpImageTest();
+    struct Case {
+        int firstPoints, nextPoints, nextPlane;
+    };
+    for (const Case& row : {Case{4, 16, 9}, Case{16, 4, 3}}) {
+        SCOPED_TRACE(row.firstPoints);
+        VolumePreviewer first;
+        first.state.pointCount = row.firstPoints;
+        Made<Main::VolumeCITSProperties> made(&first);
+        VolumePreviewer next;
+        next.state.pointCount = row.nextPoints;
+        next.state.zIndex = row.nextPlane;
+        made->setPreviewer(&next);
+        made->updateProperties();
+        EXPECT_EQ(made->getForm()->zPlaneBox->maximum(), row.nextPoints);
+        EXPECT_EQ(made->getForm()->zPlaneBox->value(), row.nextPlane);
+        // The box moved from the first volume's plane 1: the next volume's own plane is processed again.
+        EXPECT_EQ(next.state.calls,
+                  (std::vector<std::string>{"setZPlane " + std::to_string(row.nextPlane - 1),
+                                            "setZPlaneIndex " + std::to_string(row.nextPlane)}));
+        EXPECT_EQ(next.state.zIndex, row.nextPlane);
+    }
+}
+
 TEST(VolumeCITSForm, PlaneMarkWithoutTheInterfaceDoesNothing)
 {
     setUpImageTest();
