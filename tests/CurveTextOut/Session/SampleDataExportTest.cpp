@@ -65,9 +65,12 @@ public:
             name += "_" + std::to_string(index);
         }
         std::ofstream out(m_folder / (name + ".txt.expected"));
+        // The axis the column widths and digits are measured on.
+        char line[80];
+        std::snprintf(line, sizeof line, "#layout %.17g %.17g\n", axis.physicalStart, axis.physicalIncrement);
+        out << line;
         double x = axis.physicalStart;
         double step = axis.physicalIncrement;
-        char line[80];
         for (size_t k = 0; k < y.size(); ++k) {
             std::snprintf(line, sizeof line, "%.17g %.17g\n", x, y[k]);
             out << line;
@@ -98,8 +101,11 @@ TEST(CurveTextSampleData, EveryColumnReadsBackAsTheSessionsValues)
     const std::string recording = scratch.file("sampledata");
     ProgramOptions quiet;
     quiet.keepErrors = false;
+    // With the odd forward-and-back axis, the transfer functions and the channel without items.
     ASSERT_EQ(runProgram(SAMPLEDATA_PROGRAM,
-                         {"--chains", "1", "--points", "40", "--kinds", "curves,spectra,atom", recording}, quiet)
+                         {"--chains", "1", "--points", "40", "--kinds", "curves,spectra,atom", "--edge-cases",
+                          "--session-cases", recording},
+                         quiet)
                   .exitCode,
               0);
     Kestrelle::Session session;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/tcp.h>
 #include <sys/syscall.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -35,7 +37,12 @@ public:
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         m_connected = ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     }
-    ~Peer() { ::close(m_fd); }
+    ~Peer()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
     Peer(const Peer&) = delete;
     Peer& operator=(const Peer&) = delete;
 
@@ -43,6 +50,26 @@ public:
     bool send(const std::string& bytes)
     {
         return ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+    // One segment a byte, as a slow or fragmenting network hands them over.
+    bool sendEachByte(const std::string& bytes)
+    {
+        int on = 1;
+        ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        for (const char byte : bytes) {
+            if (!send(std::string(1, byte))) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // Aborts the connection: the server meets a reset instead of an orderly end.
+    void reset()
+    {
+        const linger abort{1, 0};
+        ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        ::close(m_fd);
+        m_fd = -1;
     }
     // True once the server has closed its side.
     bool closedByServer()
@@ -255,6 +282,57 @@ TEST(CommandServerTest, SilentAndTricklingPeersAreDroppedAtTheTimeOut)
 
     ASSERT_TRUE(served.drain(1));
     EXPECT_EQ(served.lists.lists(), std::vector<std::string>{"/d/last_0001.zelb"});
+}
+
+TEST(CommandServerTest, PeersThatResetOrCrowdInLeaveTheServerServing)
+{
+    ServedPort served;
+    // Resets at every stage of a command: before its first byte, inside the mnemonic, inside the
+    // text, after the whole of it. Whether the last one's list still arrives is the kernel's matter.
+    const std::string reset = fileListCommand("/d/reset_0001.zelb");
+    for (const size_t sent : {size_t(0), size_t(3), size_t(10), reset.size()}) {
+        for (int i = 0; i < 10; ++i) {
+            Peer peer(served.port);
+            ASSERT_TRUE(peer.connected());
+            ASSERT_TRUE(peer.send(reset.substr(0, sent)));
+            peer.reset();
+        }
+    }
+    // Many peers at once, each handing its command over a byte at a time: the backlog keeps them
+    // waiting, and every list arrives whole.
+    const int crowd = 32;
+    std::vector<std::thread> peers;
+    std::atomic<int> sent{0};
+    for (int p = 0; p < crowd; ++p) {
+        peers.emplace_back([&, p] {
+            Peer peer(served.port);
+            if (peer.connected() && peer.sendEachByte(fileListCommand("\"/d/run " + std::to_string(p) + "\" x"))) {
+                ++sent;
+            }
+        });
+    }
+    for (std::thread& peer : peers) {
+        peer.join();
+    }
+    ASSERT_EQ(sent, crowd);
+    std::vector<std::string> expected;
+    for (int p = 0; p < crowd; ++p) {
+        expected.push_back("/d/run " + std::to_string(p) + ";x");
+    }
+    expected.push_back("/d/last_0001.zelb");
+    ASSERT_TRUE(sendCommand(served.port, fileListCommand("/d/last_0001.zelb")));
+    ASSERT_TRUE(ThreadWaits::waitUntil([&] {
+        const std::vector<std::string> lists = served.lists.lists();
+        return std::count_if(lists.begin(), lists.end(), [](const std::string& list) {
+                   return list.rfind("/d/reset", 0) != 0;
+               }) >= static_cast<long>(expected.size());
+    }));
+    std::vector<std::string> lists = served.lists.lists();
+    lists.erase(std::remove(lists.begin(), lists.end(), "/d/reset_0001.zelb"), lists.end());
+    std::sort(lists.begin(), lists.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(lists, expected);
+    EXPECT_TRUE(served.server.isServing());
 }
 
 TEST(CommandServerTest, StopWaitsForAFileListBeingQueued)
