@@ -327,6 +327,22 @@ TEST(CurvePlotPixmapTest, MirroredAxesDecibelsAndColours)
     }
 }
 
+// The channel name comes from the result file: a percent sign and a digit in it are text, not a place
+// for the cycle numbers.
+TEST(CurvePlotPixmapTest, TheChannelNameIsTitledAsItIs)
+{
+    for (const wchar_t* channel : {L"I%1", L"I%2", L"Amplitude 100%3 %"}) {
+        SCOPED_TRACE(QString::fromWCharArray(channel).toStdString());
+        PrintedPlots printed;
+        CurveScene scene(2, false, {1, 2});
+        scene.axes.setChannelName(channel);
+        scene.draw();
+        ASSERT_EQ(printed.plots.size(), 1u);
+        EXPECT_EQ(printed.plots[0].title, QString::fromWCharArray(channel) + " 3-1");
+        EXPECT_EQ(printed.plots[0].yTitle, QString::fromWCharArray(channel) + " [V]");
+    }
+}
+
 TEST(CurvePlotPixmapTest, WithoutATriggerAxisNothingIsDrawn)
 {
     GuiTest::application();

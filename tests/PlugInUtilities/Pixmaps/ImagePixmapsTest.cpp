@@ -170,6 +170,21 @@ TEST(ImagePlotPixmapsTest, DirectionsTitlesUnitsAndPages)
     }
 }
 
+// The channel name comes from the result file: a percent sign and a digit in it are text, not a place
+// for the cycle numbers.
+TEST(ImagePlotPixmapsTest, TheChannelNameIsTitledAsItIs)
+{
+    for (const wchar_t* channel : {L"Z%1", L"Z%2", L"Amplitude 100%3 %"}) {
+        SCOPED_TRACE(QString::fromWCharArray(channel).toStdString());
+        PrintedPlots printed;
+        SpmScene scene(8, 8, false, false, 1e-6);
+        scene.axes.setChannelName(channel);
+        scene.draw();
+        ASSERT_EQ(printed.plots.size(), 1u);
+        EXPECT_EQ(printed.plots[0].title, QString::fromWCharArray(channel) + " 3-1 (fwd-up)");
+    }
+}
+
 TEST(ImagePlotPixmapsTest, WithoutAYAxisNothingIsProcessed)
 {
     GuiTest::application();

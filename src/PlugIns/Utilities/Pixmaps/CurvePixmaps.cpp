@@ -286,8 +286,10 @@ std::vector<QPixmap> PixmapRequest::createCurvePlotPixmap(const CountedValues& /
             backward.points.append(QPointF(start + i * step, values[next]));
         }
     }
+    // All three at once: a "%" and digit in the channel name are part of the name, not a place.
     page.title =
-        QStringLiteral("%1 %2-%3").arg(yName).arg(bricklet->getRunCycleCount()).arg(bricklet->getScanCycleCount());
+        QStringLiteral("%1 %2-%3")
+            .arg(yName, QString::number(bricklet->getRunCycleCount()), QString::number(bricklet->getScanCycleCount()));
     page.xTitle = QStringLiteral("%1 [%2]").arg(xName, xUnit);
     page.yTitle = QStringLiteral("%1 [%2]").arg(yName, yUnit);
     page.fixedScales = true;

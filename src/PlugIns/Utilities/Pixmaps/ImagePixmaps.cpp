@@ -69,10 +69,10 @@ ImageAxes makeImageAxes(const AxisEntry& x, const AxisEntry& y, const AxisInfo& 
         result.yEnd /= preferred.factor;
         xUnit = yUnit = toQString(preferred.symbol);
     }
+    // All three at once: a "%" and digit in the channel name are part of the name, not a place.
     result.title = QStringLiteral("%1 %2-%3")
-                       .arg(toQString(axes.getChannelName()))
-                       .arg(bricklet.getRunCycleCount())
-                       .arg(bricklet.getScanCycleCount());
+                       .arg(toQString(axes.getChannelName()), QString::number(bricklet.getRunCycleCount()),
+                            QString::number(bricklet.getScanCycleCount()));
     result.xTitle = QStringLiteral("%1 [%2]").arg(toQString(x.name), xUnit);
     result.yTitle = QStringLiteral("%1 [%2]").arg(toQString(y.name), yUnit);
     return result;
