@@ -500,10 +500,14 @@ void RegistryStore::Impl::load(HiveState& state)
     if (!error && size == 0) {
         return;
     }
-    std::ifstream in(path, std::ios::binary);
+    // Only a regular file is opened: opening a pipe in its place would wait for a writer forever.
+    const bool readable = !error && size <= maxHiveFileSize && fs::is_regular_file(path, error) && !error;
+    std::ifstream in;
+    if (readable) {
+        in.open(path, std::ios::binary);
+    }
     std::string line;
-    if (error || size > maxHiveFileSize || !in || !std::getline(in, line) ||
-        line.substr(0, std::strlen(fileMagic)) != fileMagic) {
+    if (!readable || !in || !std::getline(in, line) || line.substr(0, std::strlen(fileMagic)) != fileMagic) {
         // Never replace a file that is not understood.
         state.writable = false;
         return;

@@ -9,11 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <set>
 #include <thread>
 
@@ -327,6 +331,33 @@ TEST_F(RegistryTest, HiveFileFromOutsideIsCheckedAndChangesAreSeen)
     EXPECT_THROW(stranger.setRootKey(Registry::CurrentUser, false), Base::RegKeyNotFoundException);
     EXPECT_THROW(stranger.setRootKey(Registry::CurrentUser, true), Base::PermissionDeniedException);
     EXPECT_EQ(readTextFile(file), "something else\n");
+}
+
+TEST_F(RegistryTest, APipeInPlaceOfTheHiveIsNeitherWaitedOnNorReplaced)
+{
+    const std::string file = String(userHive()).getString(false);
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    restart();
+    // The first use of the hive is the program's start: it must not wait for a writer.
+    auto start = std::async(std::launch::async, [] {
+        Registry registry(registryProduct, registryCompany);
+        try {
+            registry.setRootKey(Registry::CurrentUser, true);
+        } catch (const Base::PermissionDeniedException&) {
+            return true;
+        }
+        return false;
+    });
+    if (start.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Free the waiting reader with a writer that closes at once.
+        ::close(::open(file.c_str(), O_WRONLY | O_NONBLOCK));
+        ADD_FAILURE() << "reading the hive waited on the pipe";
+    }
+    EXPECT_TRUE(start.get());
+    struct stat info { };
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST_F(RegistryTest, SimpleAccessReadsTheMachineKey)
