@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -334,6 +336,55 @@ TEST_F(BrickletReaderTest, AListenerThatThrowsDoesNotEndTheQueueThread)
     const std::vector<std::string> lines = readerErrors(capture);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].rfind("Error: DSPFBrickletReader: [listener failure]", 0), 0u) << lines[0];
+}
+
+TEST(BrickletReaderStopTest, AThreadStartedDuringAStopIsStoppedByTheNext)
+{
+    TemporaryFolder folder;
+    BrickletFile file(folder.file("scan--3_12.Z_zelb"), {spec(1, {1, 2, 3}), spec(2, {4, 5})});
+    for (size_t i = 0; i < file.size(); ++i) {
+        file.chunk(i)->setChannelName(L"Z");
+    }
+    LogCapture capture;
+    capture.setLevel(Base::Trace, getPackageName(), Base::Info);
+    // Held on the heap: a reader that lost its queue thread cannot be deleted (the thread waits on it).
+    auto reader = std::make_unique<DSPFBrickletReader>();
+    // Stops, of a running thread or of none, while enqueues start the thread again: an enqueue that
+    // finds no thread while a stop has let go of the lock starts one before the stop returns, and
+    // that one must stay the reader's, for the next stop to end it.
+    std::atomic<bool> done{false};
+    std::vector<std::thread> enqueuers;
+    for (size_t i = 0; i < 2 * file.size(); ++i) {
+        enqueuers.emplace_back([&, i] {
+            DSPFInChunkBricklet* chunk = file.chunk(i % file.size());
+            while (!done) {
+                reader->enqueueBricklet(chunk);
+                reader->dequeueBricklet(chunk);
+            }
+        });
+    }
+    // Each stop of a running thread waits for it; the rounds are bounded in time as well.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (int round = 0; round < 3000 && std::chrono::steady_clock::now() < end; ++round) {
+        reader->stopReading();
+    }
+    done = true;
+    for (std::thread& enqueuer : enqueuers) {
+        enqueuer.join();
+    }
+    reader->stopReading();
+    EXPECT_FALSE(reader->isRunning());
+    const std::vector<std::string> lines = traced(capture);
+    const auto started = std::count(lines.begin(), lines.end(), "Info: DSPFBrickletReader: Thread started");
+    const auto finished = std::count(lines.begin(), lines.end(), "Info: DSPFBrickletReader: Thread finished");
+    EXPECT_GT(started, 0);
+    EXPECT_EQ(started, finished);
+    if (started != finished) {
+        // A stop request wakes every thread still waiting on the reader, so that the process can end.
+        reader->startReading();
+        reader->stopReading();
+        reader.release();
+    }
 }
 
 }  // namespace

@@ -103,7 +103,9 @@ void DSPFBrickletReader::stopReading()
     lock.lock();
     BASE_TRACE(getPackageName(), Base::Info,
                L"DSPFBrickletReader: Reading stopped " << L"(" << m_queue.size() << L" bricklets left in queue)");
-    if (!onQueueThread) {
+    // A start while the lock was given up above (an enqueue that found the stopped thread gone) has
+    // a thread of its own by now: it stays the reader's, or nothing would ever stop it.
+    if (!onQueueThread && m_thread == thread) {
         m_thread.reset();
         m_stopRequested = false;
     }
