@@ -126,8 +126,11 @@ void readResultSetViewState(const QByteArray& record)
 {
     makeApplication();
     const std::unique_ptr<QStandardItemModel> table = resultSetTable();
+    // Behind the proxy the program sorts with: the header hands a taken state's sort section to it.
+    Main::ExpResultsSortFilterProxyModel proxy;
+    proxy.setSourceModel(table.get());
     Main::ExpResultsTableView view(nullptr, nullptr);
-    view.setModel(table.get());
+    view.setModel(&proxy);
     const QByteArray before = view.saveState();
     if (!view.restoreState(record)) {
         return;
@@ -135,6 +138,8 @@ void readResultSetViewState(const QByteArray& record)
     // What was taken keeps every column; the view paints with it and saves it, and its own layout can
     // still be put back. (Qt takes sizes it would not write, so a saved state need not be taken again.)
     checkAt(view.horizontalHeader()->count() == 12, __LINE__);
+    // A sort column below -1 has the program's proxy read before its columns.
+    checkAt(proxy.sortColumn() >= -1, __LINE__);
     view.resize(240, 120);
     view.grab();
     checkAt(view.saveState().startsWith(record.left(8)), __LINE__);

@@ -33,8 +33,10 @@ bool isHeaderStateSound(const QByteArray& state, Qt::Orientation orientation)
     qint32 fields[5] = {};
     bool shown = false;
     in >> fields[0] >> fields[1] >> fields[2] >> fields[3] >> fields[4] >> shown;
+    // The sort section goes to the view's proxy as its sort column when the header takes the state:
+    // a column below -1 has the proxy read before its column list.
     if (in.status() != QDataStream::Ok || fields[2] != orientation ||
-        (fields[3] != Qt::AscendingOrder && fields[3] != Qt::DescendingOrder)) {
+        (fields[3] != Qt::AscendingOrder && fields[3] != Qt::DescendingOrder) || fields[4] < -1) {
         return false;
     }
     // Visual and logical indices: none, or two permutations of the sections, each the other's inverse.

@@ -213,6 +213,12 @@ TEST_F(ExpResultsTableViewTest, TheViewRefusesStatesThatAreNotWhole)
     vertical.replace(8, 4, bytes({0, 0, 0, 2}));
     QByteArray order = header;
     order.replace(12, 4, bytes({0, 0, 0, 7}));
+    // The header hands its sort section to the proxy as the sort column: -2 had the proxy read
+    // before its list of columns; -1 (no sort) stays a state the header may hold.
+    QByteArray section = header;
+    section.replace(16, 4, bytes({0xFF, 0xFF, 0xFF, 0xFE}));
+    QByteArray unsorted = header;
+    unsorted.replace(16, 4, bytes({0xFF, 0xFF, 0xFF, 0xFF}));
     QByteArray hugeLength = record(header);
     hugeLength.replace(8, 4, bytes({0x7F, 0xFF, 0xFF, 0xF0}));
     const std::vector<std::pair<std::string, QByteArray>> refused = {
@@ -225,6 +231,7 @@ TEST_F(ExpResultsTableViewTest, TheViewRefusesStatesThatAreNotWhole)
         {"header cut", record(header.left(30))},
         {"vertical header", record(vertical)},
         {"sort order", record(order)},
+        {"sort section", record(section)},
         {"empty header", record(QByteArray())},
     };
     for (const auto& bad : refused) {
@@ -232,6 +239,8 @@ TEST_F(ExpResultsTableViewTest, TheViewRefusesStatesThatAreNotWhole)
         EXPECT_FALSE(m_view->restoreState(bad.second));
         EXPECT_EQ(m_view->saveState(), layout);
     }
+    EXPECT_TRUE(m_view->restoreState(record(unsorted)));
+    EXPECT_EQ(m_proxy->sortColumn(), -1);
     EXPECT_TRUE(m_view->restoreState(record(header)));
 }
 
