@@ -6,7 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -181,6 +185,26 @@ TEST(LoadDumpTest, NewerCreatorsRecordingLinksTheDependantsToTheirImage)
     EXPECT_THAT(plainRun.lines, testing::Contains("      \"creator_version\": \"1.0.0\","));
     EXPECT_TRUE(linksOf(plainRun.lines, "dependants").empty());
     EXPECT_TRUE(linksOf(plainRun.lines, "referenced").empty());
+}
+
+// A FIFO in place of a chain's second file: the load stops in front of it, and so does the dump's own
+// walk of the chain, instead of waiting for a writer that never comes. The tool runs under a time limit,
+// so that a wait shows as a failure.
+TEST(LoadDumpTest, FifoInTheChainIsNotWaitedOn)
+{
+    TemporaryFolder scratch;
+    const Recording recording(scratch, "fifo", {"--points", "16"});
+    ASSERT_GE(recording.files.size(), 2u);
+    const std::string second = recording.path(recording.files[1]);
+    ASSERT_TRUE(std::filesystem::remove(second));
+    ASSERT_EQ(::mkfifo(second.c_str(), 0600), 0);
+    const ProgramRun run = runProgram(
+        "/bin/sh", {"-c", "exec timeout 60 \"$0\" \"$@\"", siblingProgram("LoadDump"), recording.folder}, {}, false);
+    EXPECT_EQ(run.exitCode, 0);
+    const auto files = std::find(run.lines.begin(), run.lines.end(), "      \"files\": [");
+    ASSERT_GE(std::distance(files, run.lines.end()), 3) << run.output;
+    EXPECT_EQ(*std::next(files), "        \"" + recording.first() + "\"");
+    EXPECT_EQ(*std::next(files, 2), "      ],");
 }
 
 TEST(LoadDumpTest, BadArguments)

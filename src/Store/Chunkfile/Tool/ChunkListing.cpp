@@ -84,7 +84,8 @@ bool ChunkListing::list(const Base::String& path)
 {
     Store::DSPFResultInFile file(path);
     writeLine("Result file >" + utf8(path) + "<");
-    if (!file.open()) {
+    // Only a regular file: a FIFO would hold the open until something writes to it, a device never ends.
+    if (file.openRegularFile() != Store::DSPFResultInFile::Opened) {
         writeLine("Error at offset 0: not a readable result file");
         return false;
     }

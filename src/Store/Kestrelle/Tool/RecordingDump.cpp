@@ -140,7 +140,8 @@ ChainFiles walkChain(const Base::String& folder, const Base::String& firstFile)
     Base::String name = firstFile;
     while (!name.empty() && visited.insert(name).second) {
         Store::DSPFResultInFile file(Base::FileSpec(folder, name).getFileName());
-        if (!file.open()) {
+        // As the chain reader opens them: a FIFO in a file's place would hold the open for ever.
+        if (file.openRegularFile() != Store::DSPFResultInFile::Opened) {
             break;
         }
         chain.files.push_back(name);
