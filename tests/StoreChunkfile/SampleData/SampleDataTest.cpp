@@ -400,6 +400,22 @@ TEST_F(SampleDataTest, ChainCutShortByAFailedWriteFailsTheRun)
     EXPECT_EQ(manifestLines(written.out, "bricklet").size(), 40u);
 }
 
+// A manifest that does not reach its file or the standard output (here a full device) fails the run,
+// though the recording itself is written.
+TEST_F(SampleDataTest, ManifestThatCannotBeWrittenFailsTheRun)
+{
+    const std::vector<std::string> options{"--points", "16", "--kinds", "images"};
+    std::vector<std::string> toFile = options;
+    toFile.insert(toFile.end(), {"--manifest", "/dev/full", scratch.file("file")});
+    EXPECT_EQ(runTool(toFile).exitCode, 1);
+    EXPECT_TRUE(std::filesystem::exists(scratch.file("file")));
+
+    std::vector<std::string> toOutput{"-c", "exec \"$0\" \"$@\" >/dev/full", SAMPLEDATA_PROGRAM};
+    toOutput.insert(toOutput.end(), options.begin(), options.end());
+    toOutput.push_back(scratch.file("output"));
+    EXPECT_EQ(runProgram("/bin/sh", toOutput, {}, false).exitCode, 1);
+}
+
 // More chains than the pool's lane has threads for writers, with room for only a few open files:
 // a chain's writer ends and closes its files before many more are under way, and every chain is
 // written to its end.

@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,17 +27,26 @@ struct ToolRun {
     std::string out;
 };
 
-// Runs chunkwalk with the arguments in the time zone UTC; its standard error is dropped.
-ToolRun runChunkwalk(const std::vector<std::string>& arguments)
+// Runs chunkwalk with the arguments in the time zone UTC; its standard error is dropped. With a shell
+// command, the tool runs in it as "$0", the arguments as "$@".
+ToolRun runChunkwalkIn(const std::string& shellCommand, const std::vector<std::string>& arguments)
 {
     ProgramOptions options;
     options.variables = {{"TZ", "UTC"}};
     options.keepErrors = false;
-    const ProgramRun program = runProgram(CHUNKWALK_PROGRAM, arguments, options);
+    std::vector<std::string> shellArguments{"-c", shellCommand, CHUNKWALK_PROGRAM};
+    shellArguments.insert(shellArguments.end(), arguments.begin(), arguments.end());
+    const ProgramRun program = shellCommand.empty() ? runProgram(CHUNKWALK_PROGRAM, arguments, options)
+                                                    : runProgram("/bin/sh", shellArguments, options);
     ToolRun run;
     run.exitCode = program.exitCode;
     run.out = program.output;
     return run;
+}
+
+ToolRun runChunkwalk(const std::vector<std::string>& arguments)
+{
+    return runChunkwalkIn(std::string(), arguments);
 }
 
 std::vector<std::string> splitLines(const std::string& text, const std::string& lineEnd)
@@ -173,6 +185,34 @@ TEST(ChunkwalkTest, NotAResultFile)
                 ElementsAre("Result file >" + path + "<", "Error at offset 0: not a readable result file"));
     const ToolRun missing = runChunkwalk({folder.file("missing.zelb")});
     EXPECT_EQ(missing.exitCode, 1);
+}
+
+// What stands in a result file's place and is no file: refused at once, never waited on. The tool
+// runs under a time limit, so that a wait shows as a failure and not as a test that never ends.
+TEST(ChunkwalkTest, WhatIsNoRegularFileIsRefused)
+{
+    TemporaryFolder folder;
+    const std::string fifo = folder.file("run_0001.zelb");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string loop = folder.file("loop_0001.zelb");
+    std::filesystem::create_symlink(loop, loop);
+    for (const std::string& path : {fifo, loop, folder.path().string()}) {
+        SCOPED_TRACE(path);
+        const ToolRun run = runChunkwalkIn("exec timeout 20 \"$0\" \"$@\"", {path, "-brief"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(splitLines(run.out, "\n"),
+                    ElementsAre("Result file >" + path + "<", "Error at offset 0: not a readable result file"));
+    }
+}
+
+// A listing that cannot be written fails as a wrong command line does, on the standard output too.
+TEST(ChunkwalkTest, ListingThatCannotBeWrittenFails)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.file("run_0001.zelb");
+    makeRecording().writeTo(path);
+    EXPECT_EQ(runChunkwalk({path, "-d", "/dev/full"}).exitCode, 2);
+    EXPECT_EQ(runChunkwalkIn("exec \"$0\" \"$@\" >/dev/full", {path, "-brief"}).exitCode, 2);
 }
 
 TEST(ChunkwalkTest, WrongCommandLines)

@@ -33,9 +33,17 @@ int main(int argc, char** argv)
         const SampleData::Manifest manifest = SampleData::writeRecording(options);
         if (manifestPath.empty()) {
             SampleData::printManifest(manifest, std::cout);
+            std::cout.flush();
+            if (!std::cout) {
+                std::cerr << "sampledata: cannot write the manifest to the standard output\n";
+                return 1;
+            }
         } else {
             std::ofstream out(manifestPath, std::ios::binary | std::ios::trunc);
             SampleData::printManifest(manifest, out);
+            // Closed here: most of a manifest is still in the stream's buffer, and only closing tells
+            // whether it reached the file.
+            out.close();
             if (!out) {
                 std::cerr << "sampledata: cannot write the manifest " << manifestPath << "\n";
                 return 1;

@@ -5,7 +5,7 @@
 // Without -d the listing goes to standard output. Without -brief it begins with the description
 // of the format's base types. Exit code 0 when the file ends exactly behind a
 // chunk (a finished file, or one still being written), 1 when it is damaged or cannot be read,
-// 2 for a wrong command line or a listing file that cannot be written.
+// 2 for a wrong command line or a listing that cannot be written.
 #include "ChunkListing.h"
 
 #include <fstream>
@@ -53,6 +53,11 @@ int main(int argc, char** argv)
         ChunkListing listing(std::cout, "\n", brief);
         const bool clean = listing.list(path);
         std::cout.flush();
+        // A listing that did not reach its reader (a full disk) is no listing.
+        if (!std::cout) {
+            std::cerr << "chunkwalk: cannot write the listing to the standard output\n";
+            return 2;
+        }
         return clean ? 0 : 1;
     }
     std::ofstream out(listingFile, std::ios::binary | std::ios::trunc);
