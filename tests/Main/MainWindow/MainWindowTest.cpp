@@ -96,6 +96,14 @@ void applyFilter(Main::FilterPanel& panel, const Store::FilterDescriptor& filter
     panel.getToolBar()->getComboBox()->setCurrentIndex(added.row());
 }
 
+// The export dialog answered as a user who picks the folder and confirms it.
+void acceptExportInto(Main::ExportFileDialog* dialog, const TemporaryFolder& folder)
+{
+    dialog->setDirectory(QString::fromStdString(folder.path().string()));
+    dialog->selectFile(QString::fromStdString(folder.path().string()));
+    static_cast<QDialog*>(dialog)->accept();
+}
+
 bool waitForIdleWith(const Main::MainWindow& window, int resultSets)
 {
     return TestApplication::serveUntil([&] {
@@ -295,9 +303,7 @@ TEST_F(MainWindowTest, OpenFolderExportAndConvertGoTheWholeWay)
         for (int i = 0; i < box->count(); ++i) {
             exporters.append(box->itemText(i));
         }
-        dialog->setDirectory(QString::fromStdString(target.path().string()));
-        dialog->selectFile(QString::fromStdString(target.path().string()));
-        static_cast<QDialog*>(dialog)->accept();
+        acceptExportInto(dialog, target);
     });
     std::vector<int> exportStates;
     QObject::connect(Main::Application::instance(), &Main::Application::sig_exportStateChanged, &window,
@@ -379,11 +385,7 @@ TEST_F(MainWindowTest, AWindowClosedDuringAnExportEndsTheExportBeforeItsSelectio
     TestControl::clearJournal();
     {
         Main::MainWindow window;
-        whenModal<Main::ExportFileDialog>([&](Main::ExportFileDialog* dialog) {
-            dialog->setDirectory(QString::fromStdString(target.path().string()));
-            dialog->selectFile(QString::fromStdString(target.path().string()));
-            static_cast<QDialog*>(dialog)->accept();
-        });
+        whenModal<Main::ExportFileDialog>([&](Main::ExportFileDialog* dialog) { acceptExportInto(dialog, target); });
         window.exportBricklets(Store::FilterDescriptor());
         ASSERT_TRUE(TestControl::waitUntilSomeoneAtGate());
         EXPECT_TRUE(application->isExporting());
@@ -661,11 +663,7 @@ TEST_F(MainWindowTest, TheSessionsMessagesShowOnceAtTheStartAndOnceAfterEachExpo
     behaviour.messages = {L"Alpha wrote nothing"};
     behaviour.block = true;
     TestControl::setExportBehaviour(behaviour);
-    whenModal<Main::ExportFileDialog>([&](Main::ExportFileDialog* dialog) {
-        dialog->setDirectory(QString::fromStdString(target.path().string()));
-        dialog->selectFile(QString::fromStdString(target.path().string()));
-        static_cast<QDialog*>(dialog)->accept();
-    });
+    whenModal<Main::ExportFileDialog>([&](Main::ExportFileDialog* dialog) { acceptExportInto(dialog, target); });
     window.exportBricklets(Store::FilterDescriptor());
     ASSERT_TRUE(TestControl::waitUntilSomeoneAtGate());
     ASSERT_TRUE(serveUntil([&] { return window.getExportStateControl()->isVisible(); }));

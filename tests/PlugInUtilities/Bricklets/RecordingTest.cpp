@@ -1,11 +1,11 @@
 // Records made on the export thread from a recording of the sample-data tool, through the real
 // session: what each record holds agrees with the tool's manifest and with the session's answers.
-#include "Base/Names/UserManager.h"
 #include "Foundation/PlugIns/fixtures/TestControl.h"
 #include "Foundation/Session/Session.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 #include "Store/Kestrelle/Filters/FilterDescriptor.h"
 
+#include "Support/ExportSession.h"
 #include "Support/PlugInInstallation.h"
 #include "Support/RunProgram.h"
 #include "Support/TemporaryFolder.h"
@@ -75,21 +75,12 @@ class RecordingTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
-            Base::UserManager::getInstance().login(L"tester", L"");
-        }
         TestControl::clearJournal();
         std::filesystem::copy_file(RECORD_PLUGIN, m_installation.plugInFolder() + "/Records.so");
-        m_session = getSessionObject(true);
-        m_session->eraseResultSets();
+        m_session = openExportSession();
     }
 
-    void TearDown() override
-    {
-        m_session->waitForExporterTermination(L"");
-        m_session->eraseResultSets();
-        releaseSessionObject();
-    }
+    void TearDown() override { closeExportSession(m_session); }
 
     void write(const std::vector<std::string>& options)
     {

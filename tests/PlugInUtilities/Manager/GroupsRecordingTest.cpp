@@ -1,11 +1,11 @@
 // The manager through the real session: a recording of the sample-data tool with every kind of
 // bricklet, exported by a plug-in on the export thread, lands group by group as its manifest says.
-#include "Base/Names/UserManager.h"
 #include "Foundation/PlugIns/fixtures/TestControl.h"
 #include "Foundation/Session/Session.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 #include "Store/Kestrelle/Filters/FilterDescriptor.h"
 
+#include "Support/ExportSession.h"
 #include "Support/PlugInInstallation.h"
 #include "Support/RunProgram.h"
 #include "Support/TemporaryFolder.h"
@@ -53,21 +53,12 @@ class GroupsRecordingTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
-            Base::UserManager::getInstance().login(L"tester", L"");
-        }
         TestControl::clearJournal();
         std::filesystem::copy_file(GROUPS_PLUGIN, m_installation.plugInFolder() + "/Groups.so");
-        m_session = getSessionObject(true);
-        m_session->eraseResultSets();
+        m_session = openExportSession();
     }
 
-    void TearDown() override
-    {
-        m_session->waitForExporterTermination(L"");
-        m_session->eraseResultSets();
-        releaseSessionObject();
-    }
+    void TearDown() override { closeExportSession(m_session); }
 
     PlugInInstallation m_installation;
     TemporaryFolder m_folder;

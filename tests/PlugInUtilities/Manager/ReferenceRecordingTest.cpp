@@ -2,12 +2,12 @@
 // recordings of the sample-data tool with every option that shapes what is recorded, and for several
 // selections of each (all, none, one, every other, reverse order), every collected bricklet lands in
 // the group, the object and the place the rules give it, and every count equals what a group holds.
-#include "Base/Names/UserManager.h"
 #include "Foundation/PlugIns/fixtures/TestControl.h"
 #include "Foundation/Session/Session.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 #include "Store/Kestrelle/Filters/FilterDescriptor.h"
 
+#include "Support/ExportSession.h"
 #include "Support/PlugInInstallation.h"
 #include "Support/RunProgram.h"
 #include "Support/TemporaryFolder.h"
@@ -25,20 +25,11 @@ class ReferenceRecordingTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
-            Base::UserManager::getInstance().login(L"tester", L"");
-        }
         std::filesystem::copy_file(REFERENCE_PLUGIN, m_installation.plugInFolder() + "/GroupsReference.so");
-        m_session = getSessionObject(true);
-        m_session->eraseResultSets();
+        m_session = openExportSession();
     }
 
-    void TearDown() override
-    {
-        m_session->waitForExporterTermination(L"");
-        m_session->eraseResultSets();
-        releaseSessionObject();
-    }
+    void TearDown() override { closeExportSession(m_session); }
 
     // Exports the selection and compares; the number of bricklets the walk gave.
     size_t compare(Store::FilterDescriptor& selection, const std::string& what)

@@ -1,12 +1,12 @@
 // The image export through the real session: a recording of the sample-data tool with every kind of
 // bricklet, exported by a plug-in on the export thread while this thread (the GUI thread) runs the
 // plots; the files are read back by Qt and by python3-pil.
-#include "Base/Names/UserManager.h"
 #include "Foundation/PlugIns/fixtures/TestControl.h"
 #include "Foundation/Session/Session.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 #include "Store/Kestrelle/Filters/FilterDescriptor.h"
 
+#include "Support/ExportSession.h"
 #include "Support/GuiTestApplication.h"
 #include "Support/PlugInInstallation.h"
 #include "Support/RunProgram.h"
@@ -53,25 +53,16 @@ protected:
     void SetUp() override
     {
         GuiTest::application();
-        if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
-            Base::UserManager::getInstance().login(L"tester", L"");
-        }
         TestControl::clearJournal();
         std::filesystem::copy_file(IMAGES_PLUGIN, m_installation.plugInFolder() + "/Images.so");
         // Kept loaded to the end of the process, so that what it leaves for Qt to free at exit (the
         // image format plug-ins it asked for) still has its code.
         static void* const keep = ::dlopen((m_installation.plugInFolder() + "/Images.so").c_str(), RTLD_NOW);
         (void)keep;
-        m_session = getSessionObject(true);
-        m_session->eraseResultSets();
+        m_session = openExportSession();
     }
 
-    void TearDown() override
-    {
-        m_session->waitForExporterTermination(L"");
-        m_session->eraseResultSets();
-        releaseSessionObject();
-    }
+    void TearDown() override { closeExportSession(m_session); }
 
     // Exports the bricklets to the folder in the format, running the plots on this thread meanwhile.
     void exportImages(std::vector<void*> bricklets, const std::string& folder, const char* format)

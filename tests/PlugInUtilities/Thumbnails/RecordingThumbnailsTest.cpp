@@ -2,12 +2,12 @@
 // session as an image export makes them: a 2-D image's four direction entries, a curve, a mirrored
 // curve (the odd forward-and-back axis of --edge-cases) and a volume's quadrant picture, written into
 // the build's test-pictures folder for review.
-#include "Base/Names/UserManager.h"
 #include "Foundation/PlugIns/fixtures/TestControl.h"
 #include "Foundation/Session/Session.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 #include "Store/Kestrelle/Filters/FilterDescriptor.h"
 
+#include "Support/ExportSession.h"
 #include "Support/PaintingTestApplication.h"
 #include "Support/PlugInInstallation.h"
 #include "Support/RunProgram.h"
@@ -77,25 +77,16 @@ protected:
     void SetUp() override
     {
         PaintingTest::application();
-        if (Base::UserManager::getInstance().getCurrentUser() == nullptr) {
-            Base::UserManager::getInstance().login(L"tester", L"");
-        }
         TestControl::clearJournal();
         const std::string module = m_installation.plugInFolder() + "/Thumbnails.so";
         std::filesystem::copy_file(THUMBNAILS_PLUGIN, module);
         // Each copy stays loaded to the end of the process, so that what it leaves for Qt to free at
         // exit (the image format plug-in it asked for) still has its code.
         (void)::dlopen(module.c_str(), RTLD_NOW);
-        m_session = getSessionObject(true);
-        m_session->eraseResultSets();
+        m_session = openExportSession();
     }
 
-    void TearDown() override
-    {
-        m_session->waitForExporterTermination(L"");
-        m_session->eraseResultSets();
-        releaseSessionObject();
-    }
+    void TearDown() override { closeExportSession(m_session); }
 
     // The thumbnails of every bricklet of a recording written with the options, by channel and cycle
     // ("Z 1").
