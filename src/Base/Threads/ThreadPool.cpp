@@ -166,6 +166,50 @@ ThreadPoolThreadWrapper* ThreadLane::extendThreads(Runnable* runnable, bool star
     return wrapper;
 }
 
+bool ThreadLane::queue(Runnable* runnable, TakenCallback taken)
+{
+    ThreadPoolThreadWrapper* wrapper = nullptr;
+    {
+        MutexWrapper lock(m_laneLock);
+        if (m_ended) {
+            return false;
+        }
+        if (!m_active) {
+            if (m_activation != 1) {
+                return false;
+            }
+            activate();
+        }
+        for (;;) {
+            // As in run: a thread that becomes free after the generation was read either finds the
+            // request queued or changes the generation, so that the pass is made again.
+            const uint64_t generation = getFreeGeneration();
+            wrapper = attachFrom(0, runnable, false);
+            if (wrapper == nullptr) {
+                wrapper = extendThreads(runnable, false);
+            }
+            if (wrapper != nullptr) {
+                break;
+            }
+            if (static_cast<int32_t>(m_threads.size()) < m_mostThreads) {
+                continue;  // grown, yet the new thread could not be taken; look again
+            }
+            if (m_threads.empty()) {
+                BASE_TRACE(getPackageName(), Error,
+                           L"ThreadLane::queue() refused: the lane has no thread and may not grow");
+                return false;
+            }
+            MutexWrapper freeLock(m_freeLock);
+            if (m_freeGeneration == generation) {
+                m_queued.push_back(QueuedRequest{runnable, std::move(taken)});
+                return true;
+            }
+        }
+    }
+    taken(wrapper);
+    return true;
+}
+
 uint64_t ThreadLane::getFreeGeneration()
 {
     MutexWrapper lock(m_freeLock);
@@ -200,6 +244,8 @@ bool ThreadLane::waitForFreeThread(uint64_t generation, Runnable* runnable, Thre
 
 void ThreadLane::notifyThreadFreed(ThreadPoolThread* thread)
 {
+    QueuedRequest queued;
+    ThreadPoolThreadWrapper* queuedTaken = nullptr;
     {
         // Held for moments only, by threads that end their runs at the same time and by a caller
         // that waits for one of them.
@@ -210,9 +256,19 @@ void ThreadLane::notifyThreadFreed(ThreadPoolThread* thread)
                 m_pending->taken = taken;
                 m_pending = nullptr;
             }
+        } else if (thread != nullptr && !m_queued.empty()) {
+            queuedTaken = thread->takeRequest(m_queued.front().runnable);
+            if (queuedTaken != nullptr) {
+                queued = std::move(m_queued.front());
+                m_queued.pop_front();
+            }
         }
     }
     m_freeCondition.wakeAll();
+    // On the thread that took it, which begins the runnable only after this.
+    if (queuedTaken != nullptr) {
+        queued.taken(queuedTaken);
+    }
 }
 
 void ThreadLane::end()
@@ -227,6 +283,14 @@ void ThreadLane::end()
         threads = m_threads;
     }
     notifyThreadFreed(nullptr);  // requests waiting for a free thread see the end
+    std::deque<QueuedRequest> dropped;
+    {
+        MutexWrapper lock(m_freeLock);
+        dropped.swap(m_queued);
+    }
+    for (QueuedRequest& request : dropped) {
+        request.taken(nullptr);
+    }
     const bool cancel = readPolicy<ThreadLaneExitPolicy>() == 0;
     // Joined without the lane lock: a runnable that still uses the lane must be able to finish.
     for (const auto& thread : threads) {
@@ -376,6 +440,21 @@ ThreadPoolThreadWrapper* ThreadPool::getThread(int lane, Runnable* runnable, boo
         setThreadName(wrapper->getThreadID(), String());
     }
     return wrapper;
+}
+
+bool ThreadPool::queueRunnable(int lane, Runnable* runnable, ThreadLane::TakenCallback taken)
+{
+    std::shared_ptr<ThreadLane> found = findLane(lane);
+    if (!found) {
+        return false;
+    }
+    return found->queue(runnable, [this, taken = std::move(taken)](ThreadPoolThreadWrapper* wrapper) {
+        if (wrapper != nullptr) {
+            MutexWrapper lock(m_poolLock);
+            setThreadName(wrapper->getThreadID(), String());
+        }
+        taken(wrapper);
+    });
 }
 
 ThreadPoolThreadWrapper* ThreadPool::getThread(int lane, String name, Runnable* runnable, bool start)

@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +32,16 @@ public:
     // of the lane is itself waiting for this lane (no thread could ever become free), and that a
     // lane without threads that may not grow gets null at once.
     ThreadPoolThreadWrapper* run(Runnable* runnable, bool start);
+
+    // Called with the wrapper of the thread that took a queued runnable, before the runnable
+    // begins, or with null when the lane ended first; with no lock of the lane held.
+    using TakenCallback = std::function<void(ThreadPoolThreadWrapper*)>;
+    // Hands the runnable to a free thread like run, but returns at once when none is free: the
+    // runnable then waits in the lane, and the first thread to become free (after a waiting run)
+    // takes it, in the order of the calls, with no one woken for the hand-over. `taken` is called
+    // on the calling thread for a free thread, else on the thread that takes it. False (and
+    // `taken` never called) when the lane is ended or cannot be activated, or has no thread.
+    bool queue(Runnable* runnable, TakenCallback taken);
 
 private:
     friend class ThreadPool;
@@ -81,6 +93,11 @@ private:
     uint64_t m_freeGeneration KESTRELLE_GUARDED_BY(m_freeLock) = 0;
     // The requester's own, on its stack while it waits; one at a time (a second waits as before).
     PendingRequest* m_pending KESTRELLE_GUARDED_BY(m_freeLock) = nullptr;
+    struct QueuedRequest {
+        Runnable* runnable = nullptr;
+        TakenCallback taken;
+    };
+    std::deque<QueuedRequest> m_queued KESTRELLE_GUARDED_BY(m_freeLock);
 };
 
 // The process-wide pool through which every thread of the system is obtained.
@@ -101,6 +118,8 @@ public:
 
     ThreadPoolThreadWrapper* getThread(int lane, Runnable* runnable, bool start);
     ThreadPoolThreadWrapper* getThread(int lane, String name, Runnable* runnable, bool start);
+    // ThreadLane::queue on the lane; the thread that takes the runnable is unnamed, as with getThread.
+    bool queueRunnable(int lane, Runnable* runnable, ThreadLane::TakenCallback taken);
 
     static const size_t MaxThreadNameLength = 18;
 

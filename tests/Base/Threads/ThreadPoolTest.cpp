@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -660,6 +662,200 @@ TEST_F(ThreadPoolTest, BackToBackHandOversServeEveryRunnable)
             runs += runnable->runs.load();
         }
         EXPECT_EQ(runs, requests);
+        m_runnables.clear();
+    }
+}
+
+// What the lane's queue hands over: the wrapper each runnable got, the thread the callback ran on,
+// and whether the runnable had begun when its callback came.
+struct QueueRecord {
+    std::mutex mutex;
+    std::vector<GateRunnable*> order;
+    std::map<GateRunnable*, WrapperPtr> wrappers;
+    std::map<GateRunnable*, uint64_t> callbackThreads;
+    int nulls = 0;
+    int begunBeforeCallback = 0;
+
+    ThreadLane::TakenCallback track(GateRunnable& runnable)
+    {
+        return [this, &runnable](ThreadPoolThreadWrapper* taken) {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (taken == nullptr) {
+                ++nulls;
+                return;
+            }
+            if (runnable.started.isOpen()) {
+                ++begunBeforeCallback;
+            }
+            order.push_back(&runnable);
+            wrappers[&runnable].reset(taken);
+            callbackThreads[&runnable] = Thread::currentThread();
+        };
+    }
+};
+
+// A full lane keeps queued runnables without blocking the caller; each thread that becomes free takes
+// the oldest one itself (the callback on that thread, before the runnable begins), and a lane with a
+// free thread hands it over at once, with the callback on the caller's thread.
+TEST_F(ThreadPoolTest, QueuedRunnablesGoToFreedThreadsInTheirOrder)
+{
+    const int lane = createLane({2, 0, 1, 1});
+    std::vector<WrapperPtr> wrappers;
+    std::vector<GateRunnable*> busy{&occupy(lane, wrappers), &occupy(lane, wrappers)};
+    QueueRecord record;
+    std::vector<GateRunnable*> queued;
+    for (int i = 0; i < 3; ++i) {
+        queued.push_back(&newRunnable());
+        ASSERT_TRUE(pool().queueRunnable(lane, queued.back(), record.track(*queued.back())));
+    }
+    EXPECT_FALSE(queued[0]->started.waitFor(PoolNotYet)) << "ran although every thread was busy";
+
+    // Freed in the order 1, 0: the first queued goes to thread 1, the second to thread 0, the third
+    // to whichever of those ends its runnable first.
+    busy[1]->release.open();
+    ASSERT_TRUE(queued[0]->started.waitFor());
+    EXPECT_EQ(queued[0]->threadId.load(), busy[1]->threadId.load());
+    busy[0]->release.open();
+    ASSERT_TRUE(queued[1]->started.waitFor());
+    EXPECT_EQ(queued[1]->threadId.load(), busy[0]->threadId.load());
+    EXPECT_FALSE(queued[2]->started.waitFor(PoolNotYet));
+    queued[1]->release.open();
+    ASSERT_TRUE(queued[2]->started.waitFor());
+    EXPECT_EQ(queued[2]->threadId.load(), busy[0]->threadId.load());
+    {
+        std::lock_guard<std::mutex> lock(record.mutex);
+        EXPECT_EQ(record.order, queued);
+        EXPECT_EQ(record.begunBeforeCallback, 0);
+        for (GateRunnable* runnable : queued) {
+            EXPECT_EQ(record.callbackThreads[runnable], runnable->threadId.load()) << "called off the taking thread";
+            EXPECT_EQ(record.wrappers[runnable]->getThreadID(), runnable->threadId.load());
+        }
+    }
+
+    // Thread 1 is free again once its runnable has ended: handed over at once, the callback here.
+    queued[0]->release.open();
+    record.wrappers[queued[0]]->waitForEnd();
+    GateRunnable& direct = newRunnable(false);
+    ASSERT_TRUE(pool().queueRunnable(lane, &direct, record.track(direct)));
+    ASSERT_TRUE(direct.started.waitFor());
+    std::lock_guard<std::mutex> lock(record.mutex);
+    EXPECT_EQ(record.callbackThreads[&direct], Thread::currentThread());
+    EXPECT_EQ(record.nulls, 0);
+}
+
+// A request that waits for a thread and a queued runnable share the lane's only thread: neither is
+// forgotten. At the lane's end what is still queued is dropped with a null callback and never runs,
+// and later calls are refused.
+TEST_F(ThreadPoolTest, QueueServesWaitingRequestsAndDropsItsRestAtTheEnd)
+{
+    const int lane = createLane({1, 0, 1, 1});
+    std::vector<WrapperPtr> wrappers;
+    GateRunnable& busy = occupy(lane, wrappers);
+    QueueRecord record;
+    GateRunnable& queued = newRunnable(false);
+    ASSERT_TRUE(pool().queueRunnable(lane, &queued, record.track(queued)));
+    GateRunnable& waiting = newRunnable(false);
+    auto request = std::async(std::launch::async, [&] { return WrapperPtr(pool().getThread(lane, &waiting, false)); });
+    EXPECT_EQ(request.wait_for(PoolNotYet), std::future_status::timeout);
+    busy.release.open();
+    ASSERT_EQ(request.wait_for(10s), std::future_status::ready);
+    EXPECT_TRUE(waiting.started.waitFor()) << "the waiting request was forgotten";
+    EXPECT_TRUE(queued.started.waitFor()) << "the queued runnable was forgotten";
+
+    GateRunnable& blocker = newRunnable();
+    WrapperPtr blocking(pool().getThread(lane, &blocker, true));
+    ASSERT_NE(blocking, nullptr);
+    GateRunnable& dropped = newRunnable(false);
+    ASSERT_TRUE(pool().queueRunnable(lane, &dropped, record.track(dropped)));
+    // The blocker ends only after the lane has ended, so that the dropped runnable is still queued then.
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(PoolNotYet);
+        blocker.release.open();
+    });
+    pool().shutdownThreadLane(lane);
+    releaser.join();
+    {
+        std::lock_guard<std::mutex> lock(record.mutex);
+        EXPECT_EQ(record.nulls, 1);
+        EXPECT_EQ(record.wrappers.count(&dropped), 0u);
+    }
+    EXPECT_EQ(dropped.runs.load(), 0);
+    GateRunnable& late = newRunnable(false);
+    bool called = false;
+    EXPECT_FALSE(pool().queueRunnable(lane, &late, [&](ThreadPoolThreadWrapper*) { called = true; }));
+    EXPECT_FALSE(called);
+    EXPECT_EQ(late.runs.load(), 0);
+}
+
+// Runnables queued from several threads while the lane's threads end theirs: each runs exactly once,
+// none waits in the queue beside a parked thread (which would hang the test), each callback once.
+TEST_F(ThreadPoolTest, QueuedFromManyThreadsEveryRunnableRunsOnce)
+{
+    struct Counter : Runnable {
+        void run() override { ++count; }
+        std::atomic<int> count{0};
+    };
+    const int lane = createLane({3, 0, 1, 1});
+    const int perThread = 300;
+    const int threads = 4;
+    std::vector<std::unique_ptr<Counter>> counters;
+    for (int i = 0; i < threads * perThread; ++i) {
+        counters.push_back(std::make_unique<Counter>());
+    }
+    EventCounter taken;
+    std::atomic<int> nulls{0};
+    std::vector<std::thread> queuers;
+    for (int t = 0; t < threads; ++t) {
+        queuers.emplace_back([&, t] {
+            for (int i = 0; i < perThread; ++i) {
+                Counter& counter = *counters[static_cast<size_t>(t * perThread + i)];
+                pool().queueRunnable(lane, &counter, [&](ThreadPoolThreadWrapper* wrapper) {
+                    if (wrapper == nullptr) {
+                        ++nulls;
+                    }
+                    delete wrapper;
+                    taken.add();
+                });
+            }
+        });
+    }
+    for (auto& queuer : queuers) {
+        queuer.join();
+    }
+    if (!taken.waitFor(threads * perThread, 60s)) {
+        std::fputs("a queued runnable was never taken\n", stderr);
+        std::abort();
+    }
+    pool().shutdownThreadLane(lane);
+    EXPECT_EQ(nulls.load(), 0);
+    for (const auto& counter : counters) {
+        EXPECT_EQ(counter->count.load(), 1);
+    }
+}
+
+// The lane's only thread ends a short runnable just as the next one is queued behind it: whichever
+// comes first, the queued runnable is taken (by the freed thread, or at once since it is free).
+TEST_F(ThreadPoolTest, RunnableQueuedAsTheOnlyThreadEndsIsTaken)
+{
+    const int lane = createLane({1, 0, 1, 1});
+    for (int round = 0; round < 2000; ++round) {
+        GateRunnable& first = newRunnable(false);
+        WrapperPtr wrapper(pool().getThread(lane, &first, false));
+        ASSERT_NE(wrapper, nullptr);
+        GateRunnable& queued = newRunnable(false);
+        Latch taken;
+        WrapperPtr handedOver;
+        ASSERT_TRUE(pool().queueRunnable(lane, &queued, [&](ThreadPoolThreadWrapper* handed) {
+            handedOver.reset(handed);
+            taken.open();
+        }));
+        if (!taken.waitFor(10s)) {
+            std::fprintf(stderr, "round %d: the queued runnable waits beside a free thread\n", round);
+            std::abort();
+        }
+        ASSERT_NE(handedOver, nullptr);
+        handedOver->waitForEnd();
+        EXPECT_EQ(queued.runs.load(), 1);
         m_runnables.clear();
     }
 }

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <thread>
 
 namespace {
 
@@ -324,6 +325,45 @@ TEST_F(LoadManagerTest, CancelDuringThreeChains)
                 std::string::npos;
     }
     EXPECT_TRUE(aborted);
+}
+
+// With every thread of the collector's lane reading, four more chains wait in the lane for the next
+// free thread, and the collector makes no further result set until one of them has begun. A cancel then
+// stops the waiting chains as well (they begin and stop before their first chunk), and the chains
+// after them are never begun.
+TEST_F(LoadManagerTest, AFullLaneKeepsFourChainsWaitingAndACancelStopsThem)
+{
+    const Recording recording(m_scratch, "ten", {"--chains", "10", "--bricklets", "40", "--kinds", "images"});
+    Gate gate(ExpResultsEvent::ExpResultBrickletAdded);
+    GateScope scope(gate, GateScope::OnEachResultSet);
+    manager().startLoadDirectory(Base::String(recording.folder, false), false);
+    gate.waitForHeld(4);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (results().getExpResultCount(nullptr) < 8 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(results().getExpResultCount(nullptr), 8) << "four chains read, four wait for a thread";
+    {
+        const Store::CancelWait::Scope serve([&] { gate.pass(); });
+        manager().cancelLoad();
+    }
+    const std::vector<std::string> events = m_states.getEvents();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2], "7");
+    EXPECT_EQ(events.back(), "2");
+    int made = 0;
+    for (int chain = 1; chain <= 10; ++chain) {
+        SCOPED_TRACE(chain);
+        const Store::ExpResult* result = resultOf(chainKey(recording.folder, chain));
+        if (result == nullptr) {
+            continue;
+        }
+        ++made;
+        EXPECT_EQ(result->getReadStatus(), Store::ExpResult::rs_Aborted);
+        EXPECT_LT(result->getBrickletCount(nullptr), 40);
+    }
+    EXPECT_EQ(made, 8);
 }
 
 TEST_F(LoadManagerTest, CancelOfOneChain)

@@ -134,6 +134,44 @@ bool DSPFResultChainReader::startLoading(int lane)
     return started;
 }
 
+bool DSPFResultChainReader::queueLoading(int lane)
+{
+    if (!m_ready) {
+        return false;
+    }
+    traceInfo(L"Start loading");
+    std::shared_ptr<Base::ThreadPoolThreadWrapper> previous;
+    {
+        Base::StdLock lock(m_threadMutex);
+        previous.swap(m_thread);
+        m_waitingForThread = true;
+    }
+    previous.reset();
+    // Taken by the first thread of the lane that becomes free, which calls this before the run: a
+    // thread that ends a chain begins the next one at once, without waking the collector first.
+    const bool queued =
+        Base::ThreadPool::getInstance().queueRunnable(lane, this, [this](Base::ThreadPoolThreadWrapper* taken) {
+            std::shared_ptr<Base::ThreadPoolThreadWrapper> thread(taken);
+            Base::StdLock lock(m_threadMutex);
+            m_thread.swap(thread);
+            m_waitingForThread = false;
+            // Under the lock: a read dropped at the lane's end lets waitForEnd return, and the owner may
+            // then delete the reader.
+            m_threadTaken.notify_all();
+        });
+    if (!queued) {
+        Base::StdLock lock(m_threadMutex);
+        m_waitingForThread = false;
+    }
+    return queued;
+}
+
+bool DSPFResultChainReader::isWaitingForThread()
+{
+    Base::StdLock lock(m_threadMutex);
+    return m_waitingForThread;
+}
+
 std::shared_ptr<Base::ThreadPoolThreadWrapper> DSPFResultChainReader::getThread()
 {
     Base::StdLock lock(m_threadMutex);
@@ -142,13 +180,27 @@ std::shared_ptr<Base::ThreadPoolThreadWrapper> DSPFResultChainReader::getThread(
 
 bool DSPFResultChainReader::isRunning()
 {
-    const std::shared_ptr<Base::ThreadPoolThreadWrapper> thread = getThread();
+    std::shared_ptr<Base::ThreadPoolThreadWrapper> thread;
+    {
+        Base::StdLock lock(m_threadMutex);
+        if (m_waitingForThread) {
+            return true;
+        }
+        thread = m_thread;
+    }
     return thread && thread->isAttached();
 }
 
-void DSPFResultChainReader::waitForEnd()
+void DSPFResultChainReader::waitForEnd() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS
 {
-    if (const std::shared_ptr<Base::ThreadPoolThreadWrapper> thread = getThread()) {
+    std::shared_ptr<Base::ThreadPoolThreadWrapper> thread;
+    {
+        // The analysis cannot follow the standard lock that the condition needs.
+        std::unique_lock<std::mutex> lock(m_threadMutex.native());
+        m_threadTaken.wait(lock, [this]() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS { return !m_waitingForThread; });
+        thread = m_thread;
+    }
+    if (thread) {
         thread->waitForEnd();
     }
 }

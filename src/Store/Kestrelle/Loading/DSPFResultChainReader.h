@@ -12,6 +12,7 @@
 #include "Store/Kestrelle/ReaderContext/ReaderCtx.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -54,17 +55,24 @@ public:
     // Runs the reader on a thread of the lane; listeners are attached before, since a run may end at
     // once. False when the reader is not ready or got no thread.
     bool startLoading(int lane) KESTRELLE_EXCLUDES(m_threadMutex);
+    // The same without waiting for a thread of a full lane: the read waits in the lane for the first
+    // thread that becomes free, and counts as running from now on. The reader must outlive the wait
+    // (waitForEnd sees to it). False when the reader is not ready or the lane refuses.
+    bool queueLoading(int lane) KESTRELLE_EXCLUDES(m_threadMutex);
+    // Queued and not yet taken by a thread.
+    bool isWaitingForThread() KESTRELLE_EXCLUDES(m_threadMutex);
     // Asks the running reader to stop before its next chunk and returns when it has (or its thread
     // has ended). On the reader's own thread (from a listener) it only asks.
     void cancelReading() KESTRELLE_EXCLUDES(m_mutex);
     // Asks the running reader to stop before its next chunk, without waiting for it.
     void requestCancelReading() KESTRELLE_EXCLUDES(m_mutex);
-    // From startLoading until the run has ended, also before it has begun on its thread.
+    // From startLoading (or queueLoading) until the run has ended, also before it has begun on its
+    // thread.
     bool isRunning();
     // Whether the run has come to its end and is about to leave the thread.
     bool hasFinished() const { return m_finished; }
-    // Returns when the run has left its thread.
-    void waitForEnd();
+    // Returns when the run has left its thread (or its queued read was dropped by the lane's end).
+    void waitForEnd() KESTRELLE_EXCLUDES(m_threadMutex);
 
     void run() override;
 
@@ -130,6 +138,8 @@ private:
     // Taken by the collector's cancellers while the reader is being started.
     Base::StdMutex m_threadMutex;
     std::shared_ptr<Base::ThreadPoolThreadWrapper> m_thread KESTRELLE_GUARDED_BY(m_threadMutex);
+    bool m_waitingForThread KESTRELLE_GUARDED_BY(m_threadMutex) = false;
+    std::condition_variable m_threadTaken;
     Base::Mutex m_mutex;
     // Written under m_mutex; read without it before every chunk and after every announcement.
     std::atomic<bool> m_cancelRequested{false};

@@ -11,6 +11,7 @@
 #include "Store/Kestrelle/Loading/ResultChainFinder.h"
 #include "Store/Markup/Core/PackageName.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <iomanip>
@@ -19,6 +20,13 @@
 namespace Store {
 
 namespace {
+
+// Readers queued ahead in the lane, so that a thread that ends its chain takes the next one at once
+// instead of waiting for the collector to wake up and make it: on a virtual machine whose idle
+// processors halt, that wake-up often takes longer than a small chain's read, and chains of one size
+// end together. As many as the lane has threads by default; each is a result set made before its
+// chain is read (a cancel finds it begun and stops it before its first chunk).
+const size_t queuedReadsAhead = 4;
 
 int64_t getCollectorMilliseconds()
 {
@@ -188,6 +196,8 @@ void DSPFResultSetCollector::run()
             guard([this] { notifyProgress(0); });
         }
         for (const auto& chain : chains) {
+            // A cancel that came meanwhile is seen before the next chain is begun.
+            waitForQueueRoom();
             {
                 Base::MutexWrapper lock(m_mutex);
                 if (m_cancelRequested) {
@@ -198,6 +208,7 @@ void DSPFResultSetCollector::run()
             guard([&] { loadChain(chain.first, chain.second); });
         }
     });
+    m_queuedReaders.clear();
     pollReaders();
 
     bool cancelled = false;
@@ -258,7 +269,7 @@ void DSPFResultSetCollector::loadChain(const Base::String& key, const std::set<B
             Base::MutexWrapper lock(m_mutex);
             m_readers[key] = reader;
         }
-        started = reader->startLoading(m_manager.getCollectorLane());
+        started = reader->queueLoading(m_manager.getCollectorLane());
     } catch (...) {
         Base::MutexWrapper lock(m_mutex);
         const auto found = m_readers.find(key);
@@ -283,6 +294,9 @@ void DSPFResultSetCollector::loadChain(const Base::String& key, const std::set<B
     if (!started) {
         reader->removeListener(*this);
         return;
+    }
+    if (reader->isWaitingForThread()) {
+        m_queuedReaders.push_back(reader);
     }
     // The reader is only asked to stop: the canceller waits for the end of the load, and it may have
     // to serve the reader meanwhile.
@@ -331,8 +345,36 @@ void DSPFResultSetCollector::pollReaders()
     }
 }
 
+void DSPFResultSetCollector::waitForQueueRoom()
+{
+    for (;;) {
+        uint64_t reports = 0;
+        {
+            Base::MutexWrapper lock(m_pollMutex);
+            reports = m_startedReports;
+        }
+        m_queuedReaders.erase(std::remove_if(m_queuedReaders.begin(), m_queuedReaders.end(),
+                                             [](const std::shared_ptr<DSPFResultChainReader>& reader) {
+                                                 return !reader->isWaitingForThread();
+                                             }),
+                              m_queuedReaders.end());
+        if (m_queuedReaders.size() < queuedReadsAhead) {
+            return;
+        }
+        Base::MutexLocker lock(m_pollMutex);
+        m_pollCondition.waitUntil(lock, 500,
+                                  [&]() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS { return m_startedReports != reports; });
+    }
+}
+
 void DSPFResultSetCollector::chainReaderStateChanged(const ChainReaderStateEvent& event)
 {
+    if (event.getState() == ChainReaderStateEvent::crs_Started) {
+        Base::MutexWrapper lock(m_pollMutex);
+        ++m_startedReports;
+        m_pollCondition.wakeAll();
+        return;
+    }
     if (event.getState() != ChainReaderStateEvent::crs_Finished) {
         return;
     }

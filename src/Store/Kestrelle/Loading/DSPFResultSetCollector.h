@@ -74,6 +74,9 @@ private:
     using ReaderList = std::vector<std::pair<Base::String, std::shared_ptr<DSPFResultChainReader>>>;
 
     void loadChain(const Base::String& key, const std::set<Base::String>& dataFiles) KESTRELLE_EXCLUDES(m_mutex);
+    // Waits until fewer readers than the look-ahead wait in the lane for a thread, at most 500 ms at a
+    // time; a reader that begins its run wakes it.
+    void waitForQueueRoom() KESTRELLE_EXCLUDES(m_pollMutex);
     // Waits for the end of the chain readers, at most 500 ms at a time; a reader that finishes wakes it.
     void pollReaders() KESTRELLE_EXCLUDES(m_mutex, m_pollMutex);
     // With wait false only asks the reader to stop.
@@ -112,10 +115,14 @@ private:
     int64_t m_deliveredProgress KESTRELLE_GUARDED_BY(m_progressMutex) = 0;
     bool m_deliveringProgress KESTRELLE_GUARDED_BY(m_progressMutex) = false;
 
-    // Counts the readers that reported their end, so that the poll sees a wake it did not wait for.
+    // Counts the readers that reported their start and their end, so that the waits see a wake they
+    // did not wait for.
     Base::Mutex m_pollMutex;
     Base::WaitCondition m_pollCondition;
+    uint64_t m_startedReports KESTRELLE_GUARDED_BY(m_pollMutex) = 0;
     uint64_t m_finishedReports KESTRELLE_GUARDED_BY(m_pollMutex) = 0;
+    // The readers queued last that may still wait for a thread; the run's thread only.
+    std::vector<std::shared_ptr<DSPFResultChainReader>> m_queuedReaders;
 };
 
 }  // namespace Store
