@@ -18,8 +18,9 @@
 //   2. Thread pool: ThreadPool::m_poolLock (lane table and thread names; it is let go before a lane
 //      is used or ended), then ThreadLane::m_laneLock, then ThreadLane::m_freeLock (the lane lock
 //      first wherever both are held; the free wait gives the lane lock up), then
-//      ThreadPoolThread::m_stateLock (a thread that becomes ready takes a waiting request with the
-//      free lock held). CallbackTimer::m_lifeLock, then m_intervalLock.
+//      ThreadPoolThread::m_stateLock (a thread that becomes ready takes a waiting request, or the
+//      oldest queued runnable, with the free lock held; a queued runnable's callback is called with
+//      none of these held). CallbackTimer::m_lifeLock, then m_intervalLock.
 //   3. Values: ParameterImpl::m_mutex, ParameterArrayImpl::m_mutex (recursive, one object at a time).
 //   4. Log manager: LogManager::m_mutex (handlers, user log files) and LogManager::m_cacheFillMutex
 //      (a level-cache miss), each of which may read the configuration.
