@@ -109,18 +109,24 @@ DSPFResultChainReader::DSPFResultChainReader(Base::String directory, Base::Strin
 
 DSPFResultChainReader::~DSPFResultChainReader() = default;
 
-bool DSPFResultChainReader::startLoading(int lane)
+bool DSPFResultChainReader::prepareStart(bool queued)
 {
     if (!m_ready) {
         return false;
     }
     traceInfo(L"Start loading");
     std::shared_ptr<Base::ThreadPoolThreadWrapper> previous;
-    {
-        Base::StdLock lock(m_threadMutex);
-        previous.swap(m_thread);
+    Base::StdLock lock(m_threadMutex);
+    previous.swap(m_thread);
+    m_waitingForThread = queued;
+    return true;
+}
+
+bool DSPFResultChainReader::startLoading(int lane)
+{
+    if (!prepareStart(false)) {
+        return false;
     }
-    previous.reset();
     // Handed over without waiting for the thread to begin: the collector starts one reader after
     // another, and a wait for each start cost it two wake-ups per chain (the reader's and its own),
     // which on a virtual machine whose idle processors halt kept the readers waiting for chains.
@@ -136,17 +142,9 @@ bool DSPFResultChainReader::startLoading(int lane)
 
 bool DSPFResultChainReader::queueLoading(int lane)
 {
-    if (!m_ready) {
+    if (!prepareStart(true)) {
         return false;
     }
-    traceInfo(L"Start loading");
-    std::shared_ptr<Base::ThreadPoolThreadWrapper> previous;
-    {
-        Base::StdLock lock(m_threadMutex);
-        previous.swap(m_thread);
-        m_waitingForThread = true;
-    }
-    previous.reset();
     // Taken by the first thread of the lane that becomes free, which calls this before the run: a
     // thread that ends a chain begins the next one at once, without waking the collector first.
     const bool queued =

@@ -106,6 +106,9 @@ private:
     void requestCancel() KESTRELLE_REQUIRES(m_mutex);
     void acknowledgeCancel() KESTRELLE_EXCLUDES(m_mutex);
 
+    // The start common to both ways: false when the reader is not ready; else the trace, and the thread
+    // of an earlier run let go.
+    bool prepareStart(bool queued) KESTRELLE_EXCLUDES(m_threadMutex);
     std::shared_ptr<Base::ThreadPoolThreadWrapper> getThread() KESTRELLE_EXCLUDES(m_threadMutex);
     void traceInfo(const Base::String& text) const;
     void traceWarning(const Base::String& text) const;
