@@ -258,6 +258,18 @@ TEST_F(ThreadPoolTest, LaneWithoutThreadsRefusesUnlessItMayGrow)
             served->wait();
         }
         EXPECT_EQ(runnable.runs.load(), c.served ? 1 : 0);
+
+        // Queued, it is refused as well instead of waiting for good.
+        GateRunnable& queued = newRunnable(false);
+        WrapperPtr handed;
+        const bool accepted =
+            pool().queueRunnable(lane, &queued, [&](ThreadPoolThreadWrapper* taken) { handed.reset(taken); });
+        EXPECT_EQ(accepted, c.served);
+        EXPECT_EQ(handed != nullptr, c.served);
+        if (handed) {
+            handed->waitForEnd();
+        }
+        EXPECT_EQ(queued.runs.load(), c.served ? 1 : 0);
         pool().shutdownThreadLane(lane);
     }
 }
