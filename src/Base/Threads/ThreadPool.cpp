@@ -65,6 +65,20 @@ bool ThreadLane::isActive()
     return m_active;
 }
 
+bool ThreadLane::isOpenForRequests()
+{
+    if (m_ended) {
+        return false;
+    }
+    if (!m_active) {
+        if (m_activation != 1) {
+            return false;
+        }
+        activate();
+    }
+    return true;
+}
+
 ThreadPoolThreadWrapper* ThreadLane::attachFrom(size_t first, Runnable* runnable, bool start)
 {
     for (size_t i = first; i < m_threads.size(); ++i) {
@@ -79,14 +93,8 @@ ThreadPoolThreadWrapper* ThreadLane::attachFrom(size_t first, Runnable* runnable
 ThreadPoolThreadWrapper* ThreadLane::run(Runnable* runnable, bool start)
 {
     MutexWrapper lock(m_laneLock);
-    if (m_ended) {
+    if (!isOpenForRequests()) {
         return nullptr;
-    }
-    if (!m_active) {
-        if (m_activation != 1) {
-            return nullptr;
-        }
-        activate();
     }
     if (m_discharge != 1) {
         ThreadPoolThreadWrapper* wrapper = attachFrom(0, runnable, start);
@@ -171,14 +179,8 @@ bool ThreadLane::queue(Runnable* runnable, TakenCallback taken)
     ThreadPoolThreadWrapper* wrapper = nullptr;
     {
         MutexWrapper lock(m_laneLock);
-        if (m_ended) {
+        if (!isOpenForRequests()) {
             return false;
-        }
-        if (!m_active) {
-            if (m_activation != 1) {
-                return false;
-            }
-            activate();
         }
         for (;;) {
             // As in run: a thread that becomes free after the generation was read either finds the

@@ -49,6 +49,9 @@ private:
 
     explicit ThreadLane(ThreadLanePolicies policies);
 
+    // False when the lane has ended, or is inactive and not activated by its first use (which this
+    // is, then).
+    bool isOpenForRequests() KESTRELLE_REQUIRES(m_laneLock);
     ThreadPoolThreadWrapper* extendThreads(Runnable* runnable, bool start);
     ThreadPoolThreadWrapper* attachFrom(size_t first, Runnable* runnable, bool start);
     std::shared_ptr<ThreadPoolThread> createThread();
