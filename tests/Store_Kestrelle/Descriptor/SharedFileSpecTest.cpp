@@ -84,6 +84,13 @@ TEST(SharedFileSpecTest, SpecsOfAThreadShareTheirFolderAndName)
     second.visit([&first](std::wstring_view folder, auto) {
         first.visit([folder](std::wstring_view firstFolder, auto) { EXPECT_EQ(folder.data(), firstFolder.data()); });
     });
+    // The first file again: the folder shared with the one before, the name made anew, equal to the
+    // first with its hash.
+    const SharedFileSpec again = SharedFileSpec::shareOnThisThread(L"/data/run/a--1_1.Z_zelb");
+    EXPECT_FALSE(again.isSameShare(first));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again.getHash(), first.getHash());
+    EXPECT_NE(again, second);
     // The thread's last spec changes; the ones taken before keep their texts.
     const SharedFileSpec third = SharedFileSpec::shareOnThisThread(L"/elsewhere/b.zelb");
     EXPECT_EQ(first.getText(), L"/data/run/a--1_1.Z_zelb");

@@ -247,8 +247,10 @@ private:
     using LinkList = SmallList<const BrickletDescriptor*>;
 
     Table<Identity, IdentityLists, IdentityHash> m_byIdentity;
+    // Not noexcept, so that the table keeps each node's hash: a spec's hash reads both its texts, and
+    // a look-up would otherwise hash its bucket's neighbours, and a rehash every spec, again.
     struct FileSpecHash {
-        size_t operator()(const SharedFileSpec& fileSpec) const noexcept { return fileSpec.getHash(); }
+        size_t operator()(const SharedFileSpec& fileSpec) const { return fileSpec.getHash(); }
     };
     using FileSpecTable = Table<SharedFileSpec, List, FileSpecHash>;
     // Every member's file spec (the chunk's) into the table, in the order in which they joined.

@@ -755,7 +755,6 @@ bool ExpResult::removeDoubleBricklets(BrickletDescriptor* added, bool skip)
     }
     // Walking from the newest: the newest copy of the data file is removed unless a descriptor of
     // the same channel from another file comes first.
-    const Base::String fileSpec = added->getFileSpec();
     BrickletDescriptor* older = m_index->getNewestWithFileSpec(added->getChunkBricklet()->getSharedFileSpec());
     if (!older) {
         return false;
@@ -770,6 +769,7 @@ bool ExpResult::removeDoubleBricklets(BrickletDescriptor* added, bool skip)
         announceAllHeldBack();
         return removeDoubleBricklets(added, skip);
     }
+    const Base::String fileSpec = added->getFileSpec();
     // Out of the list, both reference maps and the links of its repetition neighbours, which
     // would otherwise keep pointing at it after it is freed.
     takeOutOfList(older);
