@@ -159,14 +159,11 @@ bool SharedFileSpec::operator==(const SharedFileSpec& other) const
     if (isSameShare(other)) {
         return true;
     }
-    if (m_folder == other.m_folder) {
-        return visit([&other](std::wstring_view, auto name) {
-            return other.visit([name](std::wstring_view, auto otherName) { return equalCharacters(name, otherName); });
-        });
-    }
-    return visit([&other](std::wstring_view folder, auto name) {
-        return other.visit([folder, name](std::wstring_view otherFolder, auto otherName) {
-            return folder == otherFolder && equalCharacters(name, otherName);
+    // A folder text that both hold is not compared.
+    const bool sharedFolder = m_folder == other.m_folder;
+    return visit([&other, sharedFolder](std::wstring_view folder, auto name) {
+        return other.visit([folder, name, sharedFolder](std::wstring_view otherFolder, auto otherName) {
+            return (sharedFolder || folder == otherFolder) && equalCharacters(name, otherName);
         });
     });
 }
