@@ -332,7 +332,10 @@ double bindJustReadSeconds(const std::vector<ChunkPlace>& places, int count)
 
 // Both sizes in turn, after a binding of each that is not counted: "ratio" is the fastest binding
 // at 100,000 against the fastest at 1,000, per bricklet, so that a busy moment of the machine that
-// falls on one size does not decide it. The chunks are bound as a load binds them, each run just
+// falls on one size does not decide it. This host's speed also changes in phases of a second or so
+// (the same binding of 1,000 takes 0.7 us a bricklet for a while, then 1.2-1.6 us), so the sizes take
+// turns closely, four bindings at 1,000 between two at 100,000, and neither size has its fastest
+// binding in a phase the other never saw. The chunks are bound as a load binds them, each run just
 // read ("ratio"), and all read before the binding ("ratioReadBefore", where at 100,000 every chunk
 // has left the caches before it is bound).
 void BM_BindRatio(benchmark::State& state)
@@ -341,17 +344,25 @@ void BM_BindRatio(benchmark::State& state)
     const std::vector<ChunkPlace>& large = getChain(100000);
     bindSeconds(small, 1000);
     bindSeconds(large, 100000);
+    const int smallRuns = 4;
+    const int rounds = 3;
     double fastestSmall = 1e9;
     double fastestLarge = 1e9;
     double fastestSmallBefore = 1e9;
     double fastestLargeBefore = 1e9;
-    for (auto _ : state) {
-        for (int run = 0; run < 10; ++run) {
+    const auto bindSmall = [&] {
+        for (int run = 0; run < smallRuns; ++run) {
             fastestSmall = std::min(fastestSmall, bindJustReadSeconds(small, 1000));
             fastestSmallBefore = std::min(fastestSmallBefore, bindSeconds(small, 1000));
         }
-        fastestLarge = std::min(fastestLarge, bindJustReadSeconds(large, 100000));
-        fastestLargeBefore = std::min(fastestLargeBefore, bindSeconds(large, 100000));
+    };
+    for (auto _ : state) {
+        bindSmall();
+        for (int round = 0; round < rounds; ++round) {
+            fastestLarge = std::min(fastestLarge, bindJustReadSeconds(large, 100000));
+            fastestLargeBefore = std::min(fastestLargeBefore, bindSeconds(large, 100000));
+            bindSmall();
+        }
     }
     state.counters["perBricklet1k"] = fastestSmall;
     state.counters["perBricklet100k"] = fastestLarge;
