@@ -334,8 +334,8 @@ double bindJustReadSeconds(const std::vector<ChunkPlace>& places, int count)
 // at 100,000 against the fastest at 1,000, per bricklet, so that a busy moment of the machine that
 // falls on one size does not decide it. This host's speed also changes in phases of a second or so
 // (the same binding of 1,000 takes 0.7 us a bricklet for a while, then 1.2-1.6 us), so the sizes take
-// turns closely, four bindings at 1,000 between two at 100,000, and neither size has its fastest
-// binding in a phase the other never saw. The chunks are bound as a load binds them, each run just
+// turns closely, four bindings at 1,000 between two at 100,000, so that both sizes see the same
+// phases. The chunks are bound as a load binds them, each run just
 // read ("ratio"), and all read before the binding ("ratioReadBefore", where at 100,000 every chunk
 // has left the caches before it is bound).
 void BM_BindRatio(benchmark::State& state)
