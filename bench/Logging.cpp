@@ -1,5 +1,6 @@
 // Cost of the logging idiom: a call site whose level is disabled (the common case on every
-// hot path) and an enabled trace line against fprintf of the same text with the same flush.
+// hot path) and an enabled trace line against fprintf of the same text with the same flush; the
+// enabled line also from four threads at once, as the chain readers of a load write theirs.
 #include "Base/Core/PackageName.h"
 #include "Base/Logging/LogManager.h"
 #include "Support/BenchFolders.h"
@@ -46,7 +47,7 @@ void EnabledTraceLine(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(EnabledTraceLine);
+BENCHMARK(EnabledTraceLine)->Threads(1)->Threads(4);
 
 // The same text as a log line, written and flushed line by line as the log files are.
 void FprintfLine(benchmark::State& state)

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <ctime>
 #include <cwchar>
 #include <cwctype>
@@ -230,15 +231,45 @@ String DefaultLogHandler::getBackupPattern(const String& fileName)
 void DefaultLogHandler::closeFile()
 {
     if (m_file != nullptr) {
+        awaitWritesInFlight();
         std::fclose(m_file);
         m_file = nullptr;
     }
 }
 
+void DefaultLogHandler::awaitWritesInFlight()
+{
+    // Both flags are sequentially consistent: a writer that ends sees the wait, or the wait sees
+    // the writer gone.
+    m_writesAwaited.store(true);
+    {
+        std::unique_lock<std::mutex> gate(m_flightMutex);
+        m_flightCondition.wait(gate, [this] { return m_writesInFlight.load() == 0; });
+    }
+    m_writesAwaited.store(false);
+}
+
 void DefaultLogHandler::write(const std::string& bytes)
 {
-    std::fwrite(bytes.data(), 1, bytes.size(), m_file);
-    std::fflush(m_file);
+    awaitWritesInFlight();
+    writeAll(::fileno(m_file), bytes);
+}
+
+void DefaultLogHandler::writeAll(int fd, const std::string& bytes)
+{
+    // Straight to the file, each line in one call where the system takes it whole: concurrent
+    // writes of one open file never overlap, and every line is in the file when the call returns.
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return;
+        }
+        written += static_cast<size_t>(count);
+    }
 }
 
 void DefaultLogHandler::handleMessage(LogMessage* message)
@@ -274,20 +305,34 @@ void DefaultLogHandler::handleMessage(LogMessage* message)
     appendFileText(line, text.data(), text.size());
     line += "\r\n";
 
-    // Every thread that logs comes here, and holds the lock for one write.
-    MutexWrapper lock(m_mutex, LockTaking::Spinning);
-    if (m_file == nullptr) {
-        return;
+    // Every thread that logs comes here. The lock decides where the line goes; the write itself is
+    // made after it is given up, so that threads logging at once do not queue for each other's
+    // writes, unless the line opens a new second: then the lines still in flight, all of the
+    // second before, land first, and this one is written with the lock held.
+    int fd = -1;
+    {
+        MutexWrapper lock(m_mutex, LockTaking::Spinning);
+        if (m_file == nullptr) {
+            return;
+        }
+        if (now != m_lastSecond) {
+            m_lastSecond = now;
+            m_lastSecondText = formatTime(now);
+        }
+        if (m_lastSecondText != m_lastTimeText) {
+            m_lastTimeText = m_lastSecondText;
+            line.insert(0, "\r\n------ Event time " + toFileText(m_lastTimeText) + " ---------------\r\n");
+            write(line);
+            return;
+        }
+        fd = ::fileno(m_file);
+        m_writesInFlight.fetch_add(1);
     }
-    if (now != m_lastSecond) {
-        m_lastSecond = now;
-        m_lastSecondText = formatTime(now);
+    writeAll(fd, line);
+    if (m_writesInFlight.fetch_sub(1) == 1 && m_writesAwaited.load()) {
+        std::lock_guard<std::mutex> gate(m_flightMutex);
+        m_flightCondition.notify_all();
     }
-    if (m_lastSecondText != m_lastTimeText) {
-        m_lastTimeText = m_lastSecondText;
-        line.insert(0, "\r\n------ Event time " + toFileText(m_lastTimeText) + " ---------------\r\n");
-    }
-    write(line);
 }
 
 bool DefaultLogHandler::isOk() const
@@ -310,7 +355,8 @@ String DefaultLogHandler::getInitialDate() const
 long DefaultLogHandler::size() const
 {
     MutexWrapper lock(m_mutex);
-    return m_file != nullptr ? std::ftell(m_file) : -1;
+    // The lines go past the stream's buffer, so the stream's own position would lag.
+    return m_file != nullptr ? static_cast<long>(::lseek(::fileno(m_file), 0, SEEK_CUR)) : -1;
 }
 
 void DefaultLogHandler::rotate()

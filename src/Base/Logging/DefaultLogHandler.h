@@ -4,9 +4,12 @@
 #include "Base/Logging/LogMessage.h"
 #include "Base/Threads/Mutex.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace Base {
@@ -56,7 +59,11 @@ private:
     void reportRotationFailure(const String& failure);
     void backupOldFiles(const String& pattern);
     void writeHeader(bool continued);
+    // Writes with m_mutex held, after the lines in flight.
     void write(const std::string& bytes);
+    static void writeAll(int fd, const std::string& bytes);
+    // With m_mutex held: returns when no line is being written outside it.
+    void awaitWritesInFlight();
     void closeFile();
 
     mutable Mutex m_mutex;
@@ -68,6 +75,12 @@ private:
     std::unique_ptr<LogFileWatchDog> m_watchDog;
     int64_t m_lastSecond = INT64_MIN;
     String m_lastSecondText;
+    // Lines written after m_mutex was given up; the file is closed, and a new second opened, only
+    // when none is.
+    std::atomic<int> m_writesInFlight{0};
+    std::atomic<bool> m_writesAwaited{false};
+    std::mutex m_flightMutex;
+    std::condition_variable m_flightCondition;
 };
 
 }  // namespace Base

@@ -28,9 +28,9 @@
 //      level cache on that thread reads a setting again through level 4 and back into it), then the
 //      registry's and the backends' locks (Registry::m_mutex, RegistryConfiguration::m_mutex).
 //   6. Log dispatch: LogManager::m_stateLock (the published handler list), the level caches'
-//      m_writeLock, the rotation lock of DefaultLogHandler, then DefaultLogHandler::m_mutex,
-//      HeartBeat::m_mutex, LogFileWatchDog::m_mutex. Every level above may log, so these come last
-//      but for level 7.
+//      m_writeLock, the rotation lock of DefaultLogHandler, then DefaultLogHandler::m_mutex (then
+//      its m_flightMutex, where it waits for the lines written without it), HeartBeat::m_mutex,
+//      LogFileWatchDog::m_mutex. Every level above may log, so these come last but for level 7.
 //   7. Leaves: ObservedSubject's list lock (held only for its own bookkeeping, never while a listener
 //      runs), the locks of the conditions (WaitCondition, SyncCondition) and Disk::m_mutex.
 // The store's locks (Store/Kestrelle/LoadManager.h) all come before these.

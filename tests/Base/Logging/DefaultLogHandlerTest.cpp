@@ -14,12 +14,17 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <regex>
 #include <thread>
 #include <utility>
@@ -424,6 +429,71 @@ TEST_F(DefaultLogHandlerTest, ManyThreadsLoseAndInterleaveNoLine)
         ++count;
     }
     EXPECT_EQ(count, threads * messages);
+}
+
+TEST_F(DefaultLogHandlerTest, RotationWhileThreadsLogLosesNoLine)
+{
+    // Lines are written outside the handler's lock: a rotation must wait for those in flight, or
+    // they would go to a closed (or meanwhile reused) descriptor.
+    const std::string path = m_folder + "/rotating.log";
+    const int threads = 4;
+    std::atomic<bool> stop{false};
+    std::vector<int> written(threads, 0);
+    long size = 0;
+    {
+        DefaultLogHandler handler(String(path, false), L"", false, true);
+        std::vector<std::thread> writers;
+        for (int t = 0; t < threads; ++t) {
+            writers.emplace_back([&, t] {
+                while (!stop.load()) {
+                    write(handler, L"Base", Base::Warning,
+                          L"writer " + std::to_wstring(t) + L" line " + std::to_wstring(written[t]) + L" end");
+                    ++written[t];
+                }
+            });
+        }
+        // A backup is named after the second its file was last written in.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        handler.rotate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        handler.rotate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stop = true;
+        for (std::thread& writer : writers) {
+            writer.join();
+        }
+        size = handler.size();
+    }
+    EXPECT_EQ(size, static_cast<long>(std::filesystem::file_size(path)));
+
+    const std::vector<std::string> backups = listFolder(m_folder + "/Backup");
+    ASSERT_EQ(backups.size(), 2u);
+    std::vector<std::string> files{path};
+    for (const std::string& name : backups) {
+        files.push_back(m_folder + "/Backup/" + name);
+    }
+    std::vector<std::vector<int>> seen(threads);
+    for (const std::string& file : files) {
+        for (const std::string& text : splitLines(readFile(file))) {
+            const size_t at = text.find("(Warning) writer ");
+            if (at == std::string::npos) {
+                continue;
+            }
+            int writer = -1;
+            int line = -1;
+            char end[4] = {};
+            ASSERT_EQ(std::sscanf(text.c_str() + at, "(Warning) writer %d line %d %3s", &writer, &line, end), 3)
+                << text;
+            ASSERT_TRUE(writer >= 0 && writer < threads && std::string(end) == "end") << text;
+            seen[writer].push_back(line);
+        }
+    }
+    for (int t = 0; t < threads; ++t) {
+        std::sort(seen[t].begin(), seen[t].end());
+        std::vector<int> expected(written[t]);
+        std::iota(expected.begin(), expected.end(), 0);
+        EXPECT_EQ(seen[t], expected) << "writer " << t;
+    }
 }
 
 // The second each writer of the test below is at: the handler reads its clock on the writer's thread.
