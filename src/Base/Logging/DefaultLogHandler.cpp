@@ -23,6 +23,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Base {
@@ -189,8 +190,7 @@ DefaultLogHandler::DefaultLogHandler(const String& fileName, const String& banne
                         L"Cannot start file rotation for " << m_fileName << L": " << exception.getMessage());
         }
     } else {
-        String path(m_fileName);
-        m_file = pwfscreate(path.data(), truncate);
+        openFile(truncate);
         createInitialDateEntry();
     }
 }
@@ -228,6 +228,21 @@ String DefaultLogHandler::getBackupPattern(const String& fileName)
     return pattern;
 }
 
+void DefaultLogHandler::openFile(bool truncate)
+{
+    String path(m_fileName);
+    m_file = pwfscreate(path.data(), truncate);
+    m_appending = false;
+    struct stat status { };
+    if (m_file != nullptr && ::fstat(::fileno(m_file), &status) == 0 && S_ISREG(status.st_mode)) {
+        // The handler only appends, also to a file it has just emptied. Anything else (a pipe, a
+        // terminal) is written as a stream.
+        const int fd = ::fileno(m_file);
+        const int flags = ::fcntl(fd, F_GETFL);
+        m_appending = flags >= 0 && ((flags & O_APPEND) != 0 || ::fcntl(fd, F_SETFL, flags | O_APPEND) == 0);
+    }
+}
+
 void DefaultLogHandler::closeFile()
 {
     if (m_file != nullptr) {
@@ -252,16 +267,21 @@ void DefaultLogHandler::awaitWritesInFlight()
 void DefaultLogHandler::write(const std::string& bytes)
 {
     awaitWritesInFlight();
-    writeAll(::fileno(m_file), bytes);
+    writeAll(::fileno(m_file), m_appending, bytes);
 }
 
-void DefaultLogHandler::writeAll(int fd, const std::string& bytes)
+void DefaultLogHandler::writeAll(int fd, bool atEnd, const std::string& bytes)
 {
     // Straight to the file, each line in one call where the system takes it whole: concurrent
-    // writes of one open file never overlap, and every line is in the file when the call returns.
+    // appends to one file never overlap, and every line is in the file when the call returns.
+    // A descriptor that appends takes pwrite, which Linux writes at the end of such a file whatever
+    // the offset: a write() of a descriptor that threads share first takes the lock of its position,
+    // so that threads logging at once would queue twice, and sleep in the first queue.
     size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
+        const char* const from = bytes.data() + written;
+        const size_t left = bytes.size() - written;
+        const ssize_t count = atEnd ? ::pwrite(fd, from, left, 0) : ::write(fd, from, left);
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -310,6 +330,7 @@ void DefaultLogHandler::handleMessage(LogMessage* message)
     // writes, unless the line opens a new second: then the lines still in flight, all of the
     // second before, land first, and this one is written with the lock held.
     int fd = -1;
+    bool atEnd = false;
     {
         MutexWrapper lock(m_mutex, LockTaking::Spinning);
         if (m_file == nullptr) {
@@ -326,9 +347,10 @@ void DefaultLogHandler::handleMessage(LogMessage* message)
             return;
         }
         fd = ::fileno(m_file);
+        atEnd = m_appending;
         m_writesInFlight.fetch_add(1);
     }
-    writeAll(fd, line);
+    writeAll(fd, atEnd, line);
     if (m_writesInFlight.fetch_sub(1) == 1 && m_writesAwaited.load()) {
         std::lock_guard<std::mutex> gate(m_flightMutex);
         m_flightCondition.notify_all();
@@ -355,8 +377,13 @@ String DefaultLogHandler::getInitialDate() const
 long DefaultLogHandler::size() const
 {
     MutexWrapper lock(m_mutex);
-    // The lines go past the stream's buffer, so the stream's own position would lag.
-    return m_file != nullptr ? static_cast<long>(::lseek(::fileno(m_file), 0, SEEK_CUR)) : -1;
+    // The lines go past the stream and, appended at the end, leave the descriptor's position
+    // behind: only the file's size follows them.
+    if (m_file == nullptr) {
+        return -1;
+    }
+    struct stat status { };
+    return ::fstat(::fileno(m_file), &status) == 0 ? static_cast<long>(status.st_size) : -1;
 }
 
 void DefaultLogHandler::rotate()
@@ -385,8 +412,7 @@ String DefaultLogHandler::rotateInternal()
     } catch (const Exception& exception) {
         failure = L"Failed to backup old files " + pattern + L": " + exception.getMessage();
     }
-    String path(m_fileName);
-    m_file = pwfscreate(path.data(), false);
+    openFile(false);
     if (m_file == nullptr) {
         throw IOException(L"Can't create log file >" + m_fileName + L"<");
     }

@@ -61,13 +61,18 @@ private:
     void writeHeader(bool continued);
     // Writes with m_mutex held, after the lines in flight.
     void write(const std::string& bytes);
-    static void writeAll(int fd, const std::string& bytes);
+    // `atEnd`: the descriptor appends (O_APPEND), so that the bytes can be written at the end
+    // without taking its position.
+    static void writeAll(int fd, bool atEnd, const std::string& bytes);
+    // Opens the file for appending; m_file stays null when it cannot be opened.
+    void openFile(bool truncate);
     // With m_mutex held: returns when no line is being written outside it.
     void awaitWritesInFlight();
     void closeFile();
 
     mutable Mutex m_mutex;
     FILE* m_file = nullptr;
+    bool m_appending = false;
     const String m_fileName;
     String m_lastTimeText;
     String m_initialDate;

@@ -256,8 +256,37 @@ TEST_F(DefaultLogHandlerTest, TruncatesOrAppendsAsAsked)
     EXPECT_EQ(readFile(path).rfind("old content\r\n\r\n=====", 0), 0u);
     {
         DefaultLogHandler handler(String(path, false), L"", false, true);
+        write(handler, L"Base", Base::Error, L"after the truncation");
+        // The size follows the lines, which the handler appends past the descriptor's position.
+        EXPECT_EQ(handler.size(), static_cast<long>(std::filesystem::file_size(path)));
     }
-    EXPECT_EQ(readFile(path).find("old content"), std::string::npos);
+    const std::string truncated = readFile(path);
+    EXPECT_EQ(truncated.find("old content"), std::string::npos);
+    EXPECT_EQ(truncated.rfind("\r\n=====", 0), 0u);
+    EXPECT_NE(truncated.find("after the truncation\r\n"), std::string::npos);
+    EXPECT_EQ(truncated.find('\0'), std::string::npos);
+}
+
+TEST_F(DefaultLogHandlerTest, APipeAsTheLogFileGetsTheHeaderAndEveryLine)
+{
+    const std::string path = m_folder + "/pipe.log";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    // Opened for reading first, so that the handler's open does not wait for a reader.
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    {
+        DefaultLogHandler handler(String(path, false), L"", false, false);
+        ASSERT_TRUE(handler.isOk());
+        write(handler, L"Base", Base::Error, L"through the pipe");
+    }
+    std::string received;
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(reader, buffer, sizeof buffer)) > 0;) {
+        received.append(buffer, static_cast<size_t>(count));
+    }
+    ::close(reader);
+    EXPECT_EQ(received.rfind("\r\n=====", 0), 0u);
+    EXPECT_NE(received.find("through the pipe\r\n"), std::string::npos);
 }
 
 TEST_F(DefaultLogHandlerTest, WithoutAFileNothingIsWrittenAndSizeIsMinusOne)
