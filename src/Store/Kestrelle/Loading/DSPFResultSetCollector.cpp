@@ -369,9 +369,15 @@ void DSPFResultSetCollector::waitForQueueRoom()
 
 void DSPFResultSetCollector::chainReaderStateChanged(const ChainReaderStateEvent& event)
 {
+    // The collector is woken after the count has changed and the lock is given up, so that it does
+    // not wake only to wait for the lock; and the count is taken with a short spin: a reader that
+    // found the lock held for a moment would otherwise sleep, and on a virtual machine the wake-up
+    // often takes longer than a small chain's read.
     if (event.getState() == ChainReaderStateEvent::crs_Started) {
-        Base::MutexWrapper lock(m_pollMutex);
-        ++m_startedReports;
+        {
+            Base::MutexWrapper lock(m_pollMutex, Base::LockTaking::Spinning);
+            ++m_startedReports;
+        }
         m_pollCondition.wakeAll();
         return;
     }
@@ -379,10 +385,10 @@ void DSPFResultSetCollector::chainReaderStateChanged(const ChainReaderStateEvent
         return;
     }
     {
-        Base::MutexWrapper lock(m_pollMutex);
+        Base::MutexWrapper lock(m_pollMutex, Base::LockTaking::Spinning);
         ++m_finishedReports;
-        m_pollCondition.wakeAll();
     }
+    m_pollCondition.wakeAll();
     const int64_t finished = ++m_finishedChains;
     if (finished > m_totalChains) {
         BASE_TRACE(getPackageName(), Base::Error, L"DSPFResultSetCollector: cntFinished > cntTotal");
