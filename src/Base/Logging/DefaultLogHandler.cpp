@@ -233,11 +233,14 @@ void DefaultLogHandler::openFile(bool truncate)
     String path(m_fileName);
     m_file = pwfscreate(path.data(), truncate);
     m_appending = false;
+    if (m_file == nullptr) {
+        return;
+    }
+    // The handler only appends, also to a file it has just emptied. Anything but a regular file (a
+    // pipe, a terminal) keeps write(), since pwrite refuses it.
+    const int fd = ::fileno(m_file);
     struct stat status { };
-    if (m_file != nullptr && ::fstat(::fileno(m_file), &status) == 0 && S_ISREG(status.st_mode)) {
-        // The handler only appends, also to a file it has just emptied. Anything else (a pipe, a
-        // terminal) is written as a stream.
-        const int fd = ::fileno(m_file);
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
         const int flags = ::fcntl(fd, F_GETFL);
         m_appending = flags >= 0 && ((flags & O_APPEND) != 0 || ::fcntl(fd, F_SETFL, flags | O_APPEND) == 0);
     }
