@@ -448,13 +448,18 @@ int ESpDemImageDataProcessor::computePlane(const int32_t* values, int count, boo
         return 0;
     }
     // The sizes come from the file: checked against the bricklet's data before anything is allocated.
+    // Sides near 2^31 and a few planes overflow 64 bits, so the product is taken with a check.
     const int64_t positions = static_cast<int64_t>(width) * height;
-    const int64_t setSize = positions * channelCount * selectedPlaneCount;
+    int64_t setSize = 0;
+    const bool overflows = __builtin_mul_overflow(positions, static_cast<int64_t>(channelCount), &setSize) ||
+        __builtin_mul_overflow(setSize, static_cast<int64_t>(selectedPlaneCount), &setSize);
     const int32_t declared =
         demBricklet != nullptr && demBricklet->getChunkBricklet() != nullptr ? demBricklet->getMaxDataItemCount() : 0;
     const int64_t limit = declared > 0 ? declared : std::max(count, 0);
-    if (setSize > limit || positions > limit) {
-        fail(Base::String(L"Set of ") + Base::String(std::to_wstring(setSize)) + L" values larger than the " +
+    if (overflows || setSize > limit || positions > limit) {
+        const std::wstring size =
+            overflows ? L"more than " + std::to_wstring(std::numeric_limits<int64_t>::max()) : std::to_wstring(setSize);
+        fail(Base::String(L"Set of ") + Base::String(size) + L" values larger than the " +
                  Base::String(std::to_wstring(limit)) + L" values of the bricklet",
              __LINE__, __FILE__, L"Internal data error");
     }

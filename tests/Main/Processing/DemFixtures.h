@@ -64,6 +64,8 @@ inline Parameters setParameters(const std::vector<SetSpec>& sets, bool sem = fal
 struct Axis {
     std::wstring name;
     int clocks;
+    // Off for axes too long to write every scan value of.
+    bool scanValues = true;
 };
 
 // A bricklet of the axes and values; the energy axis (the one whose name holds "Kinetic Energy")
@@ -74,7 +76,7 @@ inline ESpFixtures::Written bricklet(const std::vector<Axis>& axes, std::vector<
 {
     WrittenBricklets::Spec spec;
     for (const Axis& axis : axes) {
-        spec.axes.push_back(WrittenBricklets::Axis{axis.name, axis.clocks, L"linear", 0.0, 1.0, L""});
+        spec.axes.push_back(WrittenBricklets::Axis{axis.name, axis.clocks, L"linear", 0.0, 1.0, L"", axis.scanValues});
         if (!energyAxis.empty() && axis.name.find(L"Kinetic Energy") != std::wstring::npos) {
             spec.axisParameters[axis.name] = ESpFixtures::axisList(energyAxis);
         }

@@ -416,6 +416,9 @@ TEST(DemImageProcessor, FailuresOfTheRun)
 {
     SetSpec noPeak;
     noPeak.peakGiven = false;
+    SetSpec threePlanes;
+    threePlanes.background1 = true;
+    threePlanes.background2 = true;
     struct Case {
         const char* name;
         ESpFixtures::Written written;
@@ -432,6 +435,11 @@ TEST(DemImageProcessor, FailuresOfTheRun)
          bricklet({{L"Kinetic Energy.auger", 1}, {L"X", 100000}, {L"Y", 100000}}, {1, 2}, setParameters({SetSpec()}),
                   {}, 2),
          "Set of 10000000000 values larger than the 2 values of the bricklet", "Internal data error"},
+        // Sides of 2 x 10^9 and three planes: the set's size overflows 64 bits.
+        {"map size beyond 64 bits",
+         bricklet({{L"Kinetic Energy.auger", 1}, {L"X", 2000000000, false}, {L"Y", 2000000000, false}}, {1, 2},
+                  setParameters({threePlanes}), {}, 2),
+         "Set of more than 9223372036854775807 values larger than the 2 values of the bricklet", "Internal data error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
