@@ -355,8 +355,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     channelData.m_itemLength = 4;
     body.channelData.push_back(channelData);
     // The processors trust the bricklet's declared maximum (an image may hold fewer values than it
-    // is large); above 2^20 values a run would only measure the machine's memory.
-    const int32_t maxCount = std::min<int32_t>(input.int32(), 1 << 20);
+    // is large); above 2^20 values a run would only measure the machine's memory. A snapshot image
+    // of electron spectroscopy may be four times the maximum, so its cap is a quarter.
+    const int32_t maxCount = std::min<int32_t>(input.int32(), electronSpectroscopy ? 1 << 18 : 1 << 20);
     Store::ExpParameters parameters;
     if (electronSpectroscopy) {
         readParameters(input, parameters);

@@ -233,6 +233,9 @@ void BrickletDataProcessor::fillDirectionImage(DirectionImageSet& set, std::vect
         return;
     }
     QMap<int, int>& incomplete = set.incompleteLines[mapIndex];
+    // Rows come in order, each below (downward) or above every row recorded before, so each goes in
+    // at an end of the map without a search: a file that declares far more rows than it holds values
+    // records one line per missing row. (The map ignores a hint that does not fit.)
     const int64_t valueCount = set.getValueCount();
     const int32_t* values = set.getValues();
     int64_t index = start;
@@ -269,7 +272,8 @@ void BrickletDataProcessor::fillDirectionImage(DirectionImageSet& set, std::vect
         for (int64_t c = 0; c < width; ++c) {
             const int64_t column = backward ? width - 1 - c : c;
             if (index >= valueCount) {
-                incomplete.insert(static_cast<int>(row), static_cast<int>(column));
+                incomplete.insert(downward ? incomplete.constEnd() : incomplete.constBegin(), static_cast<int>(row),
+                                  static_cast<int>(column));
                 stopped = true;
                 break;
             }

@@ -231,6 +231,47 @@ TEST(ImageProcessing, PartialImageMarksMissingPixels)
     EXPECT_EQ(bytes[3], 0);
 }
 
+// 3 x 5, 4 values: the first line filled is whole, the next holds one value, the other three none
+// (backward-down skips a line's values after each line, so its second has none either).
+// Every direction records each line it could not fill, also beside a line recorded before that lies
+// outside the image, and leaves a copy of its map as it was.
+TEST(ImageProcessing, MissingLinesInEveryDirection)
+{
+    using Set = Main::DirectionImageSet;
+    struct Case {
+        int code;
+        int flags;
+        int map;
+        QMap<int, int> lines;
+    };
+    const Case cases[] = {
+        {Set::FwdUp, Set::Forward | Set::Up, 0, {{0, 0}, {1, 0}, {2, 0}, {3, 1}}},
+        {Set::FwdDown, Set::Forward | Set::Down, 1, {{1, 1}, {2, 0}, {3, 0}, {4, 0}}},
+        {Set::BwdUp, Set::Backward | Set::Up, 2, {{0, 2}, {1, 2}, {2, 2}, {3, 1}}},
+        {Set::BwdDown, Set::Backward | Set::Down, 3, {{1, 2}, {2, 2}, {3, 2}, {4, 2}}},
+    };
+    const int32_t values[4] = {1, 2, 3, 4};
+    for (const Case& c : cases) {
+        for (const int before : {-1, 7}) {
+            SCOPED_TRACE(testing::Message() << "direction " << c.code << ", line " << before << " recorded before");
+            ProcessedBrickletData data(nullptr, nullptr, false);
+            Main::BrickletDataProcessor processor(&data);
+            Set set(values, 4);
+            set.getDirections() = c.flags;
+            set.getWidth() = 3;
+            set.getHeight() = 5;
+            set.incompleteLines[c.map].insert(before, 0);
+            const QMap<int, int> copy = set.incompleteLines[c.map];
+            std::vector<int32_t> image(15, 0);
+            processor.fillDirectionImage(set, image, c.code, 1);
+            QMap<int, int> expected = c.lines;
+            expected.insert(before, 0);
+            EXPECT_EQ(set.incompleteLines[c.map], expected);
+            EXPECT_EQ(copy, (QMap<int, int>{{before, 0}}));
+        }
+    }
+}
+
 TEST(ImageProcessing, DirectionImagesOfBothTriangularAxes)
 {
     // 2 x 2 per direction, both axes forward and back: the up lines first (forward half, backward
