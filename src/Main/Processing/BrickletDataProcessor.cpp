@@ -233,9 +233,9 @@ void BrickletDataProcessor::fillDirectionImage(DirectionImageSet& set, std::vect
         return;
     }
     QMap<int, int>& incomplete = set.incompleteLines[mapIndex];
-    // Rows come in order, each below (downward) or above every row recorded before, so each goes in
-    // at an end of the map without a search: a file that declares far more rows than it holds values
-    // records one line per missing row. (The map ignores a hint that does not fit.)
+    // Rows come in order, each numbered above (downward) or below (upward) every row recorded before,
+    // so each goes in at an end of the map without a search: a file that declares far more rows than
+    // it holds values records one line per missing row. (The map ignores a hint that does not fit.)
     const int64_t valueCount = set.getValueCount();
     const int32_t* values = set.getValues();
     int64_t index = start;
