@@ -19,32 +19,6 @@ namespace {
 // 25 repaints a second while a load adds rows.
 constexpr qint64 rowsRepaintInterval = 40;
 
-// The number of sections a sound header state was saved with (see ViewState::isHeaderStateSound for
-// its layout); -1 when it cannot be read.
-int savedSectionCount(const QByteArray& state)
-{
-    QDataStream in(state);
-    in.setVersion(QDataStream::Qt_5_0);
-    qint32 fields[5] = {};
-    bool shown = false;
-    in >> fields[0] >> fields[1] >> fields[2] >> fields[3] >> fields[4] >> shown;
-    for (int vector = 0; vector < 2; ++vector) {
-        quint32 count = 0;
-        in >> count;
-        in.skipRawData(static_cast<int>(count * 4));
-    }
-    quint32 bits = 0;
-    in >> bits;
-    in.skipRawData(static_cast<int>((static_cast<qint64>(bits) + 7) / 8));
-    quint32 hiddenSizes = 0;
-    in >> hiddenSizes;
-    in.skipRawData(static_cast<int>(hiddenSizes * 8));
-    qint32 length = 0;
-    qint32 sectionCount = -1;
-    in >> length >> sectionCount;
-    return in.status() == QDataStream::Ok ? sectionCount : -1;
-}
-
 }  // namespace
 
 BrickletsTableView::BrickletsTableView(QObject* mainWindow, QWidget* parent)
@@ -277,7 +251,10 @@ bool BrickletsTableView::restoreState(const QByteArray& state)
         return false;
     }
     QHeaderView* header = horizontalHeader();
-    const int saved = savedSectionCount(headerState);
+    if (!ViewState::fitsHeader(headerState, *header)) {
+        return false;
+    }
+    const int saved = ViewState::getSectionCount(headerState);
     const bool restored = header->restoreState(headerState);
     applySortingRule();
     // Sections the state did not know stay hidden until the user shows them (the header may have

@@ -68,7 +68,7 @@ bool ExpParametersTableView::restoreState(const QByteArray& state)
         pendingHeaderState = headerState;
         return true;
     }
-    return horizontalHeader()->restoreState(headerState);
+    return ViewState::fitsHeader(headerState, *horizontalHeader()) && horizontalHeader()->restoreState(headerState);
 }
 
 void ExpParametersTableView::setModel(QAbstractItemModel* newModel)
@@ -97,7 +97,7 @@ void ExpParametersTableView::setModel(QAbstractItemModel* newModel)
     header->show();
     sortByColumn(ExpParametersTableModel::Id_Sequence, Qt::AscendingOrder);
     if (!pendingHeaderState.isEmpty() && header->count() > 0) {
-        restoredLayout = header->restoreState(pendingHeaderState);
+        restoredLayout = ViewState::fitsHeader(pendingHeaderState, *header) && header->restoreState(pendingHeaderState);
         pendingHeaderState.clear();
     }
 }

@@ -157,6 +157,37 @@ QByteArray writeRecordStart(quint32 marker, quint32 version)
     return record;
 }
 
+int getSectionCount(const QByteArray& state)
+{
+    // The layout as isHeaderStateSound reads it, up to the section count.
+    QDataStream in(state);
+    in.setVersion(QDataStream::Qt_5_0);
+    qint32 fields[5] = {};
+    bool shown = false;
+    in >> fields[0] >> fields[1] >> fields[2] >> fields[3] >> fields[4] >> shown;
+    for (int vector = 0; vector < 2; ++vector) {
+        quint32 count = 0;
+        in >> count;
+        in.skipRawData(static_cast<int>(count * 4));
+    }
+    quint32 bits = 0;
+    in >> bits;
+    in.skipRawData(static_cast<int>((static_cast<qint64>(bits) + 7) / 8));
+    quint32 hiddenSizes = 0;
+    in >> hiddenSizes;
+    in.skipRawData(static_cast<int>(hiddenSizes * 8));
+    qint32 length = 0;
+    qint32 sectionCount = -1;
+    in >> length >> sectionCount;
+    return in.status() == QDataStream::Ok ? sectionCount : -1;
+}
+
+bool fitsHeader(const QByteArray& state, const QHeaderView& header)
+{
+    const int saved = getSectionCount(state);
+    return saved >= 0 && saved <= header.count();
+}
+
 bool readRecordStart(QDataStream& in, quint32 marker, quint32 version)
 {
     prepare(in);

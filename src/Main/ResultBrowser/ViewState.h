@@ -28,6 +28,14 @@ inline void prepare(QDataStream& stream)
 // the sections one to one, or a number of sections unlike the number of indices is refused here.
 bool isHeaderStateSound(const QByteArray& state, Qt::Orientation orientation);
 
+// The number of sections a sound header state was saved with; -1 when it cannot be read.
+int getSectionCount(const QByteArray& state);
+
+// Whether a sound header state fits a header with sections: saved with no more sections than it has.
+// Qt takes the sections of a wider state (another table's, or one of an older layout) beyond the
+// model's columns and shows them empty.
+bool fitsHeader(const QByteArray& state, const QHeaderView& header);
+
 // A record's start, marker then version, as every saved state begins.
 QByteArray writeRecordStart(quint32 marker, quint32 version);
 // Reads a record's start; false when the record is cut there or is of another marker or version.

@@ -303,6 +303,31 @@ TEST(BrickletsTableViewTest, AStateOfFewerColumnsLeavesTheLaterColumnsHidden)
     EXPECT_FALSE(later.horizontalHeader()->isSectionHidden(21 - 4));
 }
 
+// A layout saved while the model had more columns than it has now is refused, also through the
+// settings when the view takes its model: the header keeps the model's columns and its layout.
+TEST(BrickletsTableViewTest, AStateOfMoreColumnsIsRefused)
+{
+    QStandardItemModel wide(0, 29);
+    QByteArray saved;
+    {
+        Main::BrickletsTableView view(nullptr, nullptr);
+        view.setObjectName("WideTableView");
+        view.setModel(&wide);
+        saved = view.saveState();
+    }
+    BrowserHarness harness;
+    const QByteArray before = harness.table->saveState();
+    EXPECT_FALSE(harness.table->restoreState(saved));
+    EXPECT_EQ(harness.table->horizontalHeader()->count(), 26);
+    EXPECT_EQ(harness.table->saveState(), before);
+    Main::Application::instance()->setSettingsValue("LaterWideTableView/State", saved);
+    Main::BrickletsTableView later(&harness.window, nullptr);
+    later.setObjectName("LaterWideTableView");
+    later.setModel(harness.proxy);
+    EXPECT_EQ(later.horizontalHeader()->count(), 26);
+    EXPECT_EQ(visibleHeaders(later), defaultColumns);
+}
+
 TEST(BrickletsTableViewTest, SetCurrentBrickletSelectsItsRowInBothViewsOrClearsThem)
 {
     ImageFolders folders;

@@ -45,7 +45,8 @@ std::vector<std::string> menuTexts(const QMenu& menu)
 {
     std::vector<std::string> texts;
     for (const QAction* action : menu.actions()) {
-        texts.push_back(action->isSeparator() ? "-" : action->text().toStdString() + (action->isEnabled() ? "" : " (off)"));
+        texts.push_back(action->isSeparator() ? "-"
+                                              : action->text().toStdString() + (action->isEnabled() ? "" : " (off)"));
     }
     return texts;
 }
@@ -63,7 +64,8 @@ protected:
     {
         TestApplication::application().getSettings()->clear();
         Main::setMessageBoxHandler([this](Main::MessageBoxKind kind, const QString& title, const QString& text) {
-            m_boxes.push_back(std::to_string(static_cast<int>(kind)) + " " + title.toStdString() + ": " + text.toStdString());
+            m_boxes.push_back(std::to_string(static_cast<int>(kind)) + " " + title.toStdString() + ": " +
+                              text.toStdString());
         });
     }
 
@@ -110,7 +112,11 @@ protected:
         return names;
     }
 
-    void selectRow(int row) { m_view->selectionModel()->select(m_proxy->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows); }
+    void selectRow(int row)
+    {
+        m_view->selectionModel()->select(m_proxy->index(row, 0),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
 
     LoadedFolders m_folders;
     std::vector<std::string> m_boxes;
@@ -123,8 +129,9 @@ TEST_F(ExpResultsTableViewTest, TheDefaultLayoutShowsEightColumnsInOrder)
 {
     LoadedFolders::load(m_folders.write("three", 3));
     makeView();
-    EXPECT_THAT(visibleHeaders(), ElementsAre("File", "Load Status", "Object Count", "User", "Channels", "Timestamp",
-                                              "Experiment Version", "File Creator"));
+    EXPECT_THAT(visibleHeaders(),
+                ElementsAre("File", "Load Status", "Object Count", "User", "Channels", "Timestamp",
+                            "Experiment Version", "File Creator"));
     EXPECT_TRUE(m_view->verticalHeader()->isHidden());
     EXPECT_TRUE(m_view->isSortingEnabled());
     // Columns 1 and 2 are hidden: the minimum width follows column 0 alone.
@@ -144,7 +151,8 @@ TEST_F(ExpResultsTableViewTest, TheProxyStateIsSortColumnAndOrderBehindMarker226
     EXPECT_EQ(m_proxy->sortOrder(), Qt::DescendingOrder);
     EXPECT_EQ(m_proxy->saveState(), state);
     m_proxy->sort(0, Qt::DescendingOrder);
-    EXPECT_THAT(fileNames(), ElementsAre("Sample-Chain3_0001.zelb", "Sample-Chain2_0001.zelb", "Sample-Chain1_0001.zelb"));
+    EXPECT_THAT(fileNames(),
+                ElementsAre("Sample-Chain3_0001.zelb", "Sample-Chain2_0001.zelb", "Sample-Chain1_0001.zelb"));
     EXPECT_EQ(m_proxy->saveState(), bytes({0, 0, 0, 0xE2, 0, 0, 0, 1, 0, 0, 0, 1}));
 
     // Anything but a whole state of the proxy leaves the sort alone.
@@ -189,8 +197,9 @@ TEST_F(ExpResultsTableViewTest, StatesAreKeptInTheSettingsBetweenRuns)
     EXPECT_EQ(restored, viewState);
     EXPECT_EQ(m_proxy->sortColumn(), 3);
     EXPECT_EQ(m_proxy->sortOrder(), Qt::DescendingOrder);
-    EXPECT_THAT(visibleHeaders(), ElementsAre("File", "File Creator", "Load Status", "Object Count", "Channels",
-                                              "Timestamp", "Experiment Version"));
+    EXPECT_THAT(visibleHeaders(),
+                ElementsAre("File", "File Creator", "Load Status", "Object Count", "Channels", "Timestamp",
+                            "Experiment Version"));
 }
 
 TEST_F(ExpResultsTableViewTest, TheViewRefusesStatesThatAreNotWhole)
@@ -242,6 +251,22 @@ TEST_F(ExpResultsTableViewTest, TheViewRefusesStatesThatAreNotWhole)
     EXPECT_TRUE(m_view->restoreState(record(unsorted)));
     EXPECT_EQ(m_proxy->sortColumn(), -1);
     EXPECT_TRUE(m_view->restoreState(record(header)));
+}
+
+// A record of this view's kind saved over a table of more columns is refused: the header keeps the
+// model's columns and its layout.
+TEST_F(ExpResultsTableViewTest, ARecordOfAWiderTableIsRefused)
+{
+    makeView();
+    QStandardItemModel wide(0, 15);
+    Main::ExpResultsSortFilterProxyModel wideProxy;
+    wideProxy.setSourceModel(&wide);
+    Main::ExpResultsTableView wider(nullptr, nullptr);
+    wider.setModel(&wideProxy);
+    const QByteArray before = m_view->saveState();
+    EXPECT_FALSE(m_view->restoreState(wider.saveState()));
+    EXPECT_EQ(m_view->horizontalHeader()->count(), m_model->columnCount());
+    EXPECT_EQ(m_view->saveState(), before);
 }
 
 TEST_F(ExpResultsTableViewTest, TheFilterPassesRowsByTheirResultSets)
@@ -308,7 +333,8 @@ TEST_F(ExpResultsTableViewTest, TheContextMenuFollowsTheCellAndTheLoadState)
 
     std::unique_ptr<QAction> refresh(action("Refresh"));
     m_view->setRefreshAction(refresh.get());
-    EXPECT_THAT(menuTexts(*m_view->createContextMenu(empty)), ElementsAre("Remove Result Set", "Remove All", "-", "Refresh"));
+    EXPECT_THAT(menuTexts(*m_view->createContextMenu(empty)),
+                ElementsAre("Remove Result Set", "Remove All", "-", "Refresh"));
     std::unique_ptr<QAction> dump(action("Dump Selected Result Set"));
     m_view->setDumpSelectedAction(dump.get());
     EXPECT_THAT(menuTexts(*m_view->createContextMenu(empty)),
@@ -317,8 +343,9 @@ TEST_F(ExpResultsTableViewTest, TheContextMenuFollowsTheCellAndTheLoadState)
 
     // An empty table offers no removal.
     LoadedFolders::manager().clear();
-    EXPECT_THAT(menuTexts(*m_view->createContextMenu(empty)),
-                ElementsAre("Remove Result Set (off)", "Remove All (off)", "-", "Dump Selected Result Set", "-", "Refresh"));
+    EXPECT_THAT(
+        menuTexts(*m_view->createContextMenu(empty)),
+        ElementsAre("Remove Result Set (off)", "Remove All (off)", "-", "Dump Selected Result Set", "-", "Refresh"));
 }
 
 TEST_F(ExpResultsTableViewTest, RemovingTheOnlyVisibleSetRemovesOnlyThatSet)
@@ -346,7 +373,8 @@ TEST_F(ExpResultsTableViewTest, RemovingTheOnlyVisibleSetRemovesOnlyThatSet)
     // With every set selected the store is cleared at once.
     m_view->setSelectionMode(QAbstractItemView::MultiSelection);
     for (int row = 0; row < m_proxy->rowCount(); ++row) {
-        m_view->selectionModel()->select(m_proxy->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        m_view->selectionModel()->select(m_proxy->index(row, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     m_view->slot_remove();
     EXPECT_EQ(LoadedFolders::manager().getExpResultCount(nullptr), 0);
@@ -368,8 +396,9 @@ TEST_F(ExpResultsTableViewTest, MessagesAndBrickletsAreShownOrTheirAbsenceReport
     m_view->slot_showBricklets();
     ASSERT_EQ(m_boxes.size(), 3u);
     // The messages as plain text: what looks like markup shows as it stands.
-    EXPECT_THAT(m_boxes[0], testing::StartsWith("0 Messages: <p>Result file &gt;Sample-Chain1_0001.zelb&lt; "
-                                                "successfully read<br>\n"));
+    EXPECT_THAT(m_boxes[0],
+                testing::StartsWith("0 Messages: <p>Result file &gt;Sample-Chain1_0001.zelb&lt; "
+                                    "successfully read<br>\n"));
     EXPECT_EQ(m_boxes[1], "1 Show Messages: Failed to access result set data");
     EXPECT_THAT(m_boxes[2], testing::StartsWith("0 Bricklets: <table summary="));
     EXPECT_THAT(log.getErrlogMessages(Base::Warning),
