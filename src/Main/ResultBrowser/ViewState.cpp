@@ -105,18 +105,21 @@ bool isHeaderStateSound(const QByteArray& state, Qt::Orientation orientation)
     // Qt writes the hidden sections' bits only when some are hidden, one for each section, and sets
     // them on its sections one by one without looking at their number: more bits than sections would
     // have it write beyond them.
+    // Qt writes its section count and then one item per section; it takes as many sections as the
+    // items give, whatever the count says.
     if (in.status() != QDataStream::Ok || static_cast<qint64>(items) * 12 > left() ||
+        sectionCount != static_cast<qint64>(items) ||
         (!visual.isEmpty() && items != static_cast<quint32>(visual.size())) || (bits != 0 && bits != items)) {
         return false;
     }
     // Each item stands for one section; Qt still reads an older form in which one item stood for a
-    // run of sections, repeating it that often: no state this program writes has one.
+    // run of sections (or none), repeating it that often: no state this program writes has one.
     for (quint32 item = 0; item < items; ++item) {
         qint32 size = 0;
         qint32 sections = 0;
         qint32 resizeMode = 0;
         in >> size >> sections >> resizeMode;
-        if (sections > 1 || !isSize(size)) {
+        if (sections != 1 || !isSize(size)) {
             return false;
         }
     }

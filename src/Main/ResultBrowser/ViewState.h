@@ -25,7 +25,8 @@ inline void prepare(QDataStream& stream)
 // orientation. Qt sizes the state's vectors by the counts it reads before it reads their items, and
 // takes orientation, sort order and section indices as they stand: a count the state cannot hold,
 // another orientation, an order that is neither ascending nor descending, indices that do not map
-// the sections one to one, or a number of sections unlike the number of indices is refused here.
+// the sections one to one, or a number of sections unlike the number of indices or of section items
+// is refused here.
 bool isHeaderStateSound(const QByteArray& state, Qt::Orientation orientation);
 
 // The number of sections a sound header state was saved with; -1 when it cannot be read.
