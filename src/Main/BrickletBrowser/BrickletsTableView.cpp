@@ -251,15 +251,15 @@ bool BrickletsTableView::restoreState(const QByteArray& state)
         return false;
     }
     QHeaderView* header = horizontalHeader();
-    if (!ViewState::fitsHeader(headerState, *header)) {
+    const int saved = ViewState::getSectionCount(headerState);
+    if (saved < 0 || saved > header->count()) {
         return false;
     }
-    const int saved = ViewState::getSectionCount(headerState);
     const bool restored = header->restoreState(headerState);
     applySortingRule();
     // Sections the state did not know stay hidden until the user shows them (the header may have
     // added them visible itself).
-    if (restored && saved >= 0) {
+    if (restored) {
         for (int column = saved; column < header->count(); ++column) {
             header->hideSection(column);
         }

@@ -153,8 +153,8 @@ std::unique_ptr<QMenu> ExpResultsTableView::createContextMenu(const QPoint& posi
         remove->setEnabled(idle && selectionModel() != nullptr && selectionModel()->hasSelection());
     }
     menu->addAction(remove);
-    QAction* removeAll = ownAction(m_removeAllAction, tr("Remove All"),
-                                   tr("Remove all loaded result sets from database"), SLOT(slot_removeAll()));
+    QAction* removeAll = ownAction(m_removeAllAction, tr("Remove All"), tr("Remove all loaded result sets from database"),
+                                   SLOT(slot_removeAll()));
     if (removeAll->parent() == this) {
         removeAll->setEnabled(idle);
     }
@@ -207,8 +207,7 @@ void ExpResultsTableView::slot_remove()
     for (const QModelIndex& row : selectionModel()->selectedRows(0)) {
         const quint64 address = row.data(ItemPointerRole).toULongLong();
         if (address != 0 && selected.insert(address).second) {
-            fileSpecs.push_back(
-                reinterpret_cast<const Store::ExpResult*>(static_cast<quintptr>(address))->getFileSpec());
+            fileSpecs.push_back(reinterpret_cast<const Store::ExpResult*>(static_cast<quintptr>(address))->getFileSpec());
         }
     }
     if (fileSpecs.empty()) {

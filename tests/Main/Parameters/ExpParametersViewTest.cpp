@@ -1,8 +1,8 @@
-#include "Main/Parameters/ExpParametersView.h"
 #include "Main/Parameters/ExpParametersDialog.h"
 #include "Main/Parameters/ExpParametersProxyModel.h"
 #include "Main/Parameters/ExpParametersTableModel.h"
 #include "Main/Parameters/ExpParametersTableView.h"
+#include "Main/Parameters/ExpParametersView.h"
 #include "Main/ResultBrowser/ExpParametersObject.h"
 #include "Main/ResultBrowser/ViewState.h"
 
@@ -27,9 +27,9 @@ namespace {
 
 using Main::ExpParametersTableModel;
 
-const std::string viewMap =
-    mapDocument("<Parameter label='Widerstand Ω'><ExperimentElement type='Det' parameter='R'/></Parameter>\n"
-                "<Parameter label='Länge Å'><ExperimentElement type='Det' parameter='L'/></Parameter>\n");
+const std::string viewMap = mapDocument(
+    "<Parameter label='Widerstand Ω'><ExperimentElement type='Det' parameter='R'/></Parameter>\n"
+    "<Parameter label='Länge Å'><ExperimentElement type='Det' parameter='L'/></Parameter>\n");
 
 class ViewTest : public testing::Test {
 protected:
@@ -63,8 +63,8 @@ protected:
 
     static QString currentName(const Main::ExpParametersView& view)
     {
-        const QModelIndexList rows =
-            view.getTableView()->selectionModel()->selectedRows(ExpParametersTableModel::Id_ParameterName);
+        const QModelIndexList rows = view.getTableView()->selectionModel()->selectedRows(
+            ExpParametersTableModel::Id_ParameterName);
         return rows.size() == 1 ? rows.first().data().toString() : QString("%1 rows").arg(rows.size());
     }
 
@@ -96,12 +96,14 @@ TEST_F(ViewTest, TheSelectionSurvivesABrickletChangeWhereTheParameterExists)
 TEST_F(ViewTest, ShowAllTogglesOrderAndLabels)
 {
     Main::ExpParametersView view(holder(first), false);
-    EXPECT_EQ(shownColumn(view, ExpParametersTableModel::Id_ParameterLabel), QStringList({"Widerstand Ω", "Länge Å"}));
+    EXPECT_EQ(shownColumn(view, ExpParametersTableModel::Id_ParameterLabel),
+              QStringList({"Widerstand Ω", "Länge Å"}));
     view.getShowAllBox()->setChecked(true);
     EXPECT_EQ(shownColumn(view, ExpParametersTableModel::Id_ParameterLabel),
               QStringList({"Det : L", "Det : R", "Det : X"}));
     view.getShowAllBox()->setChecked(false);
-    EXPECT_EQ(shownColumn(view, ExpParametersTableModel::Id_ParameterLabel), QStringList({"Widerstand Ω", "Länge Å"}));
+    EXPECT_EQ(shownColumn(view, ExpParametersTableModel::Id_ParameterLabel),
+              QStringList({"Widerstand Ω", "Länge Å"}));
     view.resetExpParameters();
     EXPECT_EQ(view.getTableView()->model(), nullptr);
 }
@@ -120,7 +122,8 @@ TEST_F(ViewTest, CopyGivesTabSeparatedUnicodeLines)
     view.getTableView()->horizontalHeader()->resizeSection(0, 50);
     QApplication::clipboard()->clear();
     action->trigger();
-    EXPECT_EQ(QApplication::clipboard()->text(), "Label\tValue\tUnit\nWiderstand Ω\t2.5\tV\nLänge Å\tÅ\t\n");
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              "Label\tValue\tUnit\nWiderstand Ω\t2.5\tV\nLänge Å\tÅ\t\n");
 }
 
 TEST_F(ViewTest, TheSIKeyShowsFiveColumns)
@@ -173,8 +176,7 @@ TEST_F(ViewTest, BadHeaderRecordsAreIgnored)
 {
     Main::ExpParametersTableView table;
     QByteArray good = table.saveState();
-    const QByteArray records[] = {QByteArray(),
-                                  QByteArray::fromHex("000000E5"),
+    const QByteArray records[] = {QByteArray(), QByteArray::fromHex("000000E5"),
                                   QByteArray::fromHex("000000E400000001") + good.mid(8),
                                   QByteArray::fromHex("000000E500000002") + good.mid(8),
                                   QByteArray::fromHex("000000E500000001FFFFFFF0"),

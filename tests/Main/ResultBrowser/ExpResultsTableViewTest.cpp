@@ -45,8 +45,7 @@ std::vector<std::string> menuTexts(const QMenu& menu)
 {
     std::vector<std::string> texts;
     for (const QAction* action : menu.actions()) {
-        texts.push_back(action->isSeparator() ? "-"
-                                              : action->text().toStdString() + (action->isEnabled() ? "" : " (off)"));
+        texts.push_back(action->isSeparator() ? "-" : action->text().toStdString() + (action->isEnabled() ? "" : " (off)"));
     }
     return texts;
 }
@@ -64,8 +63,7 @@ protected:
     {
         TestApplication::application().getSettings()->clear();
         Main::setMessageBoxHandler([this](Main::MessageBoxKind kind, const QString& title, const QString& text) {
-            m_boxes.push_back(std::to_string(static_cast<int>(kind)) + " " + title.toStdString() + ": " +
-                              text.toStdString());
+            m_boxes.push_back(std::to_string(static_cast<int>(kind)) + " " + title.toStdString() + ": " + text.toStdString());
         });
     }
 
@@ -112,11 +110,7 @@ protected:
         return names;
     }
 
-    void selectRow(int row)
-    {
-        m_view->selectionModel()->select(m_proxy->index(row, 0),
-                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
+    void selectRow(int row) { m_view->selectionModel()->select(m_proxy->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows); }
 
     LoadedFolders m_folders;
     std::vector<std::string> m_boxes;
@@ -129,9 +123,8 @@ TEST_F(ExpResultsTableViewTest, TheDefaultLayoutShowsEightColumnsInOrder)
 {
     LoadedFolders::load(m_folders.write("three", 3));
     makeView();
-    EXPECT_THAT(visibleHeaders(),
-                ElementsAre("File", "Load Status", "Object Count", "User", "Channels", "Timestamp",
-                            "Experiment Version", "File Creator"));
+    EXPECT_THAT(visibleHeaders(), ElementsAre("File", "Load Status", "Object Count", "User", "Channels", "Timestamp",
+                                              "Experiment Version", "File Creator"));
     EXPECT_TRUE(m_view->verticalHeader()->isHidden());
     EXPECT_TRUE(m_view->isSortingEnabled());
     // Columns 1 and 2 are hidden: the minimum width follows column 0 alone.
@@ -151,8 +144,7 @@ TEST_F(ExpResultsTableViewTest, TheProxyStateIsSortColumnAndOrderBehindMarker226
     EXPECT_EQ(m_proxy->sortOrder(), Qt::DescendingOrder);
     EXPECT_EQ(m_proxy->saveState(), state);
     m_proxy->sort(0, Qt::DescendingOrder);
-    EXPECT_THAT(fileNames(),
-                ElementsAre("Sample-Chain3_0001.zelb", "Sample-Chain2_0001.zelb", "Sample-Chain1_0001.zelb"));
+    EXPECT_THAT(fileNames(), ElementsAre("Sample-Chain3_0001.zelb", "Sample-Chain2_0001.zelb", "Sample-Chain1_0001.zelb"));
     EXPECT_EQ(m_proxy->saveState(), bytes({0, 0, 0, 0xE2, 0, 0, 0, 1, 0, 0, 0, 1}));
 
     // Anything but a whole state of the proxy leaves the sort alone.
@@ -197,9 +189,8 @@ TEST_F(ExpResultsTableViewTest, StatesAreKeptInTheSettingsBetweenRuns)
     EXPECT_EQ(restored, viewState);
     EXPECT_EQ(m_proxy->sortColumn(), 3);
     EXPECT_EQ(m_proxy->sortOrder(), Qt::DescendingOrder);
-    EXPECT_THAT(visibleHeaders(),
-                ElementsAre("File", "File Creator", "Load Status", "Object Count", "Channels", "Timestamp",
-                            "Experiment Version"));
+    EXPECT_THAT(visibleHeaders(), ElementsAre("File", "File Creator", "Load Status", "Object Count", "Channels",
+                                              "Timestamp", "Experiment Version"));
 }
 
 TEST_F(ExpResultsTableViewTest, TheViewRefusesStatesThatAreNotWhole)
@@ -333,8 +324,7 @@ TEST_F(ExpResultsTableViewTest, TheContextMenuFollowsTheCellAndTheLoadState)
 
     std::unique_ptr<QAction> refresh(action("Refresh"));
     m_view->setRefreshAction(refresh.get());
-    EXPECT_THAT(menuTexts(*m_view->createContextMenu(empty)),
-                ElementsAre("Remove Result Set", "Remove All", "-", "Refresh"));
+    EXPECT_THAT(menuTexts(*m_view->createContextMenu(empty)), ElementsAre("Remove Result Set", "Remove All", "-", "Refresh"));
     std::unique_ptr<QAction> dump(action("Dump Selected Result Set"));
     m_view->setDumpSelectedAction(dump.get());
     EXPECT_THAT(menuTexts(*m_view->createContextMenu(empty)),
@@ -343,9 +333,8 @@ TEST_F(ExpResultsTableViewTest, TheContextMenuFollowsTheCellAndTheLoadState)
 
     // An empty table offers no removal.
     LoadedFolders::manager().clear();
-    EXPECT_THAT(
-        menuTexts(*m_view->createContextMenu(empty)),
-        ElementsAre("Remove Result Set (off)", "Remove All (off)", "-", "Dump Selected Result Set", "-", "Refresh"));
+    EXPECT_THAT(menuTexts(*m_view->createContextMenu(empty)),
+                ElementsAre("Remove Result Set (off)", "Remove All (off)", "-", "Dump Selected Result Set", "-", "Refresh"));
 }
 
 TEST_F(ExpResultsTableViewTest, RemovingTheOnlyVisibleSetRemovesOnlyThatSet)
@@ -373,8 +362,7 @@ TEST_F(ExpResultsTableViewTest, RemovingTheOnlyVisibleSetRemovesOnlyThatSet)
     // With every set selected the store is cleared at once.
     m_view->setSelectionMode(QAbstractItemView::MultiSelection);
     for (int row = 0; row < m_proxy->rowCount(); ++row) {
-        m_view->selectionModel()->select(m_proxy->index(row, 0),
-                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        m_view->selectionModel()->select(m_proxy->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     m_view->slot_remove();
     EXPECT_EQ(LoadedFolders::manager().getExpResultCount(nullptr), 0);
@@ -396,9 +384,8 @@ TEST_F(ExpResultsTableViewTest, MessagesAndBrickletsAreShownOrTheirAbsenceReport
     m_view->slot_showBricklets();
     ASSERT_EQ(m_boxes.size(), 3u);
     // The messages as plain text: what looks like markup shows as it stands.
-    EXPECT_THAT(m_boxes[0],
-                testing::StartsWith("0 Messages: <p>Result file &gt;Sample-Chain1_0001.zelb&lt; "
-                                    "successfully read<br>\n"));
+    EXPECT_THAT(m_boxes[0], testing::StartsWith("0 Messages: <p>Result file &gt;Sample-Chain1_0001.zelb&lt; "
+                                                "successfully read<br>\n"));
     EXPECT_EQ(m_boxes[1], "1 Show Messages: Failed to access result set data");
     EXPECT_THAT(m_boxes[2], testing::StartsWith("0 Bricklets: <table summary="));
     EXPECT_THAT(log.getErrlogMessages(Base::Warning),
