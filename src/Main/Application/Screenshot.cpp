@@ -2,6 +2,7 @@
 
 #include "Main/Application/Application.h"
 #include "Main/Application/MessageBoxes.h"
+#include "Main/Bridge/ExpResultsListener.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -70,7 +71,10 @@ void Screenshot::scheduleCapture(Application& application, QWidget& window, cons
     auto* poll = new QTimer(&application);
     poll->setInterval(50);
     QObject::connect(poll, &QTimer::timeout, &application, [&application, &window, file, poll] {
-        if (!application.isIdle()) {
+        // The window follows the store through the bridge, which may still hold the last load's
+        // events when the load has ended.
+        ExpResultsListenerPrivate* bridge = ExpResultsListenerPrivate::getInstance();
+        if (!application.isIdle() || (bridge != nullptr && bridge->hasQueued())) {
             return;
         }
         poll->stop();

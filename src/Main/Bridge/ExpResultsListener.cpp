@@ -230,6 +230,12 @@ void ExpResultsListenerPrivate::slot_expResultsChanged(const Store::ExpResultsEv
     dispatch(ev);
 }
 
+bool ExpResultsListenerPrivate::hasQueued()
+{
+    Base::MutexWrapper lock(m_queueMutex);
+    return !m_queue.empty();
+}
+
 bool ExpResultsListenerPrivate::takeQueued(Queued& item)
 {
     Base::MutexWrapper lock(m_queueMutex);

@@ -76,6 +76,9 @@ public:
     // GUI thread: hands every queued event on now.
     void deliverQueued();
 
+    // Any thread: whether events of the store's threads still wait for the GUI thread.
+    bool hasQueued() KESTRELLE_EXCLUDES(m_queueMutex);
+
     // Whether the bridge is handing events on (a handler of it runs on the GUI thread).
     bool isDelivering() const { return m_deliveryDepth > 0; }
 

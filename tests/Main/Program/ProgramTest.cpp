@@ -265,6 +265,31 @@ TEST_F(ProgramTest, TheMainWindowOfARunHoldsTheRecordingsResultSetsAndBricklets)
                   std::to_string(bricklets) + "\nExpParametersTableView 0\n");
 }
 
+// Two folders on the command line, a short load before a long one: the picture waits until the
+// window has taken every result set and bricklet of both, not only until the store has read them.
+TEST_F(ProgramTest, TheMainWindowOfARunOfTwoFoldersHoldsEverythingOfBoth)
+{
+    const auto writeFolder = [this](const std::string& name, const std::vector<std::string>& options) {
+        std::vector<std::string> arguments = options;
+        arguments.insert(arguments.end(), {"--manifest", m_folder.file(name + ".manifest"), m_folder.file(name)});
+        EXPECT_EQ(runProgram(SAMPLEDATA_PROGRAM, arguments, ProgramOptions()).exitCode, 0);
+        int bricklets = 0;
+        std::istringstream manifest(readTextFile(m_folder.file(name + ".manifest")));
+        for (std::string line; std::getline(manifest, line);) {
+            bricklets += line.rfind("bricklet\t", 0) == 0;
+        }
+        return bricklets;
+    };
+    const int bricklets = writeFolder("short", {"--chains", "1", "--kinds", "curves", "--bricklets", "3"}) +
+        writeFolder("long", {"--chains", "12", "--kinds", "curves,spectra", "--bricklets", "60", "--interims", "0"});
+    ASSERT_GT(bricklets, 700);
+    const ProgramRun run = runKestrelle({m_folder.file("short"), m_folder.file("long")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(readTextFile(screenshot() + ".rows"),
+              "ExpResultsTableView 13\nBrickletsTableView " + std::to_string(bricklets) + "\nBrickletsListView " +
+                  std::to_string(bricklets) + "\nExpParametersTableView 0\n");
+}
+
 // The strip of a run in which the first bricklets of the list are double-clicked: their previews
 // stand in the window's strip (the picture is kept for review), no preview failed, and the tables
 // hold what they hold without them.
