@@ -1,6 +1,7 @@
 #include "Main/Previewers/PreviewManager.h"
 
 #include "Main/Application/MainLog.h"
+#include "Main/Application/MessageBoxes.h"
 #include "Main/PreviewerKinds/PreviewerKinds.h"
 #include "Main/Previewers/Previewer.h"
 #include "Main/Processing/BrickletDataProcessor.h"
@@ -18,7 +19,6 @@
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 
 #include <QAbstractItemModel>
-#include <QMessageBox>
 #include <QModelIndex>
 
 #include <algorithm>
@@ -54,9 +54,11 @@ PreviewManager::PreviewerFactory previewerOfType[brickletTypeCount] = {
     createESpRawDemImagePreviewer,  // 15 "ESp Image Map": ESpRawDemImagePreviewer
 };
 
+// As every box of the program, so that a run that takes the boxes (the screenshot run) gets this
+// one too instead of waiting on it.
 void showWarningBox(const QString& title, const QString& text)
 {
-    QMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
+    showMessageBox(MessageBoxKind::Warning, title, text);
 }
 
 PreviewManager::WarningFunction warningFunction = showWarningBox;

@@ -316,6 +316,22 @@ TEST_F(ProgramTest, TheStripOfARunShowsThePreviewsOfTheBrickletsDoubleClicked)
     EXPECT_NE(with, without);
 }
 
+// A volume written without grid tables cannot be previewed: the box that says so is taken like every
+// other box of the run, which then ends instead of waiting for someone to close it.
+TEST_F(ProgramTest, APreviewThatCannotBeMadeIsExplainedAndTheRunStillEnds)
+{
+    const std::string folder = m_folder.file("volume");
+    ASSERT_EQ(runProgram(SAMPLEDATA_PROGRAM,
+                         {"--chains", "1", "--kinds", "volume", "--bricklets", "1", "--interims", "0", folder},
+                         ProgramOptions())
+                  .exitCode,
+              0);
+    const ProgramRun run = runKestrelle({folder}, 1);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_THAT(boxes(), testing::ElementsAre("Warning\tShow Preview\tUnable to display data\\nThe data object "
+                                              "contains information that cannot be processed."));
+}
+
 TEST_F(ProgramTest, AFolderWithoutResultFilesIsExplainedAndTheRunStillEnds)
 {
     const std::string empty = m_folder.file("empty");
