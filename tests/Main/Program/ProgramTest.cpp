@@ -328,8 +328,9 @@ TEST_F(ProgramTest, APreviewThatCannotBeMadeIsExplainedAndTheRunStillEnds)
               0);
     const ProgramRun run = runKestrelle({folder}, 1);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_THAT(boxes(), testing::ElementsAre("Warning\tShow Preview\tUnable to display data\\nThe data object "
-                                              "contains information that cannot be processed."));
+    EXPECT_THAT(boxes(),
+                testing::ElementsAre("Warning\tShow Preview\tUnable to display data\\nThe data object "
+                                     "contains information that cannot be processed."));
 }
 
 TEST_F(ProgramTest, AFolderWithoutResultFilesIsExplainedAndTheRunStillEnds)
