@@ -182,6 +182,21 @@ std::vector<String> Directory::getEntryList(const String& pattern) const
     return names;
 }
 
+bool Directory::hasEntry(const String& pattern) const
+{
+    if (!exists()) {
+        throw FileNotFoundException(m_spec.getFileName());
+    }
+    if (!isReadable()) {
+        throw PermissionDeniedException(PermissionDeniedException::FileObject, m_spec.getFileName());
+    }
+    if (hasSeparator(pattern)) {
+        BASE_ERRLOG(getPackageName(), Error, L"Search pattern of Directory::hasEntry >" << pattern << L"< invalid.");
+        return false;
+    }
+    return hasMatchingName(getAbsolutePath(), pattern);
+}
+
 bool Directory::backupFile(const String& name)
 {
     const String backupPath = getBackupPath();

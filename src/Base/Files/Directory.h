@@ -27,6 +27,9 @@ public:
     // Makes the folder the process's current working directory.
     void diveIn();
     std::vector<String> getEntryList(const String& pattern) const;
+    // Whether getEntryList would list a name, found without listing the folder whole (it stops at
+    // the first match, so a folder of many files answers at once); throws as getEntryList does.
+    bool hasEntry(const String& pattern) const;
     String getBackupPath() const;
     // Moves one file of this folder to the backup folder, its name stamped with its last write time.
     bool backupFile(const String& name);

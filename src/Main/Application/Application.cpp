@@ -260,7 +260,8 @@ Application::FolderContents Application::listResultFiles(const QString& folder)
     const QString title = QStringLiteral("Load Folder Contents");
     try {
         const Base::Directory directory(toBaseString(folder));
-        if (directory.getEntryList(L"*.zelb").empty()) {
+        // On the GUI thread, and a folder may hold a hundred thousand data files.
+        if (!directory.hasEntry(L"*.zelb")) {
             warn(title,
                  QStringLiteral("The directory ") + folder + QStringLiteral(" does not contain QUORVEX result files."));
             return FolderContents::NoResultFiles;

@@ -565,6 +565,33 @@ std::wstring searchDirectory(std::wstring folder, std::wstring pattern, void** h
     return search->names[search->next++];
 }
 
+bool hasMatchingName(std::wstring folder, std::wstring pattern)
+{
+    if (pattern.empty() || pattern == L"*.*") {
+        pattern = L"*";
+    }
+    const std::string path = PlatformText::toUtf8(folder);
+    DIR* directory = ::opendir(path.empty() ? "." : path.c_str());
+    if (directory == nullptr) {
+        return false;
+    }
+    const NamePattern matcher(pattern);
+    bool found = matcher.matches(L".") || matcher.matches(L"..");
+    while (!found) {
+        const dirent* entry = ::readdir(directory);
+        if (entry == nullptr) {
+            break;
+        }
+        if (matcher.isRefusedAsBytes(entry->d_name)) {
+            continue;
+        }
+        const std::wstring name = PlatformText::fromUtf8(entry->d_name);
+        found = name != L"." && name != L".." && matcher.matches(name);
+    }
+    ::closedir(directory);
+    return found;
+}
+
 std::wstring adaptFileName(std::wstring name)
 {
     for (wchar_t& c : name) {

@@ -74,6 +74,9 @@ std::wstring getCurrentWorkingDirectory();
 // After the last name the call returns "." and sets the handle back to null. Patterns use '*'
 // and '?' only, match without regard to case; empty text and "*.*" match every name.
 std::wstring searchDirectory(std::wstring folder, std::wstring pattern, void** handle);
+// Whether searchDirectory would find a name, found without listing the rest of the folder: it
+// stops at the first matching name. False when the folder cannot be read.
+bool hasMatchingName(std::wstring folder, std::wstring pattern);
 
 // A name fit to be one file name: every reserved character (< > : " / \ | ? *) becomes '_',
 // a device name (CON, PRN, AUX, NUL, COM1-9, LPT1-7) before the first dot gets "_1", and the

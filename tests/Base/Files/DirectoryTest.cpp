@@ -120,8 +120,13 @@ TEST_F(DirectoryTest, ListsOldestFirst)
     const std::vector<String> all = folder.getEntryList(L"");
     EXPECT_EQ(all.size(), 6u);  // "." and ".." are listed as the platform reports them
 
+    EXPECT_TRUE(folder.hasEntry(L"*.LOG"));
+    EXPECT_FALSE(folder.hasEntry(L"*.zelb"));
+    EXPECT_FALSE(folder.hasEntry(L"sub/*.log"));
+
     const Directory absent(wide(m_folder.file("absent")));
     EXPECT_THROW(absent.getEntryList(L"bad\\pattern"), Base::FileNotFoundException);
+    EXPECT_THROW(absent.hasEntry(L"*.log"), Base::FileNotFoundException);
     EXPECT_THROW(absent.isReadable(), Base::FileNotFoundException);
 }
 

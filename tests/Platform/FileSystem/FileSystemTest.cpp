@@ -424,8 +424,13 @@ TEST_F(FileSystemTest, DirectoryListing)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(list(c.pattern), c.names);
+        // The early answer agrees with the whole listing.
+        EXPECT_EQ(hasMatchingName(wide(m_root), c.pattern), c.names != std::vector<std::wstring>{L"-"}) << c.pattern;
     }
     EXPECT_EQ(list(L"*", path("missing")), (std::vector<std::wstring>{L"-"}));
+    EXPECT_FALSE(hasMatchingName(wide(path("missing")), L"*"));
+    EXPECT_FALSE(hasMatchingName(wide(path("empty")), L"*.zelb"));
+    EXPECT_TRUE(hasMatchingName(wide(path("empty")), L""));
     EXPECT_EQ(searchDirectory(wide(m_root), L"*", nullptr), L"-");
 
     // Letters beyond ASCII match in either case also where the process runs in the "C" locale, as a
