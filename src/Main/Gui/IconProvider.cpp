@@ -19,6 +19,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 
@@ -27,6 +28,10 @@ Q_DECLARE_METATYPE(Store::BrickletReadEvent)
 namespace Main {
 
 namespace {
+
+// How long one slice of icons may keep the GUI thread from its event loop: a curve's or an
+// image's thumbnail takes some milliseconds to render and scale.
+constexpr std::chrono::milliseconds iconSliceBudget(15);
 
 // The picture at its size and at 24 x 24.
 void addIconSizes(QIcon& icon, const QPixmap& pixmap)
@@ -217,7 +222,32 @@ void IconProvider::slot_brickletDataProcessed(ProcessedBrickletData* data)
     if (data == nullptr) {
         return;
     }
-    std::unique_ptr<ProcessedBrickletData> owned(data);
+    processed.emplace_back(data);
+    if (!slicePosted) {
+        slicePosted = true;
+        QMetaObject::invokeMethod(this, "slot_createIcons", Qt::QueuedConnection);
+    }
+}
+
+void IconProvider::slot_createIcons()
+{
+    slicePosted = false;
+    const auto end = std::chrono::steady_clock::now() + iconSliceBudget;
+    while (!processed.empty()) {
+        std::unique_ptr<ProcessedBrickletData> data = std::move(processed.front());
+        processed.pop_front();
+        createIconOf(std::move(data));
+        if (!processed.empty() && std::chrono::steady_clock::now() >= end) {
+            slicePosted = true;
+            QMetaObject::invokeMethod(this, "slot_createIcons", Qt::QueuedConnection);
+            return;
+        }
+    }
+}
+
+void IconProvider::createIconOf(std::unique_ptr<ProcessedBrickletData> owned)
+{
+    ProcessedBrickletData* data = owned.get();
     const Store::BrickletDescriptor* changed = nullptr;
     {
         Base::MutexWrapper guard(lock);
@@ -277,6 +307,13 @@ void IconProvider::withdraw(const Store::BrickletDescriptor* descriptor, const c
                                            << iconFileName(descriptor).toStdWString());
     provider->dequeueRequest(descriptor);
     pending.erase(std::remove(pending.begin(), pending.end(), descriptor), pending.end());
+    // Data that came for it and wait for their icon go too: another bricklet made later at the
+    // same address must not get this one's picture.
+    processed.erase(std::remove_if(processed.begin(), processed.end(),
+                                   [descriptor](const std::unique_ptr<ProcessedBrickletData>& data) {
+                                       return data->getBrickletDescriptor() == descriptor;
+                                   }),
+                    processed.end());
 }
 
 void IconProvider::onExpResultsBeginClear()

@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
@@ -69,11 +70,19 @@ signals:
     void sig_iconChanged(const Store::BrickletDescriptor* descriptor);
 
 public slots:
+    // Takes the data; the icon is made in a later turn of the event loop (see slot_createIcons).
     void slot_brickletDataProcessed(ProcessedBrickletData* data);
+
+private slots:
+    // The icons of the data that have come, in their order, for as long as a slice's budget allows;
+    // the rest in the next turn of the event loop, so that a burst of finished thumbnails never
+    // keeps the GUI thread from its events for long.
+    void slot_createIcons();
 
 private:
     void withdraw(const Store::BrickletDescriptor* descriptor, const char* operation)
         KESTRELLE_REQUIRES(lock);
+    void createIconOf(std::unique_ptr<ProcessedBrickletData> data);
 
     std::array<QIcon, 7> readStatusIcons;
     std::array<QIcon, 5> dimensionIcons;
@@ -81,6 +90,9 @@ private:
     std::map<Base::String, QIcon> cache KESTRELLE_GUARDED_BY(lock);
     std::vector<const Store::BrickletDescriptor*> pending KESTRELLE_GUARDED_BY(lock);
     std::unique_ptr<BrickletDataProvider> provider;
+    // GUI thread only: the data waiting for slot_createIcons, and whether a slice is posted.
+    std::deque<std::unique_ptr<ProcessedBrickletData>> processed;
+    bool slicePosted = false;
 };
 
 }  // namespace Main

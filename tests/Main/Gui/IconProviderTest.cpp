@@ -1,4 +1,5 @@
 #include "Main/Gui/IconProvider.h"
+#include "Main/Processing/ProcessedBrickletData.h"
 #include "Main/Thumbnails/BrickletDataProvider.h"
 
 #include "Store/Kestrelle/ChunkReaders/DSPFInChunkBricklet.h"
@@ -246,6 +247,37 @@ TEST_F(IconProviderTest, ClearWithdrawsPendingRequestsAfterOneStop)
     icons.getBrickletIcon(bricklets[0]->descriptor());
     ASSERT_TRUE(GuiTest::processEventsUntil([&] { return changed.count() == 2; }, 120s));
     EXPECT_TRUE(icons.hasBrickletIcon(bricklets[0]->descriptor()));
+}
+
+// Data that come in a burst are turned into icons in later turns of the event loop, in the order they
+// came; data waiting for a bricklet withdrawn meanwhile make no icon.
+TEST_F(IconProviderTest, IconsAreMadeAfterTheirDataCameAndNotForWithdrawnBricklets)
+{
+    std::vector<std::unique_ptr<WrittenBricklet>> bricklets;
+    for (int i = 0; i < 3; ++i) {
+        bricklets.push_back(gradientImage("Burst" + std::to_string(i)));
+    }
+    Main::IconProvider icons;
+    QSignalSpy changed(&icons, &Main::IconProvider::sig_iconChanged);
+    for (const auto& bricklet : bricklets) {
+        icons.getBrickletIcon(bricklet->descriptor());
+    }
+    // Handed in before any turn of the event loop, these data come before the provider's own
+    // answers, which then find their bricklets served.
+    for (const auto& bricklet : bricklets) {
+        icons.slot_brickletDataProcessed(new ProcessedBrickletData(bricklet->descriptor(), nullptr, false));
+    }
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(icons.getPendingCount(), 3);
+
+    icons.onExpResultBrickletBeginRemove(bricklets[1]->descriptor());
+    ASSERT_TRUE(GuiTest::processEventsUntil([&] { return changed.count() >= 2; }, 120s));
+    GuiTest::processEventsUntil([] { return false; }, 200ms);
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed.at(0).at(0).value<const Store::BrickletDescriptor*>(), bricklets[0]->descriptor());
+    EXPECT_EQ(changed.at(1).at(0).value<const Store::BrickletDescriptor*>(), bricklets[2]->descriptor());
+    EXPECT_FALSE(icons.hasBrickletIcon(bricklets[1]->descriptor()));
+    EXPECT_EQ(icons.getPendingCount(), 0);
 }
 
 TEST_F(IconProviderTest, CacheKeys)
