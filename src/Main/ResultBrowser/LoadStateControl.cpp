@@ -84,8 +84,13 @@ void LoadStateControl::slot_loadStateChanged(int state, const QString&)
 
 void LoadStateControl::slot_resultSetCollectorProgess(qint64 curVal, qint64 minVal, qint64 maxVal)
 {
+    // A progress bar paints itself at once at every change it shows, and a folder of many chains
+    // reports thousands of them in a burst: with updates held, the bar is painted once in the next
+    // turn of the event loop (enabling updates again schedules it), whatever the burst held.
+    m_progressBar->setUpdatesEnabled(false);
     m_progressBar->setRange(low32(minVal), low32(maxVal));
     m_progressBar->setValue(low32(curVal));
+    m_progressBar->setUpdatesEnabled(true);
 }
 
 }  // namespace Main

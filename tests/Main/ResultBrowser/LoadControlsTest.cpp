@@ -4,11 +4,13 @@
 
 #include "Support/TestApplication.h"
 
+#include <QEvent>
 #include <QProgressBar>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,36 @@ TEST(LoadStateControlTest, ProgressAndCancelFollowTheLoadState)
         control.slot_loadStateChanged(state, "");
         EXPECT_FALSE(cancel->isEnabled()) << state;
     }
+}
+
+// A load of many chains reports its progress in bursts: the bar takes every value at once but is
+// painted once after the burst, not once for each value.
+TEST(LoadStateControlTest, ABurstOfProgressPaintsTheBarOnce)
+{
+    struct PaintCount : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    };
+    Main::LoadStateControl control;
+    auto* bar = control.findChild<QProgressBar*>("ProgressBar");
+    ASSERT_NE(bar, nullptr);
+    control.resize(400, 30);
+    control.show();
+    control.slot_loadStateChanged(4, "Loading");
+    TestApplication::serveUntil([] { return false; }, std::chrono::milliseconds(100));
+    PaintCount paints;
+    bar->installEventFilter(&paints);
+    for (int finished = 1; finished <= 200; ++finished) {
+        control.slot_resultSetCollectorProgess(finished, 0, 200);
+    }
+    EXPECT_EQ(bar->text().toStdString(), "200/200 Result Sets");
+    EXPECT_EQ(paints.count, 0);
+    ASSERT_TRUE(TestApplication::serveUntil([&] { return paints.count > 0; }, std::chrono::seconds(10)));
+    EXPECT_LE(paints.count, 2);
 }
 
 }  // namespace
