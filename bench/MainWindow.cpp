@@ -7,6 +7,11 @@
 // a window; goal: within 1.5 times) and the longest gap of a 5 ms timer of the GUI thread during the
 // load (goal: under 50 ms, the event loop is never blocked longer), with the most processor time the
 // GUI thread spent between two ticks (on a loaded machine a gap may be a wait for a processor).
+// "WindowLoadManyChains" and its floor "LoadFloorManyChains": the same for a folder shaped like a
+// day's recording, images, spectra and curves each in a data file of its own, in chains of 100
+// (20,000 bricklets in 200 chains; 2,000 in 20 with KESTRELLE_BENCH_QUICK), queued before the window
+// is made as the program queues a folder of its command line: the progress of each chain and the
+// thumbnails of the first rows in view then wait for the GUI thread and come to it in bursts.
 #include "Main/MainWindow/MainWindow.h"
 #include "Base/Names/UserManager.h"
 #include "Main/Application/Application.h"
@@ -30,6 +35,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 KESTRELLE_BENCH_VERSION_RECORD(BenchMainWindow);
 
@@ -53,6 +59,30 @@ int brickletCount()
 const std::string& folder()
 {
     static const std::string made = Bench::makeCurveFolder(sandbox.root, brickletCount());
+    return made;
+}
+
+// A recording shaped like a day's work: every bricklet in a data file, chains of 100.
+struct ManyChains {
+    std::string folder;
+    int bricklets;
+    int chains;
+};
+
+const ManyChains& manyChains()
+{
+    static const ManyChains made = [] {
+        const int chains = Bench::isQuick() ? 20 : 200;
+        const std::string path = sandbox.root + "/many-chains";
+        std::vector<std::string> arguments{"--kinds", "images,spectra,curves", "--bricklets", "100", "--points", "16"};
+        arguments.insert(arguments.end(), {"--interims", "0", "--data-files", "on", "--markers", "off"});
+        arguments.insert(arguments.end(),
+                         {"--chains", std::to_string(chains), "--manifest", sandbox.root + "/many-chains.txt", path});
+        if (!Bench::runSiblingProgram("sampledata", arguments)) {
+            std::abort();
+        }
+        return ManyChains{path, chains * 100, chains};
+    }();
     return made;
 }
 
@@ -105,16 +135,16 @@ private:
     Clock::duration m_longestWork{};
 };
 
-// Queues the folder on the application and serves the GUI thread until everything is idle and
-// done() holds; the seconds it took.
-double loadThroughApplication(const std::function<bool()>& done)
+// Queues the folder on the application and serves the GUI thread until everything is idle, the
+// store holds the bricklets and done() holds; the seconds it took.
+double loadThroughApplication(const std::string& path, int bricklets, const std::function<bool()>& done)
 {
     Main::Application& app = application();
     const auto start = Clock::now();
-    if (!app.queueFolder(QString::fromStdString(folder()))) {
+    if (!app.queueFolder(QString::fromStdString(path))) {
         std::abort();
     }
-    while (!(app.isIdle() && app.getLoadState() == 2 && storedBricklets() == brickletCount() && done())) {
+    while (!(app.isIdle() && app.getLoadState() == 2 && storedBricklets() == bricklets && done())) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -140,7 +170,7 @@ void BM_LoadFloor(benchmark::State& state)
     double work = 0;
     for (auto _ : state) {
         LoopGapProbe probe;
-        seconds += loadThroughApplication([] { return true; });
+        seconds += loadThroughApplication(folder(), brickletCount(), [] { return true; });
         gap = std::max(gap, probe.longestMilliseconds());
         work = std::max(work, probe.longestWorkMilliseconds());
         state.PauseTiming();
@@ -169,7 +199,7 @@ void BM_WindowLoad(benchmark::State& state)
         QApplication::processEvents();
         state.ResumeTiming();
         LoopGapProbe probe;
-        seconds += loadThroughApplication([&] {
+        seconds += loadThroughApplication(folder(), brickletCount(), [&] {
             return window.getExpResultsModel()->rowCount() == 10 &&
                 window.getBrickletsModel()->rowCount() == brickletCount();
         });
@@ -187,8 +217,75 @@ void BM_WindowLoad(benchmark::State& state)
     state.counters["bricklets"] = brickletCount();
 }
 
-// The floor first, so that the window's load reports its ratio to it.
+double manyChainsFloorSeconds = 0;
+
+void BM_LoadFloorManyChains(benchmark::State& state)
+{
+    application();
+    const ManyChains& recording = manyChains();
+    double seconds = 0;
+    double gap = 0;
+    for (auto _ : state) {
+        LoopGapProbe probe;
+        seconds += loadThroughApplication(recording.folder, recording.bricklets, [] { return true; });
+        gap = std::max(gap, probe.longestMilliseconds());
+        state.PauseTiming();
+        clearStore();
+        state.ResumeTiming();
+    }
+    manyChainsFloorSeconds = seconds / static_cast<double>(state.iterations());
+    state.counters["seconds"] = manyChainsFloorSeconds;
+    state.counters["longest_gap_ms"] = gap;
+    state.counters["bricklets"] = recording.bricklets;
+}
+
+// As the program loads a folder of its command line: the load is queued before the window is made,
+// so that the store's events, the progress of its chains and the thumbnails of the first rows in
+// view wait for the GUI thread while it builds and shows the window.
+void BM_WindowLoadManyChains(benchmark::State& state)
+{
+    Main::Application& app = application();
+    const ManyChains& recording = manyChains();
+    double seconds = 0;
+    double gap = 0;
+    double work = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!app.queueFolder(QString::fromStdString(recording.folder))) {
+            std::abort();
+        }
+        Main::MainWindow window;
+        window.show();
+        LoopGapProbe probe;
+        while (!(app.isIdle() && app.getLoadState() == 2 && storedBricklets() == recording.bricklets &&
+                 window.getExpResultsModel()->rowCount() == recording.chains &&
+                 window.getBrickletsModel()->rowCount() == recording.bricklets)) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        // The thumbnails of the rows in view come after the rows.
+        const auto settled = Clock::now() + std::chrono::milliseconds(500);
+        while (Clock::now() < settled) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        gap = std::max(gap, probe.longestMilliseconds());
+        work = std::max(work, probe.longestWorkMilliseconds());
+        state.PauseTiming();
+        clearStore([&] { return window.getBrickletsModel()->rowCount() == 0; });
+        state.ResumeTiming();
+    }
+    const double mean = seconds / static_cast<double>(state.iterations());
+    state.counters["seconds"] = mean;
+    state.counters["ratio_to_floor"] = manyChainsFloorSeconds > 0 ? mean / manyChainsFloorSeconds : 0;
+    state.counters["longest_gap_ms"] = gap;
+    state.counters["longest_step_cpu_ms"] = work;
+    state.counters["bricklets"] = recording.bricklets;
+}
+
+// The floors first, so that the window's loads report their ratios to them.
 BENCHMARK(BM_LoadFloor)->Unit(benchmark::kMillisecond)->Iterations(Bench::isQuick() ? 1 : 3);
 BENCHMARK(BM_WindowLoad)->Unit(benchmark::kMillisecond)->Iterations(Bench::isQuick() ? 1 : 3);
+BENCHMARK(BM_LoadFloorManyChains)->Unit(benchmark::kMillisecond)->Iterations(Bench::isQuick() ? 1 : 3);
+BENCHMARK(BM_WindowLoadManyChains)->Unit(benchmark::kMillisecond)->Iterations(Bench::isQuick() ? 1 : 3);
 
 }  // namespace
