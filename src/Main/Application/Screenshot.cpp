@@ -3,6 +3,7 @@
 #include "Main/Application/Application.h"
 #include "Main/Application/MessageBoxes.h"
 #include "Main/Bridge/ExpResultsListener.h"
+#include "Main/Gui/IconProvider.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -72,9 +73,10 @@ void Screenshot::scheduleCapture(Application& application, QWidget& window, cons
     poll->setInterval(50);
     QObject::connect(poll, &QTimer::timeout, &application, [&application, &window, file, poll] {
         // The window follows the store through the bridge, which may still hold the last load's
-        // events when the load has ended.
+        // events when the load has ended; the thumbnails of the rows in view come after the rows.
         ExpResultsListenerPrivate* bridge = ExpResultsListenerPrivate::getInstance();
-        if (!application.isIdle() || (bridge != nullptr && bridge->hasQueued())) {
+        if (!application.isIdle() || (bridge != nullptr && bridge->hasQueued()) ||
+            IconProvider::getInstance()->getPendingCount() != 0) {
             return;
         }
         poll->stop();

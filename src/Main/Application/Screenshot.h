@@ -12,11 +12,12 @@ class Application;
 // The screenshot run (environment variable KESTRELLE_SCREENSHOT naming a PNG file): the program
 // takes its message boxes in place of showing them (each appended to "<file>.boxes" as one line of
 // kind, title and text separated by tabs, the text's line breaks written as \n), and once its queued
-// loads have ended, the window has taken every event of the store and the loop is idle, writes a
-// picture of its main window to the file and "<file>.rows" (object name and row count of each named
-// item view the window shows, but the headers, one view a line), then ends its loop with 0. With
-// KESTRELLE_SCREENSHOT_PREVIEWS set to a count (at most 20), the first that many bricklets of the
-// bricklet list are previewed in the strip, as a double-click does, before the picture is taken.
+// loads have ended, the window has taken every event of the store, no thumbnail is pending and the
+// loop is idle, writes a picture of its main window to the file and "<file>.rows" (object name and
+// row count of each named item view the window shows, but the headers, one view a line), then ends
+// its loop with 0. With KESTRELLE_SCREENSHOT_PREVIEWS set to a count (at most 20), the first that
+// many bricklets of the bricklet list are previewed in the strip, as a double-click does, before the
+// picture is taken.
 class Screenshot {
 public:
     static constexpr int maximumPreviews = 20;
