@@ -337,6 +337,11 @@ void IconProvider::onExpResultBrickletBeginRemove(const Store::BrickletDescripto
     }
     provider->stopReading();
     withdraw(descriptor, "onExpResultBrickletBeginRemove");
+    // The other pending thumbnails would otherwise wait for the next request of another bricklet,
+    // which a window that shows only pending rows never makes.
+    if (!pending.empty()) {
+        provider->resumeReading();
+    }
 }
 
 }  // namespace Main

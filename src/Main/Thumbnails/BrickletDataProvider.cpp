@@ -120,21 +120,27 @@ int BrickletDataProvider::getQueueLength() const
     return static_cast<int>(requests.size());
 }
 
+void BrickletDataProvider::resumeReading()
+{
+    if (isRunning()) {
+        return;
+    }
+    // A thread that has ended by itself: its run is left only to return.
+    releaseEndedThread();
+    {
+        Base::MutexWrapper lock(queueMutex);
+        stopRequested = false;
+        finished = false;
+    }
+    threadWrapper = Base::ThreadPool::getInstance().getThread(0, this, true);
+    if (threadWrapper == nullptr) {
+        BASE_ERRLOG(providerPackage, Base::Error, L"BrickletDataProvider: No thread for serving the requests");
+    }
+}
+
 void BrickletDataProvider::enqueueRequest(ProcessedBrickletData* data)
 {
-    if (!isRunning()) {
-        // A thread that has ended by itself: its run is left only to return.
-        releaseEndedThread();
-        {
-            Base::MutexWrapper lock(queueMutex);
-            stopRequested = false;
-            finished = false;
-        }
-        threadWrapper = Base::ThreadPool::getInstance().getThread(0, this, true);
-        if (threadWrapper == nullptr) {
-            BASE_ERRLOG(providerPackage, Base::Error, L"BrickletDataProvider: No thread for serving the requests");
-        }
-    }
+    resumeReading();
     {
         Base::MutexWrapper lock(queueMutex);
         requests.push_back(data);

@@ -47,6 +47,9 @@ public:
     void dequeueRequest(ProcessedBrickletData* data);
     // Ends the provider's thread once the processing under way has ended; queued requests stay.
     void stopReading();
+    // Starts the provider's thread again when it does not run, so that the queued requests are
+    // served as after the next enqueueRequest.
+    void resumeReading();
     // stopReading, then the queue is emptied.
     void stop();
     bool isRunning() const;

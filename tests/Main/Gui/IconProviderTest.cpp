@@ -249,6 +249,27 @@ TEST_F(IconProviderTest, ClearWithdrawsPendingRequestsAfterOneStop)
     EXPECT_TRUE(icons.hasBrickletIcon(bricklets[0]->descriptor()));
 }
 
+// A pending bricklet that goes stops the provider's reading: the others pending still get their
+// thumbnails, though no other bricklet is asked for afterwards.
+TEST_F(IconProviderTest, TheOtherPendingThumbnailsComeAfterARemoval)
+{
+    std::vector<std::unique_ptr<WrittenBricklet>> bricklets;
+    for (int i = 0; i < 3; ++i) {
+        bricklets.push_back(gradientImage("Removal" + std::to_string(i)));
+    }
+    Main::IconProvider icons;
+    QSignalSpy changed(&icons, &Main::IconProvider::sig_iconChanged);
+    for (const auto& bricklet : bricklets) {
+        icons.getBrickletIcon(bricklet->descriptor());
+    }
+    icons.onExpResultBrickletBeginRemove(bricklets[0]->descriptor());
+    ASSERT_TRUE(GuiTest::processEventsUntil([&] { return changed.count() == 2; }, 120s));
+    EXPECT_TRUE(icons.hasBrickletIcon(bricklets[1]->descriptor()));
+    EXPECT_TRUE(icons.hasBrickletIcon(bricklets[2]->descriptor()));
+    EXPECT_FALSE(icons.hasBrickletIcon(bricklets[0]->descriptor()));
+    EXPECT_EQ(icons.getPendingCount(), 0);
+}
+
 // Data that come in a burst are turned into icons in later turns of the event loop, in the order they
 // came; data waiting for a bricklet withdrawn meanwhile make no icon.
 TEST_F(IconProviderTest, IconsAreMadeAfterTheirDataCameAndNotForWithdrawnBricklets)
