@@ -86,10 +86,16 @@ std::vector<Store::FilterItemString> FilterGroupStringListEntry::getFilterItems(
 
 void FilterGroupStringListEntry::setFilterOptions(const std::set<Base::String>& values)
 {
-    m_options.clear();
+    QStringList options;
+    options.reserve(static_cast<int>(values.size()));
     for (const Base::String& value : values) {
-        m_options.append(toQString(value));
+        options.append(toQString(value));
     }
+    // Each finished result set offers the values again: the boxes hold them already when none is new.
+    if (options == m_options) {
+        return;
+    }
+    m_options = std::move(options);
     for (FilterItemBaseControl* control : getFilterItemControls()) {
         if (auto* entries = qobject_cast<FilterItemStringListEntryControl*>(control)) {
             entries->setEntries(currentEntries());

@@ -209,12 +209,25 @@ void FilterItemStringListEntryControl::setEntries(const QStringList& entries)
     if (text.isEmpty()) {
         text = empty;
     }
-    m_combo->clear();
-    m_combo->addItem(empty);
+    QStringList items{empty};
     if (text != empty && !entries.contains(text, Qt::CaseSensitive)) {
-        m_combo->addItem(text);
+        items.append(text);
     }
-    m_combo->addItems(entries);
+    items.append(entries);
+    // Every finished result set offers its values again, mostly the same ones: a box that already
+    // holds them is left as it is rather than emptied and filled anew.
+    const int current = static_cast<int>(items.indexOf(text));
+    if (m_combo->count() == items.size() && m_combo->currentIndex() == current) {
+        bool same = true;
+        for (int i = 0; i < items.size() && same; ++i) {
+            same = m_combo->itemText(i) == items[i];
+        }
+        if (same) {
+            return;
+        }
+    }
+    m_combo->clear();
+    m_combo->addItems(items);
     m_combo->setCurrentIndex(m_combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 

@@ -407,6 +407,17 @@ TEST(FilterItemStringListEntryControlTest, EntriesKeepTheConditionShown)
     EXPECT_THAT(FilterTest::texts(*combo), ElementsAre("(empty)", "B", "A", "C"));
     EXPECT_EQ(combo->currentText(), "B");
     EXPECT_TRUE(control.getFilterItem().value() == L"B");
+    // The same entries again leave the box as it is; other ones fill it anew.
+    QSignalSpy removed(combo->model(), &QAbstractItemModel::rowsRemoved);
+    control.setEntries(QStringList{"A", "C"});
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_THAT(FilterTest::texts(*combo), ElementsAre("(empty)", "B", "A", "C"));
+    control.setEntries(QStringList{"A", "B", "C"});
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_THAT(FilterTest::texts(*combo), ElementsAre("(empty)", "A", "B", "C"));
+    EXPECT_EQ(combo->currentText(), "B");
+    control.setEntries(QStringList{"A", "B", "C"});
+    EXPECT_EQ(removed.count(), 1);
 
     QSignalSpy changed(&control, &Main::FilterItemBaseControl::sig_filterItemChanged);
     Store::FilterItemString item;
