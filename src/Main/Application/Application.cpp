@@ -59,6 +59,19 @@ QString escaped(const QString& text)
     return text.toHtmlEscaped();
 }
 
+// The store's file lists separate their paths with ';': a path that holds one would be taken apart
+// and load another folder's files, or nothing.
+bool holdsListSeparator(const QString& path)
+{
+    return path.contains(QLatin1Char(';'));
+}
+
+QString listSeparatorText(const QString& path)
+{
+    return QStringLiteral("Cannot load ") + escaped(path) +
+        QStringLiteral("<p>Its path holds a ';', which separates the paths of a file list.");
+}
+
 void logApplication(Base::LogLevel level, const QString& text)
 {
     BASE_ERRLOG(getPackageName(), level, L"Application: " << toBaseString(text));
@@ -283,6 +296,10 @@ bool Application::queueFolder(const QString& folder)
     if (folder.isEmpty()) {
         return false;
     }
+    if (holdsListSeparator(folder)) {
+        warn(QStringLiteral("Load Folder Contents"), listSeparatorText(folder));
+        return false;
+    }
     const FolderContents contents = listResultFiles(folder);
     if (contents == FolderContents::ResultFiles) {
         {
@@ -324,7 +341,15 @@ bool Application::queueFileList(const QString& paths)
 
 bool Application::queueFiles(const QStringList& paths)
 {
-    return queueFileList(paths.join(QLatin1Char(';')));
+    QStringList loadable;
+    for (const QString& path : paths) {
+        if (holdsListSeparator(path)) {
+            warn(QStringLiteral("Load Files"), listSeparatorText(path));
+        } else {
+            loadable.append(path);
+        }
+    }
+    return queueFileList(loadable.join(QLatin1Char(';')));
 }
 
 bool Application::isIdle() const

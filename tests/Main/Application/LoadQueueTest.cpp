@@ -111,6 +111,8 @@ TEST_F(ApplicationTest, FoldersThatCannotBeLoadedAreExplainedAndNothingIsQueued)
     const std::string empty = m_data.file("a&b empty");
     std::filesystem::create_directories(empty);
     const std::string missing = m_data.file("a&b <gone>");
+    // Result files, but a path that a file list would take apart.
+    const std::string separated = writeSampleFolder("a;b");
     struct Case {
         std::string folder;
         bool result;
@@ -122,6 +124,8 @@ TEST_F(ApplicationTest, FoldersThatCannotBeLoadedAreExplainedAndNothingIsQueued)
         {missing, false,
          "Cannot read from " + m_data.file("a&amp;b &lt;gone&gt;") +
              "<p>No such file or directory: " + m_data.file("a&amp;b &lt;gone&gt;") + "."},
+        {separated, false,
+         "Cannot load " + separated + "<p>Its path holds a ';', which separates the paths of a file list."},
     };
     Main::Application& application = makeApplication();
     for (const Case& c : cases) {
@@ -139,6 +143,24 @@ TEST_F(ApplicationTest, FoldersThatCannotBeLoadedAreExplainedAndNothingIsQueued)
     EXPECT_FALSE(application.queueFolders({}));
     EXPECT_FALSE(application.queueFileList(QString()));
     EXPECT_TRUE(entriesStarting(journal(), "status").empty());
+}
+
+TEST_F(ApplicationTest, FilesWhosePathHoldsTheListSeparatorAreExplainedAndTheOthersLoad)
+{
+    const std::string separated = writeSampleFolder("x;y") + "/Sample-Chain1_0001.zelb";
+    const std::string plain = writeSampleFolder("plain") + "/Sample-Chain1_0001.zelb";
+    Main::Application& application = makeApplication();
+    forgetConnectionStates();
+    EXPECT_TRUE(application.queueFiles({QString::fromStdString(separated), QString::fromStdString(plain)}));
+    ASSERT_TRUE(serveUntilIdle());
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].title, "Load Files");
+    EXPECT_EQ(m_boxes[0].text,
+              "Cannot load " + separated + "<p>Its path holds a ';', which separates the paths of a file list.");
+    EXPECT_THAT(entriesStarting(journal(), "status"), ElementsAre("status Loading file '" + plain + "' 2000"));
+    m_boxes.clear();
+    EXPECT_FALSE(application.queueFiles({QString::fromStdString(separated)}));
+    EXPECT_EQ(m_boxes.size(), 1u);
 }
 
 TEST_F(ApplicationTest, AnUnreadableFolderIsExplained)
