@@ -159,30 +159,46 @@ void clearStore(const std::function<bool()>& done = [] { return true; })
     }
 }
 
-double floorSeconds = 0;
+// The counters of a load: its mean seconds (and its ratio to the floor's when one is given), the
+// longest gap of the loop and the GUI thread's longest step; returns the mean.
+double report(benchmark::State& state, double seconds, double floor, double gap, double work, int bricklets)
+{
+    const double mean = seconds / static_cast<double>(state.iterations());
+    state.counters["seconds"] = mean;
+    if (floor >= 0) {
+        state.counters["ratio_to_floor"] = floor > 0 ? mean / floor : 0;
+    }
+    state.counters["longest_gap_ms"] = gap;
+    state.counters["longest_step_cpu_ms"] = work;
+    state.counters["bricklets"] = bricklets;
+    return mean;
+}
 
-void BM_LoadFloor(benchmark::State& state)
+// A floor: the folder loaded through the application without a window; what the machine's load alone
+// makes of the gaps the window's loads report.
+double measureFloor(benchmark::State& state, const std::string& path, int bricklets)
 {
     application();
-    folder();
     double seconds = 0;
     double gap = 0;
     double work = 0;
     for (auto _ : state) {
         LoopGapProbe probe;
-        seconds += loadThroughApplication(folder(), brickletCount(), [] { return true; });
+        seconds += loadThroughApplication(path, bricklets, [] { return true; });
         gap = std::max(gap, probe.longestMilliseconds());
         work = std::max(work, probe.longestWorkMilliseconds());
         state.PauseTiming();
         clearStore();
         state.ResumeTiming();
     }
-    floorSeconds = seconds / static_cast<double>(state.iterations());
-    state.counters["seconds"] = floorSeconds;
-    // What the machine's load alone makes of the gaps below.
-    state.counters["longest_gap_ms"] = gap;
-    state.counters["longest_step_cpu_ms"] = work;
-    state.counters["bricklets"] = brickletCount();
+    return report(state, seconds, -1, gap, work, bricklets);
+}
+
+double floorSeconds = 0;
+
+void BM_LoadFloor(benchmark::State& state)
+{
+    floorSeconds = measureFloor(state, folder(), brickletCount());
 }
 
 void BM_WindowLoad(benchmark::State& state)
@@ -209,34 +225,14 @@ void BM_WindowLoad(benchmark::State& state)
         clearStore([&] { return window.getBrickletsModel()->rowCount() == 0; });
         state.ResumeTiming();
     }
-    const double mean = seconds / static_cast<double>(state.iterations());
-    state.counters["seconds"] = mean;
-    state.counters["ratio_to_floor"] = floorSeconds > 0 ? mean / floorSeconds : 0;
-    state.counters["longest_gap_ms"] = gap;
-    state.counters["longest_step_cpu_ms"] = work;
-    state.counters["bricklets"] = brickletCount();
+    report(state, seconds, floorSeconds, gap, work, brickletCount());
 }
 
 double manyChainsFloorSeconds = 0;
 
 void BM_LoadFloorManyChains(benchmark::State& state)
 {
-    application();
-    const ManyChains& recording = manyChains();
-    double seconds = 0;
-    double gap = 0;
-    for (auto _ : state) {
-        LoopGapProbe probe;
-        seconds += loadThroughApplication(recording.folder, recording.bricklets, [] { return true; });
-        gap = std::max(gap, probe.longestMilliseconds());
-        state.PauseTiming();
-        clearStore();
-        state.ResumeTiming();
-    }
-    manyChainsFloorSeconds = seconds / static_cast<double>(state.iterations());
-    state.counters["seconds"] = manyChainsFloorSeconds;
-    state.counters["longest_gap_ms"] = gap;
-    state.counters["bricklets"] = recording.bricklets;
+    manyChainsFloorSeconds = measureFloor(state, manyChains().folder, manyChains().bricklets);
 }
 
 // As the program loads a folder of its command line: the load is queued before the window is made,
@@ -274,12 +270,7 @@ void BM_WindowLoadManyChains(benchmark::State& state)
         clearStore([&] { return window.getBrickletsModel()->rowCount() == 0; });
         state.ResumeTiming();
     }
-    const double mean = seconds / static_cast<double>(state.iterations());
-    state.counters["seconds"] = mean;
-    state.counters["ratio_to_floor"] = manyChainsFloorSeconds > 0 ? mean / manyChainsFloorSeconds : 0;
-    state.counters["longest_gap_ms"] = gap;
-    state.counters["longest_step_cpu_ms"] = work;
-    state.counters["bricklets"] = recording.bricklets;
+    report(state, seconds, manyChainsFloorSeconds, gap, work, recording.bricklets);
 }
 
 // The floors first, so that the window's loads report their ratios to them.
