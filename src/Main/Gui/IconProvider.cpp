@@ -319,6 +319,8 @@ void IconProvider::withdraw(const Store::BrickletDescriptor* descriptor, const c
 void IconProvider::onExpResultsBeginClear()
 {
     Base::MutexWrapper guard(lock);
+    // Whatever waits for its icon names a bricklet that goes now.
+    processed.clear();
     if (pending.empty()) {
         return;
     }
