@@ -446,6 +446,15 @@ void FilterControl::onEnsureWidgetVisible(QWidget* pWidget)
     m_scrollArea->ensureWidgetVisible(pWidget, 10, 10);
 }
 
+void FilterControl::expResultsChanged(const Store::ExpResultsEvent& event)
+{
+    if (event.getHint() == Store::ExpResultsEvent::FilterOptionsChanged && m_optionsShown &&
+        Store::LoadManager::getInstance().getExperimentResults().getFilterOptionsRevision() == m_shownOptionsRevision) {
+        return;
+    }
+    ExpResultsListenerImpl::expResultsChanged(event);
+}
+
 void FilterControl::onFilterOptionsChanged()
 {
     // Copied under the options lock, handed on after it: what the groups do with the options may
@@ -462,6 +471,8 @@ void FilterControl::onFilterOptionsChanged()
     copyParameters(manager.getExpElParameterFilterOptions(), options->elParameters);
     copyParameters(manager.getAxisParameterFilterOptions(), options->axisParameters);
     options->types = manager.getBrickletTypeFilterOptions();
+    m_shownOptionsRevision = manager.getFilterOptionsRevision();
+    m_optionsShown = true;
     manager.unlockFilterOptions();
 
     m_channelGroup->setFilterOptions(options->channels);

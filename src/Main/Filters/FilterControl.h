@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <cstdint>
+
 class QCheckBox;
 class QGridLayout;
 class QGroupBox;
@@ -50,8 +52,14 @@ public:
     void setFilterDescriptor(Store::FilterDescriptor* descriptor);
     Store::FilterDescriptor* getFilterDescriptor() const { return m_descriptor; }
 
-    // The refresh of the offered values; the bridge calls it for every filter-options event.
+    // The refresh of the offered values; the bridge calls it for every filter-options event whose
+    // options the control does not show yet.
     void onFilterOptionsChanged() override;
+    // A filter-options event that comes after the control has shown the store's latest options (a
+    // refresh may read the changes of several events at once) refreshes nothing: a load of many
+    // result sets, each announcing options of its own, would otherwise refresh once a set with
+    // everything every set offers.
+    void expResultsChanged(const Store::ExpResultsEvent& event) override;
 
     // The default values of "Channels", "Experiments" and "Users" (the logged-in user, none when
     // nobody is logged in).
@@ -125,6 +133,9 @@ private:
     void checkClicked(Criterion criterion, bool checked);
 
     Store::FilterDescriptor* m_descriptor = nullptr;
+    // The store's options revision that the last refresh read.
+    uint64_t m_shownOptionsRevision = 0;
+    bool m_optionsShown = false;
     QVBoxLayout* m_mainLayout = nullptr;
     QHBoxLayout* m_matchModeLayout = nullptr;
     QLabel* m_matchModeLabel1 = nullptr;

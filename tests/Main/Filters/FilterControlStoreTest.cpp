@@ -7,6 +7,7 @@
 #include "Main/Strings/StringConversions.h"
 #include "Store/Kestrelle/Descriptor/BrickletDescriptor.h"
 #include "Store/Kestrelle/Filters/FilterDescriptor.h"
+#include "Store/Kestrelle/ResultSets/ExpResultsEvent.h"
 
 #include "FilterTestSupport.h"
 #include "Main/ResultBrowser/LoadedFolders.h"
@@ -241,6 +242,23 @@ TEST_F(FilterControlStoreTest, RefreshesWhileALoaderThreadLoads)
     EXPECT_GT(control.refreshes, before);
     EXPECT_EQ(listGroup(control, 0).getOptionEntries(), storeOptions().channels);
     EXPECT_TRUE(descriptor == Store::FilterDescriptor());
+}
+
+// A filter-options event whose options the control shows already refreshes nothing; one that comes
+// with new options refreshes as before.
+TEST_F(FilterControlStoreTest, AnEventOfOptionsShownAlreadyRefreshesNothing)
+{
+    CountingFilterControl control(nullptr);
+    LoadedFolders::load(m_folders.write("first", 6, {"--kinds", "curves", "--bricklets", "1"}));
+    ASSERT_EQ(listGroup(control, 0).getOptionEntries(), storeOptions().channels);
+    const int shown = control.refreshes;
+    control.expResultsChanged(Store::ExpResultsEvent(Store::ExpResultsEvent::FilterOptionsChanged));
+    EXPECT_EQ(control.refreshes, shown);
+
+    LoadedFolders::load(m_folders.write("second", 2, {"--kinds", "images,spectra", "--bricklets", "1"}));
+    EXPECT_GT(control.refreshes, shown);
+    EXPECT_EQ(listGroup(control, 0).getOptionEntries(), storeOptions().channels);
+    EXPECT_EQ(listGroup(control, 1).getOptionEntries(), storeOptions().experiments);
 }
 
 }  // namespace

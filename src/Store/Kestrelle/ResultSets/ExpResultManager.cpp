@@ -188,6 +188,7 @@ void ExpResultManager::clear()
         Base::MutexWrapper lock(m_optionsMutex);
         m_savedFrom = 0;
         m_savedTo = 0;
+        ++m_optionsRevision;
     }
     // ExpResultsBeginClear announced them all: no per-bricklet announcements go through the registry.
     for (auto& entry : removed) {
@@ -473,6 +474,12 @@ bool ExpResultManager::getSavedRange(int64_t& from, int64_t& to) const
     return from != 0 && to != 0;
 }
 
+uint64_t ExpResultManager::getFilterOptionsRevision() const
+{
+    Base::MutexWrapper lock(m_optionsMutex);
+    return m_optionsRevision;
+}
+
 void ExpResultManager::lockFilterOptions() const
 {
     m_optionsMutex.lock();
@@ -538,6 +545,7 @@ void ExpResultManager::updateFilterOptions(const ExpResult* expResult, bool noti
         const OptionSizes before = getOptionSizes();
         addFilterOptions(expResult);
         changed = !(getOptionSizes() == before);
+        ++m_optionsRevision;
     }
     if (notifyChange && changed) {
         notify(ExpResultsEvent(ExpResultsEvent::FilterOptionsChanged));
@@ -568,6 +576,7 @@ void ExpResultManager::updateFilterOptions()
             }
         }
         changed = !(getOptionSizes() == before);
+        ++m_optionsRevision;
     }
     if (changed) {
         notify(ExpResultsEvent(ExpResultsEvent::FilterOptionsChanged));

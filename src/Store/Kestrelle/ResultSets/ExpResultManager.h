@@ -92,6 +92,9 @@ public:
     const ExpParameters& getAxisParameterFilterOptions() const;
     // False while either end is 0.
     bool getSavedRange(int64_t& from, int64_t& to) const;
+    // Counts the updates of the options: options read at a count hold every change up to it, so a
+    // reader that sees the same count again has nothing new to read.
+    uint64_t getFilterOptionsRevision() const;
     void lockFilterOptions() const KESTRELLE_ACQUIRE(m_optionsMutex);
     void unlockFilterOptions() const KESTRELLE_RELEASE(m_optionsMutex);
     // Rebuilds the options from every result set; FilterOptionsChanged when they changed.
@@ -134,6 +137,7 @@ private:
     std::set<Base::String> m_sampleOptions KESTRELLE_GUARDED_BY(m_optionsMutex);
     int64_t m_savedFrom KESTRELLE_GUARDED_BY(m_optionsMutex) = 0;
     int64_t m_savedTo KESTRELLE_GUARDED_BY(m_optionsMutex) = 0;
+    uint64_t m_optionsRevision KESTRELLE_GUARDED_BY(m_optionsMutex) = 0;
 };
 
 }  // namespace Store
