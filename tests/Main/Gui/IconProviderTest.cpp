@@ -52,6 +52,15 @@ std::unique_ptr<WrittenBricklet> gradientImage(const std::string& name, bool dat
     return std::make_unique<WrittenBricklet>(spec);
 }
 
+std::vector<std::unique_ptr<WrittenBricklet>> gradientImages(const std::string& name, int count)
+{
+    std::vector<std::unique_ptr<WrittenBricklet>> bricklets;
+    for (int i = 0; i < count; ++i) {
+        bricklets.push_back(gradientImage(name + std::to_string(i)));
+    }
+    return bricklets;
+}
+
 std::string fileOf(const WrittenBricklet& written)
 {
     return written.descriptor()->getFileName().getString(false);
@@ -205,10 +214,7 @@ TEST_F(IconProviderTest, EmptyDataLeaveTheDimensionIconCached)
 
 TEST_F(IconProviderTest, ClearWithdrawsPendingRequestsAfterOneStop)
 {
-    std::vector<std::unique_ptr<WrittenBricklet>> bricklets;
-    for (int i = 0; i < 4; ++i) {
-        bricklets.push_back(gradientImage("Clear" + std::to_string(i)));
-    }
+    const auto bricklets = gradientImages("Clear", 4);
     Main::IconProvider icons;
     QSignalSpy changed(&icons, &Main::IconProvider::sig_iconChanged);
     // One thumbnail made before: the clear keeps it.
@@ -253,10 +259,7 @@ TEST_F(IconProviderTest, ClearWithdrawsPendingRequestsAfterOneStop)
 // thumbnails, though no other bricklet is asked for afterwards.
 TEST_F(IconProviderTest, TheOtherPendingThumbnailsComeAfterARemoval)
 {
-    std::vector<std::unique_ptr<WrittenBricklet>> bricklets;
-    for (int i = 0; i < 3; ++i) {
-        bricklets.push_back(gradientImage("Removal" + std::to_string(i)));
-    }
+    const auto bricklets = gradientImages("Removal", 3);
     Main::IconProvider icons;
     QSignalSpy changed(&icons, &Main::IconProvider::sig_iconChanged);
     for (const auto& bricklet : bricklets) {
@@ -274,10 +277,7 @@ TEST_F(IconProviderTest, TheOtherPendingThumbnailsComeAfterARemoval)
 // came; data waiting for a bricklet withdrawn meanwhile make no icon.
 TEST_F(IconProviderTest, IconsAreMadeAfterTheirDataCameAndNotForWithdrawnBricklets)
 {
-    std::vector<std::unique_ptr<WrittenBricklet>> bricklets;
-    for (int i = 0; i < 3; ++i) {
-        bricklets.push_back(gradientImage("Burst" + std::to_string(i)));
-    }
+    const auto bricklets = gradientImages("Burst", 3);
     Main::IconProvider icons;
     QSignalSpy changed(&icons, &Main::IconProvider::sig_iconChanged);
     for (const auto& bricklet : bricklets) {
