@@ -448,7 +448,7 @@ void FilterControl::onEnsureWidgetVisible(QWidget* pWidget)
 
 void FilterControl::expResultsChanged(const Store::ExpResultsEvent& event)
 {
-    if (event.getHint() == Store::ExpResultsEvent::FilterOptionsChanged && m_optionsShown &&
+    if (event.getHint() == Store::ExpResultsEvent::FilterOptionsChanged &&
         Store::LoadManager::getInstance().getExperimentResults().getFilterOptionsRevision() == m_shownOptionsRevision) {
         return;
     }
@@ -472,7 +472,6 @@ void FilterControl::onFilterOptionsChanged()
     copyParameters(manager.getAxisParameterFilterOptions(), options->axisParameters);
     options->types = manager.getBrickletTypeFilterOptions();
     m_shownOptionsRevision = manager.getFilterOptionsRevision();
-    m_optionsShown = true;
     manager.unlockFilterOptions();
 
     m_channelGroup->setFilterOptions(options->channels);

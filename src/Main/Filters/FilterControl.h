@@ -133,9 +133,8 @@ private:
     void checkClicked(Criterion criterion, bool checked);
 
     Store::FilterDescriptor* m_descriptor = nullptr;
-    // The store's options revision that the last refresh read.
+    // The store's options revision that the last refresh read (the constructor makes the first).
     uint64_t m_shownOptionsRevision = 0;
-    bool m_optionsShown = false;
     QVBoxLayout* m_mainLayout = nullptr;
     QHBoxLayout* m_matchModeLayout = nullptr;
     QLabel* m_matchModeLabel1 = nullptr;
