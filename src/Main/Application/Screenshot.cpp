@@ -25,6 +25,11 @@ QString Screenshot::requestedFile()
 
 void Screenshot::takeMessageBoxes(const QString& file)
 {
+    // What an earlier run on the same file left would read as this run's: its boxes are appended
+    // to, and a run that ends without a window writes no picture and no rows.
+    for (const QString& stale : {file, file + QStringLiteral(".rows"), file + QStringLiteral(".boxes")}) {
+        QFile::remove(stale);
+    }
     setMessageBoxHandler([file](MessageBoxKind kind, const QString& title, const QString& text) {
         QFile boxes(file + QStringLiteral(".boxes"));
         if (!boxes.open(QIODevice::WriteOnly | QIODevice::Append)) {

@@ -28,7 +28,8 @@ public:
     // The file named by KESTRELLE_SCREENSHOT; empty when the variable is unset or empty.
     static QString requestedFile();
 
-    // Takes the message boxes from now on.
+    // Removes what an earlier run left in the file, its rows and its boxes, and takes the message
+    // boxes from now on.
     static void takeMessageBoxes(const QString& file);
     // Watches the application and takes the picture of the window when everything is idle.
     static void scheduleCapture(Application& application, QWidget& window, const QString& file);

@@ -192,7 +192,10 @@ TEST_F(ProgramTest, TheCommandLineSyntaxIsShownWithoutAWindow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        std::filesystem::remove(screenshot() + ".boxes");
+        // What an earlier run on the same file left is not this run's.
+        for (const std::string& stale : {screenshot(), screenshot() + ".rows", screenshot() + ".boxes"}) {
+            std::ofstream(stale) << "Warning\tEarlier run\tstale\n";
+        }
         const ProgramRun run = runKestrelle(c.arguments);
         EXPECT_EQ(run.exitCode, 0);
         const std::vector<std::string> shown = boxes();
@@ -203,6 +206,7 @@ TEST_F(ProgramTest, TheCommandLineSyntaxIsShownWithoutAWindow)
                                       "\\nKestrelle command line syntax:\\n\\nKestrelle [-help] "
                                       "{<file-spec> [ <file-spec>]}\\n\\n"));
         EXPECT_FALSE(std::filesystem::exists(screenshot()));
+        EXPECT_FALSE(std::filesystem::exists(screenshot() + ".rows"));
     }
 }
 
