@@ -154,13 +154,15 @@ TEST_F(RecordingTest, EveryBrickletAnswersAsWritten)
         EXPECT_FALSE(session.getTriggerAxisName(bricklet).empty());
         EXPECT_GE(session.getAxisDescriptor(bricklet, session.getTriggerAxisName(bricklet)).valueCount, 1);
 
-        // The channel's linear function: a factor of 1e-12 and no offset.
+        // The channel's linear function: no offset, and a factor of the counts per unit.
         std::wstring function;
         std::map<std::wstring, double> parameters;
         session.getTransferFunctionDetails(bricklet, function, parameters);
         EXPECT_EQ(function, L"TFF_Linear1D");
-        EXPECT_DOUBLE_EQ(session.toPhysical(1000, bricklet), 1000 / 1e-12);
-        EXPECT_EQ(session.toRaw(1000 / 1e-12, bricklet), 1000);
+        const double factor = parameters.at(L"Factor");
+        EXPECT_EQ(parameters.at(L"Offset"), 0.0);
+        EXPECT_DOUBLE_EQ(session.toPhysical(1000, bricklet), 1000 / factor);
+        EXPECT_EQ(session.toRaw(1000 / factor, bricklet), 1000);
 
         const int* data = nullptr;
         int count = 0;

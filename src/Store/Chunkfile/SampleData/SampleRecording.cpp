@@ -62,7 +62,8 @@ struct ChannelPlan {
     std::vector<AxisPlan> axes;
     int points = 0;
     std::wstring transferFunction = L"TFF_Linear1D";
-    std::map<std::wstring, double> transferParameters = {{L"Factor", 1e-12}, {L"Offset", 0.0}};
+    // Set from the unit when the channel is planned.
+    std::map<std::wstring, double> transferParameters;
     Store::ChunkBrickletDataTypeCode::Kind itemCode = Store::ChunkBrickletDataTypeCode::SI32;
     // Bricklets without data items.
     bool empty = false;
@@ -163,10 +164,22 @@ void planSpectrometerChannels(std::vector<ChannelPlan>& all)
     }
 }
 
+// Counts per physical unit (a physical value is raw / Factor), so that the data of about 20,000
+// counts come out at the sizes an instrument records: a count is a picometre, a picoampere, a
+// piconewton, a millihertz, a microvolt or a millidegree.
+double countsPerUnit(const std::wstring& unit)
+{
+    static const std::map<std::wstring, double> factors = {{L"m", 1e12}, {L"A", 1e12}, {L"N", 1e12},
+                                                           {L"Hz", 1e3}, {L"V", 1e6},  {L"deg", 1e3}};
+    const auto found = factors.find(unit);
+    return found != factors.end() ? found->second : 1.0;
+}
+
 ChannelPlan channel(const wchar_t* name, const char* kind, const wchar_t* viewType, const wchar_t* unit,
                     const wchar_t* typeName, std::vector<AxisPlan> axes)
 {
     ChannelPlan plan;
+    plan.transferParameters = {{L"Factor", countsPerUnit(unit)}, {L"Offset", 0.0}};
     plan.name = name;
     plan.kind = kind;
     plan.viewType = viewType;
