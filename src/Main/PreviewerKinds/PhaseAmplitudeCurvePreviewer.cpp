@@ -178,10 +178,10 @@ void PhaseAmplitudeCurvePreviewer::fillFirstKindScales(const Store::ChunkCCS::Ch
     decibelScale.unit = parts.value(0) + parts.value(1);
     // A unit that is no decibel unit is the linear one as well.
     linearScale.unit = parts.size() > 1 ? parts[1] : decibelScale.unit;
-    AxisText vertical = verticalAxis(channel, minimum, maximum);
-    if ((curveKinds & Unconverted) != 0) {
-        vertical.width = maximum - minimum;
-    }
+    // Its start and width both through the channel's transfer function: for a channel that maps 1.0
+    // to 1.0 the width is the data's range, and a scaled channel in volts, unconverted as well,
+    // shows its own values rather than raw ones.
+    const AxisText vertical = verticalAxis(channel, minimum, maximum);
     decibelScale.start = vertical.start;
     decibelScale.width = vertical.width;
     if ((curveKinds & Unconverted) != 0) {

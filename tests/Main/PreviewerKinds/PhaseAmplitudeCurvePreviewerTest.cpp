@@ -282,6 +282,26 @@ TEST(PhaseAmplitudeCurvePreviewer, OwnSecondKindWithUnconvertedPartner)
     EXPECT_GT(countPixels(previewer->getLastLinkedPicture().toImage(), QRect(0, 0, 100, 100), isCyan), 0);
 }
 
+// An amplitude in volts that its channel scales has no decibel values to convert, but its axis still
+// shows the channel's values, not the raw ones.
+TEST(PhaseAmplitudeCurvePreviewer, ScaledPartnerInVoltsKeepsItsTransferFunctionOnItsAxis)
+{
+    const WrittenBricklets::Spec own = phaseCurve();
+    const WrittenBricklets::Spec partner = amplitudeCurve(L"V", 1000.0);
+    WrittenPair pair(own, &partner);
+    auto* previewer = preview<PhaseAmplitudeCurvePreviewer>(pair.own());
+    EXPECT_EQ(previewer->getCurveFlags(),
+              PhaseAmplitudeCurvePreviewer::OwnIsSecondKind | PhaseAmplitudeCurvePreviewer::Unconverted);
+    EXPECT_FALSE(previewer->isDecibelScaled());
+    const double minimum = previewer->getPartnerMinimum();
+    const double maximum = previewer->getPartnerMaximum();
+    ASSERT_LT(minimum, maximum);
+    EXPECT_EQ(previewer->getRightAxisSettings().unit, "V");
+    EXPECT_DOUBLE_EQ(previewer->getRightAxisSettings().offset, -maximum / 1000.0);
+    EXPECT_DOUBLE_EQ(previewer->getRightAxisSettings().length, (maximum - minimum) / 1000.0);
+    EXPECT_EQ(previewer->getLinearScale().width, previewer->getDecibelScale().width);
+}
+
 TEST(PhaseAmplitudeCurvePreviewer, DecibelPartnerGivesLinearScaleAndQFactor)
 {
     const WrittenBricklets::Spec own = phaseCurve();
