@@ -4,10 +4,12 @@
 #include "Main/Preview/PreviewProperties.h"
 #include "Main/Previewers/PreviewSlot.h"
 #include "Main/Previewers/Previewer.h"
+#include "Main/PropertyForms/FormFont.h"
 #include "Main/PropertySheets/PropertySheetAnimation.h"
 
 #include <QBrush>
 #include <QColor>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -36,12 +38,22 @@ PropertySheet::PropertySheet(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowOpacity(sheetOpacity);
+    // Before the form is set up, so that its controls take it.
+    setFont(getFormFont());
     QPalette colours = palette();
     colours.setBrush(QPalette::All, QPalette::Window, QBrush(sheetColour));
     setPalette(colours);
     closeIcon->pixmap = QPixmap(QStringLiteral(":/Images/closetab.png"));
     pinIcon->released = QPixmap(QStringLiteral(":/Images/Pin-white-icon-open.png"));
     pinIcon->pressed = QPixmap(QStringLiteral(":/Images/Pin-white-icon-pressed.png"));
+}
+
+bool PropertySheet::event(QEvent* event)
+{
+    if (event->type() == QEvent::Show) {
+        applyFormFont(this);
+    }
+    return QWidget::event(event);
 }
 
 PropertySheet::~PropertySheet()

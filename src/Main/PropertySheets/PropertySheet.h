@@ -100,6 +100,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // When shown, after the controls were polished: the form font on every control, since the
+    // application's style sheet gives them the application's font again.
+    bool event(QEvent* event) override;
 
 private:
     struct CloseIcon {

@@ -70,7 +70,7 @@ std::string takePicture(QWidget* sheet, const std::string& name)
 
 }  // namespace
 
-// Pictures for a reviewer (text clipped by the fonts here, groups out of place): the SPM image sheet,
+// Pictures for a reviewer (a text cut off, a group out of place): the SPM image sheet,
 // the snapshot sheet in image and curve display, and a shrunk sheet.
 TEST(SheetPictures, SheetsBoundToPreviewers)
 {
