@@ -18,9 +18,12 @@
 #include <QFile>
 #include <QImage>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -227,6 +230,63 @@ TEST(PixmapExporterTest, AFailedSaveLeavesNoFile)
     EXPECT_THAT(scene.session.getRecordedMessages()[0], HasSubstr(L"<: Saving the image >"));
     EXPECT_THAT(scene.session.getRecordedMessages()[0], HasSubstr(L"< was not successful."));
     EXPECT_TRUE(listFiles(scene.folder).empty());
+}
+
+// Writes beyond a size fail, as on a full disk, for as long as it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        // The signal would end the program; the write fails with EFBIG instead.
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limited = m_previous;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = SIG_DFL;
+};
+
+// Every format: an image whose writing fails part way is reported and leaves no file, however the
+// format's writer passes the failure on (some only print it).
+TEST(PixmapExporterTest, AWriteThatFailsPartWayIsReportedAndLeavesNoFile)
+{
+    GuiTest::application();
+    QImage noise(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            noise.setPixel(x, y, static_cast<QRgb>((x * 7919u + y * 104729u) * 2654435761u));
+        }
+    }
+    const QPixmap large = QPixmap::fromImage(noise);
+    for (const wchar_t* format : {L"png", L"tiff", L"bmp", L"jpg"}) {
+        SCOPED_TRACE(std::wstring(format));
+        ExportScene scene;
+        scene.groups.spmImages.add(&scene.addRecord(spmImage(1)));
+        scene.creators.imagePlot = answering([large] {
+            return std::vector<QPixmap>{large, QPixmap(), QPixmap(), QPixmap()};
+        });
+        PixmapExporter exporter(&scene.groups, &scene.session, format, scene.folder.path().wstring(), true,
+                                &scene.running);
+        exporter.setCreators(scene.creators);
+        {
+            const FileSizeLimit limit(16 * 1024);
+            exporter.run();
+        }
+        ASSERT_EQ(scene.session.getRecordedMessages().size(), 1u);
+        EXPECT_THAT(scene.session.getRecordedMessages()[0], HasSubstr(L"< was not successful."));
+        EXPECT_TRUE(listFiles(scene.folder).empty()) << ::testing::PrintToString(listFiles(scene.folder));
+    }
 }
 
 // --- Electron-spectroscopy images and multipoint data through their processors ------------------------

@@ -15,6 +15,8 @@
 #include "PlugIns/Utilities/Pixmaps/PixmapFailures.h"
 #include "PlugIns/Utilities/Thumbnails/PixmapCreationException.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -267,8 +269,16 @@ void PixmapExporter::savePixmap(const QPixmap& pixmap, const Base::String& baseP
     // Written beside its target and moved there complete, so that no half-written image is left.
     QTemporaryFile temporary(QFileInfo(target).absolutePath() + "/.kestrelle-image-XXXXXX");
     const QByteArray format = QString::fromStdWString(m_imageFormat).toLatin1();
-    if (pixmap.isNull() || !temporary.open() || !pixmap.save(&temporary, format.constData(), -1) ||
-        !temporary.flush()) {
+    // Encoded in memory first: some image writers only print a failed write of their device and still
+    // answer success. The file is then written in one piece whose every failure is seen.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    if (pixmap.isNull() || !buffer.open(QIODevice::WriteOnly) || !pixmap.save(&buffer, format.constData(), -1) ||
+        !temporary.open() || temporary.write(encoded) != encoded.size() || !temporary.flush()) {
+        failPixmap<PixmapCreationException>(failed, __LINE__);
+    }
+    temporary.close();
+    if (temporary.error() != QFileDevice::NoError) {
         failPixmap<PixmapCreationException>(failed, __LINE__);
     }
     temporary.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
