@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -86,9 +87,7 @@ void PreviewScale::rescale()
     // Qwt's engine divides no range that is not finite; its width must be finite as well.
     if (std::isfinite(span) && std::isfinite(start) && std::isfinite(start + span)) {
         // The engine answers an empty range with an empty division at 0; the axis stays at its offset.
-        division = span == 0.0 ? QwtScaleDiv(start, start)
-                               : QwtLinearScaleEngine().divideScale(start, start + span, scaleMaxMajorSteps,
-                                                                    scaleMaxMinorSteps, 0.0);
+        division = span == 0.0 ? QwtScaleDiv(start, start) : divideFitting(start, start + span);
     } else if (!nonFiniteReported) {
         nonFiniteReported = true;
         BASE_TRACE(Main::getPackageName(), Base::Warning,
@@ -97,6 +96,37 @@ void PreviewScale::rescale()
     }
     setTransformation(new QwtNullTransform);
     setScaleDiv(division);
+}
+
+QwtScaleDiv PreviewScale::divideFitting(double from, double to) const
+{
+    QwtScaleDiv division = QwtLinearScaleEngine().divideScale(from, to, scaleMaxMajorSteps, scaleMaxMinorSteps, 0.0);
+    if (isVertical(alignment()) || width() <= 0) {
+        return division;
+    }
+    for (int steps = scaleMaxMajorSteps / 2; steps >= 1 && !labelsFit(division); steps /= 2) {
+        division = QwtLinearScaleEngine().divideScale(from, to, steps, scaleMaxMinorSteps, 0.0);
+    }
+    return division;
+}
+
+bool PreviewScale::labelsFit(const QwtScaleDiv& division) const
+{
+    // A gap of a space's width between neighbouring labels.
+    const int gap = fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    int needed = 0;
+    for (double tick : division.ticks(QwtScaleDiv::MajorTick)) {
+        needed += static_cast<int>(std::ceil(scaleDraw()->labelSize(font(), tick).width())) + gap;
+    }
+    return needed <= width();
+}
+
+void PreviewScale::resizeEvent(QResizeEvent* event)
+{
+    QwtScaleWidget::resizeEvent(event);
+    if (!isVertical(alignment()) && event->size().width() != event->oldSize().width()) {
+        rescale();
+    }
 }
 
 bool PreviewScale::MinimumWidthKey::operator==(const MinimumWidthKey& other) const

@@ -11,6 +11,7 @@
 #include <qwt_scale_widget.h>
 
 class QPaintEvent;
+class QResizeEvent;
 class QWidget;
 
 namespace Gui {
@@ -35,9 +36,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rescale();
+    // The linear engine's division; a horizontal scale takes fewer major steps where the labels of
+    // all of them would not fit its width side by side (Qwt draws every label, overlapping or not).
+    QwtScaleDiv divideFitting(double from, double to) const;
+    bool labelsFit(const QwtScaleDiv& division) const;
     // The width of the minimum size hint, which takes the label metrics of every tick: computed again
     // only when what it depends on has changed since the last painting.
     int getMinimumWidth() const;

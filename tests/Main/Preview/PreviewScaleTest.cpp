@@ -107,8 +107,7 @@ TEST(PreviewScaleTest, DivisionIsTheLinearEnginesOverTheDescribedRange)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.offset) + " " + std::to_string(c.length));
         EXPECT_TRUE(scale.setAxisDescription(axis(c.offset, c.length)));
-        const QwtScaleDiv expected =
-            QwtLinearScaleEngine().divideScale(c.offset, c.offset + c.length, 8, 5, 0.0);
+        const QwtScaleDiv expected = QwtLinearScaleEngine().divideScale(c.offset, c.offset + c.length, 8, 5, 0.0);
         EXPECT_TRUE(sameDivision(scale.scaleDraw()->scaleDiv(), expected));
         EXPECT_FALSE(scale.scaleDraw()->scaleDiv().ticks(QwtScaleDiv::MajorTick).isEmpty());
     }
@@ -171,6 +170,63 @@ TEST(PreviewScaleTest, RangesThatAreNotFiniteShowAnEmptyScaleAndAreReportedOnceP
     for (const AxisDescription& description : extreme) {
         first.setAxisDescription(description);
         first.grab();
+    }
+}
+
+// The width the major labels of a horizontal scale take side by side.
+int labelsWidth(const PreviewScale& scale)
+{
+    int width = 0;
+    for (double tick : scale.scaleDraw()->scaleDiv().ticks(QwtScaleDiv::MajorTick)) {
+        width += static_cast<int>(std::ceil(scale.scaleDraw()->labelSize(scale.font(), tick).width()));
+    }
+    return width;
+}
+
+// Long labels (a narrow range of kinetic energies) on a scale of a preview's width: eight steps would
+// draw them over each other.
+TEST(PreviewScaleTest, AHorizontalScaleTakesFewerStepsWhereItsLabelsWouldOverlap)
+{
+    GuiTest::application();
+    struct Case {
+        QwtScaleDraw::Alignment alignment;
+        int length;  // along the scale
+        bool resizedAfter;  // the description came first, at another width
+        bool fewerSteps;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {QwtScaleDraw::BottomScale, 335, false, true, "preview-scale-bottom-long-labels"},
+        {QwtScaleDraw::BottomScale, 335, true, true, nullptr},
+        {QwtScaleDraw::BottomScale, 2000, false, false, nullptr},
+        {QwtScaleDraw::LeftScale, 335, false, false, nullptr},
+    };
+    const double offset = 1397.8;
+    const double length = 1.2;
+    const QwtScaleDiv eightSteps = QwtLinearScaleEngine().divideScale(offset, offset + length, 8, 5, 0.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.alignment) + " " + std::to_string(c.length) + (c.resizedAfter ? " resized" : ""));
+        const bool vertical = c.alignment == QwtScaleDraw::LeftScale;
+        PreviewScale scale(c.alignment, nullptr, axis(0.0, 1.0));
+        const QSize size = vertical ? QSize(scale.minimumSizeHint().width(), c.length)
+                                    : QSize(c.length, scale.minimumSizeHint().height());
+        scale.resize(c.resizedAfter ? QSize(4000, size.height()) : size);
+        ASSERT_TRUE(scale.setAxisDescription(AxisDescription(L"Kinetic Energy", L"eV", 200, length, offset, false)));
+        scale.resize(size);
+        const QImage image = scale.grab().toImage();
+        if (c.picture != nullptr) {
+            GuiTest::writePicture(image, c.picture);
+        }
+        const QwtScaleDiv& shown = scale.scaleDraw()->scaleDiv();
+        EXPECT_EQ(shown.lowerBound(), eightSteps.lowerBound());
+        EXPECT_EQ(shown.upperBound(), eightSteps.upperBound());
+        if (c.fewerSteps) {
+            EXPECT_LT(shown.ticks(QwtScaleDiv::MajorTick).size(), eightSteps.ticks(QwtScaleDiv::MajorTick).size());
+            EXPECT_GE(shown.ticks(QwtScaleDiv::MajorTick).size(), 2);
+            EXPECT_LE(labelsWidth(scale), c.length);
+        } else {
+            EXPECT_TRUE(sameDivision(shown, eightSteps));
+        }
     }
 }
 
