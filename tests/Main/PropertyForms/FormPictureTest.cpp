@@ -7,39 +7,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
-#include <QStyleFactory>
-#include <QTextStream>
 
 namespace {
-
-// The program's look: Fusion under the application style sheet, for the time of one test.
-class ApplicationLook {
-public:
-    ApplicationLook()
-    {
-        QApplication& app = GuiTest::application();
-        previousSheet = app.styleSheet();
-        QFile file(QStringLiteral(":/Style/StyleSheets/SolidAnthrazit/CSS_File"));
-        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            styleSheet = QTextStream(&file).readAll();
-        }
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        app.setStyleSheet(styleSheet);
-    }
-    ~ApplicationLook() { GuiTest::application().setStyleSheet(previousSheet); }
-    ApplicationLook(const ApplicationLook&) = delete;
-    ApplicationLook& operator=(const ApplicationLook&) = delete;
-
-    QString styleSheet;
-
-private:
-    QString previousSheet;
-};
 
 // One picture per form, "<form name>.png", for a reviewer: the sheet as the program shows it.
 TEST(FormPictures, EachFormIsDrawnOnASheetUnderTheApplicationStyle)
 {
-    ApplicationLook look;
+    FormTest::ApplicationLook look;
     ASSERT_FALSE(look.styleSheet.isEmpty());
     for (const FormTest::FormEntry& entry : FormTest::allForms()) {
         SCOPED_TRACE(entry.name);

@@ -8,14 +8,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QStyleOptionGroupBox>
-#include <QTextStream>
 
 #include <algorithm>
 #include <string>
@@ -51,12 +48,8 @@ int getOverflow(QWidget* control)
 
 TEST(FormTextFit, EveryTextOfEveryFormFitsItsControl)
 {
-    QApplication& application = GuiTest::application();
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    const QString previousSheet = application.styleSheet();
-    QFile file(QStringLiteral(":/Style/StyleSheets/SolidAnthrazit/CSS_File"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    application.setStyleSheet(QTextStream(&file).readAll());
+    FormTest::ApplicationLook look;
+    ASSERT_FALSE(look.styleSheet.isEmpty());
     for (const FormTest::FormEntry& entry : FormTest::allForms()) {
         SCOPED_TRACE(entry.name);
         FormTest::FormSheet sheet;
@@ -80,7 +73,6 @@ TEST(FormTextFit, EveryTextOfEveryFormFitsItsControl)
                                  << QFontInfo(sheet.font()).family().toStdString() << " "
                                  << QFontInfo(sheet.font()).pointSize() << " pt, stretch " << sheet.font().stretch();
     }
-    application.setStyleSheet(previousSheet);
 }
 
 }  // namespace
