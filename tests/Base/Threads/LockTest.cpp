@@ -102,24 +102,29 @@ TEST(MutexTest, SpinningLockWaitsForAHolderBeyondItsTriesAndCountsLevels)
 
 TEST(MutexTest, SpinningTriesUntilTheLockIsHadOrItsTimeHasPassed)
 {
-    // How many tries find the lock free at last (0: never), and whether it is had.
-    const struct {
-        int freeAtTry;
-        bool had;
-    } cases[] = {{1, true}, {2, true}, {17, true}, {200, true}, {0, false}};
-    for (const auto& each : cases) {
+    // How many tries find the lock free at last (0: never). The first try and one round of 16 come
+    // before the first look at the clock, so up to 17 tries always have it; whether 200 fit in the
+    // time depends on how the machine runs the thread, and either outcome has to be whole.
+    const int firstRound = 17;
+    for (const int freeAtTry : {1, 2, firstRound, 200, 0}) {
         int tries = 0;
         const auto start = std::chrono::steady_clock::now();
-        const bool had = Base::tryLockSpinning([&] { return ++tries == each.freeAtTry; });
+        const bool had = Base::tryLockSpinning([&] { return ++tries == freeAtTry; });
         const auto spent = std::chrono::steady_clock::now() - start;
-        EXPECT_EQ(had, each.had) << each.freeAtTry;
-        if (each.had) {
+        if (freeAtTry != 0 && freeAtTry <= firstRound) {
+            EXPECT_TRUE(had) << freeAtTry;
+        }
+        if (freeAtTry == 0) {
+            EXPECT_FALSE(had);
+        }
+        if (had) {
             // Not one try more than it took.
-            EXPECT_EQ(tries, each.freeAtTry);
+            EXPECT_EQ(tries, freeAtTry);
         } else {
-            // It gave up only after its time, having tried all along.
-            EXPECT_GE(spent, Base::spinningTime);
-            EXPECT_GT(tries, 16);
+            // It gave up only after its time, at the end of a round, having tried all along.
+            EXPECT_GE(spent, Base::spinningTime) << freeAtTry;
+            EXPECT_GE(tries, firstRound) << freeAtTry;
+            EXPECT_EQ((tries - 1) % 16, 0) << tries;
         }
     }
 }
