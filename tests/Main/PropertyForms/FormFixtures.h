@@ -19,6 +19,8 @@
 
 #include "Support/GuiTestApplication.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QMetaMethod>
@@ -98,6 +100,20 @@ inline const std::vector<FormEntry>& allForms()
         {"PhaseAmplitudeCurveSeparatedProperties", buildForm<Ui::PhaseAmplitudeCurveSeparatedProperties>},
     };
     return forms;
+}
+
+// Builds every form on a sheet of its own under the program's look, shows the sheet and hands it on.
+inline void forEachShownForm(const std::function<void(const FormEntry&, FormSheet&)>& check)
+{
+    ApplicationLook look;
+    for (const FormEntry& entry : allForms()) {
+        SCOPED_TRACE(entry.name);
+        FormSheet sheet;
+        const auto form = entry.build(&sheet);
+        sheet.show();
+        QApplication::processEvents();
+        check(entry, sheet);
+    }
 }
 
 inline const FormEntry& findForm(const std::string& name)

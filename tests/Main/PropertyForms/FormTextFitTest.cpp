@@ -48,14 +48,8 @@ int getOverflow(QWidget* control)
 
 TEST(FormTextFit, EveryTextOfEveryFormFitsItsControl)
 {
-    FormTest::ApplicationLook look;
-    ASSERT_FALSE(look.styleSheet.isEmpty());
-    for (const FormTest::FormEntry& entry : FormTest::allForms()) {
-        SCOPED_TRACE(entry.name);
-        FormTest::FormSheet sheet;
-        const auto form = entry.build(&sheet);
-        sheet.show();
-        QApplication::processEvents();
+    ASSERT_FALSE(FormTest::ApplicationLook().styleSheet.isEmpty());
+    FormTest::forEachShownForm([](const FormTest::FormEntry& entry, FormTest::FormSheet& sheet) {
         std::vector<std::string> cut;
         for (QWidget* control : FormTest::formControls(&sheet)) {
             // Sample texts that the sheet replaces with the bricklet's channel and cycles, and the
@@ -72,7 +66,7 @@ TEST(FormTextFit, EveryTextOfEveryFormFitsItsControl)
         EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut) << " in "
                                  << QFontInfo(sheet.font()).family().toStdString() << " "
                                  << QFontInfo(sheet.font()).pointSize() << " pt, stretch " << sheet.font().stretch();
-    }
+    });
 }
 
 }  // namespace
