@@ -18,16 +18,14 @@
 #include "ui_XPSImageProperties.h"
 
 #include "Support/GuiTestApplication.h"
+#include "Support/ProgramLook.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QMetaMethod>
 #include <QObject>
 #include <QString>
-#include <QStyleFactory>
-#include <QTextStream>
 #include <QWidget>
 
 #include <functional>
@@ -43,30 +41,6 @@ class FormSheet : public Main::PropertySheet {
 public:
     explicit FormSheet(QWidget* parent = nullptr) : Main::PropertySheet(parent) { }
     void updateProperties() override { }
-};
-
-// The program's look: Fusion under the application style sheet, for the time of one test.
-class ApplicationLook {
-public:
-    ApplicationLook()
-    {
-        QApplication& app = GuiTest::application();
-        previousSheet = app.styleSheet();
-        QFile file(QStringLiteral(":/Style/StyleSheets/SolidAnthrazit/CSS_File"));
-        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            styleSheet = QTextStream(&file).readAll();
-        }
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        app.setStyleSheet(styleSheet);
-    }
-    ~ApplicationLook() { GuiTest::application().setStyleSheet(previousSheet); }
-    ApplicationLook(const ApplicationLook&) = delete;
-    ApplicationLook& operator=(const ApplicationLook&) = delete;
-
-    QString styleSheet;
-
-private:
-    QString previousSheet;
 };
 
 // One form: its name and a builder that runs its setupUi on a sheet and keeps the form object.
@@ -105,7 +79,7 @@ inline const std::vector<FormEntry>& allForms()
 // Builds every form on a sheet of its own under the program's look, shows the sheet and hands it on.
 inline void forEachShownForm(const std::function<void(const FormEntry&, FormSheet&)>& check)
 {
-    ApplicationLook look;
+    GuiTest::ProgramLook look;
     for (const FormEntry& entry : allForms()) {
         SCOPED_TRACE(entry.name);
         FormSheet sheet;

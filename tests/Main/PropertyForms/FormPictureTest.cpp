@@ -13,7 +13,7 @@ namespace {
 // One picture per form, "<form name>.png", for a reviewer: the sheet as the program shows it.
 TEST(FormPictures, EachFormIsDrawnOnASheetUnderTheApplicationStyle)
 {
-    ASSERT_FALSE(FormTest::ApplicationLook().styleSheet.isEmpty());
+    ASSERT_FALSE(GuiTest::ProgramLook().getStyleSheet().isEmpty());
     FormTest::forEachShownForm([](const FormTest::FormEntry& entry, FormTest::FormSheet& sheet) {
         const QImage picture = sheet.grab().toImage();
         ASSERT_FALSE(picture.isNull());

@@ -48,7 +48,7 @@ int getOverflow(QWidget* control)
 
 TEST(FormTextFit, EveryTextOfEveryFormFitsItsControl)
 {
-    ASSERT_FALSE(FormTest::ApplicationLook().styleSheet.isEmpty());
+    ASSERT_FALSE(GuiTest::ProgramLook().getStyleSheet().isEmpty());
     FormTest::forEachShownForm([](const FormTest::FormEntry& entry, FormTest::FormSheet& sheet) {
         std::vector<std::string> cut;
         for (QWidget* control : FormTest::formControls(&sheet)) {

@@ -30,6 +30,7 @@
 
 #include "RecordingSlot.h"
 #include "SheetFakes.h"
+#include "Support/ProgramLook.h"
 
 #include "ui_ESpCurveProperties.h"
 #include "ui_ESpSnapshotImageProperties.h"
@@ -828,33 +829,6 @@ TEST_F(SampleDataSheetsTest, ASlotsRequestsReachTheProgramsFactory)
 
 namespace {
 
-// The program's look (Fusion under the application's style sheet) while the pictures are taken.
-class SampleDataLook {
-public:
-    SampleDataLook()
-    {
-        QApplication& app = GuiTest::application();
-        previous = app.styleSheet();
-        previousStyle = QApplication::style()->objectName();
-        QFile file(QStringLiteral(":/Style/StyleSheets/SolidAnthrazit/CSS_File"));
-        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            app.setStyleSheet(QTextStream(&file).readAll());
-        }
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    }
-    ~SampleDataLook()
-    {
-        GuiTest::application().setStyleSheet(previous);
-        QApplication::setStyle(QStyleFactory::create(previousStyle));
-    }
-    SampleDataLook(const SampleDataLook&) = delete;
-    SampleDataLook& operator=(const SampleDataLook&) = delete;
-
-private:
-    QString previous;
-    QString previousStyle;
-};
-
 std::string takeSheetPicture(QWidget* sheet, const std::string& name)
 {
     sheet->show();
@@ -871,7 +845,7 @@ std::string takeSheetPicture(QWidget* sheet, const std::string& name)
 // at, the snapshot sheet in image and in curve display, and a sheet made shrunk.
 TEST_F(SampleDataSheetsTest, PicturesOfSheetsBoundToTheRecordingsPreviewers)
 {
-    SampleDataLook look;
+    GuiTest::ProgramLook look;
     Main::Previewer* spm = loggedSpmPreviewer();
     SheetFake::Made<Main::SpmImageProperties> spmSheet(spm);
     const QImage spmPicture(

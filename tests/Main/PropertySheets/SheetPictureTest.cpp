@@ -3,6 +3,7 @@
 
 #include "SheetFakes.h"
 #include "Support/GuiTestApplication.h"
+#include "Support/ProgramLook.h"
 
 #include "ui_ESpSnapshotImageProperties.h"
 
@@ -25,27 +26,6 @@
 using namespace SheetFake;
 
 namespace {
-
-// The program's look (Fusion under the application's style sheet) while the pictures are taken.
-class ProgramLook {
-public:
-    ProgramLook()
-    {
-        QApplication& app = GuiTest::application();
-        previous = app.styleSheet();
-        QFile file(QStringLiteral(":/Style/StyleSheets/SolidAnthrazit/CSS_File"));
-        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            app.setStyleSheet(QTextStream(&file).readAll());
-        }
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    }
-    ~ProgramLook() { GuiTest::application().setStyleSheet(previous); }
-    ProgramLook(const ProgramLook&) = delete;
-    ProgramLook& operator=(const ProgramLook&) = delete;
-
-private:
-    QString previous;
-};
 
 // A small spatial image standing for the one linked to the snapshot.
 QPixmap spatialImage()
@@ -74,7 +54,7 @@ std::string takePicture(QWidget* sheet, const std::string& name)
 // the snapshot sheet in image and curve display, and a shrunk sheet.
 TEST(SheetPictures, SheetsBoundToPreviewers)
 {
-    ProgramLook look;
+    GuiTest::ProgramLook look;
     registerKinds();
 
     SpmPreviewer spm;
