@@ -39,6 +39,44 @@ bool isVertical(QwtScaleDraw::Alignment alignment)
     return alignment == QwtScaleDraw::LeftScale || alignment == QwtScaleDraw::RightScale;
 }
 
+// Draws a label that would reach past the visible part of a horizontal scale moved inside it: the
+// previews place their bottom scale a little beyond the edges of the plot, and a label centred on
+// the last tick would otherwise be cut at the preview's edge ("1,39" for 1,399).
+class InsideLabelsScaleDraw : public QwtScaleDraw {
+public:
+    // In the scale widget's coordinates; an empty span moves nothing.
+    void setVisibleSpan(int left, int right)
+    {
+        visibleLeft = left;
+        visibleRight = right;
+    }
+
+protected:
+    void drawLabel(QPainter* painter, double value) const override
+    {
+        if (visibleRight <= visibleLeft || isVertical(alignment())) {
+            QwtScaleDraw::drawLabel(painter, value);
+            return;
+        }
+        const QRect bounds = boundingLabelRect(painter->font(), value);
+        int shift = 0;
+        if (bounds.right() > visibleRight) {
+            shift = visibleRight - bounds.right();
+        }
+        if (bounds.left() + shift < visibleLeft) {
+            shift = visibleLeft - bounds.left();
+        }
+        painter->save();
+        painter->translate(shift, 0);
+        QwtScaleDraw::drawLabel(painter, value);
+        painter->restore();
+    }
+
+private:
+    int visibleLeft = 0;
+    int visibleRight = 0;
+};
+
 }  // namespace
 
 PreviewScale::PreviewScale(QwtScaleDraw::Alignment alignment, QWidget* parent, const AxisDescription& axis)
@@ -52,6 +90,7 @@ PreviewScale::PreviewScale(QwtScaleDraw::Alignment alignment, QWidget* parent, c
         text.setFont(scaleTitleFont());
         setTitle(text);
     }
+    setScaleDraw(new InsideLabelsScaleDraw);
     setScaleFactors(1.0, 0.0);
     setMargin(0);
     setSpacing(0);
@@ -153,7 +192,18 @@ void PreviewScale::paintEvent(QPaintEvent* event)
     if (!area.isValid()) {
         return;
     }
-    if (!isVertical(alignment()) || area.width() >= getMinimumWidth()) {
+    if (!isVertical(alignment())) {
+        if (auto* draw = dynamic_cast<InsideLabelsScaleDraw*>(scaleDraw())) {
+            QRect visible = rect();
+            if (parentWidget() != nullptr) {
+                visible &= QRect(mapFromParent(QPoint(0, 0)), parentWidget()->size());
+            }
+            draw->setVisibleSpan(visible.left(), visible.right());
+        }
+        QwtScaleWidget::paintEvent(event);
+        return;
+    }
+    if (area.width() >= getMinimumWidth()) {
         QwtScaleWidget::paintEvent(event);
         return;
     }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QPalette>
+#include <QWidget>
 
 #include <qwt_scale_div.h>
 #include <qwt_scale_engine.h>
@@ -227,6 +229,48 @@ TEST(PreviewScaleTest, AHorizontalScaleTakesFewerStepsWhereItsLabelsWouldOverlap
         } else {
             EXPECT_TRUE(sameDivision(shown, eightSteps));
         }
+    }
+}
+
+// A preview lays its bottom scale out a little beyond the plot's ends, and the plot ends 12 pixels
+// before the preview's right edge: a label centred on the last tick would be cut there.
+TEST(PreviewScaleTest, AnEndLabelOfAHorizontalScaleIsDrawnWhollyInsideItsPreview)
+{
+    GuiTest::application();
+    struct Case {
+        double offset;
+        double length;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {1398.75, 0.25, "preview-scale-bottom-end-label"},
+        {0.0, 8.0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        QWidget preview;
+        preview.resize(600, 80);
+        preview.setAutoFillBackground(true);
+        QPalette palette = preview.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        preview.setPalette(palette);
+        auto* scale = new PreviewScale(QwtScaleDraw::BottomScale, &preview, axis(0.0, 1.0));
+        scale->setAxisDescription(AxisDescription(L"Kinetic Energy", L"eV", 200, c.length, c.offset, false));
+        int start = 0;
+        int end = 0;
+        scale->getBorderDistHint(start, end);
+        scale->setGeometry(QRect(QPoint(53 - start, 20), QPoint(600 - 12 + end, 79)));
+        const QImage image = preview.grab().toImage();
+        if (c.picture != nullptr) {
+            GuiTest::writePicture(image, c.picture);
+        }
+        // The last label ends before the edge, and the labels next to the ends are drawn.
+        EXPECT_EQ(inkInColumns(image, 598, 599), 0);
+        EXPECT_GT(inkInColumns(image, 560, 597), 0);
+        EXPECT_GT(inkInColumns(image, 30, 60), 0);
+        const QwtScaleDiv& shown = scale->scaleDraw()->scaleDiv();
+        EXPECT_EQ(shown.upperBound(), c.offset + c.length);
     }
 }
 
