@@ -61,29 +61,44 @@ void PreviewRenderer::drawAxis(QPainter* painter, const QRect& plot, const QStri
         scales.append(ScaleEntry{scale, axisName, slotWidget});
     }
 
-    int start = 0;
-    int end = 0;
-    scale->getBorderDistHint(start, end);
-    QRect geometry;
+    // The scale extends beyond the plot by the room its end labels take, so that its backbone
+    // lies along the plot's edge.
+    const auto placeBeside = [&plot, slotWidget, alignment](const Gui::PreviewScale& shown) {
+        int start = 0;
+        int end = 0;
+        shown.getBorderDistHint(start, end);
+        QRect geometry;
+        switch (alignment) {
+        case QwtScaleDraw::BottomScale:
+            geometry.setCoords(plot.left() - start, plot.bottom() + 1, plot.right() + end,
+                               slotWidget->geometry().bottom());
+            break;
+        case QwtScaleDraw::LeftScale:
+            geometry.setCoords(0, plot.top() - start, plot.left() - 1, plot.bottom() + end);
+            break;
+        case QwtScaleDraw::RightScale:
+            geometry.setCoords(plot.right() + 1, plot.top() - start, slotWidget->geometry().width(),
+                               plot.bottom() + end);
+            break;
+        default: break;
+        }
+        return geometry;
+    };
+    QRect geometry = placeBeside(*scale);
     AxisSettings settings;
     switch (alignment) {
-    case QwtScaleDraw::BottomScale:
-        geometry.setCoords(plot.left() - start, plot.bottom() + 1, plot.right() + end, slotWidget->geometry().bottom());
-        settings = xAxis;
-        break;
-    case QwtScaleDraw::LeftScale:
-        geometry.setCoords(0, plot.top() - start, plot.left() - 1, plot.bottom() + end);
-        settings = yAxis;
-        break;
-    case QwtScaleDraw::RightScale:
-        geometry.setCoords(plot.right() + 1, plot.top() - start, slotWidget->geometry().width(), plot.bottom() + end);
-        settings = rightAxis;
-        break;
+    case QwtScaleDraw::BottomScale: settings = xAxis; break;
+    case QwtScaleDraw::LeftScale: settings = yAxis; break;
+    case QwtScaleDraw::RightScale: settings = rightAxis; break;
     default: break;
     }
 
     try {
-        scale->setAxisDescription(describeAxis(settings, alignment));
+        if (scale->setAxisDescription(describeAxis(settings, alignment))) {
+            // The labels of the new description may need other room at the ends than the old ones:
+            // placed by the old room, the ticks would stand off the plot until the next painting.
+            geometry = placeBeside(*scale);
+        }
     } catch (...) {
         BASE_ERRLOG(getPackageName(), Base::Error, L"Could not draw axis; probably loaded incompatible data sets.");
         return;

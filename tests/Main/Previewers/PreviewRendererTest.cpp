@@ -145,16 +145,23 @@ TEST_F(PreviewRendererTest, ScalesLieBesideThePlotAreaPerAlignmentWithTheirUnits
         const char* unit;
     };
     for (const Case& c : {Case{"X", 0, "\u00B5m"}, Case{"Y", 2, "\u00B5m "}, Case{"Right", 3, "nA "}}) {
-        // The second painting places the scale by the border hints of the description it shows.
-        for (int painting = 0; painting < 2; ++painting) {
-            slot.paintWith(
-                [this, plot, c](QPainter* painter) { renderer.drawAxis(painter, plot, c.name, c.alignment); });
-        }
+        // Already the first painting places the scale by the border hints of the description it
+        // shows, which need other room than those of the scale's first description ("0" to "1000").
+        slot.paintWith([this, plot, c](QPainter* painter) { renderer.drawAxis(painter, plot, c.name, c.alignment); });
         Gui::PreviewScale* scale = renderer.getScales(&slot).value(c.name);
         ASSERT_NE(scale, nullptr) << c.name;
         int start = 0;
         int end = 0;
         scale->getBorderDistHint(start, end);
+        // Its backbone runs along the plot's edge.
+        const QPoint backbone = scale->mapToParent(scale->scaleDraw()->pos().toPoint());
+        if (c.alignment == 0) {
+            EXPECT_EQ(backbone.x(), plot.left()) << c.name;
+            EXPECT_EQ(static_cast<int>(scale->scaleDraw()->length()), plot.width()) << c.name;
+        } else {
+            EXPECT_EQ(backbone.y(), plot.top()) << c.name;
+            EXPECT_EQ(static_cast<int>(scale->scaleDraw()->length()), plot.height()) << c.name;
+        }
         QRect expected;
         switch (c.alignment) {
         case 0:
