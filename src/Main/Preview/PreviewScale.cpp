@@ -24,6 +24,8 @@ namespace {
 constexpr int scaleMaxMajorSteps = 8;
 constexpr int scaleMaxMinorSteps = 5;
 constexpr int titlePointSize = 8;
+// The smallest labels a squeezed vertical scale draws.
+constexpr double minimumLabelPointSize = 6.0;
 // The numeric weight 8 (Qt's scale runs from 0 to 99): a thin title beside the labels.
 constexpr int titleWeight = 8;
 
@@ -216,6 +218,12 @@ void PreviewScale::paintEvent(QPaintEvent* event)
     const QFont savedFont = painter.font();
     QFont smaller = savedFont;
     if (smaller.pointSizeF() > 1.0) {
+        smaller.setPointSizeF(smaller.pointSizeF() - 1.0);
+    }
+    // Labels still wider than the strip at a point smaller would be cut at its outer edge, and a
+    // cut label reads as another number ("3985" for -1.3985): they shrink further, as far as a
+    // size that can still be read, until they fit.
+    while (smaller.pointSizeF() - 1.0 >= minimumLabelPointSize && scaleDraw()->extent(smaller) > width()) {
         smaller.setPointSizeF(smaller.pointSizeF() - 1.0);
     }
     painter.setFont(smaller);

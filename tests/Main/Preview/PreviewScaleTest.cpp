@@ -232,6 +232,53 @@ TEST(PreviewScaleTest, AHorizontalScaleTakesFewerStepsWhereItsLabelsWouldOverlap
     }
 }
 
+// A preview leaves its left scale 52 pixels: labels of a narrow range far from 0, such as -1.3985 k,
+// are wider than that even a point smaller, and a label cut at the strip's edge reads as another
+// number ("3985"). They shrink until they fit; labels that fit a point smaller stay at that size.
+TEST(PreviewScaleTest, LabelsOfASqueezedVerticalScaleShrinkUntilTheyFitItsWidth)
+{
+    GuiTest::application();
+    struct Case {
+        double offset;
+        double length;
+        bool shrinksFurther;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {-1.39875, 0.00025, true, "preview-scale-left-squeezed-labels"},
+        {1398.75, 0.25, true, nullptr},
+        {-2.0, 2.5, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        PreviewScale scale(QwtScaleDraw::LeftScale, nullptr, axis(0.0, 1.0));
+        scale.setAxisDescription(AxisDescription(L"Intensity", L"kcts ", 200, c.length, c.offset, true));
+        std::vector<double> sizes;
+        auto* recorder = new LabelFontRecorder(&sizes);
+        scale.setScaleDraw(recorder);
+        const QSize size(52, 335);
+        ASSERT_LT(size.width(), scale.minimumSizeHint().width());
+        scale.resize(size);
+        const QImage image = scale.grab().toImage();
+        if (c.picture != nullptr) {
+            GuiTest::writePicture(image, c.picture);
+        }
+        ASSERT_FALSE(sizes.empty());
+        const double pointSmaller = scale.font().pointSizeF() - 1.0;
+        QFont drawn = scale.font();
+        drawn.setPointSizeF(sizes.front());
+        EXPECT_LE(recorder->extent(drawn), size.width());
+        for (double recorded : sizes) {
+            EXPECT_EQ(recorded, sizes.front());
+            if (c.shrinksFurther) {
+                EXPECT_LT(recorded, pointSmaller);
+            } else {
+                EXPECT_EQ(recorded, pointSmaller);
+            }
+        }
+    }
+}
+
 // A preview lays its bottom scale out a little beyond the plot's ends, and the plot ends 12 pixels
 // before the preview's right edge: a label centred on the last tick would be cut there.
 TEST(PreviewScaleTest, AnEndLabelOfAHorizontalScaleIsDrawnWhollyInsideItsPreview)
