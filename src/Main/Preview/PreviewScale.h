@@ -18,7 +18,8 @@ namespace Gui {
 
 // The axis scale beside a preview: its title and its ticks come from an axis description. The preview
 // slots find the scales by their object name "Scale". A vertical scale squeezed below its minimum
-// width draws its labels a point smaller. GUI thread only.
+// width draws its labels a point smaller, or smaller still where they would not fit it otherwise; a
+// horizontal one draws a label that would reach past its visible part moved inside. GUI thread only.
 class PreviewScale : public QwtScaleWidget {
     Q_OBJECT
 
