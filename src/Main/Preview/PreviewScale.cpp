@@ -188,6 +188,32 @@ int PreviewScale::getMinimumWidth() const
     return minimumWidth;
 }
 
+bool PreviewScale::CompactLabelKey::operator==(const CompactLabelKey& other) const
+{
+    return draw == other.draw && division == other.division && font == other.font && width == other.width;
+}
+
+QFont PreviewScale::getCompactLabelFont(const QFont& font) const
+{
+    const CompactLabelKey key{scaleDraw(), scaleDraw()->scaleDiv(), font, width()};
+    if (compactLabelKey && *compactLabelKey == key) {
+        return compactLabelFont;
+    }
+    QFont smaller = font;
+    if (smaller.pointSizeF() > 1.0) {
+        smaller.setPointSizeF(smaller.pointSizeF() - 1.0);
+    }
+    // Labels still wider than the strip at a point smaller would be cut at its outer edge, and a
+    // cut label reads as another number ("3985" for -1.3985): they shrink further, as far as a
+    // size that can still be read, until they fit.
+    while (smaller.pointSizeF() - 1.0 >= minimumLabelPointSize && scaleDraw()->extent(smaller) > key.width) {
+        smaller.setPointSizeF(smaller.pointSizeF() - 1.0);
+    }
+    compactLabelKey = key;
+    compactLabelFont = smaller;
+    return smaller;
+}
+
 void PreviewScale::paintEvent(QPaintEvent* event)
 {
     const QRect area = event->rect();
@@ -216,17 +242,7 @@ void PreviewScale::paintEvent(QPaintEvent* event)
     option.initFrom(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
     const QFont savedFont = painter.font();
-    QFont smaller = savedFont;
-    if (smaller.pointSizeF() > 1.0) {
-        smaller.setPointSizeF(smaller.pointSizeF() - 1.0);
-    }
-    // Labels still wider than the strip at a point smaller would be cut at its outer edge, and a
-    // cut label reads as another number ("3985" for -1.3985): they shrink further, as far as a
-    // size that can still be read, until they fit.
-    while (smaller.pointSizeF() - 1.0 >= minimumLabelPointSize && scaleDraw()->extent(smaller) > width()) {
-        smaller.setPointSizeF(smaller.pointSizeF() - 1.0);
-    }
-    painter.setFont(smaller);
+    painter.setFont(getCompactLabelFont(savedFont));
     scaleDraw()->draw(&painter, palette());
     if (!title().isEmpty()) {
         // The title keeps a strip of its own height along the outer edge: the rectangle handed to the

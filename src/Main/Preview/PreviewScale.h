@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QString>
 
+#include <optional>
+
 #include <qwt_scale_div.h>
 #include <qwt_scale_draw.h>
 #include <qwt_scale_widget.h>
@@ -67,6 +69,19 @@ private:
     };
     mutable MinimumWidthKey minimumWidthKey;
     mutable int minimumWidth = -1;
+
+    // The labels' font of a squeezed vertical scale: a point smaller than `font`, or smaller still
+    // where they would not fit the scale's width; kept until the division, font or width change.
+    QFont getCompactLabelFont(const QFont& font) const;
+    struct CompactLabelKey {
+        const QwtScaleDraw* draw = nullptr;
+        QwtScaleDiv division;
+        QFont font;
+        int width = 0;
+        bool operator==(const CompactLabelKey& other) const;
+    };
+    mutable std::optional<CompactLabelKey> compactLabelKey;
+    mutable QFont compactLabelFont;
 };
 
 }  // namespace Gui
