@@ -142,7 +142,7 @@ void PreviewScale::rescale()
 QwtScaleDiv PreviewScale::divideFitting(double from, double to) const
 {
     QwtScaleDiv division = QwtLinearScaleEngine().divideScale(from, to, scaleMaxMajorSteps, scaleMaxMinorSteps, 0.0);
-    if (isVertical(alignment()) || width() <= 0) {
+    if ((isVertical(alignment()) ? height() : width()) <= 0) {
         return division;
     }
     for (int steps = scaleMaxMajorSteps / 2; steps >= 1 && !labelsFit(division); steps /= 2) {
@@ -153,19 +153,24 @@ QwtScaleDiv PreviewScale::divideFitting(double from, double to) const
 
 bool PreviewScale::labelsFit(const QwtScaleDiv& division) const
 {
-    // A gap of a space's width between neighbouring labels.
-    const int gap = fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    // Between neighbouring labels a gap of a space's width side by side, of a quarter line one above
+    // the other.
+    const bool vertical = isVertical(alignment());
+    const int gap = vertical ? fontMetrics().height() / 4 : fontMetrics().horizontalAdvance(QLatin1Char(' '));
     int needed = 0;
     for (double tick : division.ticks(QwtScaleDiv::MajorTick)) {
-        needed += static_cast<int>(std::ceil(scaleDraw()->labelSize(font(), tick).width())) + gap;
+        const QSizeF size = scaleDraw()->labelSize(font(), tick);
+        needed += static_cast<int>(std::ceil(vertical ? size.height() : size.width())) + gap;
     }
-    return needed <= width();
+    return needed <= (vertical ? height() : width());
 }
 
 void PreviewScale::resizeEvent(QResizeEvent* event)
 {
     QwtScaleWidget::resizeEvent(event);
-    if (!isVertical(alignment()) && event->size().width() != event->oldSize().width()) {
+    const bool lengthChanged = isVertical(alignment()) ? event->size().height() != event->oldSize().height()
+                                                       : event->size().width() != event->oldSize().width();
+    if (lengthChanged) {
         rescale();
     }
 }

@@ -43,8 +43,8 @@ protected:
 
 private:
     void rescale();
-    // The linear engine's division; a horizontal scale takes fewer major steps where the labels of
-    // all of them would not fit its width side by side (Qwt draws every label, overlapping or not).
+    // The linear engine's division; a scale takes fewer major steps where the labels of all of them
+    // would not fit its length side by side (Qwt draws every label, overlapping or not).
     QwtScaleDiv divideFitting(double from, double to) const;
     bool labelsFit(const QwtScaleDiv& division) const;
     // The width of the minimum size hint, which takes the label metrics of every tick: computed again

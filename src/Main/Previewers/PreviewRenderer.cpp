@@ -84,7 +84,6 @@ void PreviewRenderer::drawAxis(QPainter* painter, const QRect& plot, const QStri
         }
         return geometry;
     };
-    QRect geometry = placeBeside(*scale);
     AxisSettings settings;
     switch (alignment) {
     case QwtScaleDraw::BottomScale: settings = xAxis; break;
@@ -93,17 +92,21 @@ void PreviewRenderer::drawAxis(QPainter* painter, const QRect& plot, const QStri
     default: break;
     }
 
+    // The scale takes as many steps as its labels fit along it: it gets its length before its
+    // description. It is placed by the room of the labels it then shows, not of those it showed.
+    const QRect before = scale->geometry();
+    scale->setGeometry(placeBeside(*scale));
     try {
-        if (scale->setAxisDescription(describeAxis(settings, alignment))) {
-            // The labels of the new description may need other room at the ends than the old ones:
-            // placed by the old room, the ticks would stand off the plot until the next painting.
-            geometry = placeBeside(*scale);
-        }
+        scale->setAxisDescription(describeAxis(settings, alignment));
     } catch (...) {
+        scale->setGeometry(before);
         BASE_ERRLOG(getPackageName(), Base::Error, L"Could not draw axis; probably loaded incompatible data sets.");
         return;
     }
-    scale->setGeometry(geometry);
+    const QRect settled = placeBeside(*scale);
+    if (settled != scale->geometry()) {
+        scale->setGeometry(settled);
+    }
     setScalesVisible(true);
 }
 

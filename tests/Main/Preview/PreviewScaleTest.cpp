@@ -176,18 +176,22 @@ TEST(PreviewScaleTest, RangesThatAreNotFiniteShowAnEmptyScaleAndAreReportedOnceP
 }
 
 // The width the major labels of a horizontal scale take side by side.
-int labelsWidth(const PreviewScale& scale)
+// Along the scale: the labels' widths on a horizontal scale, their heights on a vertical one.
+int labelsLength(const PreviewScale& scale)
 {
-    int width = 0;
+    const bool vertical = scale.alignment() == QwtScaleDraw::LeftScale || scale.alignment() == QwtScaleDraw::RightScale;
+    int length = 0;
     for (double tick : scale.scaleDraw()->scaleDiv().ticks(QwtScaleDiv::MajorTick)) {
-        width += static_cast<int>(std::ceil(scale.scaleDraw()->labelSize(scale.font(), tick).width()));
+        const QSizeF size = scale.scaleDraw()->labelSize(scale.font(), tick);
+        length += static_cast<int>(std::ceil(vertical ? size.height() : size.width()));
     }
-    return width;
+    return length;
 }
 
-// Long labels (a narrow range of kinetic energies) on a scale of a preview's width: eight steps would
-// draw them over each other.
-TEST(PreviewScaleTest, AHorizontalScaleTakesFewerStepsWhereItsLabelsWouldOverlap)
+// Long labels (a narrow range of kinetic energies) on a scale of a preview's width, or labels of any
+// kind on a scale beside a flat image (3 lines of 11 pixels): eight steps would draw them over each
+// other.
+TEST(PreviewScaleTest, AScaleTakesFewerStepsWhereItsLabelsWouldOverlap)
 {
     GuiTest::application();
     struct Case {
@@ -202,17 +206,20 @@ TEST(PreviewScaleTest, AHorizontalScaleTakesFewerStepsWhereItsLabelsWouldOverlap
         {QwtScaleDraw::BottomScale, 335, true, true, nullptr},
         {QwtScaleDraw::BottomScale, 2000, false, false, nullptr},
         {QwtScaleDraw::LeftScale, 335, false, false, nullptr},
+        {QwtScaleDraw::LeftScale, 45, false, true, "preview-scale-left-short"},
+        {QwtScaleDraw::RightScale, 45, true, true, nullptr},
     };
     const double offset = 1397.8;
     const double length = 1.2;
     const QwtScaleDiv eightSteps = QwtLinearScaleEngine().divideScale(offset, offset + length, 8, 5, 0.0);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.alignment) + " " + std::to_string(c.length) + (c.resizedAfter ? " resized" : ""));
-        const bool vertical = c.alignment == QwtScaleDraw::LeftScale;
+        const bool vertical = c.alignment == QwtScaleDraw::LeftScale || c.alignment == QwtScaleDraw::RightScale;
         PreviewScale scale(c.alignment, nullptr, axis(0.0, 1.0));
         const QSize size = vertical ? QSize(scale.minimumSizeHint().width(), c.length)
                                     : QSize(c.length, scale.minimumSizeHint().height());
-        scale.resize(c.resizedAfter ? QSize(4000, size.height()) : size);
+        const QSize longer = vertical ? QSize(size.width(), 4000) : QSize(4000, size.height());
+        scale.resize(c.resizedAfter ? longer : size);
         ASSERT_TRUE(scale.setAxisDescription(AxisDescription(L"Kinetic Energy", L"eV", 200, length, offset, false)));
         scale.resize(size);
         const QImage image = scale.grab().toImage();
@@ -225,7 +232,7 @@ TEST(PreviewScaleTest, AHorizontalScaleTakesFewerStepsWhereItsLabelsWouldOverlap
         if (c.fewerSteps) {
             EXPECT_LT(shown.ticks(QwtScaleDiv::MajorTick).size(), eightSteps.ticks(QwtScaleDiv::MajorTick).size());
             EXPECT_GE(shown.ticks(QwtScaleDiv::MajorTick).size(), 2);
-            EXPECT_LE(labelsWidth(scale), c.length);
+            EXPECT_LE(labelsLength(scale), c.length);
         } else {
             EXPECT_TRUE(sameDivision(shown, eightSteps));
         }
