@@ -12,6 +12,7 @@
 
 #include <qwt_scale_div.h>
 #include <qwt_scale_engine.h>
+#include <qwt_scale_map.h>
 #include <qwt_text.h>
 #include <qwt_transform.h>
 
@@ -58,6 +59,12 @@ protected:
     {
         if (visibleRight <= visibleLeft || isVertical(alignment())) {
             QwtScaleDraw::drawLabel(painter, value);
+            return;
+        }
+        // A label whose tick is out of sight is left out: its part in sight would read as another
+        // number.
+        const double tick = scaleMap().transform(value);
+        if (tick < visibleLeft || tick > visibleRight) {
             return;
         }
         const QRect bounds = boundingLabelRect(painter->font(), value);
@@ -125,10 +132,12 @@ void PreviewScale::rescale()
     const double span = scaleFactor * description.getLength();
     const double start = scaleFactor * description.getOffset() + scaleShift * description.getLength();
     QwtScaleDiv division(0.0, 0.0);
+    divided = false;
     // Qwt's engine divides no range that is not finite; its width must be finite as well.
     if (std::isfinite(span) && std::isfinite(start) && std::isfinite(start + span)) {
         // The engine answers an empty range with an empty division at 0; the axis stays at its offset.
-        division = span == 0.0 ? QwtScaleDiv(start, start) : divideFitting(start, start + span);
+        divided = span != 0.0;
+        division = divided ? divideFitting(start, start + span) : QwtScaleDiv(start, start);
     } else if (!nonFiniteReported) {
         nonFiniteReported = true;
         BASE_TRACE(Main::getPackageName(), Base::Warning,
@@ -139,30 +148,59 @@ void PreviewScale::rescale()
     setScaleDiv(division);
 }
 
-QwtScaleDiv PreviewScale::divideFitting(double from, double to) const
+QRect PreviewScale::getVisibleRect() const
+{
+    QRect visible = rect();
+    for (const QWidget* child = this; !child->isWindow() && child->parentWidget() != nullptr;
+         child = child->parentWidget()) {
+        const QWidget* parent = child->parentWidget();
+        visible &= QRect(mapFrom(parent, QPoint(0, 0)), parent->size());
+    }
+    return visible;
+}
+
+int PreviewScale::getVisibleLength() const
+{
+    const QRect visible = getVisibleRect();
+    return isVertical(alignment()) ? visible.height() : visible.width();
+}
+
+QwtScaleDiv PreviewScale::divideFitting(double from, double to)
 {
     QwtScaleDiv division = QwtLinearScaleEngine().divideScale(from, to, scaleMaxMajorSteps, scaleMaxMinorSteps, 0.0);
-    if ((isVertical(alignment()) ? height() : width()) <= 0) {
+    const QRect visible = getVisibleRect();
+    dividedLength = isVertical(alignment()) ? visible.height() : visible.width();
+    if (dividedLength <= 0) {
         return division;
     }
-    for (int steps = scaleMaxMajorSteps / 2; steps >= 1 && !labelsFit(division); steps /= 2) {
+    for (int steps = scaleMaxMajorSteps / 2; steps >= 1 && !labelsFit(division, visible); steps /= 2) {
         division = QwtLinearScaleEngine().divideScale(from, to, steps, scaleMaxMinorSteps, 0.0);
     }
     return division;
 }
 
-bool PreviewScale::labelsFit(const QwtScaleDiv& division) const
+bool PreviewScale::labelsFit(const QwtScaleDiv& division, const QRect& visible) const
 {
     // Between neighbouring labels a gap of a space's width side by side, of a quarter line one above
     // the other.
     const bool vertical = isVertical(alignment());
     const int gap = vertical ? fontMetrics().height() / 4 : fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    // Only the labels of the ticks in sight count, once the scale is laid out.
+    QwtScaleMap map = scaleDraw()->scaleMap();
+    map.setScaleInterval(division.lowerBound(), division.upperBound());
+    const bool laidOut = std::abs(map.pDist()) >= 2.0;
+    const double first = vertical ? visible.top() : visible.left();
+    const double last = vertical ? visible.bottom() : visible.right();
     int needed = 0;
     for (double tick : division.ticks(QwtScaleDiv::MajorTick)) {
+        const double position = map.transform(tick);
+        if (laidOut && (position < first || position > last)) {
+            continue;
+        }
         const QSizeF size = scaleDraw()->labelSize(font(), tick);
         needed += static_cast<int>(std::ceil(vertical ? size.height() : size.width())) + gap;
     }
-    return needed <= (vertical ? height() : width());
+    return needed <= (vertical ? visible.height() : visible.width());
 }
 
 void PreviewScale::resizeEvent(QResizeEvent* event)
@@ -225,12 +263,14 @@ void PreviewScale::paintEvent(QPaintEvent* event)
     if (!area.isValid()) {
         return;
     }
+    // What of the scale its ancestors leave visible changes without a resize of its own (the preview
+    // strip scrolls, a pane is narrowed): the labels are fitted to it again then.
+    if (divided && getVisibleLength() != dividedLength) {
+        rescale();
+    }
     if (!isVertical(alignment())) {
         if (auto* draw = dynamic_cast<InsideLabelsScaleDraw*>(scaleDraw())) {
-            QRect visible = rect();
-            if (parentWidget() != nullptr) {
-                visible &= QRect(mapFromParent(QPoint(0, 0)), parentWidget()->size());
-            }
+            const QRect visible = getVisibleRect();
             draw->setVisibleSpan(visible.left(), visible.right());
         }
         QwtScaleWidget::paintEvent(event);

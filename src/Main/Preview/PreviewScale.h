@@ -4,6 +4,7 @@
 #include "Main/Preview/AxisDescription.h"
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -45,8 +46,12 @@ private:
     void rescale();
     // The linear engine's division; a scale takes fewer major steps where the labels of all of them
     // would not fit its length side by side (Qwt draws every label, overlapping or not).
-    QwtScaleDiv divideFitting(double from, double to) const;
-    bool labelsFit(const QwtScaleDiv& division) const;
+    QwtScaleDiv divideFitting(double from, double to);
+    bool labelsFit(const QwtScaleDiv& division, const QRect& visible) const;
+    // The part of the scale that its ancestors do not cut off, in its own coordinates, and its length
+    // along the scale.
+    QRect getVisibleRect() const;
+    int getVisibleLength() const;
     // The width of the minimum size hint, which takes the label metrics of every tick: computed again
     // only when what it depends on has changed since the last painting.
     int getMinimumWidth() const;
@@ -56,6 +61,9 @@ private:
     double scaleShift = 0.0;
     // A range that is not finite is reported once per scale, not on every drawing.
     bool nonFiniteReported = false;
+    // Whether the division was fitted to the labels, and to which visible length.
+    bool divided = false;
+    int dividedLength = -1;
 
     struct MinimumWidthKey {
         const QwtScaleDraw* draw = nullptr;

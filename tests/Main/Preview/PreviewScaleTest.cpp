@@ -328,6 +328,41 @@ TEST(PreviewScaleTest, AnEndLabelOfAHorizontalScaleIsDrawnWhollyInsideItsPreview
     }
 }
 
+// The preview slot may lie partly outside its pane: a label whose tick is out of sight is left out
+// rather than shown in part, and the label of the last tick in sight lies wholly inside.
+TEST(PreviewScaleTest, LabelsKeepToThePartOfAScaleThatItsAncestorsShow)
+{
+    GuiTest::application();
+    QWidget pane;
+    pane.resize(300, 80);
+    pane.setAutoFillBackground(true);
+    QPalette palette = pane.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    pane.setPalette(palette);
+    auto* slot = new QWidget(&pane);
+    slot->setGeometry(0, 0, 600, 80);
+    auto* scale = new PreviewScale(QwtScaleDraw::BottomScale, slot, axis(0.0, 1.0));
+    scale->setGeometry(QRect(QPoint(30, 20), QPoint(610, 79)));
+    ASSERT_TRUE(scale->setAxisDescription(AxisDescription(L"Kinetic Energy", L"eV", 200, 1.2, 1397.8, false)));
+    // The labels' band, below the backbone and its ticks, above the title.
+    const auto labelInk = [scale](const QImage& image, int firstColumn, int lastColumn) {
+        const QImage band = image.copy(0, scale->y() + 9, image.width(), 20);
+        return inkInColumns(band, firstColumn, lastColumn);
+    };
+
+    const QImage narrow = pane.grab().toImage();
+    GuiTest::writePicture(narrow, "preview-scale-bottom-in-narrow-pane");
+    EXPECT_EQ(labelInk(narrow, pane.width() - 2, pane.width() - 1), 0);
+    EXPECT_GT(labelInk(narrow, 0, pane.width() / 2), 0);
+
+    // The pane widens; the scale keeps its size, and the slot's edge cuts it now.
+    pane.resize(700, 80);
+    const QImage wide = pane.grab().toImage();
+    EXPECT_EQ(labelInk(wide, slot->width() - 2, slot->width() + 20), 0);
+    EXPECT_GT(labelInk(wide, slot->width() - 40, slot->width() - 3), 0);
+}
+
 TEST(PreviewScaleTest, AVerticalScaleBelowItsMinimumWidthDrawsSmallerLabelsAndItsTitle)
 {
     GuiTest::application();
