@@ -61,6 +61,17 @@ int inkInColumns(const QImage& image, int firstColumn, int lastColumn)
     return count;
 }
 
+// A widget that stands for a preview or its pane: black scales on white, of the given size.
+void paintBlackOnWhite(QWidget& widget, const QSize& size)
+{
+    widget.resize(size);
+    widget.setAutoFillBackground(true);
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    widget.setPalette(palette);
+}
+
 bool sameDivision(const QwtScaleDiv& a, const QwtScaleDiv& b)
 {
     return a == b;
@@ -303,12 +314,7 @@ TEST(PreviewScaleTest, AnEndLabelOfAHorizontalScaleIsDrawnWhollyInsideItsPreview
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offset);
         QWidget preview;
-        preview.resize(600, 80);
-        preview.setAutoFillBackground(true);
-        QPalette palette = preview.palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        palette.setColor(QPalette::WindowText, Qt::black);
-        preview.setPalette(palette);
+        paintBlackOnWhite(preview, QSize(600, 80));
         auto* scale = new PreviewScale(QwtScaleDraw::BottomScale, &preview, axis(0.0, 1.0));
         scale->setAxisDescription(AxisDescription(L"Kinetic Energy", L"eV", 200, c.length, c.offset, false));
         int start = 0;
@@ -334,12 +340,7 @@ TEST(PreviewScaleTest, LabelsKeepToThePartOfAScaleThatItsAncestorsShow)
 {
     GuiTest::application();
     QWidget pane;
-    pane.resize(300, 80);
-    pane.setAutoFillBackground(true);
-    QPalette palette = pane.palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    pane.setPalette(palette);
+    paintBlackOnWhite(pane, QSize(300, 80));
     auto* slot = new QWidget(&pane);
     slot->setGeometry(0, 0, 600, 80);
     auto* scale = new PreviewScale(QwtScaleDraw::BottomScale, slot, axis(0.0, 1.0));
