@@ -21,8 +21,9 @@ namespace Gui {
 
 // The axis scale beside a preview: its title and its ticks come from an axis description. The preview
 // slots find the scales by their object name "Scale". A vertical scale squeezed below its minimum
-// width draws its labels a point smaller, or smaller still where they would not fit it otherwise; a
-// horizontal one draws a label that would reach past its visible part moved inside. GUI thread only.
+// width draws its labels a point smaller, or smaller still where they would not fit it otherwise. The
+// labels keep to the part of the scale that its ancestors show: a horizontal scale draws a label that
+// would reach past it moved inside, and leaves out one whose tick lies outside. GUI thread only.
 class PreviewScale : public QwtScaleWidget {
     Q_OBJECT
 
