@@ -338,10 +338,12 @@ void DSPFResultSetCollector::pollReaders()
         BASE_TRACE(getPackageName(), Base::Info,
                    L"DSPFResultSetCollector: Reading for " << active << L" file chain(s) is active");
         Base::MutexLocker lock(m_pollMutex);
+        m_awaitedReports = AwaitedReports::Finished;
         // waitUntil tests the predicate with the locker's mutex held, which the analysis cannot follow
         // into the template.
         m_pollCondition.waitUntil(lock, 500,
                                   [&]() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS { return m_finishedReports != reports; });
+        m_awaitedReports = AwaitedReports::None;
     }
 }
 
@@ -362,8 +364,10 @@ void DSPFResultSetCollector::waitForQueueRoom()
             return;
         }
         Base::MutexLocker lock(m_pollMutex);
+        m_awaitedReports = AwaitedReports::Started;
         m_pollCondition.waitUntil(lock, 500,
                                   [&]() KESTRELLE_NO_THREAD_SAFETY_ANALYSIS { return m_startedReports != reports; });
+        m_awaitedReports = AwaitedReports::None;
     }
 }
 
@@ -374,21 +378,29 @@ void DSPFResultSetCollector::chainReaderStateChanged(const ChainReaderStateEvent
     // found the lock held for a moment would otherwise sleep, and on a virtual machine the wake-up
     // often takes longer than a small chain's read.
     if (event.getState() == ChainReaderStateEvent::crs_Started) {
+        bool awaited = false;
         {
             Base::MutexWrapper lock(m_pollMutex, Base::LockTaking::Spinning);
             ++m_startedReports;
+            awaited = m_awaitedReports == AwaitedReports::Started;
         }
-        m_pollCondition.wakeAll();
+        if (awaited) {
+            m_pollCondition.wakeAll();
+        }
         return;
     }
     if (event.getState() != ChainReaderStateEvent::crs_Finished) {
         return;
     }
+    bool awaited = false;
     {
         Base::MutexWrapper lock(m_pollMutex, Base::LockTaking::Spinning);
         ++m_finishedReports;
+        awaited = m_awaitedReports == AwaitedReports::Finished;
     }
-    m_pollCondition.wakeAll();
+    if (awaited) {
+        m_pollCondition.wakeAll();
+    }
     const int64_t finished = ++m_finishedChains;
     if (finished > m_totalChains) {
         BASE_TRACE(getPackageName(), Base::Error, L"DSPFResultSetCollector: cntFinished > cntTotal");

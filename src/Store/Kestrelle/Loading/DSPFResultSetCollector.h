@@ -121,6 +121,10 @@ private:
     Base::WaitCondition m_pollCondition;
     uint64_t m_startedReports KESTRELLE_GUARDED_BY(m_pollMutex) = 0;
     uint64_t m_finishedReports KESTRELLE_GUARDED_BY(m_pollMutex) = 0;
+    // Which count the run's thread waits for, if any: a reader wakes it only for that one, since a
+    // wake-up it does not wait for takes a reader's processor for nothing.
+    enum class AwaitedReports { None, Started, Finished };
+    AwaitedReports m_awaitedReports KESTRELLE_GUARDED_BY(m_pollMutex) = AwaitedReports::None;
     // The readers queued last that may still wait for a thread; the run's thread only.
     std::vector<std::shared_ptr<DSPFResultChainReader>> m_queuedReaders;
 };
