@@ -159,17 +159,16 @@ QRect PreviewScale::getVisibleRect() const
     return visible;
 }
 
-int PreviewScale::getVisibleLength() const
+int PreviewScale::getLengthAlong(const QRect& area) const
 {
-    const QRect visible = getVisibleRect();
-    return isVertical(alignment()) ? visible.height() : visible.width();
+    return isVertical(alignment()) ? area.height() : area.width();
 }
 
 QwtScaleDiv PreviewScale::divideFitting(double from, double to)
 {
     QwtScaleDiv division = QwtLinearScaleEngine().divideScale(from, to, scaleMaxMajorSteps, scaleMaxMinorSteps, 0.0);
     const QRect visible = getVisibleRect();
-    dividedLength = isVertical(alignment()) ? visible.height() : visible.width();
+    dividedLength = getLengthAlong(visible);
     if (dividedLength <= 0) {
         return division;
     }
@@ -200,7 +199,7 @@ bool PreviewScale::labelsFit(const QwtScaleDiv& division, const QRect& visible) 
         const QSizeF size = scaleDraw()->labelSize(font(), tick);
         needed += static_cast<int>(std::ceil(vertical ? size.height() : size.width())) + gap;
     }
-    return needed <= (vertical ? visible.height() : visible.width());
+    return needed <= getLengthAlong(visible);
 }
 
 void PreviewScale::resizeEvent(QResizeEvent* event)
@@ -216,14 +215,14 @@ void PreviewScale::resizeEvent(QResizeEvent* event)
 bool PreviewScale::MinimumWidthKey::operator==(const MinimumWidthKey& other) const
 {
     return draw == other.draw && division == other.division && font == other.font && title == other.title &&
-           titleFont == other.titleFont && margin == other.margin && spacing == other.spacing;
+        titleFont == other.titleFont && margin == other.margin && spacing == other.spacing;
 }
 
 int PreviewScale::getMinimumWidth() const
 {
     const QwtText shownTitle = title();
-    const MinimumWidthKey key{scaleDraw(), scaleDraw()->scaleDiv(), font(), shownTitle.text(), shownTitle.font(),
-                              margin(),    spacing()};
+    const MinimumWidthKey key{
+        scaleDraw(), scaleDraw()->scaleDiv(), font(), shownTitle.text(), shownTitle.font(), margin(), spacing()};
     if (minimumWidth < 0 || !(key == minimumWidthKey)) {
         minimumWidthKey = key;
         minimumWidth = minimumSizeHint().width();
@@ -265,12 +264,12 @@ void PreviewScale::paintEvent(QPaintEvent* event)
     }
     // What of the scale its ancestors leave visible changes without a resize of its own (the preview
     // strip scrolls, a pane is narrowed): the labels are fitted to it again then.
-    if (divided && getVisibleLength() != dividedLength) {
+    const QRect visible = getVisibleRect();
+    if (divided && getLengthAlong(visible) != dividedLength) {
         rescale();
     }
     if (!isVertical(alignment())) {
         if (auto* draw = dynamic_cast<InsideLabelsScaleDraw*>(scaleDraw())) {
-            const QRect visible = getVisibleRect();
             draw->setVisibleSpan(visible.left(), visible.right());
         }
         QwtScaleWidget::paintEvent(event);
@@ -295,8 +294,8 @@ void PreviewScale::paintEvent(QPaintEvent* event)
         const QRectF bounds(area);
         const qreal needed = dimForLength(area.height(), font()) - 1;
         const QRectF titleArea = alignment() == QwtScaleDraw::LeftScale
-                                     ? QRectF(bounds.left(), bounds.top(), needed, bounds.height())
-                                     : QRectF(bounds.right() - needed, bounds.top(), needed, bounds.height());
+            ? QRectF(bounds.left(), bounds.top(), needed, bounds.height())
+            : QRectF(bounds.right() - needed, bounds.top(), needed, bounds.height());
         drawTitle(&painter, alignment(), titleArea);
     }
     painter.setFont(savedFont);

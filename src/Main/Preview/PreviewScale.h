@@ -49,10 +49,10 @@ private:
     // would not fit its length side by side (Qwt draws every label, overlapping or not).
     QwtScaleDiv divideFitting(double from, double to);
     bool labelsFit(const QwtScaleDiv& division, const QRect& visible) const;
-    // The part of the scale that its ancestors do not cut off, in its own coordinates, and its length
-    // along the scale.
+    // The part of the scale that its ancestors do not cut off, in its own coordinates.
     QRect getVisibleRect() const;
-    int getVisibleLength() const;
+    // The length of `area` along the scale.
+    int getLengthAlong(const QRect& area) const;
     // The width of the minimum size hint, which takes the label metrics of every tick: computed again
     // only when what it depends on has changed since the last painting.
     int getMinimumWidth() const;
