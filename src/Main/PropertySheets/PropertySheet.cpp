@@ -71,7 +71,9 @@ QWidget* PropertySheet::getHeaderWidget()
     return nullptr;
 }
 
-void PropertySheet::setupForm() { }
+void PropertySheet::setupForm()
+{
+}
 
 bool PropertySheet::setPreviewer(Previewer* value)
 {

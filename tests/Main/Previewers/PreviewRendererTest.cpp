@@ -167,9 +167,7 @@ TEST_F(PreviewRendererTest, ScalesLieBesideThePlotAreaPerAlignmentWithTheirUnits
         case 0:
             expected.setCoords(plot.left() - start, plot.bottom() + 1, plot.right() + end, slot.geometry().bottom());
             break;
-        case 2:
-            expected.setCoords(0, plot.top() - start, plot.left() - 1, plot.bottom() + end);
-            break;
+        case 2: expected.setCoords(0, plot.top() - start, plot.left() - 1, plot.bottom() + end); break;
         default:
             expected.setCoords(plot.right() + 1, plot.top() - start, slot.geometry().width(), plot.bottom() + end);
             break;
@@ -274,10 +272,10 @@ TEST(PreviewRendererNumbers, ArrowHeadAndMarkerSizes)
         int width;
         double size;
     };
-    for (const Size& c : {Size{true, 0, 300, 9.0}, Size{true, 1, 300, 11.0}, Size{true, 0, 60, 3.4},
-                          Size{true, 1, 60, 3.8}, Size{true, 1, 3000, 11.0}, Size{false, 0, 300, 6.0},
-                          Size{false, 1, 300, 8.0}, Size{false, 2, 300, 16.0}, Size{false, 2, 2000, 16.0},
-                          Size{false, 2, 60, 4.8}, Size{false, 0, 0, 2.0}}) {
+    for (const Size& c :
+         {Size{true, 0, 300, 9.0}, Size{true, 1, 300, 11.0}, Size{true, 0, 60, 3.4}, Size{true, 1, 60, 3.8},
+          Size{true, 1, 3000, 11.0}, Size{false, 0, 300, 6.0}, Size{false, 1, 300, 8.0}, Size{false, 2, 300, 16.0},
+          Size{false, 2, 2000, 16.0}, Size{false, 2, 60, 4.8}, Size{false, 0, 0, 2.0}}) {
         const double size = c.arrow ? Main::PreviewRenderer::getArrowHeadSize(c.mode, c.width)
                                     : Main::PreviewRenderer::getMarkerSize(c.mode, c.width);
         EXPECT_NEAR(size, c.size, 1e-12) << (c.arrow ? "arrow" : "marker") << " mode " << c.mode << " width "
@@ -333,12 +331,12 @@ TEST(PreviewRendererNumbers, AverageAndContrastingColours)
         QRgb contrasting;
     };
     const QRgb black = qRgb(0, 0, 0);
-    for (const Average& c : {Average{QRect(20, 0, 20, 20), qRgb(0, 0, 100), qRgb(0, 0, 180)},
-                             Average{QRect(0, 0, 20, 20), qRgb(200, 0, 0), qRgb(255, 0, 0)},
-                             Average{QRect(30, 30, 40, 40), qRgb(0, 0, 100), qRgb(0, 0, 180)},
-                             Average{QRect(-3, 0, 8, 1), qRgb(200, 0, 0), qRgb(255, 0, 0)},
-                             Average{QRect(100, 100, 10, 10), black, qRgb(80, 80, 80)},
-                             Average{QRect(), black, qRgb(80, 80, 80)}}) {
+    for (const Average& c :
+         {Average{QRect(20, 0, 20, 20), qRgb(0, 0, 100), qRgb(0, 0, 180)},
+          Average{QRect(0, 0, 20, 20), qRgb(200, 0, 0), qRgb(255, 0, 0)},
+          Average{QRect(30, 30, 40, 40), qRgb(0, 0, 100), qRgb(0, 0, 180)},
+          Average{QRect(-3, 0, 8, 1), qRgb(200, 0, 0), qRgb(255, 0, 0)},
+          Average{QRect(100, 100, 10, 10), black, qRgb(80, 80, 80)}, Average{QRect(), black, qRgb(80, 80, 80)}}) {
         EXPECT_EQ(Main::PreviewRenderer::getAverageColor(pixmap, c.rect), c.average) << c.rect.x() << "," << c.rect.y();
         EXPECT_EQ(Main::PreviewRenderer::getContrastingColor(pixmap, c.rect), c.contrasting)
             << c.rect.x() << "," << c.rect.y();
