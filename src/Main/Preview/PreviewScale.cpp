@@ -16,7 +16,10 @@
 #include <qwt_text.h>
 #include <qwt_transform.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace Gui {
 
@@ -191,15 +194,36 @@ bool PreviewScale::labelsFit(const QwtScaleDiv& division, const QRect& visible) 
     const double first = vertical ? visible.top() : visible.left();
     const double last = vertical ? visible.bottom() : visible.right();
     int needed = 0;
+    // Where each label in sight lies along the scale: centred on its tick. The end labels that a
+    // horizontal scale moves inside count where their ticks are, since the layout makes room for
+    // the end labels of the division it is given.
+    std::vector<std::pair<double, double>> spans;
     for (double tick : division.ticks(QwtScaleDiv::MajorTick)) {
         const double position = map.transform(tick);
         if (laidOut && (position < first || position > last)) {
             continue;
         }
         const QSizeF size = scaleDraw()->labelSize(font(), tick);
-        needed += static_cast<int>(std::ceil(vertical ? size.height() : size.width())) + gap;
+        const double extent = vertical ? size.height() : size.width();
+        needed += static_cast<int>(std::ceil(extent)) + gap;
+        spans.emplace_back(position - extent / 2.0, position + extent / 2.0);
     }
-    return needed <= getLengthAlong(visible);
+    if (needed > getLengthAlong(visible)) {
+        return false;
+    }
+    if (!laidOut) {
+        return true;
+    }
+    // The labels together may fit the length and still run into each other where the ticks stand
+    // closer than their labels are wide ("0.010.020.03"), for the scale reaches past its first and
+    // last tick.
+    std::sort(spans.begin(), spans.end());
+    for (size_t index = 1; index < spans.size(); ++index) {
+        if (spans[index].first - spans[index - 1].second < gap) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void PreviewScale::resizeEvent(QResizeEvent* event)

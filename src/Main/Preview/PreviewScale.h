@@ -46,7 +46,8 @@ protected:
 private:
     void rescale();
     // The linear engine's division; a scale takes fewer major steps where the labels of all of them
-    // would not fit its length side by side (Qwt draws every label, overlapping or not).
+    // would not fit its length side by side, or neighbours would run into each other (Qwt draws
+    // every label, overlapping or not).
     QwtScaleDiv divideFitting(double from, double to);
     bool labelsFit(const QwtScaleDiv& division, const QRect& visible) const;
     // The part of the scale that its ancestors do not cut off, in its own coordinates.

@@ -11,6 +11,7 @@
 
 #include <qwt_scale_div.h>
 #include <qwt_scale_engine.h>
+#include <qwt_scale_map.h>
 #include <qwt_text.h>
 
 #include <algorithm>
@@ -117,6 +118,8 @@ TEST(PreviewScaleTest, DivisionIsTheLinearEnginesOverTheDescribedRange)
     };
     const Case cases[] = {{0.0, 5.0}, {-2.0, 2.5}, {1e-3, 7.0}, {100.0, -50.0}, {-1e300, 1.5e300}, {3.25, 1e-9}};
     PreviewScale scale(QwtScaleDraw::BottomScale, nullptr, axis(0.0, 1.0));
+    // Room for eight labels of any of the ranges.
+    scale.resize(4000, scale.minimumSizeHint().height());
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.offset) + " " + std::to_string(c.length));
         EXPECT_TRUE(scale.setAxisDescription(axis(c.offset, c.length)));
@@ -244,6 +247,64 @@ TEST(PreviewScaleTest, AScaleTakesFewerStepsWhereItsLabelsWouldOverlap)
             EXPECT_LT(shown.ticks(QwtScaleDiv::MajorTick).size(), eightSteps.ticks(QwtScaleDiv::MajorTick).size());
             EXPECT_GE(shown.ticks(QwtScaleDiv::MajorTick).size(), 2);
             EXPECT_LE(labelsLength(scale), c.length);
+        } else {
+            EXPECT_TRUE(sameDivision(shown, eightSteps));
+        }
+    }
+}
+
+// The narrowest room between neighbouring labels of a horizontal scale, each centred on its tick.
+double narrowestLabelGap(const PreviewScale& scale)
+{
+    const QwtScaleDraw& draw = *scale.scaleDraw();
+    const QList<double> ticks = draw.scaleDiv().ticks(QwtScaleDiv::MajorTick);
+    double narrowest = std::numeric_limits<double>::max();
+    for (int index = 1; index < ticks.size(); ++index) {
+        const double pitch =
+            std::abs(draw.scaleMap().transform(ticks[index]) - draw.scaleMap().transform(ticks[index - 1]));
+        const double halves = (draw.labelSize(scale.font(), ticks[index]).width() +
+                               draw.labelSize(scale.font(), ticks[index - 1]).width()) /
+            2.0;
+        narrowest = std::min(narrowest, pitch - halves);
+    }
+    return narrowest;
+}
+
+// A preview's bottom scale reaches past the plot's ends, so its labels together fit its length even
+// where its ticks stand closer than the labels are wide: a narrow preview of the main window's pane
+// showed "0 0.010.020.030.04" for a time axis of 45 ms.
+TEST(PreviewScaleTest, NeighbouringLabelsOfAHorizontalScaleKeepASpaceApart)
+{
+    GuiTest::application();
+    struct Case {
+        int plotWidth;
+        bool fewerSteps;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {184, true, "preview-scale-bottom-close-ticks"},
+        {560, false, nullptr},
+    };
+    const QwtScaleDiv eightSteps = QwtLinearScaleEngine().divideScale(0.0, 0.045, 8, 5, 0.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plotWidth);
+        QWidget preview;
+        paintBlackOnWhite(preview, QSize(53 + c.plotWidth + 12, 80));
+        auto* scale = new PreviewScale(QwtScaleDraw::BottomScale, &preview, axis(0.0, 1.0));
+        ASSERT_TRUE(scale->setAxisDescription(AxisDescription(L"Time", L"s", 200, 0.045, 0.0, false)));
+        int start = 0;
+        int end = 0;
+        scale->getBorderDistHint(start, end);
+        scale->setGeometry(QRect(QPoint(53 - start, 20), QPoint(preview.width() - 12 + end, 79)));
+        const QImage image = preview.grab().toImage();
+        if (c.picture != nullptr) {
+            GuiTest::writePicture(image, c.picture);
+        }
+        const QwtScaleDiv& shown = scale->scaleDraw()->scaleDiv();
+        EXPECT_GE(narrowestLabelGap(*scale), scale->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+        if (c.fewerSteps) {
+            EXPECT_LT(shown.ticks(QwtScaleDiv::MajorTick).size(), eightSteps.ticks(QwtScaleDiv::MajorTick).size());
+            EXPECT_GE(shown.ticks(QwtScaleDiv::MajorTick).size(), 2);
         } else {
             EXPECT_TRUE(sameDivision(shown, eightSteps));
         }
