@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace Main {
 
 namespace {
@@ -22,12 +24,14 @@ QLineEdit* makeValueEdit(QWidget* parent, const char* name)
     return edit;
 }
 
+constexpr int unitLabelWidth = 20;
+
 QLabel* makeUnitLabel(QWidget* parent, const char* name)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setMinimumSize(20, 14);
-    label->setMaximumSize(20, 14);
+    label->setMinimumSize(unitLabelWidth, 14);
+    label->setMaximumSize(unitLabelWidth, 14);
     return label;
 }
 
@@ -70,8 +74,17 @@ void FilterItemNumberControl::finishConstruction()
 
 void FilterItemNumberControl::setUnit(const QString& unit)
 {
-    m_leftUnit->setText(unit);
-    m_rightUnit->setText(unit);
+    for (QLabel* label : {m_leftUnit, m_rightUnit}) {
+        label->setText(unit);
+        // The 20 pixels hold a short unit; a longer one grows the label, for a cut unit reads as
+        // another ("ke" for keV, "cts/" for cts/s). The hint is asked at the 20 pixels, since it
+        // takes the minimum width into account.
+        label->setMinimumWidth(unitLabelWidth);
+        label->setMaximumWidth(unitLabelWidth);
+        const int width = std::max(unitLabelWidth, label->sizeHint().width());
+        label->setMinimumWidth(width);
+        label->setMaximumWidth(width);
+    }
     m_leftUnit->setVisible(true);
     m_rightUnit->setVisible(m_spec->getSpec() == Store::opBetween);
 }

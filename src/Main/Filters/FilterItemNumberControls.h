@@ -21,7 +21,8 @@ class FilterItemNumberControl : public FilterItemBaseControl {
     Q_OBJECT
 
 public:
-    // Both unit labels show the text; the right one is visible for "between" only.
+    // Both unit labels show the text, each widened beyond its 20 pixels where the text needs it;
+    // the right one is visible for "between" only.
     void setUnit(const QString& unit);
     bool isValid() const override;
     void setTabOrderAfter(QWidget* previous) override;

@@ -8,7 +8,9 @@
 #include "Main/Strings/StringConversions.h"
 
 #include "FilterTestSupport.h"
+#include "Support/GuiTestApplication.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -270,6 +273,53 @@ TEST(FilterItemControlsTest, NumberValuesAreReadAsWritten)
     whole.setLeftValue(-3);
     whole.setRightValue(12);
     EXPECT_EQ(integer.getFilterItem(), whole);
+}
+
+// From the first to the last column of the picture that holds light pixels (the program's look
+// draws light text on a dark ground).
+int inkWidth(const QImage& image)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (qGray(image.pixel(x, y)) > 100) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// The unit labels are 20 pixels wide: a longer unit was cut and read as another ("e\/" for eV).
+TEST(FilterItemControlsTest, UnitLabelsShowTheWholeUnit)
+{
+    Main::FilterItemDoubleControl control(nullptr);
+    child<Main::ValueSpecComboBox>(control, "ValueSpecComboBox")->setSpec(Store::opBetween);
+    control.resize(600, 40);
+    control.show();
+    for (const char* unit : {"V", "eV", "keV", "cts/s"}) {
+        SCOPED_TRACE(unit);
+        control.setUnit(QString::fromLatin1(unit));
+        for (const char* name : {"UnitLeft", "UnitRight"}) {
+            auto* label = child<QLabel>(control, name);
+            QApplication::processEvents();
+            if (std::string(unit) == "keV" && std::string(name) == "UnitLeft") {
+                GuiTest::writePicture(control.grab(), "FilterItemDoubleControl-keV");
+            }
+            // The glyphs' ink, a pixel or two narrower than their advance; a cut text is narrower still.
+            const int inked = label->fontMetrics().boundingRect(label->text()).width();
+            EXPECT_GE(inkWidth(label->grab().toImage()), inked - 2) << name;
+            EXPECT_GE(label->width(), 20) << name;
+            EXPECT_EQ(label->height(), 14) << name;
+        }
+    }
+    // A short unit keeps the label's 20 pixels.
+    control.setUnit(QStringLiteral("V"));
+    QApplication::processEvents();
+    EXPECT_EQ(child<QLabel>(control, "UnitLeft")->width(), 20);
 }
 
 TEST(FilterItemControlsTest, NumberVisibilityFollowsTheOperator)
