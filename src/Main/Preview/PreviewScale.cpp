@@ -158,8 +158,34 @@ QRect PreviewScale::getVisibleRect() const
          child = child->parentWidget()) {
         const QWidget* parent = child->parentWidget();
         visible &= QRect(mapFrom(parent, QPoint(0, 0)), parent->size());
+        if (child != this && !isVertical(alignment())) {
+            cutOffCoveringSiblings(*child, visible);
+        }
     }
     return visible;
+}
+
+void PreviewScale::cutOffCoveringSiblings(const QWidget& ancestor, QRect& visible) const
+{
+    // A widget laid over an ancestor (the preview strip's scroll arrows lie over the bottom of its
+    // slots) hides what is below it: a label there would be read around it ("0.0" for 0.04). The
+    // visible part then ends at that widget's near edge. Later children lie above earlier ones.
+    const QObjectList& siblings = ancestor.parentWidget()->children();
+    for (int index = siblings.indexOf(const_cast<QWidget*>(&ancestor)) + 1; index < siblings.size(); ++index) {
+        const auto* sibling = qobject_cast<const QWidget*>(siblings.at(index));
+        if (sibling == nullptr || sibling->isWindow() || !sibling->isVisible()) {
+            continue;
+        }
+        const QRect covered(mapFrom(ancestor.parentWidget(), sibling->geometry().topLeft()), sibling->size());
+        if (!covered.intersects(visible)) {
+            continue;
+        }
+        if (covered.center().x() >= visible.center().x()) {
+            visible.setRight(std::min(visible.right(), covered.left() - 1));
+        } else {
+            visible.setLeft(std::max(visible.left(), covered.right() + 1));
+        }
+    }
 }
 
 int PreviewScale::getLengthAlong(const QRect& area) const

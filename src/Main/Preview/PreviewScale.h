@@ -22,8 +22,9 @@ namespace Gui {
 // The axis scale beside a preview: its title and its ticks come from an axis description. The preview
 // slots find the scales by their object name "Scale". A vertical scale squeezed below its minimum
 // width draws its labels a point smaller, or smaller still where they would not fit it otherwise. The
-// labels keep to the part of the scale that its ancestors show: a horizontal scale draws a label that
-// would reach past it moved inside, and leaves out one whose tick lies outside. GUI thread only.
+// labels keep to the part of the scale that its ancestors show and no widget laid over them covers: a
+// horizontal scale draws a label that would reach past it moved inside, and leaves out one whose tick
+// lies outside. GUI thread only.
 class PreviewScale : public QwtScaleWidget {
     Q_OBJECT
 
@@ -50,8 +51,10 @@ private:
     // every label, overlapping or not).
     QwtScaleDiv divideFitting(double from, double to);
     bool labelsFit(const QwtScaleDiv& division, const QRect& visible) const;
-    // The part of the scale that its ancestors do not cut off, in its own coordinates.
+    // The part of the scale that its ancestors do not cut off, and that no widget laid over one of
+    // them covers at an end of a horizontal scale, in its own coordinates.
     QRect getVisibleRect() const;
+    void cutOffCoveringSiblings(const QWidget& ancestor, QRect& visible) const;
     // The length of `area` along the scale.
     int getLengthAlong(const QRect& area) const;
     // The width of the minimum size hint, which takes the label metrics of every tick: computed again

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPainter>
 #include <QPalette>
 #include <QWidget>
@@ -423,6 +424,63 @@ TEST(PreviewScaleTest, LabelsKeepToThePartOfAScaleThatItsAncestorsShow)
     const QImage wide = pane.grab().toImage();
     EXPECT_EQ(labelInk(wide, slot->width() - 2, slot->width() + 20), 0);
     EXPECT_GT(labelInk(wide, slot->width() - 40, slot->width() - 3), 0);
+}
+
+// The preview strip lays its scroll arrows over the bottom of its slots, where the bottom scales
+// draw their labels: a label half under an arrow read as another number ("0.0" for 0.04). The labels
+// keep clear of a widget laid over the slot while it is shown.
+TEST(PreviewScaleTest, LabelsKeepClearOfAWidgetLaidOverTheirSlot)
+{
+    GuiTest::application();
+    QWidget strip;
+    paintBlackOnWhite(strip, QSize(300, 80));
+    auto* slot = new QWidget(&strip);
+    slot->setGeometry(0, 0, 300, 80);
+    auto* scale = new PreviewScale(QwtScaleDraw::BottomScale, slot, axis(0.0, 1.0));
+    scale->setGeometry(QRect(QPoint(30, 20), QPoint(299, 79)));
+    ASSERT_TRUE(scale->setAxisDescription(AxisDescription(L"Time", L"s", 200, 0.045, 0.0, false)));
+    // Transparent, as the arrows are: what lies below shows in the picture.
+    auto* leftArrow = new QWidget(&strip);
+    leftArrow->setGeometry(25, 28, 15, 15);
+    auto* rightArrow = new QWidget(&strip);
+    rightArrow->setGeometry(270, 28, 15, 15);
+    const QRect labels(0, scale->y() + 9, strip.width(), 20);
+    const auto inkUnder = [&labels](const QImage& image, const QWidget& widget) {
+        return inkInColumns(image.copy(labels), widget.x(), widget.x() + widget.width() - 1);
+    };
+
+    leftArrow->hide();
+    rightArrow->hide();
+    strip.show();
+    const QImage uncovered = strip.grab().toImage();
+    ASSERT_GT(inkUnder(uncovered, *rightArrow), 0);
+    ASSERT_GT(inkUnder(uncovered, *leftArrow), 0);
+
+    rightArrow->show();
+    leftArrow->show();
+    QApplication::processEvents();
+    const QImage covered = strip.grab().toImage();
+    {
+        // The arrows outlined in blue for a reviewer.
+        QImage shown = covered;
+        QPainter painter(&shown);
+        painter.setPen(Qt::blue);
+        for (const QWidget* arrow : {leftArrow, rightArrow}) {
+            painter.drawRect(arrow->geometry().adjusted(0, 0, -1, -1));
+        }
+        painter.end();
+        GuiTest::writePicture(shown, "preview-scale-bottom-under-arrows");
+    }
+    EXPECT_EQ(inkUnder(covered, *rightArrow), 0);
+    EXPECT_EQ(inkUnder(covered, *leftArrow), 0);
+    // The labels between the arrows are drawn.
+    EXPECT_GT(inkInColumns(covered.copy(labels), leftArrow->x() + 15, rightArrow->x() - 1), 0);
+
+    // Hidden again, the labels reach as far as before.
+    rightArrow->hide();
+    leftArrow->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(strip.grab().toImage(), uncovered);
 }
 
 TEST(PreviewScaleTest, AVerticalScaleBelowItsMinimumWidthDrawsSmallerLabelsAndItsTitle)
