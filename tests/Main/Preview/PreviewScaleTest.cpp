@@ -396,6 +396,23 @@ TEST(PreviewScaleTest, AnEndLabelOfAHorizontalScaleIsDrawnWhollyInsideItsPreview
     }
 }
 
+// A slot of the pane, as the preview strip holds its previews, with a bottom scale of the geometry.
+PreviewScale* addSlotWithScale(QWidget& pane, const QRect& slotGeometry, const QRect& scaleGeometry)
+{
+    auto* slot = new QWidget(&pane);
+    slot->setGeometry(slotGeometry);
+    auto* scale = new PreviewScale(QwtScaleDraw::BottomScale, slot, axis(0.0, 1.0));
+    scale->setGeometry(scaleGeometry);
+    return scale;
+}
+
+// The band of a bottom scale's labels in a picture of its pane: below the backbone and its ticks,
+// above the title.
+QImage labelBand(const QImage& image, const PreviewScale& scale)
+{
+    return image.copy(0, scale.y() + 9, image.width(), 20);
+}
+
 // The preview slot may lie partly outside its pane: a label whose tick is out of sight is left out
 // rather than shown in part, and the label of the last tick in sight lies wholly inside.
 TEST(PreviewScaleTest, LabelsKeepToThePartOfAScaleThatItsAncestorsShow)
@@ -403,15 +420,11 @@ TEST(PreviewScaleTest, LabelsKeepToThePartOfAScaleThatItsAncestorsShow)
     GuiTest::application();
     QWidget pane;
     paintBlackOnWhite(pane, QSize(300, 80));
-    auto* slot = new QWidget(&pane);
-    slot->setGeometry(0, 0, 600, 80);
-    auto* scale = new PreviewScale(QwtScaleDraw::BottomScale, slot, axis(0.0, 1.0));
-    scale->setGeometry(QRect(QPoint(30, 20), QPoint(610, 79)));
+    PreviewScale* scale = addSlotWithScale(pane, QRect(0, 0, 600, 80), QRect(QPoint(30, 20), QPoint(610, 79)));
+    const QWidget* slot = scale->parentWidget();
     ASSERT_TRUE(scale->setAxisDescription(AxisDescription(L"Kinetic Energy", L"eV", 200, 1.2, 1397.8, false)));
-    // The labels' band, below the backbone and its ticks, above the title.
     const auto labelInk = [scale](const QImage& image, int firstColumn, int lastColumn) {
-        const QImage band = image.copy(0, scale->y() + 9, image.width(), 20);
-        return inkInColumns(band, firstColumn, lastColumn);
+        return inkInColumns(labelBand(image, *scale), firstColumn, lastColumn);
     };
 
     const QImage narrow = pane.grab().toImage();
@@ -434,19 +447,15 @@ TEST(PreviewScaleTest, LabelsKeepClearOfAWidgetLaidOverTheirSlot)
     GuiTest::application();
     QWidget strip;
     paintBlackOnWhite(strip, QSize(300, 80));
-    auto* slot = new QWidget(&strip);
-    slot->setGeometry(0, 0, 300, 80);
-    auto* scale = new PreviewScale(QwtScaleDraw::BottomScale, slot, axis(0.0, 1.0));
-    scale->setGeometry(QRect(QPoint(30, 20), QPoint(299, 79)));
+    PreviewScale* scale = addSlotWithScale(strip, QRect(0, 0, 300, 80), QRect(QPoint(30, 20), QPoint(299, 79)));
     ASSERT_TRUE(scale->setAxisDescription(AxisDescription(L"Time", L"s", 200, 0.045, 0.0, false)));
     // Transparent, as the arrows are: what lies below shows in the picture.
     auto* leftArrow = new QWidget(&strip);
     leftArrow->setGeometry(25, 28, 15, 15);
     auto* rightArrow = new QWidget(&strip);
     rightArrow->setGeometry(270, 28, 15, 15);
-    const QRect labels(0, scale->y() + 9, strip.width(), 20);
-    const auto inkUnder = [&labels](const QImage& image, const QWidget& widget) {
-        return inkInColumns(image.copy(labels), widget.x(), widget.x() + widget.width() - 1);
+    const auto inkUnder = [scale](const QImage& image, const QWidget& widget) {
+        return inkInColumns(labelBand(image, *scale), widget.x(), widget.x() + widget.width() - 1);
     };
 
     leftArrow->hide();
@@ -474,7 +483,7 @@ TEST(PreviewScaleTest, LabelsKeepClearOfAWidgetLaidOverTheirSlot)
     EXPECT_EQ(inkUnder(covered, *rightArrow), 0);
     EXPECT_EQ(inkUnder(covered, *leftArrow), 0);
     // The labels between the arrows are drawn.
-    EXPECT_GT(inkInColumns(covered.copy(labels), leftArrow->x() + 15, rightArrow->x() - 1), 0);
+    EXPECT_GT(inkInColumns(labelBand(covered, *scale), leftArrow->x() + 15, rightArrow->x() - 1), 0);
 
     // Hidden again, the labels reach as far as before.
     rightArrow->hide();
