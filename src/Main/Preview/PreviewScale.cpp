@@ -119,6 +119,8 @@ bool PreviewScale::setAxisDescription(const AxisDescription& other)
     QwtText text = title();
     text.setText(description.getTitle(), QwtText::PlainText);
     setTitle(text);
+    // The labels' size beside the title is chosen again.
+    compactLabelKey.reset();
     rescale();
     return true;
 }
@@ -291,19 +293,30 @@ QFont PreviewScale::getCompactLabelFont(const QFont& font) const
     if (compactLabelKey && *compactLabelKey == key) {
         return compactLabelFont;
     }
+    // The title keeps a strip of its height along the outer edge; the labels have the rest.
+    const int besideTitle = key.width - (title().isEmpty() ? 0 : titleHeightForWidth(QWIDGETSIZE_MAX) + spacing());
     QFont smaller = font;
     if (smaller.pointSizeF() > 1.0) {
         smaller.setPointSizeF(smaller.pointSizeF() - 1.0);
     }
-    // Labels still wider than the strip at a point smaller would be cut at its outer edge, and a
-    // cut label reads as another number ("3985" for -1.3985): they shrink further, as far as a
-    // size that can still be read, until they fit.
-    while (smaller.pointSizeF() - 1.0 >= minimumLabelPointSize && scaleDraw()->extent(smaller) > key.width) {
+    // Labels still wider than the strip at a point smaller would be cut at its outer edge or run
+    // under the title, and a cut label reads as another number ("3985" for -1.3985): they shrink
+    // further, as far as a size that can still be read, until they fit beside the title.
+    while (smaller.pointSizeF() - 1.0 >= minimumLabelPointSize && scaleDraw()->extent(smaller) > besideTitle) {
         smaller.setPointSizeF(smaller.pointSizeF() - 1.0);
     }
     compactLabelKey = key;
     compactLabelFont = smaller;
     return smaller;
+}
+
+void PreviewScale::paintBackground(QPainter& painter, const QPaintEvent& event)
+{
+    // As Qwt's own painting begins.
+    painter.setClipRegion(event.region());
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }
 
 void PreviewScale::paintEvent(QPaintEvent* event)
@@ -322,7 +335,26 @@ void PreviewScale::paintEvent(QPaintEvent* event)
         if (auto* draw = dynamic_cast<InsideLabelsScaleDraw*>(scaleDraw())) {
             draw->setVisibleSpan(visible.left(), visible.right());
         }
-        QwtScaleWidget::paintEvent(event);
+        QPainter painter(this);
+        paintBackground(painter, *event);
+        scaleDraw()->draw(&painter, palette());
+        if (!title().isEmpty()) {
+            // Where Qwt puts the title, moved inside the part in sight where it would reach past it,
+            // as the labels are: a pane narrower than the slot cut it at its edge ("Kinetic Energy [eV").
+            QRect titleArea = contentsRect();
+            titleArea.setLeft(titleArea.left() + startBorderDist());
+            titleArea.setWidth(titleArea.width() - endBorderDist());
+            const int textWidth = static_cast<int>(std::ceil(title().textSize(font()).width()));
+            const int textLeft = titleArea.left() + (titleArea.width() - textWidth) / 2;
+            int shift = 0;
+            if (textLeft + textWidth - 1 > visible.right()) {
+                shift = visible.right() - (textLeft + textWidth - 1);
+            }
+            if (textLeft + shift < visible.left()) {
+                shift = visible.left() - textLeft;
+            }
+            drawTitle(&painter, alignment(), titleArea.translated(shift, 0));
+        }
         return;
     }
     if (area.width() >= getMinimumWidth()) {
@@ -331,10 +363,7 @@ void PreviewScale::paintEvent(QPaintEvent* event)
     }
     // Compact: the labels a point smaller; the title, which has a font of its own, as it is.
     QPainter painter(this);
-    painter.setClipRegion(event->region());
-    QStyleOption option;
-    option.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    paintBackground(painter, *event);
     const QFont savedFont = painter.font();
     painter.setFont(getCompactLabelFont(savedFont));
     scaleDraw()->draw(&painter, palette());

@@ -14,6 +14,7 @@
 #include <qwt_scale_widget.h>
 
 class QPaintEvent;
+class QPainter;
 class QResizeEvent;
 class QWidget;
 
@@ -46,6 +47,7 @@ protected:
 
 private:
     void rescale();
+    void paintBackground(QPainter& painter, const QPaintEvent& event);
     // The linear engine's division; a scale takes fewer major steps where the labels of all of them
     // would not fit its length side by side, or neighbours would run into each other (Qwt draws
     // every label, overlapping or not).
@@ -84,7 +86,8 @@ private:
     mutable int minimumWidth = -1;
 
     // The labels' font of a squeezed vertical scale: a point smaller than `font`, or smaller still
-    // where they would not fit the scale's width; kept until the division, font or width change.
+    // where they would not fit the scale's width beside its title; kept until the division, font,
+    // width or description change.
     QFont getCompactLabelFont(const QFont& font) const;
     struct CompactLabelKey {
         const QwtScaleDraw* draw = nullptr;

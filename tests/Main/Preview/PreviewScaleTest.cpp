@@ -313,21 +313,26 @@ TEST(PreviewScaleTest, NeighbouringLabelsOfAHorizontalScaleKeepASpaceApart)
 }
 
 // A preview leaves its left scale 52 pixels: labels of a narrow range far from 0, such as -1.3985 k,
-// are wider than that even a point smaller, and a label cut at the strip's edge reads as another
-// number ("3985"). They shrink until they fit; labels that fit a point smaller stay at that size.
+// are wider than that even a point smaller, and a label cut at the strip's edge or drawn under the
+// title reads as another number ("3985"). They shrink until they fit beside the title, down to a size
+// that can still be read; labels that fit beside it a point smaller stay at that size.
 TEST(PreviewScaleTest, LabelsOfASqueezedVerticalScaleShrinkUntilTheyFitItsWidth)
 {
     GuiTest::application();
+    enum Drawn { PointSmaller, BesideTheTitle, AtTheSmallestSize };
     struct Case {
         double offset;
         double length;
-        bool shrinksFurther;
+        int width;
+        Drawn drawn;
         const char* picture;
     };
     const Case cases[] = {
-        {-1.39875, 0.00025, true, "preview-scale-left-squeezed-labels"},
-        {1398.75, 0.25, true, nullptr},
-        {-2.0, 2.5, false, nullptr},
+        {-1.39875, 0.00025, 52, AtTheSmallestSize, "preview-scale-left-squeezed-labels"},
+        {1398.75, 0.25, 52, AtTheSmallestSize, nullptr},
+        // They fit the strip a point smaller, but not beside the title.
+        {-2.0, 2.5, 52, BesideTheTitle, "preview-scale-left-labels-beside-title"},
+        {-2.0, 2.5, 60, PointSmaller, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offset);
@@ -336,7 +341,7 @@ TEST(PreviewScaleTest, LabelsOfASqueezedVerticalScaleShrinkUntilTheyFitItsWidth)
         std::vector<double> sizes;
         auto* recorder = new LabelFontRecorder(&sizes);
         scale.setScaleDraw(recorder);
-        const QSize size(52, 335);
+        const QSize size(c.width, 335);
         ASSERT_LT(size.width(), scale.minimumSizeHint().width());
         scale.resize(size);
         const QImage image = scale.grab().toImage();
@@ -347,14 +352,22 @@ TEST(PreviewScaleTest, LabelsOfASqueezedVerticalScaleShrinkUntilTheyFitItsWidth)
         const double pointSmaller = scale.font().pointSizeF() - 1.0;
         QFont drawn = scale.font();
         drawn.setPointSizeF(sizes.front());
+        const int titleStrip = scale.titleHeightForWidth(QWIDGETSIZE_MAX);
         EXPECT_LE(recorder->extent(drawn), size.width());
         for (double recorded : sizes) {
             EXPECT_EQ(recorded, sizes.front());
-            if (c.shrinksFurther) {
-                EXPECT_LT(recorded, pointSmaller);
-            } else {
-                EXPECT_EQ(recorded, pointSmaller);
-            }
+        }
+        switch (c.drawn) {
+        case PointSmaller:
+            EXPECT_EQ(sizes.front(), pointSmaller);
+            EXPECT_LE(recorder->extent(drawn) + titleStrip, size.width());
+            break;
+        case BesideTheTitle:
+            EXPECT_LT(sizes.front(), pointSmaller);
+            EXPECT_GT(sizes.front(), 6.0);
+            EXPECT_LE(recorder->extent(drawn) + titleStrip, size.width());
+            break;
+        case AtTheSmallestSize: EXPECT_EQ(sizes.front(), 6.0); break;
         }
     }
 }
@@ -437,6 +450,49 @@ TEST(PreviewScaleTest, LabelsKeepToThePartOfAScaleThatItsAncestorsShow)
     const QImage wide = pane.grab().toImage();
     EXPECT_EQ(labelInk(wide, slot->width() - 2, slot->width() + 20), 0);
     EXPECT_GT(labelInk(wide, slot->width() - 40, slot->width() - 3), 0);
+}
+
+// From the first to the last column of the picture that holds ink, or (-1, -1).
+std::pair<int, int> inkSpan(const QImage& image)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        if (inkInColumns(image, x, x) > 0) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    return {first, last};
+}
+
+// The title of a bottom scale is centred on the whole scale, which in a pane narrower than its
+// slot cut it at the pane's edge ("Kinetic Energy [eV"): it moves inside the part in sight.
+TEST(PreviewScaleTest, TheTitleOfAHorizontalScaleKeepsToThePartInSight)
+{
+    GuiTest::application();
+    QWidget pane;
+    paintBlackOnWhite(pane, QSize(700, 80));
+    PreviewScale* scale = addSlotWithScale(pane, QRect(0, 0, 600, 80), QRect(QPoint(30, 20), QPoint(610, 79)));
+    ASSERT_TRUE(scale->setAxisDescription(AxisDescription(L"Kinetic Energy", L"eV", 200, 1.2, 1397.8, false)));
+    const int textWidth = static_cast<int>(std::ceil(scale->title().textSize(scale->font()).width()));
+    // Below the labels' band.
+    const auto titleBand = [scale](const QImage& image) { return image.copy(0, scale->y() + 30, image.width(), 30); };
+
+    // In a wide pane where Qwt puts it: centred on the scale between its border distances.
+    const std::pair<int, int> wide = inkSpan(titleBand(pane.grab().toImage()));
+    const int centre = scale->x() + scale->startBorderDist() +
+        (scale->contentsRect().width() - scale->startBorderDist() - scale->endBorderDist()) / 2;
+    EXPECT_NEAR((wide.first + wide.second) / 2.0, centre, 3.0);
+    const int narrowWidth = 340;
+    ASSERT_GE(wide.second, narrowWidth) << "there the title would lie across the narrow pane's edge";
+
+    pane.resize(narrowWidth, 80);
+    const QImage narrow = pane.grab().toImage();
+    GuiTest::writePicture(narrow, "preview-scale-bottom-title-in-narrow-pane");
+    const std::pair<int, int> shown = inkSpan(titleBand(narrow));
+    EXPECT_LT(shown.second, pane.width() - 1);
+    EXPECT_GE(shown.second - shown.first + 1, textWidth - 3);
 }
 
 // The preview strip lays its scroll arrows over the bottom of its slots, where the bottom scales
@@ -523,9 +579,18 @@ TEST(PreviewScaleTest, AVerticalScaleBelowItsMinimumWidthDrawsSmallerLabelsAndIt
             GuiTest::writePicture(image, c.picture);
         }
         ASSERT_FALSE(sizes.empty());
-        const double expected = scale.font().pointSizeF() - (c.compact ? 1.0 : 0.0);
         for (double recorded : sizes) {
-            EXPECT_EQ(recorded, expected);
+            EXPECT_EQ(recorded, sizes.front());
+        }
+        if (c.compact) {
+            // A point smaller at least, and beside the title (these labels fit at a size above the
+            // smallest).
+            QFont drawn = scale.font();
+            drawn.setPointSizeF(sizes.front());
+            EXPECT_LE(sizes.front(), scale.font().pointSizeF() - 1.0);
+            EXPECT_LE(scale.scaleDraw()->extent(drawn) + scale.titleHeightForWidth(QWIDGETSIZE_MAX), size.width());
+        } else {
+            EXPECT_EQ(sizes.front(), scale.font().pointSizeF());
         }
         // The title runs along the outer edge of a vertical scale: the left of a left scale.
         if (c.alignment == QwtScaleDraw::LeftScale) {
