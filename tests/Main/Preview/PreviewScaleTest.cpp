@@ -335,7 +335,7 @@ TEST(PreviewScaleTest, LabelsOfASqueezedVerticalScaleShrinkUntilTheyFitItsWidth)
         {-2.0, 2.5, 60, PointSmaller, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.offset);
+        SCOPED_TRACE(std::to_string(c.offset) + " in " + std::to_string(c.width) + " pixels");
         PreviewScale scale(QwtScaleDraw::LeftScale, nullptr, axis(0.0, 1.0));
         scale.setAxisDescription(AxisDescription(L"Intensity", L"kcts ", 200, c.length, c.offset, true));
         std::vector<double> sizes;
