@@ -254,6 +254,16 @@ TEST(PreviewScaleTest, AScaleTakesFewerStepsWhereItsLabelsWouldOverlap)
     }
 }
 
+// Lays a bottom scale out as a preview does: below a plot from x 53 to 12 pixels before the
+// preview's right edge, reaching past its ends by the room its end labels need.
+void placeBesidePlot(PreviewScale& scale, const QWidget& preview)
+{
+    int start = 0;
+    int end = 0;
+    scale.getBorderDistHint(start, end);
+    scale.setGeometry(QRect(QPoint(53 - start, 20), QPoint(preview.width() - 12 + end, 79)));
+}
+
 // The narrowest room between neighbouring labels of a horizontal scale, each centred on its tick.
 double narrowestLabelGap(const PreviewScale& scale)
 {
@@ -293,10 +303,7 @@ TEST(PreviewScaleTest, NeighbouringLabelsOfAHorizontalScaleKeepASpaceApart)
         paintBlackOnWhite(preview, QSize(53 + c.plotWidth + 12, 80));
         auto* scale = new PreviewScale(QwtScaleDraw::BottomScale, &preview, axis(0.0, 1.0));
         ASSERT_TRUE(scale->setAxisDescription(AxisDescription(L"Time", L"s", 200, 0.045, 0.0, false)));
-        int start = 0;
-        int end = 0;
-        scale->getBorderDistHint(start, end);
-        scale->setGeometry(QRect(QPoint(53 - start, 20), QPoint(preview.width() - 12 + end, 79)));
+        placeBesidePlot(*scale, preview);
         const QImage image = preview.grab().toImage();
         if (c.picture != nullptr) {
             GuiTest::writePicture(image, c.picture);
@@ -392,10 +399,7 @@ TEST(PreviewScaleTest, AnEndLabelOfAHorizontalScaleIsDrawnWhollyInsideItsPreview
         paintBlackOnWhite(preview, QSize(600, 80));
         auto* scale = new PreviewScale(QwtScaleDraw::BottomScale, &preview, axis(0.0, 1.0));
         scale->setAxisDescription(AxisDescription(L"Kinetic Energy", L"eV", 200, c.length, c.offset, false));
-        int start = 0;
-        int end = 0;
-        scale->getBorderDistHint(start, end);
-        scale->setGeometry(QRect(QPoint(53 - start, 20), QPoint(600 - 12 + end, 79)));
+        placeBesidePlot(*scale, preview);
         const QImage image = preview.grab().toImage();
         if (c.picture != nullptr) {
             GuiTest::writePicture(image, c.picture);
