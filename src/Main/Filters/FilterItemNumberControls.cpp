@@ -30,8 +30,7 @@ QLabel* makeUnitLabel(QWidget* parent, const char* name)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setMinimumSize(unitLabelWidth, 14);
-    label->setMaximumSize(unitLabelWidth, 14);
+    label->setFixedSize(unitLabelWidth, 14);
     return label;
 }
 
@@ -79,11 +78,8 @@ void FilterItemNumberControl::setUnit(const QString& unit)
         // The 20 pixels hold a short unit; a longer one grows the label, for a cut unit reads as
         // another ("ke" for keV, "cts/" for cts/s). The hint is asked at the 20 pixels, since it
         // takes the minimum width into account.
-        label->setMinimumWidth(unitLabelWidth);
-        label->setMaximumWidth(unitLabelWidth);
-        const int width = std::max(unitLabelWidth, label->sizeHint().width());
-        label->setMinimumWidth(width);
-        label->setMaximumWidth(width);
+        label->setFixedWidth(unitLabelWidth);
+        label->setFixedWidth(std::max(unitLabelWidth, label->sizeHint().width()));
     }
     m_leftUnit->setVisible(true);
     m_rightUnit->setVisible(m_spec->getSpec() == Store::opBetween);
