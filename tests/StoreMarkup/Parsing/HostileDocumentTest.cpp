@@ -119,6 +119,31 @@ TEST(HostileDocumentTest, AnEntityBombEndsQuickly)
     EXPECT_TRUE(setter.calls.empty());
 }
 
+// Each entity reference is read through an input reader of its own, and the replacement text grows its
+// buffer several times over: both come from memory that earlier references and documents gave back. The
+// document keeps entity references as nodes of their own, so that only the text around them is a value.
+TEST(HostileDocumentTest, EntityReferencesBelowTheLimitLeaveTheTextAroundThemInEveryRead)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.file("entities.expp");
+    writeTextFile(path,
+                  header +
+                      "<!DOCTYPE ExperimentElementParameters [<!ENTITY a \"0123456789\">"
+                      "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+                      "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>\n" +
+                      rootStart +
+                      instance("<Parameter name=\"p\"><String>before&d;after&d;</String></Parameter>"
+                               "<Parameter name=\"q\"><String>next</String></Parameter>") +
+                      rootEnd);
+    for (int read = 0; read < 3; ++read) {
+        RecordingSetter setter;
+        EXPECT_EQ(outcome(path, setter),
+                  "calls: setGroup(G) setParameter(A,T,,p,5,String beforeafter,false,false) "
+                  "setParameter(A,T,,q,5,String next,false,false)")
+            << "read " << read;
+    }
+}
+
 TEST(HostileDocumentTest, ExternalEntitiesAndForeignSchemaLocationsLoadNothing)
 {
     TemporaryFolder folder;

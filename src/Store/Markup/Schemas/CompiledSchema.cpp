@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <iterator>
 #include <map>
 
 namespace Store {
@@ -115,7 +116,9 @@ public:
 private:
     static XMLSize_t sizeOf(void* block) { return *static_cast<XMLSize_t*>(block); }
 
-    // Into a free place when the block is large and there is one; otherwise back to the library.
+    // A large block goes into a free place, or else takes the place of a kept one (each place in turn), which
+    // goes back to the library: a buffer that grows gives back blocks of sizes asked for once only, and these
+    // must not crowd out the reader that each entity reference of a document asks for anew.
     void keep(void* block)
     {
         if (sizeOf(block) >= largeSize) {
@@ -124,6 +127,11 @@ private:
                 if (spare.compare_exchange_strong(empty, block)) {
                     return;
                 }
+            }
+            const size_t oldest = m_nextEvicted.fetch_add(1) % std::size(m_spares);
+            block = m_spares[oldest].exchange(block);
+            if (block == nullptr) {
+                return;
             }
         }
         xercesc::XMLPlatformUtils::fgMemoryManager->deallocate(block);
@@ -135,6 +143,7 @@ private:
     static constexpr XMLSize_t largeSize = 8 * 1024;
 
     std::atomic<void*> m_spares[4] = {};
+    std::atomic<size_t> m_nextEvicted{0};
 };
 
 using SchemaKey = std::pair<Base::String, Base::String>;
