@@ -52,8 +52,9 @@ std::vector<ValueRecord> readKey(const Base::String& path)
         RegistryStore::Success) {
         return values;
     }
+    // One buffer for every name: filling 64 KiB for each value was most of an input's time.
+    std::vector<wchar_t> name(16384, L'\0');
     for (uint32_t index = 0; index < 100000; ++index) {
-        std::vector<wchar_t> name(16384, L'\0');
         uint32_t length = static_cast<uint32_t>(name.size());
         const long found = store.enumValue(key, index, name.data(), &length);
         if (found == RegistryStore::NoMoreItems) {
