@@ -128,8 +128,8 @@ private:
                     return;
                 }
             }
-            const size_t oldest = m_nextEvicted.fetch_add(1) % std::size(m_spares);
-            block = m_spares[oldest].exchange(block);
+            const size_t displaced = m_nextEvicted.fetch_add(1) % std::size(m_spares);
+            block = m_spares[displaced].exchange(block);
             if (block == nullptr) {
                 return;
             }
