@@ -8,6 +8,7 @@
 #include "Store/Kestrelle/ResultSets/ExpResultsListener.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -76,7 +77,9 @@ private:
 };
 
 // Holds every thread but the test's at events of one hint; each held event goes on when the test hands
-// out a pass, or once the gate is open.
+// out a pass, or once the gate is open. Passes go to the held events in the order they came: a thread
+// that has just gone on and comes back at once would otherwise win most passes from one that sleeps
+// longer, and could run to the end of its chain while the other never moves.
 class Gate : public Store::ExpResultsListener {
 public:
     explicit Gate(int hint, int freePasses = 0)
@@ -90,12 +93,10 @@ public:
             return;
         }
         std::unique_lock<std::mutex> lock(m_mutex);
+        const int64_t turn = m_arrivals++;
         ++m_waiting;
         m_condition.notify_all();
-        m_condition.wait(lock, [this] { return m_open || m_passes > 0; });
-        if (!m_open) {
-            --m_passes;
-        }
+        m_condition.wait(lock, [&] { return m_open || turn < m_passes; });
         --m_waiting;
     }
 
@@ -121,7 +122,10 @@ private:
     const int m_hint;
     std::mutex m_mutex;
     std::condition_variable m_condition;
-    int m_passes;
+    // Passes handed out so far, and held events so far: the event of each turn goes on once there are
+    // more passes than its turn.
+    int64_t m_passes;
+    int64_t m_arrivals = 0;
     int m_waiting = 0;
     bool m_open = false;
     const std::thread::id m_owner;
