@@ -30,6 +30,12 @@ kestrelle_install_packages() {
     fi
 }
 
+# kestrelle_install_test_locale: the tests of number texts also run in a locale with a decimal comma
+# (German), which a fresh machine does not have.
+kestrelle_install_test_locale() {
+    locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8' || localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
+}
+
 # kestrelle_build <build-dir> [cmake options...]
 kestrelle_build() {
     local dir=$1

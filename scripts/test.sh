@@ -19,6 +19,7 @@ source "$(dirname "$0")/common.sh"
 build_dir="$KESTRELLE_ROOT/build-test"
 t0=$(date +%s)
 kestrelle_install_packages
+kestrelle_install_test_locale
 t1=$(date +%s)
 CC=clang CXX=clang++ kestrelle_build "$build_dir" -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \

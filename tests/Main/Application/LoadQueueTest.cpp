@@ -6,6 +6,7 @@
 #include "Main/Application/MainLog.h"
 #include "Store/Kestrelle/Loading/LoadManager.h"
 #include "Store/Kestrelle/ResultSets/ExpResultManager.h"
+#include "Support/WithoutPermissionOverride.h"
 
 #include <gmock/gmock.h>
 
@@ -14,7 +15,6 @@
 #include <thread>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -165,14 +165,15 @@ TEST_F(ApplicationTest, FilesWhosePathHoldsTheListSeparatorAreExplainedAndTheOth
 
 TEST_F(ApplicationTest, AnUnreadableFolderIsExplained)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "the superuser reads every folder";
-    }
     const std::string locked = m_data.file("locked");
     std::filesystem::create_directories(locked);
     ::chmod(locked.c_str(), 0);
     Main::Application& application = makeApplication();
-    EXPECT_FALSE(application.queueFolder(QString::fromStdString(locked)));
+    {
+        // The folder is listed on this thread, which then meets its mode also when run as root.
+        const WithoutPermissionOverride asAnyUser;
+        EXPECT_FALSE(application.queueFolder(QString::fromStdString(locked)));
+    }
     ::chmod(locked.c_str(), 0700);
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0].text, "Cannot read from " + locked + "<p>Access denied.");
