@@ -11,6 +11,7 @@
 #include <QByteArray>
 
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -29,9 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Main::FilterSetsModel model;
     check(model.restoreState(bytes) == !bytes.isEmpty());
     const Main::FilterSetList& sets = model.getFilterSets();
+    std::set<Base::String> names;
     for (int i = 0; i < sets.size(); ++i) {
-        check(sets.indexOf(sets.at(i)->getName()) == i);
+        check(names.insert(sets.at(i)->getName()).second);
         check(sets.at(i)->getId() == i);
+        // The look-up walks the list: asked for every set of a document of thousands, it would take
+        // seconds a run.
+        if (i < 64 || i == sets.size() - 1) {
+            check(sets.indexOf(sets.at(i)->getName()) == i);
+        }
     }
     // What was read is written so that it reads back whole.
     const QByteArray written = model.saveState();

@@ -505,6 +505,7 @@ public:
             std::abort();
         }
         m_processors.emplace_back(processor);
+        m_processorsByName.emplace(processor->getName(), processor);
     }
     void addController(Store::Controller* controller) override
     {
@@ -540,12 +541,13 @@ public:
         if (startsWith(name, L"null")) {
             return nullptr;
         }
-        for (const auto& processor : m_processors) {
-            if (processor->getName() == name) {
-                return processor.get();
-            }
+        // By name, not by a walk: a document of thousands of entries would take seconds a run.
+        const auto found = m_processorsByName.find(name);
+        if (found != m_processorsByName.end()) {
+            return found->second;
         }
         m_processors.push_back(std::make_unique<Processor>(L"Found", name));
+        m_processorsByName.emplace(name, m_processors.back().get());
         return m_processors.back().get();
     }
 
@@ -553,6 +555,8 @@ private:
     Attributes m_attributes;
     Base::String m_name, m_type, m_none;
     std::vector<std::unique_ptr<Store::Processor>> m_processors;
+    // The first processor of each name, as a walk of the list would find it.
+    std::map<Base::String, Store::Processor*> m_processorsByName;
     std::vector<std::unique_ptr<Store::Controller>> m_controllers;
 };
 
@@ -564,6 +568,7 @@ public:
             std::abort();
         }
         m_views.emplace_back(view);
+        m_viewsByName.emplace(view->getName(), view);
     }
     void getViews(std::vector<Store::View*>& views) override
     {
@@ -579,12 +584,12 @@ public:
         if (startsWith(name, L"null")) {
             return nullptr;
         }
-        for (const auto& view : m_views) {
-            if (view->getName() == name) {
-                return view.get();
-            }
+        const auto found = m_viewsByName.find(name);
+        if (found != m_viewsByName.end()) {
+            return found->second;
         }
         m_views.push_back(std::make_unique<View>(name, L"Found"));
+        m_viewsByName.emplace(name, m_views.back().get());
         return m_views.back().get();
     }
     void reservedOperation1() override { }
@@ -592,6 +597,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<Store::View>> m_views;
+    // The first view of each name, as a walk of the list would find it.
+    std::map<Base::String, Store::View*> m_viewsByName;
 };
 
 class ViewSystemFactory : public Store::ViewSystemFactory,
