@@ -114,6 +114,9 @@ void ThreadPoolThread::run()
 {
     m_threadId.store(Thread::currentThread());
     t_currentPoolThread = this;
+    // Set up before the first park rather than at the first runnable: a thread's first setup (its
+    // signal stack, its first allocation) takes some 100 us, which the runnable would wait for.
+    installFaultTranslator();
     while (setReady()) {
         // No spin here: with requests spread round-robin a thread is seldom asked again soon
         // enough, and spinning idle threads would take processors from the working ones.
