@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Kestrelle as it ships (clang, Release with -O2, warnings as errors)
-# with clang's thread-safety analysis in build-release: the libraries, the program, its plug-ins and
-# tools, and the benchmarks. Then it runs every benchmark program once, briefly, so that each still
-# runs to its end. Each benchmark's rows are printed with their counters (its ratios against the floor
-# it measures in the same run): a short run gives rough figures, enough to see a step backwards in the
-# CI log.
+# Installs what is missing, builds Kestrelle as it ships (clang, Release with -O2, the shared libraries
+# optimised at link time, warnings as errors) with clang's thread-safety analysis in build-release: the
+# libraries, the program, its plug-ins and tools, and the benchmarks. Then it runs every benchmark
+# program once, briefly, so that each still runs to its end. Each benchmark's rows are printed with
+# their counters (its ratios against the floor it measures in the same run): a short run gives rough
+# figures, enough to see a step backwards in the CI log.
 #
 # The tests run in the sanitizer build (scripts/test.sh, optimised with -O1) and the threaded areas'
 # again under ThreadSanitizer (scripts/tsan.sh); building them a third time here took a third of
@@ -20,7 +20,8 @@ t0=$(date +%s)
 kestrelle_install_packages
 CC=clang CXX=clang++ kestrelle_build "$build_dir" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DKESTRELLE_LINKER=lld \
-    -DKESTRELLE_WERROR=ON -DKESTRELLE_THREAD_SAFETY="$thread_safety" -DKESTRELLE_TESTS=OFF -DKESTRELLE_BENCH=ON
+    -DKESTRELLE_LTO=ON -DKESTRELLE_WERROR=ON -DKESTRELLE_THREAD_SAFETY="$thread_safety" -DKESTRELLE_TESTS=OFF \
+    -DKESTRELLE_BENCH=ON
 t1=$(date +%s)
 status=0
 
