@@ -114,8 +114,9 @@ void ThreadPoolThread::run()
 {
     m_threadId.store(Thread::currentThread());
     t_currentPoolThread = this;
-    // Set up before the first park rather than at the first runnable: a thread's first setup (its
-    // signal stack, its first allocation) takes some 100 us, which the runnable would wait for.
+    // Set up once, before the first park rather than at the first runnable: a thread's first setup
+    // (its signal stack, its first allocation) takes some 100 us, which the runnable would wait for.
+    // Floating-point traps stay as the process set them: libraries run with the IEEE default.
     installFaultTranslator();
     while (setReady()) {
         // No spin here: with requests spread round-robin a thread is seldom asked again soon
@@ -138,8 +139,6 @@ void ThreadPoolThread::run()
 
 void ThreadPoolThread::runAttached(Runnable* runnable)
 {
-    // Floating-point traps stay as the process set them: libraries run with the IEEE default.
-    installFaultTranslator();
     BASE_TRACE(getPackageName(), Info, L"THREAD START: ThreadPoolThread entering m_runnable->run() ...");
     try {
         if (runnable) {
