@@ -162,7 +162,7 @@ std::multimap<double, String> Directory::getTimedEntries(const String& pattern) 
     return entries;
 }
 
-std::vector<String> Directory::getEntryList(const String& pattern) const
+void Directory::checkListable() const
 {
     if (!exists()) {
         throw FileNotFoundException(m_spec.getFileName());
@@ -170,6 +170,11 @@ std::vector<String> Directory::getEntryList(const String& pattern) const
     if (!isReadable()) {
         throw PermissionDeniedException(PermissionDeniedException::FileObject, m_spec.getFileName());
     }
+}
+
+std::vector<String> Directory::getEntryList(const String& pattern) const
+{
+    checkListable();
     std::vector<String> names;
     if (hasSeparator(pattern)) {
         BASE_ERRLOG(getPackageName(), Error,
@@ -182,14 +187,26 @@ std::vector<String> Directory::getEntryList(const String& pattern) const
     return names;
 }
 
+std::vector<String> Directory::getEntryNames(const String& pattern) const
+{
+    checkListable();
+    std::vector<String> names;
+    if (hasSeparator(pattern)) {
+        return names;
+    }
+    const String folder = getAbsolutePath();
+    void* handle = nullptr;
+    std::wstring name = searchDirectory(folder, pattern, &handle);
+    while (handle != nullptr) {
+        names.emplace_back(std::move(name));
+        name = searchDirectory(folder, pattern, &handle);
+    }
+    return names;
+}
+
 bool Directory::hasEntry(const String& pattern) const
 {
-    if (!exists()) {
-        throw FileNotFoundException(m_spec.getFileName());
-    }
-    if (!isReadable()) {
-        throw PermissionDeniedException(PermissionDeniedException::FileObject, m_spec.getFileName());
-    }
+    checkListable();
     if (hasSeparator(pattern)) {
         BASE_ERRLOG(getPackageName(), Error, L"Search pattern of Directory::hasEntry >" << pattern << L"< invalid.");
         return false;

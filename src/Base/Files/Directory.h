@@ -27,6 +27,10 @@ public:
     // Makes the folder the process's current working directory.
     void diveIn();
     std::vector<String> getEntryList(const String& pattern) const;
+    // The names getEntryList lists, in the order of the listing (by name without regard to case)
+    // instead of by time: no status call per entry, for a caller whose result does not depend on
+    // the order. Throws as getEntryList does; a pattern with a separator lists nothing.
+    std::vector<String> getEntryNames(const String& pattern) const;
     // Whether getEntryList would list a name, found without listing the folder whole (it stops at
     // the first match, so a folder of many files answers at once); throws as getEntryList does.
     bool hasEntry(const String& pattern) const;
@@ -45,6 +49,8 @@ private:
     String getAbsolutePath() const;
     String getEntryPath(const String& name) const;
     std::multimap<double, String> getTimedEntries(const String& pattern) const;
+    // Throws when the folder is missing or unreadable.
+    void checkListable() const;
     // Creates the folders one level after the other below base; 0 or the system's error code.
     static int createLevels(const String& base, const std::vector<String>& components, String& errorText);
 

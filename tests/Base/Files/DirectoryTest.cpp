@@ -130,6 +130,26 @@ TEST_F(DirectoryTest, ListsOldestFirst)
     EXPECT_THROW(absent.isReadable(), Base::FileNotFoundException);
 }
 
+TEST_F(DirectoryTest, NamesListInNameOrderWithoutTheirTimes)
+{
+    writeAged("a.log", 1);
+    writeAged("b.log", 7);
+    writeAged("D.LOG", 3);
+    writeAged("c.txt", 30);
+    const Directory folder(wide(m_folder.path().string()));
+    EXPECT_EQ(folder.getEntryNames(L"*.log"), (std::vector<String>{L"a.log", L"b.log", L"D.LOG"}));
+    EXPECT_TRUE(folder.getEntryNames(L"*.zelb").empty());
+    EXPECT_TRUE(folder.getEntryNames(L"sub/*.log").empty());
+    std::vector<String> all = folder.getEntryNames(L"");
+    std::vector<String> timed = folder.getEntryList(L"");
+    std::sort(all.begin(), all.end());
+    std::sort(timed.begin(), timed.end());
+    EXPECT_EQ(all, timed);
+
+    const Directory absent(wide(m_folder.file("absent")));
+    EXPECT_THROW(absent.getEntryNames(L"*.log"), Base::FileNotFoundException);
+}
+
 TEST_F(DirectoryTest, BackupStampsTheLastWriteTime)
 {
     const std::string log = m_folder.file("run.log");

@@ -10,7 +10,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <ctime>
 
 namespace {
 
@@ -107,6 +110,32 @@ TEST(ResultChainFinderTest, FileListCases)
         EXPECT_EQ(chains, expected);
         EXPECT_THAT(LogTexts::errlogged(capture), ElementsAreArray(row.errors));
     }
+}
+
+// Skipped entries are logged oldest first, as the folder lists them by time, and the chains beside
+// them are found all the same.
+TEST(ResultChainFinderTest, SkippedEntriesAreLoggedOldestFirst)
+{
+    TemporaryFolder folder;
+    const time_t now = std::time(nullptr);
+    const std::pair<const char*, int> files[] = {
+        {"X_0001.zelb", 5}, {"X--1_1.Z_zelb", 5}, {"A--1_1.Z_zelb", 1}, {"B--1_1.Z_zelb", 10}};
+    for (const auto& file : files) {
+        writeTextFile(folder.file(file.first), "x");
+        struct timespec times[2] = {{now - file.second * 86400, 0}, {now - file.second * 86400, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, folder.file(file.first).c_str(), times, 0), 0);
+    }
+    LogCapture capture;
+    capture.setLevel(Base::Errlog, Store::getPackageName(), Base::Success);
+    ResultChainFinder::ChainMap chains;
+    EXPECT_TRUE(ResultChainFinder::findChains(Base::String(folder.file("*--*.*zelb"), false), chains));
+    const ResultChainFinder::ChainMap expected{
+        {Base::String(folder.file("X_0001.zelb"), false), {Base::String(L"X--1_1.Z_zelb")}}};
+    EXPECT_EQ(chains, expected);
+    const std::string missing = "Error: DSPFResultSetCollector: No Result File Chain >";
+    const std::string tail = "< found for Result Data Files >*--*.*zelb<.";
+    EXPECT_THAT(LogTexts::errlogged(capture),
+                ElementsAreArray({missing + "B_0001.zelb" + tail, missing + "A_0001.zelb" + tail}));
 }
 
 TEST(ResultChainFinderTest, MissingFolderIsLoggedAndTheRestFound)

@@ -26,7 +26,7 @@ public:
             m_listed = true;
             try {
                 for (const Base::String& entry :
-                     Base::Directory(m_folder).getEntryList(ResultFileNames::firstFilePattern)) {
+                     Base::Directory(m_folder).getEntryNames(ResultFileNames::firstFilePattern)) {
                     m_names[entry.toUpper()].insert(entry);
                 }
             } catch (const Base::Exception&) {
@@ -71,6 +71,53 @@ void addEntry(ResultChainFinder::ChainMap& chains, const Base::String& key, cons
     }
 }
 
+// The chains do not depend on the order of the entries, only the lines for those that are skipped
+// do: these stand in the order of the entries' times. So the folder is first listed without the
+// time of each entry, and when every entry names a chain, that listing gives the chains.
+bool addListedChains(const Base::String& folder, const Base::String& listedFolder, const Base::String& pattern,
+                     ResultChainFinder::ChainMap& chains)
+{
+    const std::vector<Base::String> entries = Base::Directory(listedFolder).getEntryNames(pattern);
+    if (entries.empty()) {
+        return false;
+    }
+    FirstFiles firstFiles(listedFolder);
+    std::vector<std::pair<Base::String, Base::String>> found;
+    found.reserve(entries.size());
+    for (const Base::String& entry : entries) {
+        const Base::String derived = ResultFileNames::getFirstFileName(entry);
+        const Base::String firstFile = derived.empty() || derived == entry ? derived : firstFiles.find(derived);
+        if (firstFile.empty()) {
+            return false;
+        }
+        found.emplace_back(entry, firstFile);
+    }
+    for (const auto& entry : found) {
+        addEntry(chains, Base::FileSpec(folder, entry.second).getFileName(), entry.first, entry.second);
+    }
+    return true;
+}
+
+// The entries in the order of their times, each skipped one logged.
+void addTimedChains(const Base::String& folder, const Base::String& listedFolder, const Base::String& pattern,
+                    ResultChainFinder::ChainMap& chains)
+{
+    FirstFiles firstFiles(listedFolder);
+    for (const Base::String& entry : Base::Directory(listedFolder).getEntryList(pattern)) {
+        const Base::String derived = ResultFileNames::getFirstFileName(entry);
+        if (derived.empty()) {
+            logError(L">" + pattern + L"< is not a QUORVEX result file.");
+            continue;
+        }
+        const Base::String firstFile = derived == entry ? entry : firstFiles.find(derived);
+        if (firstFile.empty()) {
+            logError(L"No Result File Chain >" + derived + L"< " + L"found for Result Data Files >" + pattern + L"<.");
+            continue;
+        }
+        addEntry(chains, Base::FileSpec(folder, firstFile).getFileName(), entry, firstFile);
+    }
+}
+
 }  // namespace
 
 bool ResultChainFinder::findChains(const Base::String& fileList, ChainMap& chains)
@@ -81,30 +128,15 @@ bool ResultChainFinder::findChains(const Base::String& fileList, ChainMap& chain
         const Base::String pattern = spec.getFileNameWithoutPath();
         // An empty folder part names the current folder.
         const Base::String listedFolder = folder.empty() ? Base::String(L".") : folder;
-        std::vector<Base::String> entries;
         try {
-            entries = Base::Directory(listedFolder).getEntryList(pattern);
+            if (addListedChains(folder, listedFolder, pattern, chains)) {
+                continue;
+            }
+            addTimedChains(folder, listedFolder, pattern, chains);
         } catch (const Base::FileNotFoundException&) {
             logError(L"Directory >" + folder + L"< does not exist.");
-            continue;
         } catch (const Base::PermissionDeniedException&) {
             logError(L"Directory >" + folder + L"< is not readable.");
-            continue;
-        }
-        FirstFiles firstFiles(listedFolder);
-        for (const Base::String& entry : entries) {
-            const Base::String derived = ResultFileNames::getFirstFileName(entry);
-            if (derived.empty()) {
-                logError(L">" + pattern + L"< is not a QUORVEX result file.");
-                continue;
-            }
-            const Base::String firstFile = derived == entry ? entry : firstFiles.find(derived);
-            if (firstFile.empty()) {
-                logError(L"No Result File Chain >" + derived + L"< " + L"found for Result Data Files >" + pattern +
-                         L"<.");
-                continue;
-            }
-            addEntry(chains, Base::FileSpec(folder, firstFile).getFileName(), entry, firstFile);
         }
     }
     return !chains.empty();

@@ -7,10 +7,11 @@ namespace Store {
 const wchar_t* const ResultFileNames::firstFilePattern = L"*_0001.zelb";
 const wchar_t* const ResultFileNames::dataFilePattern = L"*--*.*zelb";
 
-bool ResultFileNames::matches(const Base::String& text, const Base::String& pattern)
+namespace {
+
+// Both texts upper-cased already.
+bool matchesUpper(const Base::String& upperText, const Base::String& upperPattern)
 {
-    const Base::String upperText = text.toUpper();
-    const Base::String upperPattern = pattern.toUpper();
     size_t t = 0;
     size_t p = 0;
     // Where the last '*' stands in the pattern and where the text it takes ends.
@@ -44,12 +45,23 @@ bool ResultFileNames::matches(const Base::String& text, const Base::String& patt
     return p == upperPattern.size();
 }
 
+}  // namespace
+
+bool ResultFileNames::matches(const Base::String& text, const Base::String& pattern)
+{
+    return matchesUpper(text.toUpper(), pattern.toUpper());
+}
+
 Base::String ResultFileNames::getFirstFileName(const Base::String& fileName)
 {
-    if (matches(fileName, firstFilePattern)) {
+    // A folder of a million files asks for each: the name is upper-cased once for both patterns.
+    static const Base::String upperFirstFilePattern = Base::String(firstFilePattern).toUpper();
+    static const Base::String upperDataFilePattern = Base::String(dataFilePattern).toUpper();
+    const Base::String upperName = fileName.toUpper();
+    if (matchesUpper(upperName, upperFirstFilePattern)) {
         return fileName;
     }
-    if (!matches(fileName, dataFilePattern)) {
+    if (!matchesUpper(upperName, upperDataFilePattern)) {
         return Base::String();
     }
     const size_t separator = fileName.find(L"--");
