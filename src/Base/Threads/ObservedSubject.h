@@ -50,14 +50,14 @@ public:
 
     virtual void addListener(Listener& listener) KESTRELLE_EXCLUDES(m_mutex)
     {
-        String name = getClassName(typeid(listener));
+        const std::type_info& type = typeid(listener);
         StdLock lock(m_mutex);
         if (!isRegistered(&listener)) {
             auto listeners = m_listeners ? std::make_shared<List>(*m_listeners) : std::make_shared<List>();
             listeners->insert(std::lower_bound(listeners->begin(), listeners->end(), &listener, Less()), &listener);
             m_listeners = std::move(listeners);
         }
-        m_listenerNames[&listener] = std::move(name);
+        m_listenerTypes[&listener] = &type;
     }
 
     virtual void removeListener(Listener& listener) KESTRELLE_EXCLUDES(m_mutex)
@@ -68,7 +68,7 @@ public:
             listeners->erase(std::lower_bound(listeners->begin(), listeners->end(), &listener, Less()));
             m_listeners = listeners->empty() ? nullptr : std::move(listeners);
         }
-        m_listenerNames.erase(&listener);
+        m_listenerTypes.erase(&listener);
         waitForCallbacksOfOtherThreads(&listener);
     }
 
@@ -103,7 +103,7 @@ public:
     {
         StdLock lock(m_mutex);
         m_listeners = nullptr;
-        m_listenerNames.clear();
+        m_listenerTypes.clear();
         waitForCallbacksOfOtherThreads(nullptr);
     }
 
@@ -215,14 +215,15 @@ private:
 
     String createFailureText(const Exception& exception, Listener* listener) const KESTRELLE_EXCLUDES(m_mutex)
     {
-        String listenerName;
+        const std::type_info* listenerType = nullptr;
         {
             StdLock lock(m_mutex);
-            const auto found = m_listenerNames.find(listener);
-            if (found != m_listenerNames.end()) {
-                listenerName = found->second;
+            const auto found = m_listenerTypes.find(listener);
+            if (found != m_listenerTypes.end()) {
+                listenerType = found->second;
             }
         }
+        const String listenerName = listenerType ? getClassName(*listenerType) : String();
         std::wostringstream address;
         address << std::hex << std::uppercase << std::setfill(L'0') << std::setw(sizeof(void*) * 2)
                 << reinterpret_cast<uintptr_t>(listener);
@@ -235,21 +236,23 @@ private:
     void copyListeners(const ObservedSubject& other) KESTRELLE_EXCLUDES(m_mutex, other.m_mutex)
     {
         std::shared_ptr<const List> listeners;
-        std::map<Listener*, String> names;
+        std::map<Listener*, const std::type_info*> types;
         {
             StdLock lock(other.m_mutex);
             listeners = other.m_listeners;
-            names = other.m_listenerNames;
+            types = other.m_listenerTypes;
         }
         StdLock lock(m_mutex);
         m_listeners = std::move(listeners);
-        m_listenerNames = std::move(names);
+        m_listenerTypes = std::move(types);
     }
 
     // A leaf lock: held only for the bookkeeping, never while a listener runs or another lock is taken.
     mutable StdMutex m_mutex;
     std::shared_ptr<const List> m_listeners KESTRELLE_GUARDED_BY(m_mutex);
-    std::map<Listener*, String> m_listenerNames KESTRELLE_GUARDED_BY(m_mutex);
+    // The type each listener had when it was added, named only for a failure's text: naming it costs
+    // a demangling, and subjects are made and listened to by the thousand in a load.
+    std::map<Listener*, const std::type_info*> m_listenerTypes KESTRELLE_GUARDED_BY(m_mutex);
     mutable ActiveCall* m_activeCalls KESTRELLE_GUARDED_BY(m_mutex) = nullptr;
     int m_waitingRemovers KESTRELLE_GUARDED_BY(m_mutex) = 0;
     mutable std::condition_variable m_callEnded;
