@@ -61,6 +61,8 @@ TEST(ResultFileNamesTest, FirstFileOfAName)
         {L"X--2_17.I(V)X_zelb", L"X_0001.zelb"},
         {L"Scan--Run--3_4.Z.fwd_zelb", L"Scan_0001.zelb"},
         {L"X--1_1.Z.zelb", L"X_0001.zelb"},
+        {L"X--1_1.Z_ZeLb", L"X_0001.ZeLb"},
+        {L"x_0001.zElB", L"x_0001.zElB"},
         // A further file of a chain is not recognised by itself.
         {L"X_0002.zelb", L""},
         {L"X_10000.zelb", L""},

@@ -1,6 +1,7 @@
 #include "Store/Kestrelle/Loading/ResultFileNames.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace Store {
 
@@ -10,12 +11,12 @@ const wchar_t* const ResultFileNames::dataFilePattern = L"*--*.*zelb";
 namespace {
 
 // Both texts upper-cased already.
-bool matchesUpper(const Base::String& upperText, const Base::String& upperPattern)
+bool matchesUpper(std::wstring_view upperText, std::wstring_view upperPattern)
 {
     size_t t = 0;
     size_t p = 0;
     // Where the last '*' stands in the pattern and where the text it takes ends.
-    size_t starPattern = Base::String::npos;
+    size_t starPattern = std::wstring_view::npos;
     size_t starText = 0;
     while (t < upperText.size()) {
         if (p < upperPattern.size() && upperPattern[p] == L'*') {
@@ -31,7 +32,7 @@ bool matchesUpper(const Base::String& upperText, const Base::String& upperPatter
                    (upperPattern[p] == upperText[t] || (upperPattern[p] == L'?' && upperText[t] != L'.'))) {
             ++p;
             ++t;
-        } else if (starPattern != Base::String::npos) {
+        } else if (starPattern != std::wstring_view::npos) {
             // The last '*' takes one code unit more.
             p = starPattern;
             t = ++starText;
@@ -55,8 +56,10 @@ bool ResultFileNames::matches(const Base::String& text, const Base::String& patt
 Base::String ResultFileNames::getFirstFileName(const Base::String& fileName)
 {
     // A folder of a million files asks for each: the name is upper-cased once for both patterns.
-    static const Base::String upperFirstFilePattern = Base::String(firstFilePattern).toUpper();
-    static const Base::String upperDataFilePattern = Base::String(dataFilePattern).toUpper();
+    // The patterns as toUpper gives them (plain texts: nothing is left to destroy at the program's end
+    // while a load still runs).
+    constexpr std::wstring_view upperFirstFilePattern = L"*_0001.ZELB";
+    constexpr std::wstring_view upperDataFilePattern = L"*--*.*ZELB";
     const Base::String upperName = fileName.toUpper();
     if (matchesUpper(upperName, upperFirstFilePattern)) {
         return fileName;
