@@ -43,3 +43,17 @@ kestrelle_build() {
     cmake -S "$KESTRELLE_ROOT" -B "$dir" -G Ninja -DKESTRELLE_UNITY_BATCH_SIZE="$KESTRELLE_UNITY_BATCH_SIZE" "$@"
     cmake --build "$dir" -j "$KESTRELLE_JOBS"
 }
+
+# kestrelle_check_sanitizer_reports <ctest output log>: fails, naming them, when the log holds a
+# sanitizer's report. The log holds the output of every failed run, also of a shard that passed when
+# it ran once more.
+kestrelle_check_sanitizer_reports() {
+    local log=$1
+    local pattern='WARNING: ThreadSanitizer:|ERROR: AddressSanitizer:|ERROR: LeakSanitizer:|: runtime error: '
+    if grep -qE "$pattern" "$log" 2>/dev/null; then
+        echo "== sanitizer reports (a shard that passed on its second run counts too):"
+        grep -E "$pattern|^SUMMARY: " "$log" | sort | uniq -c | sort -rn | head -40
+        return 1
+    fi
+    return 0
+}

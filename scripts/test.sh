@@ -29,8 +29,10 @@ CC=clang CXX=clang++ kestrelle_build "$build_dir" -DCMAKE_BUILD_TYPE=Debug \
 t2=$(date +%s)
 status=0
 # A shard that fails is run once more (its failed output stays in the log): the widget tests that follow
-# animations in real time can miss a moment when every processor is busy.
-ctest --test-dir "$build_dir" -j "$KESTRELLE_TEST_JOBS" --repeat until-pass:2 --output-on-failure --no-tests=error || status=$?
+# animations in real time can miss a moment when every processor is busy. A sanitizer's report fails the
+# stage all the same: a race or a bad access that shows in one run is in the code in every run.
+ctest --test-dir "$build_dir" -j "$KESTRELLE_TEST_JOBS" --repeat until-pass:2 --output-on-failure --no-tests=error --output-log "$build_dir/ctest.log" || status=$?
+kestrelle_check_sanitizer_reports "$build_dir/ctest.log" || status=1
 t3=$(date +%s)
 echo "Set-up: $((t1 - t0)) s, build: $((t2 - t1)) s, tests: $((t3 - t2)) s"
 exit $status

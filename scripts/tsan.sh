@@ -78,10 +78,12 @@ t1=$(date +%s)
 labels="^($(IFS='|'; echo "${programs[*]}"))\$"
 status=0
 # A shard that fails is run once more (its failed output stays in the log): the widget tests that follow
-# animations in real time can miss a moment when every processor is busy.
+# animations in real time can miss a moment when every processor is busy. A sanitizer's report fails the
+# stage all the same: a race or a bad access that shows in one run is in the code in every run.
 # The threaded areas' tests wait for their threads and time-outs more than the other areas' (less than
 # half of two processors stayed busy at four processes a compile job), so half as many again run at once.
-ctest --test-dir "$build_dir" -j "$((KESTRELLE_TEST_JOBS * 3 / 2))" --repeat until-pass:2 -L "$labels" --output-on-failure --no-tests=error || status=$?
+ctest --test-dir "$build_dir" -j "$((KESTRELLE_TEST_JOBS * 3 / 2))" --repeat until-pass:2 -L "$labels" --output-on-failure --no-tests=error --output-log "$build_dir/ctest.log" || status=$?
+kestrelle_check_sanitizer_reports "$build_dir/ctest.log" || status=1
 t2=$(date +%s)
 echo "ThreadSanitizer: ${programs[*]}"
 echo "Build: $((t1 - t0)) s, tests: $((t2 - t1)) s"
