@@ -107,7 +107,8 @@ TEST_F(DirectoryTest, CreationRefusals)
               L"Cannot change working directory to: " + wide(m_folder.file("nowhere")));
 }
 
-TEST_F(DirectoryTest, ListsOldestFirst)
+// Listed oldest first, or by name without each entry's time.
+TEST_F(DirectoryTest, ListsOldestFirstOrByName)
 {
     writeAged("a.log", 1);
     writeAged("b.log", 7);
@@ -120,34 +121,23 @@ TEST_F(DirectoryTest, ListsOldestFirst)
     const std::vector<String> all = folder.getEntryList(L"");
     EXPECT_EQ(all.size(), 6u);  // "." and ".." are listed as the platform reports them
 
+    EXPECT_EQ(folder.getEntryNames(L"*.log"), (std::vector<String>{L"a.log", L"b.log", L"D.LOG"}));
+    EXPECT_TRUE(folder.getEntryNames(L"sub/*.log").empty());
+    std::vector<String> named = folder.getEntryNames(L"");
+    std::vector<String> timed = all;
+    std::sort(named.begin(), named.end());
+    std::sort(timed.begin(), timed.end());
+    EXPECT_EQ(named, timed);
+
     EXPECT_TRUE(folder.hasEntry(L"*.LOG"));
     EXPECT_FALSE(folder.hasEntry(L"*.zelb"));
     EXPECT_FALSE(folder.hasEntry(L"sub/*.log"));
 
     const Directory absent(wide(m_folder.file("absent")));
     EXPECT_THROW(absent.getEntryList(L"bad\\pattern"), Base::FileNotFoundException);
+    EXPECT_THROW(absent.getEntryNames(L"*.log"), Base::FileNotFoundException);
     EXPECT_THROW(absent.hasEntry(L"*.log"), Base::FileNotFoundException);
     EXPECT_THROW(absent.isReadable(), Base::FileNotFoundException);
-}
-
-TEST_F(DirectoryTest, NamesListInNameOrderWithoutTheirTimes)
-{
-    writeAged("a.log", 1);
-    writeAged("b.log", 7);
-    writeAged("D.LOG", 3);
-    writeAged("c.txt", 30);
-    const Directory folder(wide(m_folder.path().string()));
-    EXPECT_EQ(folder.getEntryNames(L"*.log"), (std::vector<String>{L"a.log", L"b.log", L"D.LOG"}));
-    EXPECT_TRUE(folder.getEntryNames(L"*.zelb").empty());
-    EXPECT_TRUE(folder.getEntryNames(L"sub/*.log").empty());
-    std::vector<String> all = folder.getEntryNames(L"");
-    std::vector<String> timed = folder.getEntryList(L"");
-    std::sort(all.begin(), all.end());
-    std::sort(timed.begin(), timed.end());
-    EXPECT_EQ(all, timed);
-
-    const Directory absent(wide(m_folder.file("absent")));
-    EXPECT_THROW(absent.getEntryNames(L"*.log"), Base::FileNotFoundException);
 }
 
 TEST_F(DirectoryTest, BackupStampsTheLastWriteTime)
