@@ -148,16 +148,27 @@ void Directory::diveIn()
     }
 }
 
-std::multimap<double, String> Directory::getTimedEntries(const String& pattern) const
+std::vector<String> Directory::listNames(const String& pattern) const
 {
-    std::multimap<double, String> entries;
+    std::vector<String> names;
     const String folder = getAbsolutePath();
     void* handle = nullptr;
     std::wstring name = searchDirectory(folder, pattern, &handle);
     while (handle != nullptr) {
-        // Equal times keep the order of listing: a multimap inserts behind equal keys.
-        entries.emplace(getObjectModificationTime2(joinPath(folder, name)), String(name));
+        names.emplace_back(std::move(name));
         name = searchDirectory(folder, pattern, &handle);
+    }
+    return names;
+}
+
+std::multimap<double, String> Directory::getTimedEntries(const String& pattern) const
+{
+    std::multimap<double, String> entries;
+    const String folder = getAbsolutePath();
+    for (String& name : listNames(pattern)) {
+        // Equal times keep the order of listing: a multimap inserts behind equal keys.
+        const double time = getObjectModificationTime2(joinPath(folder, name));
+        entries.emplace(time, std::move(name));
     }
     return entries;
 }
@@ -190,18 +201,7 @@ std::vector<String> Directory::getEntryList(const String& pattern) const
 std::vector<String> Directory::getEntryNames(const String& pattern) const
 {
     checkListable();
-    std::vector<String> names;
-    if (hasSeparator(pattern)) {
-        return names;
-    }
-    const String folder = getAbsolutePath();
-    void* handle = nullptr;
-    std::wstring name = searchDirectory(folder, pattern, &handle);
-    while (handle != nullptr) {
-        names.emplace_back(std::move(name));
-        name = searchDirectory(folder, pattern, &handle);
-    }
-    return names;
+    return hasSeparator(pattern) ? std::vector<String>() : listNames(pattern);
 }
 
 bool Directory::hasEntry(const String& pattern) const

@@ -48,6 +48,8 @@ public:
 private:
     String getAbsolutePath() const;
     String getEntryPath(const String& name) const;
+    // The matching names in the order of the listing.
+    std::vector<String> listNames(const String& pattern) const;
     std::multimap<double, String> getTimedEntries(const String& pattern) const;
     // Throws when the folder is missing or unreadable.
     void checkListable() const;

@@ -71,26 +71,43 @@ void addEntry(ResultChainFinder::ChainMap& chains, const Base::String& key, cons
     }
 }
 
+// The first file of an entry's chain; empty for an entry that is skipped, when the line that says why
+// is written if asked for.
+Base::String findFirstFile(const Base::String& entry, const Base::String& pattern, FirstFiles& firstFiles,
+                           bool logSkipped)
+{
+    const Base::String derived = ResultFileNames::getFirstFileName(entry);
+    if (derived.empty()) {
+        if (logSkipped) {
+            logError(L">" + pattern + L"< is not a QUORVEX result file.");
+        }
+        return derived;
+    }
+    const Base::String firstFile = derived == entry ? entry : firstFiles.find(derived);
+    if (firstFile.empty() && logSkipped) {
+        logError(L"No Result File Chain >" + derived + L"< " + L"found for Result Data Files >" + pattern + L"<.");
+    }
+    return firstFile;
+}
+
 // The chains do not depend on the order of the entries, only the lines for those that are skipped
 // do: these stand in the order of the entries' times. So the folder is first listed without the
 // time of each entry, and when every entry names a chain, that listing gives the chains.
 bool addListedChains(const Base::String& folder, const Base::String& listedFolder, const Base::String& pattern,
-                     ResultChainFinder::ChainMap& chains)
+                     FirstFiles& firstFiles, ResultChainFinder::ChainMap& chains)
 {
     const std::vector<Base::String> entries = Base::Directory(listedFolder).getEntryNames(pattern);
     if (entries.empty()) {
         return false;
     }
-    FirstFiles firstFiles(listedFolder);
     std::vector<std::pair<Base::String, Base::String>> found;
     found.reserve(entries.size());
     for (const Base::String& entry : entries) {
-        const Base::String derived = ResultFileNames::getFirstFileName(entry);
-        const Base::String firstFile = derived.empty() || derived == entry ? derived : firstFiles.find(derived);
+        Base::String firstFile = findFirstFile(entry, pattern, firstFiles, false);
         if (firstFile.empty()) {
             return false;
         }
-        found.emplace_back(entry, firstFile);
+        found.emplace_back(entry, std::move(firstFile));
     }
     for (const auto& entry : found) {
         addEntry(chains, Base::FileSpec(folder, entry.second).getFileName(), entry.first, entry.second);
@@ -100,21 +117,13 @@ bool addListedChains(const Base::String& folder, const Base::String& listedFolde
 
 // The entries in the order of their times, each skipped one logged.
 void addTimedChains(const Base::String& folder, const Base::String& listedFolder, const Base::String& pattern,
-                    ResultChainFinder::ChainMap& chains)
+                    FirstFiles& firstFiles, ResultChainFinder::ChainMap& chains)
 {
-    FirstFiles firstFiles(listedFolder);
     for (const Base::String& entry : Base::Directory(listedFolder).getEntryList(pattern)) {
-        const Base::String derived = ResultFileNames::getFirstFileName(entry);
-        if (derived.empty()) {
-            logError(L">" + pattern + L"< is not a QUORVEX result file.");
-            continue;
+        const Base::String firstFile = findFirstFile(entry, pattern, firstFiles, true);
+        if (!firstFile.empty()) {
+            addEntry(chains, Base::FileSpec(folder, firstFile).getFileName(), entry, firstFile);
         }
-        const Base::String firstFile = derived == entry ? entry : firstFiles.find(derived);
-        if (firstFile.empty()) {
-            logError(L"No Result File Chain >" + derived + L"< " + L"found for Result Data Files >" + pattern + L"<.");
-            continue;
-        }
-        addEntry(chains, Base::FileSpec(folder, firstFile).getFileName(), entry, firstFile);
     }
 }
 
@@ -128,11 +137,13 @@ bool ResultChainFinder::findChains(const Base::String& fileList, ChainMap& chain
         const Base::String pattern = spec.getFileNameWithoutPath();
         // An empty folder part names the current folder.
         const Base::String listedFolder = folder.empty() ? Base::String(L".") : folder;
+        // The first files do not depend on the order either: both listings share them.
+        FirstFiles firstFiles(listedFolder);
         try {
-            if (addListedChains(folder, listedFolder, pattern, chains)) {
+            if (addListedChains(folder, listedFolder, pattern, firstFiles, chains)) {
                 continue;
             }
-            addTimedChains(folder, listedFolder, pattern, chains);
+            addTimedChains(folder, listedFolder, pattern, firstFiles, chains);
         } catch (const Base::FileNotFoundException&) {
             logError(L"Directory >" + folder + L"< does not exist.");
         } catch (const Base::PermissionDeniedException&) {
